@@ -1,0 +1,232 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimeZone>
+
+#include <atomic>
+
+namespace db {
+
+Connection* gConnection = nullptr;
+
+namespace {
+
+std::atomic<int> gConnectionCounter{0};
+
+// Values as the engines should receive them. Dates stay QDate (both drivers send ISO dates);
+// date-times go as ISO text so that neither driver moves them to another time zone; fractional
+// numbers are cut to the 4 decimals that amounts are stored with, so both engines hold the same.
+QVariant bindable(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return roundHalfEven(value.toDouble(), 4);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
+QString engineName(Engine engine) {
+    return engine == Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+}
+
+bool engineFromName(const QString& name, Engine* engine) {
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("sqlite")) {
+        *engine = Engine::SQLite;
+        return true;
+    }
+    if (n == QLatin1String("postgresql") || n == QLatin1String("postgres") ||
+        n == QLatin1String("pg")) {
+        *engine = Engine::PostgreSQL;
+        return true;
+    }
+    return false;
+}
+
+ConnectionSettings ConnectionSettings::fromPostgresText(const QString& text) {
+    ConnectionSettings s;
+    s.engine = Engine::PostgreSQL;
+    const auto parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = part.left(eq).trimmed().toLower();
+        const QString value = part.mid(eq + 1).trimmed();
+        if (key == QLatin1String("host"))
+            s.host = value;
+        else if (key == QLatin1String("port"))
+            s.port = value.toInt();
+        else if (key == QLatin1String("dbname"))
+            s.database = value;
+        else if (key == QLatin1String("user"))
+            s.user = value;
+    }
+    return s;
+}
+
+DbError::DbError(const QString& message, const QString& sql)
+    : std::runtime_error(message.toStdString()), message_(message), sql_(sql) {}
+
+Connection::~Connection() { close(); }
+
+bool Connection::open(const ConnectionSettings& settings) {
+    close();
+    settings_ = settings;
+    name_ = QStringLiteral("medivane_%1").arg(++gConnectionCounter);
+    if (settings.engine == Engine::SQLite) {
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db_.setDatabaseName(settings.database);
+    } else {
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+        db_.setHostName(settings.host);
+        db_.setPort(settings.port);
+        db_.setDatabaseName(settings.database);
+        db_.setUserName(settings.user);
+    }
+    db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!db_.open()) {
+        lastError_ = db_.lastError().text();
+        close();
+        return false;
+    }
+    try {
+        if (settings.engine == Engine::PostgreSQL) {
+            // HostName columns default to application_name: the workstation that wrote the row.
+            // Date-times are read and written in the workstation's own time zone.
+            run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+                {QSysInfo::machineHostName().left(60)});
+            run(QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
+                {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+        }
+    } catch (const DbError& e) {
+        lastError_ = e.message();
+        close();
+        return false;
+    }
+    lastError_.clear();
+    return true;
+}
+
+void Connection::close() {
+    if (name_.isEmpty())
+        return;
+    if (db_.isOpen())
+        db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+    name_.clear();
+    transactionDepth_ = 0;
+}
+
+bool Connection::isOpen() const { return !name_.isEmpty() && db_.isOpen(); }
+
+void Connection::setCommandTimeout(int seconds) {
+    timeoutSeconds_ = seconds < 0 ? 0 : seconds;
+    const int ms = timeoutSeconds_ * 1000;
+    if (engine() == Engine::SQLite) {
+        // A pragma takes no bound parameter; the number is ours, not typed text.
+        run(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms), {});
+    } else {
+        run(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
+            {QString::number(ms)});
+    }
+}
+
+QSqlQuery Connection::run(const QString& sql, const QVariantList& params) {
+    if (!isOpen())
+        throw DbError(QStringLiteral("The database connection is not open."), sql);
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (params.isEmpty()) {
+        // A statement without values runs as it is: PostgreSQL cannot prepare DDL.
+        if (!q.exec(sql))
+            throw DbError(q.lastError().text(), sql);
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text(), sql);
+    for (const QVariant& p : params)
+        q.addBindValue(bindable(p));
+    if (!q.exec())
+        throw DbError(q.lastError().text(), sql);
+    return q;
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params) {
+    QSqlQuery q = run(sql, params);
+    return q.numRowsAffected();
+}
+
+RecordSet Connection::query(const QString& sql, const QVariantList& params) {
+    RecordSet rs;
+    rs.load(*this, sql, params);
+    return rs;
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params,
+                            const QVariant& fallback) {
+    QSqlQuery q = run(sql, params);
+    if (q.next() && !q.value(0).isNull())
+        return q.value(0);
+    return fallback;
+}
+
+qint64 Connection::insertReturningId(const QString& insertSql, const QVariantList& params,
+                                     const QString& keyColumn) {
+    QSqlQuery q = run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
+    if (!q.next())
+        throw DbError(QStringLiteral("The insert gave back no key."), insertSql);
+    return q.value(0).toLongLong();
+}
+
+void Connection::beginTransaction() {
+    if (transactionDepth_ > 0)
+        throw DbError(QStringLiteral("A transaction is already open on this connection."),
+                      QString());
+    if (!db_.transaction())
+        throw DbError(db_.lastError().text(), QStringLiteral("BEGIN"));
+    transactionDepth_ = 1;
+}
+
+void Connection::commitTransaction() {
+    if (transactionDepth_ == 0)
+        throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
+    if (!db_.commit()) {
+        const QString error = db_.lastError().text();
+        db_.rollback();
+        transactionDepth_ = 0;
+        throw DbError(error, QStringLiteral("COMMIT"));
+    }
+    transactionDepth_ = 0;
+}
+
+void Connection::rollbackTransaction() {
+    if (transactionDepth_ == 0)
+        return;
+    db_.rollback();
+    transactionDepth_ = 0;
+}
+
+QVariant nullIfZero(qint64 id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+QVariant nullIfEmpty(const QString& text) {
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+} // namespace db

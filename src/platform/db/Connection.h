@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <stdexcept>
+
+namespace db {
+
+class RecordSet;
+
+enum class Engine { SQLite, PostgreSQL };
+
+QString engineName(Engine engine);
+// "sqlite" / "postgresql" (any case); false when the text names no engine.
+bool engineFromName(const QString& name, Engine* engine);
+
+// Where a connection goes. SQLite needs only `database` (the file path); PostgreSQL takes host
+// (a name or a socket folder), port, database and user. No password is ever kept here: the
+// engine's own password file or peer authentication serves.
+struct ConnectionSettings {
+    Engine engine = Engine::SQLite;
+    QString database;
+    QString host;
+    int port = 5432;
+    QString user;
+
+    // Reads "host=... port=... dbname=... user=..." (libpq style) for PostgreSQL.
+    static ConnectionSettings fromPostgresText(const QString& text);
+};
+
+// A database error that no caller expected: the statement, what the engine said.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& sql);
+    const QString& message() const { return message_; }
+    const QString& sql() const { return sql_; }
+
+private:
+    QString message_;
+    QString sql_;
+};
+
+// The one connection of the program. Every statement takes bound parameters ('?' placeholders):
+// typed text never becomes SQL text. Numbers bind as numbers, dates as QDate, empty choices as a
+// null QVariant, check boxes as 1/0. Fractional numbers are bound with 4 decimals, as amounts
+// are stored. A failed statement throws DbError.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the connection; false with lastError() on failure.
+    bool open(const ConnectionSettings& settings);
+    void close();
+    bool isOpen() const;
+
+    Engine engine() const { return settings_.engine; }
+    const ConnectionSettings& settings() const { return settings_; }
+    QSqlDatabase& database() { return db_; }
+    QString lastError() const { return lastError_; }
+
+    // Seconds a statement may run (SQLite: how long to wait for a lock held elsewhere;
+    // PostgreSQL: statement_timeout). 0 means no limit.
+    void setCommandTimeout(int seconds);
+    int commandTimeout() const { return timeoutSeconds_; }
+
+    // Runs a statement that returns no rows; the number of rows it changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // Runs a query and reads all its rows into memory.
+    RecordSet query(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row, or `fallback` when there is no row or it is NULL.
+    QVariant scalar(const QString& sql, const QVariantList& params = {},
+                    const QVariant& fallback = QVariant());
+    // Runs an INSERT and returns the identity key the database gave the new row.
+    qint64 insertReturningId(const QString& insertSql, const QVariantList& params,
+                             const QString& keyColumn);
+
+    bool inTransaction() const { return transactionDepth_ > 0; }
+
+private:
+    friend class Transaction;
+    friend class RecordSet;
+    QSqlQuery run(const QString& sql, const QVariantList& params);
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+
+    QSqlDatabase db_;
+    QString name_;
+    ConnectionSettings settings_;
+    QString lastError_;
+    int timeoutSeconds_ = 0;
+    int transactionDepth_ = 0;
+};
+
+// The program's one connection (the frame sets it after login; tests set it per test).
+extern Connection* gConnection;
+
+// The value to bind for a choice that may be empty: NULL when `id` is 0 or less.
+QVariant nullIfZero(qint64 id);
+// The value to bind for a free text that may be empty: trimmed, NULL when empty.
+QVariant nullIfEmpty(const QString& text);
+
+} // namespace db

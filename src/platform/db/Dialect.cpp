@@ -1,0 +1,78 @@
+#include "platform/db/Dialect.h"
+
+namespace db {
+
+QString Dialect::currentDate() const {
+    return engine_ == Engine::SQLite ? QStringLiteral("date('now','localtime')")
+                                     : QStringLiteral("CURRENT_DATE");
+}
+
+QString Dialect::currentDateTime() const {
+    return engine_ == Engine::SQLite
+               ? QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S','now','localtime')")
+               : QStringLiteral("LOCALTIMESTAMP(0)");
+}
+
+QString Dialect::year(const QString& e) const {
+    return engine_ == Engine::SQLite
+               ? QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(e)
+               : QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS INTEGER)").arg(e);
+}
+
+QString Dialect::month(const QString& e) const {
+    return engine_ == Engine::SQLite
+               ? QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(e)
+               : QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(e);
+}
+
+QString Dialect::day(const QString& e) const {
+    return engine_ == Engine::SQLite
+               ? QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(e)
+               : QStringLiteral("CAST(EXTRACT(DAY FROM %1) AS INTEGER)").arg(e);
+}
+
+QString Dialect::addDays(const QString& e, const QString& days) const {
+    return engine_ == Engine::SQLite
+               ? QStringLiteral("date(%1, (%2) || ' days')").arg(e, days)
+               : QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))").arg(e, days);
+}
+
+QString Dialect::daysBetween(const QString& from, const QString& to) const {
+    return engine_ == Engine::SQLite
+               ? QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)")
+                     .arg(from, to)
+               : QStringLiteral("(CAST(%2 AS DATE) - CAST(%1 AS DATE))").arg(from, to);
+}
+
+QString Dialect::dateOf(const QString& e) const {
+    return engine_ == Engine::SQLite ? QStringLiteral("date(%1)").arg(e)
+                                     : QStringLiteral("CAST(%1 AS DATE)").arg(e);
+}
+
+QString Dialect::likeNoCase(const QString& e, const QString& pattern) const {
+    return engine_ == Engine::SQLite ? QStringLiteral("(%1 LIKE %2)").arg(e, pattern)
+                                     : QStringLiteral("(CAST(%1 AS TEXT) ILIKE %2)").arg(e, pattern);
+}
+
+QString Dialect::toText(const QString& e) const {
+    return QStringLiteral("CAST(%1 AS TEXT)").arg(e);
+}
+
+QString Dialect::toInteger(const QString& e) const {
+    return engine_ == Engine::SQLite ? QStringLiteral("CAST(%1 AS INTEGER)").arg(e)
+                                     : QStringLiteral("CAST(NULLIF(CAST(%1 AS TEXT), '') AS "
+                                                      "NUMERIC)::INTEGER")
+                                           .arg(e);
+}
+
+QString Dialect::substring(const QString& e, const QString& start, const QString& length) const {
+    return QStringLiteral("substr(%1, %2, %3)").arg(e, start, length);
+}
+
+QString Dialect::upsert(const QString& insertSql, const QString& conflictColumns,
+                        const QString& updateAssignments) const {
+    return QStringLiteral("%1 ON CONFLICT (%2) DO UPDATE SET %3")
+        .arg(insertSql, conflictColumns, updateAssignments);
+}
+
+} // namespace db

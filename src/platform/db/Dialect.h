@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+namespace db {
+
+// The few SQL fragments in which SQLite and PostgreSQL differ. Each takes SQL expressions
+// (column names or '?' placeholders), never typed values, and returns an expression that
+// means the same on the connection's engine.
+class Dialect {
+public:
+    explicit Dialect(Engine engine) : engine_(engine) {}
+    explicit Dialect(const Connection& connection) : engine_(connection.engine()) {}
+
+    Engine engine() const { return engine_; }
+
+    // The server's current date and date-time.
+    QString currentDate() const;
+    QString currentDateTime() const;
+    // Whole-number year, month (1-12) and day of month of a date expression.
+    QString year(const QString& dateExpr) const;
+    QString month(const QString& dateExpr) const;
+    QString day(const QString& dateExpr) const;
+    // The date `daysExpr` days after `dateExpr` (days may be negative), as a date.
+    QString addDays(const QString& dateExpr, const QString& daysExpr) const;
+    // Whole days from `fromExpr` to `toExpr` (to - from).
+    QString daysBetween(const QString& fromExpr, const QString& toExpr) const;
+    // The date part of a date-time expression.
+    QString dateOf(const QString& dateTimeExpr) const;
+    // LIKE without regard to case for expressions that are not case-insensitive columns.
+    QString likeNoCase(const QString& expr, const QString& patternExpr) const;
+    // An expression as text / as a whole number.
+    QString toText(const QString& expr) const;
+    QString toInteger(const QString& expr) const;
+    // The characters of `expr` from 1-based `start`, `length` long.
+    QString substring(const QString& expr, const QString& start, const QString& length) const;
+    // Insert or, when `conflictColumns` already hold the key, update `updateAssignments`
+    // ("col = excluded.col, ..."): both engines spell it ON CONFLICT.
+    QString upsert(const QString& insertSql, const QString& conflictColumns,
+                   const QString& updateAssignments) const;
+
+private:
+    Engine engine_;
+};
+
+} // namespace db

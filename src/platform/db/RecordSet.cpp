@@ -1,0 +1,192 @@
+#include "platform/db/RecordSet.h"
+
+#include "platform/db/Connection.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace db {
+
+namespace {
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    const int ta = a.metaType().id();
+    const int tb = b.metaType().id();
+    const bool aText = ta == QMetaType::QString;
+    const bool bText = tb == QMetaType::QString;
+    if (aText && bText)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    if (b.metaType().id() == QMetaType::QDate)
+        return toDate(a) == b.toDate();
+    bool okA = false;
+    bool okB = false;
+    const double na = a.toDouble(&okA);
+    const double nb = b.toDouble(&okB);
+    if (okA && okB)
+        return qAbs(na - nb) < 1e-9;
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QDate toDate(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString s = v.toString().trimmed();
+    return QDate::fromString(s.left(10), Qt::ISODate);
+}
+
+QDateTime toDateTime(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    QString s = v.toString().trimmed();
+    if (s.size() > 10 && s.at(10) == QLatin1Char(' '))
+        s[10] = QLatin1Char('T');
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid() && s.size() == 10)
+        dt = QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
+    return dt;
+}
+
+void RecordSet::load(Connection& connection, const QString& sql, const QVariantList& params) {
+    connection_ = &connection;
+    sql_ = sql;
+    params_ = params;
+    auto rows = std::make_shared<Rows>();
+    QSqlQuery q = connection.run(sql, params);
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        rows->names << rec.fieldName(i);
+        const QString key = rec.fieldName(i).toLower();
+        if (!rows->index.contains(key))
+            rows->index.insert(key, i);
+    }
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        rows->rows.push_back(std::move(row));
+    }
+    rows_ = std::move(rows);
+    position_ = 0;
+}
+
+QString RecordSet::fieldName(int index) const {
+    if (!rows_ || index < 0 || index >= rows_->names.size())
+        return {};
+    return rows_->names.at(index);
+}
+
+int RecordSet::fieldIndex(const QString& name) const {
+    if (!rows_)
+        return -1;
+    return rows_->index.value(name.toLower(), -1);
+}
+
+void RecordSet::moveFirst() { position_ = 0; }
+
+void RecordSet::moveLast() { position_ = recordCount() - 1; }
+
+void RecordSet::moveNext() {
+    if (position_ < recordCount())
+        ++position_;
+}
+
+void RecordSet::movePrevious() {
+    if (position_ >= 0)
+        --position_;
+}
+
+bool RecordSet::moveTo(int index) {
+    if (index < 0 || index >= recordCount())
+        return false;
+    position_ = index;
+    return true;
+}
+
+bool RecordSet::find(const QString& field, const QVariant& value, bool fromStart) {
+    const int col = fieldIndex(field);
+    if (col < 0)
+        throw DbError(QStringLiteral("The record set has no field %1.").arg(field), sql_);
+    int start = fromStart ? 0 : qMax(position_, 0);
+    for (int i = start; i < recordCount(); ++i) {
+        if (sameValue(rows_->rows.at(i).at(col), value)) {
+            position_ = i;
+            return true;
+        }
+    }
+    position_ = recordCount();
+    return false;
+}
+
+const QVariantList& RecordSet::currentRow() const {
+    if (bof() || eof())
+        throw DbError(QStringLiteral("Either BOF or EOF is true: there is no current record."),
+                      sql_);
+    return rows_->rows.at(position_);
+}
+
+QVariant RecordSet::value(int index) const {
+    const QVariantList& row = currentRow();
+    if (index < 0 || index >= row.size())
+        throw DbError(QStringLiteral("The record set has no field number %1.").arg(index), sql_);
+    return row.at(index);
+}
+
+QVariant RecordSet::value(const QString& field) const {
+    const int col = fieldIndex(field);
+    if (col < 0)
+        throw DbError(QStringLiteral("The record set has no field %1.").arg(field), sql_);
+    return currentRow().at(col);
+}
+
+QString RecordSet::text(const QString& field) const {
+    const QVariant v = value(field);
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    return v.toString();
+}
+
+double RecordSet::number(const QString& field) const { return value(field).toDouble(); }
+
+qint64 RecordSet::integer(const QString& field) const {
+    const QVariant v = value(field);
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (ok)
+        return n;
+    return qRound64(v.toDouble());
+}
+
+QDate RecordSet::date(const QString& field) const { return toDate(value(field)); }
+
+QDateTime RecordSet::dateTime(const QString& field) const { return toDateTime(value(field)); }
+
+RecordSet RecordSet::clone() const {
+    RecordSet copy(*this);
+    copy.position_ = 0;
+    return copy;
+}
+
+void RecordSet::requery() {
+    if (!connection_)
+        throw DbError(QStringLiteral("The record set was never opened."), sql_);
+    load(*connection_, sql_, params_);
+}
+
+} // namespace db

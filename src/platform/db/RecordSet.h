@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+
+#include <memory>
+
+namespace db {
+
+class Connection;
+
+// The rows of one query, fully read into memory: an exact row count, a cursor that moves
+// first / next / previous / last with BOF and EOF, find, clones that share the rows but keep
+// their own cursor, and re-query. Fields are found by name without regard to case (PostgreSQL
+// folds unquoted aliases to lower case).
+class RecordSet {
+public:
+    RecordSet() = default;
+
+    int recordCount() const { return rows_ ? static_cast<int>(rows_->rows.size()) : 0; }
+    bool isEmpty() const { return recordCount() == 0; }
+    int fieldCount() const { return rows_ ? static_cast<int>(rows_->names.size()) : 0; }
+    QString fieldName(int index) const;
+    // -1 when the record set has no such field.
+    int fieldIndex(const QString& name) const;
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // BOF: before the first row; EOF: after the last. An empty set is both.
+    bool bof() const { return position_ < 0 || recordCount() == 0; }
+    bool eof() const { return position_ >= recordCount(); }
+    int position() const { return position_; }
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    // Moves to the row at `index` (0-based); false, and no move, when there is none.
+    bool moveTo(int index);
+
+    // Searches from the current row forward (wrapping to the start when `fromStart`) for the
+    // first row whose field equals `value` (texts without regard to case); stays on it and
+    // returns true, or moves to EOF and returns false.
+    bool find(const QString& field, const QVariant& value, bool fromStart = false);
+
+    // Values of the current row. A missing field or a cursor at BOF/EOF throws DbError.
+    QVariant value(const QString& field) const;
+    QVariant value(int index) const;
+    bool isNull(const QString& field) const { return value(field).isNull(); }
+    QString text(const QString& field) const;
+    double number(const QString& field) const;
+    qint64 integer(const QString& field) const;
+    // A flag is set when it is 1; an empty value counts as 0.
+    bool flag(const QString& field) const { return integer(field) == 1; }
+    QDate date(const QString& field) const;
+    QDateTime dateTime(const QString& field) const;
+
+    // A second cursor over the same rows, at the first row.
+    RecordSet clone() const;
+    // Runs the query again on its connection and moves to the first row.
+    void requery();
+
+    // The original statement, for re-query and for error reports.
+    const QString& sql() const { return sql_; }
+
+private:
+    friend class Connection;
+    struct Rows {
+        QStringList names;
+        QHash<QString, int> index; // lower-case name -> column
+        QVector<QVariantList> rows;
+    };
+    void load(Connection& connection, const QString& sql, const QVariantList& params);
+    const QVariantList& currentRow() const;
+
+    std::shared_ptr<Rows> rows_;
+    int position_ = 0;
+    Connection* connection_ = nullptr;
+    QString sql_;
+    QVariantList params_;
+};
+
+// Reads a date or date-time that an engine gave back: PostgreSQL gives QDate/QDateTime,
+// SQLite the ISO text it stored.
+QDate toDate(const QVariant& v);
+QDateTime toDateTime(const QVariant& v);
+
+} // namespace db

@@ -1,0 +1,280 @@
+#include "platform/db/SchemaLoader.h"
+
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+#include <map>
+#include <set>
+
+namespace db {
+
+namespace {
+
+struct Statement {
+    QString file;
+    QString sql;
+};
+
+QString readText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()), QString());
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList sqlFiles(const QString& dir) {
+    QDir d(dir);
+    QStringList names = d.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    QStringList paths;
+    for (const QString& n : names)
+        paths << d.filePath(n);
+    return paths;
+}
+
+QString quoted(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+const QRegularExpression& viewNameRe() {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+VIEW\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// Views in an order in which each one's views come before it.
+std::vector<Statement> orderViews(const std::vector<Statement>& views) {
+    std::map<QString, size_t> byName;
+    std::vector<QString> names(views.size());
+    for (size_t i = 0; i < views.size(); ++i) {
+        names[i] = viewNameRe().match(views[i].sql).captured(1).toLower();
+        byName[names[i]] = i;
+    }
+    std::vector<std::set<size_t>> deps(views.size());
+    for (size_t i = 0; i < views.size(); ++i) {
+        const QString body = views[i].sql.toLower();
+        for (const auto& [name, j] : byName) {
+            if (j == i)
+                continue;
+            const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(name));
+            if (word.match(body).hasMatch())
+                deps[i].insert(j);
+        }
+    }
+    std::vector<Statement> ordered;
+    std::vector<int> state(views.size(), 0); // 0 new, 1 visiting, 2 done
+    std::function<void(size_t)> visit = [&](size_t i) {
+        if (state[i] == 2)
+            return;
+        if (state[i] == 1)
+            throw DbError(QStringLiteral("The views of the schema refer to each other in a circle "
+                                         "(%1).")
+                              .arg(names[i]),
+                          views[i].sql);
+        state[i] = 1;
+        for (size_t j : deps[i])
+            visit(j);
+        state[i] = 2;
+        ordered.push_back(views[i]);
+    };
+    for (size_t i = 0; i < views.size(); ++i)
+        visit(i);
+    return ordered;
+}
+
+void runAll(Connection& c, const std::vector<Statement>& statements, Engine engine, bool map) {
+    for (const Statement& s : statements) {
+        const QString sql = map ? SchemaLoader::mapTypeWords(s.sql, engine) : s.sql;
+        try {
+            c.execute(sql);
+        } catch (const DbError& e) {
+            throw DbError(QStringLiteral("%1: %2").arg(QFileInfo(s.file).fileName(), e.message()),
+                          sql);
+        }
+    }
+}
+
+void advanceIdentities(Connection& c) {
+    RecordSet rs = c.query(QStringLiteral(
+        "SELECT table_name, column_name FROM information_schema.columns "
+        "WHERE table_schema = current_schema() AND is_identity = 'YES'"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString table = rs.text(QStringLiteral("table_name"));
+        const QString column = rs.text(QStringLiteral("column_name"));
+        if (!isPlainIdentifier(table) || !isPlainIdentifier(column))
+            continue;
+        c.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                                 "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
+                      .arg(table, column),
+                  {table, column});
+    }
+}
+
+} // namespace
+
+QString SchemaLoader::defaultDatabaseDir() {
+    const auto isDatabaseDir = [](const QString& dir) {
+        return QDir(dir + QStringLiteral("/schema")).exists();
+    };
+    QDir dir(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                          : QDir::currentPath());
+    for (int up = 0; up < 4; ++up) {
+        const QString candidate = dir.filePath(QStringLiteral("database"));
+        if (isDatabaseDir(candidate))
+            return QDir(candidate).absolutePath();
+        if (!dir.cdUp())
+            break;
+    }
+#ifdef MEDIVANE_SOURCE_DIR
+    const QString source = QStringLiteral(MEDIVANE_SOURCE_DIR "/database");
+    if (isDatabaseDir(source))
+        return source;
+#endif
+    return {};
+}
+
+QStringList SchemaLoader::splitStatements(const QString& script) {
+    QStringList out;
+    QString current;
+    const auto lines = script.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("--")))
+            continue;
+        current += line + QLatin1Char('\n');
+        if (t.endsWith(QLatin1Char(';'))) {
+            QString s = current.trimmed();
+            s.chop(1);
+            if (!s.trimmed().isEmpty())
+                out << s.trimmed();
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
+QString SchemaLoader::mapTypeWords(const QString& sql, Engine engine) {
+    static const QRegularExpression words(QStringLiteral(
+        "\\b(IDENTITY_KEY|CITEXT|AMOUNT|FLAG|DATETIME|NOW_TS|PICTURE|HOST_NAME_DEFAULT)\\b"));
+    const bool lite = engine == Engine::SQLite;
+    QString out;
+    qsizetype last = 0;
+    auto it = words.globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += sql.mid(last, m.capturedStart() - last);
+        const QString w = m.captured(1);
+        if (w == QLatin1String("IDENTITY_KEY"))
+            out += lite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+                        : QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+        else if (w == QLatin1String("CITEXT"))
+            out += lite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("CITEXT");
+        else if (w == QLatin1String("AMOUNT"))
+            out += QStringLiteral("NUMERIC(19,4)");
+        else if (w == QLatin1String("FLAG"))
+            out += QStringLiteral("SMALLINT");
+        else if (w == QLatin1String("DATETIME"))
+            out += lite ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP(3)");
+        else if (w == QLatin1String("NOW_TS"))
+            out += lite ? QStringLiteral("(strftime('%Y-%m-%dT%H:%M:%S','now','localtime'))")
+                        : QStringLiteral("LOCALTIMESTAMP(0)");
+        else if (w == QLatin1String("PICTURE"))
+            out += lite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
+        else if (w == QLatin1String("HOST_NAME_DEFAULT"))
+            out += lite ? quoted(QSysInfo::machineHostName().left(60))
+                        : QStringLiteral("(current_setting('application_name'))");
+        last = m.capturedEnd();
+    }
+    out += sql.mid(last);
+    return out;
+}
+
+QByteArray SchemaLoader::contentHash(const QString& databaseDir) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const char* sub : {"schema", "seed"}) {
+        for (const QString& path : sqlFiles(databaseDir + QLatin1Char('/') + QLatin1String(sub))) {
+            hash.addData(QFileInfo(path).fileName().toUtf8());
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                hash.addData(f.readAll());
+        }
+    }
+    return hash.result().toHex();
+}
+
+void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
+    if (databaseDir.isEmpty() || !QDir(databaseDir + QStringLiteral("/schema")).exists())
+        throw DbError(QStringLiteral("The delivered database files were not found (%1).")
+                          .arg(databaseDir.isEmpty() ? QStringLiteral("no database folder")
+                                                     : databaseDir),
+                      QString());
+    std::vector<Statement> tables;
+    std::vector<Statement> views;
+    std::vector<Statement> seeds;
+    for (const QString& path : sqlFiles(databaseDir + QStringLiteral("/schema"))) {
+        for (const QString& s : splitStatements(readText(path))) {
+            if (viewNameRe().match(s).hasMatch())
+                views.push_back({path, s});
+            else
+                tables.push_back({path, s});
+        }
+    }
+    for (const QString& path : sqlFiles(databaseDir + QStringLiteral("/seed")))
+        for (const QString& s : splitStatements(readText(path)))
+            seeds.push_back({path, s});
+
+    const Engine engine = connection.engine();
+    if (engine == Engine::PostgreSQL)
+        connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    Transaction tx(connection);
+    runAll(connection, tables, engine, true);
+    runAll(connection, orderViews(views), engine, true);
+    runAll(connection, seeds, engine, false);
+    if (engine == Engine::PostgreSQL)
+        advanceIdentities(connection);
+    tx.commit();
+}
+
+bool isPlainIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return re.match(name).hasMatch();
+}
+
+void createPostgresDatabase(Connection& server, const QString& name, const QString& templateName) {
+    if (!isPlainIdentifier(name))
+        throw DbError(QStringLiteral("\"%1\" is not a valid database name.").arg(name), QString());
+    QString sql = QStringLiteral("CREATE DATABASE %1").arg(name);
+    if (!templateName.isEmpty()) {
+        if (!isPlainIdentifier(templateName))
+            throw DbError(QStringLiteral("\"%1\" is not a valid database name.").arg(templateName),
+                          QString());
+        sql += QStringLiteral(" TEMPLATE %1 STRATEGY FILE_COPY").arg(templateName);
+    }
+    server.execute(sql);
+}
+
+void dropPostgresDatabase(Connection& server, const QString& name) {
+    if (!isPlainIdentifier(name))
+        throw DbError(QStringLiteral("\"%1\" is not a valid database name.").arg(name), QString());
+    server.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+bool postgresDatabaseExists(Connection& server, const QString& name) {
+    return server
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"),
+                       {name.toLower()}, 0)
+               .toInt() > 0;
+}
+
+} // namespace db

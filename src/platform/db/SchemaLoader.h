@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// Builds the delivered database from database/schema/*.sql and database/seed/*.sql (see
+// database/README.md for how those files are written). The server wizard, the embedded
+// default and every test use it, so all three get the same database.
+class SchemaLoader {
+public:
+    // The folder that holds schema/ and seed/: beside the program (or a parent folder of it),
+    // else the source tree the program was built from. Empty when none is found.
+    static QString defaultDatabaseDir();
+
+    // Creates every table, index and view, then the delivered rows, inside one transaction.
+    // Throws DbError naming the file and the statement that failed; nothing is left behind.
+    static void load(Connection& connection, const QString& databaseDir);
+
+    // A schema statement with the type words mapped to the engine's own.
+    static QString mapTypeWords(const QString& sql, Engine engine);
+
+    // A hash of every schema and seed file, to tell whether a prepared database is current.
+    static QByteArray contentHash(const QString& databaseDir);
+
+    // Splits a script at lines that end with ';', leaving out '--' comment lines.
+    static QStringList splitStatements(const QString& script);
+};
+
+// Names of databases and similar server objects cannot be bound as parameters; they must be
+// plain identifiers (a letter or '_', then letters, digits or '_', at most 63 characters).
+bool isPlainIdentifier(const QString& name);
+
+// On a PostgreSQL server connection: create / drop a database. `templateName` copies an
+// existing database. Throws DbError, also for a name that is not a plain identifier.
+void createPostgresDatabase(Connection& server, const QString& name,
+                            const QString& templateName = QString());
+void dropPostgresDatabase(Connection& server, const QString& name);
+bool postgresDatabaseExists(Connection& server, const QString& name);
+
+} // namespace db

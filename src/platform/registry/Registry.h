@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace registry {
+
+// Per-workstation options: QSettings under the program's name, group "Options".
+// `GetSetting` gives `defaultValue` when the key was never saved.
+QVariant GetSetting(const QString& key, const QVariant& defaultValue = QVariant());
+void SaveSetting(const QString& key, const QVariant& value);
+void DeleteSetting(const QString& key);
+
+// The program name the options are kept under ("Hospital").
+QString applicationKey();
+
+} // namespace registry

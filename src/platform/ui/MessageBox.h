@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <deque>
+
+class QWidget;
+
+namespace ui {
+
+// The product name: the title of every message box that names none.
+QString productName();
+
+enum class MessageIcon { Information, Critical, Question, Exclamation };
+enum class MessageAnswer { Ok, Yes, No };
+
+// Every message box of the program goes through one service. The program shows real boxes;
+// tests install a ScriptedMessages, which records each message and answers questions from a
+// queue, so no test ever waits on a modal box.
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // `question` asks Yes/No; otherwise the box has one OK button.
+    virtual MessageAnswer show(MessageIcon icon, const QString& text, const QString& title,
+                               bool question, QWidget* parent) = 0;
+};
+
+// Installs the service every message goes through (nullptr: the real boxes again).
+void setMessageService(MessageService* service);
+MessageService* messageService();
+
+// An information box: validation messages and refusals.
+void msgInformation(const QString& text, const QString& title = QString(),
+                    QWidget* parent = nullptr);
+// A critical box: delete guards, posting failures and database errors.
+void msgCritical(const QString& text, const QString& title = QString(), QWidget* parent = nullptr);
+// An exclamation box: warnings that are not refusals.
+void msgExclamation(const QString& text, const QString& title = QString(),
+                    QWidget* parent = nullptr);
+// A Yes/No question; true when the answer is Yes.
+bool msgQuestion(const QString& text, const QString& title = QString(), QWidget* parent = nullptr,
+                 MessageIcon icon = MessageIcon::Question);
+
+// The test stand-in.
+class ScriptedMessages : public MessageService {
+public:
+    struct Message {
+        MessageIcon icon;
+        QString text;
+        QString title;
+        bool question;
+    };
+
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+
+    // Queues the answers the next questions get, in order.
+    void answer(MessageAnswer a) { answers_.push_back(a); }
+    void answerYes() { answer(MessageAnswer::Yes); }
+    void answerNo() { answer(MessageAnswer::No); }
+
+    const QVector<Message>& messages() const { return messages_; }
+    QStringList texts() const;
+    // The last message's text; empty when none was shown.
+    QString lastText() const { return messages_.isEmpty() ? QString() : messages_.last().text; }
+    void clear() { messages_.clear(); }
+    // Questions that came with no queued answer; a test that expects none checks this is 0.
+    int unansweredQuestions() const { return unanswered_; }
+
+    MessageAnswer show(MessageIcon icon, const QString& text, const QString& title, bool question,
+                       QWidget* parent) override;
+
+private:
+    QVector<Message> messages_;
+    std::deque<MessageAnswer> answers_;
+    int unanswered_ = 0;
+    MessageService* previous_ = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,353 @@
+// The database layer on both engines: bound values come back unchanged, dates compare as dates,
+// identities, case-insensitive text, amounts, transactions, record sets and the loader.
+#include "TestDatabase.h"
+
+#include "platform/db/Dialect.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/db/SchemaLoader.h"
+#include "platform/db/Transaction.h"
+
+#include <QElapsedTimer>
+
+using db::DbError;
+using db::RecordSet;
+
+namespace {
+
+class DbLayer : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        conn().execute(db::SchemaLoader::mapTypeWords(
+            QStringLiteral("CREATE TABLE t_Probe (ProbeID IDENTITY_KEY, Title CITEXT, "
+                           "Amount AMOUNT, ProbeDate DATE, Stamp DATETIME, Active FLAG DEFAULT 0, "
+                           "Code INTEGER)"),
+            conn().engine()));
+    }
+    qint64 insert(const QString& title, const QVariant& amount = 0, const QVariant& date = {},
+                  const QVariant& code = {}) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO t_Probe (Title, Amount, ProbeDate, Code) VALUES (?, ?, ?, ?)"),
+            {title, amount, date, code}, QStringLiteral("ProbeID"));
+    }
+};
+
+TEST_F(DbLayer, HostileTextComesBackUnchangedAndChangesNothing) {
+    const QStringList texts = {
+        QStringLiteral("O'Brien"),
+        QStringLiteral("'; DROP TABLE t_Probe; --"),
+        QStringLiteral("a;b;c"),
+        QStringLiteral("SELECT * FROM Accounts WHERE 1=1 OR ''=''"),
+        QStringLiteral("back\\slash \"quoted\" %_ wild"),
+        QStringLiteral("Ünïcödé ناصر"),
+    };
+    for (const QString& t : texts) {
+        const qint64 id = insert(t);
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Title FROM t_Probe WHERE ProbeID = ?"), {id})
+                      .toString(),
+                  t);
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title = ?"), {t})
+                      .toInt(),
+                  1)
+            << t.toStdString();
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt(), texts.size());
+}
+
+TEST_F(DbLayer, IdentityKeysComeBackInOrder) {
+    const qint64 a = insert(QStringLiteral("first"));
+    const qint64 b = insert(QStringLiteral("second"));
+    EXPECT_GT(a, 0);
+    EXPECT_EQ(b, a + 1);
+}
+
+TEST_F(DbLayer, DatesCompareAsDatesAcrossMonthAndYearBoundaries) {
+    insert(QStringLiteral("jan31"), 0, QDate(2025, 1, 31));
+    insert(QStringLiteral("feb01"), 0, QDate(2025, 2, 1));
+    insert(QStringLiteral("dec31"), 0, QDate(2024, 12, 31));
+    insert(QStringLiteral("jan01"), 0, QDate(2025, 1, 1));
+
+    RecordSet rs = conn().query(QStringLiteral("SELECT Title FROM t_Probe WHERE ProbeDate > ? "
+                                               "ORDER BY ProbeDate"),
+                                {QDate(2025, 1, 31)});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text("Title"), QStringLiteral("feb01"));
+
+    rs = conn().query(QStringLiteral("SELECT Title FROM t_Probe WHERE ProbeDate BETWEEN ? AND ? "
+                                     "ORDER BY ProbeDate"),
+                      {QDate(2024, 12, 31), QDate(2025, 1, 1)});
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.text("Title"), QStringLiteral("dec31"));
+
+    rs = conn().query(QStringLiteral("SELECT ProbeDate FROM t_Probe WHERE Title = 'feb01'"));
+    EXPECT_EQ(rs.date("ProbeDate"), QDate(2025, 2, 1));
+}
+
+TEST_F(DbLayer, DateTimesRoundTripAndDialectDateParts) {
+    const QDateTime stamp(QDate(2025, 3, 9), QTime(23, 59, 30));
+    const qint64 id = insert(QStringLiteral("x"), 0, QDate(2024, 2, 28));
+    conn().execute(QStringLiteral("UPDATE t_Probe SET Stamp = ? WHERE ProbeID = ?"), {stamp, id});
+    RecordSet rs = conn().query(QStringLiteral("SELECT Stamp FROM t_Probe WHERE ProbeID = ?"), {id});
+    EXPECT_EQ(rs.dateTime("Stamp"), stamp);
+
+    const db::Dialect d(conn());
+    rs = conn().query(QStringLiteral("SELECT %1 AS y, %2 AS m, %3 AS d, %4 AS next, %5 AS gap "
+                                     "FROM t_Probe WHERE ProbeID = ?")
+                          .arg(d.year(QStringLiteral("ProbeDate")),
+                               d.month(QStringLiteral("ProbeDate")),
+                               d.day(QStringLiteral("ProbeDate")),
+                               d.addDays(QStringLiteral("ProbeDate"), QStringLiteral("2")),
+                               d.daysBetween(QStringLiteral("ProbeDate"), QStringLiteral("?"))),
+                      {QDate(2024, 3, 31), id});
+    EXPECT_EQ(rs.integer("Y"), 2024);
+    EXPECT_EQ(rs.integer("M"), 2);
+    EXPECT_EQ(rs.integer("D"), 28);
+    EXPECT_EQ(rs.date("NEXT"), QDate(2024, 3, 1)); // leap year
+    EXPECT_EQ(rs.integer("GAP"), 32);
+    EXPECT_TRUE(db::toDate(conn().scalar(QStringLiteral("SELECT %1").arg(d.currentDate())))
+                    .isValid());
+}
+
+TEST_F(DbLayer, TextComparesWithoutRegardToCase) {
+    insert(QStringLiteral("Detail"));
+    insert(QStringLiteral("GENERAL"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title = 'detail'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title = ?"),
+                            {QStringLiteral("general")})
+                  .toInt(),
+              1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title LIKE ?"),
+                            {QStringLiteral("det%")})
+                  .toInt(),
+              1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Title IN ('DETAIL', "
+                                           "'general')"))
+                  .toInt(),
+              2);
+    // Mixed-case table and column names name the same objects.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM T_PROBE WHERE title LIKE 'GEN%'"))
+                  .toInt(),
+              1);
+}
+
+TEST_F(DbLayer, AmountsKeepFourDecimals) {
+    const qint64 id = insert(QStringLiteral("amt"), 1234567.8912);
+    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT Amount FROM t_Probe WHERE ProbeID = ?"),
+                                   {id})
+                         .toDouble(),
+                     1234567.8912);
+    // More decimals than an amount holds are cut to four, the same way on both engines.
+    const qint64 id2 = insert(QStringLiteral("amt2"), 2.34565);
+    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT Amount FROM t_Probe WHERE ProbeID = ?"),
+                                   {id2})
+                         .toDouble(),
+                     2.3456);
+    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT SUM(Amount) FROM t_Probe")).toDouble(),
+                     1234570.2368);
+}
+
+TEST_F(DbLayer, EmptyChoicesBindAsNullAndFlagsDefaultToZero) {
+    const qint64 id = insert(QStringLiteral("n"), 0, {}, db::nullIfZero(0));
+    RecordSet rs = conn().query(QStringLiteral("SELECT * FROM t_Probe WHERE ProbeID = ?"), {id});
+    EXPECT_TRUE(rs.isNull("Code"));
+    EXPECT_TRUE(rs.isNull("ProbeDate"));
+    EXPECT_FALSE(rs.flag("Active"));
+    EXPECT_EQ(rs.integer("Active"), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Code IS NULL"))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(db::nullIfEmpty(QStringLiteral("   ")).isNull());
+    EXPECT_EQ(db::nullIfEmpty(QStringLiteral(" a ")).toString(), QStringLiteral("a"));
+    conn().execute(QStringLiteral("UPDATE t_Probe SET Active = ? WHERE ProbeID = ?"), {true, id});
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Active FROM t_Probe")).toInt(), 1);
+}
+
+TEST_F(DbLayer, FailureMidTransactionLeavesNothingWritten) {
+    {
+        db::Transaction tx(conn());
+        insert(QStringLiteral("kept?"));
+        EXPECT_THROW(conn().execute(QStringLiteral("INSERT INTO NoSuchTable (X) VALUES (1)")),
+                     DbError);
+        // The guard goes out of scope without commit: everything is rolled back.
+    }
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt(), 0);
+
+    {
+        db::Transaction tx(conn());
+        insert(QStringLiteral("one"));
+        insert(QStringLiteral("two"));
+        tx.commit();
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt(), 2);
+    // Shared procedures never open a transaction of their own: a second one is refused.
+    db::Transaction outer(conn());
+    EXPECT_THROW(db::Transaction inner(conn()), DbError);
+}
+
+TEST_F(DbLayer, RecordSetNavigatesFindsClonesAndRequeries) {
+    for (int i = 1; i <= 3; ++i)
+        insert(QStringLiteral("Row%1").arg(i), i * 10, {}, i);
+    RecordSet rs = conn().query(
+        QStringLiteral("SELECT ProbeID, Title AS ProbeTitle, Code FROM t_Probe ORDER BY Code"));
+    ASSERT_EQ(rs.recordCount(), 3);
+    EXPECT_FALSE(rs.bof());
+    EXPECT_EQ(rs.text("probetitle"), QStringLiteral("Row1")); // any case finds the field
+    EXPECT_EQ(rs.text("PROBETITLE"), QStringLiteral("Row1"));
+    rs.moveNext();
+    rs.moveNext();
+    EXPECT_EQ(rs.integer("Code"), 3);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.value("Code"), DbError);
+    rs.moveLast();
+    EXPECT_EQ(rs.integer("Code"), 3);
+    rs.movePrevious();
+    rs.movePrevious();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_THROW(rs.value("NoSuchField"), DbError);
+
+    rs.moveFirst();
+    EXPECT_TRUE(rs.find(QStringLiteral("ProbeTitle"), QStringLiteral("row2")));
+    EXPECT_EQ(rs.integer("Code"), 2);
+    EXPECT_FALSE(rs.find(QStringLiteral("Code"), 1)); // searches forward from the current row
+    EXPECT_TRUE(rs.eof());
+    EXPECT_TRUE(rs.find(QStringLiteral("Code"), 1, true));
+
+    RecordSet copy = rs.clone();
+    copy.moveLast();
+    EXPECT_EQ(rs.integer("Code"), 1); // the clone has its own cursor
+    EXPECT_EQ(copy.integer("Code"), 3);
+
+    insert(QStringLiteral("Row4"), 40, {}, 4);
+    EXPECT_EQ(copy.recordCount(), 3);
+    copy.requery();
+    EXPECT_EQ(copy.recordCount(), 4);
+    EXPECT_EQ(rs.recordCount(), 3);
+
+    RecordSet none = conn().query(QStringLiteral("SELECT * FROM t_Probe WHERE 1 = 0"));
+    EXPECT_TRUE(none.bof());
+    EXPECT_TRUE(none.eof());
+    EXPECT_EQ(none.recordCount(), 0);
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT Title FROM t_Probe WHERE 1 = 0"), {}, 7) == 7);
+}
+
+TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
+    if (conn().engine() == db::Engine::PostgreSQL) {
+        conn().setCommandTimeout(1);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_THROW(conn().execute(QStringLiteral("SELECT pg_sleep(5)")), DbError);
+        EXPECT_LT(t.elapsed(), 4000);
+        conn().setCommandTimeout(0);
+        EXPECT_NO_THROW(conn().execute(QStringLiteral("SELECT pg_sleep(0.1)")));
+        return;
+    }
+    // SQLite: a second workstation holds the write lock; the wait gives up after the time-out.
+    db::Connection other;
+    ASSERT_TRUE(other.open(conn().settings()));
+    db::Transaction lock(other);
+    other.execute(QStringLiteral("INSERT INTO t_Probe (Title) VALUES ('locked')"));
+    conn().setCommandTimeout(1);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_THROW(insert(QStringLiteral("waits")), DbError);
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_LT(t.elapsed(), 4000);
+}
+
+TEST(Rounding, HalvesGoToTheEvenDigit) {
+    struct Case {
+        double value;
+        int decimals;
+        double expected;
+    };
+    const Case cases[] = {
+        {2.345, 2, 2.34},   {2.355, 2, 2.36},    {2.3449, 2, 2.34},  {2.3451, 2, 2.35},
+        {-2.345, 2, -2.34}, {-2.355, 2, -2.36},  {12.5, 0, 12.0},    {13.5, 0, 14.0},
+        {-12.5, 0, -12.0},  {-13.5, 0, -14.0},   {0.125, 2, 0.12},   {0.135, 2, 0.14},
+        {1.005, 2, 1.0},    {100.0, 2, 100.0},   {0.1 + 0.2, 2, 0.3}, {2.5, 0, 2.0},
+        {1234567.895, 2, 1234567.9}, {-0.004, 2, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(db::roundHalfEven(c.value, c.decimals), c.expected)
+            << c.value << " to " << c.decimals;
+    EXPECT_DOUBLE_EQ(db::roundAmount(2.345), 2.34);
+    EXPECT_DOUBLE_EQ(db::roundWhole(13.5), 14.0);
+    EXPECT_FALSE(std::signbit(db::roundAmount(-0.004)));
+}
+
+TEST(SchemaLoaderWords, TypeWordsMapPerEngineAsWholeWords) {
+    const QString sql = QStringLiteral("CREATE TABLE x (XID IDENTITY_KEY, T CITEXT, A AMOUNT, "
+                                       "F FLAG DEFAULT 0, D DATETIME DEFAULT NOW_TS, AmountDue AMOUNT)");
+    const QString lite = db::SchemaLoader::mapTypeWords(sql, db::Engine::SQLite);
+    const QString pg = db::SchemaLoader::mapTypeWords(sql, db::Engine::PostgreSQL);
+    EXPECT_TRUE(lite.contains(QStringLiteral("XID INTEGER PRIMARY KEY AUTOINCREMENT")));
+    EXPECT_TRUE(lite.contains(QStringLiteral("T TEXT COLLATE NOCASE")));
+    EXPECT_TRUE(pg.contains(QStringLiteral("XID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")));
+    EXPECT_TRUE(pg.contains(QStringLiteral("T CITEXT")));
+    EXPECT_TRUE(pg.contains(QStringLiteral("D TIMESTAMP(3) DEFAULT LOCALTIMESTAMP(0)")));
+    // Column names that merely contain a word stay as they are.
+    EXPECT_TRUE(lite.contains(QStringLiteral("AmountDue NUMERIC(19,4)")));
+
+    const QStringList parts = db::SchemaLoader::splitStatements(
+        QStringLiteral("-- a comment;\nCREATE TABLE a (x INTEGER);\n\nINSERT INTO a VALUES (1);\n"));
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts.at(1), QStringLiteral("INSERT INTO a VALUES (1)"));
+
+    EXPECT_TRUE(db::isPlainIdentifier(QStringLiteral("Hospital_2026")));
+    EXPECT_FALSE(db::isPlainIdentifier(QStringLiteral("x; DROP DATABASE y")));
+    EXPECT_FALSE(db::isPlainIdentifier(QStringLiteral("9lives")));
+}
+
+// The loader builds views after every table, in the order they need one another, seeds rows with
+// their own keys, and lets identities continue after them on both engines.
+TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("schema")));
+    QDir().mkpath(dir.filePath(QStringLiteral("seed")));
+    auto write = [&](const QString& name, const QString& text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    write(QStringLiteral("schema/01_a.sql"),
+          QStringLiteral("-- views of one file may read the tables of a later one\n"
+                         "CREATE VIEW vw_Outer AS SELECT Title FROM vw_Inner;\n"
+                         "CREATE VIEW vw_Inner AS SELECT Title FROM t_Party;\n"));
+    write(QStringLiteral("schema/02_b.sql"),
+          QStringLiteral("CREATE TABLE t_Party (PartyID IDENTITY_KEY,\n  Title CITEXT);\n"));
+    write(QStringLiteral("seed/02_b.sql"),
+          QStringLiteral("INSERT INTO t_Party (PartyID, Title) VALUES (1, 'Seeded ''one''');\n"
+                         "INSERT INTO t_Party (PartyID, Title) VALUES (2, 'two');\n"));
+    auto c = testsupport::openEmptyDatabase();
+    db::SchemaLoader::load(*c, dir.path());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM vw_Outer WHERE Title = 'SEEDED ''ONE'''"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(c->insertReturningId(QStringLiteral("INSERT INTO t_Party (Title) VALUES (?)"),
+                                   {QStringLiteral("three")}, QStringLiteral("PartyID")),
+              3);
+
+    // A broken statement names its file, and leaves nothing of the load behind.
+    write(QStringLiteral("seed/03_bad.sql"), QStringLiteral("INSERT INTO Nowhere VALUES (1);\n"));
+    auto d = testsupport::openEmptyDatabase();
+    try {
+        db::SchemaLoader::load(*d, dir.path());
+        ADD_FAILURE() << "the load should fail";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("03_bad.sql:")))
+            << e.message().toStdString();
+    }
+    EXPECT_THROW(d->scalar(QStringLiteral("SELECT COUNT(*) FROM t_Party")), DbError);
+    testsupport::dropDatabase(std::move(c));
+    testsupport::dropDatabase(std::move(d));
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// The message-box service and the modal seam that let tests answer every modal window.
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MessageService, RecordsMessagesWithIconsAndTheProductTitle) {
+    ui::ScriptedMessages messages;
+    ui::msgInformation(QStringLiteral("Please Enter Title."));
+    ui::msgCritical(QStringLiteral("Record cannot be deleted."), QStringLiteral("Delete"));
+    ASSERT_EQ(messages.messages().size(), 2);
+    EXPECT_EQ(messages.messages().at(0).icon, ui::MessageIcon::Information);
+    EXPECT_EQ(messages.messages().at(0).title, QStringLiteral("Medivane"));
+    EXPECT_EQ(messages.messages().at(1).icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(messages.messages().at(1).title, QStringLiteral("Delete"));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Record cannot be deleted."));
+}
+
+TEST(MessageService, QuestionsTakeQueuedAnswersAndCountUnansweredOnes) {
+    ui::ScriptedMessages messages;
+    messages.answerYes();
+    messages.answerNo();
+    EXPECT_TRUE(ui::msgQuestion(QStringLiteral("Delete?")));
+    EXPECT_FALSE(ui::msgQuestion(QStringLiteral("Again?")));
+    EXPECT_EQ(messages.unansweredQuestions(), 0);
+    EXPECT_FALSE(ui::msgQuestion(QStringLiteral("Unscripted?")));
+    EXPECT_EQ(messages.unansweredQuestions(), 1);
+    EXPECT_TRUE(messages.messages().at(0).question);
+    EXPECT_EQ(messages.texts(),
+              (QStringList{QStringLiteral("Delete?"), QStringLiteral("Again?"),
+                           QStringLiteral("Unscripted?")}));
+}
+
+TEST(MessageService, StandInsNestAndRestoreTheirPredecessor) {
+    ui::ScriptedMessages outer;
+    {
+        ui::ScriptedMessages inner;
+        ui::msgInformation(QStringLiteral("inner"));
+        EXPECT_EQ(inner.messages().size(), 1);
+    }
+    ui::msgInformation(QStringLiteral("outer"));
+    EXPECT_EQ(outer.texts(), QStringList{QStringLiteral("outer")});
+}
+
+TEST(ModalSeam, AHandlerAnswersTheDialogWithoutAnEventLoop) {
+    QDialog dialog;
+    auto* edit = new QLineEdit(&dialog);
+    edit->setObjectName(QStringLiteral("txt_Answer"));
+    {
+        ui::ScopedModalHandler handler([](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("txt_Answer"))->setText(QStringLiteral("42"));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        EXPECT_EQ(ui::execModal(dialog), QDialog::Accepted);
+        EXPECT_EQ(edit->text(), QStringLiteral("42"));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_FALSE(ui::hasModalHandler());
+}
+
+} // namespace
