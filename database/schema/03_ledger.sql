@@ -1,0 +1,181 @@
+-- Ledger core: accounting sessions, working dates, the chart of accounts, the opening
+-- balance of every account in every session, ledger vouchers with their lines, the
+-- closing results of revenue and expense accounts, receipt types, and the two balance
+-- views. Dates are days without a time. Amounts are never negative on a voucher line;
+-- the side is DrOrCr ("Dr" or "Cr"). Balances are debit positive.
+
+-- Accounting sessions. One row has CurrentSession = 1: the current session.
+-- SessionTitle is kept unique by the session windows.
+CREATE TABLE SessionInfo (
+    SessionID IDENTITY_KEY,
+    SessionTitle CITEXT,
+    SessionFrom DATE,
+    SessionTo DATE,
+    CurrentSession FLAG DEFAULT 0
+);
+CREATE INDEX ix_SessionInfo_Current ON SessionInfo (CurrentSession, SessionID);
+
+-- Opened working dates, one row per date (the daily closing refuses a date that exists;
+-- a session start opens its first date without that check, so the database does not
+-- refuse a repeated date). CurrentDate marks the dates opened last; nothing reads it.
+-- SessionId is the session the date was opened in.
+CREATE TABLE DailyBalances (
+    DailyBalancesId IDENTITY_KEY,
+    DailyDate DATE,
+    CurrentDate FLAG DEFAULT 0,
+    SessionId INTEGER
+);
+CREATE INDEX ix_DailyBalances_Date ON DailyBalances (DailyDate);
+
+-- Chart of accounts. AccountNo is chosen by the program (six digits): level-1 headings
+-- (General, ParentAccount 0) come with the database, level-2 headings (General) are
+-- numbered from their root, Detail accounts (level 3, the only ones that take postings)
+-- from their level-2 heading. AccountType is one of "ASSESTS", "LIABILITIES", "EQUITY",
+-- "CAPITAL", "REVENUES", "EXPENSES", "ADJUST", spelled so; every account takes its
+-- parent's type. ReadOnly = 1 protects an account; ThroughSystemOnly = 1 marks an account
+-- kept through its owner record (party, party type, employee, staff group).
+CREATE TABLE Accounts (
+    AccountNo INTEGER NOT NULL PRIMARY KEY,
+    AccountTitle CITEXT,
+    AccountType CITEXT,
+    AccountNature CITEXT,
+    ParentAccount INTEGER,
+    AccountLevel INTEGER,
+    ReadOnly FLAG DEFAULT 0,
+    Discontinue FLAG DEFAULT 0,
+    Remarks CITEXT,
+    ThroughSystemOnly FLAG DEFAULT 0
+);
+-- next account number under a parent, the account tree and the level lists
+CREATE INDEX ix_Accounts_Parent ON Accounts (ParentAccount, AccountNo);
+CREATE INDEX ix_Accounts_Title ON Accounts (AccountTitle);
+
+-- Opening balance of each account in each session: at most one row per account and
+-- session, and one for every Detail account in every session. OpeningBal is signed
+-- (debit positive); DrAmount holds a debit opening; CrAmount a credit opening, stored
+-- negative by the opening grid and the carry-forward and positive by the one-account
+-- opening (readers take its absolute value).
+CREATE TABLE SessionBalances (
+    SessionBalancesID IDENTITY_KEY,
+    SessionID INTEGER,
+    AccountNo INTEGER,
+    OpeningBal AMOUNT DEFAULT 0,
+    DrAmount AMOUNT DEFAULT 0,
+    CrAmount AMOUNT DEFAULT 0
+);
+CREATE UNIQUE INDEX ux_SessionBalances_SessionAccount ON SessionBalances (SessionID, AccountNo);
+CREATE INDEX ix_SessionBalances_Account ON SessionBalances (AccountNo);
+
+-- Closing result of a closed session: the ending balance (signed, debit positive) of
+-- every revenue and expense Detail account whose balance was not zero. Written only by
+-- the session closing; nothing reads it.
+CREATE TABLE SessionBalancesInc (
+    SessionBalancesIncID IDENTITY_KEY,
+    SessionID INTEGER,
+    AccountNo INTEGER,
+    Amount AMOUNT DEFAULT 0
+);
+CREATE INDEX ix_SessionBalancesInc_Session ON SessionBalancesInc (SessionID, AccountNo);
+
+-- Ledger voucher headers. VoucherNo is a two-letter prefix, a hyphen and the serial
+-- (CP-12). ReadOnly = 1 marks a voucher posted from a document; the voucher windows do
+-- not write the column, so a typed voucher reads 0. DailyBalancesID is written only when
+-- the transactions-date change moves vouchers; BankAccountID is the bank account of a
+-- bank voucher or of a panel bill's bank voucher; PanelCompanyID the panel company of a
+-- bank payment or receipt voucher.
+CREATE TABLE Voucher (
+    VoucherID IDENTITY_KEY,
+    VoucherDate DATE,
+    VoucherNo CITEXT,
+    SessionID INTEGER,
+    BusinessUnitID INTEGER,
+    Remarks CITEXT,
+    ReadOnly FLAG DEFAULT 0,
+    DailyBalancesID INTEGER,
+    BankAccountID INTEGER,
+    PanelCompanyID INTEGER
+);
+-- next serial of a prefix in a session and the voucher windows' lists
+CREATE INDEX ix_Voucher_SessionNo ON Voucher (SessionID, VoucherNo);
+-- books, statements and the closing revert by date
+CREATE INDEX ix_Voucher_Date ON Voucher (VoucherDate);
+CREATE INDEX ix_Voucher_No ON Voucher (VoucherNo);
+
+-- Ledger voucher lines, shown in VoucherDetailID order. PatientID is the patient the line
+-- concerns; 1 means no patient (the posting procedure writes 1 when it is given none,
+-- the cash and journal voucher windows leave it empty).
+CREATE TABLE VoucherDetails (
+    VoucherDetailID IDENTITY_KEY,
+    VoucherID INTEGER,
+    AccountNo INTEGER,
+    Amount AMOUNT DEFAULT 0,
+    DrOrCr CITEXT,
+    Remarks CITEXT,
+    PatientID INTEGER
+);
+CREATE INDEX ix_VoucherDetails_Voucher ON VoucherDetails (VoucherID);
+CREATE INDEX ix_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID);
+
+-- Receipt types of the receipt books. ReceiptAccountNo is the Detail account that
+-- receipts of the type are posted to (empty or 0: none). RDType: 0 offered in all
+-- receipts, 1 income receipts only, 2 expense receipts only. Some reports select fixed
+-- type keys (3, 4, 6, 7, 8, 10, 14, 16, 33), delivered with the database.
+CREATE TABLE gen_ReceiptTypesInfo (
+    ReceiptTypeID IDENTITY_KEY,
+    ReceiptTypeTitle CITEXT,
+    ReceiptAccountNo INTEGER,
+    RDType INTEGER DEFAULT 0,
+    CalculateDrPercent FLAG DEFAULT 0,
+    ExcludeRecovery FLAG DEFAULT 0,
+    Discontinue FLAG DEFAULT 0
+);
+CREATE INDEX ix_ReceiptTypesInfo_Title ON gen_ReceiptTypesInfo (ReceiptTypeTitle);
+
+-- One row per account and session that has an opening row: the opening balance as in
+-- SessionBalances and CurrentBalance, which holds the opening plus the debits less the
+-- credits of every voucher line of that session on the account.
+CREATE VIEW CurrentAccountsBalance AS
+SELECT
+    o.AccountNo,
+    o.SessionID,
+    o.OpeningBal,
+    o.OpeningBal + COALESCE(m.Movement, 0) AS CurrentBalance
+FROM (
+    SELECT sb.AccountNo, sb.SessionID, SUM(COALESCE(sb.OpeningBal, 0)) AS OpeningBal
+    FROM SessionBalances sb
+    GROUP BY sb.AccountNo, sb.SessionID
+) o
+LEFT OUTER JOIN (
+    SELECT d.AccountNo, v.SessionID,
+           SUM(CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END)
+         - SUM(CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END) AS Movement
+    FROM VoucherDetails d
+    INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
+    GROUP BY d.AccountNo, v.SessionID
+) m ON m.AccountNo = o.AccountNo AND m.SessionID = o.SessionID;
+
+-- One row per voucher line with its header, its business unit's title and its account's
+-- title and parent; Debit holds the amount of a "Dr" line and Credit that of a "Cr"
+-- line (0 on the other side). Remarks is the line's own remarks, not the header's.
+CREATE VIEW vw_VouchersDetail AS
+SELECT
+    v.VoucherID,
+    v.VoucherDate,
+    v.VoucherNo,
+    v.SessionID,
+    v.BusinessUnitID,
+    bu.BusinessUnitTitle,
+    v.ReadOnly,
+    d.AccountNo,
+    a.AccountTitle,
+    a.ParentAccount,
+    d.DrOrCr,
+    CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Debit,
+    CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Credit,
+    d.Remarks,
+    d.PatientID,
+    d.VoucherDetailID
+FROM VoucherDetails d
+INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
+LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo
+LEFT OUTER JOIN gen_BusinessUnitsInfo bu ON bu.BusinessUnitID = v.BusinessUnitID;

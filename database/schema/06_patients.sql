@@ -1,0 +1,158 @@
+-- Patients, panel companies and patient cards.
+
+-- Every patient of the hospital. PatientID (the MR number) is chosen by the program as
+-- the highest number + 1 over both kinds. Type: 0 general patient, 1 employee's
+-- dependant (EmployeeID set). PanelCompanyID 0 means no panel company. Age is the text
+-- as typed. Gender: 0 male, 1 female. Patient 1 is the delivered "no patient" row that
+-- ledger voucher lines without a patient point to.
+CREATE TABLE gen_PatientsInfo (
+    PatientID INTEGER NOT NULL PRIMARY KEY,
+    PatientName CITEXT,
+    Age CITEXT,
+    Gender INTEGER,
+    NICNo CITEXT,
+    PhoneNo CITEXT,
+    Address CITEXT,
+    Type INTEGER DEFAULT 0,
+    PanelCompanyID INTEGER,
+    EmployeeID INTEGER,
+    LoginID INTEGER,
+    EntryDateTime DATETIME DEFAULT NOW_TS,
+    HostName CITEXT DEFAULT HOST_NAME_DEFAULT,
+    ModifyID INTEGER,
+    ModifyDateTime DATETIME,
+    ModifyHostName CITEXT
+);
+CREATE INDEX ix_gen_PatientsInfo_Name ON gen_PatientsInfo (PatientName);
+CREATE INDEX ix_gen_PatientsInfo_Type ON gen_PatientsInfo (Type, PatientID);
+CREATE INDEX ix_gen_PatientsInfo_Panel ON gen_PatientsInfo (PanelCompanyID);
+CREATE INDEX ix_gen_PatientsInfo_Employee ON gen_PatientsInfo (EmployeeID);
+
+-- Panel companies (employers and insurers paying for their people). GID is the panel
+-- group (a Groups row of Type 1): group 1 is charged the room's hospital rate, any other
+-- group the panel rate, and group 2 raises indoor panel bills. GID2 is a second grouping
+-- read only by the panel bill report. PcAccountNo is the company's receivable account.
+-- Companies 0 and 1 are delivered: the admission windows ask the room rate for them.
+CREATE TABLE PanelCompany (
+    PanelCompanyID IDENTITY_KEY,
+    PanelCompanyCode INTEGER,
+    PanelCompanyName CITEXT,
+    Remarks CITEXT,
+    Discontinue FLAG DEFAULT 0,
+    GID INTEGER,
+    PcAccountNo INTEGER,
+    GID2 INTEGER
+);
+CREATE INDEX ix_PanelCompany_Group ON PanelCompany (GID);
+CREATE INDEX ix_PanelCompany_Name ON PanelCompany (PanelCompanyName);
+
+-- Birth cards, numbered per accounting session (BirthVNo). PackageID is the operative
+-- procedure, NULL when none; ShiftID and PanelCompanyID are 0 when none.
+CREATE TABLE data_PatientBirthInfo (
+    BirthID IDENTITY_KEY,
+    BirthVNo INTEGER,
+    BirthDate DATETIME,
+    SessionID INTEGER,
+    ShiftID INTEGER,
+    PatientID INTEGER,
+    PartyID INTEGER,
+    PanelCompanyID INTEGER,
+    PackageID INTEGER,
+    FName CITEXT,
+    MName CITEXT,
+    Religion CITEXT,
+    Sex CITEXT,
+    Weight AMOUNT,
+    BirthMark CITEXT,
+    Remarks CITEXT,
+    LoginID INTEGER,
+    EntryDateTime DATETIME DEFAULT NOW_TS,
+    HostName CITEXT DEFAULT HOST_NAME_DEFAULT,
+    ModifyID INTEGER,
+    ModifyDateTime DATETIME,
+    ModifyHostName CITEXT
+);
+CREATE INDEX ix_data_PatientBirthInfo_VNo ON data_PatientBirthInfo (SessionID, BirthVNo);
+CREATE INDEX ix_data_PatientBirthInfo_Patient ON data_PatientBirthInfo (PatientID);
+
+-- Death cards, numbered per accounting session (DeathVNo). PName, FName and Relation
+-- describe the person who received the body.
+CREATE TABLE data_PatientDeathInfo (
+    DeathID IDENTITY_KEY,
+    DeathDate DATETIME,
+    DeathVNo INTEGER,
+    SessionID INTEGER,
+    ShiftID INTEGER,
+    PatientID INTEGER,
+    PartyID INTEGER,
+    Religion CITEXT,
+    DeathCause CITEXT,
+    PName CITEXT,
+    FName CITEXT,
+    Relation CITEXT,
+    Remarks CITEXT,
+    LoginID INTEGER,
+    EntryDateTime DATETIME DEFAULT NOW_TS,
+    HostName CITEXT DEFAULT HOST_NAME_DEFAULT,
+    ModifyID INTEGER,
+    ModifyDateTime DATETIME,
+    ModifyHostName CITEXT
+);
+CREATE INDEX ix_data_PatientDeathInfo_VNo ON data_PatientDeathInfo (SessionID, DeathVNo);
+CREATE INDEX ix_data_PatientDeathInfo_Patient ON data_PatientDeathInfo (PatientID);
+
+-- PanelCompanyName is NULL when the patient has no panel company (PanelCompanyID 0 or NULL).
+CREATE VIEW vw_PatientsInfo AS
+SELECT
+    p.PatientID,
+    p.PatientName,
+    p.PanelCompanyID,
+    pc.PanelCompanyName
+FROM gen_PatientsInfo p
+LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = p.PanelCompanyID AND p.PanelCompanyID <> 0;
+
+-- Debit: TotalAmount of a paid document, an expense ('EXP') or a credit journal ('Cr'); Credit: TotalAmount of an income receipt ('REC'), a debit journal ('Dr') or a paid document.
+CREATE VIEW vw_ReceiptsInfo AS
+SELECT
+    r.PatientID,
+    r.OPD,
+    CASE WHEN r.Paid = 1 OR r.Type IN ('EXP', 'Cr')
+         THEN COALESCE(r.TotalAmount, 0) ELSE 0 END AS Debit,
+    CASE WHEN r.Paid = 1 OR r.Type IN ('REC', 'Dr')
+         THEN COALESCE(r.TotalAmount, 0) ELSE 0 END AS Credit
+FROM data_ReceiptsInfo r
+WHERE r.PatientID IS NOT NULL AND r.ReceiptID > 0;
+
+-- Opening 0; TotalDebit = receipt Debit + discharge bill TotalAmount + treatment TotalPackage; TotalCredit = receipt Credit + 'Dr' voucher lines of the patient; PanelCompanyName '.' when none.
+CREATE VIEW vw_PatientCurrentBalance AS
+SELECT
+    p.PatientID,
+    p.PatientName,
+    p.PanelCompanyID,
+    COALESCE(pc.PanelCompanyName, '.') AS PanelCompanyName,
+    CAST(0 AS AMOUNT) AS Opening,
+    COALESCE(m.TotalDebit, 0) AS TotalDebit,
+    COALESCE(m.TotalCredit, 0) AS TotalCredit,
+    COALESCE(m.TotalDebit, 0) - COALESCE(m.TotalCredit, 0) AS Ending
+FROM gen_PatientsInfo p
+LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = p.PanelCompanyID AND p.PanelCompanyID <> 0
+LEFT JOIN (
+    SELECT x.PatientID, SUM(x.Debit) AS TotalDebit, SUM(x.Credit) AS TotalCredit
+    FROM (
+        SELECT ri.PatientID, ri.Debit, ri.Credit
+        FROM vw_ReceiptsInfo ri
+        UNION ALL
+        SELECT b.PatientID, COALESCE(b.TotalAmount, 0) AS Debit, 0 AS Credit
+        FROM data_PatientAdmitInfo b
+        WHERE b.Type = 'DISCHARGE' AND b.AdmitID > 0
+        UNION ALL
+        SELECT t.PatientID, COALESCE(t.TotalPackage, 0) AS Debit, 0 AS Credit
+        FROM data_PatientTreatmentInfo t
+        WHERE t.TreatmentID > 0
+        UNION ALL
+        SELECT d.PatientID, 0 AS Debit, COALESCE(d.Amount, 0) AS Credit
+        FROM VoucherDetails d
+        WHERE d.DrOrCr = 'Dr' AND d.PatientID > 1 AND d.VoucherID > 0
+    ) x
+    GROUP BY x.PatientID
+) m ON m.PatientID = p.PatientID;
