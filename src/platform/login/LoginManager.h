@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+#include <memory>
+
+class QMenuBar;
+class QWidget;
+
+namespace login {
+
+// The login component: connects to the database named by the connection entry, logs the user in
+// and hands over the program's one database connection. The program holds one instance.
+//
+// Start-up sets ApplicationTitle, ApplicationPath, MainForm, SplashForm, StartupOption and
+// MenuControl, in this order; then calls ConnectToServer and, when it is true, LoginForm
+// (modeless at start-up: after a successful login the component shows MainForm; modal at log
+// off, after ReLoginMode was set, and the caller reads LoginCancelled).
+class LoginManager {
+public:
+    static LoginManager& instance();
+
+    QString ApplicationTitle;
+    QString ApplicationPath;
+    QWidget* MainForm = nullptr;
+    QWidget* SplashForm = nullptr;
+    bool StartupOption = false;
+    QMenuBar* MenuControl = nullptr;
+    bool ReLoginMode = false;
+
+    // Opens (or re-opens) the database of the connection entry; true when it is open.
+    bool ConnectToServer();
+    // Shows the login window (see above).
+    void LoginForm();
+    // True when the last modal login was given up.
+    bool LoginCancelled() const;
+    // The one connection the component opened; never null, open after ConnectToServer.
+    db::Connection* DatabaseConnection();
+    // Describes the server for the main window's caption.
+    QString ServerCaption() const;
+    // The logged-in user's EmployeeCode; 0 before any login.
+    qint64 UserCode() const;
+
+    // Takes a connection that is already open and a user who is already known, instead of the
+    // connection entry and the login window: for tests of the windows that sit on the login.
+    // The component does not own `connection`.
+    void SetSession(db::Connection* connection, qint64 userCode, const QString& serverCaption);
+
+    void ChangePasswordForm();
+    void UsersForm();
+    void GroupsForm();
+
+    ~LoginManager();
+
+private:
+    LoginManager();
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace login

@@ -1,0 +1,130 @@
+#include "platform/ui/DataCombo.h"
+
+#include "platform/db/Connection.h"
+
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ui {
+
+DataCombo::DataCombo(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(20);
+    if (QCompleter* c = completer()) {
+        c->setCompletionMode(QCompleter::PopupCompletion);
+        c->setFilterMode(Qt::MatchStartsWith);
+        c->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT choiceChanged(); });
+}
+
+void DataCombo::setRowSource(const db::RecordSet& rows, const QString& listField,
+                             const QString& boundColumn) {
+    const QSignalBlocker block(this);
+    clear();
+    rows_ = rows.clone();
+    listField_ = listField;
+    boundColumn_ = boundColumn;
+    for (rows_.moveFirst(); !rows_.eof(); rows_.moveNext())
+        addItem(rows_.text(listField), rows_.value(boundColumn));
+    setCurrentIndex(-1);
+    setEditText(QString());
+}
+
+void DataCombo::fill(db::Connection& connection, const QString& sql, const QVariantList& params,
+                     const QString& listField, const QString& boundColumn) {
+    setRowSource(connection.query(sql, params), listField, boundColumn);
+}
+
+void DataCombo::clearRowSource() {
+    const QSignalBlocker block(this);
+    clear();
+    rows_ = db::RecordSet();
+    setEditText(QString());
+}
+
+QString DataCombo::BoundText() const {
+    if (currentIndex() < 0)
+        return {};
+    const QVariant v = itemData(currentIndex());
+    if (v.isNull())
+        return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok && d == static_cast<double>(static_cast<qint64>(d)))
+        return QString::number(static_cast<qint64>(d));
+    return v.toString();
+}
+
+void DataCombo::setBoundText(const QString& value) {
+    const QString wanted = value.trimmed();
+    int found = -1;
+    if (!wanted.isEmpty()) {
+        for (int i = 0; i < count(); ++i) {
+            const QVariant v = itemData(i);
+            bool okA = false;
+            bool okB = false;
+            const double a = v.toDouble(&okA);
+            const double b = wanted.toDouble(&okB);
+            if ((okA && okB && a == b) ||
+                v.toString().compare(wanted, Qt::CaseInsensitive) == 0) {
+                found = i;
+                break;
+            }
+        }
+    }
+    setCurrentIndex(found);
+    if (found < 0)
+        setEditText(QString());
+}
+
+qint64 DataCombo::boundId() const { return BoundText().toLongLong(); }
+
+void DataCombo::clearChoice() {
+    setCurrentIndex(-1);
+    setEditText(QString());
+}
+
+QVariant DataCombo::selectedField(const QString& field) const {
+    if (currentIndex() < 0)
+        return {};
+    db::RecordSet copy = rows_.clone();
+    if (!copy.moveTo(currentIndex()))
+        return {};
+    return copy.value(field);
+}
+
+void DataCombo::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->key() == Qt::Key_F1 ||
+        (enter && (searchWhenBlank_ ? currentText().trimmed().isEmpty() : !hasChoice()))) {
+        Q_EMIT searchRequested();
+        event->accept();
+        return;
+    }
+    if (enter) {
+        // Let the window's keyboard rules move on.
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void DataCombo::focusOutEvent(QFocusEvent* event) {
+    // A typed text that names an item chooses it; anything else leaves no choice and no text.
+    const int match = findText(currentText(), Qt::MatchFixedString);
+    if (match >= 0 && match != currentIndex())
+        setCurrentIndex(match);
+    if (currentIndex() < 0 || itemText(currentIndex()) != currentText()) {
+        if (match < 0) {
+            setCurrentIndex(-1);
+            setEditText(QString());
+        }
+    }
+    QComboBox::focusOutEvent(event);
+}
+
+} // namespace ui

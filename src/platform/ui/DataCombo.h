@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/db/RecordSet.h"
+
+#include <QComboBox>
+
+namespace db {
+class Connection;
+}
+
+namespace ui {
+
+// The data-bound look-up combo: a list filled from a query, one column shown (the list field),
+// one column bound (the key). `BoundText` is the bound value of the chosen row as text, empty
+// when nothing is chosen; setting it chooses the row whose bound column holds it. F1, or Enter
+// while nothing is chosen (for patient combos: while the text is blank), asks for a search list
+// through `searchRequested`. A combo left with nothing chosen has its text emptied when it loses
+// the focus.
+class DataCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DataCombo(QWidget* parent = nullptr);
+
+    // The list: a copy of `rows`, showing `listField`, bound to `boundColumn`. An empty set
+    // clears the list and the text.
+    void setRowSource(const db::RecordSet& rows, const QString& listField,
+                      const QString& boundColumn);
+    // Runs `sql` on `connection` and fills the list from its rows.
+    void fill(db::Connection& connection, const QString& sql, const QVariantList& params,
+              const QString& listField, const QString& boundColumn);
+    void clearRowSource();
+
+    QString BoundText() const;
+    void setBoundText(const QString& value);
+    // The bound value as a whole number; 0 when nothing is chosen.
+    qint64 boundId() const;
+    bool hasChoice() const { return currentIndex() >= 0; }
+    void clearChoice();
+    // A field of the chosen row; a null value when nothing is chosen.
+    QVariant selectedField(const QString& field) const;
+    const db::RecordSet& rowSource() const { return rows_; }
+    const QString& listField() const { return listField_; }
+    const QString& boundColumn() const { return boundColumn_; }
+
+    // Patient combos ask for their search list on Enter while their text is blank, others while
+    // nothing is chosen.
+    void setSearchWhenTextBlank(bool on) { searchWhenBlank_ = on; }
+
+Q_SIGNALS:
+    void searchRequested();
+    // The chosen row changed (by the user or by setBoundText).
+    void choiceChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    db::RecordSet rows_;
+    QString listField_;
+    QString boundColumn_;
+    bool searchWhenBlank_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,187 @@
+#include "platform/ui/FormHelpers.h"
+
+#include "platform/ui/FlexGrid.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+const char* kNumericProperty = "medivaneNumericBox";
+}
+
+int twipsToPixels(int twips) {
+    // 1440 twips an inch; the screen's logical dots per inch decide the pixels (15 at 96 dpi).
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    return qRound(twips * dpi / 1440.0);
+}
+
+bool IsTabStopControl(QWidget* control) {
+    if (!control)
+        return false;
+    return (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && control->isEnabled() &&
+           control->isVisible();
+}
+
+void MoveToNextControl(QWidget* window, QWidget* active) {
+    if (!window || !IsTabStopControl(active))
+        return;
+    // The window's focus chain is its tab order: walk it from the active control to the
+    // window's end, never wrapping round to its first control.
+    QList<QWidget*> chain;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (chain.contains(w))
+            break;
+        if (window->isAncestorOf(w))
+            chain << w;
+    }
+    const qsizetype from = chain.indexOf(active);
+    if (from < 0)
+        return;
+    for (qsizetype i = from + 1; i < chain.size(); ++i) {
+        QWidget* next = chain.at(i);
+        if (!IsTabStopControl(next))
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(next))
+            edit->selectAll();
+        next->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
+void SetGridColumns(FlexGrid* grid, const QVariantList& layout) {
+    const int n = static_cast<int>(layout.size());
+    const int cols = (n - n % 3) / 3;
+    grid->setCols(cols);
+    for (int i = 0; i < cols; ++i) {
+        grid->setTextMatrix(0, i, layout.at(i * 3).toString());
+        grid->setColWidth(i, layout.at(i * 3 + 1).toInt());
+        grid->setColAlignment(i, layout.at(i * 3 + 2).toInt());
+    }
+    grid->setRows(1);
+}
+
+void CenterForm(QWidget* window, QWidget* mainWindow) {
+    if (!window)
+        return;
+    QWidget* frame = window;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame = sub;
+    QSize area;
+    if (frame->parentWidget()) {
+        area = frame->parentWidget()->size();
+    } else if (mainWindow) {
+        area = mainWindow->size();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableSize();
+    }
+    frame->move(area.width() / 2 - frame->width() / 2, area.height() / 2 - frame->height() / 2);
+}
+
+bool NumericKeyAccepts(const QString& text, const QString& typed) {
+    static const QString refused = QStringLiteral(" $+,-");
+    for (const QChar c : typed)
+        if (refused.contains(c))
+            return false;
+    const QString candidate = text + typed;
+    if (candidate == QLatin1String("."))
+        return true; // the start of ".5"
+    bool ok = false;
+    candidate.toDouble(&ok);
+    return ok;
+}
+
+void NumericKeyFilter(QLineEdit* box) {
+    if (box)
+        box->setProperty(kNumericProperty, true);
+}
+
+bool IsNumericBox(const QLineEdit* box) {
+    return box && box->property(kNumericProperty).toBool();
+}
+
+KeyboardRules::KeyboardRules(QWidget* window) : QObject(window), window_(window) {}
+
+KeyboardRules* KeyboardRules::install(QWidget* window) {
+    auto* rules = new KeyboardRules(window);
+    rules->watch(window);
+    return rules;
+}
+
+void KeyboardRules::watch(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        if (child->isWidgetType())
+            watch(child);
+}
+
+bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded: {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            watch(child);
+        break;
+    }
+    case QEvent::FocusIn: {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            // Selecting inside the focus event is undone by the mouse press that follows it.
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit->hasFocus())
+                    edit->selectAll();
+            });
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            break;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            // A widget inside a spin box or combo reports for its owner.
+            QWidget* active = widget;
+            while (active->focusProxy())
+                active = active->focusProxy();
+            if (auto* p = qobject_cast<QAbstractSpinBox*>(active->parentWidget()))
+                active = p;
+            if (auto* p = qobject_cast<QComboBox*>(active->parentWidget()))
+                active = p;
+            // Let the control's own Enter handling run first (a combo's search list, a button's
+            // click), then move on unless it already moved the focus.
+            QWidget* before = QApplication::focusWidget();
+            widget->removeEventFilter(this);
+            QCoreApplication::sendEvent(widget, event);
+            widget->installEventFilter(this);
+            if (QApplication::focusWidget() == before)
+                MoveToNextControl(window_, active);
+            return true;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && IsNumericBox(edit)) {
+            const QString typed = key->text();
+            if (!typed.isEmpty() && typed.at(0).isPrint() &&
+                key->key() != Qt::Key_Backspace) {
+                if (!NumericKeyAccepts(edit->text(), typed))
+                    return true;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ui

@@ -1,0 +1,159 @@
+// The shared controls and keyboard rules of the data windows, driven offscreen.
+#include "TestDatabase.h"
+
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A window with six boxes in tab order; box 4 is disabled, box 2 takes no tab focus.
+struct SixBoxes {
+    QWidget window;
+    QVector<QLineEdit*> boxes;
+    SixBoxes() {
+        auto* layout = new QVBoxLayout(&window);
+        for (int i = 0; i < 6; ++i) {
+            auto* e = new QLineEdit(QStringLiteral("text %1").arg(i), &window);
+            e->setObjectName(QStringLiteral("txt_%1").arg(i));
+            layout->addWidget(e);
+            boxes << e;
+        }
+        boxes[4]->setEnabled(false);
+        boxes[2]->setFocusPolicy(Qt::ClickFocus);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTest::qWaitForWindowExposed(&window);
+    }
+};
+
+TEST(KeyboardRules, EnterMovesToTheNextTabStopWithoutWrapping) {
+    SixBoxes w;
+    ui::KeyboardRules::install(&w.window);
+    w.boxes[3]->setFocus();
+    QTest::keyClick(w.boxes[3], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[5]); // 4 is disabled
+    EXPECT_EQ(w.boxes[5]->selectedText(), w.boxes[5]->text());
+    QTest::keyClick(w.boxes[5], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[5]); // the last stays
+    w.boxes[1]->setFocus();
+    QTest::keyClick(w.boxes[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[3]); // 2 is no tab stop
+    // From a control that is no tab stop nothing moves.
+    w.boxes[2]->setFocus();
+    ui::MoveToNextControl(&w.window, w.boxes[2]);
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[2]);
+    EXPECT_FALSE(ui::IsTabStopControl(w.boxes[4]));
+    EXPECT_FALSE(ui::IsTabStopControl(nullptr));
+}
+
+TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
+    struct Case {
+        const char* text;
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {{"12", "3", true},  {"12", ".", true},  {"12.5", ".", false},
+                          {"", "-", false},   {"1", ",", false},  {"1", " ", false},
+                          {"", "$", false},   {"", "+", false},   {"", "a", false},
+                          {"", ".", true},    {"9", "e", false},  {"", "0", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::NumericKeyAccepts(QString::fromLatin1(c.text), QString::fromLatin1(c.typed)),
+                  c.accepted)
+            << c.text << " + " << c.typed;
+
+    SixBoxes w;
+    ui::KeyboardRules::install(&w.window);
+    ui::NumericKeyFilter(w.boxes[0]);
+    w.boxes[0]->clear();
+    w.boxes[0]->setFocus();
+    QTest::keyClicks(w.boxes[0], QStringLiteral("12a.5-"));
+    EXPECT_EQ(w.boxes[0]->text(), QStringLiteral("12.5"));
+    QTest::keyClick(w.boxes[0], Qt::Key_Backspace);
+    EXPECT_EQ(w.boxes[0]->text(), QStringLiteral("12."));
+}
+
+TEST(FlexGridLayout, TriplesMakeColumnsAndZeroWidthHides) {
+    ui::FlexGrid grid;
+    grid.setRows(5);
+    ui::SetGridColumns(&grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Title"), 3000, 1,
+                               QStringLiteral("Amount"), 1200, 7, QStringLiteral("ignored")});
+    EXPECT_EQ(grid.cols(), 3);
+    EXPECT_EQ(grid.rows(), 1);
+    EXPECT_EQ(grid.textMatrix(0, 1), QStringLiteral("Title"));
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_FALSE(grid.isColumnHidden(1));
+    EXPECT_EQ(grid.colWidth(2), 1200);
+    grid.addItem(QStringLiteral("7\tCardiology\t1,250.00"));
+    EXPECT_EQ(grid.rows(), 2);
+    EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("Cardiology"));
+    EXPECT_TRUE(grid.item(0, 2)->textAlignment() & Qt::AlignRight);
+    grid.removeItem(1);
+    EXPECT_EQ(grid.rows(), 1);
+}
+
+class DataComboTest : public testsupport::DatabaseTest {};
+
+TEST_F(DataComboTest, BoundTextChoosesByKeyAndSearchListsAreAskedFor) {
+    QWidget window;
+    auto* combo = new ui::DataCombo(&window);
+    auto* other = new QPushButton(QStringLiteral("&Close"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(combo);
+    layout->addWidget(other);
+    combo->fill(conn(),
+                QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountLevel = ? "
+                               "ORDER BY AccountNo"),
+                {1}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    ASSERT_GT(combo->count(), 2);
+    EXPECT_FALSE(combo->hasChoice());
+    EXPECT_EQ(combo->BoundText(), QString());
+
+    combo->setBoundText(QStringLiteral("200000"));
+    EXPECT_EQ(combo->boundId(), 200000);
+    EXPECT_EQ(combo->selectedField(QStringLiteral("AccountNo")).toLongLong(), 200000);
+    combo->setBoundText(QStringLiteral("999999"));
+    EXPECT_FALSE(combo->hasChoice());
+    EXPECT_TRUE(combo->currentText().isEmpty());
+
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    QSignalSpy spy(combo, &ui::DataCombo::searchRequested);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Return); // nothing chosen: search list
+    EXPECT_EQ(spy.count(), 1);
+    combo->setBoundText(QStringLiteral("100000"));
+    QTest::keyClick(combo, Qt::Key_F1);
+    EXPECT_EQ(spy.count(), 2);
+    QTest::keyClick(combo, Qt::Key_Return); // a choice: no search list
+    EXPECT_EQ(spy.count(), 2);
+
+    // Typed text that names no item is emptied when the combo loses the focus.
+    combo->clearChoice();
+    combo->setFocus();
+    QTest::keyClicks(combo, QStringLiteral("zzz no such account"));
+    other->setFocus();
+    EXPECT_FALSE(combo->hasChoice());
+    EXPECT_TRUE(combo->currentText().isEmpty());
+
+    // An empty result clears the list and the text.
+    combo->fill(conn(), QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE 1 = 0"),
+                {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    EXPECT_EQ(combo->count(), 0);
+}
+
+TEST(DateBoxFormat, ShowsDayMonthNameYear) {
+    ui::DateBox box;
+    box.setDate(QDate(2025, 2, 1));
+    EXPECT_EQ(box.text(), QStringLiteral("01-Feb-2025"));
+    EXPECT_EQ(ui::formatDate(QDate(2024, 12, 31)), QStringLiteral("31-Dec-2024"));
+}
+
+} // namespace
