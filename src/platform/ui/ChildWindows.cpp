@@ -1,0 +1,37 @@
+#include "platform/ui/ChildWindows.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+ChildWindowHost& host() {
+    static ChildWindowHost h;
+    return h;
+}
+QPointer<QWidget>& mainWindowRef() {
+    static QPointer<QWidget> w;
+    return w;
+}
+} // namespace
+
+void setChildWindowHost(ChildWindowHost h) { host() = std::move(h); }
+
+void showChildWindow(QWidget* form) {
+    if (!form)
+        return;
+    if (host()) {
+        host()(form);
+        return;
+    }
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+void setMainWindow(QWidget* w) { mainWindowRef() = w; }
+
+QWidget* mainWindow() { return mainWindowRef().data(); }
+
+} // namespace ui
