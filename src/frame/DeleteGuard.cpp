@@ -1,0 +1,42 @@
+#include "frame/DeleteGuard.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/SchemaLoader.h"
+#include "platform/ui/MessageBox.h"
+
+bool CheckReferences(const QString& tableName, const QString& keyColumn, qint64 keyValue) {
+    if (!db::gConnection)
+        throw db::DbError(QStringLiteral("The database connection is not open."), QString());
+    db::Connection& c = *db::gConnection;
+    db::RecordSet rules = c.query(
+        QStringLiteral("SELECT * FROM TableRelationships WHERE UPPER(TableName) = ? AND "
+                       "UPPER(PrimaryKey) = ? ORDER BY ID"),
+        {tableName.toUpper(), keyColumn.toUpper()});
+    if (rules.isEmpty())
+        return false;
+    QString message;
+    bool refused = false;
+    for (rules.moveFirst(); !rules.eof(); rules.moveNext()) {
+        const QString table = rules.text(QStringLiteral("ForeignTableName")).trimmed();
+        const QString column = rules.text(QStringLiteral("ForeignKey")).trimmed();
+        // The names come from the database's own rows, but they become SQL text: only plain
+        // identifiers of an existing table and column may.
+        if (!db::isPlainIdentifier(table) || !db::isPlainIdentifier(column))
+            throw db::DbError(QStringLiteral("TableRelationships names an invalid table or column "
+                                             "(%1.%2).")
+                                  .arg(table, column),
+                              QString());
+        const int count =
+            c.scalar(QStringLiteral("SELECT COUNT(*) AS Counter FROM %1 WHERE %2 = ?").arg(table, column),
+                     {keyValue}, 0)
+                .toInt();
+        if (count > 0) {
+            message += QStringLiteral("\r\n") + rules.text(QStringLiteral("ErrorMessage"));
+            refused = true;
+        }
+    }
+    if (refused)
+        ui::msgCritical(message);
+    return refused;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The delete guard: before a master record or a document is deleted, counts the rows of every
+// table that TableRelationships says refers to it. When any exist it shows, in one critical box,
+// an empty first line and then one line per referring table that has rows, and returns true: the
+// deletion must be refused. Runs inside the delete's transaction when there is one. A
+// relationship row naming a table or column that does not exist is an error, not a silent pass.
+bool CheckReferences(const QString& tableName, const QString& keyColumn, qint64 keyValue);
