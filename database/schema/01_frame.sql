@@ -1,6 +1,7 @@
 -- Application frame: the delete guard's rules, the rights objects and the users' rights,
--- the shared look-up groups, and the three hospital views that the shared queries read
--- (orders, the admission status with its running day count, and the patients' receipts).
+-- the shared look-up groups, the patients' in-door orders, and the three hospital views that
+-- the shared queries read (orders, the admission status with its running day count, and the
+-- patients' receipts).
 
 -- Delete guard rules. One row says that ForeignTableName.ForeignKey holds the key
 -- PrimaryKey of TableName. The guard selects the rows by TableName and PrimaryKey (the
@@ -54,6 +55,15 @@ CREATE TABLE LoginInfo (
     RightsString CITEXT
 );
 
+-- Rights groups: a named set of rights letters (scrambled and positioned as in
+-- LoginInfo.RightsString) that the users window can give to a user. Written only by the
+-- login side; the rights objects builder moves the letters along with their menu keys.
+CREATE TABLE sec_RightsGroups (
+    GroupID IDENTITY_KEY,
+    GroupName CITEXT,
+    RightsString CITEXT
+);
+
 -- Shared look-up groups, delivered with the database (no window writes them). Type:
 -- 1 panel groups (PanelCompany.GID; group 1 is charged the room's hospital rate,
 -- group 2 raises indoor panel bills), 2 room groups (gen_RoomInfo.GID), 3 X-ray film
@@ -66,28 +76,36 @@ CREATE TABLE Groups (
 );
 CREATE INDEX ix_Groups_Type ON Groups (Type, GID);
 
--- In-door order lines of the patients, written by the ward's order entry from outside
--- the program (no window of the program writes them). The OrderNo prefix gives the kind:
--- "HS" hospital services, "LT" laboratory tests, "XR" X-rays, "MO-" medicines. ItemID is
--- an item of a charge type's item list for "HS" orders and a ProductID otherwise;
--- ChargesTitle and ChargesRemarks describe a service order, Notes the other kinds.
-CREATE TABLE data_PatientOrders (
+-- In-door orders of the patients, one row per ordered item line, written by the ward's
+-- order entry from outside the program (no window of the program writes them). The OrderNo
+-- prefix gives the kind: "HS" hospital services, "LT-" laboratory tests (the lab booking
+-- reads an order by "LT-" and its number), "XR" X-rays, "MO-" medicines. An order of several
+-- lines repeats its OrderNo, PatientID, DoctorID (the ordering doctor, a
+-- gen_PartiesInfo.PartyID), OrderDate and Remarks on each of them. ItemID is an item of a
+-- charge type's item list for "HS" orders and a ProductID otherwise; ChargesTitle and
+-- ChargesRemarks describe a service order line, Notes a line of the other kinds.
+-- EntryDateTime is when the line was entered, OrderDate when the order was given.
+CREATE TABLE Orders (
     OrderDetailID IDENTITY_KEY,
     OrderNo CITEXT,
     OrderDate DATETIME,
     PatientID INTEGER,
+    DoctorID INTEGER,
     ItemID INTEGER,
     ChargesTitle CITEXT,
     ChargesRemarks CITEXT,
     Notes CITEXT,
     QTY AMOUNT DEFAULT 0,
-    EntryDateTime DATETIME DEFAULT NOW_TS
+    EntryDateTime DATETIME DEFAULT NOW_TS,
+    Remarks CITEXT
 );
+-- the lab booking's look-up of one order by its number
+CREATE INDEX ix_Orders_OrderNo ON Orders (OrderNo);
 -- ordered quantities and remarks of one patient over a period
-CREATE INDEX ix_PatientOrders_PatientEntry ON data_PatientOrders (PatientID, EntryDateTime);
-CREATE INDEX ix_PatientOrders_PatientOrderDate ON data_PatientOrders (PatientID, OrderDate);
+CREATE INDEX ix_Orders_PatientEntry ON Orders (PatientID, EntryDateTime);
+CREATE INDEX ix_Orders_PatientOrderDate ON Orders (PatientID, OrderDate);
 
--- One row per ordered item line.
+-- One row per ordered item line of Orders, with the columns the order look-ups read.
 CREATE VIEW vw_Order AS
 SELECT
     o.OrderDetailID,
@@ -100,7 +118,7 @@ SELECT
     o.Notes,
     o.QTY,
     o.EntryDateTime
-FROM data_PatientOrders o;
+FROM Orders o;
 
 -- One row per row of data_PatientAdmitInfo (admissions 'ADMIT' and discharge bills
 -- 'DISCHARGE') with the patient's, room's, doctor's and panel company's names.

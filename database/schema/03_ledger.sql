@@ -111,7 +111,7 @@ CREATE TABLE VoucherDetails (
     Amount AMOUNT DEFAULT 0,
     DrOrCr CITEXT,
     Remarks CITEXT,
-    PatientID INTEGER
+    PatientID INTEGER DEFAULT 1
 );
 CREATE INDEX ix_VoucherDetails_Voucher ON VoucherDetails (VoucherID);
 CREATE INDEX ix_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID);

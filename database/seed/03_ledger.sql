@@ -20,6 +20,10 @@ INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, Paren
 INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, Discontinue, Remarks, ThroughSystemOnly) VALUES (120000, 'Accounts Receivable', 'ASSESTS', 'General', 100000, 2, 1, 0, NULL, 0);
 INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, Discontinue, Remarks, ThroughSystemOnly) VALUES (210000, 'Accounts Payable', 'LIABILITIES', 'General', 200000, 2, 1, 0, NULL, 0);
 
+-- The account of the walk-in cash party of counter sales (party 1, "NET CASH SALE"), kept
+-- through its party like every party account.
+INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, Discontinue, Remarks, ThroughSystemOnly) VALUES (120001, 'NET CASH SALE', 'ASSESTS', 'Detail', 120000, 3, 1, 0, 'Auto Generate Party Account', 1);
+
 -- Income of the counter receipts: the account of the delivered receipt types.
 INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, Discontinue, Remarks, ThroughSystemOnly) VALUES (410000, 'Hospital Income', 'REVENUES', 'General', 400000, 2, 1, 0, NULL, 0);
 INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, Discontinue, Remarks, ThroughSystemOnly) VALUES (410001, 'Counter Receipts Income', 'REVENUES', 'Detail', 410000, 3, 0, 0, NULL, 0);

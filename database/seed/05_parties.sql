@@ -19,6 +19,6 @@ INSERT INTO gen_SectorInfo (SectorID, SectorTitle, AreaID, ShowInReceipt, Remark
 -- The walk-in cash party of counter sales, party 1 as the settings default names it; the
 -- receivable parties window protects the name "NET CASH SALE" from edit and delete. It
 -- is offered on purchase and sales documents alike (ShowIn 0). Its code and account are
--- the customers' account 120001 when the chart delivers it, else empty (so that the
--- number stays free for the first customer).
-INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, AreaID, SectorID, PartyTypeID, BusinessType, Address, City, Country, NICNO, MobilePhone, Email, HomePhone, Discontinue, Remarks, AccountNo, ShowIn, DrPercent, DrVisitAccount) VALUES (1, (SELECT AccountNo FROM Accounts WHERE AccountNo = 120001), 'NET CASH SALE', 1, 1, 1, '', '', '', '', '', '', '', '', 0, 'Counter cash sales', (SELECT AccountNo FROM Accounts WHERE AccountNo = 120001), 0, 0, NULL);
+-- the delivered customers' account 120001 "NET CASH SALE", so the first customer's
+-- account is proposed as 120002.
+INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, AreaID, SectorID, PartyTypeID, BusinessType, Address, City, Country, NICNO, MobilePhone, Email, HomePhone, Discontinue, Remarks, AccountNo, ShowIn, DrPercent, DrVisitAccount) VALUES (1, 120001, 'NET CASH SALE', 1, 1, 1, '', '', '', '', '', '', '', '', 0, 'Counter cash sales', 120001, 0, 0, NULL);
