@@ -1,5 +1,6 @@
 #include "platform/ui/ChildWindows.h"
 
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -28,6 +29,16 @@ void showChildWindow(QWidget* form) {
     form->show();
     form->raise();
     form->activateWindow();
+}
+
+void closeChildWindow(QWidget* form) {
+    if (!form)
+        return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        frame->close();
+        return;
+    }
+    form->close();
 }
 
 void setMainWindow(QWidget* w) { mainWindowRef() = w; }

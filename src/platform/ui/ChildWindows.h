@@ -15,6 +15,9 @@ void setChildWindowHost(ChildWindowHost host);
 // Shows `form` as a child window of the main window (or on its own when there is none yet).
 void showChildWindow(QWidget* form);
 
+// Closes a form's child window (the frame the host put it in, or the form itself).
+void closeChildWindow(QWidget* form);
+
 // The main window, for forms that centre themselves in it or disable it while they work;
 // nullptr when there is none.
 void setMainWindow(QWidget* mainWindow);

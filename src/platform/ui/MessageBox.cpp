@@ -10,7 +10,7 @@ namespace {
 class RealMessages : public MessageService {
 public:
     MessageAnswer show(MessageIcon icon, const QString& text, const QString& title, bool question,
-                       QWidget* parent) override {
+                       QWidget* parent, MessageAnswer defaultAnswer) override {
         QMessageBox box(parent ? parent : QApplication::activeWindow());
         box.setWindowTitle(title);
         box.setText(text);
@@ -30,7 +30,8 @@ public:
         }
         if (question) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
+            box.setDefaultButton(defaultAnswer == MessageAnswer::No ? QMessageBox::No
+                                                                    : QMessageBox::Yes);
         } else {
             box.setStandardButtons(QMessageBox::Ok);
         }
@@ -66,8 +67,10 @@ void msgExclamation(const QString& text, const QString& title, QWidget* parent) 
     messageService()->show(MessageIcon::Exclamation, text, titleOr(title), false, parent);
 }
 
-bool msgQuestion(const QString& text, const QString& title, QWidget* parent, MessageIcon icon) {
-    return messageService()->show(icon, text, titleOr(title), true, parent) == MessageAnswer::Yes;
+bool msgQuestion(const QString& text, const QString& title, QWidget* parent, MessageIcon icon,
+                 MessageAnswer defaultAnswer) {
+    return messageService()->show(icon, text, titleOr(title), true, parent, defaultAnswer) ==
+           MessageAnswer::Yes;
 }
 
 ScriptedMessages::ScriptedMessages() : previous_(gService) { setMessageService(this); }
@@ -85,8 +88,8 @@ QStringList ScriptedMessages::texts() const {
 }
 
 MessageAnswer ScriptedMessages::show(MessageIcon icon, const QString& text, const QString& title,
-                                     bool question, QWidget*) {
-    messages_.push_back({icon, text, title, question});
+                                     bool question, QWidget*, MessageAnswer defaultAnswer) {
+    messages_.push_back({icon, text, title, question, defaultAnswer});
     if (!question)
         return MessageAnswer::Ok;
     if (answers_.empty()) {

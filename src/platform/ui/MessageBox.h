@@ -21,9 +21,11 @@ enum class MessageAnswer { Ok, Yes, No };
 class MessageService {
 public:
     virtual ~MessageService() = default;
-    // `question` asks Yes/No; otherwise the box has one OK button.
+    // `question` asks Yes/No (with `defaultAnswer` preselected); otherwise the box has one OK
+    // button.
     virtual MessageAnswer show(MessageIcon icon, const QString& text, const QString& title,
-                               bool question, QWidget* parent) = 0;
+                               bool question, QWidget* parent,
+                               MessageAnswer defaultAnswer = MessageAnswer::Yes) = 0;
 };
 
 // Installs the service every message goes through (nullptr: the real boxes again).
@@ -40,7 +42,8 @@ void msgExclamation(const QString& text, const QString& title = QString(),
                     QWidget* parent = nullptr);
 // A Yes/No question; true when the answer is Yes.
 bool msgQuestion(const QString& text, const QString& title = QString(), QWidget* parent = nullptr,
-                 MessageIcon icon = MessageIcon::Question);
+                 MessageIcon icon = MessageIcon::Question,
+                 MessageAnswer defaultAnswer = MessageAnswer::Yes);
 
 // The test stand-in.
 class ScriptedMessages : public MessageService {
@@ -50,6 +53,7 @@ public:
         QString text;
         QString title;
         bool question;
+        MessageAnswer defaultAnswer;
     };
 
     ScriptedMessages();
@@ -69,7 +73,7 @@ public:
     int unansweredQuestions() const { return unanswered_; }
 
     MessageAnswer show(MessageIcon icon, const QString& text, const QString& title, bool question,
-                       QWidget* parent) override;
+                       QWidget* parent, MessageAnswer defaultAnswer) override;
 
 private:
     QVector<Message> messages_;
