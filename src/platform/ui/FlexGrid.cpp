@@ -14,6 +14,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     setAlternatingRowColors(true);
+    horizontalHeader()->setStretchLastSection(true);
 }
 
 void FlexGrid::setRows(int rows) { setRowCount(qMax(0, rows - 1)); }
