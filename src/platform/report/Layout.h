@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QHash>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+
+namespace report {
+
+// A fault of a layout file, or a layout that does not fit the rows it is given.
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString& message);
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// All lengths of a parsed layout are in twips (1/1440 inch), the unit of the system's margins;
+// the layout files give millimetres.
+constexpr double kTwipsPerMm = 1440.0 / 25.4;
+
+// A partial font: the fields that are set override the enclosing font.
+struct FontSpec {
+    QString family;
+    double size = 0; // points; 0: inherit
+    int bold = -1;   // -1: inherit, 0/1
+    int italic = -1;
+    int underline = -1;
+
+    FontSpec over(const FontSpec& base) const; // this spec applied on top of `base`
+};
+
+enum class Align { Left, Center, Right };
+
+enum class FormatKind { Text, Amount, Number, Integer, Date, DateTime };
+
+// How a value is written: amounts with 2 decimals and thousands separators, numbers with a
+// fixed or parameter-given count of decimals, dates dd-MMM-yyyy.
+struct FormatSpec {
+    FormatKind kind = FormatKind::Text;
+    int decimals = 2;
+    int decimalsParam = 0; // > 0: the decimals come from this parameter position
+    bool thousands = true;
+    bool blankZero = false;
+};
+
+// A piece of text with placeholders ({title}, {param:N}, {field:Name}, {sum:Name}, {count},
+// {first:Name}, {last:Name}, {page}, {pages}), each optionally with "|format".
+struct Template {
+    enum class Kind { Literal, Title, Param, Field, Sum, Count, First, Last, Page, Pages };
+    struct Segment {
+        Kind kind = Kind::Literal;
+        QString text; // literal text, or the field / column name
+        int position = 0;
+        bool hasFormat = false;
+        FormatSpec format;
+    };
+    QVector<Segment> segments;
+    bool usesPageNumbers = false;
+
+    bool isEmpty() const { return segments.isEmpty(); }
+    static Template parse(const QString& text); // throws ReportError
+};
+
+struct Cell {
+    Template text;
+    QString column; // align to this detail column
+    double x = -1;  // twips from the left margin; -1: from the column or 0
+    double width = -1;
+    bool alignSet = false;
+    Align align = Align::Left;
+    bool formatSet = false;      // from the column or the cell's own keys
+    bool formatExplicit = false; // the cell's own keys
+    FormatSpec format;
+    FontSpec font;
+    bool wrap = false;
+};
+
+// One line of a band: text cells, a vertical space, or a placed subreport.
+struct Line {
+    enum class Kind { Text, Space, Subreport };
+    Kind kind = Kind::Text;
+    QVector<Cell> cells;
+    FontSpec font;
+    bool ruleAbove = false;
+    bool ruleBelow = false;
+    double space = 0;    // Space: its height
+    QString subreport;   // Subreport: its name
+};
+
+struct RunningSpec {
+    QStringList add;
+    QStringList subtract;
+    Template start;        // the opening value, e.g. "{param:4}"
+    QString resetOnGroup;  // the group field whose change starts the balance again
+};
+
+struct Column {
+    QString name;    // how templates and cells address the column
+    QString field;   // the record-source column read; empty for a running balance
+    QString caption;
+    double width = 0;
+    double x = 0;    // computed
+    Align align = Align::Left;
+    FormatSpec format;
+    bool wrap = false;
+    bool running = false;
+    RunningSpec runningSpec;
+};
+
+struct Group {
+    QString field;
+    QVector<Line> header;
+    QVector<Line> footer;
+    bool newPage = false;
+};
+
+struct Layout;
+
+struct SavedData {
+    QStringList columns;
+    QVector<QVariantList> rows;
+};
+
+struct Layout {
+    QString name;
+    QSizeF pageSize;        // twips, after orientation
+    bool landscape = false;
+    double marginTop = 0, marginBottom = 0, marginLeft = 0, marginRight = 0;
+    FontSpec font;          // base font (complete)
+    QVector<Line> reportHeader;
+    QVector<Line> pageHeader;
+    bool showColumnHeader = true;
+    Line columnHeader;      // font and rules of the caption row
+    QVector<Column> columns;
+    QVector<Group> groups;
+    QVector<Line> summary;
+    QVector<Line> pageFooter;
+    QHash<QString, std::shared_ptr<const Layout>> subreports; // by lower-case name
+    QStringList subreportNames;                               // as written
+    SavedData savedData;
+    bool hasSavedData = false;
+
+    double contentWidth() const { return pageSize.width() - marginLeft - marginRight; }
+    int columnIndex(const QString& name) const; // -1 when none
+    std::shared_ptr<const Layout> subreport(const QString& name) const;
+};
+
+// Reads a layout from its JSON text; `name` names it in error messages.
+std::shared_ptr<const Layout> parseLayout(const QByteArray& json, const QString& name);
+// Reads a layout file.
+std::shared_ptr<const Layout> loadLayoutFile(const QString& path, const QString& name);
+
+} // namespace report

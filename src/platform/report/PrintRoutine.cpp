@@ -1,0 +1,99 @@
+#include "platform/report/PrintRoutine.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/report/frm_ReportViewer.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace report {
+
+namespace {
+
+// Disables the window's print controls for the routine's run and gives them back as they were.
+class DisabledWhileRunning {
+public:
+    explicit DisabledWhileRunning(const QList<QWidget*>& widgets) {
+        for (QWidget* w : widgets) {
+            if (!w) continue;
+            widgets_.push_back({QPointer<QWidget>(w), w->isEnabled()});
+            w->setEnabled(false);
+        }
+    }
+    ~DisabledWhileRunning() {
+        for (const auto& [w, enabled] : widgets_)
+            if (w) w->setEnabled(enabled);
+    }
+
+private:
+    QVector<std::pair<QPointer<QWidget>, bool>> widgets_;
+};
+
+void setParameters(ReportObject& report, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) report.ParameterFields().Item(i + 1).SetValue(values[i]);
+}
+
+} // namespace
+
+void FillReport(ReportObject& report, const db::RecordSet& rows, const PrintJob& job) {
+    report.Database().SetDataSource(rows.clone());
+    for (const PrintJob::Subreport& sub : job.subreports) {
+        ReportObject s = report.OpenSubreport(sub.name);
+        s.Database().SetDataSource(db::gConnection->query(sub.sql, sub.params));
+        setParameters(s, sub.parameters);
+    }
+    report.DiscardSavedData();
+    report.SetReportTitle(job.title);
+    setParameters(report, job.parameters);
+    if (job.topMargin) report.SetTopMargin(*job.topMargin);
+    if (job.bottomMargin) report.SetBottomMargin(*job.bottomMargin);
+}
+
+PrintResult RunPrintRoutine(const PrintJob& job) {
+    DisabledWhileRunning disabled(job.disable);
+    auto status = [&](const QString& text) {
+        if (job.status) job.status(text);
+    };
+    status(QStringLiteral("Please Wait While loading Report..."));
+    PrintResult result = PrintResult::Failed;
+    try {
+        const db::RecordSet rows = db::gConnection->query(job.sql, job.params);
+        if (rows.isEmpty() && job.refuseEmpty) {
+            ui::msgInformation(QStringLiteral("No Data Found To Preview Report...."),
+                               QStringLiteral("Preview Report"), job.parent);
+            status(QStringLiteral("Ready..."));
+            return PrintResult::NoData;
+        }
+        ReportObject report = job.layout();
+        FillReport(report, rows, job);
+        if (job.autoPrint && job.rights.contains(QStringLiteral("PRINT"))) {
+            result = report.PrintOut(false, job.parent) ? PrintResult::Printed : PrintResult::Failed;
+        } else if (job.viewer) {
+            job.viewer->SetReportSource(report);
+            result = job.viewer->ViewReport() ? PrintResult::Shown : PrintResult::Failed;
+            QCoreApplication::processEvents();
+            job.viewer->Zoom(viewerZoom(job.zoomPercent));
+        } else {
+            // The window draws the report as it is shown; one that could not draw it (the
+            // viewer has said why) is not left open empty.
+            frm_ReportViewer* window = frm_ReportViewer::showReport(report, job.zoomPercent);
+            if (window->CRViewer->pageCount() > 0) {
+                result = PrintResult::Shown;
+            } else {
+                window->closeViewer();
+            }
+        }
+    } catch (const db::DbError& e) {
+        ui::msgCritical(e.message(), QString(), job.parent);
+    } catch (const ReportError& e) {
+        ui::msgCritical(e.message(), QString(), job.parent);
+    }
+    status(QStringLiteral("Ready..."));
+    return result;
+}
+
+} // namespace report

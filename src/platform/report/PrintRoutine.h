@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/report/ReportObject.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace report {
+
+class ReportViewer;
+
+// One printout of a printing window: its statement, the layout its print style picks, title,
+// parameter fields and subreports, and where the report goes.
+struct PrintJob {
+    // The one SELECT of the print, with its values bound.
+    QString sql;
+    QVariantList params;
+    // The layout the window's print style picks, e.g.
+    //   [&] { return style == "Style-1" ? lib.rpt_CashVoucherA() : lib.rpt_CashVoucherB(); }
+    std::function<ReportObject()> layout;
+    QString title;
+    // Parameter fields from position 1: position 1 is the company name.
+    QVariantList parameters;
+
+    struct Subreport {
+        QString name; // as the layout names it, e.g. "Sub_Income.rpt"
+        QString sql;
+        QVariantList params;
+        QVariantList parameters; // its own parameter fields from position 1 (the decimals)
+    };
+    QVector<Subreport> subreports;
+
+    // Page margins in twips, only where a window's setting asks for them.
+    std::optional<int> topMargin;
+    std::optional<int> bottomMargin;
+
+    // The window's "Auto Print" box; honoured only when `rights` (the user's rights text for
+    // the window) contains "PRINT", otherwise the report is shown.
+    bool autoPrint = false;
+    QString rights;
+
+    // Where a shown report goes: a new frm_ReportViewer window zoomed by the screen rule with
+    // `zoomPercent`, or, for report windows, their embedded viewer.
+    int zoomPercent = 100;
+    ReportViewer* viewer = nullptr;
+
+    // Windows that check for rows refuse an empty result; the others show the empty report.
+    bool refuseEmpty = true;
+
+    // Controls disabled while the routine runs (the Print button, the "Auto Print" box).
+    QList<QWidget*> disable;
+    // Report windows: panel 2 of the main window's status bar.
+    std::function<void(const QString&)> status;
+    QWidget* parent = nullptr;
+};
+
+enum class PrintResult { NoData, Printed, Shown, Failed };
+
+// The print routine: runs the statement; an empty result shows "No Data Found To Preview
+// Report...." under "Preview Report" (when the job refuses empty results); otherwise fills the
+// layout with a clone of the rows, its subreports, title, parameter fields and margins, then
+// prints it at once (auto print with the "PRINT" right) or shows it. Database and report
+// errors are shown in a message box.
+PrintResult RunPrintRoutine(const PrintJob& job);
+
+// Fills a report object as the print routine does: rows (a clone), saved data discarded,
+// title, parameter fields, margins and each subreport's own rows and fields.
+void FillReport(ReportObject& report, const db::RecordSet& rows, const PrintJob& job);
+
+} // namespace report

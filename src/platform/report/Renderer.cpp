@@ -1,0 +1,793 @@
+#include "platform/report/Renderer.h"
+
+#include "platform/db/Rounding.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QMap>
+#include <QPainter>
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+// Page-number markers: drawn texts get the numbers when the page count is known.
+constexpr QChar kPageMarker(0xE000);
+constexpr QChar kPagesMarker(0xE001);
+
+constexpr double kCellPadding = 40; // twips either side of a cell's text
+constexpr double kRulePen = 12;     // twips
+
+const QLocale& numberLocale() {
+    static const QLocale l(QLocale::English, QLocale::UnitedStates);
+    return l;
+}
+
+double toNumber(const QVariant& v) {
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok) return d;
+    return v.toString().trimmed().toDouble();
+}
+
+QString naturalText(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return numberLocale().toString(v.toDate(), QStringLiteral("dd-MMM-yyyy"));
+    case QMetaType::QDateTime:
+        return numberLocale().toString(v.toDateTime(), QStringLiteral("dd-MMM-yyyy hh:mm"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        FormatSpec f;
+        f.kind = FormatKind::Amount;
+        return formatValue(v, f, {});
+    }
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+QString formatValue(const QVariant& value, const FormatSpec& format, const QVariantList& parameters) {
+    if (value.isNull() || !value.isValid()) return {};
+    switch (format.kind) {
+    case FormatKind::Text:
+        return naturalText(value);
+    case FormatKind::Date: {
+        const QDate d = db::toDate(value);
+        return d.isValid() ? numberLocale().toString(d, QStringLiteral("dd-MMM-yyyy")) : value.toString();
+    }
+    case FormatKind::DateTime: {
+        const QDateTime d = db::toDateTime(value);
+        return d.isValid() ? numberLocale().toString(d, QStringLiteral("dd-MMM-yyyy hh:mm"))
+                           : value.toString();
+    }
+    case FormatKind::Amount:
+    case FormatKind::Number:
+    case FormatKind::Integer: {
+        int decimals = format.kind == FormatKind::Integer ? 0 : format.decimals;
+        if (format.decimalsParam > 0) {
+            const int i = format.decimalsParam - 1;
+            decimals = i < parameters.size() ? static_cast<int>(std::lround(toNumber(parameters[i]))) : 0;
+        }
+        decimals = std::clamp(decimals, 0, 8);
+        const double n = db::roundHalfEven(toNumber(value), decimals);
+        if (format.blankZero && n == 0) return {};
+        const bool thousands = format.thousands && format.kind != FormatKind::Integer;
+        QString s = thousands ? numberLocale().toString(n, 'f', decimals)
+                              : QString::number(n, 'f', decimals);
+        if (s.startsWith(u'-') && n == 0) s.remove(0, 1); // no "-0.00"
+        return s;
+    }
+    }
+    return value.toString();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+RowSource::RowSource(const db::RecordSet& records) : records_(records.clone()), hasRecords_(true) {}
+
+RowSource::RowSource(const SavedData* saved) : saved_(saved) {
+    for (int i = 0; i < saved->columns.size(); ++i) savedIndex_.insert(saved->columns[i].toLower(), i);
+}
+
+bool RowSource::hasColumns() const { return hasRecords_ || saved_ != nullptr; }
+
+int RowSource::rowCount() const {
+    if (hasRecords_) return records_.recordCount();
+    if (saved_) return static_cast<int>(saved_->rows.size());
+    return 0;
+}
+
+int RowSource::column(const QString& name) const {
+    if (hasRecords_) return records_.fieldIndex(name);
+    if (saved_) return savedIndex_.value(name.toLower(), -1);
+    return -1;
+}
+
+QVariant RowSource::value(int row, int column) const {
+    if (column < 0 || row < 0 || row >= rowCount()) return {};
+    if (hasRecords_) {
+        if (records_.position() != row) records_.moveTo(row);
+        return records_.value(column);
+    }
+    return saved_->rows[row].value(column);
+}
+
+RowSource ReportState::rows() const {
+    if (hasRecords) return RowSource(records);
+    if (layout && layout->hasSavedData && !savedDataDiscarded) return RowSource(&layout->savedData);
+    return RowSource();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+struct Scope {
+    int first = 0;
+    int last = -1; // inclusive; last < first: no rows
+    int row = -1;  // the row {field:} reads
+};
+
+// One report or subreport being laid out: its layout, rows and precomputed values.
+struct Context {
+    const ReportState* state = nullptr;
+    const Layout* layout = nullptr;
+    RowSource rows;
+    int rowCount = 0;
+    QVector<int> columnData;              // record-source column of each layout column
+    QVector<QVector<double>> running;     // per layout column, one value per row
+    QVector<int> groupData;               // record-source column of each group
+    QVector<int> breakLevel;              // per row: the outermost group that starts there
+    int nextRow = 0;                      // the next detail row to print
+
+    [[noreturn]] void missing(const QString& name) const {
+        throw ReportError(QStringLiteral("The report \"%1\" reads the column \"%2\", which its rows do not have.")
+                              .arg(layout->name, name));
+    }
+
+    int dataColumn(const QString& name) const {
+        const int c = rows.column(name);
+        if (c < 0 && rows.hasColumns()) missing(name);
+        return c;
+    }
+};
+
+class Composer {
+public:
+    explicit Composer(const ReportState& top) : top_(top) {
+        data_ = std::make_shared<RenderedReport::Data>();
+        const Layout& l = *top.layout;
+        data_->pageSize = l.pageSize;
+        data_->landscape = l.landscape;
+        marginTop_ = top.topMargin >= 0 ? top.topMargin : l.marginTop;
+        marginBottom_ = top.bottomMargin >= 0 ? top.bottomMargin : l.marginBottom;
+        if (l.pageSize.height() - marginTop_ - marginBottom_ < 1440)
+            throw ReportError(QStringLiteral("The margins of the report \"%1\" leave no room on the page.")
+                                  .arg(l.name));
+        left_ = l.marginLeft;
+    }
+
+    std::shared_ptr<RenderedReport::Data> run() {
+        Context ctx = makeContext(top_);
+        topCtx_ = &ctx;
+        footerHeight_ = 0;
+        for (const Line& line : top_.layout->pageFooter)
+            footerHeight_ += lineHeight(ctx, line, Scope{});
+        bottom_ = top_.layout->pageSize.height() - marginBottom_ - footerHeight_;
+
+        openPage();
+        const Scope all = wholeReport(ctx);
+        emitLines(ctx, top_.layout->reportHeader, all);
+        if (!pageHeaderDone_) emitPageHeader();
+        emitBody(ctx);
+        emitLines(ctx, top_.layout->summary, all);
+        closePage();
+        return data_;
+    }
+
+private:
+    // ---- contexts and values ---------------------------------------------------------------
+
+    Context makeContext(const ReportState& state) {
+        Context c;
+        c.state = &state;
+        c.layout = state.layout.get();
+        c.rows = state.rows();
+        c.rowCount = c.rows.rowCount();
+        const Layout& l = *c.layout;
+        for (const Column& col : l.columns)
+            c.columnData.push_back(col.running ? -1 : c.dataColumn(col.field));
+        for (const Group& g : l.groups) c.groupData.push_back(c.dataColumn(g.field));
+
+        // Where groups change: the outermost group whose value differs from the row before.
+        const int groups = static_cast<int>(l.groups.size());
+        c.breakLevel.resize(c.rowCount);
+        for (int r = 0; r < c.rowCount; ++r) {
+            int level = groups;
+            if (r == 0) {
+                level = 0;
+            } else {
+                for (int g = 0; g < groups; ++g) {
+                    if (c.rows.value(r, c.groupData[g]) != c.rows.value(r - 1, c.groupData[g])) {
+                        level = g;
+                        break;
+                    }
+                }
+            }
+            c.breakLevel[r] = level;
+        }
+
+        // Running balances, started again where their group starts.
+        c.running.resize(l.columns.size());
+        for (int i = 0; i < l.columns.size(); ++i) {
+            const Column& col = l.columns[i];
+            if (!col.running) continue;
+            const double start = toNumber(rawValue(c, col.runningSpec.start, Scope{}));
+            int resetLevel = -1;
+            for (int g = 0; g < groups; ++g)
+                if (l.groups[g].field.compare(col.runningSpec.resetOnGroup, Qt::CaseInsensitive) == 0)
+                    resetLevel = g;
+            QVector<int> add, sub;
+            for (const QString& f : col.runningSpec.add) add << c.dataColumn(f);
+            for (const QString& f : col.runningSpec.subtract) sub << c.dataColumn(f);
+            QVector<double>& values = c.running[i];
+            values.resize(c.rowCount);
+            double balance = start;
+            for (int r = 0; r < c.rowCount; ++r) {
+                if (resetLevel >= 0 && r > 0 && c.breakLevel[r] <= resetLevel) balance = start;
+                for (int a : add) balance += toNumber(c.rows.value(r, a));
+                for (int s : sub) balance -= toNumber(c.rows.value(r, s));
+                values[r] = balance;
+            }
+        }
+        return c;
+    }
+
+    static Scope wholeReport(const Context& c) {
+        Scope s;
+        s.first = 0;
+        s.last = c.rowCount - 1;
+        s.row = c.rowCount > 0 ? c.rowCount - 1 : -1;
+        return s;
+    }
+
+    // The value a named column or field has at `row`, with the format it prints in.
+    QVariant namedValue(const Context& c, const QString& name, int row, const FormatSpec** format) {
+        const int ci = c.layout->columnIndex(name);
+        if (ci >= 0) {
+            if (format) *format = &c.layout->columns[ci].format;
+            if (row < 0 || row >= c.rowCount) return {};
+            if (c.layout->columns[ci].running) return c.running[ci][row];
+            return c.rows.value(row, c.columnData[ci]);
+        }
+        const int dc = c.dataColumn(name);
+        if (row < 0 || row >= c.rowCount) return {};
+        return c.rows.value(row, dc);
+    }
+
+    double sum(const Context& c, const QString& name, const Scope& s, const FormatSpec** format) {
+        const int ci = c.layout->columnIndex(name);
+        int dc = -1;
+        if (ci >= 0) {
+            if (format) *format = &c.layout->columns[ci].format;
+            dc = c.columnData[ci];
+        } else {
+            dc = c.dataColumn(name);
+        }
+        double total = 0;
+        for (int r = s.first; r <= s.last; ++r)
+            total += (ci >= 0 && c.layout->columns[ci].running) ? c.running[ci][r]
+                                                                 : toNumber(c.rows.value(r, dc));
+        return total;
+    }
+
+    // One placeholder's value and the format it prints in when the layout names none.
+    QVariant segmentValue(const Context& c, const Template::Segment& seg, const Scope& s,
+                          FormatSpec* format) {
+        const FormatSpec* columnFormat = nullptr;
+        QVariant v;
+        switch (seg.kind) {
+        case Template::Kind::Literal: return seg.text;
+        case Template::Kind::Title: return c.state->title;
+        case Template::Kind::Page: return QString(kPageMarker);
+        case Template::Kind::Pages: return QString(kPagesMarker);
+        case Template::Kind::Param:
+            return seg.position - 1 < c.state->parameters.size() ? c.state->parameters[seg.position - 1]
+                                                                 : QVariant();
+        case Template::Kind::Count:
+            format->kind = FormatKind::Integer;
+            return s.last >= s.first ? s.last - s.first + 1 : 0;
+        case Template::Kind::Field:
+            v = namedValue(c, seg.text, s.row, &columnFormat);
+            break;
+        case Template::Kind::First:
+            v = namedValue(c, seg.text, s.last >= s.first ? s.first : -1, &columnFormat);
+            break;
+        case Template::Kind::Last:
+            v = namedValue(c, seg.text, s.last >= s.first ? s.last : -1, &columnFormat);
+            break;
+        case Template::Kind::Sum: {
+            v = sum(c, seg.text, s, &columnFormat);
+            format->kind = FormatKind::Amount;
+            if (columnFormat && columnFormat->kind != FormatKind::Text) *format = *columnFormat;
+            return v;
+        }
+        }
+        if (columnFormat) *format = *columnFormat;
+        return v;
+    }
+
+    QVariant rawValue(const Context& c, const Template& t, const Scope& s) {
+        if (t.segments.size() == 1 && t.segments[0].kind != Template::Kind::Literal) {
+            FormatSpec f;
+            return segmentValue(c, t.segments[0], s, &f);
+        }
+        return evalText(c, t, s, nullptr);
+    }
+
+    QString evalText(const Context& c, const Template& t, const Scope& s, const Cell* cell) {
+        QString out;
+        for (const Template::Segment& seg : t.segments) {
+            if (seg.kind == Template::Kind::Literal) {
+                out += seg.text;
+                continue;
+            }
+            FormatSpec f;
+            const QVariant v = segmentValue(c, seg, s, &f);
+            if (seg.kind == Template::Kind::Page || seg.kind == Template::Kind::Pages) {
+                out += v.toString();
+                continue;
+            }
+            // A cell's own format rules its values; a cell under a column lends the column's
+            // format to the parameters that are numbers or dates (an opening balance), not to
+            // texts.
+            if (cell && cell->formatExplicit) f = cell->format;
+            else if (cell && cell->formatSet && seg.kind == Template::Kind::Param &&
+                     v.typeId() != QMetaType::QString && !v.isNull())
+                f = cell->format;
+            if (seg.hasFormat) f = seg.format;
+            out += formatValue(v, f, c.state->parameters);
+        }
+        return out;
+    }
+
+    // ---- fonts and measuring ---------------------------------------------------------------
+
+    quint16 fontIndex(const FontSpec& spec) {
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                                .arg(spec.family)
+                                .arg(spec.size)
+                                .arg(spec.bold)
+                                .arg(spec.italic)
+                                .arg(spec.underline);
+        const auto it = fontIds_.constFind(key);
+        if (it != fontIds_.constEnd()) return it.value();
+        QFont font(spec.family);
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * 20)))); // points -> twips
+        font.setBold(spec.bold == 1);
+        font.setItalic(spec.italic == 1);
+        font.setUnderline(spec.underline == 1);
+        font.setKerning(false);
+        const quint16 id = static_cast<quint16>(data_->fonts.size());
+        data_->fonts.push_back(font);
+        metrics_.push_back(QFontMetricsF(font));
+        fontIds_.insert(key, id);
+        return id;
+    }
+
+    double rowHeight(quint16 font) const { return metrics_[font].lineSpacing() + kCellPadding; }
+
+    double wrappedHeight(quint16 font, double width, const QString& text) const {
+        const QRectF r = metrics_[font].boundingRect(QRectF(0, 0, std::max(1.0, width - 2 * kCellPadding), 1e7),
+                                                     Qt::TextWordWrap, text);
+        return std::max(r.height(), metrics_[font].lineSpacing()) + kCellPadding;
+    }
+
+    // Every cell's text starts at the top of its row (after half the padding, see paintPage),
+    // so the cells of a row that has a wrapped cell share the first line.
+    static int alignFlags(Align a) {
+        switch (a) {
+        case Align::Left: return Qt::AlignLeft | Qt::AlignTop;
+        case Align::Center: return Qt::AlignHCenter | Qt::AlignTop;
+        case Align::Right: return Qt::AlignRight | Qt::AlignTop;
+        }
+        return Qt::AlignLeft | Qt::AlignTop;
+    }
+
+    // ---- lines ---------------------------------------------------------------------------
+
+    struct Placed {
+        DrawItem item;
+        bool numeric = false;
+    };
+
+    // The items of one text line (not yet placed vertically), and its height; empty when every
+    // cell is empty and the line has no rule.
+    bool buildLine(const Context& c, const Line& line, const Scope& s, QVector<DrawItem>& items,
+                   double& height) {
+        items.clear();
+        height = 0;
+        const FontSpec lineFont = line.font.over(c.layout->font);
+        bool anyText = false;
+        for (const Cell& cell : line.cells) {
+            DrawItem it;
+            it.text = evalText(c, cell.text, s, &cell);
+            if (it.text.isEmpty()) continue;
+            anyText = true;
+            it.font = fontIndex(cell.font.over(lineFont));
+            it.pageNumbers = cell.text.usesPageNumbers;
+            Align a = cell.alignSet ? cell.align : Align::Left;
+            it.flags = alignFlags(a);
+            double h = rowHeight(it.font);
+            if (cell.wrap) {
+                it.flags = it.flags | Qt::TextWordWrap;
+                h = wrappedHeight(it.font, cell.width, it.text);
+            } else if (!it.pageNumbers) {
+                it.text = fit(it.font, it.text, cell.width, cell.formatSet && cell.format.kind != FormatKind::Text);
+            }
+            it.rect = QRectF(left_ + cell.x + kCellPadding, 0, std::max(1.0, cell.width - 2 * kCellPadding), h);
+            height = std::max(height, h);
+            items.push_back(it);
+        }
+        if (!anyText && !line.ruleAbove && !line.ruleBelow) return false;
+        if (height == 0) height = kCellPadding * 2;
+        for (DrawItem& it : items) it.rect.setHeight(height);
+        return true;
+    }
+
+    // A single-line text that is wider than its cell is cut with an ellipsis; numbers are never
+    // cut (a cut number reads as another number), they run over instead.
+    QString fit(quint16 font, const QString& text, double width, bool numeric) const {
+        const double w = std::max(1.0, width - 2 * kCellPadding);
+        if (numeric) return text;
+        if (metrics_[font].horizontalAdvance(text) <= w) return text;
+        return metrics_[font].elidedText(text, Qt::ElideRight, w);
+    }
+
+    double lineHeight(const Context& c, const Line& line, const Scope& s) {
+        if (line.kind == Line::Kind::Space) return line.space;
+        if (line.kind == Line::Kind::Subreport) return 0;
+        QVector<DrawItem> items;
+        double h = 0;
+        return buildLine(c, line, s, items, h) ? h : 0;
+    }
+
+    void addRule(const Context& c, const Line& line, double y, const QVector<DrawItem>& items) {
+        double x1 = left_, x2 = left_ + c.layout->contentWidth();
+        if (line.cells.size() > 1 && !items.isEmpty()) {
+            x1 = 1e12;
+            x2 = -1e12;
+            for (const DrawItem& it : items) {
+                x1 = std::min(x1, it.rect.left() - kCellPadding);
+                x2 = std::max(x2, it.rect.right() + kCellPadding);
+            }
+        }
+        DrawItem r;
+        r.kind = DrawItem::Kind::Rule;
+        r.rect = QRectF(QPointF(x1, y), QPointF(x2, y));
+        page().push_back(r);
+    }
+
+    void emitLine(Context& c, const Line& line, const Scope& s) {
+        if (line.kind == Line::Kind::Space) {
+            ensure(line.space);
+            y_ += line.space;
+            return;
+        }
+        if (line.kind == Line::Kind::Subreport) {
+            emitSubreport(c, line.subreport);
+            return;
+        }
+        QVector<DrawItem> items;
+        double h = 0;
+        if (!buildLine(c, line, s, items, h)) return;
+        ensure(h);
+        place(c, line, items, h);
+    }
+
+    void place(const Context& c, const Line& line, QVector<DrawItem>& items, double h) {
+        if (line.ruleAbove) addRule(c, line, y_, items);
+        for (DrawItem& it : items) {
+            it.rect.moveTop(y_);
+            page().push_back(std::move(it));
+        }
+        y_ += h;
+        if (line.ruleBelow) addRule(c, line, y_, items);
+        contentOnPage_ = true;
+    }
+
+    void emitLines(Context& c, const QVector<Line>& lines, const Scope& s) {
+        for (const Line& line : lines) emitLine(c, line, s);
+    }
+
+    void emitColumnHeader(const Context& c) {
+        const Layout& l = *c.layout;
+        const FontSpec f = l.columnHeader.font.over(l.font);
+        const quint16 font = fontIndex(f);
+        QVector<DrawItem> items;
+        double h = rowHeight(font);
+        for (const Column& col : l.columns) {
+            if (col.caption.isEmpty()) continue;
+            DrawItem it;
+            it.font = font;
+            it.text = col.caption;
+            it.flags = alignFlags(col.align);
+            if (col.wrap) {
+                it.flags = it.flags | Qt::TextWordWrap;
+                h = std::max(h, wrappedHeight(font, col.width, col.caption));
+            } else {
+                it.text = fit(font, col.caption, col.width, false);
+            }
+            it.rect = QRectF(left_ + col.x + kCellPadding, 0, std::max(1.0, col.width - 2 * kCellPadding), h);
+            items.push_back(it);
+        }
+        for (DrawItem& it : items) it.rect.setHeight(h);
+        Line rules;
+        rules.ruleAbove = l.columnHeader.ruleAbove;
+        rules.ruleBelow = l.columnHeader.ruleBelow;
+        const bool saved = contentOnPage_;
+        place(c, rules, items, h);
+        contentOnPage_ = saved; // a page of headers alone still takes the next row
+    }
+
+    void emitDetail(Context& c, int row) {
+        const Layout& l = *c.layout;
+        const quint16 font = fontIndex(l.font);
+        double h = rowHeight(font);
+        detailItems_.clear();
+        for (int i = 0; i < l.columns.size(); ++i) {
+            const Column& col = l.columns[i];
+            const QVariant v = col.running ? QVariant(c.running[i][row]) : c.rows.value(row, c.columnData[i]);
+            QString text = formatValue(v, col.format, c.state->parameters);
+            if (text.isEmpty()) continue;
+            DrawItem it;
+            it.font = font;
+            it.flags = alignFlags(col.align);
+            if (col.wrap) {
+                it.flags = it.flags | Qt::TextWordWrap;
+                h = std::max(h, wrappedHeight(font, col.width, text));
+            } else {
+                const bool numeric = col.format.kind == FormatKind::Amount ||
+                                     col.format.kind == FormatKind::Number ||
+                                     col.format.kind == FormatKind::Integer;
+                text = fit(font, text, col.width, numeric);
+            }
+            it.text = std::move(text);
+            it.rect = QRectF(left_ + col.x + kCellPadding, 0, std::max(1.0, col.width - 2 * kCellPadding), 0);
+            detailItems_.push_back(std::move(it));
+        }
+        ensure(h);
+        for (DrawItem& it : detailItems_) {
+            it.rect.setTop(y_);
+            it.rect.setHeight(h);
+            page().push_back(std::move(it));
+        }
+        y_ += h;
+        contentOnPage_ = true;
+    }
+
+    // ---- the body: groups and detail rows ----------------------------------------------------
+
+    // The last row of the group at `level` that starts at `start`.
+    static int groupEnd(const Context& c, int level, int start) {
+        int r = start + 1;
+        while (r < c.rowCount && c.breakLevel[r] > level) ++r;
+        return r - 1;
+    }
+
+    void emitBody(Context& c) {
+        const Layout& l = *c.layout;
+        const int groups = static_cast<int>(l.groups.size());
+        if (l.showColumnHeader) {
+            const double need = rowHeight(fontIndex(l.columnHeader.font.over(l.font))) +
+                                rowHeight(fontIndex(l.font));
+            ensure(need);
+            emitColumnHeader(c);
+            headerStack_.push_back(&c);
+        }
+        QVector<int> start(groups, 0);
+        for (int r = 0; r < c.rowCount; ++r) {
+            c.nextRow = r;
+            const int level = c.breakLevel[r];
+            if (level < groups) {
+                if (r > 0) closeGroups(c, level, start, r - 1);
+                for (int g = level; g < groups; ++g) {
+                    start[g] = r;
+                    if (l.groups[g].newPage && r > 0 && contentOnPage_) newPage();
+                    Scope s{r, groupEnd(c, g, r), r};
+                    // A group header is kept with the first row under it.
+                    double need = rowHeight(fontIndex(l.font));
+                    for (const Line& line : l.groups[g].header) need += lineHeight(c, line, s);
+                    ensure(need);
+                    emitLines(c, l.groups[g].header, s);
+                }
+            }
+            emitDetail(c, r);
+        }
+        c.nextRow = c.rowCount;
+        if (c.rowCount > 0) closeGroups(c, 0, start, c.rowCount - 1);
+        if (l.showColumnHeader) headerStack_.pop_back();
+    }
+
+    void closeGroups(Context& c, int level, const QVector<int>& start, int lastRow) {
+        const Layout& l = *c.layout;
+        for (int g = static_cast<int>(l.groups.size()) - 1; g >= level; --g) {
+            Scope s{start[g], lastRow, lastRow};
+            emitLines(c, l.groups[g].footer, s);
+        }
+    }
+
+    void emitSubreport(Context& parent, const QString& name) {
+        const auto it = parent.state->subreports.constFind(name.toLower());
+        ReportState fallback;
+        const ReportState* state = nullptr;
+        if (it != parent.state->subreports.constEnd() && it.value()) {
+            state = it.value().get();
+        } else {
+            fallback.layout = parent.layout->subreport(name);
+            state = &fallback;
+        }
+        Context sub = makeContext(*state);
+        const Scope all = wholeReport(sub);
+        emitLines(sub, sub.layout->reportHeader, all);
+        emitBody(sub);
+        emitLines(sub, sub.layout->summary, all);
+    }
+
+    // ---- pages ---------------------------------------------------------------------------
+
+    QVector<DrawItem>& page() { return data_->pages.last(); }
+
+    void openPage() {
+        data_->pages.push_back({});
+        y_ = marginTop_;
+        contentOnPage_ = false;
+        pageHeaderDone_ = false;
+    }
+
+    void emitPageHeader() {
+        pageHeaderDone_ = true;
+        const bool saved = contentOnPage_; // headers alone do not make a page full
+        Scope s;
+        s.row = std::min(topCtx_->nextRow, topCtx_->rowCount - 1);
+        s.first = 0;
+        s.last = topCtx_->rowCount - 1;
+        for (const Line& line : top_.layout->pageHeader) {
+            QVector<DrawItem> items;
+            double h = 0;
+            if (line.kind == Line::Kind::Space) {
+                y_ += line.space;
+            } else if (buildLine(*topCtx_, line, s, items, h)) {
+                place(*topCtx_, line, items, h);
+            }
+        }
+        contentOnPage_ = saved;
+    }
+
+    void closePage() {
+        double y = top_.layout->pageSize.height() - marginBottom_ - footerHeight_;
+        Scope s;
+        s.row = std::min(std::max(0, topCtx_->nextRow - 1), topCtx_->rowCount - 1);
+        s.first = 0;
+        s.last = topCtx_->rowCount - 1;
+        for (const Line& line : top_.layout->pageFooter) {
+            if (line.kind == Line::Kind::Space) {
+                y += line.space;
+                continue;
+            }
+            QVector<DrawItem> items;
+            double h = 0;
+            if (!buildLine(*topCtx_, line, s, items, h)) continue;
+            const double saved = y_;
+            y_ = y;
+            place(*topCtx_, line, items, h);
+            y_ = saved;
+            y += h;
+        }
+    }
+
+    void newPage() {
+        closePage();
+        openPage();
+        emitPageHeader();
+        for (const Context* c : headerStack_) emitColumnHeader(*c);
+    }
+
+    // Starts a new page unless `h` fits; a page with nothing but its headers takes the item
+    // whatever its height, so an oversized item cannot loop.
+    void ensure(double h) {
+        if (y_ + h <= bottom_ + 0.5) return;
+        if (!contentOnPage_ && pageHeaderDone_) return;
+        if (!contentOnPage_ && data_->pages.size() == 1 && page().isEmpty()) return;
+        newPage();
+    }
+
+    const ReportState& top_;
+    Context* topCtx_ = nullptr;
+    std::shared_ptr<RenderedReport::Data> data_;
+    QHash<QString, quint16> fontIds_;
+    QVector<QFontMetricsF> metrics_;
+    QVector<const Context*> headerStack_;
+    QVector<DrawItem> detailItems_;
+    double marginTop_ = 0, marginBottom_ = 0, left_ = 0;
+    double footerHeight_ = 0, bottom_ = 0, y_ = 0;
+    bool contentOnPage_ = false;
+    bool pageHeaderDone_ = false;
+};
+
+} // namespace
+
+RenderedReport renderReport(const ReportState& state) {
+    if (!state.layout) throw ReportError(QStringLiteral("The report object holds no layout."));
+    Composer composer(state);
+    RenderedReport r;
+    r.d_ = composer.run();
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QSizeF RenderedReport::pageSize() const { return d_ ? d_->pageSize : QSizeF(); }
+bool RenderedReport::landscape() const { return d_ && d_->landscape; }
+int RenderedReport::pageCount() const { return d_ ? static_cast<int>(d_->pages.size()) : 0; }
+
+QString RenderedReport::itemText(const DrawItem& item, int page) const {
+    if (!item.pageNumbers) return item.text;
+    QString t = item.text;
+    t.replace(kPageMarker, QString::number(page + 1));
+    t.replace(kPagesMarker, QString::number(pageCount()));
+    return t;
+}
+
+void RenderedReport::paintPage(QPainter& painter, int index) const {
+    if (!d_ || index < 0 || index >= pageCount()) return;
+    painter.save();
+    painter.setPen(QPen(Qt::black, kRulePen));
+    int currentFont = -1;
+    for (const DrawItem& item : d_->pages[index]) {
+        if (item.kind == DrawItem::Kind::Rule) {
+            painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+            continue;
+        }
+        if (currentFont != item.font) {
+            painter.setFont(d_->fonts[item.font]);
+            currentFont = item.font;
+        }
+        painter.drawText(item.rect.adjusted(0, kCellPadding / 2, 0, 0), item.flags | Qt::TextDontClip,
+                         itemText(item, index));
+    }
+    painter.restore();
+}
+
+QStringList RenderedReport::pageLines(int index) const {
+    QStringList out;
+    if (!d_ || index < 0 || index >= pageCount()) return out;
+    QMap<qint64, QVector<const DrawItem*>> rows;
+    for (const DrawItem& item : d_->pages[index])
+        if (item.kind == DrawItem::Kind::Text) rows[std::llround(item.rect.top())].push_back(&item);
+    for (auto& row : rows) {
+        std::stable_sort(row.begin(), row.end(),
+                         [](const DrawItem* a, const DrawItem* b) { return a->rect.left() < b->rect.left(); });
+        QStringList parts;
+        for (const DrawItem* item : row) parts << itemText(*item, index).replace(u'\n', u' ');
+        out << parts.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+QString RenderedReport::text() const {
+    QStringList pages;
+    for (int i = 0; i < pageCount(); ++i) pages << pageLines(i).join(u'\n');
+    return pages.join(QStringLiteral("\n\f"));
+}
+
+} // namespace report

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/db/RecordSet.h"
+#include "platform/report/Layout.h"
+
+#include <QFont>
+#include <QHash>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+
+#include <memory>
+
+class QPainter;
+
+namespace report {
+
+// The rows a report reads: its record source, the rows saved in its layout, or none at all.
+class RowSource {
+public:
+    RowSource() = default;
+    explicit RowSource(const db::RecordSet& records);
+    explicit RowSource(const SavedData* saved);
+
+    // False when the report was given no rows at all: every field then reads as empty.
+    bool hasColumns() const;
+    int rowCount() const;
+    int column(const QString& name) const; // -1 when the rows have no such column
+    QVariant value(int row, int column) const;
+
+private:
+    mutable db::RecordSet records_;
+    bool hasRecords_ = false;
+    const SavedData* saved_ = nullptr;
+    QHash<QString, int> savedIndex_;
+};
+
+// What a report object holds: its layout, rows, title, parameter fields, margins and
+// subreports. Shared by every handle to the object.
+struct ReportState {
+    std::shared_ptr<const Layout> layout;
+    db::RecordSet records;
+    bool hasRecords = false;
+    bool savedDataDiscarded = false;
+    QString title;
+    QVariantList parameters; // position 1 at index 0
+    int topMargin = -1;      // twips; -1: the layout's
+    int bottomMargin = -1;
+    QHash<QString, std::shared_ptr<ReportState>> subreports; // by lower-case name
+
+    RowSource rows() const;
+};
+
+// One thing drawn on a page, in twips from the page's top-left corner.
+struct DrawItem {
+    enum class Kind : quint8 { Text, Rule };
+    Kind kind = Kind::Text;
+    bool pageNumbers = false; // the text holds page-number markers
+    quint16 font = 0;
+    int flags = 0;            // Qt alignment and wrap flags
+    QRectF rect;
+    QString text;
+};
+
+// A report laid out into pages. Cheap to copy; the pages are shared.
+class RenderedReport {
+public:
+    RenderedReport() = default;
+
+    QSizeF pageSize() const;  // twips
+    bool landscape() const;
+    int pageCount() const;
+    // Draws page `index` (0-based) on a painter whose coordinates are twips.
+    void paintPage(QPainter& painter, int index) const;
+    // The page's text, one entry per printed line, the line's items left to right joined by
+    // " | ". What the tests read and what the PDF holds.
+    QStringList pageLines(int index) const;
+    // Every page's lines, pages separated by a form feed.
+    QString text() const;
+
+    struct Data {
+        QSizeF pageSize;
+        bool landscape = false;
+        QVector<QFont> fonts;
+        QVector<QVector<DrawItem>> pages;
+    };
+
+private:
+    friend RenderedReport renderReport(const ReportState& state);
+    QString itemText(const DrawItem& item, int page) const;
+    std::shared_ptr<const Data> d_;
+};
+
+// Lays the report out. Throws ReportError when the layout reads a column its rows lack.
+RenderedReport renderReport(const ReportState& state);
+
+// Writes one value as a layout format says; `parameters` gives decimals taken from a
+// parameter position.
+QString formatValue(const QVariant& value, const FormatSpec& format, const QVariantList& parameters);
+
+} // namespace report

@@ -1,0 +1,308 @@
+#include "platform/report/ReportViewer.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+constexpr int kGap = 16; // pixels around and between pages
+} // namespace
+
+// The pages one under the other on a grey desk; only the pages in view are drawn.
+class PageCanvas : public QWidget {
+public:
+    explicit PageCanvas(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void setReport(const RenderedReport* report, double scale) {
+        report_ = report;
+        scale_ = scale;
+        const int pages = report_ ? report_->pageCount() : 0;
+        const QSize page = pagePixels();
+        setFixedSize(page.width() + 2 * kGap, pages * (page.height() + kGap) + kGap);
+        update();
+    }
+
+    QSize pagePixels() const {
+        if (!report_) return {};
+        const QSizeF s = report_->pageSize() * scale_;
+        return QSize(static_cast<int>(std::ceil(s.width())), static_cast<int>(std::ceil(s.height())));
+    }
+
+    int pageTop(int index) const { return kGap + index * (pagePixels().height() + kGap); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        p.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
+        if (!report_) return;
+        const QSize page = pagePixels();
+        const int stride = page.height() + kGap;
+        const int first = std::max(0, (event->rect().top() - kGap) / stride);
+        const int last = std::min(report_->pageCount() - 1, (event->rect().bottom() - kGap) / stride);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        for (int i = first; i <= last; ++i) {
+            const QRect r(kGap, pageTop(i), page.width(), page.height());
+            p.fillRect(r.translated(3, 3), QColor(0x40, 0x40, 0x40));
+            p.fillRect(r, Qt::white);
+            p.save();
+            p.setClipRect(r);
+            p.translate(r.topLeft());
+            p.scale(scale_, scale_);
+            report_->paintPage(p, i);
+            p.restore();
+        }
+    }
+
+private:
+    const RenderedReport* report_ = nullptr;
+    double scale_ = 1;
+};
+
+namespace {
+
+QToolButton* makeButton(QWidget* parent, const char* name, const QString& text, QStyle::StandardPixmap icon,
+                        const QString& tip) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    if (icon != QStyle::SP_CustomBase) {
+        b->setIcon(parent->style()->standardIcon(icon));
+        b->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    }
+    return b;
+}
+
+} // namespace
+
+ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("CRViewer"));
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ViewerBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    cmd_FirstPage = makeButton(bar, "cmd_FirstPage", QString(), QStyle::SP_MediaSkipBackward,
+                               QStringLiteral("First Page"));
+    cmd_PreviousPage = makeButton(bar, "cmd_PreviousPage", QString(), QStyle::SP_MediaSeekBackward,
+                                  QStringLiteral("Previous Page"));
+    lbl_Page = new QLabel(bar);
+    lbl_Page->setObjectName(QStringLiteral("lbl_Page"));
+    lbl_Page->setMinimumWidth(110);
+    lbl_Page->setAlignment(Qt::AlignCenter);
+    cmd_NextPage = makeButton(bar, "cmd_NextPage", QString(), QStyle::SP_MediaSeekForward,
+                              QStringLiteral("Next Page"));
+    cmd_LastPage = makeButton(bar, "cmd_LastPage", QString(), QStyle::SP_MediaSkipForward,
+                              QStringLiteral("Last Page"));
+    cbo_Zoom = new QComboBox(bar);
+    cbo_Zoom->setObjectName(QStringLiteral("cbo_Zoom"));
+    cbo_Zoom->addItem(QStringLiteral("Page Width"), 1);
+    cbo_Zoom->addItem(QStringLiteral("100%"), 100);
+    cbo_Zoom->addItem(QStringLiteral("110%"), 110);
+    cbo_Zoom->addItem(QStringLiteral("120%"), 120);
+    cbo_Zoom->setToolTip(QStringLiteral("Zoom"));
+    cmd_Print = makeButton(bar, "cmd_Print", QStringLiteral("Print"), QStyle::SP_FileDialogDetailedView,
+                           QStringLiteral("Print the report"));
+    cmd_SaveAsPdf = makeButton(bar, "cmd_SaveAsPdf", QStringLiteral("Save as PDF"), QStyle::SP_DialogSaveButton,
+                               QStringLiteral("Save the report as a PDF file"));
+    row->addWidget(cmd_FirstPage);
+    row->addWidget(cmd_PreviousPage);
+    row->addWidget(lbl_Page);
+    row->addWidget(cmd_NextPage);
+    row->addWidget(cmd_LastPage);
+    row->addSpacing(12);
+    row->addWidget(cbo_Zoom);
+    row->addSpacing(12);
+    row->addWidget(cmd_Print);
+    row->addWidget(cmd_SaveAsPdf);
+    row->addStretch(1);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("PreviewArea"));
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    canvas_ = new PageCanvas(scroll_);
+    scroll_->setWidget(canvas_);
+    scroll_->setWidgetResizable(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(scroll_, 1);
+
+    connect(cmd_FirstPage, &QToolButton::clicked, this, [this] { showPage(1); });
+    connect(cmd_PreviousPage, &QToolButton::clicked, this, [this] { showPage(currentPage() - 1); });
+    connect(cmd_NextPage, &QToolButton::clicked, this, [this] { showPage(currentPage() + 1); });
+    connect(cmd_LastPage, &QToolButton::clicked, this, [this] { showPage(pageCount()); });
+    connect(cbo_Zoom, &QComboBox::activated, this, [this](int index) { Zoom(cbo_Zoom->itemData(index).toInt()); });
+    connect(cmd_Print, &QToolButton::clicked, this, [this] { printReport(); });
+    connect(cmd_SaveAsPdf, &QToolButton::clicked, this, [this] { saveAsPdf(); });
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageLabel(); });
+    clear();
+}
+
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::SetReportSource(const ReportObject& report) { source_ = report; }
+
+void ReportViewer::clear() {
+    rendered_ = RenderedReport();
+    canvas_->setReport(nullptr, 1);
+    for (QWidget* w : {static_cast<QWidget*>(cmd_FirstPage), static_cast<QWidget*>(cmd_PreviousPage),
+                       static_cast<QWidget*>(cmd_NextPage), static_cast<QWidget*>(cmd_LastPage),
+                       static_cast<QWidget*>(cmd_Print), static_cast<QWidget*>(cmd_SaveAsPdf)})
+        w->setEnabled(false);
+    updatePageLabel();
+}
+
+bool ReportViewer::ViewReport() {
+    if (source_.isNull()) {
+        clear();
+        return false;
+    }
+    try {
+        rendered_ = source_.render();
+    } catch (const ReportError& e) {
+        clear();
+        ui::msgCritical(e.message(), QString(), this);
+        return false;
+    } catch (const std::exception& e) {
+        clear();
+        ui::msgCritical(QString::fromStdString(e.what()), QString(), this);
+        return false;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(cmd_FirstPage), static_cast<QWidget*>(cmd_PreviousPage),
+                       static_cast<QWidget*>(cmd_NextPage), static_cast<QWidget*>(cmd_LastPage),
+                       static_cast<QWidget*>(cmd_Print), static_cast<QWidget*>(cmd_SaveAsPdf)})
+        w->setEnabled(true);
+    applyZoom();
+    showPage(1);
+    return true;
+}
+
+void ReportViewer::Zoom(int zoom) {
+    zoom_ = zoom == 1 ? 1 : std::clamp(zoom, 10, 400);
+    int index = cbo_Zoom->findData(zoom_);
+    if (index < 0) {
+        cbo_Zoom->addItem(QStringLiteral("%1%").arg(zoom_), zoom_);
+        index = cbo_Zoom->count() - 1;
+    }
+    cbo_Zoom->setCurrentIndex(index);
+    const int page = currentPage();
+    applyZoom();
+    if (page > 0) showPage(page);
+}
+
+double ReportViewer::scale() const {
+    if (rendered_.pageCount() == 0) return 1;
+    if (zoom_ == 1) {
+        const int width = scroll_->viewport()->width() - 2 * kGap - 1;
+        return std::max(0.01, width / rendered_.pageSize().width());
+    }
+    return zoom_ / 100.0 * logicalDpiX() / 1440.0;
+}
+
+void ReportViewer::applyZoom() {
+    // At page width the page always fits across; a horizontal bar would only take room.
+    scroll_->setHorizontalScrollBarPolicy(zoom_ == 1 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    canvas_->setReport(rendered_.pageCount() ? &rendered_ : nullptr, scale());
+    updatePageLabel();
+}
+
+void ReportViewer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (zoom_ == 1 && rendered_.pageCount()) {
+        const int page = currentPage();
+        applyZoom();
+        showPage(page);
+    }
+}
+
+int ReportViewer::currentPage() const {
+    const int pages = rendered_.pageCount();
+    if (pages == 0) return 0;
+    const int stride = canvas_->pagePixels().height() + kGap;
+    const int y = scroll_->verticalScrollBar()->value() + std::min(stride / 3, scroll_->viewport()->height() / 3);
+    return std::clamp(y / std::max(1, stride) + 1, 1, pages);
+}
+
+void ReportViewer::showPage(int page) {
+    const int pages = rendered_.pageCount();
+    if (pages == 0) return;
+    page = std::clamp(page, 1, pages);
+    scroll_->verticalScrollBar()->setValue(canvas_->pageTop(page - 1) - kGap / 2);
+    updatePageLabel();
+}
+
+void ReportViewer::updatePageLabel() {
+    const int pages = rendered_.pageCount();
+    const int page = currentPage();
+    lbl_Page->setText(pages ? QStringLiteral("Page %1 of %2").arg(page).arg(pages) : QString());
+    if (pages) {
+        cmd_FirstPage->setEnabled(page > 1);
+        cmd_PreviousPage->setEnabled(page > 1);
+        cmd_NextPage->setEnabled(page < pages);
+        cmd_LastPage->setEnabled(page < pages);
+    }
+}
+
+bool ReportViewer::printReport() { return printWithDialog(rendered_, this); }
+
+bool ReportViewer::saveAsPdf() {
+    if (rendered_.pageCount() == 0) return false;
+    QFileDialog dialog(this, QStringLiteral("Save as PDF"));
+    dialog.setObjectName(QStringLiteral("SaveAsPdfDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    const QString title = source_.ReportTitle().trimmed();
+    const QString name = title.isEmpty() ? source_.layoutName() : title;
+    dialog.selectFile(name + QStringLiteral(".pdf"));
+    if (ui::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    QString path = dialog.selectedFiles().first();
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    if (!writePdf(rendered_, path, name)) {
+        ui::msgCritical(QStringLiteral("The report could not be saved to %1.").arg(QDir::toNativeSeparators(path)),
+                        QStringLiteral("Save as PDF"), this);
+        return false;
+    }
+    return true;
+}
+
+int viewerZoom(int windowPercent, int screenWidthTwips) {
+    return screenWidthTwips <= 15000 ? 1 : windowPercent;
+}
+
+int screenWidthTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return 0;
+    const double dpi = screen->logicalDotsPerInchX() > 0 ? screen->logicalDotsPerInchX() : 96.0;
+    return static_cast<int>(std::lround(screen->geometry().width() * 1440.0 / dpi));
+}
+
+int viewerZoom(int windowPercent) { return viewerZoom(windowPercent, screenWidthTwips()); }
+
+} // namespace report

@@ -1,0 +1,52 @@
+#include "platform/report/frm_ReportViewer.h"
+
+#include "platform/ui/ChildWindows.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+frm_ReportViewer::frm_ReportViewer(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frm_ReportViewer"));
+    setWindowTitle(QStringLiteral("Report Viewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    CRViewer = new report::ReportViewer(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(CRViewer);
+    setFocusProxy(CRViewer);
+}
+
+void frm_ReportViewer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (loaded_) return;
+    loaded_ = true;
+    CRViewer->SetReportSource(Temp);
+    CRViewer->ViewReport();
+}
+
+void frm_ReportViewer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        closeViewer();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frm_ReportViewer::closeViewer() { ui::closeChildWindow(this); }
+
+frm_ReportViewer* frm_ReportViewer::showReport(const report::ReportObject& report, int windowPercent) {
+    auto* viewer = new frm_ReportViewer;
+    viewer->Temp = report;
+    if (!ui::mainWindow()) {
+        // On its own, the window takes a size that shows a page.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            viewer->resize(std::min(area.width(), 1000), area.height() * 9 / 10);
+        }
+    }
+    ui::showChildWindow(viewer);
+    viewer->CRViewer->Zoom(report::viewerZoom(windowPercent));
+    return viewer;
+}

@@ -1,0 +1,252 @@
+// The layout format, the renderer's pages and text, PDF output and the report library.
+#include "ReportTestSupport.h"
+
+#include "platform/report/Layout.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/report/Renderer.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using reporttest::ReportTest;
+
+namespace {
+
+TEST_F(ReportTest, LedgerShowsGroupsRunningBalancesTotalsAndTheSubreport) {
+    const RenderedReport r = filledLedger().render();
+    ASSERT_EQ(r.pageCount(), 1);
+    const QStringList expected{
+        QStringLiteral("City Hospital"),
+        QStringLiteral("Account Ledger Report"),
+        QStringLiteral("Session : 2024, From: 01-Jan-2024 To 31-Jan-2024"),
+        QStringLiteral("City Hospital | Account Ledger Report"),
+        QStringLiteral("Date | V.No | Narration | Debit | Credit | Balance"),
+        QStringLiteral("Account : Bank Account"),
+        QStringLiteral("03-Jan-2024 | 2 | Cheque deposit | 2,500.00 | 3,000.00"),
+        QStringLiteral("09-Jan-2024 | 5 | Cheque to supplier | 1,200.50 | 1,799.50"),
+        QStringLiteral("Total Bank Account (2 entries) | 2,500.00 | 1,200.50 | 1,799.50"),
+        // The balance starts again from the opening balance for the next account.
+        QStringLiteral("Account : Cash Account"),
+        QStringLiteral("02-Jan-2024 | 1 | Opening cash | 1,000.00 | 1,500.00"),
+        QStringLiteral("05-Jan-2024 | 3 | Rent paid | 250.25 | 1,249.75"),
+        // Halves go to the even digit: 300.125 -> 300.12, 1549.875 -> 1549.88.
+        QStringLiteral("06-Jan-2024 | 4 | Fees received | 300.12 | 1,549.88"),
+        QStringLiteral("Total Cash Account (3 entries) | 1,300.12 | 250.25 | 1,549.88"),
+        QStringLiteral("Grand Total (5 entries) | 3,800.12 | 1,450.75"),
+        QStringLiteral("Heads of Account"),
+        QStringLiteral("Head | Amount"),
+        // The subreport's decimals come from its own parameter field 1.
+        QStringLiteral("Fees | 300.1"),
+        QStringLiteral("Rent | 250.2"),
+        QStringLiteral("Heads: 2 | 550.4"),
+        QStringLiteral("12 Mall Road, Lahore. Phone 042-1234567 | Page 1 of 1"),
+    };
+    EXPECT_EQ(r.pageLines(0), expected);
+}
+
+TEST_F(ReportTest, LongReportsBreakIntoPagesWithHeadersOnEveryPage) {
+    ReportObject rpt = ReportLibrary::instance().open(QStringLiteral("Ledger"));
+    rpt.Database().SetDataSource(manyRows(150));
+    rpt.SetReportTitle(QStringLiteral("Cash Book"));
+    rpt.ParameterFields().Item(1).SetValue(QStringLiteral("City Hospital"));
+    rpt.ParameterFields().Item(3).SetValue(QStringLiteral("Footer"));
+    const RenderedReport r = rpt.render();
+    const int pages = r.pageCount();
+    ASSERT_GE(pages, 3);
+
+    int nextEntry = 1;
+    for (int p = 0; p < pages; ++p) {
+        const QStringList page = r.pageLines(p);
+        SCOPED_TRACE(QStringLiteral("page %1").arg(p + 1).toStdString());
+        ASSERT_GE(page.size(), 3);
+        const int header = p == 0 ? 2 : 0; // the report header opens page 1 only
+        EXPECT_EQ(page.at(header), QStringLiteral("City Hospital | Cash Book"));
+        EXPECT_EQ(page.at(header + 1), QStringLiteral("Date | V.No | Narration | Debit | Credit | Balance"));
+        EXPECT_EQ(page.last(), QStringLiteral("Footer | Page %1 of %2").arg(p + 1).arg(pages));
+        EXPECT_EQ(page.count(QStringLiteral("Account : Cash Account")), p == 0 ? 1 : 0);
+        // Every entry once, in order, none lost at a page break.
+        for (const QString& line : page) {
+            if (!line.startsWith(QStringLiteral("01-Mar-2024 | "))) continue;
+            EXPECT_EQ(line, QStringLiteral("01-Mar-2024 | %1 | Entry number %1 | 10.00 | %2")
+                                .arg(nextEntry)
+                                .arg(formatValue(nextEntry * 10.0, FormatSpec{FormatKind::Amount}, {})));
+            ++nextEntry;
+        }
+    }
+    EXPECT_EQ(nextEntry, 151);
+    EXPECT_TRUE(r.pageLines(pages - 1).contains(QStringLiteral("Grand Total (150 entries) | 1,500.00")));
+
+    // A larger top margin leaves less room on each page.
+    rpt.SetTopMargin(1440 * 4);
+    EXPECT_GT(rpt.render().pageCount(), pages);
+}
+
+TEST(ReportLayout, ParameterFieldsByPositionAndTypeAndSavedData) {
+    auto layout = loadLayoutFile(QStringLiteral(MEDIVANE_SOURCE_DIR "/tests/report/layouts/rpt_Saved.json"),
+                                 QStringLiteral("rpt_Saved"));
+    ReportObject r(layout);
+    r.SetFormulaText(1, QStringLiteral("abc"));
+    r.ParameterFields().Item(2).SetValue(1234.5);
+    r.ParameterFields().Item(3).SetValue(QDate(2024, 2, 29));
+    r.ParameterFields().Item(4).SetValue(7);
+    r.ParameterFields().Item(5).SetValue(true);
+    EXPECT_EQ(r.ParameterFields().count(), 5);
+    EXPECT_THROW(r.ParameterFields().Item(0), ReportError);
+
+    // Without a record source and before DiscardSavedData the layout's saved rows show; each
+    // group starts a page of its own.
+    RenderedReport shown = r.render();
+    ASSERT_EQ(shown.pageCount(), 2);
+    EXPECT_EQ(shown.pageLines(0),
+              (QStringList{QStringLiteral("Text abc; Number 1,234.50; Date 29-Feb-2024; Whole 7; YesNo Yes; "
+                                          "Decimals 1,234.5000000"),
+                           QStringLiteral("Item | Qty"), QStringLiteral("Kind A"),
+                           QStringLiteral("Design row 1 | 1"), QStringLiteral("1 of A"), QStringLiteral("1/2")}));
+    EXPECT_EQ(shown.pageLines(1),
+              (QStringList{QStringLiteral("Item | Qty"), QStringLiteral("Kind B"), QStringLiteral("Design row 2 | 2"),
+                           QStringLiteral("1 of B"), QStringLiteral("2/2")}));
+
+    r.DiscardSavedData();
+    const RenderedReport empty = r.render();
+    ASSERT_EQ(empty.pageCount(), 1);
+    EXPECT_EQ(empty.pageLines(0).mid(1), (QStringList{QStringLiteral("Item | Qty"), QStringLiteral("1/1")}));
+}
+
+TEST_F(ReportTest, RowsWithoutALayoutColumnAreRefusedWithTheColumnNamed) {
+    ReportObject r = ReportLibrary::instance().open(QStringLiteral("Ledger"));
+    r.Database().SetDataSource(conn().query(QStringLiteral("SELECT AccountTitle, VDate, VNo, Debit, Credit FROM tst_Ledger")));
+    try {
+        r.render();
+        FAIL() << "rendered without the Narration column";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The report \"rpt_Ledger\" reads the column \"Narration\", which its "
+                                              "rows do not have."));
+    }
+}
+
+TEST_F(ReportTest, TheRecordSourceIsAClone) {
+    db::RecordSet rows = ledgerRows();
+    rows.moveLast();
+    ReportObject r = filledLedger();
+    r.Database().SetDataSource(rows);
+    EXPECT_TRUE(r.text().contains(QStringLiteral("Grand Total (5 entries)")));
+    // The caller's cursor stays where it was.
+    EXPECT_EQ(rows.position(), 4);
+}
+
+TEST(ReportLayout, FaultyLayoutsAreRefusedWithTheFaultNamed) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\"columns\": [{\"field\": \"A\", \"bogus\": 1}]}", "unknown key \"bogus\" in column 1"},
+        {"{\"reportHeader\": [\"{nope}\"]}", "unknown placeholder \"{nope}\""},
+        {"{\"reportHeader\": [\"{param:0}\"]}", "bad placeholder \"{param:0}\""},
+        {"{\"summary\": [{\"cells\": [{\"column\": \"X\", \"text\": \"a\"}]}]}", "no column \"X\""},
+        {"{\"summary\": [{\"subreport\": \"S\"}]}", "no subreport \"S\""},
+        {"{\"columns\": [{\"field\": \"A\", \"width\": 300}]}", "the columns are 300.0 mm wide, the page leaves 190.0 mm"},
+        {"{\"columns\": [{\"field\": \"A\", \"format\": \"money\"}]}", "unknown format \"money\""},
+        {"{\"groups\": [{\"field\": \"G\", \"header\": [{\"subreport\": \"S\"}]}], \"subreports\": {\"S\": {}}}",
+         "a subreport can stand only in the report header or the summary"},
+        {"{\"columns\": [{\"name\": \"B\", \"running\": {\"resetOnGroup\": \"G\"}}]}",
+         "running column \"B\" resets on \"G\", which is no group"},
+        {"{\"page\": {\"size\": \"B9\"}}", "unknown page size \"B9\""},
+        {"{\"columns\": [", "Report layout \"rpt_X\": "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            parseLayout(QByteArray(c.json), QStringLiteral("rpt_X"));
+            ADD_FAILURE() << "accepted";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(ReportLayout, ValuesAreWrittenInTheLayoutsFormats) {
+    auto fmt = [](const char* text) {
+        const Template t = Template::parse(QStringLiteral("{param:1|%1}").arg(QString::fromUtf8(text)));
+        return t.segments.at(0).format;
+    };
+    FormatSpec blank = fmt("amount");
+    blank.blankZero = true;
+    struct Case {
+        QVariant value;
+        FormatSpec format;
+        QVariantList parameters;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234567.891, fmt("amount"), {}, "1,234,567.89"},
+        {2.345, fmt("amount"), {}, "2.34"},
+        {2.355, fmt("amount"), {}, "2.36"},
+        {QStringLiteral("-15.5000"), fmt("amount"), {}, "-15.50"},  // PostgreSQL numeric text
+        {-0.001, fmt("amount"), {}, "0.00"},
+        {0.0, blank, {}, ""},
+        {12.5, fmt("integer"), {}, "12"},
+        {13.5, fmt("integer"), {}, "14"},
+        {12345, fmt("integer"), {}, "12345"},
+        {3.14159, fmt("number:3"), {}, "3.142"},
+        {3.14159, fmt("number:p2"), {QStringLiteral("x"), 1.0}, "3.1"},
+        {3.14159, fmt("number:p2"), {QStringLiteral("x"), 0}, "3"},
+        {QStringLiteral("2024-07-04"), fmt("date"), {}, "04-Jul-2024"},   // SQLite date text
+        {QDate(2024, 12, 25), fmt("date"), {}, "25-Dec-2024"},
+        {QDateTime(QDate(2024, 1, 2), QTime(14, 5)), fmt("datetime"), {}, "02-Jan-2024 14:05"},
+        {QVariant(), fmt("amount"), {}, ""},
+        {QStringLiteral("text"), fmt("text"), {}, "text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatValue(c.value, c.format, c.parameters), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(ReportTest, LibraryGivesANewObjectPerReadOverOneParsedLayout) {
+    auto& lib = ReportLibrary::instance();
+    ReportObject a = lib.open(QStringLiteral("Ledger"));
+    ReportObject b = lib.open(QStringLiteral("Ledger"));
+    a.SetReportTitle(QStringLiteral("A"));
+    EXPECT_EQ(b.ReportTitle(), QString());
+    EXPECT_EQ(a.layout(), b.layout());
+    EXPECT_EQ(a.layoutName(), QStringLiteral("rpt_Ledger"));
+    try {
+        lib.open(QStringLiteral("Missing"));
+        FAIL() << "opened a layout that has no file";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The report layout \"rpt_Missing\" is not installed")));
+    }
+    EXPECT_THROW(a.OpenSubreport(QStringLiteral("Sub_None.rpt")), ReportError);
+}
+
+TEST(ReportLibraryFiles, EveryDeliveredLayoutParsesAndDrawsWithoutRows) {
+    // Each file in reports/ has an accessor; a broken file fails here rather than in a window.
+    auto& lib = ReportLibrary::instance();
+    for (const QString& name : ReportLibrary::deliveredLayouts()) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            ReportObject r = lib.open(name);
+            r.DiscardSavedData();
+            EXPECT_GE(r.render().pageCount(), 1);
+        } catch (const ReportError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(ReportTest, PdfOutputHoldsTheReportText) {
+    const QString path = tempPath(QStringLiteral("ledger.pdf"));
+    ASSERT_TRUE(filledLedger().exportToPdf(path));
+    const QString text = pdfText(path);
+    for (const char* part : {"City Hospital", "Account Ledger Report", "Account : Cash Account", "Fees received",
+                             "1,549.88", "Grand Total (5 entries)", "3,800.12", "Heads: 2", "Page 1 of 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    // An unwritable path fails rather than claiming success.
+    EXPECT_FALSE(filledLedger().exportToPdf(tempPath(QStringLiteral("no/such/folder/x.pdf"))));
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// The print routine that printing windows and report windows call.
+#include "ReportTestSupport.h"
+
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/report/frm_ReportViewer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using reporttest::ReportTest;
+
+namespace {
+
+class PrintRoutineTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        cmdPrint_.setObjectName(QStringLiteral("cmd_Print"));
+        chkAutoPrint_.setObjectName(QStringLiteral("chk_AutoPrint"));
+    }
+    void TearDown() override {
+        for (frm_ReportViewer* w : viewers()) delete w;
+        ReportTest::TearDown();
+    }
+
+    PrintJob ledgerJob() {
+        PrintJob job;
+        job.sql = ledgerSql();
+        job.layout = [] { return ReportLibrary::instance().open(QStringLiteral("Ledger")); };
+        job.title = QStringLiteral("Account Ledger Report");
+        job.parameters = {QStringLiteral("City Hospital"), QStringLiteral("Dated: 31-Jan-2024"),
+                          QStringLiteral("Letter head footer"), 500.0};
+        job.subreports = {{QStringLiteral("Sub_Heads.rpt"),
+                           QStringLiteral("SELECT Head, Amount FROM tst_Heads WHERE Amount > ? ORDER BY Head"),
+                           {0}, {2.0}}};
+        job.zoomPercent = 110;
+        job.disable = {&cmdPrint_, &chkAutoPrint_};
+        job.status = [this](const QString& text) { status_ << text; };
+        return job;
+    }
+
+    static QList<frm_ReportViewer*> viewers() {
+        QList<frm_ReportViewer*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frm_ReportViewer*>(w)) out << v;
+        return out;
+    }
+
+    QPushButton cmdPrint_;
+    QCheckBox chkAutoPrint_;
+    QStringList status_;
+};
+
+const QStringList kStatusTexts{QStringLiteral("Please Wait While loading Report..."), QStringLiteral("Ready...")};
+
+TEST_F(PrintRoutineTest, AnEmptyResultIsRefusedAndNothingOpens) {
+    PrintJob job = ledgerJob();
+    job.sql = QStringLiteral("SELECT AccountTitle, VDate, VNo, Narration, Debit, Credit FROM tst_Ledger WHERE VNo = ?");
+    job.params = {99};
+    bool printed = false;
+    ScopedPrinterChooser printer([&](QPrinter&) { return printed = true; });
+    job.autoPrint = true;
+    job.rights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+    EXPECT_EQ(RunPrintRoutine(job), PrintResult::NoData);
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().messages().at(0).icon, ui::MessageIcon::Information);
+    EXPECT_EQ(messages().messages().at(0).text, QStringLiteral("No Data Found To Preview Report...."));
+    EXPECT_EQ(messages().messages().at(0).title, QStringLiteral("Preview Report"));
+    EXPECT_TRUE(viewers().isEmpty());
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(status_, kStatusTexts);
+    EXPECT_TRUE(cmdPrint_.isEnabled());
+}
+
+TEST_F(PrintRoutineTest, TheReportOpensInANewViewerWindowEachTime) {
+    PrintJob job = ledgerJob();
+    job.topMargin = 720;
+    EXPECT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    EXPECT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    const QList<frm_ReportViewer*> open = viewers();
+    ASSERT_EQ(open.size(), 2);
+    frm_ReportViewer* w = open.first();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Temp.ReportTitle(), QStringLiteral("Account Ledger Report"));
+    EXPECT_EQ(w->Temp.ParameterFields().Item(1).value(), QVariant(QStringLiteral("City Hospital")));
+    EXPECT_EQ(w->Temp.TopMargin(), 720);
+    EXPECT_EQ(w->Temp.BottomMargin(), -1);
+    EXPECT_EQ(w->CRViewer->zoom(), viewerZoom(110));
+    const QStringList page = w->CRViewer->rendered().pageLines(0);
+    EXPECT_TRUE(page.contains(QStringLiteral("Dated: 31-Jan-2024")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Total Cash Account (3 entries) | 1,300.12 | 250.25 | 1,549.88")));
+    // The subreport ran its own statement and took 2 decimals at its position 1.
+    EXPECT_TRUE(page.contains(QStringLiteral("Fees | 300.12")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Heads: 2 | 550.38")));
+    EXPECT_TRUE(messages().messages().isEmpty());
+    EXPECT_EQ(status_, kStatusTexts + kStatusTexts);
+}
+
+TEST_F(PrintRoutineTest, AutoPrintPrintsWithoutADialogOnlyWithThePrintRight) {
+    struct Case {
+        const char* rights;
+        bool autoPrint;
+        PrintResult result;
+    };
+    const Case cases[] = {
+        {"ALLOWED, ADD NEW, EDIT, DELETE, PRINT", true, PrintResult::Printed},
+        {"ALLOWED, PRINT", true, PrintResult::Printed},
+        {"ALLOWED, ADD NEW, EDIT, DELETE", true, PrintResult::Shown},
+        {"NOTHING", true, PrintResult::Shown},
+        {"ALLOWED, PRINT", false, PrintResult::Shown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rights);
+        const QString pdf = tempPath(QStringLiteral("auto-%1.pdf").arg(&c - cases));
+        bool disabledWhilePrinting = false;
+        ScopedPrinterChooser printer([&](QPrinter& p) {
+            disabledWhilePrinting = !cmdPrint_.isEnabled() && !chkAutoPrint_.isEnabled();
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        });
+        PrintJob job = ledgerJob();
+        job.autoPrint = c.autoPrint;
+        job.rights = QString::fromUtf8(c.rights);
+        EXPECT_EQ(RunPrintRoutine(job), c.result);
+        if (c.result == PrintResult::Printed) {
+            EXPECT_TRUE(disabledWhilePrinting);
+            EXPECT_TRUE(viewers().isEmpty());
+            EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Grand Total (5 entries)")));
+        } else {
+            EXPECT_FALSE(QFile::exists(pdf));
+            EXPECT_EQ(viewers().size(), 1);
+        }
+        EXPECT_TRUE(cmdPrint_.isEnabled());
+        EXPECT_TRUE(chkAutoPrint_.isEnabled());
+        for (frm_ReportViewer* w : viewers()) delete w;
+    }
+    EXPECT_TRUE(messages().messages().isEmpty());
+}
+
+TEST_F(PrintRoutineTest, AutoPrintWithNoPrinterInstalledSaysSo) {
+    ScopedPrinterChooser none([](QPrinter&) { return false; });
+    PrintJob job = ledgerJob();
+    job.autoPrint = true;
+    job.rights = QStringLiteral("ALLOWED, PRINT");
+    EXPECT_EQ(RunPrintRoutine(job), PrintResult::Failed);
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("No printer is installed on this workstation, so the report was "
+                                                    "not printed. Install a printer and print it again."));
+    EXPECT_TRUE(viewers().isEmpty());
+}
+
+TEST_F(PrintRoutineTest, DatabaseAndReportErrorsAreShownAndTheWindowIsGivenBack) {
+    struct Case {
+        const char* sql;
+        const char* layout;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"SELECT NoSuchColumn FROM tst_Ledger", "Ledger", nullptr},  // the engine's own words
+        {"SELECT AccountTitle FROM tst_Ledger", "Missing", "The report layout \"rpt_Missing\" is not installed"},
+        {"SELECT AccountTitle, VNo FROM tst_Ledger", "Ledger", "reads the column \"VDate\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        messages().clear();
+        status_.clear();
+        PrintJob job = ledgerJob();
+        job.sql = QString::fromUtf8(c.sql);
+        const QString layout = QString::fromUtf8(c.layout);
+        job.layout = [layout] { return ReportLibrary::instance().open(layout); };
+        EXPECT_EQ(RunPrintRoutine(job), PrintResult::Failed);
+        ASSERT_EQ(messages().messages().size(), 1);
+        EXPECT_EQ(messages().messages().at(0).icon, ui::MessageIcon::Critical);
+        if (c.message) EXPECT_TRUE(messages().lastText().contains(QString::fromUtf8(c.message))) << messages().lastText().toStdString();
+        else EXPECT_FALSE(messages().lastText().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(viewers().isEmpty());
+        EXPECT_EQ(status_, kStatusTexts);
+        EXPECT_TRUE(cmdPrint_.isEnabled());
+    }
+}
+
+TEST_F(PrintRoutineTest, AnEmbeddedViewerShowsTheEmptyReportOrKeepsThePreviousOne) {
+    ReportViewer viewer;
+    viewer.resize(800, 600);
+    viewer.show();
+    PrintJob job = ledgerJob();
+    job.viewer = &viewer;
+    EXPECT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    EXPECT_TRUE(viewers().isEmpty());
+    EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Grand Total (5 entries)")));
+
+    // A window that checks for rows keeps the report shown before.
+    job.sql = ledgerSql().replace(QStringLiteral("ORDER BY"), QStringLiteral("WHERE VNo > 100 ORDER BY"));
+    EXPECT_EQ(RunPrintRoutine(job), PrintResult::NoData);
+    EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Grand Total (5 entries)")));
+
+    // A window that does not check shows the empty report.
+    job.refuseEmpty = false;
+    EXPECT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    EXPECT_TRUE(viewer.rendered().pageLines(0).contains(QStringLiteral("Grand Total (0 entries)")));
+    EXPECT_EQ(viewer.zoom(), viewerZoom(110));
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("No Data Found To Preview Report....")});
+}
+
+} // namespace
