@@ -1,18 +1,16 @@
-#include "platform/ui/MessageBox.h"
+#include "frame/Main.h"
 
 #include <QApplication>
-
-#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
-    const QString missing = QStringLiteral(
-        "Medivane cannot start yet: the login window and the server configuration are not built "
-        "in this version, so no database can be opened.");
-    std::fprintf(stderr, "%s\n", qPrintable(missing));
-    if (!app.arguments().contains(QStringLiteral("--no-window")))
-        ui::msgInformation(missing);
-    return 0;
+    // Each subsystem registers the windows that the menu and toolbar open here, as it lands
+    // (for example ledger::registerWindows()).
+
+    Main();
+    const int result = frame::ProgramEnded() ? 0 : app.exec();
+    frame::CloseProgramWindows();
+    return result;
 }

@@ -1,10 +1,24 @@
+#include "server_config/CommandLine.h"
+#include "server_config/frm_ServerConfig.h"
+
 #include <QApplication>
+#include <QCoreApplication>
 
-#include <cstdio>
-
+// Zerv_Server_Config: without options it shows the wizard; with options (see --help) it prepares
+// the server from them, for scripts.
 int main(int argc, char** argv) {
+    if (server_config::wantsCommandLine(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Zerv_Server_Config"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
+        return server_config::runCommandLine(QCoreApplication::arguments());
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zerv_Server_Config"));
-    std::fprintf(stderr, "Zerv_Server_Config: the server wizard is not built in this version.\n");
-    return 0;
+    QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
+    server_config::frm_ServerConfig wizard;
+    QObject::connect(&wizard, &QDialog::finished, &app,
+                     [](int result) { QCoreApplication::exit(result == QDialog::Accepted ? 0 : 1); });
+    wizard.show();
+    return app.exec();
 }

@@ -95,8 +95,12 @@ CREATE TABLE Voucher (
     BankAccountID INTEGER,
     PanelCompanyID INTEGER
 );
--- next serial of a prefix in a session and the voucher windows' lists
+-- the voucher windows' lists of a session
 CREATE INDEX ix_Voucher_SessionNo ON Voucher (SessionID, VoucherNo);
+-- the next serial of a prefix in a session: the numeric serial of every VoucherNo whose tail
+-- after the prefix is one to nine digits (empty otherwise), so the highest is one index probe;
+-- the serial look-ups repeat these expressions word for word
+CREATE INDEX ix_Voucher_Serial ON Voucher (SessionID, upper(substr(VoucherNo, 1, 3)), (CASE WHEN length(VoucherNo) BETWEEN 4 AND 12 AND ltrim(substr(VoucherNo, 4), '0123456789') = '' THEN CAST(substr(VoucherNo, 4) AS INTEGER) END));
 -- books, statements and the closing revert by date
 CREATE INDEX ix_Voucher_Date ON Voucher (VoucherDate);
 CREATE INDEX ix_Voucher_No ON Voucher (VoucherNo);
@@ -114,7 +118,8 @@ CREATE TABLE VoucherDetails (
     PatientID INTEGER DEFAULT 1
 );
 CREATE INDEX ix_VoucherDetails_Voucher ON VoucherDetails (VoucherID);
-CREATE INDEX ix_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID);
+-- an account's lines with their sides and amounts, so balances read the index alone
+CREATE INDEX ix_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID, DrOrCr, Amount);
 
 -- Receipt types of the receipt books. ReceiptAccountNo is the Detail account that
 -- receipts of the type are posted to (empty or 0: none). RDType: 0 offered in all

@@ -51,6 +51,18 @@ TEST(KeyboardRules, EnterMovesToTheNextTabStopWithoutWrapping) {
     ui::MoveToNextControl(&w.window, w.boxes[2]);
     EXPECT_EQ(QApplication::focusWidget(), w.boxes[2]);
     EXPECT_FALSE(ui::IsTabStopControl(w.boxes[4]));
+    // An editable combo is one stop: Enter on it goes on to the next control, not its editor.
+    auto* combo = new ui::DataCombo(&w.window);
+    auto* after = new QLineEdit(&w.window);
+    w.window.layout()->addWidget(combo);
+    w.window.layout()->addWidget(after);
+    combo->show();
+    after->show();
+    combo->addItem(QStringLiteral("chosen"), 1);
+    combo->setCurrentIndex(0);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), after);
     EXPECT_FALSE(ui::IsTabStopControl(nullptr));
 }
 

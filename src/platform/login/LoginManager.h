@@ -3,11 +3,17 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
+class QDialog;
 class QMenuBar;
 class QWidget;
+
+namespace menu {
+struct MenuItem;
+}
 
 namespace login {
 
@@ -51,6 +57,16 @@ public:
     void ChangePasswordForm();
     void UsersForm();
     void GroupsForm();
+
+    // The menu table the rights objects are numbered from (by the builder that UsersForm reaches,
+    // and at the first login on a database without rights objects): the program's delivered menu
+    // table, unless one is given here (tests give their own small trees).
+    void SetMenuItems(const QVector<menu::MenuItem>& items);
+    // Null when the program has no menu table and none was given.
+    const QVector<menu::MenuItem>* MenuItems() const;
+
+    // The start-up login window while it is open (it is modeless); null otherwise.
+    QDialog* OpenLoginWindow() const;
 
     ~LoginManager();
 

@@ -50,6 +50,11 @@ void MoveToNextControl(QWidget* window, QWidget* active) {
         return;
     for (qsizetype i = from + 1; i < chain.size(); ++i) {
         QWidget* next = chain.at(i);
+        // The inner editor of a combo or spin box stands in the chain after its owner; the owner
+        // is the control, so the editor is no stop of its own.
+        if (next->focusProxy() || qobject_cast<QComboBox*>(next->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(next->parentWidget()))
+            continue;
         if (!IsTabStopControl(next))
             continue;
         if (auto* edit = qobject_cast<QLineEdit*>(next))

@@ -1,0 +1,556 @@
+// The ledger under load: a chart of about 2,000 accounts, 100,000 vouchers and 1,000,000 lines,
+// first in one accounting session and then split over two, on SQLite and (when a server is
+// named) on PostgreSQL. Measures what every workstation does all day: posting a 10-line voucher
+// in its own transaction, the next cash payment serial, the balance of the busiest account, and
+// the trial balance over a date range read into a RecordSet as the reports read it.
+//
+//   bench_ledger [--scale=F] [--keep] [Google Benchmark flags]
+//   HOSPITAL_BENCH_PG="host=/tmp/pgdev port=5432 user=postgres dbname=postgres" bench_ledger
+//
+// --scale shrinks the ledger (0.01 gives 1,000 vouchers) for a quick look; --keep leaves the
+// ledgers behind for a closer look (SQLite: ledger_bench.db in the current folder; PostgreSQL:
+// the database it names).
+
+#include "ledger/Lookups.h"
+#include "ledger/Posting.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/db/SchemaLoader.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+
+namespace {
+
+constexpr qint64 kCashAccount = 110001; // the busy account: a leg of four vouchers in ten
+constexpr int kAccountsPerHeading = 46;
+constexpr int kHeadingsPerRoot = 6;
+
+struct Size {
+    int vouchers = 100000;
+    int meanLines = 10;
+};
+
+// What the benchmarks run against: the connection and the current session's dates.
+struct Ledger {
+    db::Connection* conn = nullptr;
+    int session = 0;
+    QDate sessionFrom;
+    QDate sessionTo;
+    std::vector<qint64> detailAccounts;
+};
+
+void fail(const QString& what) {
+    std::fprintf(stderr, "bench_ledger: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+// --- building the ledger ---------------------------------------------------------------------
+
+// Multi-row INSERTs of `columns` values per row, prepared once per batch size and reused.
+class BulkInsert {
+public:
+    BulkInsert(db::Connection& conn, QString head, int columns, int rowsPerStatement)
+        : conn_(conn), head_(std::move(head)), columns_(columns), rows_(rowsPerStatement) {}
+    ~BulkInsert() { flush(); }
+
+    void add(const QVariantList& row) {
+        pending_ << row;
+        if (pending_.size() == columns_ * rows_)
+            flush();
+    }
+    void flush() {
+        if (pending_.isEmpty())
+            return;
+        const int rows = static_cast<int>(pending_.size()) / columns_;
+        QSqlQuery& q = prepared(rows);
+        for (int i = 0; i < pending_.size(); ++i)
+            q.bindValue(i, pending_.at(i));
+        if (!q.exec())
+            fail(q.lastError().text());
+        pending_.clear();
+    }
+
+private:
+    QSqlQuery& prepared(int rows) {
+        auto it = statements_.find(rows);
+        if (it != statements_.end())
+            return it->second;
+        QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns_ - 1) +
+                      QStringLiteral("?)");
+        QStringList all;
+        for (int i = 0; i < rows; ++i)
+            all << one;
+        QSqlQuery q(conn_.database());
+        if (!q.prepare(head_ + QStringLiteral(" VALUES ") + all.join(QStringLiteral(", "))))
+            fail(q.lastError().text());
+        return statements_.emplace(rows, std::move(q)).first->second;
+    }
+
+    db::Connection& conn_;
+    QString head_;
+    int columns_;
+    int rows_;
+    QVariantList pending_;
+    std::map<int, QSqlQuery> statements_;
+};
+
+// Two decimals, as the windows post them.
+double money(std::mt19937& rng, double high) {
+    return db::roundAmount(std::uniform_real_distribution<double>(1.0, high)(rng));
+}
+
+// The chart: under each of the seven delivered roots six level-2 headings with 46 Detail
+// accounts each (1,932 Detail accounts, about 2,000 accounts in all).
+std::vector<qint64> buildChart(db::Connection& conn) {
+    std::vector<qint64> detail;
+    BulkInsert accounts(conn,
+                        QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                                       "AccountNature, ParentAccount, AccountLevel, ReadOnly, "
+                                       "Discontinue, ThroughSystemOnly)"),
+                        9, 200);
+    db::RecordSet roots = conn.query(
+        QStringLiteral("SELECT AccountNo, AccountType FROM Accounts WHERE ParentAccount = 0"));
+    for (roots.moveFirst(); !roots.eof(); roots.moveNext()) {
+        const qint64 root = roots.integer(QStringLiteral("AccountNo"));
+        const QString type = roots.text(QStringLiteral("AccountType"));
+        for (int h = 1; h <= kHeadingsPerRoot; ++h) {
+            const qint64 heading = root + h * 10000;
+            if (ledger::AccountExists(conn, QString::number(heading)) == 0)
+                accounts.add({heading, QStringLiteral("Heading %1").arg(heading), type,
+                              QStringLiteral("General"), root, 2, 1, 0, 0});
+            for (int a = 1; a <= kAccountsPerHeading; ++a) {
+                const qint64 no = heading + a;
+                detail.push_back(no);
+                if (ledger::AccountExists(conn, QString::number(no)) == 0)
+                    accounts.add({no, QStringLiteral("Account %1").arg(no), type,
+                                  QStringLiteral("Detail"), heading, 3, 0, 0, 0});
+            }
+        }
+    }
+    return detail;
+}
+
+// Every Detail account's opening row in the session, with openings of both signs.
+void addOpenings(db::Connection& conn, int session, const std::vector<qint64>& accounts,
+                 std::mt19937& rng) {
+    BulkInsert rows(conn,
+                    QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
+                                   "DrAmount, CrAmount)"),
+                    5, 500);
+    for (qint64 account : accounts) {
+        const double opening = rng() % 3 == 0 ? 0.0 : money(rng, 200000) - 100000;
+        rows.add({session, account, opening, opening > 0 ? opening : 0.0,
+                  opening < 0 ? opening : 0.0});
+    }
+}
+
+// Vouchers dated evenly from `first` for two years, in the order they are entered, each
+// of 2 to 18 lines (10 on average) that balance; the cash account takes a leg of 40 % of them,
+// the other lines favour the lower accounts of the chart as real ledgers favour a few.
+void addVouchers(db::Connection& conn, int session, const QDate& first, const Size& size,
+                 const std::vector<qint64>& accounts, std::mt19937& rng) {
+    const char* prefixes[] = {"CP-", "CR-", "JV-", "BP-", "BR-", "BJ-", "SV-", "PV-", "RB-", "HS-"};
+    const int weights[] = {20, 25, 10, 5, 5, 2, 15, 8, 8, 2};
+    std::discrete_distribution<int> prefix(std::begin(weights), std::end(weights));
+    std::map<int, int> serials;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int days = static_cast<int>(first.daysTo(first.addYears(2)));
+
+    BulkInsert headers(conn,
+                       QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, "
+                                      "SessionID, BusinessUnitID, Remarks, ReadOnly)"),
+                       7, 500);
+    BulkInsert lines(conn,
+                     QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                    "DrOrCr, Remarks, PatientID)"),
+                     6, 500);
+    for (int v = 1; v <= size.vouchers; ++v) {
+        const int p = prefix(rng);
+        // Three vouchers in a hundred are entered a few days after their date.
+        QDate date = first.addDays(static_cast<qint64>(v - 1) * days / size.vouchers);
+        if (rng() % 100 < 3)
+            date = qMax(first, date.addDays(-1 - static_cast<int>(rng() % 10)));
+        headers.add({v, date, QLatin1String(prefixes[p]) + QString::number(++serials[p]), session,
+                     1 + static_cast<int>(rng() % 3), QStringLiteral("Narration %1").arg(v),
+                     p >= 6 ? 1 : 0});
+        const int count = 2 + static_cast<int>(rng() % (2 * (size.meanLines - 2) + 1));
+        double net = 0; // debit positive
+        for (int l = 0; l < count; ++l) {
+            qint64 account;
+            if (l == 0 && rng() % 10 < 4) {
+                account = kCashAccount;
+            } else {
+                const double u = unit(rng);
+                account = accounts[static_cast<size_t>(u * u * accounts.size())];
+            }
+            double amount;
+            bool debit;
+            if (l + 1 < count) {
+                amount = money(rng, 50000);
+                debit = rng() % 2 == 0;
+            } else {
+                amount = db::roundAmount(std::fabs(net));
+                debit = net <= 0;
+            }
+            net += debit ? amount : -amount;
+            lines.add({v, account, amount, debit ? QStringLiteral("Dr") : QStringLiteral("Cr"),
+                       QStringLiteral("Line %1").arg(l + 1), 1});
+        }
+    }
+}
+
+// PostgreSQL: identities continue after the keys given explicitly; statistics and visibility
+// as autovacuum keeps them on a working server.
+void settle(db::Connection& conn) {
+    if (conn.engine() != db::Engine::PostgreSQL)
+        return;
+    for (const char* t : {"Voucher:VoucherID", "SessionInfo:SessionID"}) {
+        const QStringList parts = QString::fromLatin1(t).split(QLatin1Char(':'));
+        conn.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                                    "(SELECT MAX(%2) FROM %1) + 1, false)")
+                         .arg(parts[0], parts[1]),
+                     {parts[0].toLower(), parts[1].toLower()});
+    }
+    conn.execute(QStringLiteral("VACUUM ANALYZE"));
+}
+
+int addSession(db::Connection& conn, const QString& title, const QDate& from, const QDate& to,
+               bool current) {
+    return static_cast<int>(conn.insertReturningId(
+        QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, "
+                       "CurrentSession) VALUES (?, ?, ?, ?)"),
+        {title, from, to, current ? 1 : 0}, QStringLiteral("SessionID")));
+}
+
+// One session holding two years of vouchers.
+Ledger buildOneSession(db::Connection& conn, const Size& size) {
+    std::mt19937 rng(20240701);
+    Ledger l;
+    l.conn = &conn;
+    l.sessionFrom = QDate(2023, 7, 1);
+    l.sessionTo = QDate(2025, 6, 30);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        db::Transaction t(conn);
+        l.session = addSession(conn, QStringLiteral("2023 - 2025"), l.sessionFrom, l.sessionTo, true);
+        l.detailAccounts = buildChart(conn);
+        addOpenings(conn, l.session, l.detailAccounts, rng);
+        addVouchers(conn, l.session, l.sessionFrom, size, l.detailAccounts, rng);
+        t.commit();
+    }
+    settle(conn);
+    std::printf("%s: built %d accounts, %d vouchers, %d lines in %.1f s\n",
+                qPrintable(db::engineName(conn.engine())),
+                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toInt(),
+                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(),
+                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")).toInt(),
+                timer.elapsed() / 1000.0);
+    return l;
+}
+
+// The same vouchers over two sessions: the second year becomes the current session, with its
+// own opening rows, and the first is closed.
+Ledger splitIntoTwoSessions(db::Connection& conn, Ledger l) {
+    std::mt19937 rng(20250701);
+    const QDate split(2024, 7, 1);
+    {
+        db::Transaction t(conn);
+        conn.execute(QStringLiteral("UPDATE SessionInfo SET SessionTitle = '2023 - 2024', "
+                                    "SessionTo = ?, CurrentSession = 0 WHERE SessionID = ?"),
+                     {split.addDays(-1), l.session});
+        const int second =
+            addSession(conn, QStringLiteral("2024 - 2025"), split, l.sessionTo, true);
+        conn.execute(QStringLiteral("UPDATE Voucher SET SessionID = ? WHERE VoucherDate >= ?"),
+                     {second, split});
+        addOpenings(conn, second, l.detailAccounts, rng);
+        t.commit();
+        l.session = second;
+        l.sessionFrom = split;
+    }
+    settle(conn);
+    std::printf("%s: split into two sessions, %d vouchers in the current one\n",
+                qPrintable(db::engineName(conn.engine())),
+                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE SessionID = ?"),
+                            {l.session})
+                    .toInt());
+    return l;
+}
+
+// --- the trial balance -------------------------------------------------------------------------
+
+// Every Detail account of the session with its opening at the start of `from` (the session's
+// opening plus the lines before `from`), the debits and credits from `from` to `to`, and the
+// closing balance. The lines are summed per account first over the session's vouchers up to
+// `to`, read through the covering index of the lines by voucher, and only the per-account
+// sums, about 2,000 rows, are joined to the chart.
+const char* kTrialBalance =
+    "SELECT a.AccountNo, a.AccountTitle, a.AccountType, a.ParentAccount, "
+    "sb.OpeningBal + COALESCE(m.BeforeFrom, 0) AS Opening, "
+    "COALESCE(m.Debit, 0) AS Debit, COALESCE(m.Credit, 0) AS Credit, "
+    "sb.OpeningBal + COALESCE(m.BeforeFrom, 0) + COALESCE(m.Debit, 0) - COALESCE(m.Credit, 0) "
+    "AS Closing "
+    "FROM SessionBalances sb "
+    "INNER JOIN Accounts a ON a.AccountNo = sb.AccountNo "
+    "LEFT OUTER JOIN ("
+    "SELECT d.AccountNo, "
+    "SUM(CASE WHEN v.VoucherDate < ? THEN d.Signed ELSE 0 END) AS BeforeFrom, "
+    "SUM(CASE WHEN v.VoucherDate >= ? AND d.Signed > 0 THEN d.Signed ELSE 0 END) AS Debit, "
+    "SUM(CASE WHEN v.VoucherDate >= ? AND d.Signed < 0 THEN -d.Signed ELSE 0 END) AS Credit "
+    "FROM Voucher v INNER JOIN ("
+    "SELECT VoucherID, AccountNo, "
+    "CASE WHEN DrOrCr = 'Dr' THEN Amount WHEN DrOrCr = 'Cr' THEN -Amount ELSE 0 END AS Signed "
+    "FROM VoucherDetails) d ON d.VoucherID = v.VoucherID "
+    "WHERE v.SessionID = ? AND v.VoucherDate <= ? "
+    "GROUP BY d.AccountNo) m ON m.AccountNo = sb.AccountNo "
+    "WHERE sb.SessionID = ? "
+    "ORDER BY a.AccountNo";
+
+// The plain grouped query the one above is measured against: the chart joined to every line
+// and grouped over the joined rows.
+const char* kTrialBalancePlain =
+    "SELECT a.AccountNo, a.AccountTitle, a.AccountType, a.ParentAccount, "
+    "MAX(sb.OpeningBal) + SUM(CASE WHEN v.VoucherDate < ? AND d.DrOrCr = 'Dr' THEN d.Amount "
+    "WHEN v.VoucherDate < ? AND d.DrOrCr = 'Cr' THEN -d.Amount ELSE 0 END) AS Opening, "
+    "SUM(CASE WHEN v.VoucherDate >= ? AND d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS Debit, "
+    "SUM(CASE WHEN v.VoucherDate >= ? AND d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit "
+    "FROM Accounts a "
+    "INNER JOIN SessionBalances sb ON sb.AccountNo = a.AccountNo AND sb.SessionID = ? "
+    "LEFT OUTER JOIN VoucherDetails d ON d.AccountNo = a.AccountNo "
+    "LEFT OUTER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+    "AND v.SessionID = ? AND v.VoucherDate <= ? "
+    "GROUP BY a.AccountNo, a.AccountTitle, a.AccountType, a.ParentAccount "
+    "ORDER BY a.AccountNo";
+
+QDate trialFrom(const Ledger& l) { return l.sessionFrom.addMonths(3); }
+QDate trialTo(const Ledger& l) { return l.sessionTo.addMonths(-1); }
+
+db::RecordSet trialBalance(const Ledger& l) {
+    const QDate from = trialFrom(l);
+    const QDate to = trialTo(l);
+    return l.conn->query(QString::fromLatin1(kTrialBalance),
+                         {from, from, from, l.session, to, l.session});
+}
+
+db::RecordSet trialBalancePlain(const Ledger& l) {
+    const QDate from = trialFrom(l);
+    const QDate to = trialTo(l);
+    return l.conn->query(QString::fromLatin1(kTrialBalancePlain),
+                         {from, from, from, from, l.session, l.session, to});
+}
+
+// Both shapes give the same figures, the debits equal the credits, and the cash account's
+// closing agrees with the balance look-up up to the same date.
+void checkTrialBalance(const Ledger& l) {
+    db::RecordSet tb = trialBalance(l);
+    db::RecordSet plain = trialBalancePlain(l);
+    if (tb.recordCount() != plain.recordCount() || tb.recordCount() == 0)
+        fail(QStringLiteral("the trial balances differ in rows: %1 and %2")
+                 .arg(tb.recordCount())
+                 .arg(plain.recordCount()));
+    double debit = 0;
+    double credit = 0;
+    double opening = 0;
+    double closing = 0;
+    double cashClosing = 0;
+    for (tb.moveFirst(), plain.moveFirst(); !tb.eof(); tb.moveNext(), plain.moveNext()) {
+        for (const char* f : {"AccountNo", "Opening", "Debit", "Credit"}) {
+            const QString field = QLatin1String(f);
+            if (std::fabs(tb.number(field) - plain.number(field)) > 0.005)
+                fail(QStringLiteral("the trial balances differ in %1 of account %2")
+                         .arg(field, tb.text(QStringLiteral("AccountNo"))));
+        }
+        debit += tb.number(QStringLiteral("Debit"));
+        credit += tb.number(QStringLiteral("Credit"));
+        opening += tb.number(QStringLiteral("Opening"));
+        closing += tb.number(QStringLiteral("Closing"));
+        if (tb.integer(QStringLiteral("AccountNo")) == kCashAccount)
+            cashClosing = tb.number(QStringLiteral("Closing"));
+    }
+    const double cash =
+        ledger::GetAccountBalance(*l.conn, kCashAccount, trialTo(l).addDays(1), l.session, false)
+            .value_or(0);
+    if (std::fabs(debit - credit) > 0.01 || std::fabs(cash - cashClosing) > 0.01 ||
+        std::fabs(closing - opening - debit + credit) > 0.01)
+        fail(QStringLiteral("the trial balance does not balance: debits %1, credits %2, cash %3 "
+                            "against %4")
+                 .arg(debit, 0, 'f', 2)
+                 .arg(credit, 0, 'f', 2)
+                 .arg(cash, 0, 'f', 2)
+                 .arg(cashClosing, 0, 'f', 2));
+    std::printf("  trial balance: %d accounts, debits %.2f = credits %.2f\n", tb.recordCount(),
+                debit, credit);
+}
+
+// --- the benchmarks --------------------------------------------------------------------------
+
+// Collects the medians for the closing summary.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians.emplace_back(r.run_name.function_name, r.GetAdjustedRealTime());
+    }
+    std::vector<std::pair<std::string, double>> medians; // milliseconds
+};
+
+void registerBenchmarks(const Ledger& ledger, const QString& layout) {
+    const std::string prefix =
+        (db::engineName(ledger.conn->engine()) + QLatin1Char('/') + layout + QLatin1Char('/'))
+            .toStdString();
+    const auto reg = [&](const char* name, int iterations, auto body) {
+        benchmark::RegisterBenchmark((prefix + name).c_str(), body)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(iterations)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
+    reg("post 10-line voucher", 100, [ledger](benchmark::State& state) {
+        std::mt19937 rng(7);
+        for (auto _ : state) {
+            db::Transaction t(*ledger.conn);
+            const int serial = ledger::GetNextJVNo(*ledger.conn, ledger.session);
+            const qint64 voucher = ledger.conn->insertReturningId(
+                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                               "BusinessUnitID, Remarks, ReadOnly) VALUES (?, ?, ?, 1, ?, 0)"),
+                {ledger.sessionTo, QStringLiteral("JV-%1").arg(serial), ledger.session,
+                 QStringLiteral("Benchmark journal")},
+                QStringLiteral("VoucherID"));
+            double net = 0;
+            for (int l = 0; l < 10; ++l) {
+                const double amount = l < 9 ? money(rng, 10000) * (l % 2 ? 1 : -1) : -net;
+                net += amount;
+                ledger::AddVoucherDetail(*ledger.conn, voucher,
+                                         ledger.detailAccounts[rng() % ledger.detailAccounts.size()],
+                                         amount, QStringLiteral("Benchmark line"), 0);
+            }
+            t.commit();
+        }
+    });
+    reg("GetNextCPVNo", 200, [ledger](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(ledger::GetNextCPVNo(*ledger.conn, ledger.session));
+    });
+    reg("GetAccountBalance of the cash account", 50, [ledger](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(ledger::GetAccountBalance(*ledger.conn, kCashAccount,
+                                                               ledger.sessionTo, ledger.session,
+                                                               true));
+    });
+    reg("trial balance", 5, [ledger](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(trialBalance(ledger).recordCount());
+    });
+    reg("trial balance, plain grouped query", 1, [ledger](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(trialBalancePlain(ledger).recordCount());
+    });
+}
+
+void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout) {
+    checkTrialBalance(ledger);
+    registerBenchmarks(ledger, layout);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+}
+
+void runEngine(Reporter& reporter, db::Connection& conn, const Size& size) {
+    db::SchemaLoader::load(conn, db::SchemaLoader::defaultDatabaseDir());
+    Ledger ledger = buildOneSession(conn, size);
+    runLayout(reporter, ledger, QStringLiteral("1 session"));
+    ledger = splitIntoTwoSessions(conn, ledger);
+    runLayout(reporter, ledger, QStringLiteral("2 sessions"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Size size;
+    bool keep = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1String("--scale="))) {
+            const double scale = a.mid(8).toDouble();
+            if (scale <= 0 || scale > 1)
+                fail(QStringLiteral("--scale takes a number above 0 and at most 1"));
+            size.vouchers = qMax(100, static_cast<int>(size.vouchers * scale));
+        } else if (a == QLatin1String("--keep")) {
+            keep = true;
+            if (QFile::exists(QStringLiteral("ledger_bench.db")))
+                fail(QStringLiteral("ledger_bench.db exists already"));
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int benchArgc = static_cast<int>(args.size());
+    benchmark::Initialize(&benchArgc, args.data());
+    if (benchmark::ReportUnrecognizedArguments(benchArgc, args.data()))
+        return 1;
+    Reporter reporter;
+
+    {
+        QTemporaryDir dir;
+        db::ConnectionSettings s;
+        s.engine = db::Engine::SQLite;
+        s.database = keep ? QStringLiteral("ledger_bench.db") : dir.filePath(QStringLiteral("ledger.db"));
+        db::Connection conn;
+        if (!conn.open(s))
+            fail(conn.lastError());
+        runEngine(reporter, conn, size);
+    }
+
+    QString pg = qEnvironmentVariable("HOSPITAL_BENCH_PG");
+    if (pg.trimmed().isEmpty())
+        std::printf("PostgreSQL: not measured (set HOSPITAL_BENCH_PG to a server)\n");
+    else {
+        db::ConnectionSettings serverSettings = db::ConnectionSettings::fromPostgresText(pg);
+        if (serverSettings.database.isEmpty())
+            serverSettings.database = QStringLiteral("postgres");
+        db::Connection server;
+        if (!server.open(serverSettings))
+            fail(server.lastError());
+        const QString name =
+            QStringLiteral("mv_bench_ledger_%1").arg(QCoreApplication::applicationPid());
+        db::createPostgresDatabase(server, name);
+        try {
+            db::ConnectionSettings s = serverSettings;
+            s.database = name;
+            db::Connection conn;
+            if (!conn.open(s))
+                fail(conn.lastError());
+            runEngine(reporter, conn, size);
+        } catch (const db::DbError& e) {
+            db::dropPostgresDatabase(server, name);
+            fail(e.message());
+        }
+        if (keep)
+            std::printf("PostgreSQL: kept the database %s\n", qPrintable(name));
+        else
+            db::dropPostgresDatabase(server, name);
+    }
+
+    std::printf("\nMedians (ms):\n");
+    for (const auto& [name, ms] : reporter.medians)
+        std::printf("  %-70s %9.3f\n", name.c_str(), ms);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,508 @@
+#include "frame/MasterDataForm.h"
+
+#include "frame/DeleteGuard.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+const QString kSaveValidation = QStringLiteral("Save Validation");
+
+db::Connection& conn() {
+    if (!db::gConnection)
+        throw db::DbError(QStringLiteral("The database connection is not open."), QString());
+    return *db::gConnection;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The main window stays disabled while a record is written, and usable again whatever happens.
+class MainWindowBusy {
+public:
+    MainWindowBusy() : w_(ui::mainWindow()) {
+        if (w_)
+            w_->setEnabled(false);
+    }
+    ~MainWindowBusy() {
+        if (w_)
+            w_->setEnabled(true);
+    }
+
+private:
+    QWidget* w_;
+};
+
+} // namespace
+
+MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
+    : QWidget(parent), options_(options) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+
+    fields_ = new QFrame(this);
+    fields_->setObjectName(QStringLiteral("fra_Fields"));
+    fields_->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(fields_);
+
+    auto* buttons = new QHBoxLayout();
+    if (options_.navigationButtons) {
+        cmd_First = makeButton(this, "cmd_First", QStringLiteral("|<"));
+        cmd_Previous = makeButton(this, "cmd_Previous", QStringLiteral("<"));
+        cmd_Next = makeButton(this, "cmd_Next", QStringLiteral(">"));
+        cmd_Last = makeButton(this, "cmd_Last", QStringLiteral(">|"));
+        for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
+            buttons->addWidget(b);
+        connect(cmd_First, &QPushButton::clicked, this, &MasterDataForm::MoveFirst);
+        connect(cmd_Previous, &QPushButton::clicked, this, &MasterDataForm::MovePrevious);
+        connect(cmd_Next, &QPushButton::clicked, this, &MasterDataForm::MoveNext);
+        connect(cmd_Last, &QPushButton::clicked, this, &MasterDataForm::MoveLast);
+    }
+    buttons->addStretch(1);
+    if (options_.searchButton) {
+        cmd_Search = makeButton(this, "cmd_Search", QStringLiteral("Searc&h"));
+        buttons->addWidget(cmd_Search);
+        connect(cmd_Search, &QPushButton::clicked, this, [this] { openSearch(); });
+    }
+    cmd_New = makeButton(this, "cmd_New", QStringLiteral("&New"));
+    cmd_Edit = makeButton(this, "cmd_Edit", QStringLiteral("&Edit"));
+    cmd_Delete = makeButton(this, "cmd_Delete", QStringLiteral("&Delete"));
+    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
+    for (QPushButton* b : {cmd_New, cmd_Edit, cmd_Delete, cmd_Close})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(cmd_New, &QPushButton::clicked, this, &MasterDataForm::New);
+    connect(cmd_Edit, &QPushButton::clicked, this, &MasterDataForm::Edit);
+    connect(cmd_Delete, &QPushButton::clicked, this, &MasterDataForm::Delete);
+    connect(cmd_Close, &QPushButton::clicked, this, &MasterDataForm::Close);
+
+    grd_List = new ui::FlexGrid(this);
+    grd_List->setObjectName(QStringLiteral("grd_List"));
+    grd_List->setWordWrap(true);
+    layout->addWidget(grd_List, 1);
+    connect(grd_List, &QTableWidget::currentCellChanged, this, [this] { onGridRowChanged(); });
+    connect(grd_List, &QTableWidget::cellClicked, this, [this] { onGridRowChanged(); });
+
+    stb_Message = new QStatusBar(this);
+    stb_Message->setObjectName(QStringLiteral("stb_Message"));
+    stb_Message->setSizeGripEnabled(false);
+    layout->addWidget(stb_Message);
+
+    nav_.tableName = options_.tableName;
+    nav_.keyColumn = options_.keyColumn;
+
+    if (options_.menuKey.isEmpty())
+        rights_ = kAllRights;
+    else
+        rights_ = GetFormRights(options_.menuKey, login::LoginManager::instance().UserCode());
+
+    ui::KeyboardRules::install(this);
+}
+
+void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
+    parentFilter_ = combo;
+    connect(combo, &ui::DataCombo::activated, this, [this] {
+        if (mode_ != ModeBrowse)
+            return;
+        try {
+            navigate(NavNewest);
+            SetButtonState(ModeBrowse);
+            SetFieldState(FieldsBrowse);
+            fillList();
+            ShowRecord();
+            selectLastListRow();
+        } catch (const std::exception& e) {
+            reportError(QStringLiteral("reading the records"), e);
+        }
+    });
+}
+
+QString MasterDataForm::cleanText(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    t.remove(QLatin1Char('\n'));
+    return t.trimmed();
+}
+
+QString MasterDataForm::fullBaseStatement() const {
+    QString sql = baseStatement();
+    if (parentFilter_ && !options_.parentColumn.isEmpty() && parentFilter_->hasChoice()) {
+        QString where;
+        sql += (GetWhereClause(sql, where) ? QStringLiteral(" And ") : QStringLiteral(" WHERE ")) +
+               options_.parentColumn + QStringLiteral(" = ") +
+               QString::number(parentFilter_->boundId());
+    }
+    return sql;
+}
+
+QString MasterDataForm::listStatement() const {
+    return fullBaseStatement() + QStringLiteral(" ORDER BY ") + options_.keyColumn;
+}
+
+void MasterDataForm::addListRow(const db::RecordSet& row) {
+    const int r = grd_List->rows();
+    grd_List->setRows(r + 1);
+    for (int c = 0; c < grd_List->cols() && c < row.fieldCount(); ++c) {
+        const QVariant v = row.value(c);
+        grd_List->setTextMatrix(r, c, v.isNull() ? QString() : v.toString());
+    }
+}
+
+void MasterDataForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        ui::SetGridColumns(grd_List, gridLayout());
+        grd_List->horizontalHeader()->setMinimumHeight(
+            qRound(grd_List->horizontalHeader()->sizeHint().height() * 1.2));
+        ui::CenterForm(this, ui::mainWindow());
+        firstActivation();
+    }
+}
+
+bool MasterDataForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && activated_ && cmd_New && cmd_New->isEnabled())
+        cmd_New->setFocus();
+    return QWidget::event(e);
+}
+
+void MasterDataForm::firstActivation() {
+    try {
+        for (const Prerequisite& p : prerequisites()) {
+            const int count =
+                conn().scalar(QStringLiteral("Select Count(*) As RecCount From %1").arg(p.table), {}, 0)
+                    .toInt();
+            if (count == 0) {
+                ui::msgInformation(p.message);
+                QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); },
+                                          Qt::QueuedConnection);
+                return;
+            }
+        }
+        stb_Message->showMessage(QStringLiteral("Please Wait while loading Previously Feeded data..."));
+        QCoreApplication::processEvents();
+        fillCombos();
+        navigate(NavNewest);
+        SetButtonState(ModeBrowse);
+        SetFieldState(FieldsBrowse);
+        fillList();
+        ShowRecord();
+        selectLastListRow();
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("loading the records"), e);
+    }
+}
+
+void MasterDataForm::navigate(qint64 move) {
+    nav_.baseStatement = fullBaseStatement();
+    NavigateRecords(nav_, move);
+}
+
+void MasterDataForm::SetButtonState(int mode) {
+    mode_ = mode;
+    const bool browse = mode == ModeBrowse;
+    const bool any = nav_.recordCount > 0;
+    const auto may = [this](const char* word) { return rights_.contains(QLatin1String(word)); };
+    cmd_New->setText(browse ? QStringLiteral("&New")
+                            : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
+    cmd_New->setEnabled(!browse || may("ADD NEW"));
+    cmd_Edit->setEnabled(browse && any && may("EDIT"));
+    cmd_Delete->setEnabled(browse && any && may("DELETE"));
+    cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
+    cmd_Close->setEnabled(true);
+    for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
+        if (b)
+            b->setEnabled(browse && any);
+    if (cmd_Search) {
+        cmd_Search->setText(QStringLiteral("Searc&h"));
+        cmd_Search->setEnabled(browse && any);
+    }
+}
+
+void MasterDataForm::SetFieldState(int state) {
+    switch (state) {
+    case FieldsEntry:
+        enableFields(true);
+        if (codeBox_)
+            codeBox_->setEnabled(false);
+        grd_List->setEnabled(false);
+        if (parentFilter_)
+            parentFilter_->setEnabled(false);
+        break;
+    case FieldsBrowse:
+        enableFields(false);
+        grd_List->setEnabled(true);
+        if (parentFilter_)
+            parentFilter_->setEnabled(true);
+        break;
+    case FieldsClear:
+        clearFields();
+        if (codeBox_)
+            codeBox_->clear();
+        if (discontinue_)
+            discontinue_->setChecked(false);
+        break;
+    }
+}
+
+void MasterDataForm::ShowRecord() {
+    SetFieldState(FieldsClear);
+    stb_Message->showMessage(QStringLiteral("Record(s) : %1/%2")
+                                 .arg(static_cast<qint64>(nav_.position))
+                                 .arg(static_cast<qint64>(nav_.recordCount)));
+    db::RecordSet record = nav_.recordSet.clone();
+    if (record.isEmpty())
+        return;
+    showFields(record);
+    if (codeBox_ && !options_.codeColumn.isEmpty() && record.hasField(options_.codeColumn))
+        codeBox_->setText(record.text(options_.codeColumn));
+    if (discontinue_ && record.hasField(QStringLiteral("Discontinue")))
+        discontinue_->setChecked(record.flag(QStringLiteral("Discontinue")));
+}
+
+void MasterDataForm::fillList() {
+    const QSignalBlocker block(grd_List);
+    grd_List->setRows(1);
+    db::RecordSet rows = conn().query(listStatement());
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        addListRow(rows);
+}
+
+void MasterDataForm::selectListRow(int row) {
+    if (row < 1 || row >= grd_List->rows())
+        return;
+    gridGuard_ = true;
+    grd_List->setRow(row);
+    grd_List->selectRow(row - 1);
+    if (QTableWidgetItem* it = grd_List->item(row - 1, 0))
+        grd_List->scrollToItem(it);
+    gridGuard_ = false;
+}
+
+void MasterDataForm::selectLastListRow() {
+    // The list row of the record shown (the newest one after a load or a save).
+    for (int r = 1; r < grd_List->rows(); ++r) {
+        if (grd_List->textMatrix(r, 0).toLongLong() == nav_.currentKey) {
+            selectListRow(r);
+            return;
+        }
+    }
+    selectListRow(grd_List->rows() - 1);
+}
+
+void MasterDataForm::onGridRowChanged() {
+    if (gridGuard_ || mode_ != ModeBrowse || grd_List->rows() <= 1 || grd_List->row() < 1)
+        return;
+    const qint64 key = grd_List->textMatrix(grd_List->row(), 0).toLongLong();
+    if (key == 0 || key == nav_.currentKey)
+        return;
+    gridGuard_ = true;
+    try {
+        navigate(key);
+        ShowRecord();
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("reading the record"), e);
+    }
+    gridGuard_ = false;
+}
+
+void MasterDataForm::ShowKey(qint64 key) {
+    try {
+        navigate(key);
+        ShowRecord();
+        selectLastListRow();
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("reading the record"), e);
+    }
+}
+
+void MasterDataForm::New() {
+    if (mode_ != ModeBrowse) {
+        save();
+        return;
+    }
+    try {
+        SetButtonState(ModeNew);
+        SetFieldState(FieldsEntry);
+        SetFieldState(FieldsClear);
+        const qint64 next = static_cast<qint64>(nav_.recordCount) + 1;
+        stb_Message->showMessage(QStringLiteral("New Record:%1/%1").arg(next));
+        if (codeBox_ && !options_.codeColumn.isEmpty()) {
+            const QVariant max = conn().scalar(
+                QStringLiteral("SELECT MAX(%1) FROM %2").arg(options_.codeColumn, options_.tableName));
+            codeBox_->setText(QString::number(max.isNull() ? 1 : max.toLongLong() + 1));
+        }
+        if (QWidget* f = firstField())
+            f->setFocus();
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("starting a new record"), e);
+    }
+}
+
+bool MasterDataForm::isDuplicate(const UniqueField& field, bool excludeCurrent) {
+    QString sql = QStringLiteral("Select Count(*) as RecCount From %1 Where ").arg(options_.tableName);
+    QVariantList params;
+    if (excludeCurrent) {
+        sql += options_.keyColumn + QStringLiteral(" <> ? AND ");
+        params << nav_.currentKey;
+    }
+    sql += field.column + QStringLiteral(" = ?");
+    params << cleanText(field.box->text());
+    return conn().scalar(sql, params, 0).toInt() > 0;
+}
+
+void MasterDataForm::save() {
+    const bool adding = mode_ == ModeNew;
+    try {
+        if (!validate())
+            return;
+        for (const UniqueField& f : uniqueFields()) {
+            if (isDuplicate(f, !adding)) {
+                ui::msgInformation(f.message, QStringLiteral("Repetation Discouraged"));
+                if (f.box->isEnabled())
+                    f.box->setFocus();
+                return;
+            }
+        }
+        {
+            MainWindowBusy busy;
+            db::Transaction tx(conn());
+            if (adding)
+                insertRecord(conn());
+            else
+                updateRecord(conn(), nav_.currentKey);
+            tx.commit();
+        }
+        if (adding) {
+            navigate(NavNewest);
+        } else {
+            nav_.recordSet.requery();
+        }
+        SetButtonState(ModeBrowse);
+        fillList();
+        selectLastListRow();
+        ShowRecord();
+        SetFieldState(FieldsBrowse);
+    } catch (const std::exception& e) {
+        reportError(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), e);
+    }
+}
+
+void MasterDataForm::Edit() {
+    if (nav_.recordSet.isEmpty()) {
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Out of Bound"));
+        return;
+    }
+    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."),
+                         QStringLiteral("Edit Confirmation"), this, ui::MessageIcon::Information))
+        return;
+    SetButtonState(ModeEdit);
+    SetFieldState(FieldsEntry);
+    if (QWidget* f = firstField())
+        f->setFocus();
+}
+
+void MasterDataForm::Delete() {
+    if (nav_.recordSet.isEmpty()) {
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Out of Bound"));
+        return;
+    }
+    const qint64 key = nav_.currentKey;
+    try {
+        if (CheckReferences(options_.tableName, options_.keyColumn, key))
+            return;
+        if (refuseDelete(key))
+            return;
+        if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Record..."),
+                             QStringLiteral("Delete Confirmation"), this, ui::MessageIcon::Critical,
+                             ui::MessageAnswer::No))
+            return;
+        {
+            MainWindowBusy busy;
+            db::Transaction tx(conn());
+            deleteDependents(conn(), key);
+            conn().execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(options_.tableName, options_.keyColumn),
+                           {key});
+            tx.commit();
+        }
+        qint64 move = NavNext;
+        if (key > nav_.lowestKey)
+            move = NavPrevious;
+        else if (key >= nav_.highestKey)
+            move = NavNewest;
+        navigate(move);
+        SetButtonState(ModeBrowse);
+        fillList();
+        selectLastListRow();
+        ShowRecord();
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("deleting the record"), e);
+    }
+}
+
+void MasterDataForm::Close() {
+    if (mode_ == ModeBrowse) {
+        ui::closeChildWindow(this);
+        return;
+    }
+    if (!ui::msgQuestion(options_.cancelQuestion, options_.cancelTitle, this, ui::MessageIcon::Critical))
+        return;
+    try {
+        navigate(NavNewest);
+        SetButtonState(ModeBrowse);
+        ShowRecord();
+        fillList();
+        selectLastListRow();
+        SetFieldState(FieldsBrowse);
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("cancelling"), e);
+    }
+}
+
+void MasterDataForm::closeEvent(QCloseEvent* event) {
+    if (mode_ != ModeBrowse) {
+        ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), kSaveValidation);
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void MasterDataForm::MoveFirst() { ShowKey(NavFirst); }
+void MasterDataForm::MovePrevious() { ShowKey(NavPrevious); }
+void MasterDataForm::MoveNext() { ShowKey(NavNext); }
+void MasterDataForm::MoveLast() { ShowKey(NavLast); }
+
+bool MasterDataForm::reportError(const QString& action, const std::exception& e) {
+    // The transaction was rolled back by its guard; the window keeps its mode and typed values.
+    const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+    const QString reason = dbError ? dbError->message() : QString::fromLocal8Bit(e.what());
+    ui::msgCritical(QStringLiteral("An error occurred while %1:\n%2").arg(action, reason));
+    if (QWidget* w = ui::mainWindow())
+        w->setEnabled(true);
+    return false;
+}

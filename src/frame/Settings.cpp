@@ -1,0 +1,190 @@
+#include "frame/Settings.h"
+
+#include "frame/SharedLookups.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/MessageBox.h"
+
+#define MEDIVANE_DEFINE_SETTING(type, name, ...) type name{};
+MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_DEFINE_SETTING)
+MEDIVANE_OTHER_SETTINGS(MEDIVANE_DEFINE_SETTING)
+#undef MEDIVANE_DEFINE_SETTING
+
+namespace {
+
+// A copy of every global: a load fills a copy and replaces the globals only when it succeeded.
+struct Snapshot {
+#define MEDIVANE_SNAPSHOT_FIELD(type, name, ...) type name;
+    MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_SNAPSHOT_FIELD)
+    MEDIVANE_OTHER_SETTINGS(MEDIVANE_SNAPSHOT_FIELD)
+#undef MEDIVANE_SNAPSHOT_FIELD
+
+    static Snapshot current() {
+        Snapshot s;
+#define MEDIVANE_SNAPSHOT_TAKE(type, name, ...) s.name = ::name;
+        MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_SNAPSHOT_TAKE)
+        MEDIVANE_OTHER_SETTINGS(MEDIVANE_SNAPSHOT_TAKE)
+#undef MEDIVANE_SNAPSHOT_TAKE
+        return s;
+    }
+
+    void apply() const {
+#define MEDIVANE_SNAPSHOT_GIVE(type, name, ...) ::name = name;
+        MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_SNAPSHOT_GIVE)
+        MEDIVANE_OTHER_SETTINGS(MEDIVANE_SNAPSHOT_GIVE)
+#undef MEDIVANE_SNAPSHOT_GIVE
+    }
+};
+
+// The company name and footer printed while the company profile has no row.
+const char* const kDefaultCompanyName = "Medivane Hospital";
+const char* const kDefaultLetterHeadFooter = "";
+
+// Conversions of a non-NULL column to its global's type. Whole numbers are rounded with halves
+// to the even number.
+void take(double& g, const QVariant& v) { g = v.toDouble(); }
+void take(bool& g, const QVariant& v) {
+    if (v.metaType().id() == QMetaType::Bool)
+        g = v.toBool();
+    else
+        g = v.toDouble() != 0.0;
+}
+void take(int& g, const QVariant& v) { g = static_cast<int>(db::roundWhole(v.toDouble())); }
+void take(qint64& g, const QVariant& v) { g = static_cast<qint64>(db::roundWhole(v.toDouble())); }
+void take(QString& g, const QVariant& v) { g = v.toString(); }
+void take(QDate& g, const QVariant& v) { g = db::toDate(v); }
+// The receipt type list: whole numbers separated by commas; anything else gives no key at all,
+// so the text can never reach a statement.
+void take(QList<qint64>& g, const QVariant& v) { g = ParseIdList(v.toString()); }
+
+template <typename T>
+void takeUnlessNull(T& g, const db::RecordSet& rs, const char* column) {
+    const QVariant v = rs.value(QLatin1String(column));
+    if (!v.isNull())
+        take(g, v);
+}
+
+// A workstation option holding a whole number; `missing` when it is absent or not a number.
+int option(const char* name, int missing) {
+    bool ok = false;
+    const int value =
+        registry::GetSetting(QLatin1String(name)).toString().trimmed().toInt(&ok);
+    return ok ? value : missing;
+}
+
+void load(db::Connection& c, Snapshot& s) {
+    // 1. Workstation options.
+    s.gShowMyToolBar = option("ShowMyToolBar", 0);
+    s.gShowDrPercentage = option("ShowDrPercentage", 0);
+    s.gMyBusinessUnitID = option("MyDefaultBSUnitID", 1);
+
+    // 2. The settings row.
+    {
+        const db::RecordSet rs = c.query(QStringLiteral("SELECT * FROM gen_AppConfig"));
+        if (rs.isEmpty()) {
+#define MEDIVANE_SETTING_DEFAULT(type, name, column, noRow) s.name = noRow;
+            MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_SETTING_DEFAULT)
+#undef MEDIVANE_SETTING_DEFAULT
+        } else {
+#define MEDIVANE_SETTING_COLUMN(type, name, column, noRow) takeUnlessNull(s.name, rs, column);
+            MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_SETTING_COLUMN)
+#undef MEDIVANE_SETTING_COLUMN
+        }
+    }
+
+    const QDate today = QDate::currentDate();
+
+    // 3. The current session.
+    {
+        const db::RecordSet rs = c.query(QStringLiteral(
+            "SELECT SessionID, SessionTitle, SessionFrom, SessionTo FROM SessionInfo "
+            "WHERE CurrentSession = 1 ORDER BY SessionID"));
+        if (rs.isEmpty()) {
+            s.gCurrentSessionID = 1;
+            s.gSessionTitle = QStringLiteral("%1 - %2").arg(today.year()).arg(today.year() + 1);
+            s.gSessionFrom = today;
+            s.gSessionTo = today;
+        } else {
+            takeUnlessNull(s.gCurrentSessionID, rs, "SessionID");
+            takeUnlessNull(s.gSessionTitle, rs, "SessionTitle");
+            takeUnlessNull(s.gSessionFrom, rs, "SessionFrom");
+            takeUnlessNull(s.gSessionTo, rs, "SessionTo");
+        }
+    }
+
+    // 4. The first working date: the earliest voucher date.
+    {
+        const QVariant first =
+            c.scalar(QStringLiteral("SELECT MIN(VoucherDate) AS FirstWorkingDate FROM Voucher"));
+        s.gFirstWorkingDate = first.isNull() ? today : db::toDate(first);
+    }
+
+    // 5. The working date is the server's date, not the workstation's.
+    {
+        const db::Dialect dialect(c);
+        const QVariant serverDate =
+            c.scalar(QStringLiteral("SELECT %1 AS DailyDate").arg(dialect.currentDate()));
+        s.gDailyDate = db::toDate(serverDate);
+    }
+
+    // 6. The company profile.
+    {
+        const db::RecordSet rs = c.query(QStringLiteral(
+            "SELECT CompanyName, LetterHeadFooter FROM CompanyInfo ORDER BY CompanyInfoID"));
+        if (rs.isEmpty()) {
+            s.gCompanyName = QString::fromLatin1(kDefaultCompanyName);
+            s.gLetterHeadFooter = QString::fromLatin1(kDefaultLetterHeadFooter);
+        } else {
+            takeUnlessNull(s.gCompanyName, rs, "CompanyName");
+            takeUnlessNull(s.gLetterHeadFooter, rs, "LetterHeadFooter");
+        }
+    }
+
+    // 7. The cash party's account.
+    {
+        const db::RecordSet rs =
+            c.query(QStringLiteral("SELECT AccountNo FROM gen_PartiesInfo WHERE PartyID = ?"),
+                    {s.gCashPartyID});
+        if (rs.isEmpty())
+            s.gCashPartyAccountNo = 0;
+        else
+            takeUnlessNull(s.gCashPartyAccountNo, rs, "AccountNo");
+    }
+
+    // 8. The workstation's business unit, each missing value standing in for by the
+    //    system-wide one.
+    {
+        const db::RecordSet rs = c.query(
+            QStringLiteral("SELECT CashPartyID, CashPartyAccount, CashAccount "
+                           "FROM gen_BusinessUnitsInfo WHERE BusinessUnitID = ?"),
+            {s.gMyBusinessUnitID});
+        s.gMyCashPartyID = s.gCashPartyID;
+        s.gMyCashPartyAccount = s.gCashPartyAccountNo;
+        s.gMyCashAccount = s.gCashAccount;
+        if (!rs.isEmpty()) {
+            takeUnlessNull(s.gMyCashPartyID, rs, "CashPartyID");
+            takeUnlessNull(s.gMyCashPartyAccount, rs, "CashPartyAccount");
+            takeUnlessNull(s.gMyCashAccount, rs, "CashAccount");
+        }
+    }
+}
+
+} // namespace
+
+bool LoadApplicationSettings() {
+    Snapshot s = Snapshot::current();
+    try {
+        if (!db::gConnection)
+            throw db::DbError(QStringLiteral("The database connection is not open."), QString());
+        load(*db::gConnection, s);
+    } catch (const db::DbError& e) {
+        ui::msgCritical(QStringLiteral("The settings could not be loaded: %1").arg(e.message()));
+        return false;
+    }
+    s.apply();
+    return true;
+}

@@ -1,0 +1,62 @@
+#include "frame/frm_About.h"
+
+#include "frame/Pictures.h"
+#include "frame/Settings.h"
+#include "frame/frmSplash.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+frm_About::frm_About(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frm_About"));
+    setWindowTitle(QStringLiteral("About ") + ui::productName());
+
+    imgLogo = new QLabel(this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setPixmap(ProductPicture(96));
+    auto* product = new QLabel(ui::productName(), this);
+    QFont big = product->font();
+    big.setPointSize(big.pointSize() + 8);
+    big.setBold(true);
+    product->setFont(big);
+    lblVersion = new QLabel(VersionLabelText(), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblLicensedTo = new QLabel(QStringLiteral("This product is licensed to:"), this);
+    lblLicensedTo->setObjectName(QStringLiteral("lblLicensedTo"));
+    lbl_COMPANY = new QLabel(gCompanyName, this);
+    lbl_COMPANY->setObjectName(QStringLiteral("lbl_COMPANY"));
+    QFont bold = lbl_COMPANY->font();
+    bold.setBold(true);
+    lbl_COMPANY->setFont(bold);
+    lbl_COMPANYFooter = new QLabel(gLetterHeadFooter, this);
+    lbl_COMPANYFooter->setObjectName(QStringLiteral("lbl_COMPANYFooter"));
+    lbl_COMPANYFooter->setWordWrap(true);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(20, 20, 20, 16);
+    grid->setHorizontalSpacing(18);
+    grid->addWidget(imgLogo, 0, 0, 3, 1, Qt::AlignTop);
+    grid->addWidget(product, 0, 1);
+    grid->addWidget(lblVersion, 1, 1);
+    grid->setRowMinimumHeight(2, 12);
+    grid->addWidget(lblLicensedTo, 3, 1);
+    grid->addWidget(lbl_COMPANY, 4, 1);
+    grid->addWidget(lbl_COMPANYFooter, 5, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(6, 1);
+    grid->addWidget(cmdOK, 7, 1, Qt::AlignRight);
+    setMinimumSize(420, 240);
+}
+
+void frm_About::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    ui::CenterForm(this, ui::mainWindow());
+}

@@ -1,0 +1,487 @@
+#include "frame/frm_Main.h"
+
+#include "frame/AppFiles.h"
+#include "frame/BackUp.h"
+#include "frame/LoginPort.h"
+#include "frame/Main.h"
+#include "frame/Settings.h"
+#include "frame/WindowRegistry.h"
+#include "frame/frm_About.h"
+#include "platform/db/Connection.h"
+#include "platform/menu/KeyedMenuBar.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+frm_Main* gInstance = nullptr;
+
+const char* const kStatusText = "Medivane - Hospital Management and Accounting";
+
+QLocale english() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+
+QMdiSubWindow* subWindowOf(QWidget* w) {
+    return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+}
+
+// The colour of a toolbar button's picture, by the part of the system it serves.
+QColor toolbarColor(const QString& key) {
+    static const QHash<QString, QColor> colors = {
+        {QStringLiteral("COA"), QColor(0x2e, 0x6d, 0xb4)},   {QStringLiteral("AP"), QColor(0x2e, 0x6d, 0xb4)},
+        {QStringLiteral("AR"), QColor(0x2e, 0x6d, 0xb4)},    {QStringLiteral("PI"), QColor(0x2f, 0x8f, 0x5b)},
+        {QStringLiteral("CP"), QColor(0xc0, 0x6a, 0x1b)},    {QStringLiteral("CR"), QColor(0xc0, 0x6a, 0x1b)},
+        {QStringLiteral("PV"), QColor(0x2f, 0x8f, 0x5b)},    {QStringLiteral("NCS"), QColor(0x2f, 0x8f, 0x5b)},
+        {QStringLiteral("SV"), QColor(0x2f, 0x8f, 0x5b)},    {QStringLiteral("CBR"), QColor(0x6f, 0x4a, 0xa8)},
+        {QStringLiteral("ACR"), QColor(0x6f, 0x4a, 0xa8)},   {QStringLiteral("PL"), QColor(0x6f, 0x4a, 0xa8)},
+        {QStringLiteral("PWBDR"), QColor(0x8a, 0x3f, 0x79)}, {QStringLiteral("SWS"), QColor(0x8a, 0x3f, 0x79)},
+        {QStringLiteral("DL"), QColor(0x8a, 0x3f, 0x79)},    {QStringLiteral("PWL"), QColor(0x8a, 0x3f, 0x79)},
+        {QStringLiteral("BDB"), QColor(0x55, 0x60, 0x6e)},   {QStringLiteral("DP"), QColor(0x55, 0x60, 0x6e)},
+    };
+    return colors.value(key, QColor(0x55, 0x60, 0x6e));
+}
+
+} // namespace
+
+frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
+    gInstance = this;
+    if (!frame::IsWindowRegistered(QStringLiteral("frm_About")))
+        frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
+    setObjectName(QStringLiteral("frm_Main"));
+    setWindowTitle(QStringLiteral("Medivane"));
+    QApplication::setWindowIcon(QIcon(ProductPicture(64)));
+    resize(1200, 800);
+
+    SmartMenu = new menu::KeyedMenuBar(this);
+    SmartMenu->setObjectName(QStringLiteral("SmartMenu"));
+    SmartMenu->build(menu::mainMenuItems());
+    for (const menu::MenuItem& it : menu::mainMenuItems())
+        if (!it.shortcut.isEmpty())
+            menuShortcuts_ << QKeySequence(it.shortcut, QKeySequence::PortableText);
+    setMenuBar(SmartMenu);
+    connect(SmartMenu, &menu::KeyedMenuBar::itemChosen, this,
+            [this](const QString& key) { dispatcher_.MenuItemChosen(key); });
+
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->viewport()->installEventFilter(this);
+    setCentralWidget(mdiArea_);
+    background_ = BuiltInBackground();
+    updateBackground();
+
+    img_Desktop = DesktopPictures();
+    buildToolbar();
+    buildStatusBar();
+    qApp->installEventFilter(this);
+    UpdateItemStates();
+
+    // Every form of the program opens inside this window.
+    ui::setMainWindow(this);
+    ui::setChildWindowHost([this](QWidget* form) { hostChildWindow(form); });
+}
+
+frm_Main::~frm_Main() {
+    if (gInstance == this) {
+        gInstance = nullptr;
+        ui::setChildWindowHost({});
+        ui::setMainWindow(nullptr);
+    }
+}
+
+void frm_Main::hostChildWindow(QWidget* form) {
+    QMdiSubWindow* sub = subWindowOf(form);
+    if (!sub) {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        sub = mdiArea_->addSubWindow(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A shortcut that two actions carry fires neither: the child window's own menu gives
+        // up those of the main menu (Ctrl+W is Shut Down, not the child's Close).
+        if (QMenu* own = sub->systemMenu()) {
+            for (QAction* a : own->actions()) {
+                QList<QKeySequence> keys = a->shortcuts();
+                keys.removeIf([this](const QKeySequence& k) { return menuShortcuts_.contains(k); });
+                a->setShortcuts(keys);
+            }
+        }
+    }
+    sub->show();
+    if (sub->isMinimized())
+        sub->showNormal();
+    mdiArea_->setActiveSubWindow(sub);
+}
+
+frm_Main* frm_Main::instance() { return gInstance; }
+
+void frm_Main::buildToolbar() {
+    Toolbar1 = new QToolBar(QStringLiteral("Toolbar"), this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(32, 32));
+    Toolbar1->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+    for (const frame::ToolbarButton& b : frame::toolbarButtons()) {
+        img_ToolBar.add(b.key, ToolbarPicture(b.key.left(3), toolbarColor(b.key)));
+        if (b.separatorBefore)
+            Toolbar1->addSeparator();
+        QAction* a = Toolbar1->addAction(QIcon(img_ToolBar.picture(b.key)), b.caption);
+        a->setObjectName(b.key);
+        a->setToolTip(b.tooltip);
+        connect(a, &QAction::triggered, this,
+                [this, key = b.key] { dispatcher_.ToolbarButtonClick(key); });
+    }
+    // Hidden until the workstation asks for it at the first activation.
+    Toolbar1->setVisible(false);
+}
+
+void frm_Main::buildStatusBar() {
+    sbStatusBar = statusBar();
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    const char* const design[7] = {"Status", "Report Loadings", "", "CAPS", "NUM", "INS", "SCRL"};
+    for (int i = 0; i < 7; ++i) {
+        auto* l = new QLabel(QLatin1String(design[i]), sbStatusBar);
+        l->setObjectName(QStringLiteral("sbPanel%1").arg(i + 1));
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setContentsMargins(6, 0, 6, 0);
+        if (i >= 3) {
+            l->setAlignment(Qt::AlignCenter);
+            l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("SCRLW")) + 12);
+        }
+        if (i == 2)
+            l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00:00 PMW")) + 12);
+        if (i == 0)
+            sbStatusBar->addWidget(l, 1);
+        else
+            sbStatusBar->addPermanentWidget(l, i == 1 ? 1 : 0);
+        panels_[i] = l;
+    }
+    // Insert mode is on until the Insert key switches it.
+    setKeyState(4, false);
+    setKeyState(5, false);
+    setKeyState(6, true);
+    setKeyState(7, false);
+
+    clock_ = new QTimer(this);
+    auto tick = [this] { setPanelText(3, english().toString(QTime::currentTime(), QStringLiteral("h:mm AP"))); };
+    connect(clock_, &QTimer::timeout, this, tick);
+    tick();
+    clock_->start(1000);
+}
+
+QString frm_Main::panelText(int panel) const {
+    return panel >= 1 && panel <= 7 ? panels_[panel - 1]->text() : QString();
+}
+
+void frm_Main::setPanelText(int panel, const QString& text) {
+    if (panel >= 1 && panel <= 7)
+        panels_[panel - 1]->setText(text);
+}
+
+bool frm_Main::keyStateOn(int panel) const {
+    return panel >= 4 && panel <= 7 && keyStates_[panel - 1];
+}
+
+void frm_Main::setKeyState(int panel, bool on) {
+    keyStates_[panel - 1] = on;
+    panels_[panel - 1]->setEnabled(on);
+}
+
+void frm_Main::updateBackground() {
+    const QSize size = mdiArea_->viewport()->size();
+    if (background_.isNull() || size.isEmpty())
+        return;
+    mdiArea_->setBackground(QBrush(background_.scaled(size, Qt::KeepAspectRatioByExpanding,
+                                                      Qt::SmoothTransformation)));
+}
+
+void frm_Main::takeConnection() {
+    db::gConnection = frame::Login().DatabaseConnection();
+    timeoutPending_ = true;
+    if (!db::gConnection || !db::gConnection->isOpen())
+        return; // the login component opens it before the first activation
+    try {
+        db::gConnection->setCommandTimeout(300);
+        timeoutPending_ = false;
+    } catch (const db::DbError& e) {
+        ui::msgCritical(e.message(), QString(), this);
+    }
+}
+
+void frm_Main::Form_Load() {
+    takeConnection();
+    setPanelText(1, QLatin1String(kStatusText));
+    setPanelText(2, english().toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
+    activated_ = false;
+    QCoreApplication::processEvents();
+    if (FileExistsInAppPath(QStringLiteral("main.jpg"))) {
+        const QPixmap picture(QDir(ApplicationPath()).filePath(QStringLiteral("main.jpg")));
+        if (!picture.isNull()) {
+            background_ = picture;
+            updateBackground();
+        }
+    }
+}
+
+void frm_Main::Form_Activate() {
+    if (activated_ || activating_)
+        return;
+    activating_ = true;
+    if (timeoutPending_)
+        takeConnection();
+    LoadApplicationSettings();
+    AdjustMainMenu();
+    BuildCaption();
+    if (gShowMyToolBar == 1)
+        Toolbar1->setVisible(true);
+    QCoreApplication::processEvents();
+    try {
+        const qint64 sessions =
+            db::gConnection
+                ? db::gConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo"), {}, 0)
+                      .toLongLong()
+                : 0;
+        // With no accounting session the session window offers to start the first one.
+        if (db::gConnection && sessions == 0)
+            ShowChildWindow(QStringLiteral("FrmSessionClosing"));
+    } catch (const db::DbError& e) {
+        ui::msgCritical(e.message(), QString(), this);
+    }
+    activated_ = true;
+    activating_ = false;
+}
+
+void frm_Main::Form_DblClick() { frame::Login().ChangePasswordForm(); }
+
+void frm_Main::BuildCaption() {
+    setWindowTitle(QStringLiteral("Medivane ") + QStringLiteral(" < Version : ") + AppVersion() +
+                   QStringLiteral(" > - < Server :  ") + frame::Login().ServerCaption() +
+                   QStringLiteral(" >"));
+}
+
+void frm_Main::AdjustMainMenu() {
+    if (!gModifyBackDateVouchers) {
+        SmartMenu->removeItem(QStringLiteral("mnuBackDateVouchersLine"));
+        SmartMenu->removeItem(QStringLiteral("mnuModifyBackDateVouchers"));
+    }
+}
+
+void frm_Main::UpdateItemStates() {
+    for (const menu::MenuItem& it : menu::mainMenuItems()) {
+        if (it.kind != menu::MenuItem::Kind::Item)
+            continue;
+        if (QAction* a = SmartMenu->item(it.key))
+            a->setEnabled(frame::Dispatcher::IsAvailable(it.key));
+    }
+    for (QAction* a : Toolbar1->actions())
+        if (!a->isSeparator())
+            a->setEnabled(frame::Dispatcher::IsAvailable(a->objectName()));
+}
+
+QWidget* frm_Main::OpenChildWindow(const QString& windowName) const {
+    QWidget* w = open_.value(windowName);
+    QMdiSubWindow* sub = subWindowOf(w);
+    return sub && sub->isVisible() ? w : nullptr;
+}
+
+QWidget* frm_Main::ShowChildWindow(const QString& windowName) {
+    if (QWidget* w = OpenChildWindow(windowName)) {
+        hostChildWindow(w);
+        return w;
+    }
+    QWidget* w = frame::CreateRegisteredWindow(windowName);
+    if (!w)
+        return nullptr;
+    open_.insert(windowName, w);
+    const QPointer<QWidget> guard(w);
+    hostChildWindow(w);
+    // A window whose prerequisites are missing closes itself while it opens.
+    if (!guard || !guard->isVisible()) {
+        if (guard && subWindowOf(guard))
+            subWindowOf(guard)->close();
+        return nullptr;
+    }
+    return w;
+}
+
+bool frm_Main::CloseChildWindows() {
+    QList<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow* s : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        subs << s;
+    for (const QPointer<QMdiSubWindow>& s : subs) {
+        if (!s || !s->isVisible())
+            continue;
+        if (!s->close())
+            return false;
+    }
+    return true;
+}
+
+void frm_Main::ArrangeChildWindows(Arrangement how) {
+    if (how == Arrangement::Cascade) {
+        mdiArea_->cascadeSubWindows();
+        return;
+    }
+    const QSize area = mdiArea_->viewport()->size();
+    QList<QMdiSubWindow*> normal;
+    QList<QMdiSubWindow*> minimised;
+    for (QMdiSubWindow* s : mdiArea_->subWindowList(QMdiArea::StackingOrder)) {
+        if (!s->isVisible())
+            continue;
+        (s->isMinimized() ? minimised : normal) << s;
+    }
+    if (how == Arrangement::ArrangeIcons) {
+        int x = 0;
+        int y = area.height();
+        for (QMdiSubWindow* s : minimised) {
+            if (x > 0 && x + s->width() > area.width()) {
+                x = 0;
+                y -= s->height();
+            }
+            s->move(x, y - s->height());
+            x += s->width();
+        }
+        return;
+    }
+    if (normal.isEmpty())
+        return;
+    const int n = static_cast<int>(normal.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* s = normal[i];
+        if (s->isMaximized())
+            s->showNormal();
+        if (how == Arrangement::TileHorizontal) {
+            const int h = area.height() / n;
+            s->setGeometry(0, i * h, area.width(), h);
+        } else {
+            const int w = area.width() / n;
+            s->setGeometry(i * w, 0, w, area.height());
+        }
+    }
+}
+
+bool frm_Main::finishExit() {
+    DeleteTempFiles();
+    if (!BackUpDatabase(DefaultDatabaseName()) &&
+        !ui::msgQuestion(QStringLiteral("Do You Want To Exit Without Backup?"),
+                         QStringLiteral("Exit Confirmation"), this))
+        return false;
+    frame::EndProgram();
+    return true;
+}
+
+void frm_Main::ShutDown() {
+    // The children run their own closing checks first, so no unsaved entry is lost silently.
+    if (!CloseChildWindows())
+        return;
+    if (!ui::msgQuestion(QStringLiteral("Are You Sure You Want to Exit....."),
+                         QStringLiteral("Exit Confirmation"), this))
+        return;
+    if (finishExit())
+        close();
+}
+
+void frm_Main::closeEvent(QCloseEvent* e) {
+    if (frame::ProgramEnded()) {
+        e->accept();
+        return;
+    }
+    if (!CloseChildWindows() ||
+        !ui::msgQuestion(QStringLiteral("Are You Sure You Want To Exit....."),
+                         QStringLiteral("Exit Confirmation"), this) ||
+        !finishExit()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void frm_Main::LogOff() {
+    // No window keeps the previous user's rights: the children close first, each with its own
+    // closing check.
+    if (!CloseChildWindows())
+        return;
+    frame::LoginPort& login = frame::Login();
+    if (!login.ConnectToServer()) {
+        ui::msgInformation(QStringLiteral("Connection Cann't Established with the DB Server"),
+                           QString(), this);
+        return;
+    }
+    login.setReLoginMode(true);
+    login.LoginForm();
+    BuildCaption();
+    if (login.LoginCancelled()) {
+        frame::EndProgram();
+        close();
+        return;
+    }
+    takeConnection();
+    LoadApplicationSettings();
+    AdjustMainMenu();
+}
+
+void frm_Main::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // The login component shows this window once the user has logged in: it asks to become the
+    // active window, so that its first activation completes the start.
+    if (!activated_)
+        QTimer::singleShot(0, this, [this] { activateWindow(); });
+}
+
+bool frm_Main::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QMainWindow::event(e);
+}
+
+bool frm_Main::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == mdiArea_->viewport()) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            Form_DblClick();
+            return true;
+        }
+        if (e->type() == QEvent::Resize)
+            updateBackground();
+        return false;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // A key press passes this filter once for each widget it is offered to.
+        static quint64 lastStamp = 0;
+        static int lastKey = 0;
+        if (k->isAutoRepeat() || (k->timestamp() == lastStamp && k->key() == lastKey))
+            return false;
+        lastStamp = k->timestamp();
+        lastKey = k->key();
+        switch (k->key()) {
+        case Qt::Key_CapsLock:
+            setKeyState(4, !keyStates_[3]);
+            break;
+        case Qt::Key_NumLock:
+            setKeyState(5, !keyStates_[4]);
+            break;
+        case Qt::Key_Insert:
+            setKeyState(6, !keyStates_[5]);
+            break;
+        case Qt::Key_ScrollLock:
+            setKeyState(7, !keyStates_[6]);
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}

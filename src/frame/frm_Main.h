@@ -1,0 +1,109 @@
+#pragma once
+
+#include "frame/Dispatcher.h"
+#include "frame/Pictures.h"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+namespace menu {
+class KeyedMenuBar;
+}
+
+// The main window: every other window of the program opens inside it as a child window. Its
+// menu and toolbar open the windows through the dispatcher; its status bar shows the state of
+// the work station; it logs off, shuts down and exits with a backup of the database.
+class frm_Main : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frm_Main(QWidget* parent = nullptr);
+    ~frm_Main() override;
+
+    // The one main window; nullptr while there is none.
+    static frm_Main* instance();
+
+    menu::KeyedMenuBar* SmartMenu = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QStatusBar* sbStatusBar = nullptr;
+    ImageList img_ToolBar;
+    ImageList img_Desktop;
+
+    QMdiArea* mdiArea() const { return mdiArea_; }
+
+    // The window's events, as the start-up and the login component drive them.
+    void Form_Load();
+    void Form_Activate();
+    void Form_DblClick();
+
+    void LogOff();
+    void ShutDown();
+    // Removes the menu items that the settings switch off.
+    void AdjustMainMenu();
+    // Enables the menu items and toolbar buttons whose windows are built.
+    void UpdateItemStates();
+    void BuildCaption();
+
+    // Shows the one instance of a registered window as a child window, creating it when it is
+    // not open and bringing it to the front when it is; the instance, or nullptr when the window
+    // is not registered or closed itself while it opened.
+    QWidget* ShowChildWindow(const QString& windowName);
+    // The open instance of a window; nullptr when it is not open.
+    QWidget* OpenChildWindow(const QString& windowName) const;
+    // Closes the child windows one by one, each running its own closing check; false as soon
+    // as one refuses (the others stay open).
+    bool CloseChildWindows();
+
+    enum class Arrangement { Cascade, TileHorizontal, TileVertical, ArrangeIcons };
+    void ArrangeChildWindows(Arrangement how);
+
+    frame::Dispatcher& dispatcher() { return dispatcher_; }
+
+    // Status panels, numbered from 1: 1 status, 2 date and report progress, 3 clock, 4 CAPS,
+    // 5 NUM, 6 INS, 7 SCRL.
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& text);
+    bool keyStateOn(int panel) const;
+
+    // The picture behind the child windows (the built-in one unless "main.jpg" replaced it).
+    const QPixmap& backgroundPicture() const { return background_; }
+    bool activated() const { return activated_; }
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // Puts a form into the multiple-document area as a child window and shows it.
+    void hostChildWindow(QWidget* form);
+    void buildToolbar();
+    void buildStatusBar();
+    void updateBackground();
+    void takeConnection();
+    // After the exit question: clean up, back up and end; false when the user stays.
+    bool finishExit();
+    void setKeyState(int panel, bool on);
+
+    QMdiArea* mdiArea_ = nullptr;
+    QLabel* panels_[7] = {};
+    bool keyStates_[7] = {};
+    QTimer* clock_ = nullptr;
+    QPixmap background_;
+    QHash<QString, QPointer<QWidget>> open_;
+    QList<QKeySequence> menuShortcuts_;
+    frame::Dispatcher dispatcher_;
+    bool activated_ = false;
+    bool activating_ = false;
+    bool timeoutPending_ = false;
+};

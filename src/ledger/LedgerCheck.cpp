@@ -1,0 +1,70 @@
+#include "ledger/LedgerCheck.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+
+namespace ledger {
+
+namespace {
+
+QString voucherName(const db::RecordSet& rs) {
+    return QStringLiteral("Voucher %1 (%2)")
+        .arg(rs.integer(QStringLiteral("VoucherID")))
+        .arg(rs.text(QStringLiteral("VoucherNo")));
+}
+
+} // namespace
+
+QStringList CheckLedger(db::Connection& connection) {
+    QStringList findings;
+
+    // Amounts have 4 decimals; a difference below half of the last one is binary noise.
+    db::RecordSet unbalanced = connection.query(QStringLiteral(
+        "SELECT v.VoucherID, v.VoucherNo, "
+        "SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS Debit, "
+        "SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit "
+        "FROM Voucher v INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID "
+        "GROUP BY v.VoucherID, v.VoucherNo "
+        "HAVING ABS(SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) "
+        "- SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END)) >= 0.00005 "
+        "ORDER BY v.VoucherID"));
+    for (unbalanced.moveFirst(); !unbalanced.eof(); unbalanced.moveNext())
+        findings << QStringLiteral("%1: debits %2 and credits %3 differ")
+                        .arg(voucherName(unbalanced))
+                        .arg(unbalanced.number(QStringLiteral("Debit")), 0, 'f', 4)
+                        .arg(unbalanced.number(QStringLiteral("Credit")), 0, 'f', 4);
+
+    db::RecordSet lines = connection.query(QStringLiteral(
+        "SELECT d.VoucherDetailID, d.VoucherID, v.VoucherNo, d.AccountNo, d.DrOrCr, d.Amount, "
+        "v.VoucherID AS HeaderID, a.AccountNo AS KnownAccount, a.AccountNature "
+        "FROM VoucherDetails d "
+        "LEFT OUTER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+        "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
+        "WHERE v.VoucherID IS NULL OR a.AccountNo IS NULL OR a.AccountNature IS NULL "
+        "OR a.AccountNature <> 'Detail' OR d.DrOrCr IS NULL OR d.DrOrCr NOT IN ('Dr', 'Cr') "
+        "OR d.Amount IS NULL OR d.Amount < 0 "
+        "ORDER BY d.VoucherDetailID"));
+    for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
+        const QString line = QStringLiteral("Line %1 of %2")
+                                 .arg(lines.integer(QStringLiteral("VoucherDetailID")))
+                                 .arg(voucherName(lines));
+        const QString account = lines.text(QStringLiteral("AccountNo"));
+        if (lines.isNull(QStringLiteral("HeaderID")))
+            findings << line + QStringLiteral(": the voucher header is missing");
+        if (lines.isNull(QStringLiteral("KnownAccount")))
+            findings << line + QStringLiteral(": account %1 does not exist").arg(account);
+        else if (lines.text(QStringLiteral("AccountNature")).compare(
+                     QStringLiteral("Detail"), Qt::CaseInsensitive) != 0)
+            findings << line + QStringLiteral(": account %1 is not a Detail account").arg(account);
+        const QString side = lines.text(QStringLiteral("DrOrCr"));
+        if (side.compare(QStringLiteral("Dr"), Qt::CaseInsensitive) != 0 &&
+            side.compare(QStringLiteral("Cr"), Qt::CaseInsensitive) != 0)
+            findings << line + QStringLiteral(": side \"%1\" is neither Dr nor Cr").arg(side);
+        if (lines.isNull(QStringLiteral("Amount")) || lines.number(QStringLiteral("Amount")) < 0)
+            findings << line + QStringLiteral(": amount \"%1\" is empty or negative")
+                                   .arg(lines.text(QStringLiteral("Amount")));
+    }
+    return findings;
+}
+
+} // namespace ledger

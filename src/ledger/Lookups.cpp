@@ -1,0 +1,251 @@
+#include "ledger/Lookups.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+
+namespace ledger {
+
+namespace {
+
+// The first column of the first row; a null QVariant when there is no row, the column is Null
+// or it holds an empty text, which all count as "none".
+QVariant lookup(db::Connection& connection, const QString& sql, qint64 key) {
+    const QVariant v = connection.scalar(sql, {key});
+    if (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())
+        return QVariant();
+    return v;
+}
+
+QString textOr(const QVariant& v, const QString& fallback) {
+    return v.isNull() ? fallback : v.toString();
+}
+
+// Whole numbers come back as integers or, from NUMERIC columns, as doubles.
+QString wholeNumberText(const QVariant& v) {
+    return v.isNull() ? QString() : QString::number(qRound64(v.toDouble()));
+}
+
+qint64 wholeNumberOr(const QVariant& v, qint64 fallback) {
+    return v.isNull() ? fallback : qRound64(v.toDouble());
+}
+
+// The highest account under a heading, or a null QVariant when it has none.
+QVariant highestChild(db::Connection& connection, qint64 parentAccount) {
+    return connection.scalar(
+        QStringLiteral("SELECT MAX(AccountNo) AS AccountNo FROM Accounts WHERE ParentAccount = ?"),
+        {parentAccount});
+}
+
+// The next account under an owner's associated heading (a sector's or a staff group's). An
+// owner without one, or with 0, gets no proposal: 0 would number the account among the
+// level-1 headings.
+int nextAccountUnder(db::Connection& connection, qint64 associatedAccount) {
+    if (associatedAccount <= 0)
+        return 0;
+    const QVariant highest = highestChild(connection, associatedAccount);
+    return static_cast<int>((highest.isNull() ? associatedAccount : qRound64(highest.toDouble())) +
+                            1);
+}
+
+// Balance in a session from its opening row: opening + debits - credits of the session's lines
+// (before `date` unless `allDates`). Empty when the account has no opening row in the session.
+std::optional<double> sessionBalance(db::Connection& connection, qint64 accountNo,
+                                     const QDate& date, int sessionId, bool allDates) {
+    QVariantList params;
+    QString dateCondition;
+    if (!allDates) {
+        dateCondition = QStringLiteral(" AND v.VoucherDate < ?");
+        params << date;
+    }
+    params << sessionId << accountNo;
+    db::RecordSet rs = connection.query(
+        QStringLiteral(
+            "SELECT sb.OpeningBal, "
+            "(SELECT SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) "
+            "- SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) "
+            "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+            "WHERE d.AccountNo = sb.AccountNo AND v.SessionID = sb.SessionID%1) AS Movement "
+            "FROM SessionBalances sb WHERE sb.SessionID = ? AND sb.AccountNo = ?")
+            .arg(dateCondition),
+        params);
+    if (rs.isEmpty())
+        return std::nullopt;
+    const double opening = rs.isNull(QStringLiteral("OpeningBal"))
+                               ? 0.0
+                               : rs.number(QStringLiteral("OpeningBal"));
+    const double movement =
+        rs.isNull(QStringLiteral("Movement")) ? 0.0 : rs.number(QStringLiteral("Movement"));
+    return db::roundHalfEven(opening + movement, 4);
+}
+
+} // namespace
+
+int GetDailyBalancesID(db::Connection& connection, const QDate& workingDate) {
+    const QVariant v = connection.scalar(
+        QStringLiteral("SELECT DailyBalancesId FROM DailyBalances WHERE DailyDate = ?"),
+        {workingDate});
+    return static_cast<int>(wholeNumberOr(v, 0));
+}
+
+QDateTime GetSessionDate(db::Connection& connection, int sessionId, bool wantEnd) {
+    db::RecordSet rs = connection.query(
+        QStringLiteral("SELECT SessionID, SessionTitle, SessionFrom, SessionTo FROM SessionInfo "
+                       "WHERE SessionID = ?"),
+        {sessionId});
+    if (!rs.isEmpty()) {
+        const QDate d =
+            rs.date(wantEnd ? QStringLiteral("SessionTo") : QStringLiteral("SessionFrom"));
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    return QDateTime::currentDateTime();
+}
+
+double GetAccountBalanceBefore(db::Connection& connection, qint64 accountNo, const QDate& date,
+                               int sessionId) {
+    return sessionBalance(connection, accountNo, date, sessionId, false).value_or(0.0);
+}
+
+std::optional<double> GetAccountBalance(db::Connection& connection, qint64 accountNo,
+                                        const QDate& date, int sessionId, bool allDates) {
+    return sessionBalance(connection, accountNo, date, sessionId, allDates);
+}
+
+int AccountExists(db::Connection& connection, const QString& accountNoText) {
+    const QString text = accountNoText.trimmed();
+    bool whole = !text.isEmpty();
+    for (const QChar ch : text)
+        whole = whole && ch.isDigit() && ch.unicode() < 128;
+    bool ok = false;
+    const int number = whole ? text.toInt(&ok) : 0;
+    if (!ok)
+        return 0;
+    const QVariant v = lookup(
+        connection, QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?"), number);
+    return static_cast<int>(wholeNumberOr(v, 0));
+}
+
+QString GetAccountNoText(db::Connection& connection, qint64 accountNo) {
+    return wholeNumberText(lookup(
+        connection, QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?"), accountNo));
+}
+
+QString GetAccountTitle(db::Connection& connection, qint64 accountNo) {
+    return textOr(lookup(connection,
+                         QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?"),
+                         accountNo),
+                  QString());
+}
+
+QString GetAccountType(db::Connection& connection, qint64 accountNo) {
+    return textOr(lookup(connection,
+                         QStringLiteral("SELECT AccountType FROM Accounts WHERE AccountNo = ?"),
+                         accountNo),
+                  QString());
+}
+
+QString GetAccountLevel(db::Connection& connection, qint64 accountNo) {
+    const QVariant v = lookup(
+        connection, QStringLiteral("SELECT AccountLevel FROM Accounts WHERE AccountNo = ?"),
+        accountNo);
+    return v.isNull() ? QStringLiteral("2") : wholeNumberText(v);
+}
+
+int GetNextAccountNo(db::Connection& connection, qint64 parentAccount) {
+    const QVariant highest = highestChild(connection, parentAccount);
+    return static_cast<int>((highest.isNull() ? parentAccount : qRound64(highest.toDouble())) + 1);
+}
+
+int GetNextChildAccountNo(db::Connection& connection, qint64 parentAccount) {
+    const QVariant highest = highestChild(connection, parentAccount);
+    if (highest.isNull())
+        return 0;
+    const QString digits = QString::number(parentAccount);
+    int step = 0;
+    for (int zeros = 5, s = 10000; zeros >= 1; --zeros, s /= 10) {
+        if (digits.endsWith(QString(zeros, QLatin1Char('0')))) {
+            step = s;
+            break;
+        }
+    }
+    if (step == 0)
+        return 0;
+    return static_cast<int>(qRound64(highest.toDouble()) + step);
+}
+
+QString GetPartyAccountNo(db::Connection& connection, qint64 partyId) {
+    return wholeNumberText(lookup(
+        connection, QStringLiteral("SELECT AccountNo FROM gen_PartiesInfo WHERE PartyID = ?"),
+        partyId));
+}
+
+QString GetPartyDrPercent(db::Connection& connection, qint64 partyId) {
+    const QVariant v = lookup(
+        connection, QStringLiteral("SELECT DrPercent FROM gen_PartiesInfo WHERE PartyID = ?"),
+        partyId);
+    // Both engines give the same text: 12.5 rather than 12.5000.
+    return v.isNull() ? QStringLiteral("0")
+                      : QString::number(db::roundHalfEven(v.toDouble(), 4), 'g', 15);
+}
+
+int GetSectorAssociatedAccount(db::Connection& connection, qint64 sectorId) {
+    return static_cast<int>(wholeNumberOr(
+        lookup(connection,
+               QStringLiteral("SELECT AssociatedAccouunt FROM gen_SectorInfo WHERE SectorID = ?"),
+               sectorId),
+        0));
+}
+
+int GetNextPartyAccountNo(db::Connection& connection, qint64 sectorId) {
+    return nextAccountUnder(connection, GetSectorAssociatedAccount(connection, sectorId));
+}
+
+QString GetEmployeeName(db::Connection& connection, qint64 employeeCode) {
+    return textOr(
+        lookup(connection,
+               QStringLiteral("SELECT EmployeeName FROM Employees WHERE EmployeeCode = ?"),
+               employeeCode),
+        QString());
+}
+
+int GetStaffGroupAssociatedAccount(db::Connection& connection, qint64 staffGroupId) {
+    return static_cast<int>(wholeNumberOr(
+        lookup(connection,
+               QStringLiteral(
+                   "SELECT AssociatedAccouunt FROM gen_StaffGroups WHERE StaffGroupID = ?"),
+               staffGroupId),
+        0));
+}
+
+int GetNextEmployeeAccountNo(db::Connection& connection, qint64 staffGroupId) {
+    return nextAccountUnder(connection, GetStaffGroupAssociatedAccount(connection, staffGroupId));
+}
+
+qint64 GetBusinessUnitCashAccount(db::Connection& connection, qint64 businessUnitId,
+                                  qint64 cashAccount) {
+    return wholeNumberOr(
+        lookup(connection,
+               QStringLiteral(
+                   "SELECT CashAccount FROM gen_BusinessUnitsInfo WHERE BusinessUnitID = ?"),
+               businessUnitId),
+        cashAccount);
+}
+
+qint64 GetChargesAccountNo(db::Connection& connection, qint64 chargesId) {
+    return wholeNumberOr(
+        lookup(connection,
+               QStringLiteral("SELECT ChargesAccountNo FROM gen_ChargesInfo WHERE ChargesID = ?"),
+               chargesId),
+        0);
+}
+
+qint64 GetPanelCompanyAccountNo(db::Connection& connection, qint64 panelCompanyId) {
+    return wholeNumberOr(
+        lookup(connection,
+               QStringLiteral("SELECT PcAccountNo FROM PanelCompany WHERE PanelCompanyID = ?"),
+               panelCompanyId),
+        0);
+}
+
+} // namespace ledger

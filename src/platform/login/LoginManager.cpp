@@ -1,0 +1,196 @@
+#include "platform/login/LoginManager.h"
+
+#include "platform/login/ConnectionEntry.h"
+#include "platform/login/Rights.h"
+#include "platform/login/RightsObjects.h"
+#include "platform/login/frm_ChangePassword.h"
+#include "platform/login/frm_GroupsManagement.h"
+#include "platform/login/frm_UserLogin.h"
+#include "platform/login/frm_UsersManagement.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace login {
+
+namespace {
+
+// The application code under which the server wizard writes the program's connection entry.
+const QString kApplicationCode = QStringLiteral("Hospital");
+const QString kNotAllowed = QStringLiteral("You Have No Rights To Open This Window.");
+
+bool sameTarget(const db::ConnectionSettings& a, const db::ConnectionSettings& b) {
+    return a.engine == b.engine && a.database == b.database && a.host == b.host && a.port == b.port &&
+           a.user == b.user;
+}
+
+} // namespace
+
+struct LoginManager::Private {
+    db::Connection own;
+    db::Connection* session = nullptr;
+    QString ownCaption;
+    QString sessionCaption;
+    qint64 userCode = 0;
+    bool cancelled = false;
+    QPointer<frm_UserLogin> startupLogin;
+    std::optional<QVector<menu::MenuItem>> menuItems;
+};
+
+LoginManager& LoginManager::instance() {
+    static LoginManager manager;
+    return manager;
+}
+
+LoginManager::LoginManager() : d(std::make_unique<Private>()) {}
+
+LoginManager::~LoginManager() {
+    // Widgets may only go while the application object still exists.
+    if (d->startupLogin && QCoreApplication::instance())
+        delete d->startupLogin.data();
+}
+
+bool LoginManager::ConnectToServer() {
+    if (d->session)
+        return d->session->isOpen();
+    const QVector<ConnectionEntry> entries = readConnectionEntries(kApplicationCode);
+    if (entries.isEmpty())
+        return false;
+    const ConnectionEntry& entry = entries.first();
+    const db::ConnectionSettings settings = entry.connectionSettings();
+
+    if (StartupOption && !ReLoginMode && d->userCode == 0 && SplashForm) {
+        SplashForm->show();
+        QCoreApplication::processEvents();
+    }
+    // At log off the connection in use stays as it is while it still answers.
+    if (d->own.isOpen() && sameTarget(d->own.settings(), settings)) {
+        try {
+            d->own.scalar(QStringLiteral("SELECT 1"));
+            d->ownCaption = entry.description();
+            return true;
+        } catch (const db::DbError&) {
+            // gone: open it again below
+        }
+    }
+    // Opening an SQLite file that is not there would make an empty database of it.
+    if (entry.Engine == db::Engine::SQLite && !QFileInfo::exists(settings.database))
+        return false;
+    if (!d->own.open(settings))
+        return false;
+    d->ownCaption = entry.description();
+    return true;
+}
+
+void LoginManager::LoginForm() {
+    db::Connection* connection = DatabaseConnection();
+    if (ReLoginMode) {
+        frm_UserLogin window(*connection, ApplicationTitle, ServerCaption(), MenuItems(), MainForm);
+        const int result = ui::execModal(window);
+        if (result == QDialog::Accepted && window.loggedInCode() > 0) {
+            d->userCode = window.loggedInCode();
+            d->cancelled = false;
+        } else {
+            d->cancelled = true;
+        }
+        return;
+    }
+    if (d->startupLogin) {
+        d->startupLogin->raise();
+        d->startupLogin->activateWindow();
+        return;
+    }
+    auto* window = new frm_UserLogin(*connection, ApplicationTitle, ServerCaption(), MenuItems(), nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    d->startupLogin = window;
+    QObject::connect(window, &QDialog::finished, window, [this, window](int result) {
+        if (SplashForm)
+            SplashForm->close();
+        if (result == QDialog::Accepted && window->loggedInCode() > 0) {
+            d->userCode = window->loggedInCode();
+            d->cancelled = false;
+            if (MainForm)
+                MainForm->show();
+        } else {
+            // Giving up the first login ends the program.
+            d->cancelled = true;
+            QCoreApplication::exit(0);
+        }
+    });
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+bool LoginManager::LoginCancelled() const { return d->cancelled; }
+
+db::Connection* LoginManager::DatabaseConnection() { return d->session ? d->session : &d->own; }
+
+QString LoginManager::ServerCaption() const { return d->session ? d->sessionCaption : d->ownCaption; }
+
+qint64 LoginManager::UserCode() const { return d->userCode; }
+
+void LoginManager::SetSession(db::Connection* connection, qint64 userCode, const QString& serverCaption) {
+    d->session = connection;
+    d->userCode = userCode;
+    d->sessionCaption = serverCaption;
+    d->cancelled = false;
+}
+
+void LoginManager::ChangePasswordForm() {
+    db::Connection* connection = DatabaseConnection();
+    if (d->userCode <= 0 || !connection->isOpen())
+        return;
+    frm_ChangePassword window(*connection, d->userCode, frm_ChangePassword::Mode::Change, MainForm);
+    ui::execModal(window);
+}
+
+namespace {
+
+// The administration windows open only for a user whose own rights on their menu key are not
+// "NOTHING".
+bool mayOpen(db::Connection& connection, const QString& menuKey, qint64 userCode, const QString& caption,
+             QWidget* parent) {
+    if (!connection.isOpen())
+        return false;
+    if (formRights(connection, menuKey, userCode) != rightsNothing())
+        return true;
+    ui::msgInformation(kNotAllowed, caption, parent);
+    return false;
+}
+
+} // namespace
+
+void LoginManager::UsersForm() {
+    db::Connection* connection = DatabaseConnection();
+    if (!mayOpen(*connection, QStringLiteral("mnuSecurityLoginInfo"), d->userCode, QStringLiteral("Users Management"),
+                 MainForm))
+        return;
+    frm_UsersManagement window(*connection, MenuItems(), MainForm);
+    ui::execModal(window);
+}
+
+void LoginManager::GroupsForm() {
+    db::Connection* connection = DatabaseConnection();
+    if (!mayOpen(*connection, QStringLiteral("mnuSecurityGroupsManagement"), d->userCode,
+                 QStringLiteral("Group Management"), MainForm))
+        return;
+    frm_GroupsManagement window(*connection, MainForm);
+    ui::execModal(window);
+}
+
+void LoginManager::SetMenuItems(const QVector<menu::MenuItem>& items) { d->menuItems = items; }
+
+const QVector<menu::MenuItem>* LoginManager::MenuItems() const {
+    return d->menuItems ? &*d->menuItems : deliveredMenuItems();
+}
+
+QDialog* LoginManager::OpenLoginWindow() const { return d->startupLogin.data(); }
+
+} // namespace login

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QPushButton;
+
+class QTableWidget;
+class QWidget;
+
+namespace login {
+
+// Longest password a user may type.
+inline constexpr int kPasswordLength = 20;
+
+// A masked password box of the login windows.
+QLineEdit* makePasswordBox(const QString& name, QWidget* parent);
+// A push button that Enter presses while it has the focus (and only then: Enter in a text box
+// moves on to the next control, it never presses a button by itself).
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
+// A read-only list of records: whole rows selected one at a time, no row numbers.
+QTableWidget* makeListGrid(const QString& name, const QStringList& headers, QWidget* parent);
+// Gives the box the focus with its whole text selected.
+void refocus(QLineEdit* box);
+
+} // namespace login

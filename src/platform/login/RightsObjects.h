@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/menu/MenuItems.h"
+
+#include <QDialog>
+#include <QString>
+#include <QVector>
+
+class QPushButton;
+
+namespace db {
+class Connection;
+}
+
+namespace login {
+
+// A menu item with the position of its letter in every rights string.
+struct NumberedMenuItem {
+    int ObjectId = 0;
+    QString key;
+    QString caption;
+};
+
+// The items of a menu table numbered 1, 2, 3 ... depth first: an item, then its sub-items (each
+// followed by its own), then the next item; top-level menus, headers and separators all count.
+// An item of level n belongs to the nearest item of level n - 1 above it in the table; siblings
+// go by their order. Items of level 5 are numbered but their sub-items are not visited; items
+// that no top-level menu reaches are left out.
+QVector<NumberedMenuItem> numberMenuItems(const QVector<menu::MenuItem>& items);
+
+// Replaces sec_RightsObjects by the numbered items, scrambled, and moves every user's and every
+// rights group's letters to the new positions of their menu keys, so that nobody gains or loses
+// a right when items move. A key that had no position before gets "N", for the administrator
+// (user code 1) "Q". Runs inside the caller's transaction.
+void rebuildRightsObjects(db::Connection& connection, const QVector<menu::MenuItem>& items);
+
+// Replaces the plain-text twin RightsObjects by the same numbered items, unscrambled.
+void rebuildPlainRightsObjects(db::Connection& connection, const QVector<menu::MenuItem>& items);
+
+// The program's delivered menu table (menu::mainMenuItems) when the program is linked with it;
+// null otherwise (test programs that bring their own trees).
+const QVector<menu::MenuItem>* deliveredMenuItems();
+// The same table, empty when the program has none.
+const QVector<menu::MenuItem>& deliveredMenuTable();
+
+} // namespace login
+
+// The maintenance window that rebuilds the rights objects from a menu table: "Start" fills
+// sec_RightsObjects (scrambled, with the users' letters moved along), "Rights Objects Table"
+// fills the plain-text RightsObjects. Each press runs in one transaction.
+class frmCreateRightsObjects : public QDialog {
+    Q_OBJECT
+public:
+    // By default the program's own menu table (menu::mainMenuItems).
+    explicit frmCreateRightsObjects(const QVector<menu::MenuItem>& items = login::deliveredMenuTable(),
+                                    QWidget* parent = nullptr);
+
+    QPushButton* cmdStart = nullptr;
+    QPushButton* Command1 = nullptr;
+
+private:
+    void build(bool scrambled);
+
+    QVector<menu::MenuItem> items_;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/db/RecordSet.h"
+#include "platform/searchlist/SearchList.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <vector>
+
+class QLineEdit;
+class QTableView;
+
+namespace searchlist {
+
+// The rows of a search list, read once, and the ones the typed text lets through. Filtering
+// runs in memory over the search field's text folded to lower case, so every key costs one pass
+// over the rows (over the rows still shown when the text only grew) and no query.
+class SearchListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SearchListModel(QObject* parent = nullptr);
+
+    // Takes the rows and the columns to show. Throws db::DbError when a named field is missing.
+    void setRows(const db::RecordSet& rows, const SearchListConfig& config);
+    // Shows the rows whose search field holds `text` (mode 2: anywhere; else at the start).
+    void setFilter(const QString& text);
+    const QString& filter() const { return filter_; }
+
+    // A field of the row shown at `row`; a null value when there is no such row.
+    QVariant fieldValue(int row, const QString& field) const;
+    int totalRows() const { return rows_.recordCount(); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    mutable db::RecordSet rows_;
+    QVector<SearchColumn> columns_;
+    QVector<int> columnIndex_;
+    std::vector<QString> folded_;
+    std::vector<int> shown_;
+    QString filter_;
+    bool anywhere_ = true;
+};
+
+// The list window: a search box over the list. The focus stays in the search box; Up, Down,
+// Page Up and Page Down move the current row, Enter or a double-click chooses it, Esc closes.
+class SearchListDialog : public QDialog {
+    Q_OBJECT
+public:
+    SearchListDialog(const SearchListConfig& config, QWidget* parent = nullptr);
+
+    // Runs the query and fills the list; throws db::DbError when the query fails.
+    void load();
+
+    // What a user does: type into the search box, move to a row, choose it.
+    void setSearchText(const QString& text);
+    int visibleRows() const { return model_->rowCount(); }
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // Chooses the row shown at `row` and closes the list; false when there is no such row.
+    bool chooseRow(int row);
+    // The return field of the current row; empty when no row is current.
+    QVariant currentValue() const;
+    QVariant fieldValue(int row, const QString& field) const {
+        return model_->fieldValue(row, field);
+    }
+
+    const SearchListConfig& config() const { return config_; }
+    QLineEdit* searchBox() const { return txt_Search; }
+    QTableView* list() const { return lst_Items; }
+    SearchListModel* model() const { return model_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void chooseCurrent();
+
+    SearchListConfig config_;
+    QLineEdit* txt_Search = nullptr;
+    QTableView* lst_Items = nullptr;
+    SearchListModel* model_ = nullptr;
+};
+
+} // namespace searchlist

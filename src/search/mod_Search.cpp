@@ -1,0 +1,394 @@
+#include "search/mod_Search.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/DataCombo.h"
+#include "search/Lookups.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace search {
+
+namespace {
+
+// One launcher's list: the query with its values, the columns (field, width in twips), the
+// return, search and sort fields, the caption and the font size in points.
+struct ListSpec {
+    QString sql;
+    QVariantList params;
+    QVector<QPair<QString, int>> columns;
+    QString returnField;
+    QString searchField;
+    QString sortField;
+    QString caption;
+    int fontSize = 16;
+};
+
+void show(const ListSpec& spec) {
+    searchlist::SearchList& list = Zerv_Search();
+    list.setActiveConnection(db::gConnection);
+    list.ListFont().setPointSize(spec.fontSize);
+    list.setListCaption(spec.caption);
+    list.setListHeight(10500);
+    list.setListWidth(14750);
+    list.setListSQL(spec.sql, spec.params);
+    for (const auto& [field, width] : spec.columns)
+        list.AddColumn(field, field, width);
+    list.setReturnField(spec.returnField);
+    list.setSearchField(spec.searchField);
+    list.setSortField(spec.sortField);
+    list.setSearchMode(2);
+    list.ShowList();
+}
+
+// " AND <column> IN (?, ?)" with the values bound; nothing for an empty list.
+template <typename T> void addIn(ListSpec& spec, const char* column, const QList<T>& values) {
+    if (values.isEmpty())
+        return;
+    QStringList marks;
+    for (const T& v : values) {
+        marks << QStringLiteral("?");
+        spec.params << QVariant::fromValue(v);
+    }
+    spec.sql += QStringLiteral(" AND %1 IN (%2)")
+                    .arg(QLatin1String(column), marks.join(QStringLiteral(", ")));
+}
+
+ListSpec accountList(int natureGeneral, const QStringList& accountTypes, bool excludeReadOnly,
+                     const QList<qint64>& parentAccounts, const char* select) {
+    ListSpec spec;
+    spec.sql = QLatin1String(select) + QStringLiteral(" FROM Accounts WHERE Discontinue = 0");
+    spec.sql += natureGeneral == 1 ? QStringLiteral(" AND AccountNature = 'General'")
+                                   : QStringLiteral(" AND AccountNature = 'Detail'");
+    addIn(spec, "AccountType", accountTypes);
+    if (excludeReadOnly)
+        spec.sql += QStringLiteral(" AND ReadOnly = 0");
+    addIn(spec, "ParentAccount", parentAccounts);
+    spec.returnField = QStringLiteral("AccountNo");
+    spec.caption = QStringLiteral("Account No Search List ...");
+    return spec;
+}
+
+ListSpec partyList(const QList<int>& showIn, const QList<qint64>& sectorIDs,
+                   std::optional<int> showInReceipt, const char* select) {
+    ListSpec spec;
+    spec.sql = QLatin1String(select) +
+               QStringLiteral(", COALESCE(MobilePhone, '') || ', ' || COALESCE(HomePhone, '') "
+                              "AS Cell_No, SectorTitle FROM vw_PartiesInfo WHERE Discontinue = 0");
+    addIn(spec, "ShowIn", showIn);
+    addIn(spec, "SectorID", sectorIDs);
+    if (showInReceipt) {
+        spec.sql += QStringLiteral(" AND ShowInReceipt = ?");
+        spec.params << *showInReceipt;
+    }
+    spec.caption = QStringLiteral("Parties Search List ...");
+    return spec;
+}
+
+const char* kProductSelect = "SELECT ProductCode AS P_Code, ProductID, ProductTitle, "
+                             "SalePrice AS S_Rate, UnitPrice AS P_Rate, CategoryTitle "
+                             "FROM vw_ProductsInfo WHERE Discontinue = 0";
+
+// Consumes F1 (and Enter while the text is blank, when asked) in a code box.
+class CodeBoxSearch : public QObject {
+public:
+    CodeBoxSearch(QLineEdit* box, std::function<void()> launcher, bool enterWhenBlank,
+                  std::function<void()> afterList)
+        : QObject(box), box_(box), launcher_(std::move(launcher)), enterWhenBlank_(enterWhenBlank),
+          afterList_(std::move(afterList)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != box_ || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (key != Qt::Key_F1 && !(enter && enterWhenBlank_ && box_->text().trimmed().isEmpty()))
+            return false;
+        launcher_();
+        TakeSelectedValue(box_);
+        if (afterList_)
+            afterList_();
+        return true;
+    }
+
+private:
+    QLineEdit* box_;
+    std::function<void()> launcher_;
+    bool enterWhenBlank_;
+    std::function<void()> afterList_;
+};
+
+QString selectedText() {
+    return keyText(Zerv_Search().SelectedValue());
+}
+
+} // namespace
+
+searchlist::SearchList& Zerv_Search() {
+    static searchlist::SearchList list;
+    return list;
+}
+
+void ShowAccountSearchByNo(int natureGeneral, const QStringList& accountTypes, bool excludeReadOnly,
+                           const QList<qint64>& parentAccounts) {
+    ListSpec spec = accountList(natureGeneral, accountTypes, excludeReadOnly, parentAccounts,
+                                "SELECT AccountNo, AccountTitle, AccountType");
+    spec.columns = {{"AccountNo", 2000}, {"AccountTitle", 9200}, {"AccountType", 2500}};
+    spec.searchField = spec.sortField = QStringLiteral("AccountNo");
+    show(spec);
+}
+
+void ShowAccountSearchByTitle(int natureGeneral, const QStringList& accountTypes,
+                              bool excludeReadOnly, const QList<qint64>& parentAccounts) {
+    ListSpec spec = accountList(natureGeneral, accountTypes, excludeReadOnly, parentAccounts,
+                                "SELECT AccountTitle, AccountNo, AccountType");
+    spec.columns = {{"AccountTitle", 9200}, {"AccountNo", 2000}, {"AccountType", 2500}};
+    spec.searchField = spec.sortField = QStringLiteral("AccountTitle");
+    show(spec);
+}
+
+void ShowPartySearchByCode(const QList<int>& showIn, const QList<qint64>& sectorIDs,
+                           std::optional<int> showInReceipt) {
+    ListSpec spec =
+        partyList(showIn, sectorIDs, showInReceipt, "SELECT PartyCode, PartyID, PartyTitle");
+    spec.columns = {{"PartyCode", 2000},
+                    {"PartyID", 0},
+                    {"PartyTitle", 7000},
+                    {"Cell_No", 4500},
+                    {"SectorTitle", 0}};
+    spec.returnField = spec.searchField = spec.sortField = QStringLiteral("PartyCode");
+    show(spec);
+}
+
+void ShowPartySearchByTitle(const QList<int>& showIn, const QList<qint64>& sectorIDs,
+                            std::optional<int> showInReceipt) {
+    ListSpec spec =
+        partyList(showIn, sectorIDs, showInReceipt, "SELECT PartyTitle, PartyID, PartyCode");
+    spec.columns = {{"PartyTitle", 7000},
+                    {"PartyID", 0},
+                    {"PartyCode", 2000},
+                    {"Cell_No", 4500},
+                    {"SectorTitle", 0}};
+    spec.returnField = QStringLiteral("PartyID");
+    spec.searchField = spec.sortField = QStringLiteral("PartyTitle");
+    show(spec);
+}
+
+void ShowProductSearchByCode() {
+    ListSpec spec;
+    spec.sql = QLatin1String(kProductSelect);
+    spec.columns = {{"P_Code", 1200}, {"ProductID", 0}, {"ProductTitle", 7000},
+                    {"S_Rate", 1200}, {"P_Rate", 1200}, {"CategoryTitle", 3000}};
+    spec.returnField = spec.searchField = spec.sortField = QStringLiteral("P_Code");
+    spec.caption = QStringLiteral("Product Codes Search List ...");
+    show(spec);
+}
+
+void ShowProductSearchByTitle() {
+    ListSpec spec;
+    spec.sql = QLatin1String(kProductSelect);
+    spec.columns = {{"ProductTitle", 7000}, {"ProductID", 0}, {"S_Rate", 1200},
+                    {"P_Rate", 1200},       {"P_Code", 1200}, {"CategoryTitle", 3000}};
+    spec.returnField = QStringLiteral("ProductID");
+    spec.searchField = spec.sortField = QStringLiteral("ProductTitle");
+    spec.caption = QStringLiteral("Product Titles Search List ...");
+    show(spec);
+}
+
+void ShowEmployeeSearch(qint64 businessUnitID, qint64 staffGroupID) {
+    ListSpec spec;
+    spec.sql = QStringLiteral(
+        "SELECT COALESCE(EmployeeName, '') || ' - ' || COALESCE(FatherName, '') AS EmployeeName, "
+        "EmployeeID, EmployeeCode, "
+        "COALESCE(MobilePhone, '') || ', ' || COALESCE(HomePhone, '') AS Cell_No "
+        "FROM Employees WHERE Discontinue = 0");
+    if (businessUnitID != 0) {
+        spec.sql += QStringLiteral(" AND BusinessUnitID = ?");
+        spec.params << businessUnitID;
+    }
+    if (staffGroupID != 0) {
+        spec.sql += QStringLiteral(" AND StaffGroupID = ?");
+        spec.params << staffGroupID;
+    }
+    spec.columns = {
+        {"EmployeeName", 8000}, {"EmployeeID", 0}, {"EmployeeCode", 2000}, {"Cell_No", 3000}};
+    spec.returnField = QStringLiteral("EmployeeID");
+    spec.searchField = spec.sortField = QStringLiteral("EmployeeName");
+    spec.caption = QStringLiteral("Employee Names Search List ...");
+    show(spec);
+}
+
+void ShowReceiptTypeSearch(const QList<int>& rdTypes) {
+    ListSpec spec;
+    spec.sql = QStringLiteral("SELECT ReceiptTypeTitle, ReceiptTypeID FROM gen_ReceiptTypesInfo "
+                              "WHERE Discontinue = 0");
+    // "0" alone means both kinds: every type.
+    if (std::any_of(rdTypes.begin(), rdTypes.end(), [](int t) { return t != 0; }))
+        addIn(spec, "RDType", rdTypes);
+    spec.columns = {{"ReceiptTypeTitle", 10500}, {"ReceiptTypeID", 0}};
+    spec.returnField = QStringLiteral("ReceiptTypeID");
+    spec.searchField = spec.sortField = QStringLiteral("ReceiptTypeTitle");
+    spec.caption = QStringLiteral("Receipt Type Titles Search List ...");
+    show(spec);
+}
+
+void ShowVacantRoomSearch() {
+    ListSpec spec;
+    // An open admission without a room must not hide every room (NOT IN over a NULL).
+    spec.sql = QStringLiteral(
+        "SELECT RoomTitle, RoomID, DefaultRate, Remarks FROM gen_RoomInfo WHERE Discontinue = 0 "
+        "AND RoomID NOT IN (SELECT RoomID FROM data_PatientAdmitInfo "
+        "WHERE DischargeDate IS NULL AND RoomID IS NOT NULL)");
+    spec.columns = {{"RoomTitle", 4500}, {"RoomID", 0}, {"DefaultRate", 1700}, {"Remarks", 7500}};
+    spec.returnField = QStringLiteral("RoomID");
+    spec.searchField = spec.sortField = QStringLiteral("RoomTitle");
+    spec.caption = QStringLiteral("Non Reserved Room Titles Search List ...");
+    show(spec);
+}
+
+void ShowPatientSearch(int patientType) {
+    ListSpec spec;
+    spec.sql =
+        QStringLiteral("SELECT PatientName, PatientID, Age, PhoneNo, Address, "
+                       "COALESCE(PatientName, '') || ' ' || COALESCE(PhoneNo, '') || ' ' || "
+                       "COALESCE(Address, '') AS Searcher FROM gen_PatientsInfo WHERE 0 = 0");
+    if (patientType > 0) {
+        spec.sql += QStringLiteral(" AND Type = ?");
+        spec.params << patientType;
+    }
+    spec.columns = {{"PatientName", 5000}, {"PatientID", 900}, {"Age", 500},
+                    {"PhoneNo", 2500},     {"Address", 5000},  {"Searcher", 0}};
+    spec.returnField = QStringLiteral("PatientID");
+    spec.searchField = QStringLiteral("Searcher");
+    spec.sortField = QStringLiteral("PatientName");
+    spec.caption = QStringLiteral("Patients Name Search List ...");
+    spec.fontSize = 11;
+    show(spec);
+}
+
+void ShowAdmittedPatientSearch() {
+    ListSpec spec;
+    spec.sql = QStringLiteral(
+        "SELECT gen_RoomInfo.RoomTitle, gen_PatientsInfo.PatientID, gen_PatientsInfo.PatientName, "
+        "gen_PatientsInfo.Age, gen_PatientsInfo.PhoneNo, gen_PatientsInfo.Address, "
+        "COALESCE(gen_RoomInfo.RoomTitle, '') || ' ' || COALESCE(gen_PatientsInfo.PatientName, '') "
+        "AS Searcher "
+        "FROM gen_PatientsInfo "
+        "INNER JOIN data_PatientAdmitInfo ON data_PatientAdmitInfo.PatientID = "
+        "gen_PatientsInfo.PatientID "
+        "INNER JOIN gen_RoomInfo ON gen_RoomInfo.RoomID = data_PatientAdmitInfo.RoomID "
+        "WHERE (data_PatientAdmitInfo.DischargeDate IS NULL)");
+    spec.columns = {{"RoomTitle", 3000}, {"PatientID", 1200}, {"PatientName", 3800}, {"Age", 500},
+                    {"PhoneNo", 2200},   {"Address", 3000},   {"Searcher", 0}};
+    spec.returnField = QStringLiteral("PatientID");
+    spec.searchField = QStringLiteral("Searcher");
+    spec.sortField = QStringLiteral("RoomTitle");
+    spec.caption = QStringLiteral("Admitted Patients Search List ...");
+    spec.fontSize = 14;
+    show(spec);
+}
+
+void ShowTestCategorySearch() {
+    ListSpec spec;
+    spec.sql = QStringLiteral("SELECT TestCategoryTitle, TestCategoryID, Remarks, TestRate "
+                              "FROM gen_TestCategoryInfo WHERE Discontinue = 0 AND TestRate <> 0");
+    spec.columns = {
+        {"TestCategoryTitle", 5000}, {"TestCategoryID", 0}, {"Remarks", 5000}, {"TestRate", 2000}};
+    spec.returnField = QStringLiteral("TestCategoryID");
+    spec.searchField = spec.sortField = QStringLiteral("TestCategoryTitle");
+    spec.caption = QStringLiteral("Test Categories Search List ...");
+    show(spec);
+}
+
+void ShowLabTestSearch(const QList<qint64>& testCategoryIDs) {
+    ListSpec spec;
+    spec.sql = QStringLiteral("SELECT TestTitle, TestID, NormalValue, InUnits, TestRate "
+                              "FROM gen_TestsInfo WHERE Discontinue = 0 AND TestRate <> 0");
+    addIn(spec, "TestCategoryID", testCategoryIDs);
+    spec.columns = {{"TestTitle", 4000},
+                    {"TestID", 0},
+                    {"NormalValue", 5000},
+                    {"InUnits", 2000},
+                    {"TestRate", 2000}};
+    spec.returnField = QStringLiteral("TestID");
+    spec.searchField = spec.sortField = QStringLiteral("TestTitle");
+    spec.caption = QStringLiteral("Lab Tests Search List ...");
+    show(spec);
+}
+
+void ShowChargesSearch(std::optional<qint64> minChargesID) {
+    ListSpec spec;
+    spec.sql = QStringLiteral("SELECT ChargesTitle, ChargesID, Remarks, DefaultRate "
+                              "FROM gen_ChargesInfo WHERE Discontinue = 0");
+    if (minChargesID) {
+        spec.sql += QStringLiteral(" AND ChargesID > ?");
+        spec.params << *minChargesID;
+    }
+    spec.columns = {
+        {"ChargesTitle", 6700}, {"ChargesID", 0}, {"Remarks", 5500}, {"DefaultRate", 1800}};
+    spec.returnField = QStringLiteral("ChargesID");
+    spec.searchField = spec.sortField = QStringLiteral("ChargesTitle");
+    spec.caption = QStringLiteral("Services Charges Title Search List ...");
+    show(spec);
+}
+
+void ShowPanelCompanySearch() {
+    ListSpec spec;
+    spec.sql = QStringLiteral("SELECT PanelCompanyName, Remarks, PanelCompanyID FROM PanelCompany "
+                              "WHERE Discontinue = 0");
+    spec.columns = {{"PanelCompanyName", 6800}, {"Remarks", 6800}, {"PanelCompanyID", 0}};
+    spec.returnField = QStringLiteral("PanelCompanyID");
+    spec.searchField = spec.sortField = QStringLiteral("PanelCompanyName");
+    spec.caption = QStringLiteral("Panel Companies Search List ...");
+    show(spec);
+}
+
+void ShowPackageSearch() {
+    ListSpec spec;
+    spec.sql = QStringLiteral("SELECT PackageName, Remarks, PackageCode, PackageID FROM Packages "
+                              "WHERE Discontinue = 0");
+    spec.columns = {
+        {"PackageName", 11000}, {"Remarks", 0}, {"PackageCode", 2000}, {"PackageID", 0}};
+    spec.returnField = QStringLiteral("PackageID");
+    spec.searchField = spec.sortField = QStringLiteral("PackageName");
+    spec.caption = QStringLiteral("Packages Search List ...");
+    show(spec);
+}
+
+bool TakeSelectedValue(ui::DataCombo* combo) {
+    const QString value = selectedText();
+    if (!combo || value.isEmpty())
+        return false;
+    combo->setBoundText(value);
+    return true;
+}
+
+bool TakeSelectedValue(QLineEdit* box) {
+    const QString value = selectedText();
+    if (!box || value.isEmpty())
+        return false;
+    box->setText(value);
+    return true;
+}
+
+void ConnectSearchList(ui::DataCombo* combo, std::function<void()> launcher, bool patientCombo,
+                       std::function<void()> afterList) {
+    combo->setSearchWhenTextBlank(patientCombo);
+    QObject::connect(combo, &ui::DataCombo::searchRequested, combo,
+                     [combo, launcher = std::move(launcher), afterList = std::move(afterList)] {
+                         launcher();
+                         TakeSelectedValue(combo);
+                         if (afterList)
+                             afterList();
+                     });
+}
+
+void ConnectSearchList(QLineEdit* box, std::function<void()> launcher, bool enterWhenBlank,
+                       std::function<void()> afterList) {
+    new CodeBoxSearch(box, std::move(launcher), enterWhenBlank, std::move(afterList));
+}
+
+} // namespace search

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/login/ConnectionEntry.h"
+
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+namespace server_config {
+
+// What the wizard (or its command line) collected: where the database and its backups go, which
+// server under which name, the login for this run and the switches that leave steps out.
+struct ServerChoice {
+    db::Engine Engine = db::Engine::SQLite;
+    QString ServerName; // PostgreSQL: the host name or socket folder
+    int Port = 5432;
+    QString ServerAlias;
+    QString DBName;
+    QString DBPath; // the database folder (SQLite: where the database file lies), ends with '/'
+    QString BkPath; // the backup folder, ends with '/'
+    // "Built-in (sa)": log in as `Role` with `Password`; otherwise as the workstation's own user,
+    // whom the engine's password file or peer authentication admits.
+    bool BuiltInLogin = false;
+    QString Role;
+    // Used for the connections of this run only: never written, never on a command line.
+    QString Password;
+    bool DontRunDatabase = false;   // "Don't Run This" on the database page
+    bool DontRunBackup = false;     // "Don't Run This" on the backup page
+    bool DontRunEntry = false;      // "Don't Run This" on the final page
+    bool JustEntry = false;         // "Just Connection Entry": keep the earlier entries
+    // The first password of the administrator (EmployeeCode 1) of a database created by this
+    // run; empty: it is set at the first login.
+    QString AdminPassword;
+    // The delivered schema and seed files; empty: the ones beside the program.
+    QString DeliveredDir;
+};
+
+// The initial values of the wizard: the folders under the user's data location.
+QString defaultDatabaseFolder();
+QString defaultBackupFolder();
+ServerChoice defaultChoice();
+
+// `folder` with exactly one trailing '/'.
+QString withTrailingSlash(const QString& folder);
+
+// The backup device: the database name followed by "bk", written to the backup folder, the
+// database name and "bk.BAK".
+QString backupDeviceName(const QString& dbName);
+QString backupDeviceFile(const QString& backupFolder, const QString& dbName);
+
+// SQLite: the database file the preparation creates in the database folder.
+QString sqliteDatabaseFile(const ServerChoice& choice);
+
+// Names of databases: letters, digits, '_' and '-', at most 63 characters.
+bool isValidDatabaseName(const QString& name);
+// A name written into a statement as a delimited identifier.
+QString quotedIdentifier(const QString& name);
+
+// Why `folder` cannot serve (it is a file, or neither it nor a parent that could hold it is a
+// writable folder); empty when it exists or can be created.
+QString folderProblem(const QString& folder);
+
+// The entry of the connection directory that the preparation writes for `choice`.
+login::ConnectionEntry connectionEntryFor(const ServerChoice& choice);
+
+// The entry boxes the checks of Finish point at.
+enum class Entry { DBPath, BkPath, Server, Alias, DBName };
+
+struct EntryProblem {
+    Entry entry;
+    QString message;
+    QString title;
+};
+
+// The checks of Finish in their order: the five entries must not be blank (after trimming),
+// then the database name must be valid and the folders usable. The first problem, if any.
+std::optional<EntryProblem> checkEntries(const ServerChoice& choice);
+
+// The entries already in the connection directory, which writing the new entry without
+// "Just Connection Entry" replaces.
+int existingConnectionEntries();
+QString replaceEntriesQuestion(int count);
+
+struct Notice {
+    QString text;
+    QString title;
+};
+
+struct PreparationResult {
+    bool ok = false;
+    QString failedStep; // the step that stopped the run
+    QString reason;
+    QVector<Notice> notices; // reported and passed over, in order
+};
+
+// Prepares the server step by step: the first connection, the database, the backup device,
+// the connection entry and the backup device's name in the settings. A failing step stops the
+// run: the steps before it stay done, the later ones are not run.
+PreparationResult PrepareServer(const ServerChoice& choice);
+
+// The closing message of a successful run, and its title.
+QString congratulationsText();
+QString congratulationsTitle();
+// The message of a run that stopped.
+QString failureText(const PreparationResult& result);
+
+} // namespace server_config

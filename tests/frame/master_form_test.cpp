@@ -1,0 +1,239 @@
+// The master data window pattern, proved with a small regions window driven offscreen through
+// its whole cycle: load, New, refused and duplicate saves, Save, Edit, Update, Cancel, the delete
+// guard, Delete, navigation and the close refusal.
+#include "TestDatabase.h"
+
+#include "frame/MasterDataForm.h"
+#include "platform/db/RecordSet.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+class RegionsForm : public MasterDataForm {
+public:
+    explicit RegionsForm(const QString& menuKey = {})
+        : MasterDataForm(options(menuKey), nullptr) {
+        auto* form = new QFormLayout(fieldsFrame());
+        txt_Title = new QLineEdit(fieldsFrame());
+        txt_Title->setObjectName(QStringLiteral("txt_Title"));
+        chk_discontinue = new QCheckBox(QStringLiteral("Discontinue"), fieldsFrame());
+        chk_discontinue->setObjectName(QStringLiteral("chk_discontinue"));
+        form->addRow(QStringLiteral("Region Title"), txt_Title);
+        form->addRow(QString(), chk_discontinue);
+        setDiscontinueBox(chk_discontinue);
+    }
+    QLineEdit* txt_Title;
+    QCheckBox* chk_discontinue;
+
+protected:
+    static Options options(const QString& menuKey) {
+        Options o;
+        o.tableName = QStringLiteral("gen_RegionInfo");
+        o.keyColumn = QStringLiteral("RegionID");
+        o.menuKey = menuKey;
+        o.navigationButtons = true;
+        return o;
+    }
+    QString baseStatement() const override {
+        return QStringLiteral("SELECT RegionID, RegionTitle, Discontinue FROM gen_RegionInfo");
+    }
+    QVariantList gridLayout() const override {
+        return {QStringLiteral("ID"), 0, 1, QStringLiteral("Region Title"), 4000, 1};
+    }
+    void showFields(const db::RecordSet& r) override { txt_Title->setText(r.text("RegionTitle")); }
+    void clearFields() override { txt_Title->clear(); }
+    void enableFields(bool on) override {
+        txt_Title->setEnabled(on);
+        chk_discontinue->setEnabled(on);
+    }
+    QWidget* firstField() const override { return txt_Title; }
+    bool validate() override {
+        if (cleanText(txt_Title->text()).isEmpty()) {
+            ui::msgInformation(QStringLiteral(" Please Enter The Region Title "),
+                               QStringLiteral("Save Validation"));
+            txt_Title->setFocus();
+            return false;
+        }
+        return true;
+    }
+    QList<UniqueField> uniqueFields() const override {
+        return {{QStringLiteral("RegionTitle"), txt_Title, QStringLiteral("Region Title Already Exists")}};
+    }
+    qint64 insertRecord(db::Connection& c) override {
+        return c.insertReturningId(
+            QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES (?, ?)"),
+            {cleanText(txt_Title->text()), chk_discontinue->isChecked() ? 1 : 0},
+            QStringLiteral("RegionID"));
+    }
+    void updateRecord(db::Connection& c, qint64 key) override {
+        c.execute(QStringLiteral("UPDATE gen_RegionInfo SET RegionTitle = ?, Discontinue = ? WHERE RegionID = ?"),
+                  {cleanText(txt_Title->text()), chk_discontinue->isChecked() ? 1 : 0, key});
+    }
+};
+
+class MasterForm : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        conn().execute(QStringLiteral("DELETE FROM gen_AreaInfo"));
+        conn().execute(QStringLiteral("DELETE FROM gen_RegionInfo"));
+    }
+    QString status(const RegionsForm& f) { return f.stb_Message->currentMessage(); }
+    int regions(const QString& title) {
+        return conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = ?"), {title})
+            .toInt();
+    }
+    void type(RegionsForm& f, const QString& text) {
+        f.txt_Title->selectAll();
+        f.txt_Title->clear();
+        QTest::keyClicks(f.txt_Title, text);
+    }
+};
+
+TEST_F(MasterForm, FullCycleOnAnEmptyTable) {
+    RegionsForm f;
+    f.show();
+    QTest::qWaitForWindowExposed(&f);
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
+    EXPECT_FALSE(f.cmd_Edit->isEnabled());
+    EXPECT_FALSE(f.cmd_Delete->isEnabled());
+    EXPECT_FALSE(f.cmd_Next->isEnabled());
+    f.Edit();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Proper Record."));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Out of Bound"));
+
+    // New, then a refused save: message, focus on the field, nothing written, mode kept.
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeNew);
+    EXPECT_EQ(status(f), QStringLiteral("New Record:1/1"));
+    EXPECT_EQ(f.cmd_New->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(f.cmd_Close->text(), QStringLiteral("&Cancel"));
+    EXPECT_FALSE(f.grd_List->isEnabled());
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Region Title "));
+    EXPECT_EQ(QApplication::focusWidget(), f.txt_Title);
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeNew);
+
+    // Closing while entering is refused.
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
+
+    type(f, QStringLiteral("  North  "));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
+    EXPECT_EQ(regions(QStringLiteral("North")), 1);
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/1"));
+    EXPECT_EQ(f.grd_List->rows(), 2);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("North"));
+    EXPECT_FALSE(f.txt_Title->isEnabled());
+
+    // A title differing only by case and blanks is a duplicate.
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    type(f, QStringLiteral(" north"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Region Title Already Exists"));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeNew);
+    type(f, QStringLiteral("South"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 2/2"));
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
+}
+
+TEST_F(MasterForm, EditUpdateCancelDeleteAndNavigation) {
+    for (const char* t : {"East", "North", "South"})
+        conn().execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"),
+                       {QString::fromLatin1(t)});
+    RegionsForm f;
+    f.show();
+    QTest::qWaitForWindowExposed(&f);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("South")); // the highest key first
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 3/3"));
+
+    // Update without changing the title is no duplicate; a changed title is written.
+    messages().answerYes();
+    f.Edit();
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Edit Confirmation"));
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeEdit);
+    EXPECT_EQ(f.cmd_New->text(), QStringLiteral("&Update"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
+    messages().answerYes();
+    f.Edit();
+    type(f, QStringLiteral("South Zone"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(regions(QStringLiteral("South Zone")), 1);
+    EXPECT_EQ(regions(QStringLiteral("South")), 0);
+
+    // Cancel after Edit shows the highest key, and a No keeps the edit going.
+    f.MoveFirst();
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("East"));
+    messages().answerYes();
+    f.Edit();
+    type(f, QStringLiteral("changed"));
+    messages().answerNo();
+    f.Close();
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeEdit);
+    messages().answerYes();
+    f.Close();
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("South Zone"));
+    EXPECT_EQ(regions(QStringLiteral("East")), 1);
+
+    // The delete guard refuses while an area uses the region.
+    const qint64 north = conn().scalar(QStringLiteral("SELECT RegionID FROM gen_RegionInfo WHERE RegionTitle = 'North'")).toLongLong();
+    conn().execute(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID) VALUES ('Town', ?)"), {north});
+    conn().execute(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
+                                  "ForeignKey, ErrorMessage) VALUES ('gen_RegionInfo', 'RegionID', "
+                                  "'gen_AreaInfo', 'RegionID', 'This Region is Used in Area Information...')"));
+    f.ShowKey(north);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("North"));
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 2/3"));
+    f.Delete();
+    EXPECT_TRUE(messages().lastText().contains(QStringLiteral("This Region is Used in Area Information...")));
+    EXPECT_EQ(regions(QStringLiteral("North")), 1);
+
+    // A confirmed delete of the lowest record shows the next one; No keeps the record.
+    f.MoveFirst();
+    messages().answerNo();
+    f.Delete();
+    EXPECT_EQ(messages().messages().last().defaultAnswer, ui::MessageAnswer::No);
+    EXPECT_EQ(regions(QStringLiteral("East")), 1);
+    messages().answerYes();
+    f.Delete();
+    EXPECT_EQ(regions(QStringLiteral("East")), 0);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("North"));
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/2"));
+
+    f.MovePrevious();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("You are at the First Record..."));
+    f.MoveLast();
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("South Zone"));
+    // A grid click shows that row's record.
+    f.grd_List->setCurrentCell(0, 1);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("North"));
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
+}
+
+TEST_F(MasterForm, RightsWithoutAddNewDisableNewEvenOnAnEmptyTable) {
+    RegionsForm f(QStringLiteral("mnuRegionInfo"));
+    f.show();
+    QTest::qWaitForWindowExposed(&f);
+    EXPECT_EQ(f.rightsText(), QStringLiteral("NOTHING")); // nobody is logged in
+    EXPECT_FALSE(f.cmd_New->isEnabled());
+    EXPECT_TRUE(f.cmd_Close->isEnabled());
+}
+
+} // namespace

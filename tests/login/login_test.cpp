@@ -1,0 +1,251 @@
+// The login component: the login check, its login window (start-up and log off), the connection
+// entry, the delivered administrator's first login, and changing one's own password.
+#include "LoginTestSupport.h"
+
+#include "platform/login/ConnectionEntry.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Password.h"
+#include "platform/login/Rights.h"
+#include "platform/login/UserAccounts.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+using logintest::click;
+using logintest::entryFor;
+using logintest::LoginTest;
+using logintest::type;
+using login::LoginCheck;
+
+const QString kRefused = QStringLiteral("Invalid Login Name or Password... Please Try Again...");
+
+login::LoginManager& manager() { return login::LoginManager::instance(); }
+
+class Login : public LoginTest {};
+
+TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
+    addUser(2, "Alice", "alice", "s3cret");
+    addUser(3, "Bob", "bob", "");
+    addUser(4, "Carl", "twin", "pw");
+    addUser(5, "Cora", "TWIN", "pw");
+    struct Case {
+        const char* name;
+        const char* password;
+        LoginCheck check;
+        qint64 code;
+    };
+    const Case cases[] = {
+        {"alice", "s3cret", LoginCheck::Accepted, 2},
+        {"  ALICE ", "s3cret", LoginCheck::Accepted, 2},
+        {"alice", "S3cret", LoginCheck::Refused, 0},
+        {"alice", "", LoginCheck::Refused, 0},
+        {"nobody", "s3cret", LoginCheck::Refused, 0},
+        {"bob", "", LoginCheck::Refused, 0},        // an empty stored password never matches
+        {"bob", "anything", LoginCheck::Refused, 0},
+        {"twin", "pw", LoginCheck::Refused, 0},     // a name held twice logs nobody in
+        {"", "", LoginCheck::Refused, 0},
+        {"Admin", "whatever", LoginCheck::FirstPassword, 1},
+    };
+    for (const Case& c : cases) {
+        const login::LoginResult r = login::checkLogin(conn(), c.name, c.password);
+        EXPECT_EQ(r.check, c.check) << c.name << " / " << c.password;
+        EXPECT_EQ(r.userCode, c.code) << c.name;
+    }
+    const QString stored = storedPassword(2);
+    EXPECT_TRUE(stored.startsWith("$argon2id$"));
+    EXPECT_FALSE(stored.contains("s3cret"));
+}
+
+TEST_F(Login, AWrongNameOrPasswordGetsOneMessageAndTheRightOneLogsIn) {
+    addUser(2, "Alice", "alice", "s3cret");
+    manager().SetSession(&conn(), 7, "Test server");
+    manager().ReLoginMode = true;
+    logintest::ModalScript script;
+    script.on("frm_UserLogin", [](QDialog& d) {
+        type(d, "txt_LoginName", "alice");
+        type(d, "txt_Password", "wrong");
+        click(d, "cmd_OK");
+        EXPECT_EQ(d.findChild<QLineEdit*>("txt_Password")->text(), "");
+        type(d, "txt_LoginName", "nobody");
+        type(d, "txt_Password", "s3cret");
+        click(d, "cmd_OK");
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        type(d, "txt_LoginName", "ALICE");
+        type(d, "txt_Password", "s3cret");
+        click(d, "cmd_OK");
+        return d.result();
+    });
+    manager().LoginForm();
+    EXPECT_FALSE(manager().LoginCancelled());
+    EXPECT_EQ(manager().UserCode(), 2);
+    EXPECT_EQ(messages().texts(), (QStringList{kRefused, kRefused}));
+    EXPECT_EQ(messages().messages().at(0).title, "Login Information");
+    EXPECT_EQ(script.shown("frm_UserLogin"), 1);
+}
+
+TEST_F(Login, GivingUpTheReLoginKeepsTheUserAndSaysCancelled) {
+    manager().SetSession(&conn(), 2, "Test server");
+    manager().ReLoginMode = true;
+    logintest::ModalScript script;
+    script.on("frm_UserLogin", [](QDialog& d) {
+        click(d, "cmd_Cancel");
+        return d.result();
+    });
+    manager().LoginForm();
+    EXPECT_TRUE(manager().LoginCancelled());
+    EXPECT_EQ(manager().UserCode(), 2);
+}
+
+TEST_F(Login, TheDeliveredAdministratorSetsAPasswordAtTheFirstLoginAndHoldsEveryRight) {
+    ASSERT_EQ(storedPassword(1), "");
+    ASSERT_EQ(conn().scalar("SELECT COUNT(*) FROM sec_RightsObjects").toInt(), 0);
+    ASSERT_FALSE(login::hasRightsRow(conn(), 1));
+    manager().ReLoginMode = true;
+    logintest::ModalScript script;
+    int asked = 0;
+    script.on("frm_UserLogin", [](QDialog& d) {
+        type(d, "txt_LoginName", "admin");
+        click(d, "cmd_OK"); // the new password is given up: no login
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        click(d, "cmd_OK");
+        return d.result();
+    });
+    script.on("frm_ChangePassword", [&asked](QDialog& d) {
+        EXPECT_TRUE(d.findChild<QLineEdit*>("txt_OldPassword")->isHidden());
+        if (++asked == 1) {
+            click(d, "cmd_Cancel");
+            return d.result();
+        }
+        type(d, "txt_NewPassword", "first-Pass");
+        type(d, "txt_ConfirmPassword", "first-pasS");
+        click(d, "cmd_OK");
+        type(d, "txt_NewPassword", "first-Pass");
+        type(d, "txt_ConfirmPassword", "first-Pass");
+        click(d, "cmd_OK");
+        return d.result();
+    });
+    manager().LoginForm();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(manager().LoginCancelled());
+    EXPECT_EQ(manager().UserCode(), 1);
+    EXPECT_EQ(messages().texts(), (QStringList{"The New Password And Its Confirmation Do Not Match",
+                                               "Password Changed Successfully"}));
+
+    const QString stored = storedPassword(1);
+    EXPECT_FALSE(stored.contains("first-Pass"));
+    EXPECT_TRUE(login::VerifyPassword("first-Pass", stored));
+    EXPECT_EQ(login::checkLogin(conn(), "admin", "first-Pass").check, LoginCheck::Accepted);
+    EXPECT_EQ(login::checkLogin(conn(), "admin", "").check, LoginCheck::Refused);
+
+    // The rights objects of the menu now exist and the administrator holds every right.
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM sec_RightsObjects").toInt(), 12);
+    for (const menu::MenuItem& m : logintest::smallMenu())
+        EXPECT_EQ(GetFormRights(m.key, 1), "ALLOWED, ADD NEW, EDIT, DELETE, PRINT") << m.key.toStdString();
+}
+
+TEST_F(Login, AtStartUpTheEntrysDatabaseOpensAndTheMainWindowFollowsTheLogin) {
+    addUser(2, "Alice", "alice", "s3cret");
+    const login::ConnectionEntry entry = entryFor(conn(), "Medivane");
+    QString error;
+    ASSERT_TRUE(login::addConnectionEntry(entry, true, &error)) << error.toStdString();
+
+    manager().SetSession(nullptr, 0, QString());
+    QWidget mainWindow;
+    QWidget splash;
+    manager().MainForm = &mainWindow;
+    manager().SplashForm = &splash;
+    manager().StartupOption = true;
+    // The main window takes the connection object before it is opened.
+    db::Connection* taken = manager().DatabaseConnection();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_FALSE(taken->isOpen());
+
+    ASSERT_TRUE(manager().ConnectToServer());
+    EXPECT_EQ(manager().DatabaseConnection(), taken);
+    EXPECT_TRUE(taken->isOpen());
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(manager().ServerCaption(), entry.description());
+    EXPECT_TRUE(manager().ServerCaption().contains(entry.DefaultDB));
+
+    manager().LoginForm();
+    QDialog* window = manager().OpenLoginWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(mainWindow.isVisible());
+    type(*window, "txt_LoginName", "alice");
+    type(*window, "txt_Password", "s3cret");
+    click(*window, "cmd_OK");
+    EXPECT_EQ(manager().UserCode(), 2);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_FALSE(window->isVisible());
+
+    // Log off: the connection in use stays the one the main window holds.
+    manager().ReLoginMode = true;
+    EXPECT_TRUE(manager().ConnectToServer());
+    EXPECT_EQ(manager().DatabaseConnection(), taken);
+    EXPECT_TRUE(taken->isOpen());
+    mainWindow.hide();
+}
+
+TEST_F(Login, WithoutAnEntryThatOpensConnectToServerIsFalse) {
+    manager().SetSession(nullptr, 0, QString());
+    EXPECT_FALSE(manager().ConnectToServer()) << "no entry at all";
+
+    login::ConnectionEntry other = entryFor(conn(), "Payroll");
+    other.ApplicationCodeName = "Payroll";
+    ASSERT_TRUE(login::addConnectionEntry(other, true, nullptr));
+    EXPECT_FALSE(manager().ConnectToServer()) << "only another program's entry";
+
+    QTemporaryDir folder;
+    login::ConnectionEntry missing;
+    missing.ApplicationCodeName = "Hospital";
+    missing.Alias = "Medivane";
+    missing.Engine = db::Engine::SQLite;
+    missing.ServerName = folder.path();
+    missing.DefaultDB = "Hospital";
+    ASSERT_TRUE(login::addConnectionEntry(missing, true, nullptr));
+    EXPECT_FALSE(manager().ConnectToServer()) << "SQLite file not there";
+    EXPECT_FALSE(QFileInfo::exists(missing.sqliteFilePath())) << "no empty database made";
+}
+
+TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
+    addUser(2, "Alice", "alice", "old-one");
+    manager().SetSession(&conn(), 2, "Test server");
+    logintest::ModalScript script;
+    script.on("frm_ChangePassword", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Change Password");
+        type(d, "txt_OldPassword", "wrong");
+        type(d, "txt_NewPassword", "new-one");
+        type(d, "txt_ConfirmPassword", "new-one");
+        click(d, "cmd_OK");
+        type(d, "txt_OldPassword", "old-one");
+        type(d, "txt_ConfirmPassword", "new-onE");
+        click(d, "cmd_OK");
+        type(d, "txt_NewPassword", "");
+        type(d, "txt_ConfirmPassword", "");
+        click(d, "cmd_OK");
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        type(d, "txt_NewPassword", "new-one");
+        type(d, "txt_ConfirmPassword", "new-one");
+        click(d, "cmd_OK");
+        return d.result();
+    });
+    manager().ChangePasswordForm();
+    EXPECT_EQ(messages().texts(),
+              (QStringList{"Invalid Old Password... Please Try Again...",
+                           "The New Password And Its Confirmation Do Not Match", "Please Enter The New Password",
+                           "Password Changed Successfully"}));
+    EXPECT_TRUE(login::VerifyPassword("new-one", storedPassword(2)));
+    EXPECT_FALSE(login::VerifyPassword("old-one", storedPassword(2)));
+    EXPECT_EQ(storedPassword(1), "") << "nobody else's password changes";
+
+    manager().SetSession(&conn(), 0, "Test server");
+    manager().ChangePasswordForm();
+    EXPECT_EQ(script.shown("frm_ChangePassword"), 1) << "nobody logged in: no window";
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The rights objects builder: numbering of the menu tree, the stored rows, the remapping of the
+// users' letters, and its window.
+#include "LoginTestSupport.h"
+
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/Rights.h"
+#include "platform/login/RightsObjects.h"
+
+#include <QPushButton>
+
+namespace {
+
+using logintest::item;
+using logintest::LoginTest;
+
+QStringList numberedKeys(const QVector<menu::MenuItem>& items) {
+    QStringList out;
+    for (const login::NumberedMenuItem& n : login::numberMenuItems(items))
+        out << QStringLiteral("%1=%2").arg(n.ObjectId).arg(n.key);
+    return out;
+}
+
+TEST(NumberMenuItems, DepthFirstEachItemBeforeItsChildrenInSiblingOrder) {
+    // A2 is listed before A1 but ordered after it; A1a belongs to A1, the nearest level 2 above.
+    // "Lost" (level 3 with no level 2 above it under B) hangs nowhere.
+    const QVector<menu::MenuItem> items = {
+        item("B", "B", 1, 2),     item("Lost", "Lost", 3, 1), item("A", "A", 1, 1), item("A2", "A2", 2, 2),
+        item("A1", "A1", 2, 1),   item("A1a", "A1a", 3, 1),
+    };
+    EXPECT_EQ(numberedKeys(items), (QStringList{"1=A", "2=A1", "3=A1a", "4=A2", "5=B"}));
+    EXPECT_TRUE(login::numberMenuItems({}).isEmpty());
+}
+
+TEST(NumberMenuItems, AKeylessHeaderKeepsItsItemsAndALevelFiveItemNoChildren) {
+    const QVector<menu::MenuItem> items = {
+        item("L1", "1", 1), item("", "Header", 2), item("L3", "3", 3), item("L4", "4", 4),
+        item("L5", "5", 5), item("L6", "6", 6),  item("Next", "n", 1, 1),
+    };
+    EXPECT_EQ(numberedKeys(items), (QStringList{"1=L1", "2=", "3=L3", "4=L4", "5=L5", "6=Next"}));
+}
+
+class RightsObjectsBuilder : public LoginTest {
+protected:
+    struct Row {
+        int id;
+        QString menuName, objectName, objectType, objectLetters;
+    };
+    QVector<Row> rows(const QString& table) {
+        QVector<Row> out;
+        db::RecordSet rs = conn().query(QStringLiteral("SELECT * FROM %1 ORDER BY ObjectId").arg(table));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out.push_back({int(rs.integer("ObjectId")), rs.text("MenuName"), rs.text("ObjectName"),
+                           rs.text("ObjectType"), rs.text("ObjectLetters")});
+        return out;
+    }
+    void rebuild(const QVector<menu::MenuItem>& items) {
+        db::Transaction t(conn());
+        login::rebuildRightsObjects(conn(), items);
+        t.commit();
+    }
+};
+
+TEST_F(RightsObjectsBuilder, StoresEachItemScrambledAtItsWidths) {
+    const QString longCaption = QStringLiteral("A Caption Of Forty Five Characters Or So...!!");
+    const QVector<menu::MenuItem> items = {item("mnuTop", "&Top"), item("", "", 2, 1),
+                                           item("mnuLong", longCaption, 2, 2)};
+    rebuild(items);
+    const auto stored = rows("sec_RightsObjects");
+    ASSERT_EQ(stored.size(), 3);
+    for (const Row& r : stored) {
+        EXPECT_EQ(r.menuName.size(), 40);
+        EXPECT_EQ(r.objectName.size(), 40);
+        EXPECT_EQ(r.objectType.size(), 15);
+        EXPECT_EQ(r.objectLetters.size(), 20);
+        EXPECT_EQ(UnscrambleText(r.objectType), "Form");
+        EXPECT_EQ(UnscrambleText(r.objectLetters), "NA");
+    }
+    EXPECT_EQ(UnscrambleText(stored[0].menuName), "mnuTop");
+    EXPECT_EQ(UnscrambleText(stored[0].objectName), "&Top");
+    // The item without key and caption: the marker followed by 39 filler characters.
+    EXPECT_EQ(stored[1].menuName.at(0), QChar(login::kScrambleMarker));
+    EXPECT_EQ(UnscrambleText(stored[1].objectName), "");
+    // A caption of 40 characters or more: its first 40, no marker.
+    EXPECT_EQ(stored[2].objectName.indexOf(QChar(login::kScrambleMarker)), -1);
+    EXPECT_EQ(UnscrambleText(stored[2].objectName), longCaption.left(40));
+
+    // A second press gives the same numbering and values; only the filler differs.
+    rebuild(items);
+    const auto again = rows("sec_RightsObjects");
+    ASSERT_EQ(again.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(again[i].id, stored[i].id);
+        EXPECT_EQ(UnscrambleText(again[i].menuName), UnscrambleText(stored[i].menuName));
+        EXPECT_EQ(UnscrambleText(again[i].objectName), UnscrambleText(stored[i].objectName));
+    }
+}
+
+TEST_F(RightsObjectsBuilder, AChangedTreeKeepsEveryUsersAndGroupsLetterOnItsKey) {
+    const QVector<menu::MenuItem> before = {item("mnuA", "A", 1, 1), item("mnuA1", "A1", 2, 1),
+                                            item("mnuA2", "A2", 2, 2), item("mnuB", "B", 1, 2)};
+    rebuild(before);
+    giveLetters(2, "QBCD");       // A=Q A1=B A2=C B=D
+    giveLetters(3, "AB");         // letters end before A2
+    giveLetters(1, "QQQQ");       // the administrator
+    conn().execute("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES (?, ?)",
+                   {"Counter", login::scrambleLetters("NEFG")});
+    ASSERT_EQ(GetFormRights("mnuA2", 2), "ALLOWED, EDIT");
+
+    // A new item in front, A1 gone, B before A.
+    const QVector<menu::MenuItem> after = {item("mnuNew", "New", 1, 1), item("mnuB", "B", 1, 2),
+                                           item("mnuA", "A", 1, 3), item("mnuA2", "A2", 2, 1)};
+    rebuild(after);
+    EXPECT_EQ(login::readRightsLetters(conn(), 2), "NDQC");
+    EXPECT_EQ(login::readRightsLetters(conn(), 3), "NNAN");
+    EXPECT_EQ(login::readRightsLetters(conn(), 1), "QQQQ") << "the administrator holds new items";
+    EXPECT_EQ(UnscrambleText(conn().scalar("SELECT RightsString FROM sec_RightsGroups").toString()), "NGNF");
+    EXPECT_EQ(GetFormRights("mnuA2", 2), "ALLOWED, EDIT");
+    EXPECT_EQ(GetFormRights("mnuB", 2), "ALLOWED, DELETE");
+    EXPECT_EQ(GetFormRights("mnuNew", 2), "NOTHING");
+    EXPECT_EQ(GetFormRights("mnuA1", 2), "NOTHING");
+}
+
+TEST_F(RightsObjectsBuilder, TheWindowsButtonsFillBothTablesAndReportSuccess) {
+    frmCreateRightsObjects window(logintest::smallMenu());
+    EXPECT_EQ(window.windowTitle(), "Creating Rights Objects ");
+    EXPECT_EQ(window.cmdStart->text(), "Start");
+    EXPECT_EQ(window.Command1->text(), "Rights Objects Table");
+
+    logintest::click(window, "cmdStart");
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().lastText(), "All Rights Objects Created Successfully");
+    EXPECT_EQ(messages().messages().last().title, "Rights Objects Created");
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Information);
+    const auto scrambled = rows("sec_RightsObjects");
+    ASSERT_EQ(scrambled.size(), 12);
+    EXPECT_EQ(UnscrambleText(scrambled[6].menuName), "mnuAccCPV");
+    EXPECT_TRUE(rows("RightsObjects").isEmpty());
+
+    logintest::click(window, "Command1");
+    EXPECT_EQ(messages().lastText(), "All Rights Objects Created Successfully");
+    const auto plain = rows("RightsObjects");
+    ASSERT_EQ(plain.size(), 12);
+    EXPECT_EQ(plain[6].id, 7);
+    EXPECT_EQ(plain[6].menuName, "mnuAccCPV");
+    EXPECT_EQ(plain[6].objectName, "Cash &Payment Voucher");
+    EXPECT_EQ(plain[6].objectType, "Form");
+    EXPECT_EQ(plain[6].objectLetters, "NA");
+}
+
+TEST_F(RightsObjectsBuilder, AnEmptyMenuEmptiesTheTableAndStillReportsSuccess) {
+    buildSmallMenuObjects();
+    frmCreateRightsObjects window(QVector<menu::MenuItem>{});
+    logintest::click(window, "cmdStart");
+    EXPECT_TRUE(rows("sec_RightsObjects").isEmpty());
+    EXPECT_EQ(messages().lastText(), "All Rights Objects Created Successfully");
+}
+
+TEST_F(RightsObjectsBuilder, AFailingRebuildLeavesTheOldObjectsAndLettersInPlace) {
+    buildSmallMenuObjects();
+    giveLetters(2, "NNNNNNB");
+    // The rights groups cannot take their moved letters (a view in place of the table), which
+    // fails after the objects were replaced: nothing of the rebuild may stay.
+    conn().execute("DROP TABLE sec_RightsGroups");
+    conn().execute("CREATE VIEW sec_RightsGroups AS SELECT 1 AS GroupID, 'x' AS GroupName, 'x' AS RightsString");
+    frmCreateRightsObjects window(QVector<menu::MenuItem>{item("mnuOnly", "Only")});
+    logintest::click(window, "cmdStart");
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(rows("sec_RightsObjects").size(), 12);
+    EXPECT_EQ(GetFormRights("mnuAccCPV", 2), "ALLOWED, ADD NEW");
+}
+
+} // namespace

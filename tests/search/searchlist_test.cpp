@@ -1,0 +1,156 @@
+// The search-list control: filtering as the user types, keys, choosing and cancelling.
+#include "SearchFixtures.h"
+
+#include "platform/db/Connection.h"
+#include "platform/searchlist/SearchList.h"
+#include "platform/searchlist/SearchListDialog.h"
+#include "platform/ui/FormHelpers.h"
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using searchtest::exec;
+
+class SearchListTest : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        const char* patient = "INSERT INTO gen_PatientsInfo (PatientID, PatientName, PhoneNo, "
+                              "Address, Type) VALUES (?, ?, ?, ?, 0)";
+        exec(QLatin1String(patient), {101, "Khan Amir", "0300-111", "Gulberg"});
+        exec(QLatin1String(patient), {102, "Amna Khan", QVariant(), "Model Town"});
+        exec(QLatin1String(patient), {103, "Bilal Ahmed", "0321-555", "Khanewal Road"});
+        exec(QLatin1String(patient), {104, "Sara Malik", "0333-777", "Cantt"});
+        list_.setActiveConnection(&conn());
+        list_.ListFont().setPointSize(11);
+        list_.setListCaption(QStringLiteral("Patients Name Search List ..."));
+        list_.setListHeight(10500);
+        list_.setListWidth(14750);
+        list_.setListSQL(
+            QStringLiteral("SELECT PatientName, PatientID, COALESCE(PatientName, '') || ' ' || "
+                           "COALESCE(PhoneNo, '') || ' ' || COALESCE(Address, '') AS Searcher "
+                           "FROM gen_PatientsInfo WHERE PatientID > ?"),
+            {100});
+        list_.AddColumn(QStringLiteral("PatientName"), QStringLiteral("PatientName"), 5000);
+        list_.AddColumn(QStringLiteral("PatientID"), QStringLiteral("PatientID"), 900);
+        list_.AddColumn(QStringLiteral("Searcher"), QStringLiteral("Searcher"), 0);
+        list_.setReturnField(QStringLiteral("PatientID"));
+        list_.setSearchField(QStringLiteral("Searcher"));
+        list_.setSortField(QStringLiteral("PatientName"));
+        list_.setSearchMode(2);
+    }
+
+    static QStringList names(const searchlist::SearchListDialog& d) {
+        QStringList out;
+        for (int r = 0; r < d.visibleRows(); ++r)
+            out << d.fieldValue(r, QStringLiteral("PatientName")).toString();
+        return out;
+    }
+
+    searchlist::SearchList list_;
+};
+
+TEST_F(SearchListTest, FiltersOnTheTypedTextAnywhereWithoutRegardToCase) {
+    searchlist::SearchListDialog d(list_.config());
+    d.load();
+    EXPECT_EQ(names(d), (QStringList{"Amna Khan", "Bilal Ahmed", "Khan Amir", "Sara Malik"}));
+    // Anywhere in name, phone or address; a missing phone hides nothing.
+    d.setSearchText(QStringLiteral("KHAN"));
+    EXPECT_EQ(names(d), (QStringList{"Amna Khan", "Bilal Ahmed", "Khan Amir"}));
+    d.setSearchText(QStringLiteral("khan "));
+    EXPECT_EQ(names(d), (QStringList{"Amna Khan", "Khan Amir"}));
+    d.setSearchText(QStringLiteral("khan a"));
+    EXPECT_EQ(names(d), (QStringList{"Khan Amir"}));
+    // Taking characters back widens the list again.
+    d.setSearchText(QStringLiteral("kha"));
+    EXPECT_EQ(d.visibleRows(), 3);
+    d.setSearchText(QStringLiteral("0321"));
+    EXPECT_EQ(names(d), (QStringList{"Bilal Ahmed"}));
+    d.setSearchText(QStringLiteral("zzz"));
+    EXPECT_EQ(d.visibleRows(), 0);
+    EXPECT_FALSE(d.chooseRow(0));
+    EXPECT_TRUE(d.currentValue().isNull());
+    d.setSearchText(QString());
+    EXPECT_EQ(d.visibleRows(), 4);
+    EXPECT_EQ(d.currentRow(), 0);
+
+    // Any other mode matches from the start of the field.
+    list_.setSearchMode(1);
+    searchlist::SearchListDialog fromStart(list_.config());
+    fromStart.load();
+    fromStart.setSearchText(QStringLiteral("khan"));
+    EXPECT_EQ(names(fromStart), (QStringList{"Khan Amir"}));
+}
+
+TEST_F(SearchListTest, ArrowsEnterAndDoubleClickChooseEscChoosesNothing) {
+    searchtest::ListSeen seen;
+    // Type, move down one row, Enter.
+    {
+        ui::ScopedModalHandler handler([&seen](QDialog& dlg) {
+            auto& d = dynamic_cast<searchlist::SearchListDialog&>(dlg);
+            seen.caption = d.windowTitle();
+            seen.size = d.size();
+            seen.fontSize = d.font().pointSize();
+            seen.hidden = {d.list()->isColumnHidden(0), d.list()->isColumnHidden(1),
+                           d.list()->isColumnHidden(2)};
+            QTest::keyClicks(d.searchBox(), QStringLiteral("khan"));
+            QTest::keyClick(d.searchBox(), Qt::Key_Down);
+            QTest::keyClick(d.searchBox(), Qt::Key_Return);
+            return d.result();
+        });
+        list_.ShowList();
+    }
+    EXPECT_EQ(list_.SelectedValue().toString(), QStringLiteral("103")); // Bilal, second of three
+    EXPECT_EQ(seen.caption, QStringLiteral("Patients Name Search List ..."));
+    EXPECT_EQ(seen.size, QSize(ui::twipsToPixels(14750), ui::twipsToPixels(10500)));
+    EXPECT_EQ(seen.fontSize, 11);
+    EXPECT_EQ(seen.hidden, (QVector<bool>{false, false, true}));
+
+    // Esc: nothing chosen, and the earlier choice is gone.
+    {
+        ui::ScopedModalHandler handler([](QDialog& dlg) {
+            auto& d = dynamic_cast<searchlist::SearchListDialog&>(dlg);
+            QTest::keyClick(d.searchBox(), Qt::Key_Down);
+            QTest::keyClick(d.searchBox(), Qt::Key_Escape);
+            return d.result();
+        });
+        list_.ShowList();
+    }
+    EXPECT_FALSE(list_.SelectedValue().isValid());
+    EXPECT_EQ(list_.SelectedValue().toString(), QString());
+
+    // A double-click on a row chooses it.
+    {
+        ui::ScopedModalHandler handler([](QDialog& dlg) {
+            auto& d = dynamic_cast<searchlist::SearchListDialog&>(dlg);
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+            const QRect cell = d.list()->visualRect(d.model()->index(3, 0));
+            // A real double-click: a click, then the second press that makes it double.
+            QTest::mouseClick(d.list()->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(d.list()->viewport(), Qt::LeftButton, {}, cell.center());
+            return d.result();
+        });
+        list_.ShowList();
+    }
+    EXPECT_EQ(list_.SelectedValue().toString(), QStringLiteral("104"));
+}
+
+TEST_F(SearchListTest, AFailingQueryIsReportedAndChoosesNothing) {
+    list_.setListSQL(QStringLiteral("SELECT NoSuchColumn FROM gen_PatientsInfo"));
+    bool shown = false;
+    ui::ScopedModalHandler handler([&shown](QDialog&) {
+        shown = true;
+        return static_cast<int>(QDialog::Accepted);
+    });
+    list_.ShowList();
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(list_.SelectedValue().isValid());
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().messages().at(0).icon, ui::MessageIcon::Critical);
+}
+
+} // namespace

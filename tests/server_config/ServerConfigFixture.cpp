@@ -1,0 +1,104 @@
+#include "ServerConfigFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace testsupport {
+
+namespace {
+int gNames = 0;
+
+db::ConnectionSettings pgServer() {
+    db::ConnectionSettings s =
+        db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+    s.database = QStringLiteral("postgres");
+    return s;
+}
+} // namespace
+
+void ServerConfigTest::SetUp() {
+    DatabaseTest::SetUp();
+    ASSERT_TRUE(work_.isValid());
+    hadDataHome_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    previousDataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", work(QStringLiteral("data")).toUtf8());
+}
+
+void ServerConfigTest::TearDown() {
+    if (usingPostgres() && !madeDatabases_.isEmpty()) {
+        db::Connection server;
+        if (server.open(pgServer())) {
+            for (const QString& name : madeDatabases_) {
+                try {
+                    server.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                                       .arg(server_config::quotedIdentifier(name)));
+                } catch (const db::DbError&) {
+                }
+            }
+        }
+    }
+    if (hadDataHome_)
+        qputenv("XDG_DATA_HOME", previousDataHome_);
+    else
+        qunsetenv("XDG_DATA_HOME");
+    DatabaseTest::TearDown();
+}
+
+QString ServerConfigTest::work(const QString& relative) const {
+    return QDir::cleanPath(work_.filePath(relative));
+}
+
+QString ServerConfigTest::newDatabaseName() {
+    const QString name = QStringLiteral("Zv-Hosp_%1_%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++gNames);
+    madeDatabases_ << name;
+    return name;
+}
+
+void ServerConfigTest::usePostgresServer(server_config::ServerChoice& c) {
+    const db::ConnectionSettings s = pgServer();
+    c.Engine = db::Engine::PostgreSQL;
+    c.ServerName = s.host;
+    c.Port = s.port;
+    c.BuiltInLogin = true;
+    c.Role = s.user;
+}
+
+server_config::ServerChoice ServerConfigTest::freshChoice() {
+    server_config::ServerChoice c = server_config::defaultChoice();
+    c.DBName = newDatabaseName();
+    c.DBPath = work(QStringLiteral("db")) + QLatin1Char('/');
+    c.BkPath = work(QStringLiteral("backups/new")) + QLatin1Char('/');
+    c.DeliveredDir = databaseDir();
+    if (usingPostgres())
+        usePostgresServer(c);
+    return c;
+}
+
+bool ServerConfigTest::databaseExists(const QString& name, const server_config::ServerChoice& c) {
+    if (!usingPostgres()) {
+        server_config::ServerChoice named = c;
+        named.DBName = name;
+        return QFileInfo::exists(server_config::sqliteDatabaseFile(named));
+    }
+    db::Connection server;
+    if (!server.open(pgServer()))
+        return false;
+    return server.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"),
+                         {name}, 0)
+               .toInt() > 0;
+}
+
+std::unique_ptr<db::Connection> ServerConfigTest::openThroughEntry() {
+    const auto entries = login::readConnectionEntries(QStringLiteral("Hospital"));
+    if (entries.isEmpty())
+        return nullptr;
+    auto c = std::make_unique<db::Connection>();
+    if (!c->open(entries.last().connectionSettings()))
+        return nullptr;
+    return c;
+}
+
+} // namespace testsupport

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "TestDatabase.h"
+
+#include "server_config/ServerPreparation.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <ostream>
+
+// Readable values in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace testsupport {
+
+// A test of the server preparation: a work folder for database and backup folders (and the
+// user's data location, where the wizard's default folders lie), the connection directory in
+// the fixture's temporary settings place, and the PostgreSQL databases the test made dropped
+// afterwards.
+class ServerConfigTest : public DatabaseTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A database name no other test uses, in mixed case and with a '-', so that quoting shows.
+    QString newDatabaseName();
+    // A choice for the engine the tests run on, with a new database name and folders in the work
+    // folder.
+    server_config::ServerChoice freshChoice();
+    // The test's PostgreSQL server, as the wizard's page would name it.
+    static void usePostgresServer(server_config::ServerChoice& choice);
+
+    bool databaseExists(const QString& name, const server_config::ServerChoice& choice);
+    // What the login does: the last entry for Hospital, opened with its settings.
+    std::unique_ptr<db::Connection> openThroughEntry();
+    QString work(const QString& relative) const;
+
+    QTemporaryDir work_;
+    QStringList madeDatabases_;
+    QByteArray previousDataHome_;
+    bool hadDataHome_ = false;
+};
+
+} // namespace testsupport

@@ -1,0 +1,131 @@
+// The command-line form of the real program, as a script runs it.
+#include "ServerConfigFixture.h"
+
+#include "platform/login/Password.h"
+
+#include <QProcess>
+
+using namespace server_config;
+
+namespace {
+
+class CommandLineTest : public testsupport::ServerConfigTest {
+protected:
+    struct Outcome {
+        int code = -1;
+        QString out;
+        QString err;
+    };
+
+    Outcome run(const QStringList& args, const QByteArray& input = QByteArray()) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsDir_.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), work(QStringLiteral("data")));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZERV_SERVER_CONFIG_PROGRAM), args);
+        EXPECT_TRUE(p.waitForStarted());
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(240000));
+        Outcome o;
+        o.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        o.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        o.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return o;
+    }
+
+    // The options naming the test's server and a database.
+    QStringList serverArgs(const QString& name) {
+        const ServerChoice c = freshChoice();
+        QStringList args{QStringLiteral("--database"), name};
+        if (testsupport::usingPostgres())
+            args << QStringLiteral("--engine") << QStringLiteral("postgresql")
+                 << QStringLiteral("--server") << c.ServerName << QStringLiteral("--port")
+                 << QString::number(c.Port) << QStringLiteral("--role") << c.Role;
+        else
+            args << QStringLiteral("--database-folder") << work(QStringLiteral("db"));
+        args << QStringLiteral("--backup-folder") << work(QStringLiteral("bk"));
+        return args;
+    }
+};
+
+TEST_F(CommandLineTest, HelpNamesTheOptions) {
+    const Outcome o = run({QStringLiteral("--help")});
+    EXPECT_EQ(o.code, 0);
+    for (const char* option : {"--engine", "--database-folder", "--backup-folder", "--server",
+                               "--port", "--role", "--alias", "--database", "--skip-database",
+                               "--skip-backup", "--skip-entry", "--just-entry",
+                               "--replace-entries", "--admin-password-stdin", "--if-no-entry"})
+        EXPECT_TRUE(o.out.contains(QLatin1String(option))) << option;
+}
+
+TEST_F(CommandLineTest, PreparesTheServerAndRerunsAsTheSwitchesSay) {
+    const QString name = newDatabaseName();
+    const QStringList args = serverArgs(name);
+    Outcome o = run(args + QStringList{QStringLiteral("--admin-password-stdin")},
+                    QByteArrayLiteral("Adm1n pass\n"));
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(congratulationsText()));
+    EXPECT_FALSE(o.out.contains(QStringLiteral("Adm1n")));
+
+    auto db = openThroughEntry();
+    ASSERT_TRUE(db) << "the login cannot open the database of the entry";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig")).toString(),
+              name + "bk");
+    EXPECT_TRUE(login::VerifyPassword(
+        QStringLiteral("Adm1n pass"),
+        db->scalar(QStringLiteral("SELECT Password FROM Employees WHERE EmployeeCode = 1"))
+            .toString()));
+    db.reset();
+
+    // A start when the entry is there prepares nothing.
+    o = run(args + QStringList{QStringLiteral("--if-no-entry")});
+    EXPECT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(QStringLiteral("nothing was prepared")));
+
+    // Earlier entries are replaced only when asked to.
+    o = run(args);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("--replace-entries"))) << o.err.toStdString();
+
+    o = run(args + QStringList{QStringLiteral("--replace-entries")});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Creating the database"))) << o.err.toStdString();
+    EXPECT_FALSE(o.out.contains(QStringLiteral("Congratulations")));
+
+    o = run(args + QStringList{QStringLiteral("--skip-database"), QStringLiteral("--skip-backup"),
+                               QStringLiteral("--just-entry"), QStringLiteral("--alias"),
+                               QStringLiteral("Second")});
+    EXPECT_EQ(o.code, 0) << o.err.toStdString();
+    const auto entries = login::readConnectionEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1].Alias, QStringLiteral("Second"));
+}
+
+TEST_F(CommandLineTest, WrongOptionsAndEntriesStopBeforeAnyStep) {
+    const QString name = newDatabaseName();
+    struct Case {
+        QStringList args;
+        QByteArray input;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {{QStringLiteral("--engine"), QStringLiteral("oracle")}, {}, "Unknown engine"},
+        {{QStringLiteral("--database"), QStringLiteral("Hos pital")}, {}, "Data Base Name may hold"},
+        {{QStringLiteral("--alias"), QStringLiteral("")}, {}, "Server Alias information is missing"},
+        {{QStringLiteral("--port"), QStringLiteral("x")}, {}, "port"},
+        {{QStringLiteral("--admin-password-stdin")}, {}, "No administrator's password"},
+        {{QStringLiteral("--admin-password-stdin"), QStringLiteral("--skip-database")}, "pw\n",
+         "not with --skip-database"},
+    };
+    for (const Case& k : cases) {
+        const Outcome o = run(serverArgs(name) + k.args, k.input);
+        EXPECT_EQ(o.code, 2) << k.says;
+        EXPECT_TRUE(o.err.contains(QLatin1String(k.says))) << o.err.toStdString();
+    }
+    EXPECT_TRUE(login::readConnectionEntries().isEmpty());
+    EXPECT_FALSE(databaseExists(name, freshChoice()));
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// The server preparation on the engine the tests run on: a fresh server, reruns with and without
+// the switches, the database that is not there, and a step that fails midway.
+#include "ServerConfigFixture.h"
+
+#include "platform/db/RecordSet.h"
+#include "platform/login/Password.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace server_config;
+using testsupport::ServerConfigTest;
+
+namespace {
+
+QString backUpAlias(db::Connection& c) {
+    return c.scalar(QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig")).toString();
+}
+
+int deviceRows(db::Connection& c) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM sys_BackupDevices")).toInt();
+}
+
+} // namespace
+
+TEST_F(ServerConfigTest, FreshServerIsPreparedAndTheLoginOpensItThroughTheEntry) {
+    ServerChoice c = freshChoice();
+    c.AdminPassword = QStringLiteral("first'Pass;word");
+    c.Password = QStringLiteral("pa;ss{w}rd");
+    const bool hadPgPassword = qEnvironmentVariableIsSet("PGPASSWORD");
+
+    const PreparationResult r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    EXPECT_TRUE(r.notices.isEmpty());
+    // The password of the run was not left behind for anything started later.
+    EXPECT_EQ(qEnvironmentVariableIsSet("PGPASSWORD"), hadPgPassword);
+
+    const auto entries = login::readConnectionEntries();
+    ASSERT_EQ(entries.size(), 1);
+    const login::ConnectionEntry& e = entries.first();
+    EXPECT_EQ(e.ApplicationCodeName, QStringLiteral("Hospital"));
+    EXPECT_EQ(e.Alias, QStringLiteral("Medivane"));
+    EXPECT_EQ(e.DefaultDB, c.DBName);
+    EXPECT_EQ(e.ServerType, QStringLiteral("ReadnWrite"));
+    EXPECT_EQ(e.Engine, c.Engine);
+    if (testsupport::usingPostgres()) {
+        EXPECT_EQ(e.ServerName, c.ServerName);
+        EXPECT_EQ(e.UserName, c.Role);
+    } else {
+        EXPECT_EQ(e.ServerName, work(QStringLiteral("db")));
+        EXPECT_TRUE(QFileInfo::exists(work(QStringLiteral("db")) + "/" + c.DBName + ".db"));
+    }
+    QFile directory(login::connectionDirectoryFile());
+    ASSERT_TRUE(directory.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(directory.readAll().contains("pa;ss")) << "no password in the directory";
+
+    auto db = openThroughEntry();
+    ASSERT_TRUE(db) << "the login cannot open the database of the entry";
+    EXPECT_EQ(backUpAlias(*db), c.DBName + "bk");
+    auto device = db->query(QStringLiteral("SELECT DeviceName, DeviceType, PhysicalPath FROM "
+                                           "sys_BackupDevices"));
+    ASSERT_EQ(device.recordCount(), 1);
+    EXPECT_EQ(device.text("DeviceName"), c.DBName + "bk");
+    EXPECT_EQ(device.text("DeviceType"), QStringLiteral("disk"));
+    EXPECT_EQ(device.text("PhysicalPath"),
+              work(QStringLiteral("backups/new")) + "/" + c.DBName + "bk.BAK");
+    EXPECT_TRUE(QFileInfo(work(QStringLiteral("backups/new"))).isDir());
+    // The delivered content is there, and the administrator's password only as its hash.
+    const QString hash =
+        db->scalar(QStringLiteral("SELECT Password FROM Employees WHERE EmployeeCode = 1"))
+            .toString();
+    EXPECT_NE(hash, c.AdminPassword);
+    EXPECT_TRUE(login::VerifyPassword(c.AdminPassword, hash));
+}
+
+TEST_F(ServerConfigTest, RerunsMeetWhatIsThereUnlessTheSwitchesLeaveItOut) {
+    ServerChoice c = freshChoice();
+    ASSERT_TRUE(PrepareServer(c).ok);
+
+    // The database is never overwritten.
+    PreparationResult r = PrepareServer(c);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedStep, QStringLiteral("Creating the database"));
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("already exists"))) << r.reason.toStdString();
+
+    // With the database left out, the device of that name is met.
+    c.DontRunDatabase = true;
+    r = PrepareServer(c);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedStep, QStringLiteral("Creating the backup device"));
+    EXPECT_EQ(r.reason, QStringLiteral("A backup device named %1bk already exists.").arg(c.DBName));
+
+    // Both left out, the entry kept: the directory gains a row per run, earlier rows stay.
+    c.DontRunBackup = true;
+    c.JustEntry = true;
+    c.ServerAlias = QStringLiteral("Second");
+    ASSERT_TRUE(PrepareServer(c).ok);
+    c.ServerAlias = QStringLiteral("Third");
+    ASSERT_TRUE(PrepareServer(c).ok);
+    auto entries = login::readConnectionEntries();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].Alias, QStringLiteral("Medivane"));
+    EXPECT_EQ(entries[2].Alias, QStringLiteral("Third"));
+    EXPECT_EQ(entries[2].ApplicationID, 3);
+
+    // Without "Just Connection Entry" the directory is rebuilt with the one new entry.
+    c.JustEntry = false;
+    c.ServerAlias = QStringLiteral("Rebuilt");
+    ASSERT_TRUE(PrepareServer(c).ok);
+    entries = login::readConnectionEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].Alias, QStringLiteral("Rebuilt"));
+    EXPECT_EQ(entries[0].ApplicationID, 1);
+
+    // Every switch set: nothing but the first connection, and the run still succeeds.
+    c.DontRunEntry = true;
+    ASSERT_TRUE(PrepareServer(c).ok);
+    EXPECT_EQ(login::readConnectionEntries().size(), 1);
+    auto db = openThroughEntry();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(deviceRows(*db), 1);
+}
+
+TEST_F(ServerConfigTest, BackupSwitchLeavesOutTheDeviceAndTheSetting) {
+    ServerChoice c = freshChoice();
+    c.DontRunBackup = true;
+    ASSERT_TRUE(PrepareServer(c).ok);
+    auto db = openThroughEntry();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(deviceRows(*db), 0);
+    EXPECT_EQ(backUpAlias(*db), QStringLiteral(".")); // the delivered value
+    EXPECT_FALSE(QFileInfo::exists(work(QStringLiteral("backups/new"))));
+}
+
+TEST_F(ServerConfigTest, DatabaseThatIsNotThereIsReportedAndPassedOver) {
+    ServerChoice c = freshChoice();
+    c.DontRunDatabase = true;
+    const PreparationResult r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    ASSERT_EQ(r.notices.size(), 1);
+    EXPECT_EQ(r.notices[0].text, QStringLiteral("No Database Found of Name ") + c.DBName);
+    EXPECT_EQ(r.notices[0].title, QStringLiteral("Dabase Search"));
+    // The device's folder and the entry were made; no database was.
+    EXPECT_TRUE(QFileInfo(work(QStringLiteral("backups/new"))).isDir());
+    EXPECT_EQ(login::readConnectionEntries().size(), 1);
+    EXPECT_FALSE(databaseExists(c.DBName, c));
+}
+
+TEST_F(ServerConfigTest, StepFailingMidwayStopsTheRunAndKeepsTheEarlierSteps) {
+    // A folder where the directory's file should be: the entry cannot be written.
+    ASSERT_TRUE(QDir().mkpath(login::connectionDirectoryFile()));
+    ServerChoice c = freshChoice();
+    const PreparationResult r = PrepareServer(c);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedStep, QStringLiteral("Writing the connection entry"));
+    EXPECT_TRUE(r.reason.contains(login::connectionDirectoryFile())) << r.reason.toStdString();
+    EXPECT_TRUE(failureText(r).contains(QStringLiteral("Writing the connection entry")));
+
+    // The database and its device stay; the settings step after it did not run.
+    ASSERT_TRUE(databaseExists(c.DBName, c));
+    login::ConnectionEntry e = connectionEntryFor(c);
+    db::Connection db;
+    ASSERT_TRUE(db.open(e.connectionSettings())) << db.lastError().toStdString();
+    EXPECT_EQ(deviceRows(db), 1);
+    EXPECT_EQ(backUpAlias(db), QStringLiteral("."));
+}
+
+TEST_F(ServerConfigTest, DatabaseThatCannotBeBuiltIsTakenAwayAgain) {
+    // Delivered files with a statement the engines refuse.
+    const QString broken = work(QStringLiteral("broken"));
+    ASSERT_TRUE(QDir().mkpath(broken + "/schema"));
+    ASSERT_TRUE(QDir().mkpath(broken + "/seed"));
+    QFile f(broken + "/schema/01_bad.sql");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE Fine (FineID IDENTITY_KEY);\nCREATE TABLE Broken (;\n");
+    f.close();
+
+    ServerChoice c = freshChoice();
+    c.DeliveredDir = broken;
+    const PreparationResult r = PrepareServer(c);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedStep, QStringLiteral("Creating the database"));
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("01_bad.sql"))) << r.reason.toStdString();
+    EXPECT_FALSE(databaseExists(c.DBName, c));
+    EXPECT_TRUE(login::readConnectionEntries().isEmpty());
+    // So the next run can create it.
+    c.DeliveredDir = testsupport::databaseDir();
+    EXPECT_TRUE(PrepareServer(c).ok);
+}
+
+TEST_F(ServerConfigTest, RefusedServerConnectionStopsAtTheFirstStep) {
+    ServerChoice c = freshChoice();
+    if (testsupport::usingPostgres()) {
+        c.Port = 1; // nothing listens there
+    } else {
+        // A file where the database folder should be.
+        QFile file(work(QStringLiteral("plain-file")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        c.DBPath = work(QStringLiteral("plain-file")) + "/";
+    }
+    const PreparationResult r = PrepareServer(c);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedStep, QStringLiteral("Connecting to the server"));
+    EXPECT_FALSE(r.reason.isEmpty());
+    EXPECT_TRUE(login::readConnectionEntries().isEmpty());
+}
+
+TEST(ServerConfigChecks, EntriesAreCheckedInTheirOrder) {
+    struct Case {
+        const char* what;
+        std::function<void(ServerChoice&)> change;
+        Entry entry;
+        const char* message;
+        const char* title;
+    };
+    const std::vector<Case> cases{
+        {"database folder blank", [](ServerChoice& c) { c.DBPath = "  "; c.ServerName.clear(); },
+         Entry::DBPath, "Data Base Path information is missing", "Data Base Path"},
+        {"backup folder blank", [](ServerChoice& c) { c.BkPath.clear(); c.DBName.clear(); },
+         Entry::BkPath, "Backup Path information is missing", "Backup Path"},
+        {"server and alias blank", [](ServerChoice& c) { c.ServerName = " "; c.ServerAlias.clear(); },
+         Entry::Server, "Server Name information is missing", "Server Name Information"},
+        {"alias blank", [](ServerChoice& c) { c.ServerAlias = "\t"; }, Entry::Alias,
+         "Server Alias information is missing", "Server Alias Information"},
+        {"name blank", [](ServerChoice& c) { c.DBName = " "; }, Entry::DBName,
+         "Data Base Name information is missing", "Database Name Information"},
+        {"name with a quote", [](ServerChoice& c) { c.DBName = "Hos\"pital"; }, Entry::DBName,
+         "Data Base Name may hold only letters, digits, \"_\" and \"-\" (at most 63 of them)",
+         "Database Name Information"},
+        {"name with a blank inside", [](ServerChoice& c) { c.DBName = "Hos pital"; },
+         Entry::DBName,
+         "Data Base Name may hold only letters, digits, \"_\" and \"-\" (at most 63 of them)",
+         "Database Name Information"},
+    };
+    for (const Case& k : cases) {
+        ServerChoice c = defaultChoice();
+        k.change(c);
+        const auto problem = checkEntries(c);
+        ASSERT_TRUE(problem) << k.what;
+        EXPECT_EQ(problem->entry, k.entry) << k.what;
+        EXPECT_EQ(problem->message, QString::fromUtf8(k.message)) << k.what;
+        EXPECT_EQ(problem->title, QString::fromUtf8(k.title)) << k.what;
+    }
+    // Trimmed names pass; the empty password is no problem.
+    ServerChoice ok = defaultChoice();
+    ok.DBName = QStringLiteral("  Hospital-2_b ");
+    ok.Password.clear();
+    EXPECT_FALSE(checkEntries(ok));
+}
+
+TEST(ServerConfigChecks, FoldersMustExistOrBeCreatable) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(folderProblem(dir.path()).isEmpty());
+    EXPECT_TRUE(folderProblem(dir.filePath(QStringLiteral("a/b/c"))).isEmpty());
+    EXPECT_FALSE(folderProblem(dir.filePath(QStringLiteral("file"))).isEmpty());
+    EXPECT_FALSE(folderProblem(dir.filePath(QStringLiteral("file/below"))).isEmpty());
+
+    ServerChoice c = defaultChoice();
+    c.BkPath = dir.filePath(QStringLiteral("file")) + "/";
+    auto problem = checkEntries(c);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->entry, Entry::BkPath);
+    // A backup folder that is left out is not looked at.
+    c.DontRunBackup = true;
+    EXPECT_FALSE(checkEntries(c));
+}
+
+TEST(ServerConfigNames, DeviceAndIdentifierNames) {
+    EXPECT_EQ(backupDeviceName(QStringLiteral("Hospital")), QStringLiteral("Hospitalbk"));
+    EXPECT_EQ(backupDeviceFile(QStringLiteral("/srv/Medivane/Backup/"), QStringLiteral("Hospital")),
+              QStringLiteral("/srv/Medivane/Backup/Hospitalbk.BAK"));
+    EXPECT_EQ(backupDeviceFile(QStringLiteral("/"), QStringLiteral("H")), QStringLiteral("/Hbk.BAK"));
+    EXPECT_EQ(quotedIdentifier(QStringLiteral("Zv-Db")), QStringLiteral("\"Zv-Db\""));
+    EXPECT_EQ(withTrailingSlash(QStringLiteral("/a/b//")), QStringLiteral("/a/b/"));
+    EXPECT_EQ(withTrailingSlash(QStringLiteral("/")), QStringLiteral("/"));
+}
