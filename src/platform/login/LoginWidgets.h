@@ -5,7 +5,6 @@
 
 class QLineEdit;
 class QPushButton;
-
 class QTableWidget;
 class QWidget;
 
