@@ -1,4 +1,5 @@
 #include "frame/Main.h"
+#include "setup/Registration.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
     // Each subsystem registers the windows that the menu and toolbar open here, as it lands
     // (for example ledger::registerWindows()).
+    setup::registerWindows();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();

@@ -11,6 +11,7 @@
 // ledgers behind for a closer look (SQLite: ledger_bench.db in the current folder; PostgreSQL:
 // the database it names).
 
+#include "ledger/LedgerSql.h"
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
 #include "platform/db/Connection.h"
@@ -293,71 +294,174 @@ Ledger splitIntoTwoSessions(db::Connection& conn, Ledger l) {
 
 // --- the trial balance -------------------------------------------------------------------------
 
-// Every Detail account of the session with its opening at the start of `from` (the session's
-// opening plus the lines before `from`), the debits and credits from `from` to `to`, and the
-// closing balance. The lines are summed per account first over the session's vouchers up to
-// `to`, read through the covering index of the lines by voucher, and only the per-account
-// sums, about 2,000 rows, are joined to the chart.
-const char* kTrialBalance =
+// The trial balance: every Detail account of the session with its opening at the start of
+// `from` (the session's opening plus its lines before `from`), its debits and credits from
+// `from` to `to`, and its closing balance.
+//
+// Joining a million lines to their vouchers costs a look-up per line, and on SQLite grouping
+// the joined rows costs a sort of a million rows besides. Vouchers are entered nearly in date
+// order, so the voucher ids mostly tell the dates: the lines of ids [lo, a) are those before
+// `from` and of [a, b) those from `from` to `to`. The lines are summed per account over these
+// two id ranges straight from the lines, without a join (SQLite reads them in account order
+// from the covering index, PostgreSQL in parallel), and the few vouchers whose id puts them in
+// the wrong part - a voucher entered days after its date across `from` or `to`, or one of
+// another session within the ranges - have their lines moved to their own part by a small
+// joined correction. Any lo, a and b give the right figures; good ones keep the corrections
+// few, and when they are not few the plain grouped query serves.
+struct TrialBounds {
+    qint64 lo = 0; // the session's first voucher, by the first working date
+    qint64 a = 0;  // the first voucher dated from `from`
+    qint64 b = 0;  // the first voucher dated after `to`
+};
+
+// The rows of a trial balance from per-account sums (%1: AccountNo, BeforeFrom, Debit,
+// Credit), for the session bound last.
+const char* kTrialBalanceRows =
     "SELECT a.AccountNo, a.AccountTitle, a.AccountType, a.ParentAccount, "
     "sb.OpeningBal + COALESCE(m.BeforeFrom, 0) AS Opening, "
     "COALESCE(m.Debit, 0) AS Debit, COALESCE(m.Credit, 0) AS Credit, "
     "sb.OpeningBal + COALESCE(m.BeforeFrom, 0) + COALESCE(m.Debit, 0) - COALESCE(m.Credit, 0) "
     "AS Closing "
-    "FROM SessionBalances sb "
-    "INNER JOIN Accounts a ON a.AccountNo = sb.AccountNo "
-    "LEFT OUTER JOIN ("
-    "SELECT d.AccountNo, "
-    "SUM(CASE WHEN v.VoucherDate < ? THEN d.Signed ELSE 0 END) AS BeforeFrom, "
-    "SUM(CASE WHEN v.VoucherDate >= ? AND d.Signed > 0 THEN d.Signed ELSE 0 END) AS Debit, "
-    "SUM(CASE WHEN v.VoucherDate >= ? AND d.Signed < 0 THEN -d.Signed ELSE 0 END) AS Credit "
-    "FROM Voucher v INNER JOIN ("
-    "SELECT VoucherID, AccountNo, "
-    "CASE WHEN DrOrCr = 'Dr' THEN Amount WHEN DrOrCr = 'Cr' THEN -Amount ELSE 0 END AS Signed "
-    "FROM VoucherDetails) d ON d.VoucherID = v.VoucherID "
-    "WHERE v.SessionID = ? AND v.VoucherDate <= ? "
-    "GROUP BY d.AccountNo) m ON m.AccountNo = sb.AccountNo "
-    "WHERE sb.SessionID = ? "
-    "ORDER BY a.AccountNo";
+    "FROM SessionBalances sb INNER JOIN Accounts a ON a.AccountNo = sb.AccountNo "
+    "LEFT OUTER JOIN (%1) m ON m.AccountNo = sb.AccountNo "
+    "WHERE sb.SessionID = ? ORDER BY a.AccountNo";
 
-// The plain grouped query the one above is measured against: the chart joined to every line
-// and grouped over the joined rows.
-const char* kTrialBalancePlain =
-    "SELECT a.AccountNo, a.AccountTitle, a.AccountType, a.ParentAccount, "
-    "MAX(sb.OpeningBal) + SUM(CASE WHEN v.VoucherDate < ? AND d.DrOrCr = 'Dr' THEN d.Amount "
-    "WHEN v.VoucherDate < ? AND d.DrOrCr = 'Cr' THEN -d.Amount ELSE 0 END) AS Opening, "
-    "SUM(CASE WHEN v.VoucherDate >= ? AND d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS Debit, "
-    "SUM(CASE WHEN v.VoucherDate >= ? AND d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit "
-    "FROM Accounts a "
-    "INNER JOIN SessionBalances sb ON sb.AccountNo = a.AccountNo AND sb.SessionID = ? "
-    "LEFT OUTER JOIN VoucherDetails d ON d.AccountNo = a.AccountNo "
-    "LEFT OUTER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-    "AND v.SessionID = ? AND v.VoucherDate <= ? "
-    "GROUP BY a.AccountNo, a.AccountTitle, a.AccountType, a.ParentAccount "
-    "ORDER BY a.AccountNo";
+constexpr int kMostCorrections = 2000;
+int gLastCorrections = 0; // misplaced vouchers of the last trial balance, for the report
+
+// The first voucher of the session's first date on or after (or after) a date.
+QString firstVoucherSql(const char* dateCondition) {
+    return QStringLiteral("(SELECT MIN(VoucherID) FROM Voucher WHERE SessionID = ? AND "
+                          "VoucherDate = (SELECT MIN(VoucherDate) FROM Voucher "
+                          "WHERE SessionID = ?%1))")
+        .arg(QLatin1String(dateCondition));
+}
+
+TrialBounds trialBounds(db::Connection& conn, int session, const QDate& from, const QDate& to) {
+    db::RecordSet rs = conn.query(
+        QStringLiteral("SELECT %1 AS Lo, %2 AS A, %3 AS B, (SELECT MAX(VoucherID) FROM Voucher) AS Top")
+            .arg(firstVoucherSql(""), firstVoucherSql(" AND VoucherDate >= ?"),
+                 firstVoucherSql(" AND VoucherDate > ?")),
+        {session, session, session, session, from, session, session, to});
+    TrialBounds t;
+    const qint64 beyond = rs.integer(QStringLiteral("Top")) + 1;
+    t.lo = rs.isNull(QStringLiteral("Lo")) ? beyond : rs.integer(QStringLiteral("Lo"));
+    t.b = rs.isNull(QStringLiteral("B")) ? beyond : rs.integer(QStringLiteral("B"));
+    t.a = rs.isNull(QStringLiteral("A")) ? t.b : rs.integer(QStringLiteral("A"));
+    t.a = qMax(t.a, t.lo);
+    t.b = qMax(t.b, t.a);
+    return t;
+}
+
+// The part a voucher id puts a line in (0 before `from`, 1 within, else 2) and the part its
+// voucher really belongs to; parameters lo, a, a, b and session, to, from.
+const char* kPartById =
+    "(CASE WHEN %1.VoucherID >= ? AND %1.VoucherID < ? THEN 0 "
+    "WHEN %1.VoucherID >= ? AND %1.VoucherID < ? THEN 1 ELSE 2 END)";
+const char* kPartByVoucher =
+    "(CASE WHEN v.SessionID <> ? OR v.VoucherDate > ? THEN 2 WHEN v.VoucherDate < ? THEN 0 "
+    "ELSE 1 END)";
+
+db::RecordSet trialBalancePlain(db::Connection& conn, int session, const QDate& from,
+                                const QDate& to);
+
+db::RecordSet trialBalance(db::Connection& conn, int session, const QDate& from,
+                           const QDate& to) {
+    const TrialBounds t = trialBounds(conn, session, from, to);
+    const QVariantList byId = {t.lo, t.a, t.a, t.b};
+    const QVariantList byVoucher = {session, to, from};
+    const QString partById = QString::fromLatin1(kPartById).arg(QStringLiteral("v"));
+    const QString partByVoucher = QString::fromLatin1(kPartByVoucher);
+
+    db::RecordSet misplaced = conn.query(
+        QStringLiteral("SELECT v.VoucherID FROM Voucher v WHERE %1 <> %2")
+            .arg(partById, partByVoucher),
+        byId + byVoucher);
+    gLastCorrections = misplaced.recordCount();
+    if (misplaced.recordCount() > kMostCorrections)
+        return trialBalancePlain(conn, session, from, to);
+
+    const QString signedAmount = ledger::signedAmountSql(QStringLiteral("d"));
+    const QString debit = ledger::sideAmountSql(QStringLiteral("d"), QStringLiteral("Dr"));
+    const QString credit = ledger::sideAmountSql(QStringLiteral("d"), QStringLiteral("Cr"));
+    QVariantList params;
+    QString parts = QStringLiteral(
+                        "SELECT d.AccountNo, "
+                        "SUM(CASE WHEN d.VoucherID >= ? AND d.VoucherID < ? THEN %1 END) AS BeforeFrom, "
+                        "SUM(CASE WHEN d.VoucherID >= ? AND d.VoucherID < ? THEN %2 END) AS Debit, "
+                        "SUM(CASE WHEN d.VoucherID >= ? AND d.VoucherID < ? THEN %3 END) AS Credit "
+                        "FROM VoucherDetails d GROUP BY d.AccountNo")
+                        .arg(signedAmount, debit, credit);
+    // No condition on the voucher id outside the sums: SQLite would read the lines through the
+    // voucher index and sort them all, and PostgreSQL would misjudge how many it groups.
+    params << t.lo << t.a << t.a << t.b << t.a << t.b;
+    if (!misplaced.isEmpty()) {
+        // Each misplaced line counts in its voucher's part and not in the part of its id.
+        const QString idPart = QString::fromLatin1(kPartById).arg(QStringLiteral("d"));
+        const auto moved = [&](int part) {
+            return QStringLiteral("((CASE WHEN %1 = %3 THEN 1 ELSE 0 END) - "
+                                  "(CASE WHEN %2 = %3 THEN 1 ELSE 0 END))")
+                .arg(partByVoucher, idPart)
+                .arg(part);
+        };
+        QStringList marks;
+        QVariantList ids;
+        for (misplaced.moveFirst(); !misplaced.eof(); misplaced.moveNext()) {
+            marks << QStringLiteral("?");
+            ids << misplaced.integer(QStringLiteral("VoucherID"));
+        }
+        parts += QStringLiteral(" UNION ALL SELECT d.AccountNo, SUM(%1 * %2), SUM(%3 * %4), "
+                                "SUM(%5 * %4) FROM VoucherDetails d "
+                                "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                                "WHERE d.VoucherID IN (%6) GROUP BY d.AccountNo")
+                     .arg(moved(0), signedAmount, debit, moved(1), credit,
+                          marks.join(QStringLiteral(", ")));
+        for (int i = 0; i < 3; ++i)
+            params << byVoucher << byId;
+        params << ids;
+    }
+    params << session;
+    return conn.query(QString::fromLatin1(kTrialBalanceRows)
+                          .arg(QStringLiteral("SELECT AccountNo, SUM(BeforeFrom) AS BeforeFrom, "
+                                              "SUM(Debit) AS Debit, SUM(Credit) AS Credit "
+                                              "FROM (%1) Parts GROUP BY AccountNo")
+                                   .arg(parts)),
+                      params);
+}
+
+// The plain grouped query the one above is measured against: the session's lines joined to
+// their vouchers and grouped per account, with the covering indexes of the lines.
+db::RecordSet trialBalancePlain(db::Connection& conn, int session, const QDate& from,
+                                const QDate& to) {
+    return conn.query(
+        QString::fromLatin1(kTrialBalanceRows)
+            .arg(QStringLiteral(
+                "SELECT d.AccountNo, "
+                "SUM(CASE WHEN v.VoucherDate < ? AND d.DrOrCr = 'Dr' THEN d.Amount "
+                "WHEN v.VoucherDate < ? AND d.DrOrCr = 'Cr' THEN -d.Amount ELSE 0 END) AS BeforeFrom, "
+                "SUM(CASE WHEN v.VoucherDate >= ? AND d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS Debit, "
+                "SUM(CASE WHEN v.VoucherDate >= ? AND d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit "
+                "FROM Voucher v INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID "
+                "WHERE v.SessionID = ? AND v.VoucherDate <= ? GROUP BY d.AccountNo")),
+        {from, from, from, from, session, to, session});
+}
 
 QDate trialFrom(const Ledger& l) { return l.sessionFrom.addMonths(3); }
 QDate trialTo(const Ledger& l) { return l.sessionTo.addMonths(-1); }
 
 db::RecordSet trialBalance(const Ledger& l) {
-    const QDate from = trialFrom(l);
-    const QDate to = trialTo(l);
-    return l.conn->query(QString::fromLatin1(kTrialBalance),
-                         {from, from, from, l.session, to, l.session});
+    return trialBalance(*l.conn, l.session, trialFrom(l), trialTo(l));
 }
 
 db::RecordSet trialBalancePlain(const Ledger& l) {
-    const QDate from = trialFrom(l);
-    const QDate to = trialTo(l);
-    return l.conn->query(QString::fromLatin1(kTrialBalancePlain),
-                         {from, from, from, from, l.session, l.session, to});
+    return trialBalancePlain(*l.conn, l.session, trialFrom(l), trialTo(l));
 }
 
 // Both shapes give the same figures, the debits equal the credits, and the cash account's
 // closing agrees with the balance look-up up to the same date.
-void checkTrialBalance(const Ledger& l) {
-    db::RecordSet tb = trialBalance(l);
-    db::RecordSet plain = trialBalancePlain(l);
+void checkTrialBalance(const Ledger& l, const QDate& from, const QDate& to) {
+    db::RecordSet tb = trialBalance(*l.conn, l.session, from, to);
+    db::RecordSet plain = trialBalancePlain(*l.conn, l.session, from, to);
     if (tb.recordCount() != plain.recordCount() || tb.recordCount() == 0)
         fail(QStringLiteral("the trial balances differ in rows: %1 and %2")
                  .arg(tb.recordCount())
@@ -382,7 +486,7 @@ void checkTrialBalance(const Ledger& l) {
             cashClosing = tb.number(QStringLiteral("Closing"));
     }
     const double cash =
-        ledger::GetAccountBalance(*l.conn, kCashAccount, trialTo(l).addDays(1), l.session, false)
+        ledger::GetAccountBalance(*l.conn, kCashAccount, to.addDays(1), l.session, false)
             .value_or(0);
     if (std::fabs(debit - credit) > 0.01 || std::fabs(cash - cashClosing) > 0.01 ||
         std::fabs(closing - opening - debit + credit) > 0.01)
@@ -392,8 +496,9 @@ void checkTrialBalance(const Ledger& l) {
                  .arg(credit, 0, 'f', 2)
                  .arg(cash, 0, 'f', 2)
                  .arg(cashClosing, 0, 'f', 2));
-    std::printf("  trial balance: %d accounts, debits %.2f = credits %.2f\n", tb.recordCount(),
-                debit, credit);
+    std::printf("  trial balance %s to %s: %d accounts, debits %.2f = credits %.2f, %d vouchers corrected\n",
+                qPrintable(from.toString(Qt::ISODate)), qPrintable(to.toString(Qt::ISODate)),
+                tb.recordCount(), debit, credit, gLastCorrections);
 }
 
 // --- the benchmarks --------------------------------------------------------------------------
@@ -465,7 +570,9 @@ void registerBenchmarks(const Ledger& ledger, const QString& layout) {
 }
 
 void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout) {
-    checkTrialBalance(ledger);
+    checkTrialBalance(ledger, trialFrom(ledger), trialTo(ledger));
+    checkTrialBalance(ledger, ledger.sessionFrom, ledger.sessionTo);
+    checkTrialBalance(ledger, ledger.sessionFrom.addMonths(5), ledger.sessionFrom.addMonths(6));
     registerBenchmarks(ledger, layout);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::ClearRegisteredBenchmarks();

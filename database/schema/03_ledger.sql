@@ -103,6 +103,8 @@ CREATE INDEX ix_Voucher_SessionNo ON Voucher (SessionID, VoucherNo);
 CREATE INDEX ix_Voucher_Serial ON Voucher (SessionID, upper(substr(VoucherNo, 1, 3)), (CASE WHEN length(VoucherNo) BETWEEN 4 AND 12 AND ltrim(substr(VoucherNo, 4), '0123456789') = '' THEN CAST(substr(VoucherNo, 4) AS INTEGER) END));
 -- books, statements and the closing revert by date
 CREATE INDEX ix_Voucher_Date ON Voucher (VoucherDate);
+-- a session's vouchers by date: the first voucher of a date, the vouchers of a date range
+CREATE INDEX ix_Voucher_SessionDate ON Voucher (SessionID, VoucherDate, VoucherID);
 CREATE INDEX ix_Voucher_No ON Voucher (VoucherNo);
 
 -- Ledger voucher lines, shown in VoucherDetailID order. PatientID is the patient the line

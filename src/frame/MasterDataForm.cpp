@@ -1,6 +1,7 @@
 #include "frame/MasterDataForm.h"
 
 #include "frame/DeleteGuard.h"
+#include "frame/FormCycle.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
@@ -28,34 +29,9 @@ namespace {
 const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
 const QString kSaveValidation = QStringLiteral("Save Validation");
 
-db::Connection& conn() {
-    if (!db::gConnection)
-        throw db::DbError(QStringLiteral("The database connection is not open."), QString());
-    return *db::gConnection;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-// The main window stays disabled while a record is written, and usable again whatever happens.
-class MainWindowBusy {
-public:
-    MainWindowBusy() : w_(ui::mainWindow()) {
-        if (w_)
-            w_->setEnabled(false);
-    }
-    ~MainWindowBusy() {
-        if (w_)
-            w_->setEnabled(true);
-    }
-
-private:
-    QWidget* w_;
-};
+using formcycle::conn;
+using formcycle::MainWindowBusy;
+using formcycle::makeButton;
 
 } // namespace
 
@@ -142,10 +118,7 @@ void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
 }
 
 QString MasterDataForm::cleanText(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char('\r'));
-    t.remove(QLatin1Char('\n'));
-    return t.trimmed();
+    return formcycle::cleanText(text);
 }
 
 QString MasterDataForm::fullBaseStatement() const {
@@ -449,12 +422,7 @@ void MasterDataForm::Delete() {
                            {key});
             tx.commit();
         }
-        qint64 move = NavNext;
-        if (key > nav_.lowestKey)
-            move = NavPrevious;
-        else if (key >= nav_.highestKey)
-            move = NavNewest;
-        navigate(move);
+        navigate(formcycle::moveAfterDelete(key, nav_.lowestKey, nav_.highestKey));
         SetButtonState(ModeBrowse);
         fillList();
         selectLastListRow();
@@ -499,10 +467,6 @@ void MasterDataForm::MoveLast() { ShowKey(NavLast); }
 
 bool MasterDataForm::reportError(const QString& action, const std::exception& e) {
     // The transaction was rolled back by its guard; the window keeps its mode and typed values.
-    const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-    const QString reason = dbError ? dbError->message() : QString::fromLocal8Bit(e.what());
-    ui::msgCritical(QStringLiteral("An error occurred while %1:\n%2").arg(action, reason));
-    if (QWidget* w = ui::mainWindow())
-        w->setEnabled(true);
+    formcycle::reportError(action, e);
     return false;
 }

@@ -1,5 +1,7 @@
 #include "ledger/LedgerCheck.h"
 
+#include "ledger/LedgerSql.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
@@ -19,15 +21,17 @@ QStringList CheckLedger(db::Connection& connection) {
     QStringList findings;
 
     // Amounts have 4 decimals; a difference below half of the last one is binary noise.
-    db::RecordSet unbalanced = connection.query(QStringLiteral(
-        "SELECT v.VoucherID, v.VoucherNo, "
-        "SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS Debit, "
-        "SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit "
-        "FROM Voucher v INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID "
-        "GROUP BY v.VoucherID, v.VoucherNo "
-        "HAVING ABS(SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) "
-        "- SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END)) >= 0.00005 "
-        "ORDER BY v.VoucherID"));
+    const QString debit = QStringLiteral("COALESCE(SUM(%1), 0)")
+                              .arg(sideAmountSql(QStringLiteral("d"), QStringLiteral("Dr")));
+    const QString credit = QStringLiteral("COALESCE(SUM(%1), 0)")
+                               .arg(sideAmountSql(QStringLiteral("d"), QStringLiteral("Cr")));
+    db::RecordSet unbalanced = connection.query(
+        QStringLiteral("SELECT v.VoucherID, v.VoucherNo, %1 AS Debit, %2 AS Credit "
+                       "FROM Voucher v INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID "
+                       "GROUP BY v.VoucherID, v.VoucherNo "
+                       "HAVING ABS(%1 - %2) >= 0.00005 "
+                       "ORDER BY v.VoucherID")
+            .arg(debit, credit));
     for (unbalanced.moveFirst(); !unbalanced.eof(); unbalanced.moveNext())
         findings << QStringLiteral("%1: debits %2 and credits %3 differ")
                         .arg(voucherName(unbalanced))

@@ -1,5 +1,7 @@
 #include "ledger/Lookups.h"
 
+#include "ledger/LedgerSql.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -52,7 +54,9 @@ int nextAccountUnder(db::Connection& connection, qint64 associatedAccount) {
 // (before `date` unless `allDates`). Empty when the account has no opening row in the session.
 std::optional<double> sessionBalance(db::Connection& connection, qint64 accountNo,
                                      const QDate& date, int sessionId, bool allDates) {
-    QVariantList params;
+    // The account and session go to the lines' subquery as values, not as references to the
+    // opening row, so PostgreSQL plans it knowing how busy the account is.
+    QVariantList params = {accountNo, sessionId};
     QString dateCondition;
     if (!allDates) {
         dateCondition = QStringLiteral(" AND v.VoucherDate < ?");
@@ -62,12 +66,11 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
     db::RecordSet rs = connection.query(
         QStringLiteral(
             "SELECT sb.OpeningBal, "
-            "(SELECT SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) "
-            "- SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) "
+            "(SELECT SUM(%1) "
             "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-            "WHERE d.AccountNo = sb.AccountNo AND v.SessionID = sb.SessionID%1) AS Movement "
+            "WHERE d.AccountNo = ? AND v.SessionID = ?%2) AS Movement "
             "FROM SessionBalances sb WHERE sb.SessionID = ? AND sb.AccountNo = ?")
-            .arg(dateCondition),
+            .arg(signedAmountSql(QStringLiteral("d")), dateCondition),
         params);
     if (rs.isEmpty())
         return std::nullopt;

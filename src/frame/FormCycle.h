@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QPushButton;
+class QWidget;
+
+namespace db {
+class Connection;
+}
+
+// Pieces of the save cycle that the master and the document windows share.
+namespace formcycle {
+
+// The one open connection; an error when there is none.
+db::Connection& conn();
+
+// A push button named as its member, that never turns into the default button.
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
+
+// The main window stays disabled while a record is written, and usable again whatever happens.
+class MainWindowBusy {
+public:
+    MainWindowBusy();
+    ~MainWindowBusy();
+    MainWindowBusy(const MainWindowBusy&) = delete;
+    MainWindowBusy& operator=(const MainWindowBusy&) = delete;
+
+private:
+    QWidget* w_;
+};
+
+// Cleaned typed text: trimmed, line breaks removed.
+QString cleanText(const QString& text);
+
+// The move that shows the neighbour of a deleted record: the nearest lower key, else the nearest
+// higher one, else the newest (it was the only record).
+qint64 moveAfterDelete(qint64 deletedKey, double lowestKey, double highestKey);
+
+// A database error during a save: the transaction was rolled back by its guard; the message
+// names the action and the engine's reason, and the main window is usable again.
+void reportError(const QString& action, const std::exception& e);
+
+} // namespace formcycle

@@ -1,0 +1,424 @@
+#include "frame/ReportFilterForm.h"
+
+#include "frame/Settings.h"
+#include "frame/frm_Main.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The value an emptied picker holds; it shows as a blank box.
+const QDate kEmptyDate(1752, 9, 14);
+
+// Filters per row of the filter frame (caption and control each).
+constexpr int kFiltersPerRow = 3;
+
+// Enter in a code box: to the combo while it has no choice, otherwise to Show.
+class CodeBoxEnter : public QObject {
+public:
+    CodeBoxEnter(QLineEdit* box, ui::DataCombo* combo, QPushButton* show)
+        : QObject(box), combo_(combo), show_(show) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (combo_->hasChoice())
+                    show_->setFocus();
+                else
+                    combo_->setFocus();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ui::DataCombo* combo_;
+    QPushButton* show_;
+};
+
+} // namespace
+
+ReportFilterForm::ReportFilterForm(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    fra_Filters = new QFrame(this);
+    fra_Filters->setObjectName(QStringLiteral("fra_Filters"));
+    fra_Filters->setFrameShape(QFrame::StyledPanel);
+    auto* top = new QHBoxLayout(fra_Filters);
+    filters_ = new QGridLayout;
+    top->addLayout(filters_, 1);
+    auto* buttons = new QVBoxLayout;
+    cmd_Show = new QPushButton(QStringLiteral("Sho&w"), fra_Filters);
+    cmd_Show->setObjectName(QStringLiteral("cmd_Show"));
+    cmd_Close = new QPushButton(QStringLiteral("&Close"), fra_Filters);
+    cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
+    buttons->addWidget(cmd_Show);
+    buttons->addWidget(cmd_Close);
+    buttons->addStretch();
+    top->addLayout(buttons);
+    layout->addWidget(fra_Filters);
+
+    CRViewer = new report::ReportViewer(this);
+    CRViewer->setObjectName(QStringLiteral("CRViewer"));
+    layout->addWidget(CRViewer, 1);
+
+    connect(cmd_Show, &QPushButton::clicked, this, &ReportFilterForm::ShowReport);
+    connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
+
+    if (frm_Main* main = frm_Main::instance()) {
+        const QPixmap picture = main->img_Desktop.picture(QStringLiteral("reportGraphics"));
+        if (!picture.isNull()) {
+            QPalette p = fra_Filters->palette();
+            p.setBrush(QPalette::Window, QBrush(picture));
+            fra_Filters->setPalette(p);
+            fra_Filters->setAutoFillBackground(true);
+        }
+    }
+    ui::KeyboardRules::install(this);
+}
+
+ReportFilterForm::~ReportFilterForm() = default;
+
+// ---- filters --------------------------------------------------------------------------------
+
+void ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
+    const int row = nextFilter_ / kFiltersPerRow;
+    const int col = (nextFilter_ % kFiltersPerRow) * 2;
+    ++nextFilter_;
+    auto* label = new QLabel(caption, fra_Filters);
+    label->setBuddy(control);
+    control->setParent(fra_Filters);
+    filters_->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
+    filters_->addWidget(control, row, col + 1);
+    filters_->setColumnStretch(col + 1, 1);
+}
+
+ui::DataCombo* ReportFilterForm::addSessionCombo() {
+    dbc_Session = new ui::DataCombo(fra_Filters);
+    dbc_Session->setObjectName(QStringLiteral("dbc_Session"));
+    addFilter(QStringLiteral("Session"), dbc_Session);
+    // Only the user's choice moves the dates; a session set by code leaves them alone.
+    connect(dbc_Session, &ui::DataCombo::choiceChanged, this, [this] {
+        if (QApplication::focusWidget() == dbc_Session)
+            onSessionChosen();
+    });
+    connect(dbc_Session, &QComboBox::activated, this, &ReportFilterForm::onSessionChosen);
+    return dbc_Session;
+}
+
+ui::DataCombo* ReportFilterForm::addBusinessUnitCombo() {
+    dbc_BusinessUnit = new ui::DataCombo(fra_Filters);
+    dbc_BusinessUnit->setObjectName(QStringLiteral("dbc_BusinessUnit"));
+    addFilter(QStringLiteral("Business Unit"), dbc_BusinessUnit);
+    return dbc_BusinessUnit;
+}
+
+ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QString& caption,
+                                                const QString& codeBox, QLineEdit** code) {
+    auto* combo = new ui::DataCombo(fra_Filters);
+    combo->setObjectName(name);
+    if (codeBox.isEmpty()) {
+        addFilter(caption, combo);
+        return combo;
+    }
+    auto* box = new QLineEdit(fra_Filters);
+    box->setObjectName(codeBox);
+    box->setMaximumWidth(90);
+    auto* pair = new QWidget(fra_Filters);
+    auto* h = new QHBoxLayout(pair);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(box);
+    h->addWidget(combo, 1);
+    addFilter(caption, pair);
+    if (code)
+        *code = box;
+
+    // The code is the combo's bound value: typed codes choose the record, a choice shows its code.
+    connect(box, &QLineEdit::textEdited, combo, [combo](const QString& text) {
+        const QString typed = text.trimmed();
+        combo->setBoundText(typed);
+        if (typed.isEmpty() || combo->BoundText() != typed)
+            combo->clearChoice();
+    });
+    connect(combo, &ui::DataCombo::choiceChanged, box, [combo, box] {
+        if (box->hasFocus())
+            return;
+        box->setText(combo->BoundText());
+    });
+    box->installEventFilter(new CodeBoxEnter(box, combo, cmd_Show));
+    return combo;
+}
+
+void ReportFilterForm::addDatePickers(bool mayBeEmpty) {
+    datesMayBeEmpty_ = mayBeEmpty;
+    dtp_From = new ui::DateBox(fra_Filters);
+    dtp_From->setObjectName(QStringLiteral("dtp_From"));
+    dtp_To = new ui::DateBox(fra_Filters);
+    dtp_To->setObjectName(QStringLiteral("dtp_To"));
+    for (ui::DateBox* d : {dtp_From, dtp_To}) {
+        d->setMinimumDate(kEmptyDate);
+        if (mayBeEmpty)
+            d->setSpecialValueText(QStringLiteral(" "));
+    }
+    addFilter(QStringLiteral("From"), dtp_From);
+    addFilter(QStringLiteral("To"), dtp_To);
+    connect(dtp_From, &QDateEdit::dateChanged, this, &ReportFilterForm::onFromChanged);
+}
+
+QComboBox* ReportFilterForm::addDecimalList() {
+    cbo_Decimal = new QComboBox(fra_Filters);
+    cbo_Decimal->setObjectName(QStringLiteral("cbo_Decimal"));
+    cbo_Decimal->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+    addFilter(QStringLiteral("Decimals"), cbo_Decimal);
+    return cbo_Decimal;
+}
+
+QComboBox* ReportFilterForm::addStyleList(const QStringList& styles) {
+    Cbo_Style = new QComboBox(fra_Filters);
+    Cbo_Style->setObjectName(QStringLiteral("Cbo_Style"));
+    Cbo_Style->addItems(styles);
+    addFilter(QStringLiteral("Style"), Cbo_Style);
+    return Cbo_Style;
+}
+
+void ReportFilterForm::FillCombo() {
+    if (dbc_Session) {
+        dbc_Session->fill(*db::gConnection,
+                          QStringLiteral("SELECT  SessionID, SessionTitle FROM  SessionInfo ORDER BY "
+                                         "SessionID DESC "),
+                          {}, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
+        if (dbc_Session->count() > 0)
+            dbc_Session->setCurrentIndex(0);
+    }
+    if (dbc_BusinessUnit) {
+        dbc_BusinessUnit->fill(*db::gConnection,
+                               QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM "
+                                              "gen_BusinessUnitsInfo WHERE Discontinue = 0 ORDER BY "
+                                              "BusinessUnitTitle"),
+                               {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
+        dbc_BusinessUnit->clearChoice();
+    }
+}
+
+// ---- dates ----------------------------------------------------------------------------------
+
+bool ReportFilterForm::isEmpty(const ui::DateBox* picker) const {
+    return !picker || (datesMayBeEmpty_ && picker->date() == kEmptyDate);
+}
+
+QDate ReportFilterForm::fromDate() const { return isEmpty(dtp_From) ? QDate() : dtp_From->date(); }
+QDate ReportFilterForm::toDate() const { return isEmpty(dtp_To) ? QDate() : dtp_To->date(); }
+
+void ReportFilterForm::clearDate(ui::DateBox* picker) {
+    if (picker && datesMayBeEmpty_)
+        picker->setDate(kEmptyDate);
+}
+
+void ReportFilterForm::setDefaultDates() {
+    if (!dtp_From)
+        return;
+    settingDates_ = true;
+    dtp_From->setDate(datesStartOnDailyDate() ? gDailyDate : gSessionFrom);
+    dtp_To->setEnabled(true);
+    dtp_To->setDate(gDailyDate);
+    settingDates_ = false;
+}
+
+void ReportFilterForm::onSessionChosen() {
+    if (!dtp_From)
+        return;
+    if (!dbc_Session->hasChoice()) {
+        setDefaultDates();
+        return;
+    }
+    try {
+        const db::RecordSet rs = db::gConnection->query(
+            QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?"),
+            {dbc_Session->boundId()});
+        if (rs.isEmpty())
+            return;
+        settingDates_ = true;
+        dtp_From->setDate(rs.date(QStringLiteral("SessionFrom")));
+        dtp_To->setEnabled(true);
+        dtp_To->setDate(rs.date(QStringLiteral("SessionTo")));
+        settingDates_ = false;
+    } catch (const db::DbError& e) {
+        settingDates_ = false;
+        ui::msgCritical(e.message(), QString(), this);
+    }
+}
+
+void ReportFilterForm::onFromChanged() {
+    if (settingDates_)
+        return;
+    settingDates_ = true;
+    if (isEmpty(dtp_From)) {
+        clearDate(dtp_To);
+    } else {
+        dtp_To->setEnabled(true);
+        const QDate to = toDate();
+        if (to.isValid() && dtp_From->date() > to)
+            dtp_To->setDate(dtp_From->date());
+        else
+            dtp_To->setDate(gDailyDate);
+    }
+    settingDates_ = false;
+}
+
+// ---- criteria and statement -----------------------------------------------------------------
+
+QString ReportFilterForm::CriteriaText() const {
+    QStringList parts = criteriaParts();
+    const QDate from = fromDate();
+    if (from.isValid()) {
+        const QDate to = toDate();
+        if (to.isValid() && to != from)
+            parts << QStringLiteral(" From: ") + ui::formatDate(from) + QStringLiteral(" To ") +
+                         ui::formatDate(to);
+        else
+            parts << singleDateLabel() + ui::formatDate(from);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void ReportFilterForm::addKeyClause(Statement& s, const QString& column, const ui::DataCombo* combo) {
+    if (!combo || !combo->hasChoice())
+        return;
+    s.sql += QStringLiteral(" And (") + column + QStringLiteral(" = ?)");
+    s.params << combo->boundId();
+}
+
+void ReportFilterForm::addNumberClause(Statement& s, const QString& column, const QLineEdit* box) {
+    if (!box)
+        return;
+    bool ok = false;
+    const qint64 n = box->text().trimmed().toLongLong(&ok);
+    if (!ok || n <= 0)
+        return;
+    s.sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
+    s.params << n;
+}
+
+ReportFilterForm::Statement ReportFilterForm::BuildStatement() const {
+    Statement s;
+    s.sql = baseStatement() + whereKeyword();
+    addClauses(s);
+    const QString column = dateColumn();
+    const QDate from = fromDate();
+    if (!column.isEmpty() && from.isValid()) {
+        // Whole days: from the first day's start up to the start of the day after the last, so
+        // entries stamped with a time of day on the last day are kept.
+        const QDate to = toDate().isValid() ? toDate() : from;
+        s.sql += QStringLiteral(" AND (") + column + QStringLiteral(" >= ? AND ") + column +
+                 QStringLiteral(" < ?)");
+        s.params << from << to.addDays(1);
+    }
+    const QString order = orderBy();
+    if (!order.isEmpty())
+        s.sql += QStringLiteral(" ") + order;
+    return s;
+}
+
+// ---- Show -----------------------------------------------------------------------------------
+
+void ReportFilterForm::setStatus(const QString& text) {
+    if (frm_Main* main = frm_Main::instance())
+        main->setPanelText(2, text);
+}
+
+void ReportFilterForm::ShowReport() {
+    if (showing_)
+        return;
+    if (!checkFilters())
+        return;
+    showing_ = true;
+    cmd_Show->setEnabled(false);
+    report::PrintJob job;
+    try {
+        const Statement s = BuildStatement();
+        job.sql = s.sql;
+        job.params = s.params;
+        job.title = ReportTitle();
+        job.parameters = parameters();
+    } catch (const std::exception& e) {
+        ui::msgCritical(QString::fromUtf8(e.what()), QString(), this);
+        cmd_Show->setEnabled(true);
+        showing_ = false;
+        return;
+    }
+    job.layout = [this] { return layout(); };
+    job.viewer = CRViewer;
+    job.zoomPercent = zoomPercent();
+    job.refuseEmpty = refuseEmpty();
+    job.status = [this](const QString& text) { setStatus(text); };
+    job.parent = this;
+    report::RunPrintRoutine(job);
+    cmd_Show->setEnabled(true);
+    showing_ = false;
+}
+
+// ---- window events --------------------------------------------------------------------------
+
+void ReportFilterForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        ui::CenterForm(this, ui::mainWindow());
+        firstActivation();
+    }
+}
+
+void ReportFilterForm::firstActivation() {
+    try {
+        FillCombo();
+    } catch (const db::DbError& e) {
+        ui::msgCritical(e.message(), QString(), this);
+    }
+    QCoreApplication::processEvents();
+    setDefaultDates();
+    if (cbo_Decimal)
+        cbo_Decimal->setCurrentIndex(0);
+    if (Cbo_Style && Cbo_Style->count() > 0)
+        Cbo_Style->setCurrentIndex(0);
+    if (QWidget* w = mainFilter(); w && w->isEnabled())
+        w->setFocus();
+}
+
+void ReportFilterForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The layout keeps the viewer filling the window below the filters.
+    if (CRViewer)
+        CRViewer->Zoom(1);
+}
+
+void ReportFilterForm::closeEvent(QCloseEvent* event) {
+    CRViewer->SetReportSource(report::ReportObject());
+    if (frm_Main* main = frm_Main::instance())
+        main->setPanelText(2, QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                  .toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/report/ReportObject.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QVariantList>
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace report {
+class ReportViewer;
+}
+namespace ui {
+class DataCombo;
+class DateBox;
+} // namespace ui
+
+// The pattern of every report window: a frame of filters at the top, the buttons Show and
+// Close, and an embedded report viewer filling the rest of the window. Show turns the filters
+// into one SELECT with its values bound, runs it, fills a layout of the report library with the
+// rows, the window's title and its parameter fields, and shows it in the embedded viewer. A
+// window derives from it and gives its filters, statement, layout and parameter positions.
+class ReportFilterForm : public QWidget {
+    Q_OBJECT
+public:
+    ~ReportFilterForm() override;
+
+    QFrame* fra_Filters = nullptr;
+    QPushButton* cmd_Show = nullptr;
+    QPushButton* cmd_Close = nullptr;
+    report::ReportViewer* CRViewer = nullptr;
+
+    // The common filters; a window creates the ones it has (nullptr otherwise).
+    ui::DataCombo* dbc_Session = nullptr;
+    ui::DataCombo* dbc_BusinessUnit = nullptr;
+    ui::DateBox* dtp_From = nullptr;
+    ui::DateBox* dtp_To = nullptr;
+    QComboBox* cbo_Decimal = nullptr;
+    QComboBox* Cbo_Style = nullptr;
+
+    // What the filters that are set say, as the layout prints it: the window's parts joined
+    // with ", ", the date part last.
+    QString CriteriaText() const;
+
+    // The dates of the pickers; a null date when the picker is empty.
+    QDate fromDate() const;
+    QDate toDate() const;
+    // Empties a picker that may be left empty (the From picker empties To with it).
+    void clearDate(ui::DateBox* picker);
+
+    // The statement Show runs and the values bound to it.
+    struct Statement {
+        QString sql;
+        QVariantList params;
+    };
+    Statement BuildStatement() const;
+
+    // cmd_Show: refused filters, the statement, the report in the embedded viewer.
+    void ShowReport();
+
+protected:
+    explicit ReportFilterForm(QWidget* parent = nullptr);
+
+    // The filters: each is put in the filter frame at the next place, with its caption.
+    ui::DataCombo* addSessionCombo();
+    ui::DataCombo* addBusinessUnitCombo();
+    // A look-up combo with a code box beside it (`codeBox` empty for records without codes).
+    ui::DataCombo* addLookupCombo(const QString& name, const QString& caption,
+                                  const QString& codeBox = QString(), QLineEdit** code = nullptr);
+    // The From and To pickers; `mayBeEmpty` lets the user empty them.
+    void addDatePickers(bool mayBeEmpty = false);
+    QComboBox* addDecimalList();
+    QComboBox* addStyleList(const QStringList& styles);
+    // Any other control of the window, with its caption.
+    void addFilter(const QString& caption, QWidget* control);
+
+    // What a window gives.
+    virtual QString ReportTitle() const = 0;
+    // The column list and FROM part.
+    virtual QString baseStatement() const = 0;
+    // " where 0=0" as a rule.
+    virtual QString whereKeyword() const { return QStringLiteral(" where 0=0"); }
+    // The window's clauses, in its order, each with its values bound; the date clause follows.
+    virtual void addClauses(Statement& statement) const { Q_UNUSED(statement); }
+    // The date column the pickers filter; empty for no date clause.
+    virtual QString dateColumn() const { return QString(); }
+    virtual QString orderBy() const { return QString(); }
+    // The layout the style list (and kind lists) select: a new report object each time.
+    virtual report::ReportObject layout() const = 0;
+    // The parameter fields from position 1 (1 is the company name).
+    virtual QVariantList parameters() const = 0;
+    // The window's parts of the criteria text, in order.
+    virtual QStringList criteriaParts() const { return {}; }
+    // The date label used when From and To are the same day.
+    virtual QString singleDateLabel() const { return QStringLiteral(" Date :"); }
+    // Required filters: a missing one shows its message, takes the focus and returns false.
+    virtual bool checkFilters() { return true; }
+    // Fills the combos and lists and sets their defaults; the base fills the common ones.
+    virtual void FillCombo();
+    // The window's main filter, focused on the first activation when it is enabled.
+    virtual QWidget* mainFilter() const { return nullptr; }
+    virtual int zoomPercent() const { return 100; }
+    virtual bool refuseEmpty() const { return true; }
+    // Both pickers on gDailyDate rather than From on gSessionFrom.
+    virtual bool datesStartOnDailyDate() const { return false; }
+
+    // Helpers for clauses: a chosen combo's key, a whole number above 0.
+    static void addKeyClause(Statement& s, const QString& column, const ui::DataCombo* combo);
+    static void addNumberClause(Statement& s, const QString& column, const QLineEdit* box);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void firstActivation();
+    void setDefaultDates();
+    void onSessionChosen();
+    void onFromChanged();
+    void setStatus(const QString& text);
+    bool isEmpty(const ui::DateBox* picker) const;
+
+    QGridLayout* filters_ = nullptr;
+    int nextFilter_ = 0;
+    bool activated_ = false;
+    bool showing_ = false;
+    bool datesMayBeEmpty_ = false;
+    bool settingDates_ = false;
+};

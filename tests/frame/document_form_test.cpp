@@ -1,0 +1,514 @@
+// The document window pattern, proved with a small sales-like window whose posting writes one
+// read-only voucher per document and can be told to fail: prerequisites, New with the proposed
+// number, refused saves, a failing posting, Save, Go, the edit lock, Update re-posting into the
+// same voucher, Cancel, Delete with its voucher, and two connections numbering at once.
+#include "TestDatabase.h"
+
+#include "frame/DocumentForm.h"
+#include "frame/Settings.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+qint64 NextSalesNo(db::Connection& c, qint64 session) {
+    const QVariant max = c.scalar(
+        QStringLiteral("SELECT MAX(SalesVNo) FROM data_SalesInfo WHERE SessionID = ? AND Type = 'SALES'"), {session});
+    return max.isNull() ? 1 : max.toLongLong() + 1;
+}
+
+qint64 InsertSales(db::Connection& c, qint64 number, qint64 session, const QDate& date, const QString& remarks) {
+    return c.insertReturningId(
+        QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, Type, Remarks, TotalAmount) "
+                       "VALUES (?, ?, ?, 'SALES', ?, 0)"),
+        {number, date, session, remarks}, QStringLiteral("SalesID"));
+}
+
+// Writes one read-only voucher of the document's total; a document that has its voucher already
+// is re-posted into it.
+class FakePosting : public DocumentPosting {
+public:
+    bool fail = false;
+    bool AddVoucher(db::Connection& c, qint64 id) override { return post(c, id); }
+    bool UpdateVoucher(db::Connection& c, qint64 id) override { return post(c, id); }
+    bool DeleteVoucher(db::Connection& c, qint64 id) override {
+        if (fail)
+            return false;
+        const QVariant v = c.scalar(QStringLiteral("SELECT AccountVoucherID FROM data_SalesInfo WHERE SalesID = ?"), {id});
+        c.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {v});
+        c.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {v});
+        return true;
+    }
+
+private:
+    bool post(db::Connection& c, qint64 id) {
+        if (fail)
+            return false;
+        db::RecordSet doc = c.query(QStringLiteral("SELECT SalesVNo, SalesDate, SessionID, AccountVoucherID, "
+                                                   "(SELECT SUM(Quantity * UnitRate) FROM data_SalesDetail d "
+                                                   "WHERE d.SalesID = s.SalesID) AS Total FROM data_SalesInfo s "
+                                                   "WHERE SalesID = ?"),
+                                    {id});
+        qint64 voucher = doc.integer(QStringLiteral("AccountVoucherID"));
+        if (voucher == 0) {
+            voucher = c.insertReturningId(
+                QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, ReadOnly) VALUES (?, ?, ?, 1)"),
+                {QStringLiteral("JV-%1").arg(doc.integer(QStringLiteral("SalesVNo"))),
+                 doc.date(QStringLiteral("SalesDate")), doc.integer(QStringLiteral("SessionID"))},
+                QStringLiteral("VoucherID"));
+            c.execute(QStringLiteral("UPDATE data_SalesInfo SET AccountVoucherID = ? WHERE SalesID = ?"), {voucher, id});
+        } else {
+            c.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?"),
+                      {doc.date(QStringLiteral("SalesDate")), voucher});
+        }
+        c.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucher});
+        c.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, 1, ?, 'Dr')"),
+                  {voucher, doc.value(QStringLiteral("Total")).toDouble()});
+        return true;
+    }
+};
+
+class SalesForm : public DocumentForm {
+public:
+    explicit SalesForm(FakePosting* posting) : DocumentForm(opts(), nullptr), fake_(posting) {
+        txt_Remarks = new QLineEdit(this);
+        txt_Remarks->setObjectName(QStringLiteral("txt_Remarks"));
+        headerLayout()->addRow(QStringLiteral("Remarks"), txt_Remarks);
+        for (QLineEdit** box : {&txt_Product, &txt_Qty, &txt_Rate}) {
+            *box = new QLineEdit(this);
+        }
+        txt_Product->setObjectName(QStringLiteral("txt_Product"));
+        txt_Qty->setObjectName(QStringLiteral("txt_Qty"));
+        txt_Rate->setObjectName(QStringLiteral("txt_Rate"));
+        int at = 0;
+        for (QLineEdit* box : {txt_Product, txt_Qty, txt_Rate})
+            entryLayout()->insertWidget(at++, box);
+    }
+    QLineEdit* txt_Remarks;
+    QLineEdit* txt_Product = nullptr;
+    QLineEdit* txt_Qty = nullptr;
+    QLineEdit* txt_Rate = nullptr;
+
+protected:
+    static Options opts() {
+        Options o;
+        o.tableName = QStringLiteral("data_SalesInfo");
+        o.keyColumn = QStringLiteral("SalesID");
+        o.remarksPrefix = QStringLiteral("SV.No. ");
+        o.dateColumn = QStringLiteral("SalesDate");
+        o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("Accounts")};
+        o.dateLimit = DateUpToDailyDate;
+        o.newOnToday = false;
+        o.printAfterUpdate = false;
+        o.postingAddKind = o.postingUpdateKind = o.postingDeleteKind = QStringLiteral("Sales");
+        return o;
+    }
+    QString baseStatement(qint64 session) const override {
+        return QStringLiteral("SELECT * FROM data_SalesInfo WHERE data_SalesInfo.Type = 'SALES' And "
+                              "data_SalesInfo.SessionID = ") +
+               QString::number(session);
+    }
+    QVariantList gridLayout() const override {
+        return {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Qty"), 660, 7, QStringLiteral("Rate"), 810, 7,
+                QStringLiteral("Amount"), 1125, 7};
+    }
+    void showFields(const db::RecordSet& r) override {
+        txt_VNo->setText(r.text(QStringLiteral("SalesVNo")));
+        txt_Remarks->setText(r.text(QStringLiteral("Remarks")));
+    }
+    void loadLines(qint64 key) override {
+        db::RecordSet rows = db::gConnection->query(
+            QStringLiteral("SELECT ProductID, Quantity, UnitRate FROM data_SalesDetail WHERE SalesID = ? ORDER BY SalesDetailID"),
+            {key});
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const double q = rows.value(1).toDouble(), r = rows.value(2).toDouble();
+            Grid->addItem(QStringLiteral("%1\t%2\t%3\t%4").arg(rows.text(QStringLiteral("ProductID"))).arg(q).arg(r).arg(q * r));
+        }
+    }
+    void clearFields() override { txt_Remarks->clear(); }
+    void enableFields(bool on) override { txt_Remarks->setEnabled(on); }
+    void enableEntry(bool on) override {
+        for (QLineEdit* b : {txt_Product, txt_Qty, txt_Rate})
+            b->setEnabled(on);
+    }
+    QWidget* firstField() const override { return txt_Remarks; }
+    QWidget* firstEntryField() const override { return txt_Product; }
+    void startNew() override { txt_Remarks->setText(defaultRemarks()); }
+    qint64 nextNumber(db::Connection& c, qint64 session) override { return NextSalesNo(c, session); }
+    qint64 findNumber(db::Connection& c, qint64 session, qint64 n) override {
+        return c.scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE SalesVNo = ? AND Type = 'SALES' "
+                                       "AND SessionID = ?"),
+                        {n, session}, 0)
+            .toLongLong();
+    }
+    qint64 insertDocument(db::Connection& c, qint64 n) override {
+        return InsertSales(c, n, dbc_Session->boundId(), dtp_Date->date(), cleanText(txt_Remarks->text()));
+    }
+    void updateDocument(db::Connection& c, qint64 key) override {
+        c.execute(QStringLiteral("UPDATE data_SalesInfo SET SalesDate = ?, Remarks = ? WHERE SalesID = ?"),
+                  {dtp_Date->date(), cleanText(txt_Remarks->text()), key});
+    }
+    void deleteLines(db::Connection& c, qint64 key) override {
+        c.execute(QStringLiteral("Delete From data_SalesDetail Where SalesID = ?"), {key});
+    }
+    void insertLines(db::Connection& c, qint64 key) override {
+        for (int r = 1; r < Grid->rows(); ++r)
+            c.execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) VALUES (?, ?, ?, ?)"),
+                      {key, Grid->textMatrix(r, 0).toLongLong(), Grid->textMatrix(r, 1).toDouble(),
+                       Grid->textMatrix(r, 2).toDouble()});
+    }
+    void deleteDocument(db::Connection& c, qint64 key) override {
+        c.execute(QStringLiteral("Delete From data_SalesInfo Where SalesID = ?"), {key});
+    }
+    std::unique_ptr<DocumentPosting> createPosting() override {
+        struct Forward : DocumentPosting {
+            FakePosting* f;
+            bool AddVoucher(db::Connection& c, qint64 id) override { return f->AddVoucher(c, id); }
+            bool UpdateVoucher(db::Connection& c, qint64 id) override { return f->UpdateVoucher(c, id); }
+            bool DeleteVoucher(db::Connection& c, qint64 id) override { return f->DeleteVoucher(c, id); }
+        };
+        auto p = std::make_unique<Forward>();
+        p->f = fake_;
+        return p;
+    }
+    bool checkLine() override {
+        if (txt_Product->text().toLongLong() <= 0) {
+            ui::msgCritical(QStringLiteral(" Product Title is Missing"));
+            txt_Product->setFocus();
+            return false;
+        }
+        if (txt_Qty->text().toDouble() <= 0) {
+            ui::msgInformation(QStringLiteral("Product Quantity is Missing"));
+            txt_Qty->clear();
+            txt_Qty->setFocus();
+            return false;
+        }
+        return true;
+    }
+    void appendLine() override {
+        const double q = txt_Qty->text().toDouble(), r = txt_Rate->text().toDouble();
+        Grid->addItem(QStringLiteral("%1\t%2\t%3\t%4").arg(txt_Product->text()).arg(q).arg(r).arg(q * r));
+    }
+    void lineToEntry(int row) override {
+        txt_Product->setText(Grid->textMatrix(row, 0));
+        txt_Qty->setText(Grid->textMatrix(row, 1));
+        txt_Rate->setText(Grid->textMatrix(row, 2));
+    }
+    bool entryEmpty() const override {
+        return txt_Product->text().isEmpty() && txt_Qty->text().isEmpty() && txt_Rate->text().isEmpty();
+    }
+    void clearEntry() override {
+        for (QLineEdit* b : {txt_Product, txt_Qty, txt_Rate})
+            b->clear();
+    }
+
+private:
+    FakePosting* fake_;
+};
+
+class DocumentFormTest : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
+        session_ = conn().insertReturningId(
+            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
+                           "VALUES ('2026', ?, ?, 1)"),
+            {QDate(2026, 1, 1), QDate(2026, 12, 31)}, QStringLiteral("SessionID"));
+        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toInt() == 0)
+            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (1, 'Cash')"));
+        gCurrentSessionID = session_;
+        gSessionFrom = QDate(2026, 1, 1);
+        gSessionTo = QDate(2026, 12, 31);
+        gDailyDate = QDate(2026, 3, 10);
+        gModifyBackDateVouchers = false;
+    }
+    SalesForm* open() {
+        auto* f = new SalesForm(&posting_);
+        f->show();
+        QTest::qWaitForWindowExposed(f);
+        return f;
+    }
+    void line(SalesForm* f, const char* product, const char* qty, const char* rate) {
+        f->txt_Product->setText(QLatin1String(product));
+        f->txt_Qty->setText(QLatin1String(qty));
+        f->txt_Rate->setText(QLatin1String(rate));
+        QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);
+    }
+    int count(const QString& sql, const QVariantList& p = {}) { return conn().scalar(sql, p, 0).toInt(); }
+    QString status(SalesForm* f) { return f->stb_Message->currentMessage(); }
+    qint64 session_ = 0;
+    FakePosting posting_;
+};
+
+TEST_F(DocumentFormTest, MissingPrerequisiteClosesTheWindow) {
+    conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
+    QPointer<SalesForm> f = new SalesForm(&posting_);
+    f->show();
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
+    EXPECT_TRUE(messages().messages().last().title.isEmpty() ||
+                messages().messages().last().title == ui::productName());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    if (f)
+        EXPECT_FALSE(f->loaded());
+    delete f.data();
+}
+
+TEST_F(DocumentFormTest, NewRefusedSavesFailingPostingAndSave) {
+    for (qint64 n : {1, 2, 7})
+        InsertSales(conn(), n, session_, gDailyDate, QString());
+    SalesForm* f = open();
+    EXPECT_EQ(status(f), QStringLiteral("Record:3/3"));
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("7"));
+
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("8")); // after 1, 2 and 7
+    EXPECT_FALSE(f->txt_VNo->isEnabled());
+    EXPECT_FALSE(f->dbc_Session->isEnabled());
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("SV.No. 8"));
+    EXPECT_EQ(status(f), QStringLiteral("Record:4/4"));
+    EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Save"));
+
+    // Refused saves: message, title, focus, nothing written.
+    struct Case {
+        QDate date;
+        bool addLine;
+        QString text;
+        QString title;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 10), false, QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."),
+         QStringLiteral("Saving Validation")},
+        {QDate(2026, 3, 11), true, QStringLiteral("Entry Date Can't Greater then Current Date..."),
+         QStringLiteral("Date Missing")},
+        {QDate(2025, 12, 31), true, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
+         QStringLiteral("Date Missing")},
+    };
+    for (const Case& c : cases) {
+        f->dtp_Date->setDate(c.date);
+        if (c.addLine && f->Grid->rows() < 2)
+            line(f, "5", "2", "10");
+        QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+        EXPECT_EQ(messages().lastText(), c.text);
+        EXPECT_EQ(messages().messages().last().title, c.title);
+        EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), f->dtp_Date);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 3);
+
+    // Line check and taking a line back.
+    line(f, "", "1", "1");
+    EXPECT_EQ(messages().lastText(), QStringLiteral(" Product Title is Missing"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_Product);
+    f->txt_Product->setText(QStringLiteral("6"));
+    emit f->Grid->cellDoubleClicked(0, 1);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("First Clear the above entry...."));
+    f->ClearEntry();
+    line(f, "6", "1", "4");
+    ASSERT_EQ(f->Grid->rows(), 3);
+    emit f->Grid->cellDoubleClicked(1, 1);
+    EXPECT_EQ(f->txt_Product->text(), QStringLiteral("6"));
+    EXPECT_EQ(f->Grid->rows(), 2);
+    f->ClearEntry();
+
+    // A failing posting writes nothing and keeps the entry; the main window is usable.
+    QWidget mainWindow;
+    ui::setMainWindow(&mainWindow);
+    f->dtp_Date->setDate(gDailyDate);
+    posting_.fail = true;
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Error Found Posting Sales Account Voucher Transaction...."));
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew);
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_EQ(f->Grid->rows(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+
+    // Another workstation stored number 8 meanwhile: the save takes 9.
+    InsertSales(conn(), 8, session_, gDailyDate, QString());
+    posting_.fail = false;
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ui::setMainWindow(nullptr);
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("9"));
+    EXPECT_EQ(status(f), QStringLiteral("Record:5/5"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesVNo = 9")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail d JOIN data_SalesInfo s ON s.SalesID = "
+                                   "d.SalesID WHERE s.SalesVNo = 9")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE ReadOnly = 1")), 1);
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
+    delete f;
+}
+
+TEST_F(DocumentFormTest, GoEditLockUpdateCancelAndDelete) {
+    InsertSales(conn(), 1, session_, QDate(2026, 3, 1), QStringLiteral("old day"));
+    const qint64 today = InsertSales(conn(), 2, session_, gDailyDate, QStringLiteral("today"));
+    conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) VALUES (?, 5, 2, 10)"),
+                   {today});
+    ASSERT_TRUE(posting_.AddVoucher(conn(), today));
+    SalesForm* f = open();
+
+    // Go: a bad number, an unknown one, then the back-dated document, locked.
+    for (const char* bad : {"0", "abc"}) {
+        f->txt_VNo->setText(QLatin1String(bad));
+        f->Go();
+        EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Voucher No..."));
+    }
+    f->txt_VNo->setText(QStringLiteral("44"));
+    f->Go();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_VNo);
+    f->txt_VNo->setText(QStringLiteral("1"));
+    f->Go();
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("old day"));
+    EXPECT_FALSE(f->cmd_Edit->isEnabled());
+    EXPECT_FALSE(f->cmd_Delete->isEnabled());
+    gModifyBackDateVouchers = true;
+    f->MoveFirst();
+    EXPECT_TRUE(f->cmd_Edit->isEnabled());
+    gModifyBackDateVouchers = false;
+    f->MoveLast();
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("today"));
+    EXPECT_TRUE(f->cmd_Edit->isEnabled());
+
+    // Edit, Cancel answered No then Yes: the saved document comes back.
+    messages().answerYes();
+    f->Edit();
+    EXPECT_TRUE(messages().messages().last().title.isEmpty() ||
+                messages().messages().last().title == ui::productName());
+    EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Update"));
+    f->txt_Remarks->setText(QStringLiteral("typed"));
+    messages().answerNo();
+    f->Close();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Voucher Cancellation"));
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeEdit);
+    f->close();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
+    messages().answerYes();
+    f->Close();
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("today"));
+
+    // Update replaces the lines and re-posts into the same voucher.
+    const qint64 voucher = conn().scalar(QStringLiteral("SELECT AccountVoucherID FROM data_SalesInfo WHERE SalesID = ?"), {today}).toLongLong();
+    messages().answerYes();
+    f->Edit();
+    line(f, "6", "3", "5");
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    EXPECT_EQ(f->Grid->rows(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {today}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Amount FROM VoucherDetails WHERE VoucherID = ?"), {voucher}).toDouble(), 35.0);
+
+    // An update of a document deleted meanwhile writes nothing.
+    messages().answerYes();
+    f->Edit();
+    conn().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {today});
+    conn().execute(QStringLiteral("DELETE FROM data_SalesInfo WHERE SalesID = ?"), {today});
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail")), 0);
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("old day"));
+
+    // Delete: a failing posting keeps it; then the only document goes with its voucher.
+    const qint64 old = f->navigation().currentKey;
+    ASSERT_TRUE(posting_.AddVoucher(conn(), old));
+    gModifyBackDateVouchers = true;
+    f->MoveFirst();
+    posting_.fail = true;
+    messages().answerYes();
+    f->Delete();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Can't Delte Sales Related Account Voucher..."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 1);
+    posting_.fail = false;
+    messages().answerNo();
+    f->Delete();
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 1);
+    messages().answerYes();
+    f->Delete();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID <> ?"), {voucher}), 0);
+    EXPECT_EQ(status(f), QStringLiteral("Record:0/0"));
+    EXPECT_TRUE(f->cmd_New->isEnabled());
+    EXPECT_FALSE(f->cmd_Edit->isEnabled());
+    EXPECT_FALSE(f->cmd_Delete->isEnabled());
+    EXPECT_FALSE(f->cmd_Print->isEnabled());
+    EXPECT_FALSE(f->cmd_Next->isEnabled());
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
+    delete f;
+}
+
+// Two connections saving one kind in one session at once store different numbers: the second
+// waits at the numbering lock until the first has committed.
+TEST_F(DocumentFormTest, TwoConnectionsNumberingAtOnce) {
+    db::Transaction tx(conn());
+    LockDocumentNumbers(conn(), QStringLiteral("data_SalesInfo"), QStringLiteral("SALES"), session_);
+    const qint64 first = NextSalesNo(conn(), session_);
+    InsertSales(conn(), first, session_, gDailyDate, QString());
+
+    std::atomic<bool> done{false};
+    std::atomic<qint64> second{0};
+    QString error;
+    const db::ConnectionSettings settings = conn().settings();
+    std::thread other([&] {
+        try {
+            db::Connection c;
+            if (!c.open(settings)) {
+                error = c.lastError();
+                done = true;
+                return;
+            }
+            c.setCommandTimeout(20);
+            db::Transaction t(c);
+            LockDocumentNumbers(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SALES"), session_);
+            const qint64 n = NextSalesNo(c, session_);
+            InsertSales(c, n, session_, gDailyDate, QString());
+            t.commit();
+            second = n;
+        } catch (const db::DbError& e) {
+            error = e.message();
+        }
+        done = true;
+    });
+    QThread::msleep(400);
+    EXPECT_FALSE(done.load()); // still waiting at the lock
+    tx.commit();
+    other.join();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second.load(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT SalesVNo) FROM data_SalesInfo")), 2);
+}
+
+} // namespace
