@@ -54,9 +54,10 @@ int nextAccountUnder(db::Connection& connection, qint64 associatedAccount) {
 // (before `date` unless `allDates`). Empty when the account has no opening row in the session.
 std::optional<double> sessionBalance(db::Connection& connection, qint64 accountNo,
                                      const QDate& date, int sessionId, bool allDates) {
-    // The account and session go to the lines' subquery as values, not as references to the
-    // opening row, so PostgreSQL plans it knowing how busy the account is.
-    QVariantList params = {accountNo, sessionId};
+    // The lines' subquery refers to the opening row rather than taking the values itself:
+    // PostgreSQL then plans it as one small join instead of launching parallel workers, whose
+    // start costs more than the busiest account's lines.
+    QVariantList params;
     QString dateCondition;
     if (!allDates) {
         dateCondition = QStringLiteral(" AND v.VoucherDate < ?");
@@ -68,7 +69,7 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
             "SELECT sb.OpeningBal, "
             "(SELECT SUM(%1) "
             "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-            "WHERE d.AccountNo = ? AND v.SessionID = ?%2) AS Movement "
+            "WHERE d.AccountNo = sb.AccountNo AND v.SessionID = sb.SessionID%2) AS Movement "
             "FROM SessionBalances sb WHERE sb.SessionID = ? AND sb.AccountNo = ?")
             .arg(signedAmountSql(QStringLiteral("d")), dateCondition),
         params);

@@ -24,7 +24,7 @@ protected:
 
     int count(const QString& sql, const QVariantList& params = {});
 
-    // Two sessions, the second current; their first days.
+    // Two sessions, 2023 - 2024 (closed) and 2024 - 2025 (current).
     void SetUp() override;
     int session1 = 0;
     int session2 = 0;
