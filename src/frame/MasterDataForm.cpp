@@ -105,12 +105,7 @@ void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
         if (mode_ != ModeBrowse)
             return;
         try {
-            navigate(NavNewest);
-            SetButtonState(ModeBrowse);
-            SetFieldState(FieldsBrowse);
-            fillList();
-            ShowRecord();
-            selectLastListRow();
+            browseNewest();
         } catch (const std::exception& e) {
             reportError(QStringLiteral("reading the records"), e);
         }
@@ -179,15 +174,21 @@ void MasterDataForm::firstActivation() {
         stb_Message->showMessage(QStringLiteral("Please Wait while loading Previously Feeded data..."));
         QCoreApplication::processEvents();
         fillCombos();
-        navigate(NavNewest);
-        SetButtonState(ModeBrowse);
-        SetFieldState(FieldsBrowse);
-        fillList();
-        ShowRecord();
-        selectLastListRow();
+        browseNewest();
     } catch (const std::exception& e) {
         reportError(QStringLiteral("loading the records"), e);
     }
+}
+
+// Back to browsing on the record with the highest key: after loading, a parent filter change and
+// a cancel.
+void MasterDataForm::browseNewest() {
+    navigate(NavNewest);
+    SetButtonState(ModeBrowse);
+    SetFieldState(FieldsBrowse);
+    fillList();
+    ShowRecord();
+    selectLastListRow();
 }
 
 void MasterDataForm::navigate(qint64 move) {
@@ -440,12 +441,7 @@ void MasterDataForm::Close() {
     if (!ui::msgQuestion(options_.cancelQuestion, options_.cancelTitle, this, ui::MessageIcon::Critical))
         return;
     try {
-        navigate(NavNewest);
-        SetButtonState(ModeBrowse);
-        ShowRecord();
-        fillList();
-        selectLastListRow();
-        SetFieldState(FieldsBrowse);
+        browseNewest();
     } catch (const std::exception& e) {
         reportError(QStringLiteral("cancelling"), e);
     }

@@ -129,6 +129,7 @@ protected:
 private:
     void firstActivation();
     void navigate(qint64 move);
+    void browseNewest();
     void SetButtonState(int mode);
     void SetFieldState(int state);
     void ShowRecord();
