@@ -1,4 +1,5 @@
 #include "frame/Main.h"
+#include "ledger/Registration.h"
 #include "setup/Registration.h"
 
 #include <QApplication>
@@ -7,8 +8,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
-    // Each subsystem registers the windows that the menu and toolbar open here, as it lands
-    // (for example ledger::registerWindows()).
+    // Each subsystem registers the windows that the menu and toolbar open.
+    ledger::registerWindows();
     setup::registerWindows();
 
     Main();

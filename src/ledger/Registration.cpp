@@ -1,0 +1,10 @@
+#include "ledger/Registration.h"
+
+#include "frame/WindowRegistry.h"
+
+namespace ledger {
+
+void registerWindows() {
+}
+
+} // namespace ledger
