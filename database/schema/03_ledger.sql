@@ -14,10 +14,12 @@ CREATE TABLE SessionInfo (
     CurrentSession FLAG DEFAULT 0
 );
 CREATE INDEX ix_SessionInfo_Current ON SessionInfo (CurrentSession, SessionID);
+-- One current session at most, also when two workstations start a session at once.
+CREATE UNIQUE INDEX ux_SessionInfo_OneCurrent ON SessionInfo (CurrentSession) WHERE CurrentSession = 1;
 
--- Opened working dates, one row per date (the daily closing refuses a date that exists;
--- a session start opens its first date without that check, so the database does not
--- refuse a repeated date). CurrentDate marks the dates opened last; nothing reads it.
+-- Opened working dates, one row per date: the database refuses a repeated date, also from
+-- two workstations at once (a session start whose first date is open already marks that
+-- row current instead). CurrentDate marks the dates opened last; nothing reads it.
 -- SessionId is the session the date was opened in.
 CREATE TABLE DailyBalances (
     DailyBalancesId IDENTITY_KEY,
@@ -25,7 +27,7 @@ CREATE TABLE DailyBalances (
     CurrentDate FLAG DEFAULT 0,
     SessionId INTEGER
 );
-CREATE INDEX ix_DailyBalances_Date ON DailyBalances (DailyDate);
+CREATE UNIQUE INDEX ux_DailyBalances_Date ON DailyBalances (DailyDate);
 
 -- Chart of accounts. AccountNo is chosen by the program (six digits): level-1 headings
 -- (General, ParentAccount 0) come with the database, level-2 headings (General) are

@@ -86,6 +86,10 @@ INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, Foreign
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('GEN_CHARGESINFO', 'CHARGESID', 'data_PatientChargesDetail', 'ChargesID', 'This Charge Type is Used in Hospital Services Vouchers...');
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('GEN_CHARGESINFO', 'CHARGESID', 'data_PatientAdmitInfo', 'ChargesID', 'This Charge Type is Used as Operative Procedure in Patient Admission Information...');
 
+-- Receipt types (receipt types window). The receipt audit log keeps copies of deleted
+-- receipts and has no rule.
+INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('GEN_RECEIPTTYPESINFO', 'RECEIPTTYPEID', 'data_ReceiptsInfo', 'ReceiptTypeID', 'This Receipt Type is Used in Receipt Book Vouchers...');
+
 -- Packages (packages window). The products are the window's own check.
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('PACKAGES', 'PACKAGEID', 'PackagesDetail', 'PackageID', 'This Package is Used in Package Details Information...');
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('PACKAGES', 'PACKAGEID', 'data_PatientAdmitInfo', 'PackageID', 'This Package is Used in Patient Admission Information...');

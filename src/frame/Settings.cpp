@@ -61,6 +61,23 @@ void take(QDate& g, const QVariant& v) { g = db::toDate(v); }
 // so the text can never reach a statement.
 void take(QList<qint64>& g, const QVariant& v) { g = ParseIdList(v.toString()); }
 
+// A NULL column of the settings row is an emptied setting: a text becomes the empty text (an
+// empty receipt type list: no receipt type), an account number, key, flag or number its default,
+// so the emptied value holds at once and does not depend on what an earlier load left behind.
+template <typename T>
+T emptiedValue(const T& noRow) { return noRow; }
+QString emptiedValue(const QString&) { return QString(); }
+QList<qint64> emptiedValue(const QList<qint64>&) { return {}; }
+
+template <typename T>
+void takeOrEmptied(T& g, const db::RecordSet& rs, const char* column, const T& noRow) {
+    const QVariant v = rs.value(QLatin1String(column));
+    if (v.isNull())
+        g = emptiedValue(noRow);
+    else
+        take(g, v);
+}
+
 template <typename T>
 void takeUnlessNull(T& g, const db::RecordSet& rs, const char* column) {
     const QVariant v = rs.value(QLatin1String(column));
@@ -90,7 +107,8 @@ void load(db::Connection& c, Snapshot& s) {
             MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_SETTING_DEFAULT)
 #undef MEDIVANE_SETTING_DEFAULT
         } else {
-#define MEDIVANE_SETTING_COLUMN(type, name, column, noRow) takeUnlessNull(s.name, rs, column);
+#define MEDIVANE_SETTING_COLUMN(type, name, column, noRow)                                       \
+    takeOrEmptied<type>(s.name, rs, column, noRow);
             MEDIVANE_APPCONFIG_SETTINGS(MEDIVANE_SETTING_COLUMN)
 #undef MEDIVANE_SETTING_COLUMN
         }

@@ -11,7 +11,8 @@
 
 // The globals filled from the settings row gen_AppConfig, in load order:
 // X(type, global, column of gen_AppConfig, value when the table has no row).
-// A column that is NULL leaves its global as it was.
+// A column that is NULL (an emptied setting) gives a text global the empty text and any other
+// global its no-row value.
 #define MEDIVANE_APPCONFIG_SETTINGS(X)                                                            \
     X(double, gCashAccount, "Cash", 110001.0)                                                     \
     X(double, gBanksAccount, "BanksAccount", 0.0)                                                 \

@@ -103,6 +103,14 @@ frm_Main::~frm_Main() {
 }
 
 void frm_Main::hostChildWindow(QWidget* form) {
+    // A window of its own (without border or title bar) stays out of the area: it is meant to
+    // stay usable while it keeps the main window disabled.
+    if (form->windowFlags().testFlag(Qt::FramelessWindowHint) && !subWindowOf(form)) {
+        form->show();
+        form->raise();
+        form->activateWindow();
+        return;
+    }
     QMdiSubWindow* sub = subWindowOf(form);
     if (!sub) {
         form->setAttribute(Qt::WA_DeleteOnClose);

@@ -41,7 +41,7 @@ TEST_F(Posting, EachKindStartsAtOneAndCountsOnlyItsOwnPrefixInItsSession) {
         ++highest;
     }
     const int fresh = addSession(QStringLiteral("2025 - 2026"), QDate(2025, 7, 1),
-                                 QDate(2026, 6, 30), true);
+                                 QDate(2026, 6, 30), false);
     EXPECT_EQ(ledger::GetNextCPVNo(conn(), fresh), 1);
 }
 

@@ -67,7 +67,7 @@ void addSessionsAndUnits() {
         "INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
         "CurrentSession) VALUES (?, ?, ?, ?, ?)";
     exec(QLatin1String(session), {9, "2023", QDate(2023, 1, 1), QDate(2023, 12, 31), 0});
-    exec(QLatin1String(session), {10, "2024", QDate(2024, 1, 1), QDate(2024, 12, 31), 1});
+    exec(QLatin1String(session), {10, "2024", QDate(2024, 1, 1), QDate(2024, 12, 31), 0});
     exec(QLatin1String(session), {11, "2025", QDate(2025, 1, 1), QDate(2025, 12, 31), 1});
     const char* unit = "INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
                        "Discontinue) VALUES (?, ?, ?)";

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace frame {
+
+// The heading label of a data window (bold, larger than the window's font), named lbl_Caption.
+QLabel* makeCaptionLabel(QWidget* window, const QString& text);
+
+// Paints the window's background with the main window's picture of that key (img_Desktop);
+// nothing happens when there is no main window or no such picture.
+void setDesktopBackground(QWidget* window, const QString& imageKey);
+
+} // namespace frame

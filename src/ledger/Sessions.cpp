@@ -1,0 +1,259 @@
+#include "ledger/Sessions.h"
+
+#include "frame/FormCycle.h"
+#include "frame/Settings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QMap>
+#include <QWidget>
+
+namespace ledger {
+
+namespace {
+
+// Every Detail account's ending balance in a session: its opening plus the debits less the
+// credits of every voucher line of the session, for the accounts whose ending is not zero.
+db::RecordSet endingBalances(db::Connection& c, qint64 sessionId) {
+    return c.query(
+        QStringLiteral(
+            "SELECT a.AccountNo, a.AccountTitle, a.AccountType, "
+            "COALESCE(o.OpeningBalance, 0) AS OpeningBalance, "
+            "COALESCE(m.VoucherCredit, 0) AS VoucherCredit, "
+            "COALESCE(m.VouchersDebit, 0) AS VouchersDebit, "
+            "COALESCE(o.OpeningBalance, 0) + COALESCE(m.VouchersDebit, 0) "
+            "- COALESCE(m.VoucherCredit, 0) AS EndingBalance "
+            "FROM Accounts a "
+            "LEFT OUTER JOIN (SELECT AccountNo, SUM(COALESCE(OpeningBal, 0)) AS OpeningBalance "
+            "FROM SessionBalances WHERE SessionID = ? GROUP BY AccountNo) o "
+            "ON o.AccountNo = a.AccountNo "
+            "LEFT OUTER JOIN (SELECT d.AccountNo, "
+            "SUM(CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END) AS VoucherCredit, "
+            "SUM(CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END) AS VouchersDebit "
+            "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+            "WHERE v.SessionID = ? GROUP BY d.AccountNo) m ON m.AccountNo = a.AccountNo "
+            "WHERE a.AccountNature = 'Detail' "
+            "AND COALESCE(o.OpeningBalance, 0) + COALESCE(m.VouchersDebit, 0) "
+            "- COALESCE(m.VoucherCredit, 0) <> 0 "
+            "ORDER BY a.AccountNo"),
+        {sessionId, sessionId});
+}
+
+bool isBalanceSheetType(const QString& type) {
+    static const QStringList kTypes = {QStringLiteral("ASSESTS"), QStringLiteral("LIABILITIES"),
+                                       QStringLiteral("EQUITY"), QStringLiteral("CAPITAL"),
+                                       QStringLiteral("ADJUST")};
+    return kTypes.contains(type);
+}
+
+bool isResultType(const QString& type) {
+    return type == QLatin1String("REVENUES") || type == QLatin1String("EXPENSES");
+}
+
+// The closing result of a session from its ending balances: the revenue and expense rows,
+// replacing what an earlier closing of the session wrote. Returns their net (debit positive).
+double writeClosingResult(db::Connection& c, qint64 sessionId, db::RecordSet& endings) {
+    c.execute(QStringLiteral("DELETE FROM SessionBalancesInc WHERE SessionID = ?"), {sessionId});
+    double net = 0;
+    for (endings.moveFirst(); !endings.eof(); endings.moveNext()) {
+        if (!isResultType(endings.text(QStringLiteral("AccountType"))))
+            continue;
+        const double amount = endings.number(QStringLiteral("EndingBalance"));
+        c.execute(QStringLiteral("INSERT INTO SessionBalancesInc (SessionID, AccountNo, Amount) "
+                                 "VALUES (?, ?, ?)"),
+                  {sessionId, endings.integer(QStringLiteral("AccountNo")), amount});
+        net += amount;
+    }
+    return net;
+}
+
+} // namespace
+
+void sp_InsertIntoSessionBalances(db::Connection& c, qint64 sessionId) {
+    c.execute(QStringLiteral(
+                  "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
+                  "SELECT CAST(? AS INTEGER), a.AccountNo, 0, 0, 0 FROM Accounts a "
+                  "WHERE a.AccountNature = 'Detail' AND NOT EXISTS (SELECT 1 FROM SessionBalances sb "
+                  "WHERE sb.SessionID = ? AND sb.AccountNo = a.AccountNo) ORDER BY a.AccountNo"),
+              {sessionId, sessionId});
+}
+
+void sp_InsertIntoStockBalances(db::Connection& c, qint64 sessionId) {
+    c.execute(QStringLiteral(
+                  "INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, StockOut, "
+                  "StockRate, StockAmount) "
+                  "SELECT CAST(? AS INTEGER), p.ProductID, 0, 0, 0, 0, 0 FROM gen_ProductsInfo p "
+                  "WHERE NOT EXISTS (SELECT 1 FROM StockBalances sb "
+                  "WHERE sb.SessionID = ? AND sb.ProductID = p.ProductID) ORDER BY p.ProductID"),
+              {sessionId, sessionId});
+}
+
+void sp_InsertSessionEndingBalances(db::Connection& c, qint64 sessionId) {
+    db::RecordSet endings = endingBalances(c, sessionId);
+    writeClosingResult(c, sessionId, endings);
+}
+
+void sp_InsertStockEndingBalances(db::Connection&, qint64) {}
+
+void OpenWorkingDate(db::Connection& c, const QDate& date, qint64 sessionId) {
+    const db::Dialect dialect(c);
+    c.execute(dialect.upsert(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, "
+                                            "SessionId) VALUES (?, 1, ?)"),
+                             QStringLiteral("DailyDate"),
+                             QStringLiteral("CurrentDate = 1, SessionId = excluded.SessionId")),
+              {date, sessionId});
+}
+
+void CarryForwardAccountBalances(db::Connection& c, qint64 closedSessionId, qint64 newSessionId,
+                                 qint64 equityAccount) {
+    db::RecordSet endings = endingBalances(c, closedSessionId);
+    QMap<qint64, double> openings;
+    for (endings.moveFirst(); !endings.eof(); endings.moveNext()) {
+        if (isBalanceSheetType(endings.text(QStringLiteral("AccountType"))))
+            openings[endings.integer(QStringLiteral("AccountNo"))] +=
+                endings.number(QStringLiteral("EndingBalance"));
+    }
+    const double net = writeClosingResult(c, closedSessionId, endings);
+    if (equityAccount != 0 && net != 0)
+        openings[equityAccount] += net;
+    for (auto it = openings.cbegin(); it != openings.cend(); ++it) {
+        const double opening = it.value();
+        c.execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ?, CrAmount = ? "
+                                 "WHERE SessionID = ? AND AccountNo = ?"),
+                  {opening, opening > 0 ? opening : 0.0, opening > 0 ? 0.0 : opening, newSessionId,
+                   it.key()});
+    }
+}
+
+void CarryForwardStock(db::Connection& c, qint64 closedSessionId, qint64 newSessionId) {
+    db::RecordSet rows = c.query(
+        QStringLiteral(
+            "SELECT p.ProductID, p.ProductTitle, "
+            "COALESCE(o.OpeningQty, 0) AS OpeningQty, COALESCE(m.StockIn, 0) AS StockIn, "
+            "COALESCE(m.StockOut, 0) AS StockOut, "
+            "COALESCE(o.OpeningQty, 0) + COALESCE(m.StockIn, 0) - COALESCE(m.StockOut, 0) AS EndingQty, "
+            "COALESCE(o.OpeningAmount, 0) AS OpeningAmount, COALESCE(m.InAmount, 0) AS InAmount, "
+            "COALESCE(m.OutAmount, 0) AS OutAmount, "
+            "COALESCE(o.OpeningAmount, 0) + COALESCE(m.InAmount, 0) - COALESCE(m.OutAmount, 0) "
+            "AS EndingAmount "
+            "FROM vw_ProductsInfo p "
+            "LEFT OUTER JOIN (SELECT g.ProductID, SUM(COALESCE(sb.OpeningBal, 0)) AS OpeningQty, "
+            "SUM(COALESCE(sb.StockAmount, 0)) AS OpeningAmount FROM gen_ProductsInfo g "
+            "INNER JOIN StockBalances sb ON sb.ProductID = g.ProductID WHERE sb.SessionID = ? "
+            "GROUP BY g.ProductID) o ON o.ProductID = p.ProductID "
+            "LEFT OUTER JOIN (SELECT ProductID, SUM(COALESCE(StockIn, 0)) AS StockIn, "
+            "SUM(COALESCE(StockOut, 0)) AS StockOut, SUM(COALESCE(InAmount, 0)) AS InAmount, "
+            "SUM(COALESCE(OutAmount, 0)) AS OutAmount FROM data_StockInfo WHERE SessionID = ? "
+            "GROUP BY ProductID) m ON m.ProductID = p.ProductID "
+            "ORDER BY p.ProductID"),
+        {closedSessionId, closedSessionId});
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const double qty = rows.number(QStringLiteral("EndingQty"));
+        const double amount = rows.number(QStringLiteral("EndingAmount"));
+        const qint64 product = rows.integer(QStringLiteral("ProductID"));
+        // The carried rate keeps the average cost of the new session where the closed one left
+        // it; without stock there is no rate to carry and the seeded one stays.
+        if (qty > 0) {
+            c.execute(QStringLiteral("UPDATE StockBalances SET OpeningBal = ?, StockIn = ?, StockAmount = ?, "
+                                     "StockRate = ? WHERE SessionID = ? AND ProductID = ?"),
+                      {qty, qty, amount, amount / qty, newSessionId, product});
+        } else {
+            c.execute(QStringLiteral("UPDATE StockBalances SET OpeningBal = ?, StockOut = ?, StockAmount = ? "
+                                     "WHERE SessionID = ? AND ProductID = ?"),
+                      {qty, qty, amount, newSessionId, product});
+        }
+    }
+}
+
+void ReloadSettingsOrThrow() {
+    if (!LoadApplicationSettings())
+        throw db::DbError(QStringLiteral("The settings of the new session could not be loaded."),
+                          QString());
+}
+
+void CloseSessionAndCarryForward(db::Connection& c, qint64 closedSessionId, qint64 newSessionId) {
+    ReloadSettingsOrThrow();
+    sp_InsertIntoSessionBalances(c, newSessionId);
+    sp_InsertIntoStockBalances(c, newSessionId);
+    CarryForwardAccountBalances(c, closedSessionId, newSessionId, static_cast<qint64>(gEquityAccount));
+    CarryForwardStock(c, closedSessionId, newSessionId);
+}
+
+qint64 InsertNewSession(db::Connection& c, const QString& title, const QDate& from, const QDate& to) {
+    const qint64 closedId = gCurrentSessionID;
+    // The closed session loses its mark before the new one takes it. Writing its row first also
+    // makes a second workstation's start wait for this one, and then find the session it would
+    // close closed already: only one session is ever current.
+    c.execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0 WHERE SessionID = ?"), {closedId});
+    RefuseIfOtherSessionCurrent(c, closedId);
+    const qint64 newId = c.insertReturningId(
+        QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
+                       "VALUES (?, ?, ?, 1)"),
+        {formcycle::cleanText(title), from, to}, QStringLiteral("SessionID"));
+    c.execute(QStringLiteral("UPDATE DailyBalances SET CurrentDate = 0 WHERE CurrentDate = 1"));
+    OpenWorkingDate(c, from, newId);
+    CloseSessionAndCarryForward(c, closedId, newId);
+    return newId;
+}
+
+SessionStartConflict::SessionStartConflict() : std::runtime_error(text().toStdString()) {}
+
+QString SessionStartConflict::text() {
+    return QStringLiteral("Sorry, same working Date Session already exist ...");
+}
+
+void RefuseIfOtherSessionCurrent(db::Connection& c, qint64 sessionId) {
+    const int others =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1 AND SessionID <> ?"),
+                 {sessionId}, 0)
+            .toInt();
+    if (others > 0)
+        throw SessionStartConflict();
+}
+
+bool StartCameTooLate(const std::exception& error, qint64 closedSessionId) {
+    if (dynamic_cast<const SessionStartConflict*>(&error))
+        return true;
+    try {
+        RefuseIfOtherSessionCurrent(formcycle::conn(), closedSessionId);
+    } catch (const SessionStartConflict&) {
+        return true;
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+bool CheckSessionDates(const QDate& from, const QDate& to, QWidget* focusOnRefusal) {
+    if (from <= to)
+        return true;
+    ui::msgInformation(QStringLiteral("Session Start Date Can't Be After Its End Date."));
+    if (focusOnRefusal && focusOnRefusal->isEnabled())
+        focusOnRefusal->setFocus();
+    return false;
+}
+
+bool StartNewSession(const QString& title, const QDate& from, const QDate& to) {
+    db::Connection& c = formcycle::conn();
+    const qint64 closedId = gCurrentSessionID;
+    try {
+        formcycle::MainWindowBusy busy;
+        db::Transaction tx(c);
+        InsertNewSession(c, title, from, to);
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        // The guard rolled everything back; the settings loaded inside it named a session that
+        // is no longer there.
+        LoadApplicationSettings();
+        if (StartCameTooLate(e, closedId))
+            ui::msgCritical(SessionStartConflict::text());
+        else
+            formcycle::reportError(QStringLiteral("starting the new session"), e);
+        return false;
+    }
+}
+
+} // namespace ledger

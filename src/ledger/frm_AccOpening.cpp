@@ -1,0 +1,300 @@
+#include "ledger/frm_AccOpening.h"
+
+#include "frame/FormCycle.h"
+#include "frame/Settings.h"
+#include "ledger/Lookups.h"
+#include "ledger/OpeningBalances.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+using formcycle::conn;
+using formcycle::makeButton;
+
+// The account search lists of this window: Detail accounts of any type and parent, read-only
+// accounts included.
+void searchByNo() { search::ShowAccountSearchByNo(0, {}, false, {}); }
+void searchByTitle() { search::ShowAccountSearchByTitle(0, {}, false, {}); }
+
+} // namespace
+
+frm_AccOpening::frm_AccOpening(QWidget* parent) : QWidget(parent) {
+    lbl_Caption = ledger::SetUpOpeningWindow(this, QStringLiteral("frm_AccOpening"),
+                                             QStringLiteral(" Accounts Opening Balances Posting"),
+                                             QStringLiteral("formGraphicsLarge"),
+                                             QStringLiteral("Accounts Opening Balances Posting"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_Caption);
+    layout->addSpacing(8);
+
+    auto* fields = new QGridLayout();
+    txt_AccountNo = new QLineEdit(this);
+    txt_AccountNo->setObjectName(QStringLiteral("txt_AccountNo"));
+    txt_AccountNo->setMaxLength(20);
+    txt_AccountNo->setFixedWidth(ui::twipsToPixels(1800));
+    dbc_AccountTitle = new ui::DataCombo(this);
+    dbc_AccountTitle->setObjectName(QStringLiteral("dbc_AccountTitle"));
+    dbc_AccountTitle->setMinimumWidth(ui::twipsToPixels(5000));
+    txt_Balance = new QLineEdit(this);
+    txt_Balance->setObjectName(QStringLiteral("txt_Balance"));
+    txt_Balance->setMaxLength(9);
+    txt_Balance->setFixedWidth(ui::twipsToPixels(1800));
+    txt_Balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbl_CurrentBalance = new QLabel(QStringLiteral("Current Balance."), this);
+    lbl_CurrentBalance->setObjectName(QStringLiteral("lbl_CurrentBalance"));
+    lbl_CurrentBalance->setMinimumWidth(ui::twipsToPixels(2000));
+
+    auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QLatin1String(text), this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    fields->addWidget(label("Account No", txt_AccountNo), 0, 0);
+    fields->addWidget(txt_AccountNo, 0, 1, Qt::AlignLeft);
+    fields->addWidget(label("Account Title", dbc_AccountTitle), 1, 0);
+    fields->addWidget(dbc_AccountTitle, 1, 1, 1, 2);
+    fields->addWidget(label("Opening Balance", txt_Balance), 2, 0);
+    fields->addWidget(txt_Balance, 2, 1, Qt::AlignLeft);
+    fields->addWidget(lbl_CurrentBalance, 2, 2, Qt::AlignLeft);
+    fields->setColumnStretch(2, 1);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+
+    auto* buttons = new QHBoxLayout();
+    Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Opening Balance Update"));
+    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
+    Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
+    buttons->addStretch(1);
+    buttons->addWidget(Cmd_Update);
+    buttons->addWidget(cmd_Close);
+    buttons->addWidget(Cmd_Print);
+    layout->addLayout(buttons);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+
+    setTabOrder(txt_AccountNo, dbc_AccountTitle);
+    setTabOrder(dbc_AccountTitle, txt_Balance);
+    setTabOrder(txt_Balance, Cmd_Update);
+    setTabOrder(Cmd_Update, cmd_Close);
+    setTabOrder(cmd_Close, Cmd_Print);
+
+    connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, [this] {
+        try {
+            accountChosen();
+        } catch (const std::exception& e) {
+            formcycle::reportError(QStringLiteral("reading the opening balance"), e);
+        }
+    });
+    connect(txt_AccountNo, &QLineEdit::textChanged, this, &frm_AccOpening::accountNoChanged);
+    connect(txt_Balance, &QLineEdit::textChanged, this, &frm_AccOpening::balanceChanged);
+    connect(Cmd_Update, &QPushButton::clicked, this, &frm_AccOpening::UpdateOpeningBalance);
+    connect(Cmd_Print, &QPushButton::clicked, this, &frm_AccOpening::PrintOpeningBalanceList);
+    connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
+    search::ConnectSearchList(txt_AccountNo, searchByNo);
+    search::ConnectSearchList(dbc_AccountTitle, searchByTitle);
+
+    ui::KeyboardRules::install(this);
+    // After the keyboard rules, so that these boxes see their keys first.
+    txt_AccountNo->installEventFilter(this);
+    txt_Balance->installEventFilter(this);
+
+    resize(ui::twipsToPixels(9000), ui::twipsToPixels(3600));
+}
+
+frm_AccOpening::~frm_AccOpening() {
+    ledger::DetachFromWindow(this, {txt_AccountNo, txt_Balance, dbc_AccountTitle});
+}
+
+void frm_AccOpening::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (activated_)
+        return;
+    ui::CenterForm(this, ui::mainWindow());
+    firstActivation();
+}
+
+bool frm_AccOpening::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && activated_ && txt_AccountNo->isEnabled())
+        txt_AccountNo->setFocus();
+    return QWidget::event(e);
+}
+
+void frm_AccOpening::firstActivation() {
+    try {
+        if (!ledger::CheckOpeningPrerequisites()) {
+            activated_ = true;
+            QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
+            return;
+        }
+        PopulateAccounts();
+        StatusBar1->showMessage(QStringLiteral("Accounts Purchase Sales Rates Updation Information..."));
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("loading the accounts"), e);
+    }
+    activated_ = true;
+    if (txt_AccountNo->isEnabled())
+        txt_AccountNo->setFocus();
+}
+
+void frm_AccOpening::PopulateAccounts() {
+    dbc_AccountTitle->fill(conn(),
+                           QStringLiteral("SELECT Accounts.AccountNo, Accounts.AccountTitle FROM Accounts "
+                                          "WHERE Accounts.AccountNo <> ? AND Accounts.Discontinue = 0 "
+                                          "AND Accounts.AccountNature = 'Detail' "
+                                          "ORDER BY Accounts.AccountTitle"),
+                           {static_cast<qint64>(gCashAccount)}, QStringLiteral("AccountTitle"),
+                           QStringLiteral("AccountNo"));
+}
+
+void frm_AccOpening::accountChosen() {
+    stored_ = 0;
+    if (!dbc_AccountTitle->hasChoice()) {
+        lbl_CurrentBalance->clear();
+        // While the number is being typed it stays as typed.
+        if (!txt_AccountNo->hasFocus())
+            txt_AccountNo->clear();
+        txt_Balance->clear();
+        return;
+    }
+    const qint64 account = dbc_AccountTitle->boundId();
+    const QString number = ledger::GetAccountNoText(conn(), account);
+    if (txt_AccountNo->text() != number)
+        txt_AccountNo->setText(number);
+    stored_ = conn()
+                  .scalar(QStringLiteral("SELECT COALESCE(OpeningBal, 0) AS Balance FROM SessionBalances "
+                                         "WHERE SessionID = ? AND AccountNo = ?"),
+                          {gCurrentSessionID, account}, 0.0)
+                  .toDouble();
+    lbl_CurrentBalance->setText(ledger::PlainAmount(stored_));
+    txt_Balance->setText(ledger::PlainAmount(stored_));
+}
+
+void frm_AccOpening::accountNoChanged(const QString& text) {
+    if (!txt_AccountNo->hasFocus())
+        return;
+    if (text.isEmpty()) {
+        ClearEntry();
+        return;
+    }
+    try {
+        const int account = ledger::AccountExists(conn(), text.trimmed());
+        if (account == 0)
+            dbc_AccountTitle->clearChoice();
+        else
+            dbc_AccountTitle->setBoundText(QString::number(account));
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("finding the account"), e);
+    }
+}
+
+void frm_AccOpening::balanceChanged(const QString& text) {
+    if (fixingBalance_)
+        return;
+    // Pasted text that is no signed amount is refused.
+    if (!ledger::IsAmountText(text, true)) {
+        fixingBalance_ = true;
+        txt_Balance->setText(balanceText_);
+        fixingBalance_ = false;
+        return;
+    }
+    balanceText_ = text;
+}
+
+bool frm_AccOpening::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == txt_AccountNo && enter) {
+        QWidget* next = dbc_AccountTitle->hasChoice() ? static_cast<QWidget*>(txt_Balance)
+                                                      : static_cast<QWidget*>(dbc_AccountTitle);
+        if (next->isEnabled())
+            next->setFocus();
+        return true;
+    }
+    if (watched == txt_Balance && !enter && key->key() != Qt::Key_Backspace) {
+        const QString typed = key->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint())
+            return false;
+        if (typed.contains(QLatin1Char(' ')) || typed.contains(QLatin1Char('+')) ||
+            typed.contains(QLatin1Char(',')) || typed.contains(QLatin1Char('$')))
+            return true;
+        const QString after = ledger::TextAfterTyping(txt_Balance->text(), txt_Balance->cursorPosition(),
+                                                      txt_Balance->selectionStart(),
+                                                      static_cast<int>(txt_Balance->selectedText().size()), typed);
+        // A minus only in front; otherwise the text must stay a number.
+        return !ledger::IsAmountText(after, true);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_AccOpening::ClearEntry() {
+    txt_AccountNo->clear();
+    dbc_AccountTitle->clearChoice();
+    txt_Balance->clear();
+    txt_AccountNo->setFocus();
+    lbl_CurrentBalance->clear();
+}
+
+void frm_AccOpening::UpdateOpeningBalance() {
+    if (!dbc_AccountTitle->hasChoice()) {
+        ui::msgInformation(QStringLiteral("Sorry, No Data Found to update..."), QString(), this);
+        if (txt_AccountNo->isEnabled())
+            txt_AccountNo->setFocus();
+        return;
+    }
+    const qint64 account = dbc_AccountTitle->boundId();
+    bool ok = false;
+    double balance = txt_Balance->text().trimmed().toDouble(&ok);
+    if (!ok)
+        balance = 0;
+    const double debit = balance < 0 ? 0.0 : balance;
+    const double credit = balance < 0 ? -balance : 0.0;
+    try {
+        db::Transaction tx(conn());
+        const int written = conn().execute(
+            QStringLiteral("UPDATE SessionBalances SET SessionID = ?, AccountNo = ?, OpeningBal = ?, "
+                           "DrAmount = ?, CrAmount = ? WHERE SessionID = ? AND AccountNo = ?"),
+            {gCurrentSessionID, account, balance, debit, credit, gCurrentSessionID, account});
+        if (written == 0) {
+            // An account without its opening row in the session gets one.
+            conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
+                                          "DrAmount, CrAmount) VALUES (?, ?, ?, ?, ?)"),
+                           {gCurrentSessionID, account, balance, debit, credit});
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("updating the opening balance"), e);
+        return;
+    }
+    ui::msgInformation(QStringLiteral("This Selected Account Opening Balances has been successfully updated...."),
+                       QString(), this);
+    ClearEntry();
+}
+
+void frm_AccOpening::PrintOpeningBalanceList() {
+    report::PrintJob job = ledger::OpeningBalancesPrintJob(
+        gCurrentSessionID, false, gSessionTitle.trimmed(),
+        QStringLiteral("Dated:") + ledger::ShortDate(gDailyDate), this);
+    job.zoomPercent = 120;
+    job.disable = {Cmd_Print};
+    report::RunPrintRoutine(job);
+}

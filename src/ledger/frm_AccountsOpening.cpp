@@ -1,0 +1,789 @@
+#include "ledger/frm_AccountsOpening.h"
+
+#include "frame/FormCycle.h"
+#include "frame/Settings.h"
+#include "ledger/OpeningBalances.h"
+#include "ledger/Sessions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using formcycle::conn;
+using formcycle::makeButton;
+
+enum GridColumn { ColKey = 0, ColAccountNo = 1, ColTitle = 2, ColDebit = 3, ColCredit = 4 };
+
+// Rows kept in view at the bottom of a long grid.
+constexpr int kVisibleRows = 20;
+
+const QString kBaseStatement = QStringLiteral(
+    "SELECT SessionBalances.SessionBalancesID, SessionBalances.SessionID, SessionBalances.AccountNo, "
+    "Accounts.AccountTitle, SessionBalances.OpeningBal, SessionBalances.DrAmount, "
+    "SessionBalances.CrAmount FROM Accounts LEFT OUTER JOIN SessionBalances "
+    "ON Accounts.AccountNo = SessionBalances.AccountNo");
+
+// The grid stores its amounts, and shows its totals, to 3 decimals.
+double round3(double v) { return db::roundHalfEven(v, 3); }
+
+bool sameAmount(double a, double b) { return std::fabs(a - b) < 0.00005; }
+
+QString keyText(const QVariant& v) {
+    return v.isNull() ? QString() : QString::number(v.toLongLong());
+}
+
+bool isStoreKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right ||
+           key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+} // namespace
+
+frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
+    lbl_Caption = ledger::SetUpOpeningWindow(
+        this, QStringLiteral("frm_AccountsOpening"),
+        QString(60, QLatin1Char(' ')) + QStringLiteral("Accounts Opening Balances"),
+        QStringLiteral("formGraphicsLarge2"), QStringLiteral("Accounts Opening Balances"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_Caption);
+
+    auto* top = new QHBoxLayout();
+    auto* sessionLabel = new QLabel(QStringLiteral("Session :"), this);
+    dbc_Session = new ui::DataCombo(this);
+    dbc_Session->setObjectName(QStringLiteral("dbc_Session"));
+    dbc_Session->setMinimumWidth(ui::twipsToPixels(3500));
+    sessionLabel->setBuddy(dbc_Session);
+    Chk_OrderBy = new QCheckBox(QStringLiteral("Order By Account No"), this);
+    Chk_OrderBy->setObjectName(QStringLiteral("Chk_OrderBy"));
+    top->addWidget(sessionLabel);
+    top->addWidget(dbc_Session);
+    top->addSpacing(20);
+    top->addWidget(Chk_OrderBy);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    Grid = new ui::FlexGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setWordWrap(true);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->verticalHeader()->setVisible(false);
+    layout->addWidget(Grid, 1);
+
+    txt_Grid = new QLineEdit(this);
+    txt_Grid->setObjectName(QStringLiteral("txt_Grid"));
+    txt_Grid->setAlignment(Qt::AlignCenter);
+    txt_Grid->setMaxLength(12);
+    txt_Grid->setFrame(false);
+    txt_Grid->hide();
+
+    auto* totals = new QHBoxLayout();
+    txt_NetDebit = new QLineEdit(this);
+    txt_NetDebit->setObjectName(QStringLiteral("txt_NetDebit"));
+    txt_NetCredit = new QLineEdit(this);
+    txt_NetCredit->setObjectName(QStringLiteral("txt_NetCredit"));
+    totals->addStretch(1);
+    for (auto [caption, box] : {std::pair{"Total Debit :", txt_NetDebit},
+                                std::pair{"Total Credit :", txt_NetCredit}}) {
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setFixedWidth(ui::twipsToPixels(1700));
+        box->setEnabled(false);
+        totals->addWidget(new QLabel(QLatin1String(caption), this));
+        totals->addWidget(box);
+    }
+    layout->addLayout(totals);
+
+    auto* buttons = new QHBoxLayout();
+    cmd_Edit = makeButton(this, "cmd_Edit", QStringLiteral("&Edit"));
+    cmd_New = makeButton(this, "cmd_New", QStringLiteral("&Update"));
+    cmd_Print = makeButton(this, "cmd_Print", QStringLiteral("&Print"));
+    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
+    // Edit and Update lie on the same spot: Update is shown only while editing.
+    auto* sameSpot = new QGridLayout();
+    sameSpot->addWidget(cmd_Edit, 0, 0);
+    sameSpot->addWidget(cmd_New, 0, 0);
+    cmd_New->hide();
+    buttons->addStretch(1);
+    buttons->addLayout(sameSpot);
+    buttons->addWidget(cmd_Print);
+    buttons->addWidget(cmd_Close);
+    layout->addLayout(buttons);
+
+    stb_Message = new QStatusBar(this);
+    stb_Message->setObjectName(QStringLiteral("stb_Message"));
+    stb_Message->setSizeGripEnabled(false);
+    layout->addWidget(stb_Message);
+
+    setTabOrder(dbc_Session, Chk_OrderBy);
+    setTabOrder(Chk_OrderBy, Grid);
+    setTabOrder(Grid, cmd_Edit);
+    setTabOrder(cmd_Edit, cmd_New);
+    setTabOrder(cmd_New, cmd_Print);
+    setTabOrder(cmd_Print, cmd_Close);
+    setTabOrder(cmd_Close, txt_NetDebit);
+    setTabOrder(txt_NetDebit, txt_NetCredit);
+
+    ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Acc.No"), 1500, 4,
+                              QStringLiteral("Account Title"), 5500, 1, QStringLiteral("Debit"), 1700, 4,
+                              QStringLiteral("Credit"), 1700, 4});
+    Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
+    connect(cmd_Edit, &QPushButton::clicked, this, &frm_AccountsOpening::Edit);
+    connect(cmd_New, &QPushButton::clicked, this, &frm_AccountsOpening::Update);
+    connect(cmd_Print, &QPushButton::clicked, this, &frm_AccountsOpening::Print);
+    connect(cmd_Close, &QPushButton::clicked, this, &frm_AccountsOpening::Close);
+    connect(dbc_Session, &ui::DataCombo::choiceChanged, this, &frm_AccountsOpening::sessionChanged);
+    connect(Chk_OrderBy, &QCheckBox::toggled, this, [this] {
+        try {
+            if (mode_ == ModeEdit) {
+                // The amounts typed so far stay; only their order changes.
+                if (!storeEditor())
+                    applyPendingEdit();
+                reorderTypedRows();
+            } else {
+                PopulateGrid();
+            }
+            QCoreApplication::processEvents();
+        } catch (const std::exception& e) {
+            formcycle::reportError(QStringLiteral("reading the opening balances"), e);
+        }
+    });
+    connect(Grid, &QTableWidget::cellClicked, this, [this] {
+        if (mode_ != ModeEdit || Grid->rows() <= 1)
+            return;
+        hideEditor(false);
+        ShowGridEditor();
+    });
+    for (QScrollBar* bar : {Grid->verticalScrollBar(), Grid->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (txt_Grid->isVisible())
+                hideEditor(false);
+        });
+    connect(txt_Grid, &QLineEdit::textChanged, this, &frm_AccountsOpening::editorTextChanged);
+
+    ui::KeyboardRules::install(this);
+    // After the keyboard rules, so that the grid and its editor see their keys first.
+    Grid->installEventFilter(this);
+    txt_Grid->installEventFilter(this);
+
+    resize(ui::twipsToPixels(11200), ui::twipsToPixels(8200));
+}
+
+frm_AccountsOpening::~frm_AccountsOpening() {
+    ledger::DetachFromWindow(this, {txt_Grid, Grid, dbc_Session, Chk_OrderBy, Grid->verticalScrollBar(),
+                                    Grid->horizontalScrollBar()});
+}
+
+// ---- activation ------------------------------------------------------------------------------
+
+void frm_AccountsOpening::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (activated_)
+        return;
+    activated_ = true;
+    ui::CenterForm(this, ui::mainWindow());
+    firstActivation();
+}
+
+bool frm_AccountsOpening::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && activated_ && cmd_Edit->isEnabled() && mode_ == ModeBrowse)
+        cmd_Edit->setFocus();
+    return QWidget::event(e);
+}
+
+void frm_AccountsOpening::firstActivation() {
+    try {
+        if (!ledger::CheckOpeningPrerequisites()) {
+            QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
+            return;
+        }
+        if (conn().scalar(QStringLiteral("Select Count(*) As RecCount From SessionBalances"), {}, 0).toInt() == 0) {
+            db::Transaction tx(conn());
+            ledger::sp_InsertIntoSessionBalances(conn(), gCurrentSessionID);
+            tx.commit();
+        }
+        stb_Message->showMessage(QStringLiteral("Please wait while loading Accounts Information"));
+        navigateSession();
+        dbc_Session->setEnabled(true);
+        txt_NetDebit->setEnabled(false);
+        txt_NetCredit->setEnabled(false);
+        hideEditor(false);
+        SetButtonsState(ModeBrowse);
+        FillCombo();
+        RefreshGrid();
+        if (cmd_Edit->isEnabled())
+            cmd_Edit->setFocus();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("loading the opening balances"), e);
+    }
+}
+
+void frm_AccountsOpening::FillCombo() {
+    dbc_Session->fill(conn(),
+                      QStringLiteral("SELECT  SessionID, SessionTitle FROM  SessionInfo "
+                                     "WHERE (CurrentSession = 1) ORDER BY SessionID DESC"),
+                      {}, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
+    if (dbc_Session->count() > 0)
+        dbc_Session->setCurrentIndex(0);
+}
+
+qint64 frm_AccountsOpening::chosenSession() const {
+    return dbc_Session->hasChoice() ? dbc_Session->boundId() : 0;
+}
+
+void frm_AccountsOpening::sessionChanged() {
+    if (mode_ != ModeBrowse || !dbc_Session->hasChoice())
+        return;
+    try {
+        navigateSession();
+        SetButtonsState(ModeBrowse);
+        RefreshGrid();
+        dbc_Session->setEnabled(true);
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("reading the opening balances"), e);
+    }
+}
+
+void frm_AccountsOpening::navigateSession() {
+    const qint64 session = chosenSession();
+    nav_.tableName = QStringLiteral("SessionBalances");
+    nav_.keyColumn = QStringLiteral("SessionBalancesID");
+    nav_.baseStatement =
+        kBaseStatement + (session > 0 ? QStringLiteral(" WHERE SessionBalances.SessionID = %1").arg(session)
+                                      : QStringLiteral(" WHERE SessionBalances.SessionID IS NOT NULL"));
+    NavigateRecords(nav_, NavNewest);
+}
+
+// ---- the grid --------------------------------------------------------------------------------
+
+void frm_AccountsOpening::RefreshGrid() {
+    txt_NetDebit->clear();
+    txt_NetCredit->clear();
+    txt_Grid->clear();
+    Grid->setRows(1);
+    stored_.clear();
+    stb_Message->showMessage(QStringLiteral("Opening balances of session : ") + dbc_Session->currentText());
+    if (nav_.recordSet.isEmpty())
+        return;
+    const bool current = chosenSession() > 0 && chosenSession() == gCurrentSessionID;
+    cmd_New->setEnabled(current);
+    cmd_Edit->setEnabled(current);
+    PopulateGrid();
+}
+
+void frm_AccountsOpening::PopulateGrid() {
+    Grid->setRows(1);
+    stored_.clear();
+    QString sql = QStringLiteral(
+        "SELECT SessionBalances.SessionBalancesID, SessionBalances.SessionID, SessionBalances.AccountNo, "
+        "Accounts.AccountTitle, SessionBalances.OpeningBal, SessionBalances.DrAmount, "
+        "SessionBalances.CrAmount FROM Accounts LEFT OUTER JOIN SessionBalances "
+        "ON Accounts.AccountNo = SessionBalances.AccountNo WHERE Accounts.AccountNature = 'Detail'");
+    QVariantList params;
+    if (chosenSession() > 0) {
+        sql += QStringLiteral(" AND SessionBalances.SessionID = ?");
+        params << chosenSession();
+    }
+    sql += Chk_OrderBy->isChecked() ? QStringLiteral(" ORDER BY Accounts.AccountNo")
+                                    : QStringLiteral(" ORDER BY Accounts.AccountTitle, Accounts.AccountNo");
+    db::RecordSet rows = conn().query(sql, params);
+    if (rows.isEmpty())
+        return;
+    {
+        const QSignalBlocker block(Grid);
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const QString account = keyText(rows.value(QStringLiteral("AccountNo")));
+            const int r = Grid->rows();
+            Grid->setRows(r + 1);
+            Grid->setTextMatrix(r, ColKey, account);
+            Grid->setTextMatrix(r, ColAccountNo, account);
+            Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("AccountTitle")));
+            Grid->setTextMatrix(r, ColDebit, ledger::PlainAmount(std::fabs(rows.number(QStringLiteral("DrAmount")))));
+            Grid->setTextMatrix(r, ColCredit, ledger::PlainAmount(std::fabs(rows.number(QStringLiteral("CrAmount")))));
+            stored_.insert(account.toLongLong(), {rows.number(QStringLiteral("OpeningBal")),
+                                                  rows.number(QStringLiteral("DrAmount")),
+                                                  rows.number(QStringLiteral("CrAmount"))});
+        }
+    }
+    scrollToLastRows();
+    CalculateTotals();
+}
+
+// A reorder while editing sorts the rows as they stand, typed amounts included.
+void frm_AccountsOpening::reorderTypedRows() {
+    QVector<QStringList> rows;
+    for (int r = 1; r < Grid->rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < Grid->cols(); ++c)
+            row << Grid->textMatrix(r, c);
+        rows << row;
+    }
+    const bool byNumber = Chk_OrderBy->isChecked();
+    std::stable_sort(rows.begin(), rows.end(), [byNumber](const QStringList& a, const QStringList& b) {
+        const qint64 na = a.at(ColKey).toLongLong();
+        const qint64 nb = b.at(ColKey).toLongLong();
+        if (!byNumber) {
+            const int t = a.at(ColTitle).compare(b.at(ColTitle), Qt::CaseInsensitive);
+            if (t != 0)
+                return t < 0;
+        }
+        return na < nb;
+    });
+    const QSignalBlocker block(Grid);
+    for (int i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < Grid->cols(); ++c)
+            Grid->setTextMatrix(i + 1, c, rows.at(i).at(c));
+    scrollToLastRows();
+    CalculateTotals();
+}
+
+void frm_AccountsOpening::scrollToLastRows() {
+    const int dataRows = Grid->rows() - 1;
+    if (dataRows > kVisibleRows)
+        Grid->scrollTo(Grid->model()->index(dataRows - kVisibleRows, ColAccountNo),
+                       QAbstractItemView::PositionAtTop);
+}
+
+double frm_AccountsOpening::cellNumber(int row, int col) const {
+    bool ok = false;
+    const double v = Grid->textMatrix(row, col).trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+void frm_AccountsOpening::CalculateTotals() {
+    double debit = 0;
+    double credit = 0;
+    for (int r = 1; r < Grid->rows(); ++r) {
+        debit = round3(debit + cellNumber(r, ColDebit));
+        credit = round3(credit + cellNumber(r, ColCredit));
+    }
+    txt_NetDebit->setText(ledger::PlainAmount(debit));
+    txt_NetCredit->setText(ledger::PlainAmount(credit));
+}
+
+// ---- the cell editor ---------------------------------------------------------------------------
+
+void frm_AccountsOpening::ShowGridEditor() {
+    const int r = Grid->row();
+    const int c = Grid->col();
+    if (r < 1 || (c != ColDebit && c != ColCredit))
+        return;
+    QTableWidgetItem* item = Grid->item(r - 1, c);
+    if (!item)
+        return;
+    Grid->scrollToItem(item);
+    const QRect cellRect = Grid->visualItemRect(item);
+    txt_Grid->setGeometry(QRect(Grid->viewport()->mapTo(this, cellRect.topLeft()), cellRect.size()));
+    txt_Grid->setAlignment(Qt::AlignCenter);
+    txt_Grid->setMaxLength(12);
+    pending_ = false;
+    editRow_ = r;
+    editCol_ = c;
+    fixingText_ = true;
+    txt_Grid->setText(Grid->textMatrix(r, c));
+    fixingText_ = false;
+    editorText_ = txt_Grid->text();
+    txt_Grid->show();
+    txt_Grid->raise();
+    txt_Grid->setFocus();
+    txt_Grid->selectAll();
+}
+
+void frm_AccountsOpening::hideEditor(bool keepPending) {
+    if (keepPending && editRow_ > 0) {
+        pending_ = true;
+        pendingRow_ = editRow_;
+        pendingCol_ = editCol_;
+        pendingText_ = txt_Grid->text();
+    } else if (!keepPending) {
+        pending_ = false;
+    }
+    editRow_ = 0;
+    editCol_ = 0;
+    txt_Grid->hide();
+}
+
+bool frm_AccountsOpening::storeEditor() {
+    if (!txt_Grid->isVisible() || editRow_ < 1)
+        return false;
+    Grid->setTextMatrix(editRow_, editCol_, txt_Grid->text());
+    CalculateTotals();
+    pending_ = false;
+    editRow_ = 0;
+    editCol_ = 0;
+    txt_Grid->hide();
+    return true;
+}
+
+void frm_AccountsOpening::applyPendingEdit() {
+    if (!pending_)
+        return;
+    pending_ = false;
+    if (pendingRow_ >= 1 && pendingRow_ < Grid->rows()) {
+        Grid->setTextMatrix(pendingRow_, pendingCol_, pendingText_);
+        CalculateTotals();
+    }
+}
+
+void frm_AccountsOpening::editorTextChanged(const QString& text) {
+    if (fixingText_)
+        return;
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    QString fixed = text;
+    if (ok && v < 0)
+        fixed = QStringLiteral("0");
+    else if (!ledger::IsAmountText(text, false))
+        fixed = editorText_; // pasted text that is no amount is refused
+    if (fixed != text) {
+        fixingText_ = true;
+        txt_Grid->setText(fixed);
+        fixingText_ = false;
+    }
+    editorText_ = fixed;
+}
+
+void frm_AccountsOpening::focusUpdateButton() {
+    if (cmd_New->isEnabled() && cmd_New->isVisible())
+        cmd_New->setFocus();
+    else
+        Grid->setFocus();
+}
+
+void frm_AccountsOpening::moveAfterStore(int key) {
+    const int r = editRow_;
+    const int c = editCol_;
+    const int last = Grid->rows() - 1;
+    storeEditor();
+    QCoreApplication::processEvents();
+    int row = r;
+    int col = c;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Right:
+        if (c == ColDebit) {
+            col = ColCredit;
+        } else if (r < last) {
+            row = r + 1;
+            col = ColDebit;
+        } else {
+            focusUpdateButton();
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+        if (c == ColCredit) {
+            col = ColDebit;
+        } else if (r > 1) {
+            row = r - 1;
+            col = ColCredit;
+        } else {
+            focusUpdateButton();
+            return;
+        }
+        break;
+    case Qt::Key_Down:
+        if (r >= last) {
+            focusUpdateButton();
+            return;
+        }
+        row = r + 1;
+        break;
+    case Qt::Key_Up:
+        if (r <= 1) {
+            focusUpdateButton();
+            return;
+        }
+        row = r - 1;
+        break;
+    default:
+        break;
+    }
+    Grid->setCurrentCell(row - 1, col);
+    Grid->setFocus();
+}
+
+bool frm_AccountsOpening::editorKey(QKeyEvent* key) {
+    if (key->key() == Qt::Key_Escape) {
+        Close();
+        return true;
+    }
+    if (isStoreKey(key->key()) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        moveAfterStore(key->key());
+        return true;
+    }
+    if (key->key() == Qt::Key_Backspace)
+        return false;
+    const QString typed = key->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    const QString text = txt_Grid->text();
+    const int start = txt_Grid->selectionStart();
+    const int length = static_cast<int>(txt_Grid->selectedText().size());
+    const QString before = start >= 0 && length > 0 ? text.left(start) : text.left(txt_Grid->cursorPosition());
+    const QString after = start >= 0 && length > 0 ? text.mid(start + length) : text.mid(txt_Grid->cursorPosition());
+    // A typed character is taken when the amount still reads as a number with it.
+    return !ui::NumericKeyAccepts(before, typed + after);
+}
+
+void frm_AccountsOpening::searchAccount() {
+    search::ShowAccountSearchByTitle(0, {}, false, {});
+    bool ok = false;
+    const double wanted = search::Zerv_Search().SelectedValue().toDouble(&ok);
+    int found = 0;
+    if (ok && wanted != 0) {
+        for (int r = 1; r < Grid->rows(); ++r) {
+            if (Grid->textMatrix(r, ColKey).toDouble() == wanted) {
+                found = r;
+                break;
+            }
+        }
+    }
+    if (found > 0) {
+        const int col = Grid->col() == ColCredit ? ColCredit : ColDebit;
+        Grid->setCurrentCell(found - 1, col);
+        Grid->clearSelection();
+        Grid->setRangeSelected(QTableWidgetSelectionRange(found - 1, 0, found - 1, Grid->cols() - 1), true);
+        Grid->scrollTo(Grid->model()->index(found - 1, ColAccountNo), QAbstractItemView::PositionAtTop);
+    } else {
+        scrollToLastRows();
+    }
+    Grid->setFocus();
+}
+
+bool frm_AccountsOpening::gridKey(QKeyEvent* key) {
+    if (key->key() == Qt::Key_Escape) {
+        if (cmd_Close->isEnabled())
+            Close();
+        return true;
+    }
+    if (mode_ != ModeEdit)
+        return false;
+    if (key->key() == Qt::Key_F1) {
+        searchAccount();
+        return true;
+    }
+    if (Grid->rows() <= 1)
+        return false;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter) {
+        if (Grid->col() != ColDebit && Grid->col() != ColCredit)
+            return false; // the focus moves on
+        hideEditor(false);
+        ShowGridEditor();
+        return true;
+    }
+    const QString typed = key->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint()) {
+        hideEditor(false);
+        ShowGridEditor();
+        return true;
+    }
+    return false;
+}
+
+bool frm_AccountsOpening::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txt_Grid) {
+        if (event->type() == QEvent::KeyPress)
+            return editorKey(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusOut && txt_Grid->isVisible() && editRow_ > 0) {
+            // Losing the focus drops the typed value, except to Update or the reorder box,
+            // which take it.
+            QWidget* next = QApplication::focusWidget();
+            hideEditor(next == cmd_New || next == Chk_OrderBy);
+        }
+        return false;
+    }
+    if (watched == Grid && event->type() == QEvent::KeyPress)
+        return gridKey(static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_AccountsOpening::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (cmd_Close->isEnabled())
+            Close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- modes and buttons -----------------------------------------------------------------------
+
+void frm_AccountsOpening::SetButtonsState(int mode) {
+    mode_ = mode;
+    if (mode == ModeBrowse) {
+        if (nav_.recordCount > 0) {
+            cmd_New->hide();
+            cmd_Edit->setEnabled(true);
+            cmd_Print->setEnabled(true);
+        } else {
+            cmd_Edit->setEnabled(false);
+            cmd_New->setEnabled(false);
+        }
+        cmd_Close->setEnabled(true);
+        cmd_Close->setText(QStringLiteral("&Close"));
+    } else {
+        cmd_Edit->setEnabled(false);
+        cmd_New->setText(QStringLiteral("&Update"));
+        cmd_Close->setText(QStringLiteral("&Cancel"));
+        cmd_Print->setEnabled(false);
+    }
+}
+
+void frm_AccountsOpening::toBrowse() {
+    SetButtonsState(ModeBrowse);
+    dbc_Session->setEnabled(true);
+    txt_NetDebit->setEnabled(false);
+    txt_NetCredit->setEnabled(false);
+    hideEditor(false);
+    RefreshGrid();
+}
+
+void frm_AccountsOpening::Edit() {
+    if (nav_.recordSet.isEmpty()) {
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Edit Validation"), this);
+        return;
+    }
+    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."), QString(), this,
+                         ui::MessageIcon::Information))
+        return;
+    SetButtonsState(ModeEdit);
+    dbc_Session->setEnabled(false);
+    txt_NetDebit->setEnabled(false);
+    txt_NetCredit->setEnabled(false);
+    hideEditor(false);
+    cmd_New->show();
+    cmd_New->raise();
+    Grid->setFocus();
+}
+
+void frm_AccountsOpening::Update() {
+    if (mode_ != ModeEdit)
+        return;
+    // The value still open in the editor is part of what the user updates.
+    if (!storeEditor())
+        applyPendingEdit();
+    try {
+        if (!UpdateBalances())
+            return;
+        toBrowse();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("updating the opening balances"), e);
+    }
+}
+
+// Writes the rows whose amounts differ from those shown at loading, each only when its stored
+// row is still as it was shown: a row that another workstation changed meanwhile refuses the
+// whole update, which is rolled back.
+bool frm_AccountsOpening::UpdateBalances() {
+    const qint64 session = chosenSession();
+    int refusedRow = 0;
+    {
+        formcycle::MainWindowBusy busy;
+        db::Transaction tx(conn());
+        for (int r = 1; r < Grid->rows() && refusedRow == 0; ++r) {
+            const qint64 account = Grid->textMatrix(r, ColKey).toLongLong();
+            const StoredRow shown = stored_.value(account);
+            const double typedDebit = cellNumber(r, ColDebit);
+            const double typedCredit = cellNumber(r, ColCredit);
+            if (sameAmount(typedDebit, std::fabs(shown.drAmount)) &&
+                sameAmount(typedCredit, std::fabs(shown.crAmount)))
+                continue;
+            const double debit = round3(typedDebit);
+            const double credit = round3(typedCredit);
+            const double opening = round3(debit - credit);
+            const int written = conn().execute(
+                QStringLiteral("UPDATE SessionBalances SET SessionID = ?, AccountNo = ?, OpeningBal = ?, "
+                               "DrAmount = ?, CrAmount = ? WHERE SessionID = ? AND AccountNo = ? "
+                               "AND COALESCE(OpeningBal, 0) = ? AND COALESCE(DrAmount, 0) = ? "
+                               "AND COALESCE(CrAmount, 0) = ?"),
+                {session, account, opening, debit, credit == 0 ? 0.0 : -credit, session, account,
+                 shown.openingBal, shown.drAmount, shown.crAmount});
+            if (written > 0)
+                continue;
+            const int present = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances "
+                                                             "WHERE SessionID = ? AND AccountNo = ?"),
+                                              {session, account}, 0).toInt();
+            if (present > 0)
+                refusedRow = r; // changed elsewhere; a row that has gone is simply not written
+        }
+        if (refusedRow == 0)
+            tx.commit();
+    }
+    if (refusedRow == 0)
+        return true;
+    ui::msgInformation(
+        QStringLiteral("The opening balance of account %1 (%2) was changed on another workstation "
+                       "after it was shown here. Nothing has been updated: cancel, then edit the "
+                       "balances again.")
+            .arg(Grid->textMatrix(refusedRow, ColKey), Grid->textMatrix(refusedRow, ColTitle)),
+        QStringLiteral("Update Validation"), this);
+    return false;
+}
+
+void frm_AccountsOpening::Close() {
+    if (mode_ == ModeBrowse) {
+        ui::closeChildWindow(this);
+        return;
+    }
+    if (!ui::msgQuestion(QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
+                         this, ui::MessageIcon::Question, ui::MessageAnswer::No))
+        return;
+    try {
+        toBrowse();
+        if (cmd_Close->isEnabled())
+            cmd_Close->setFocus();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("reading the opening balances"), e);
+    }
+}
+
+void frm_AccountsOpening::closeEvent(QCloseEvent* event) {
+    if (mode_ != ModeBrowse) {
+        ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), QString(), this);
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// ---- print -----------------------------------------------------------------------------------
+
+void frm_AccountsOpening::Print() { PrintOpeningBalances(); }
+
+void frm_AccountsOpening::PrintOpeningBalances() {
+    report::PrintJob job = ledger::OpeningBalancesPrintJob(
+        chosenSession(), Chk_OrderBy->isChecked(), dbc_Session->currentText(),
+        QStringLiteral("As On Date : ") + ledger::ShortDate(gSessionFrom), this);
+    job.zoomPercent = 100;
+    job.disable = {cmd_Print};
+    report::RunPrintRoutine(job);
+}

@@ -1,0 +1,670 @@
+#include "ledger/frm_HirearichalChartofAccounts.h"
+
+#include "frame/FormCycle.h"
+#include "frame/Settings.h"
+#include "ledger/AccountReferences.h"
+#include "ledger/ChartOfAccountsReport.h"
+#include "ledger/Lookups.h"
+#include "frame/WindowDress.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using formcycle::conn;
+
+const QString kBrowseStatement = QStringLiteral(" SELECT *From   Accounts WHERE (Accounts.Discontinue=0) ");
+const QString kSaveValidation = QStringLiteral("Save Validation");
+const QString kRepetition = QStringLiteral("Repetation Discouraged");
+const QString kDeleteTitle = QStringLiteral("Delete Confirmation");
+const QString kEditTitle = QStringLiteral("Edit Confirmation");
+constexpr int kKeyRole = Qt::UserRole;
+
+QString nodeText(const db::RecordSet& r) {
+    return r.text(QStringLiteral("AccountNo")) + QStringLiteral(" - ") + r.text(QStringLiteral("AccountTitle"));
+}
+
+bool isDetail(const QString& nature) {
+    return nature.trimmed().compare(QLatin1String("Detail"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frm_HirearichalChartofAccounts"));
+    setWindowTitle(QStringLiteral(" CHART OF ACCOUNTS"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* outer = new QVBoxLayout(this);
+    lbl_Caption = frame::makeCaptionLabel(this, QStringLiteral("CHART OF ACCOUNTS"));
+    lbl_Caption->setAlignment(Qt::AlignCenter);
+    outer->addWidget(lbl_Caption);
+
+    auto* body = new QHBoxLayout();
+    TV = new QTreeWidget(this);
+    TV->setObjectName(QStringLiteral("TV"));
+    TV->setHeaderHidden(true);
+    TV->setColumnCount(1);
+    TV->setMinimumWidth(360);
+    body->addWidget(TV, 1);
+
+    auto* right = new QVBoxLayout();
+    auto* fields = new QFrame(this);
+    fields->setObjectName(QStringLiteral("fra_Fields"));
+    fields->setFrameShape(QFrame::StyledPanel);
+    auto* form = new QFormLayout(fields);
+    txt_AccountNo = new QLineEdit(fields);
+    txt_AccountNo->setObjectName(QStringLiteral("txt_AccountNo"));
+    txt_AccountNo->setMaxLength(6);
+    // Six digits at most, typed or pasted.
+    txt_AccountNo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), txt_AccountNo));
+    txt_Title = new QLineEdit(fields);
+    txt_Title->setObjectName(QStringLiteral("txt_Title"));
+    txt_Title->setMaxLength(100);
+    Cbo_Type = new QComboBox(fields);
+    Cbo_Type->setObjectName(QStringLiteral("Cbo_Type"));
+    Cbo_Type->setEditable(true); // shows any stored type
+    Cbo_Type->addItems({QStringLiteral("CAPITAL"), QStringLiteral("LIABILITIES"), QStringLiteral("ASSESTS"),
+                        QStringLiteral("REVENUES"), QStringLiteral("EXPENSES")});
+    Cbo_Type->setCurrentIndex(-1);
+    Cbo_Nature = new QComboBox(fields);
+    Cbo_Nature->setObjectName(QStringLiteral("Cbo_Nature"));
+    Cbo_Nature->setEditable(true);
+    Cbo_Nature->addItems({QStringLiteral("General"), QStringLiteral("Detail")});
+    Cbo_Nature->setCurrentIndex(-1);
+    dbc_Parent = new ui::DataCombo(fields);
+    dbc_Parent->setObjectName(QStringLiteral("dbc_Parent"));
+    txt_Remarks = new QLineEdit(fields);
+    txt_Remarks->setObjectName(QStringLiteral("txt_Remarks"));
+    txt_Remarks->setMaxLength(100);
+    chk_Discontinoue = new QCheckBox(QStringLiteral("Discontinue"), fields);
+    chk_Discontinoue->setObjectName(QStringLiteral("chk_Discontinoue"));
+    form->addRow(QStringLiteral("Account No :"), txt_AccountNo);
+    form->addRow(QStringLiteral("Account Title :"), txt_Title);
+    form->addRow(QStringLiteral("Account Type :"), Cbo_Type);
+    form->addRow(QStringLiteral("Account Nature :"), Cbo_Nature);
+    form->addRow(QStringLiteral("Parent Account :"), dbc_Parent);
+    form->addRow(QStringLiteral("Remakrs :"), txt_Remarks);
+    form->addRow(QString(), chk_Discontinoue);
+    right->addWidget(fields);
+
+    auto* buttons = new QHBoxLayout();
+    cmd_New = formcycle::makeButton(this, "cmd_New", QStringLiteral("&New"));
+    cmd_Edit = formcycle::makeButton(this, "cmd_Edit", QStringLiteral("&Edit"));
+    cmd_Delete = formcycle::makeButton(this, "cmd_Delete", QStringLiteral("&Delete"));
+    Cmd_Print = formcycle::makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
+    cmd_Close = formcycle::makeButton(this, "cmd_Close", QStringLiteral("&Close"));
+    for (QPushButton* b : {cmd_New, cmd_Edit, cmd_Delete, Cmd_Print, cmd_Close})
+        buttons->addWidget(b);
+    right->addLayout(buttons);
+    right->addStretch(1);
+    body->addLayout(right, 1);
+    outer->addLayout(body, 1);
+
+    stb_Message = new QStatusBar(this);
+    stb_Message->setObjectName(QStringLiteral("stb_Message"));
+    stb_Message->setSizeGripEnabled(false);
+    outer->addWidget(stb_Message);
+
+    setTabOrder(txt_AccountNo, txt_Title);
+    setTabOrder(txt_Title, txt_Remarks);
+    setTabOrder(txt_Remarks, cmd_New);
+
+    connect(cmd_New, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::onNew);
+    connect(cmd_Edit, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::EditAccount);
+    connect(cmd_Delete, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::DeleteAccount);
+    connect(cmd_Close, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::onClose);
+    connect(Cmd_Print, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::PrintVoucherCOA);
+    connect(TV, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* node) { onNodeChosen(node); });
+    connect(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { onNodeChosen(node); });
+
+    // The window sees none of its controls' keys first: only these boxes have Enter handling.
+    for (QLineEdit* box : {txt_AccountNo, txt_Title, txt_Remarks})
+        box->installEventFilter(this);
+
+    frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
+
+    rights_ = GetFormRights(QStringLiteral("mnuAccCOA"), login::LoginManager::instance().UserCode());
+    nav_.baseStatement = kBrowseStatement;
+    nav_.tableName = QStringLiteral("Accounts");
+    nav_.keyColumn = QStringLiteral("AccountNo");
+    resize(900, 560);
+}
+
+// ---- loading ---------------------------------------------------------------------------------
+
+void frm_HirearichalChartofAccounts::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (activated_)
+        return;
+    activated_ = true;
+    ui::CenterForm(this, ui::mainWindow());
+    LoadChart();
+}
+
+bool frm_HirearichalChartofAccounts::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && activated_ && TV->isEnabled())
+        TV->setFocus();
+    return QWidget::event(e);
+}
+
+void frm_HirearichalChartofAccounts::LoadChart() {
+    try {
+        stb_Message->showMessage(QStringLiteral("Please Wait while loading Previously Feeded data..."));
+        QCoreApplication::processEvents();
+        FillParentAccounts();
+        navigate(NavNewest);
+        SetButtonState(ModeBrowse);
+        SetFieldState(FieldsBrowse);
+        ShowRecord();
+        BuildAccountTree();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("loading the chart of accounts"), e);
+    }
+}
+
+void frm_HirearichalChartofAccounts::FillParentAccounts() {
+    dbc_Parent->fill(conn(),
+                     QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountNature = 'General' "
+                                    "AND Discontinue = 0 ORDER BY AccountTitle"),
+                     {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+}
+
+void frm_HirearichalChartofAccounts::BuildAccountTree() {
+    const QSignalBlocker block(TV);
+    treeGuard_ = true;
+    TV->clear();
+    QHash<QString, QTreeWidgetItem*> nodes;
+    const auto add = [&](const db::RecordSet& r, const QString& prefix, const QString& parentKey) {
+        const QString key = prefix + r.text(QStringLiteral("AccountNo"));
+        QTreeWidgetItem* parent = parentKey.isEmpty() ? nullptr : nodes.value(parentKey);
+        // An account whose heading has no node of its kind (a Detail account under a root, a
+        // missing parent) still gets a node, at the end of the top level.
+        auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TV);
+        node->setText(0, nodeText(r));
+        node->setData(0, kKeyRole, key);
+        nodes.insert(key, node);
+        return node;
+    };
+    db::RecordSet roots = conn().query(QStringLiteral(
+        "SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountNature = 'General' AND ParentAccount = 0 "
+        "ORDER BY AccountNo"));
+    for (roots.moveFirst(); !roots.eof(); roots.moveNext())
+        add(roots, QStringLiteral("1:"), QString());
+    db::RecordSet heads = conn().query(QStringLiteral(
+        "SELECT AccountNo, AccountTitle, ParentAccount FROM Accounts WHERE AccountNature = 'General' "
+        "AND ParentAccount <> 0 ORDER BY AccountNo"));
+    for (heads.moveFirst(); !heads.eof(); heads.moveNext())
+        add(heads, QStringLiteral("G:"), QStringLiteral("1:") + heads.text(QStringLiteral("ParentAccount")));
+    db::RecordSet details = conn().query(QStringLiteral(
+        "SELECT AccountNo, AccountTitle, ParentAccount FROM Accounts WHERE AccountNature = 'Detail' "
+        "ORDER BY AccountNo"));
+    for (details.moveFirst(); !details.eof(); details.moveNext()) {
+        QTreeWidgetItem* node =
+            add(details, QStringLiteral("D:"), QStringLiteral("G:") + details.text(QStringLiteral("ParentAccount")));
+        node->setForeground(0, QBrush(Qt::blue));
+    }
+    TV->collapseAll();
+    treeGuard_ = false;
+}
+
+QTreeWidgetItem* frm_HirearichalChartofAccounts::nodeOf(qint64 accountNo) const {
+    const QString number = QString::number(accountNo);
+    for (QTreeWidgetItemIterator it(TV); *it; ++it) {
+        const QString key = (*it)->data(0, kKeyRole).toString();
+        if (key.mid(key.indexOf(QLatin1Char(':')) + 1) == number)
+            return *it;
+    }
+    return nullptr;
+}
+
+// ---- showing ---------------------------------------------------------------------------------
+
+void frm_HirearichalChartofAccounts::onNodeChosen(QTreeWidgetItem* node) {
+    // A node made current without being chosen (the tree taking the focus) shows nothing.
+    if (treeGuard_ || !node || !node->isSelected() || mode_ != ModeBrowse)
+        return;
+    const QString key = node->data(0, kKeyRole).toString();
+    const qint64 number = key.mid(key.indexOf(QLatin1Char(':')) + 1).toLongLong();
+    if (number <= 0)
+        return;
+    if (number == nav_.currentKey && !nav_.recordSet.isEmpty())
+        return;
+    try {
+        const QVariant discontinued =
+            conn().scalar(QStringLiteral("SELECT Discontinue FROM Accounts WHERE AccountNo = ?"), {number});
+        if (discontinued.toInt() == 1) {
+            // Listed in the tree but not in the browse set: shown as it is, for reading.
+            nav_.recordSet = conn().query(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {number});
+            nav_.currentKey = number;
+            nav_.position = 0;
+            outsideBrowseSet_ = true;
+        } else {
+            nav_.baseStatement = kBrowseStatement;
+            navigate(number);
+        }
+        ShowRecord();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("reading the account"), e);
+    }
+}
+
+void frm_HirearichalChartofAccounts::navigate(qint64 move) {
+    nav_.baseStatement = kBrowseStatement;
+    outsideBrowseSet_ = false;
+    NavigateRecords(nav_, move);
+}
+
+bool frm_HirearichalChartofAccounts::allowed(const char* right) const {
+    return rights_.contains(QLatin1String(right));
+}
+
+void frm_HirearichalChartofAccounts::SetButtonState(int mode) {
+    mode_ = mode;
+    const bool browse = mode == ModeBrowse;
+    cmd_New->setText(browse ? QStringLiteral("&New")
+                            : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
+    cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
+    cmd_Close->setEnabled(true);
+    if (!browse) {
+        cmd_New->setEnabled(true);
+        for (QPushButton* b : {Cmd_Print, cmd_Edit, cmd_Delete})
+            b->setEnabled(false);
+        return;
+    }
+    cmd_New->setEnabled(allowed("ADD NEW"));
+    const bool any = nav_.recordCount > 0;
+    cmd_Edit->setEnabled(any && allowed("EDIT"));
+    cmd_Delete->setEnabled(any && allowed("DELETE"));
+    Cmd_Print->setEnabled(any && allowed("PRINT"));
+}
+
+void frm_HirearichalChartofAccounts::SetFieldState(int state) {
+    switch (state) {
+    case FieldsEntry:
+        for (QWidget* w : std::initializer_list<QWidget*>{txt_AccountNo, txt_Title, txt_Remarks})
+            w->setEnabled(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{Cbo_Type, dbc_Parent, chk_Discontinoue})
+            w->setEnabled(false);
+        TV->setEnabled(false);
+        break;
+    case FieldsBrowse:
+        for (QWidget* w : std::initializer_list<QWidget*>{txt_AccountNo, txt_Title, Cbo_Type, Cbo_Nature,
+                                                          dbc_Parent, txt_Remarks, chk_Discontinoue})
+            w->setEnabled(false);
+        TV->setEnabled(true);
+        break;
+    case FieldsClear:
+        txt_Title->clear();
+        txt_Remarks->clear();
+        chk_Discontinoue->setChecked(false);
+        break;
+    }
+}
+
+void frm_HirearichalChartofAccounts::ShowRecord() {
+    stb_Message->showMessage(QStringLiteral("Record(s) : %1/%2")
+                                 .arg(static_cast<qint64>(nav_.position))
+                                 .arg(static_cast<qint64>(nav_.recordCount)));
+    const db::RecordSet& r = nav_.recordSet;
+    if (r.isEmpty())
+        return;
+    if (mode_ == ModeBrowse) {
+        // Accounts kept through their owner record are changed only there.
+        const bool locked = r.flag(QStringLiteral("ThroughSystemOnly")) || outsideBrowseSet_;
+        cmd_Edit->setEnabled(!locked && allowed("EDIT"));
+        cmd_Delete->setEnabled(!locked && allowed("DELETE"));
+    }
+    txt_AccountNo->setText(r.text(QStringLiteral("AccountNo")));
+    txt_Title->setText(r.text(QStringLiteral("AccountTitle")));
+    Cbo_Type->setCurrentIndex(-1);
+    Cbo_Type->setEditText(r.text(QStringLiteral("AccountType")));
+    Cbo_Nature->setCurrentIndex(-1);
+    Cbo_Nature->setEditText(r.text(QStringLiteral("AccountNature")));
+    if (r.isNull(QStringLiteral("ParentAccount")))
+        dbc_Parent->clearChoice();
+    else
+        dbc_Parent->setBoundText(r.text(QStringLiteral("ParentAccount")));
+    txt_Remarks->setText(r.text(QStringLiteral("Remarks")));
+    chk_Discontinoue->setChecked(r.flag(QStringLiteral("Discontinue")));
+    shownLevel_ = ledger::GetAccountLevel(conn(), r.integer(QStringLiteral("AccountNo"))).toInt();
+}
+
+bool frm_HirearichalChartofAccounts::shownIsDetail() const {
+    return !nav_.recordSet.isEmpty() && isDetail(nav_.recordSet.text(QStringLiteral("AccountNature")));
+}
+
+// ---- new account -----------------------------------------------------------------------------
+
+void frm_HirearichalChartofAccounts::onNew() {
+    if (mode_ == ModeBrowse)
+        NewAccount();
+    else if (mode_ == ModeNew)
+        SaveNewAccount();
+    else
+        SaveEditedAccount();
+}
+
+void frm_HirearichalChartofAccounts::NewAccount() {
+    QTreeWidgetItem* node = TV->currentItem();
+    if (!node || !node->isSelected() || nav_.recordSet.isEmpty() || shownIsDetail()) {
+        ui::msgCritical(QStringLiteral("Please Select On A Valid General Account No From Given Account Tree View on "
+                                       "Left Side..."));
+        return;
+    }
+    try {
+        const qint64 shown = nav_.currentKey;
+        SetButtonState(ModeNew);
+        SetFieldState(FieldsEntry);
+        SetFieldState(FieldsClear);
+        stb_Message->showMessage(QStringLiteral("New Record:%1/%1").arg(static_cast<qint64>(nav_.recordCount) + 1));
+        if (!dbc_Parent->hasChoice()) {
+            dbc_Parent->setBoundText(QString::number(shown));
+            txt_AccountNo->setText(QString::number(ledger::GetNextChildAccountNo(conn(), shown)));
+        } else if (shownLevel_ == 2) {
+            dbc_Parent->setBoundText(QString::number(shown));
+            txt_AccountNo->setText(QString::number(ledger::GetNextAccountNo(conn(), shown)));
+        }
+        Cbo_Nature->setCurrentIndex(-1);
+        Cbo_Nature->setEditText(shownLevel_ == 2 ? QStringLiteral("Detail") : QStringLiteral("General"));
+        txt_Title->setFocus();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("starting a new account"), e);
+    }
+}
+
+bool frm_HirearichalChartofAccounts::ValidateAccountFields() {
+    const auto refuse = [](const QString& text, const QString& title, QWidget* field) {
+        ui::msgInformation(text, title);
+        if (field && field->isEnabled())
+            field->setFocus();
+        return false;
+    };
+    const QString number = txt_AccountNo->text().trimmed();
+    bool whole = false;
+    number.toLongLong(&whole);
+    if (number.isEmpty() || !whole)
+        return refuse(QStringLiteral(" Please Enter The Account No. "), kSaveValidation, txt_AccountNo);
+    if (formcycle::cleanText(txt_Title->text()).isEmpty())
+        return refuse(QStringLiteral(" Please Enter The Account Name or Title... "), kSaveValidation, txt_Title);
+    if (Cbo_Type->currentText().trimmed().isEmpty())
+        return refuse(QStringLiteral(" Please Select The Account Type... "), kSaveValidation, Cbo_Type);
+    if (Cbo_Nature->currentText().trimmed().isEmpty())
+        return refuse(QStringLiteral(" Please Enter The Account Nature... "), kSaveValidation, Cbo_Nature);
+    if (!dbc_Parent->hasChoice())
+        return refuse(QStringLiteral("Please Select a Valid Parent Account"), kRepetition, dbc_Parent);
+    if (number.size() < 6)
+        return refuse(QStringLiteral("Account No. Length Can't Be Less Than 6 Digits. "), kSaveValidation,
+                      txt_AccountNo);
+    return true;
+}
+
+int frm_HirearichalChartofAccounts::levelFor(const QString& nature) const {
+    if (isDetail(nature))
+        return 3;
+    const QVariant parentLevel = conn().scalar(QStringLiteral("SELECT AccountLevel FROM Accounts WHERE AccountNo = ?"),
+                                               {dbc_Parent->boundId()});
+    return parentLevel.isNull() ? 1 : parentLevel.toInt() + 1;
+}
+
+// The nine written columns, in the order of the INSERT and UPDATE statements.
+QVariantList frm_HirearichalChartofAccounts::accountValues(qint64 number) const {
+    const QString nature = formcycle::cleanText(Cbo_Nature->currentText());
+    const QVariant parent = dbc_Parent->hasChoice() ? QVariant(dbc_Parent->boundId())
+                                                    : QVariant(QMetaType(QMetaType::LongLong));
+    return {number,
+            formcycle::cleanText(txt_Title->text()),
+            formcycle::cleanText(Cbo_Type->currentText()),
+            nature,
+            parent,
+            levelFor(nature),
+            isDetail(nature) ? 0 : 1,
+            chk_Discontinoue->isChecked() ? 1 : 0,
+            formcycle::cleanText(txt_Remarks->text())};
+}
+
+void frm_HirearichalChartofAccounts::SaveNewAccount() {
+    try {
+        if (!ValidateAccountFields())
+            return;
+        const qint64 number = txt_AccountNo->text().trimmed().toLongLong();
+        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {number}, 0).toInt() > 0) {
+            ui::msgInformation(QStringLiteral("Account No Already Exists"), kRepetition);
+            txt_AccountNo->setFocus();
+            return;
+        }
+        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE UPPER(AccountTitle) = UPPER(?)"),
+                          {formcycle::cleanText(txt_Title->text())}, 0).toInt() > 0) {
+            ui::msgInformation(QStringLiteral("Account Name or Title Already Exists"), kRepetition);
+            txt_Title->setFocus();
+            return;
+        }
+        {
+            formcycle::MainWindowBusy busy;
+            db::Transaction tx(conn());
+            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                          "ParentAccount, AccountLevel, ReadOnly, Discontinue, Remarks) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           accountValues(number));
+            conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
+                                          "CrAmount) VALUES (?, ?, 0, 0, 0)"),
+                           {gCurrentSessionID, number});
+            tx.commit();
+        }
+        navigate(NavNewest);
+        SetButtonState(ModeBrowse);
+        QCoreApplication::processEvents();
+        FillParentAccounts();
+        ShowRecord();
+        BuildAccountTree();
+        SetFieldState(FieldsBrowse);
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("saving the account"), e);
+    }
+}
+
+// ---- edit ------------------------------------------------------------------------------------
+
+void frm_HirearichalChartofAccounts::EditAccount() {
+    if (nav_.recordSet.isEmpty()) {
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Out of Bound"));
+        return;
+    }
+    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."), kEditTitle, this,
+                         ui::MessageIcon::Information))
+        return;
+    const db::RecordSet& r = nav_.recordSet;
+    // CheckAccountEditable: the roots come with the database and stay as they are.
+    if (!isDetail(r.text(QStringLiteral("AccountNature"))) && r.integer(QStringLiteral("ParentAccount")) == 0 &&
+        !r.isNull(QStringLiteral("ParentAccount")) && r.integer(QStringLiteral("AccountLevel")) == 1) {
+        ui::msgInformation(QStringLiteral("This Account is Read Only. You Can't Edit this Record..."), kEditTitle);
+        return;
+    }
+    SetButtonState(ModeEdit);
+    SetFieldState(FieldsEntry);
+    txt_AccountNo->setEnabled(shownIsDetail());
+    txt_Title->setFocus();
+}
+
+void frm_HirearichalChartofAccounts::SaveEditedAccount() {
+    try {
+        if (!ValidateAccountFields())
+            return;
+        const qint64 key = nav_.currentKey;
+        const qint64 number = txt_AccountNo->text().trimmed().toLongLong();
+        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNo <> ?"),
+                          {number, key}, 0).toInt() > 0) {
+            ui::msgInformation(QStringLiteral("Account No Already Exists"), kRepetition);
+            txt_AccountNo->setFocus();
+            return;
+        }
+        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE UPPER(AccountTitle) = UPPER(?) "
+                                         "AND AccountNo <> ?"),
+                          {formcycle::cleanText(txt_Title->text()), key}, 0).toInt() > 0) {
+            ui::msgInformation(QStringLiteral("Accouunt Name or Title Already Exists"), kRepetition);
+            txt_Title->setFocus();
+            return;
+        }
+        if (number != key) {
+            // Lines, openings and records that name the account keep its number.
+            const QString refusal = ledger::AccountReferenceRefusal(
+                conn(), key, nav_.recordSet.text(QStringLiteral("AccountTitle")));
+            if (!refusal.isEmpty()) {
+                ui::msgInformation(refusal, kSaveValidation);
+                if (txt_AccountNo->isEnabled())
+                    txt_AccountNo->setFocus();
+                return;
+            }
+        }
+        {
+            formcycle::MainWindowBusy busy;
+            db::Transaction tx(conn());
+            QVariantList values = accountValues(number);
+            values << key;
+            conn().execute(QStringLiteral("UPDATE Accounts SET AccountNo = ?, AccountTitle = ?, AccountType = ?, "
+                                          "AccountNature = ?, ParentAccount = ?, AccountLevel = ?, ReadOnly = ?, "
+                                          "Discontinue = ?, Remarks = ? WHERE AccountNo = ?"),
+                           values);
+            // The account's zero opening rows follow its new number.
+            if (number != key)
+                conn().execute(QStringLiteral("UPDATE SessionBalances SET AccountNo = ? WHERE AccountNo = ?"),
+                               {number, key});
+            if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?"),
+                              {gCurrentSessionID, number}, 0).toInt() == 0)
+                conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
+                                              "CrAmount) VALUES (?, ?, 0, 0, 0)"),
+                               {gCurrentSessionID, number});
+            tx.commit();
+        }
+        navigate(number);
+        FillParentAccounts();
+        SetButtonState(ModeBrowse);
+        ShowRecord();
+        BuildAccountTree();
+        SetFieldState(FieldsBrowse);
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("updating the account"), e);
+    }
+}
+
+// ---- delete ----------------------------------------------------------------------------------
+
+void frm_HirearichalChartofAccounts::DeleteAccount() {
+    if (nav_.recordSet.isEmpty()) {
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Out of Bound"));
+        return;
+    }
+    const qint64 key = nav_.currentKey;
+    try {
+        const db::RecordSet& r = nav_.recordSet;
+        const bool general = !isDetail(r.text(QStringLiteral("AccountNature")));
+        // CheckAccountDeletable; a protected root is kept as well.
+        QString refusal = ledger::AccountReferenceRefusal(conn(), key, r.text(QStringLiteral("AccountTitle")), general);
+        if (refusal.isEmpty() && general && r.integer(QStringLiteral("ParentAccount")) == 0 &&
+            r.integer(QStringLiteral("AccountLevel")) == 1 && r.flag(QStringLiteral("ReadOnly")))
+            refusal = QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...");
+        if (!refusal.isEmpty()) {
+            ui::msgCritical(refusal, kDeleteTitle, this);
+            return;
+        }
+        if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Record..."), kDeleteTitle, this,
+                             ui::MessageIcon::Critical, ui::MessageAnswer::No))
+            return;
+        {
+            formcycle::MainWindowBusy busy;
+            db::Transaction tx(conn());
+            conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {key});
+            conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {key});
+            tx.commit();
+        }
+        if (outsideBrowseSet_)
+            navigate(NavNewest);
+        else
+            navigate(formcycle::moveAfterDelete(key, nav_.lowestKey, nav_.highestKey));
+        SetButtonState(ModeBrowse);
+        ShowRecord();
+        BuildAccountTree();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("deleting the account"), e);
+    }
+}
+
+// ---- cancel, close, print, keys --------------------------------------------------------------
+
+void frm_HirearichalChartofAccounts::onClose() {
+    if (mode_ == ModeBrowse) {
+        ui::closeChildWindow(this);
+        return;
+    }
+    if (!ui::msgQuestion(QStringLiteral("Do you want to Cancel Current Operation"), QStringLiteral("Cancel Confirmation"),
+                         this, ui::MessageIcon::Critical))
+        return;
+    try {
+        SetButtonState(ModeBrowse);
+        ShowRecord();
+        SetFieldState(FieldsBrowse);
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("cancelling"), e);
+    }
+}
+
+void frm_HirearichalChartofAccounts::closeEvent(QCloseEvent* event) {
+    if (mode_ != ModeBrowse) {
+        ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), kSaveValidation);
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void frm_HirearichalChartofAccounts::PrintVoucherCOA() {
+    report::PrintJob job = ledger::ChartOfAccountsJob();
+    job.disable = {Cmd_Print};
+    job.parent = this;
+    report::RunPrintRoutine(job);
+}
+
+bool frm_HirearichalChartofAccounts::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (box == txt_AccountNo)
+                txt_Title->setFocus();
+            else
+                ui::MoveToNextControl(this, box);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

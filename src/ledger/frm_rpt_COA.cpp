@@ -1,0 +1,47 @@
+#include "ledger/frm_rpt_COA.h"
+
+#include "ledger/ChartOfAccountsReport.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/FormHelpers.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+frm_rpt_COA::frm_rpt_COA(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frm_rpt_COA"));
+    setWindowTitle(QStringLiteral("CHART OF ACCOUNTS"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The viewer always covers the whole inside of the window.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CRViewer = new report::ReportViewer(this);
+    CRViewer->setObjectName(QStringLiteral("CRViewer"));
+    layout->addWidget(CRViewer);
+    resize(900, 640);
+}
+
+void frm_rpt_COA::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (loaded_)
+        return;
+    // Built once per opening: bringing the open window forward shows the same report.
+    loaded_ = true;
+    ui::CenterForm(this, ui::mainWindow());
+    PrintVoucherCOA();
+}
+
+void frm_rpt_COA::PrintVoucherCOA() {
+    report::PrintJob job = ledger::ChartOfAccountsJob();
+    job.viewer = CRViewer;
+    job.parent = this;
+    report::RunPrintRoutine(job);
+}
+
+void frm_rpt_COA::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) {
+        ui::closeChildWindow(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

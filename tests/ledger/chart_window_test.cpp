@@ -1,0 +1,472 @@
+// The chart of accounts window driven offscreen: the tree, the number proposals of New, the
+// field checks in their order, the rights and the protected accounts, renumbering with the
+// account's opening rows, and the guards that keep referenced accounts.
+#include "LedgerFixture.h"
+
+#include "frame/Settings.h"
+#include "ledger/frm_HirearichalChartofAccounts.h"
+#include "platform/db/RecordSet.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/report/frm_ReportViewer.h"
+#include "platform/ui/DataCombo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr qint64 kUser = 4711;
+
+class ChartWindow : public LedgerTest {
+protected:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        savedSession_ = gCurrentSessionID;
+        gCurrentSessionID = session2;
+        grant("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+    }
+    void TearDown() override {
+        login::LoginManager::instance().SetSession(nullptr, 0, QString());
+        gCurrentSessionID = savedSession_;
+        LedgerTest::TearDown();
+    }
+    // The logged-in user's rights for the chart's menu key.
+    void grant(const QString& rightsText) {
+        QChar letter = QLatin1Char('N');
+        for (char16_t c = u'A'; c <= u'Q'; ++c)
+            if (DecodeRightsLetter(QString(QChar(c))) == rightsText)
+                letter = QChar(c);
+        conn().execute(QStringLiteral("DELETE FROM sec_RightsObjects"));
+        conn().execute(QStringLiteral("DELETE FROM LoginInfo"));
+        conn().execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName) VALUES (1, ?, ?)"),
+                       {ScrambleText(QStringLiteral("mnuAccCOA"), 40), ScrambleText(QStringLiteral("Chart"), 40)});
+        conn().execute(QStringLiteral("INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (?, ?)"),
+                       {kUser, ScrambleText(QString(letter), 1)});
+        login::LoginManager::instance().SetSession(&conn(), kUser, QStringLiteral("test"));
+    }
+    frm_HirearichalChartofAccounts* open() {
+        auto* f = new frm_HirearichalChartofAccounts();
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+        return f;
+    }
+    static void click(frm_HirearichalChartofAccounts* f, qint64 accountNo) {
+        QTreeWidgetItem* node = f->nodeOf(accountNo);
+        ASSERT_NE(node, nullptr) << accountNo;
+        f->TV->setCurrentItem(node);
+        ASSERT_EQ(f->txt_AccountNo->text(), QString::number(accountNo));
+    }
+    static void type(QLineEdit* box, const QString& text) {
+        box->clear();
+        box->insert(text);
+    }
+    db::RecordSet account(qint64 no) {
+        return conn().query(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {no});
+    }
+    int balanceRows(qint64 no) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {no});
+    }
+    // New under `parent`, typing the title, saving; returns the proposed number.
+    QString addUnder(frm_HirearichalChartofAccounts* f, qint64 parent, const QString& title) {
+        click(f, parent);
+        f->cmd_New->click();
+        const QString proposed = f->txt_AccountNo->text();
+        type(f->txt_Title, title);
+        f->cmd_New->click();
+        return proposed;
+    }
+
+    qint64 savedSession_ = 0;
+};
+
+TEST_F(ChartWindow, TreeShowsTheThreeLevelsAndEveryAccountFindsAPlace) {
+    conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                  "ParentAccount, AccountLevel, Discontinue) VALUES "
+                                  "(500001, 'Stray Detail', 'EXPENSES', 'Detail', 500000, 3, 0), "
+                                  "(110009, 'Old Cash', 'ASSESTS', 'Detail', 110000, 3, 1), "
+                                  "(650000, 'Loose Heading', 'ASSESTS', 'General', NULL, 1, 0)"));
+    frm_HirearichalChartofAccounts* f = open();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral(" CHART OF ACCOUNTS"));
+    // The newest account of the browse set is shown; discontinued ones are not counted.
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("700000"));
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record(s) : 16/16"));
+    QStringList roots;
+    for (int i = 0; i < f->TV->topLevelItemCount(); ++i)
+        roots << f->TV->topLevelItem(i)->text(0);
+    EXPECT_EQ(roots, (QStringList{"100000 - ASSETS", "200000 - LIABILITIES", "300000 - EQUITY", "400000 - REVENUES",
+                                  "500000 - EXPENSES", "600000 - CAPITAL", "700000 - ADJUSTMENTS",
+                                  "500001 - Stray Detail"}));
+    QTreeWidgetItem* cash = f->nodeOf(110000);
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->parent(), f->nodeOf(100000));
+    ASSERT_EQ(cash->childCount(), 2);
+    EXPECT_EQ(cash->child(0)->text(0), QStringLiteral("110001 - Cash In Hand"));
+    EXPECT_EQ(cash->child(1)->text(0), QStringLiteral("110009 - Old Cash"));
+    EXPECT_EQ(cash->child(0)->foreground(0).color(), QColor(Qt::blue));
+    EXPECT_FALSE(cash->isExpanded());
+    // A heading without any parent value has no place in the tree.
+    EXPECT_EQ(f->nodeOf(650000), nullptr);
+
+    // A discontinued account is shown for reading only.
+    click(f, 110009);
+    EXPECT_FALSE(f->cmd_Edit->isEnabled());
+    EXPECT_FALSE(f->cmd_Delete->isEnabled());
+    click(f, 110001);
+    EXPECT_TRUE(f->cmd_Edit->isEnabled());
+    EXPECT_EQ(f->Cbo_Type->currentText(), QStringLiteral("ASSESTS"));
+    EXPECT_EQ(f->Cbo_Nature->currentText(), QStringLiteral("Detail"));
+    EXPECT_EQ(f->dbc_Parent->BoundText(), QStringLiteral("110000"));
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record(s) : 3/16"));
+    f->close();
+}
+
+TEST_F(ChartWindow, NewProposesNumberNatureAndParentFromTheHeading) {
+    frm_HirearichalChartofAccounts* f = open();
+    // Nothing chosen in the tree yet, then a Detail account: refused, still browsing.
+    const QString refusal = QStringLiteral(
+        "Please Select On A Valid General Account No From Given Account Tree View on Left Side...");
+    f->cmd_New->click();
+    EXPECT_EQ(messages().lastText(), refusal);
+    click(f, 110001);
+    f->cmd_New->click();
+    EXPECT_EQ(messages().lastText(), refusal);
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
+
+    // The first child of a root has no proposal: six digits must be typed.
+    click(f, 300000);
+    f->cmd_New->click();
+    ASSERT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeNew);
+    EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("New Record:15/15"));
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->Cbo_Nature->currentText(), QStringLiteral("General"));
+    EXPECT_EQ(f->dbc_Parent->BoundText(), QStringLiteral("300000"));
+    type(f->txt_Title, QStringLiteral("Owners' Equity"));
+    f->cmd_New->click();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Account No. Length Can't Be Less Than 6 Digits. "));
+    EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeNew);
+    type(f->txt_AccountNo, QStringLiteral("310000"));
+    f->cmd_New->click();
+    ASSERT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
+    db::RecordSet r = account(310000);
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.text(QStringLiteral("AccountTitle")), QStringLiteral("Owners' Equity"));
+    EXPECT_EQ(r.text(QStringLiteral("AccountType")), QStringLiteral("EQUITY"));
+    EXPECT_EQ(r.text(QStringLiteral("AccountNature")), QStringLiteral("General"));
+    EXPECT_EQ(r.integer(QStringLiteral("AccountLevel")), 2);
+    EXPECT_EQ(r.integer(QStringLiteral("ParentAccount")), 300000);
+    EXPECT_EQ(r.integer(QStringLiteral("ReadOnly")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = 310000 "
+                                   "AND OpeningBal = 0"), {session2}), 1);
+    // After a save the highest account of the browse set is shown, and the tree has the new one.
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("700000"));
+    ASSERT_NE(f->nodeOf(310000), nullptr);
+    EXPECT_EQ(f->nodeOf(310000)->parent(), f->nodeOf(300000));
+
+    struct Case {
+        qint64 parent;
+        QString title;
+        QString proposed;
+        QString nature;
+        int level;
+        int readOnly;
+    };
+    const Case cases[] = {
+        {100000, QStringLiteral("Banks"), QStringLiteral("130000"), QStringLiteral("General"), 2, 1},
+        {310000, QStringLiteral("Paid Up Capital"), QStringLiteral("310001"), QStringLiteral("Detail"), 3, 0},
+        {110000, QStringLiteral("Petty Cash"), QStringLiteral("110002"), QStringLiteral("Detail"), 3, 0},
+        {110000, QStringLiteral("Cash at Counter 2"), QStringLiteral("110003"), QStringLiteral("Detail"), 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        EXPECT_EQ(addUnder(f, c.parent, c.title), c.proposed);
+        ASSERT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
+        r = account(c.proposed.toLongLong());
+        ASSERT_EQ(r.recordCount(), 1);
+        EXPECT_EQ(r.text(QStringLiteral("AccountNature")), c.nature);
+        EXPECT_EQ(r.integer(QStringLiteral("AccountLevel")), c.level);
+        EXPECT_EQ(r.integer(QStringLiteral("ReadOnly")), c.readOnly);
+        EXPECT_EQ(r.integer(QStringLiteral("ParentAccount")), c.parent);
+        EXPECT_EQ(r.text(QStringLiteral("AccountType")), account(c.parent).text(QStringLiteral("AccountType")));
+        EXPECT_EQ(balanceRows(c.proposed.toLongLong()), 1);
+    }
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
+    f->close();
+}
+
+TEST_F(ChartWindow, FieldChecksAndDuplicatesKeepTheEntry) {
+    frm_HirearichalChartofAccounts* f = open();
+    click(f, 110000);
+    f->cmd_New->click();
+    struct Case {
+        QString number;
+        QString title;
+        QString message;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("Float"), QStringLiteral(" Please Enter The Account No. ")},
+        {QStringLiteral("110005"), QStringLiteral("  "), QStringLiteral(" Please Enter The Account Name or Title... ")},
+        {QStringLiteral("11000"), QStringLiteral("Float"), QStringLiteral("Account No. Length Can't Be Less Than 6 Digits. ")},
+        {QStringLiteral("110001"), QStringLiteral("Float"), QStringLiteral("Account No Already Exists")},
+        {QStringLiteral("110005"), QStringLiteral(" cash in HAND "), QStringLiteral("Account Name or Title Already Exists")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        type(f->txt_AccountNo, c.number);
+        type(f->txt_Title, c.title);
+        f->cmd_New->click();
+        EXPECT_EQ(messages().lastText(), c.message);
+        EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeNew);
+    }
+    // The number box takes digits only, six at most.
+    type(f->txt_AccountNo, QString());
+    f->txt_AccountNo->setFocus();
+    QTest::keyClicks(f->txt_AccountNo, QStringLiteral("1-1.0a0053"));
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("110005"));
+    // Enter in the number box goes to the title.
+    QTest::keyClick(f->txt_AccountNo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_Title);
+
+    // Cancel: No stays, closing is refused, Yes shows the heading again.
+    messages().answerNo();
+    f->cmd_Close->click();
+    EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeNew);
+    EXPECT_FALSE(f->close());
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
+    messages().answerYes();
+    f->cmd_Close->click();
+    EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("110000"));
+    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Cash"));
+    EXPECT_EQ(account(110005).recordCount(), 0);
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
+    f->close();
+}
+
+TEST_F(ChartWindow, RightsAndProtectedAccountsGovernTheButtons) {
+    grant(QStringLiteral("ALLOWED, EDIT, DELETE"));
+    frm_HirearichalChartofAccounts* f = open();
+    EXPECT_EQ(f->rightsText(), QStringLiteral("ALLOWED, EDIT, DELETE"));
+    EXPECT_FALSE(f->cmd_New->isEnabled());
+    EXPECT_FALSE(f->Cmd_Print->isEnabled());
+    EXPECT_TRUE(f->cmd_Edit->isEnabled());
+    f->close();
+
+    grant(QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));
+    f = open();
+    EXPECT_TRUE(f->Cmd_Print->isEnabled());
+    // An account kept through its party: Edit and Delete stay off whatever the rights.
+    click(f, 120001);
+    EXPECT_FALSE(f->cmd_Edit->isEnabled());
+    EXPECT_FALSE(f->cmd_Delete->isEnabled());
+    // A root cannot be edited.
+    click(f, 100000);
+    EXPECT_TRUE(f->cmd_Edit->isEnabled());
+    messages().answerYes();
+    f->cmd_Edit->click();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Account is Read Only. You Can't Edit this Record..."));
+    EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
+    // A level-2 heading: title and remarks only.
+    click(f, 110000);
+    messages().answerYes();
+    f->cmd_Edit->click();
+    ASSERT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeEdit);
+    EXPECT_FALSE(f->txt_AccountNo->isEnabled());
+    EXPECT_TRUE(f->txt_Title->isEnabled());
+    EXPECT_FALSE(f->dbc_Parent->isEnabled());
+    EXPECT_FALSE(f->TV->isEnabled());
+    EXPECT_FALSE(f->Cmd_Print->isEnabled());
+    type(f->txt_Title, QStringLiteral("accounts receivable"));
+    f->cmd_New->click();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Accouunt Name or Title Already Exists"));
+    type(f->txt_Title, QStringLiteral("Cash and Cash Equivalents"));
+    type(f->txt_Remarks, QStringLiteral("Tills\r\n and safes "));
+    f->cmd_New->click();
+    ASSERT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
+    EXPECT_EQ(account(110000).text(QStringLiteral("AccountTitle")), QStringLiteral("Cash and Cash Equivalents"));
+    EXPECT_EQ(account(110000).text(QStringLiteral("Remarks")), QStringLiteral("Tills and safes"));
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("110000"));
+    f->close();
+
+    // An empty browse set: Edit, Delete and Print off; New follows its right.
+    conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1"));
+    f = open();
+    EXPECT_FALSE(f->cmd_Edit->isEnabled());
+    EXPECT_FALSE(f->cmd_Delete->isEnabled());
+    EXPECT_FALSE(f->Cmd_Print->isEnabled());
+    EXPECT_TRUE(f->cmd_New->isEnabled());
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record(s) : 0/0"));
+    f->close();
+}
+
+TEST_F(ChartWindow, RenumberingMovesTheOpeningRowsOrIsRefusedWhenReferenced) {
+    frm_HirearichalChartofAccounts* f = open();
+    ASSERT_EQ(addUnder(f, 110000, QStringLiteral("Petty Cash")), QStringLiteral("110002"));
+    // A zero opening row in the closed session too: both follow the number.
+    setOpening(session1, 110002, 0);
+    ASSERT_EQ(balanceRows(110002), 2);
+    const auto renumber = [&](qint64 from, const QString& to) {
+        click(f, from);
+        messages().answerYes();
+        f->cmd_Edit->click();
+        EXPECT_TRUE(f->txt_AccountNo->isEnabled());
+        type(f->txt_AccountNo, to);
+        f->cmd_New->click();
+    };
+    renumber(110002, QStringLiteral("110007"));
+    ASSERT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
+    EXPECT_EQ(account(110002).recordCount(), 0);
+    EXPECT_EQ(account(110007).text(QStringLiteral("AccountTitle")), QStringLiteral("Petty Cash"));
+    EXPECT_EQ(balanceRows(110002), 0);
+    EXPECT_EQ(balanceRows(110007), 2);
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("110007"));
+    ASSERT_NE(f->nodeOf(110007), nullptr);
+
+    struct Case {
+        const char* name;
+        const char* refer;
+        const char* undo;
+        QString message;
+    };
+    const Case cases[] = {
+        {"voucher line", "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (1, 110007, 5, 'Dr')",
+         "DELETE FROM VoucherDetails", QStringLiteral("This Account No is Used in Accounts Vouchers...")},
+        {"opening balance", "UPDATE SessionBalances SET OpeningBal = -250, CrAmount = -250 WHERE AccountNo = 110007",
+         "UPDATE SessionBalances SET OpeningBal = 0, CrAmount = 0",
+         QStringLiteral("Information.....!  This Account No  (110007 - Petty Cash)  Have Some Opening Balance. So! "
+                        "Please First Delete its Opening Balance from Accounts Opening Balances Form and Then Try "
+                        "Again Later..... ")},
+        {"bank voucher", "UPDATE Voucher SET BankAccountID = 110007", "UPDATE Voucher SET BankAccountID = NULL",
+         QStringLiteral("This Account No is Used as Bank Account in Accounts Vouchers...")},
+        {"settings", "UPDATE gen_AppConfig SET CGSAccount = 110007", "UPDATE gen_AppConfig SET CGSAccount = NULL",
+         QStringLiteral("This Account No is Used in Application Configuration...")},
+        {"business unit", "UPDATE gen_BusinessUnitsInfo SET CashAccount = 110007",
+         "UPDATE gen_BusinessUnitsInfo SET CashAccount = NULL",
+         QStringLiteral("This Account No is Used in Business Units Information...")},
+        {"receipt type", "UPDATE gen_ReceiptTypesInfo SET ReceiptAccountNo = 110007 WHERE ReceiptTypeID = 3",
+         "UPDATE gen_ReceiptTypesInfo SET ReceiptAccountNo = 410001",
+         QStringLiteral("This Account No is Used in Receipt Types Information...")},
+        {"charge", "INSERT INTO gen_ChargesInfo (ChargesTitle, ChargesAccountNo) VALUES ('Nursing', 110007)",
+         "DELETE FROM gen_ChargesInfo WHERE ChargesTitle = 'Nursing'",
+         QStringLiteral("This Account No is Used in Hospital Charges Information...")},
+        {"party", "UPDATE gen_PartiesInfo SET DrVisitAccount = 110007", "UPDATE gen_PartiesInfo SET DrVisitAccount = NULL",
+         QStringLiteral("This Account No is Used in Parties Information...")},
+        {"panel company", "UPDATE PanelCompany SET PcAccountNo = 110007 WHERE PanelCompanyID = 1",
+         "UPDATE PanelCompany SET PcAccountNo = NULL",
+         QStringLiteral("This Account No is Used in Panel Companies Information...")},
+    };
+    addVoucher(QStringLiteral("CP-1"), session2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().execute(QString::fromLatin1(c.refer));
+        renumber(110007, QStringLiteral("110008"));
+        EXPECT_EQ(messages().lastText(), c.message);
+        EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeEdit);
+        EXPECT_EQ(account(110007).recordCount(), 1);
+        EXPECT_EQ(account(110008).recordCount(), 0);
+        messages().answerYes();
+        f->cmd_Close->click();
+        conn().execute(QString::fromLatin1(c.undo));
+    }
+
+    // A stray opening row already on the new number: the whole update is undone.
+    setOpening(session1, 110008, 0);
+    renumber(110007, QStringLiteral("110008"));
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeEdit);
+    EXPECT_EQ(account(110007).recordCount(), 1);
+    EXPECT_EQ(account(110008).recordCount(), 0);
+    EXPECT_EQ(balanceRows(110007), 2);
+    messages().answerYes();
+    f->cmd_Close->click();
+
+    // A referenced account keeps its number but its title may change.
+    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (1, 110007, 5, 'Dr')"));
+    click(f, 110007);
+    messages().answerYes();
+    f->cmd_Edit->click();
+    type(f->txt_Title, QStringLiteral("Petty Cash Box"));
+    f->cmd_New->click();
+    EXPECT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
+    EXPECT_EQ(account(110007).text(QStringLiteral("AccountTitle")), QStringLiteral("Petty Cash Box"));
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
+    f->close();
+}
+
+TEST_F(ChartWindow, DeleteRefusesWhatIsUsedAndRemovesTheRest) {
+    addAccount(110004, 110000);
+    setOpening(session1, 110004, 0);
+    setOpening(session2, 110004, 0);
+    frm_HirearichalChartofAccounts* f = open();
+    struct Case {
+        qint64 account;
+        QString message;
+    };
+    const Case cases[] = {
+        {110000, QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...")},
+        // A root without children is protected as well.
+        {300000, QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...")},
+        {410001, QStringLiteral("This Account No is Used in Receipt Types Information...")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        click(f, c.account);
+        messages().clear();
+        f->cmd_Delete->click();
+        ASSERT_EQ(messages().messages().size(), 1);
+        EXPECT_EQ(messages().lastText(), c.message);
+        EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
+        EXPECT_EQ(account(c.account).recordCount(), 1);
+    }
+    // Voucher lines are named before the opening balance.
+    const qint64 v = addVoucher(QStringLiteral("JV-1"), session2);
+    conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, 110001, 5, 'Dr')"), {v});
+    setOpening(session2, 110001, 1000);
+    click(f, 110001);
+    f->cmd_Delete->click();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Account No is Used in Accounts Vouchers..."));
+
+    click(f, 110004);
+    messages().answerNo();
+    f->cmd_Delete->click();
+    EXPECT_EQ(messages().messages().last().defaultAnswer, ui::MessageAnswer::No);
+    EXPECT_EQ(account(110004).recordCount(), 1);
+    messages().answerYes();
+    f->cmd_Delete->click();
+    EXPECT_EQ(account(110004).recordCount(), 0);
+    EXPECT_EQ(balanceRows(110004), 0);
+    EXPECT_EQ(f->nodeOf(110004), nullptr);
+    // The account before it is shown.
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("110001"));
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
+    f->close();
+}
+
+TEST_F(ChartWindow, PrintShowsTheChartInANewViewerWindow) {
+    frm_HirearichalChartofAccounts* f = open();
+    const QWidgetList open = QApplication::topLevelWidgets();
+    const QSet<QWidget*> before(open.begin(), open.end());
+    f->Cmd_Print->click();
+    frm_ReportViewer* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w))
+            if (auto* v = qobject_cast<frm_ReportViewer*>(w))
+                viewer = v;
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_GT(viewer->CRViewer->pageCount(), 0);
+    EXPECT_EQ(viewer->Temp.ReportTitle(), QStringLiteral("Chart Of Accounts"));
+    EXPECT_TRUE(f->Cmd_Print->isEnabled());
+    viewer->closeViewer();
+    f->close();
+}
+
+} // namespace
