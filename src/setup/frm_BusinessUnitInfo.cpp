@@ -1,5 +1,7 @@
 #include "setup/frm_BusinessUnitInfo.h"
 
+#include "frame/WindowDress.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/registry/Registry.h"
@@ -53,12 +55,7 @@ frm_BusinessUnitInfo::frm_BusinessUnitInfo(QWidget* parent) : MasterDataForm(uni
     setObjectName(QStringLiteral("frm_BusinessUnitInfo"));
     setWindowTitle(QStringLiteral("Business Unit Information"));
 
-    lbl_Caption = new QLabel(QStringLiteral("Business Unit Information"), this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    QFont f = lbl_Caption->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    lbl_Caption->setFont(f);
+    lbl_Caption = frame::makeCaptionLabel(this, QStringLiteral("Business Unit Information"));
     if (auto* v = qobject_cast<QVBoxLayout*>(layout()))
         v->insertWidget(0, lbl_Caption);
 

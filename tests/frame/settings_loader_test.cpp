@@ -48,7 +48,7 @@ TEST_F(SettingsLoader, NoSettingsRowGivesTheDefaultsEvenAfterEarlierValues) {
     EXPECT_TRUE(messages().texts().isEmpty());
 }
 
-TEST_F(SettingsLoader, ColumnsReachTheirGlobalsAndNullKeepsThePreviousValue) {
+TEST_F(SettingsLoader, ColumnsReachTheirGlobalsAndNullIsAnEmptiedSetting) {
     exec(QStringLiteral(
         "UPDATE gen_AppConfig SET Cash = 110007, FixedAssestsAccount = 150001, LabReportBotttomMargin = 12, "
         "DefaultOpeiningPrintStyle = 'Style-2', DefaultStockOpeiningPrintStyle = 'Style-2', "
@@ -70,14 +70,21 @@ TEST_F(SettingsLoader, ColumnsReachTheirGlobalsAndNullKeepsThePreviousValue) {
     EXPECT_EQ(gReportSign, QStringLiteral("Dr. O'Brien"));
     EXPECT_EQ(gPharmacyReceiptIDs, (QList<qint64>{3, 5, 8}));
 
-    // NULL leaves a global as the last load left it.
+    // NULL is an emptied setting: texts become empty, everything else takes its default,
+    // whatever the last load left.
     exec(QStringLiteral("UPDATE gen_AppConfig SET ModifyBackDateVouchers = NULL, Cash = NULL, "
-                        "BackUpAlias = NULL, DefaultReceiveVoucher = NULL, AutoPostCGSVoucher = 0"));
+                        "BackUpAlias = NULL, DefaultReceiveVoucher = NULL, AutoPostCGSVoucher = 0, "
+                        "FixedAssestsAccount = NULL, CashBusinessUnitID = NULL, ReportSign = NULL, "
+                        "PharmacyReceiptIDs = NULL"));
     load();
-    EXPECT_TRUE(gModifyBackDateVouchers);
-    EXPECT_EQ(gCashAccount, 110007);
-    EXPECT_EQ(gBackUpAlias, QStringLiteral("Hospitalbk"));
-    EXPECT_EQ(gDefaultReceiveVoucher, 2);
+    EXPECT_FALSE(gModifyBackDateVouchers);
+    EXPECT_EQ(gCashAccount, 110001);
+    EXPECT_EQ(gFixedAssetsAccount, 0);
+    EXPECT_EQ(gCashBusinessUnitID, 1);
+    EXPECT_EQ(gBackUpAlias, QString());
+    EXPECT_EQ(gReportSign, QString());
+    EXPECT_TRUE(gPharmacyReceiptIDs.isEmpty());
+    EXPECT_EQ(gDefaultReceiveVoucher, 0);
     EXPECT_FALSE(gAutoPostCGSVoucher);
 }
 

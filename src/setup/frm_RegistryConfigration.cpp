@@ -1,0 +1,145 @@
+#include "setup/frm_RegistryConfigration.h"
+
+#include "frame/FormCycle.h"
+#include "frame/WindowDress.h"
+#include "frame/Settings.h"
+#include "frame/frm_Main.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+using formcycle::makeButton;
+
+const QString kStatusText = QStringLiteral("Registry Configurations Settigns...");
+
+QString flagText(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
+
+} // namespace
+
+frm_RegistryConfigration::frm_RegistryConfigration(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frm_RegistryConfigration"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Registry Configurations"));
+
+    lbl_Caption = frame::makeCaptionLabel(this, QStringLiteral("Registry Configurations"));
+
+    auto* options = new QFrame(this);
+    options->setObjectName(QStringLiteral("fra_Options"));
+    options->setFrameShape(QFrame::StyledPanel);
+    auto* form = new QFormLayout(options);
+    Chk_ShowMainToolBar = new QCheckBox(QStringLiteral("Show Main Tool Bar"), options);
+    Chk_ShowMainToolBar->setObjectName(QStringLiteral("Chk_ShowMainToolBar"));
+    Chk_ShowDrPercentage = new QCheckBox(QStringLiteral("Show Dr Percentage Calculations"), options);
+    Chk_ShowDrPercentage->setObjectName(QStringLiteral("Chk_ShowDrPercentage"));
+    dbc_BusinessUnit = new ui::DataCombo(options);
+    dbc_BusinessUnit->setObjectName(QStringLiteral("dbc_BusinessUnit"));
+    dbc_BusinessUnit->setMinimumWidth(240);
+    form->addRow(Chk_ShowMainToolBar);
+    form->addRow(Chk_ShowDrPercentage);
+    form->addRow(QStringLiteral("Business Unit"), dbc_BusinessUnit);
+
+    cmd_Transfer = makeButton(this, "cmd_Transfer", QStringLiteral("&Update Data"));
+    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    buttons->addWidget(cmd_Transfer);
+    buttons->addWidget(cmd_Close);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_Caption);
+    layout->addWidget(options);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    layout->addWidget(StatusBar1);
+
+    connect(cmd_Transfer, &QPushButton::clicked, this, &frm_RegistryConfigration::Transfer);
+    connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
+
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium"));
+    resize(440, 260);
+}
+
+void frm_RegistryConfigration::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (loaded_)
+        return;
+    loaded_ = true;
+    ui::CenterForm(this, ui::mainWindow());
+    // Inside the main window the child frame is what gets activated.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &frm_RegistryConfigration::activated);
+    activated();
+}
+
+bool frm_RegistryConfigration::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && loaded_ && !qobject_cast<QMdiSubWindow*>(parentWidget()))
+        activated();
+    return QWidget::event(e);
+}
+
+void frm_RegistryConfigration::activated() {
+    ShowRegistryOptions();
+    QCoreApplication::processEvents();
+}
+
+void frm_RegistryConfigration::FillBusinessUnitList() {
+    const db::RecordSet units = formcycle::conn().query(QStringLiteral(
+        "SELECT gen_BusinessUnitsInfo.BusinessUnitID, gen_BusinessUnitsInfo.BusinessUnitTitle From "
+        "gen_BusinessUnitsInfo WHERE   (gen_BusinessUnitsInfo.Discontinue=0) order By BusinessUnitTitle"));
+    if (units.isEmpty()) {
+        dbc_BusinessUnit->clearRowSource();
+        return;
+    }
+    dbc_BusinessUnit->setRowSource(units, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
+    dbc_BusinessUnit->setCurrentIndex(0);
+}
+
+void frm_RegistryConfigration::ShowRegistryOptions() {
+    try {
+        FillBusinessUnitList();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("reading the business units"), e);
+    }
+    Chk_ShowMainToolBar->setChecked(gShowMyToolBar != 0);
+    Chk_ShowDrPercentage->setChecked(gShowDrPercentage != 0);
+    // A unit that is discontinued or gone is no choice: the box is left empty.
+    dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
+    StatusBar1->showMessage(kStatusText);
+}
+
+void frm_RegistryConfigration::Transfer() {
+    if (frm_Main* main = frm_Main::instance())
+        main->Toolbar1->setVisible(Chk_ShowMainToolBar->isChecked());
+    registry::SaveSetting(QStringLiteral("ShowMyToolBar"), flagText(Chk_ShowMainToolBar));
+    registry::SaveSetting(QStringLiteral("ShowDrPercentage"), flagText(Chk_ShowDrPercentage));
+    registry::SaveSetting(QStringLiteral("MyDefaultBSUnitID"),
+                          dbc_BusinessUnit->hasChoice() ? dbc_BusinessUnit->BoundText() : QStringLiteral("1"));
+    // The loader reports its own failure; the window then stays open.
+    if (!LoadApplicationSettings())
+        return;
+    QCoreApplication::processEvents();
+    ui::msgInformation(QStringLiteral("Registry Configurations Saved Successfully"), QString(), this);
+    ui::closeChildWindow(this);
+}
