@@ -274,6 +274,9 @@ TEST(Rounding, HalvesGoToTheEvenDigit) {
         {-12.5, 0, -12.0},  {-13.5, 0, -14.0},   {0.125, 2, 0.12},   {0.135, 2, 0.14},
         {1.005, 2, 1.0},    {100.0, 2, 100.0},   {0.1 + 0.2, 2, 0.3}, {2.5, 0, 2.0},
         {1234567.895, 2, 1234567.9}, {-0.004, 2, 0.0},
+        // Large whole amounts stay themselves; their halves still go to the even digit.
+        {9999999999.0, 0, 9999999999.0}, {1234567890.4, 0, 1234567890.0},
+        {987654321.5, 0, 987654322.0},   {123456789012.345, 2, 123456789012.34},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(db::roundHalfEven(c.value, c.decimals), c.expected)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -64,6 +65,32 @@ TEST(KeyboardRules, EnterMovesToTheNextTabStopWithoutWrapping) {
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), after);
     EXPECT_FALSE(ui::IsTabStopControl(nullptr));
+}
+
+// A QLineEdit ignores Enter, so the key travels up to its parents; a parent that is a tab
+// stop itself (a tab control) must not move the focus a second time.
+TEST(KeyboardRules, EnterInsideATabControlMovesOnce) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget(&window);
+    auto* page = new QWidget(tabs);
+    auto* pageLayout = new QVBoxLayout(page);
+    QLineEdit* boxes[3];
+    for (QLineEdit*& box : boxes) {
+        box = new QLineEdit(page);
+        pageLayout->addWidget(box);
+    }
+    tabs->addTab(page, QStringLiteral("First"));
+    layout->addWidget(tabs);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ui::KeyboardRules::install(&window);
+    boxes[0]->setFocus();
+    QTest::keyClick(boxes[0], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), boxes[1]);
+    QTest::keyClick(boxes[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), boxes[2]);
 }
 
 TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {

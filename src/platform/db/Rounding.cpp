@@ -1,5 +1,6 @@
 #include "platform/db/Rounding.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,9 @@ double roundHalfEven(double value, int decimals) {
     const double scaled = decimal * scale;
     const double floorPart = std::floor(scaled);
     const double fraction = scaled - floorPart;
-    // A half is a fraction within the noise of 0.5 at this magnitude.
-    const double tolerance = 1e-9 * std::fmax(1.0, std::fabs(scaled));
+    // A half is a fraction within the binary noise of 0.5 at this magnitude: a few units in
+    // the last place of the scaled value, so large whole amounts are not taken for halves.
+    const double tolerance = 8 * DBL_EPSILON * std::fmax(1.0, std::fabs(scaled));
     double result;
     if (std::fabs(fraction - 0.5) <= tolerance) {
         result = std::fmod(floorPart, 2.0) == 0.0 ? floorPart : floorPart + 1.0;

@@ -155,6 +155,8 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             break;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier) {
+            if (forwardingEnter_)
+                break;
             // A widget inside a spin box or combo reports for its owner.
             QWidget* active = widget;
             while (active->focusProxy())
@@ -167,10 +169,14 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             // click), then move on unless it already moved the focus.
             QWidget* before = QApplication::focusWidget();
             widget->removeEventFilter(this);
+            forwardingEnter_ = true;
             QCoreApplication::sendEvent(widget, event);
+            forwardingEnter_ = false;
             widget->installEventFilter(this);
             if (QApplication::focusWidget() == before)
                 MoveToNextControl(window_, active);
+            // Handled: an Enter left ignored would go on to the parents as a fresh key press.
+            event->accept();
             return true;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && IsNumericBox(edit)) {

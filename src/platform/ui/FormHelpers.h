@@ -52,6 +52,9 @@ private:
     explicit KeyboardRules(QWidget* window);
     void watch(QObject* object);
     QWidget* window_;
+    // True while an Enter is handed to its control: an Enter the control ignores travels up to
+    // its parents, and none of them may move the focus a second time.
+    bool forwardingEnter_ = false;
 };
 
 // Twips (1/1440 inch) in pixels of the screen, for widths given in twips.
