@@ -26,6 +26,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -112,7 +113,10 @@ void frm_Main::hostChildWindow(QWidget* form) {
         return;
     }
     QMdiSubWindow* sub = subWindowOf(form);
+    QSize wanted; // the size the window gave itself, which the sub-window would replace by its hint
     if (!sub) {
+        if (form->testAttribute(Qt::WA_Resized))
+            wanted = form->size();
         form->setAttribute(Qt::WA_DeleteOnClose);
         sub = mdiArea_->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -127,6 +131,13 @@ void frm_Main::hostChildWindow(QWidget* form) {
         }
     }
     sub->show();
+    if (wanted.isValid()) {
+        const QSize frameExtra = sub->size() - form->size();
+        const QPoint centre = sub->geometry().center();
+        sub->resize((wanted + frameExtra).boundedTo(mdiArea_->viewport()->size()));
+        // Keep the window where it placed itself (a centred window stays centred).
+        sub->move(std::max(0, centre.x() - sub->width() / 2), std::max(0, centre.y() - sub->height() / 2));
+    }
     if (sub->isMinimized())
         sub->showNormal();
     mdiArea_->setActiveSubWindow(sub);

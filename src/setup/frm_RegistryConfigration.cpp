@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -132,10 +133,17 @@ void frm_RegistryConfigration::ShowRegistryOptions() {
 void frm_RegistryConfigration::Transfer() {
     if (frm_Main* main = frm_Main::instance())
         main->Toolbar1->setVisible(Chk_ShowMainToolBar->isChecked());
-    registry::SaveSetting(QStringLiteral("ShowMyToolBar"), flagText(Chk_ShowMainToolBar));
-    registry::SaveSetting(QStringLiteral("ShowDrPercentage"), flagText(Chk_ShowDrPercentage));
-    registry::SaveSetting(QStringLiteral("MyDefaultBSUnitID"),
-                          dbc_BusinessUnit->hasChoice() ? dbc_BusinessUnit->BoundText() : QStringLiteral("1"));
+    const bool written =
+        registry::SaveSetting(QStringLiteral("ShowMyToolBar"), flagText(Chk_ShowMainToolBar)) &&
+        registry::SaveSetting(QStringLiteral("ShowDrPercentage"), flagText(Chk_ShowDrPercentage)) &&
+        registry::SaveSetting(QStringLiteral("MyDefaultBSUnitID"), dbc_BusinessUnit->hasChoice()
+                                                                       ? dbc_BusinessUnit->BoundText()
+                                                                       : QStringLiteral("1"));
+    if (!written) {
+        formcycle::reportError(QStringLiteral("saving the workstation options"),
+                               std::runtime_error("The options file of this workstation cannot be written."));
+        return;
+    }
     // The loader reports its own failure; the window then stays open.
     if (!LoadApplicationSettings())
         return;

@@ -551,6 +551,18 @@ TEST_F(MainWindow, ErrorsWhileOpeningAreReported) {
     EXPECT_TRUE(main_->isVisible());
 }
 
+// A window that sized itself keeps that size inside the main window.
+TEST_F(MainWindow, ChildWindowsKeepTheSizeTheyGaveThemselves) {
+    registerWindows({"frm_RegionInfo"}, [](StandInWindow* w) { w->resize(700, 420); });
+    openMainForAdministrator();
+    choose("mnuGeneralRegion");
+    const QList<QMdiSubWindow*> subs = main_->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 1);
+    EXPECT_EQ(subs[0]->widget()->size(), QSize(700, 420));
+    EXPECT_GE(subs[0]->x(), 0);
+    EXPECT_GE(subs[0]->y(), 0);
+}
+
 TEST_F(MainWindow, VersionMessageArrangementAndPrinterDialog) {
     registerWindows({"frm_RegionInfo", "frm_AreaInfo"});
     openMainForAdministrator();

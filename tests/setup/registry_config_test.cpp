@@ -11,6 +11,7 @@
 #include "setup/frm_RegistryConfigration.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
@@ -183,6 +184,22 @@ TEST_F(WorkstationOptions, AFailedReloadIsReportedAndTheWindowStaysOpen) {
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(gShowDrPercentage, 0);
+    f->close();
+}
+
+// The options file cannot be written (a folder stands in its place): the user hears so and the
+// window stays open, without the success message.
+TEST_F(WorkstationOptions, AnOptionsFileThatCannotBeWrittenIsReported) {
+    ASSERT_TRUE(QDir(settingsDir_.path()).mkpath(QStringLiteral("Hospital/Hospital.conf")));
+    QPointer<frm_RegistryConfigration> f = openAlone();
+    f->Chk_ShowDrPercentage->setChecked(true);
+    save(f);
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("An error occurred while saving the workstation options:\n"
+                                                    "The options file of this workstation cannot be written."));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->isVisible());
     f->close();
 }
 

@@ -17,12 +17,13 @@ QVariant GetSetting(const QString& key, const QVariant& defaultValue) {
     return s.value(key, defaultValue);
 }
 
-void SaveSetting(const QString& key, const QVariant& value) {
+bool SaveSetting(const QString& key, const QVariant& value) {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, applicationKey(), applicationKey());
     s.beginGroup(QLatin1String(kGroup));
     s.setValue(key, value);
     s.endGroup();
     s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 void DeleteSetting(const QString& key) {

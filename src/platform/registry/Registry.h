@@ -8,7 +8,8 @@ namespace registry {
 // Per-workstation options: QSettings under the program's name, group "Options".
 // `GetSetting` gives `defaultValue` when the key was never saved.
 QVariant GetSetting(const QString& key, const QVariant& defaultValue = QVariant());
-void SaveSetting(const QString& key, const QVariant& value);
+// False when the options file could not be written (the value is then not kept).
+bool SaveSetting(const QString& key, const QVariant& value);
 void DeleteSetting(const QString& key);
 
 // The program name the options are kept under ("Hospital").
