@@ -148,8 +148,29 @@ void MasterDataForm::showEvent(QShowEvent* event) {
         grd_List->horizontalHeader()->setMinimumHeight(
             qRound(grd_List->horizontalHeader()->sizeHint().height() * 1.2));
         ui::CenterForm(this, ui::mainWindow());
+        orderFocusChain();
         firstActivation();
     }
+}
+
+void MasterDataForm::orderFocusChain() {
+    // The derived window makes its fields after this base made the buttons and the list, and the
+    // focus chain (the tab order, which Enter follows) is the order of making: the fields are
+    // moved in front of the buttons, so Enter on the last field goes on to them. Each field is
+    // put after the one before it, starting from the fields' frame (a tab stop only while the
+    // chain is rearranged), since moving a widget forward is the move Qt performs reliably.
+    QList<QWidget*> fields;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (fields_->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus && !fields.contains(w))
+            fields << w;
+    const Qt::FocusPolicy framePolicy = fields_->focusPolicy();
+    fields_->setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = fields_;
+    for (QWidget* w : std::as_const(fields)) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    fields_->setFocusPolicy(framePolicy);
 }
 
 bool MasterDataForm::event(QEvent* e) {

@@ -128,6 +128,7 @@ protected:
 
 private:
     void firstActivation();
+    void orderFocusChain();
     void navigate(qint64 move);
     void browseNewest();
     void SetButtonState(int mode);

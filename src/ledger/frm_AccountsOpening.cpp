@@ -554,8 +554,20 @@ bool frm_AccountsOpening::editorKey(QKeyEvent* key) {
 
 void frm_AccountsOpening::searchAccount() {
     search::ShowAccountSearchByTitle(0, {}, false, {});
+    searchedAccount_ = search::Zerv_Search().SelectedValue();
+    // After a choice the amount cells are where the user goes next.
+    if (Grid->col() != ColCredit && Grid->col() != ColDebit && Grid->rows() > 1)
+        Grid->setCurrentCell(Grid->row() - 1, ColDebit);
+    jumpToChosenAccount();
+    Grid->setFocus();
+}
+
+// The account last chosen in this window's search list stays the one the grid returns to:
+// every key pressed in the grid while editing first brings its row back as the current, top
+// row. A choice made in another window's list is not taken for one made here.
+void frm_AccountsOpening::jumpToChosenAccount() {
     bool ok = false;
-    const double wanted = search::Zerv_Search().SelectedValue().toDouble(&ok);
+    const double wanted = searchedAccount_.toDouble(&ok);
     int found = 0;
     if (ok && wanted != 0) {
         for (int r = 1; r < Grid->rows(); ++r) {
@@ -566,15 +578,13 @@ void frm_AccountsOpening::searchAccount() {
         }
     }
     if (found > 0) {
-        const int col = Grid->col() == ColCredit ? ColCredit : ColDebit;
-        Grid->setCurrentCell(found - 1, col);
+        Grid->setCurrentCell(found - 1, std::max(Grid->col(), 0));
         Grid->clearSelection();
         Grid->setRangeSelected(QTableWidgetSelectionRange(found - 1, 0, found - 1, Grid->cols() - 1), true);
         Grid->scrollTo(Grid->model()->index(found - 1, ColAccountNo), QAbstractItemView::PositionAtTop);
     } else {
         scrollToLastRows();
     }
-    Grid->setFocus();
 }
 
 bool frm_AccountsOpening::gridKey(QKeyEvent* key) {
@@ -591,6 +601,7 @@ bool frm_AccountsOpening::gridKey(QKeyEvent* key) {
     }
     if (Grid->rows() <= 1)
         return false;
+    jumpToChosenAccount();
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (enter) {
         if (Grid->col() != ColDebit && Grid->col() != ColCredit)

@@ -3,6 +3,7 @@
 #include "frame/Navigation.h"
 
 #include <QHash>
+#include <QVariant>
 #include <QWidget>
 
 class QCheckBox;
@@ -84,6 +85,7 @@ private:
     void moveAfterStore(int key);
     void focusUpdateButton();
     void searchAccount();
+    void jumpToChosenAccount();
     void scrollToLastRows();
     bool editorKey(QKeyEvent* key);
     bool gridKey(QKeyEvent* key);
@@ -105,5 +107,7 @@ private:
     int pendingCol_ = 0;
     QString pendingText_;
     QString editorText_;
+    // The value last chosen in the account search list opened from the grid.
+    QVariant searchedAccount_;
     bool fixingText_ = false;
 };

@@ -61,6 +61,11 @@ frm_SessionClosing::frm_SessionClosing(QWidget* parent) : MasterDataForm(session
     disconnect(cmd_New, &QPushButton::clicked, this, &MasterDataForm::New);
     connect(cmd_New, &QPushButton::clicked, this, &frm_SessionClosing::cmd_New_Click);
     disconnect(cmd_Delete, &QPushButton::clicked, this, &MasterDataForm::Delete);
+    // A confirmed Cancel leaves the user ready for the next session start.
+    connect(cmd_Close, &QPushButton::clicked, this, [this] {
+        if (FormMode() == ModeBrowse && cmd_New->isEnabled())
+            cmd_New->setFocus();
+    });
 
     dtp_DateFrom->installEventFilter(this);
     dtp_DateTo->installEventFilter(this);

@@ -39,7 +39,11 @@ void frm_rpt_COA::PrintVoucherCOA() {
 }
 
 void frm_rpt_COA::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) {
+    // Keys reach the window only after its viewer: an F4 the viewer's own controls left
+    // unhandled is still theirs and does not close the window.
+    const QWidget* focus = focusWidget();
+    const bool fromViewer = focus && (focus == CRViewer || CRViewer->isAncestorOf(focus));
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier && !fromViewer) {
         ui::closeChildWindow(this);
         return;
     }

@@ -16,10 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-} // namespace
-
 MasterDataForm::Options frm_BusinessUnitInfo::unitOptions() {
     Options o;
     o.tableName = QStringLiteral("gen_BusinessUnitsInfo");
@@ -71,6 +67,12 @@ frm_BusinessUnitInfo::frm_BusinessUnitInfo(QWidget* parent) : MasterDataForm(uni
     form->addRow(QString(), chk_discontinue);
     setDiscontinueBox(chk_discontinue);
     txt_Remarks->installEventFilter(this);
+
+    // The pattern's list grid is this window's Grid.
+    Grid = grd_List;
+    Grid->setObjectName(QStringLiteral("Grid"));
+
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium3"));
     resize(460, 520);
 }
 

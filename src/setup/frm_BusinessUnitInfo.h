@@ -17,6 +17,7 @@ public:
     QLineEdit* txt_Name = nullptr;
     QLineEdit* txt_Remarks = nullptr;
     QCheckBox* chk_discontinue = nullptr;
+    ui::FlexGrid* Grid = nullptr; // the list of all units
 
 protected:
     QString baseStatement() const override;

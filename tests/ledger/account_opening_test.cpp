@@ -100,6 +100,21 @@ TEST_F(AccOpeningTest, AccountWithoutBalanceRowGetsOne) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances")), 1);
 }
 
+TEST_F(AccOpeningTest, DatabaseErrorOnUpdateKeepsTheEntry) {
+    frm_AccOpening* w = open();
+    typeInto(w->txt_AccountNo, QStringLiteral("110002"));
+    typeInto(w->txt_Balance, QStringLiteral("90"));
+    conn().execute(QStringLiteral("ALTER TABLE SessionBalances RENAME TO SessionBalancesGone"));
+    w->Cmd_Update->click();
+    conn().execute(QStringLiteral("ALTER TABLE SessionBalancesGone RENAME TO SessionBalances"));
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(w->txt_AccountNo->text(), QStringLiteral("110002"));
+    EXPECT_EQ(w->dbc_AccountTitle->currentText(), QStringLiteral("Alpha Bank"));
+    EXPECT_EQ(w->txt_Balance->text(), QStringLiteral("90"));
+    EXPECT_FALSE(stored(session2, 110002).exists);
+}
+
 TEST_F(AccOpeningTest, OnlyOpenDetailAccountsOtherThanCashCanBeChosen) {
     addNamedAccount(110006, QStringLiteral("Old Account"), true);
     frm_AccOpening* w = open();

@@ -10,6 +10,7 @@
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportViewer.h"
 
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -76,8 +77,17 @@ TEST_F(ChartReport, WindowShowsEveryAccountDiscontinuedOnesIncluded) {
     f->hide();
     f->show();
     EXPECT_FALSE(f->CRViewer->rendered().text().contains(QStringLiteral("Petty Cash")));
-    // F4 received by the window closes it.
     QPointer<frm_rpt_COA> guard(f);
+    // F4 pressed while the viewer has the focus is the viewer's: the window stays.
+    auto* pages = f->CRViewer->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(pages, nullptr);
+    pages->setFocus();
+    QTest::keyClick(pages, Qt::Key_F4);
+    QTest::qWait(10);
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_TRUE(guard->isVisible());
+    // F4 received by the window itself closes it.
+    f->setFocus();
     QTest::keyClick(f, Qt::Key_F4);
     QTest::qWait(10);
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());

@@ -313,12 +313,15 @@ TEST_F(GridOpeningTest, SearchChoosesTheRowAndLongGridsShowTheirLastRows) {
     ASSERT_EQ(ranges.size(), 1);
     EXPECT_EQ(ranges.first().leftColumn(), 0);
     EXPECT_EQ(ranges.first().rightColumn(), 4);
-    // The next key opens the editor on the chosen account's amount.
+    // Moved elsewhere, the next key pressed in the grid first goes back to the chosen account:
+    // the editor opens on its amount.
+    w->Grid->setCurrentCell(dataRows - 1, ColCredit);
     QTest::keyClick(w->Grid, Qt::Key_Return);
     ASSERT_TRUE(w->txt_Grid->isVisible());
     QTest::keyClicks(w->txt_Grid, QStringLiteral("64"));
     QTest::keyClick(w->txt_Grid, Qt::Key_Return);
-    EXPECT_EQ(w->Grid->textMatrix(row, ColDebit), QStringLiteral("64"));
+    EXPECT_EQ(w->Grid->textMatrix(row, ColCredit), QStringLiteral("64"));
+    EXPECT_EQ(w->Grid->textMatrix(dataRows, ColCredit), QStringLiteral("0"));
 }
 
 // Another workstation started a session after this one loaded its settings: the grid shows

@@ -101,6 +101,11 @@ TEST_F(ReceiptTypeWindow, ChecksInOrderAndStoresWhatWasEntered) {
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeEdit);
     f->chk_Discontinoue->setChecked(true);
     f->Chk_Percent->setChecked(false);
+    // Enter on the last field goes on to the buttons (Save is the first enabled one).
+    f->chk_Discontinoue->setFocus();
+    QTest::keyClick(f->chk_Discontinoue, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->cmd_New) << QApplication::focusWidget()->objectName().toStdString();
+    for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) std::cerr << w->objectName().toStdString() << " " << w->metaObject()->className() << (w->isEnabled()?"":" (off)") << "\n";
     f->New();
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     r = typeRow(QStringLiteral("Doctor's Visit"));

@@ -12,6 +12,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -158,6 +159,50 @@ TEST_F(SessionsWindowTest, EditingChangesTitleAndDatesOnly) {
     EXPECT_EQ(gSessionTo, QDate(2025, 6, 30)); // reaches the settings at their next load
 }
 
+// Cancel returns to the newest session, not to the one chosen before, ready for New.
+TEST_F(SessionsWindowTest, CancelReturnsToTheNewestSession) {
+    frm_SessionClosing& w = *window_;
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Grid->setCurrentCell(0, 1); // the older session
+    ASSERT_EQ(w.txt_SessionTitle->text(), QStringLiteral("2023 - 2024"));
+    EXPECT_EQ(status(), QStringLiteral("Record(s) : 1/2"));
+    messages().answerYes();
+    click(w.cmd_Edit);
+    ASSERT_EQ(w.FormMode(), MasterDataForm::ModeEdit);
+    messages().answerNo();
+    click(w.cmd_Close);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Do you want to Cancel Current Operation"));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Cancel Confirmation"));
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(w.FormMode(), MasterDataForm::ModeEdit);
+    messages().answerYes();
+    click(w.cmd_Close);
+    EXPECT_EQ(w.FormMode(), MasterDataForm::ModeBrowse);
+    EXPECT_EQ(w.txt_SessionTitle->text(), QStringLiteral("2024 - 2025"));
+    EXPECT_EQ(QApplication::focusWidget(), w.cmd_New);
+}
+
+// Without any session the window shows the new-session defaults and offers only New.
+TEST_F(SessionsWindowTest, NoSessionShowsTheDefaults) {
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete window_.data();
+    conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
+    window_ = new frm_SessionClosing();
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+    frm_SessionClosing& w = *window_;
+    EXPECT_EQ(status(), QStringLiteral("Record(s) : 0/0"));
+    EXPECT_TRUE(w.txt_SessionTitle->text().isEmpty());
+    EXPECT_EQ(w.dtp_DateFrom->date(), gDailyDate.addDays(1));
+    EXPECT_EQ(w.dtp_DateTo->date(), gDailyDate.addDays(365));
+    EXPECT_FALSE(w.cmd_Edit->isEnabled());
+    EXPECT_FALSE(w.cmd_Delete->isEnabled());
+    EXPECT_TRUE(w.cmd_New->isEnabled());
+    EXPECT_EQ(w.Grid->rows(), 1);
+    EXPECT_TRUE(messages().texts().isEmpty());
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class SessionStartupTest : public testsupport::DatabaseTest {
@@ -201,6 +246,8 @@ TEST_F(SessionStartupTest, FirstStartOnAnEmptySessionTable) {
     EXPECT_FALSE(main_.isEnabled());
     EXPECT_EQ(w.dtp_DateFrom->date(), QDate::currentDate());
     EXPECT_EQ(w.dtp_DateTo->date(), QDate::currentDate().addDays(365));
+    EXPECT_EQ(w.dtp_StartDate->date(), QDate::currentDate());
+    EXPECT_EQ(w.windowTitle(), QString(24, QLatin1Char(' ')) + QStringLiteral("-  Session Closing  -"));
     EXPECT_EQ(w.dbc_Session->count(), 0);
 
     struct Refusal {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -474,6 +475,42 @@ TEST_F(AppConfigWindow, KeysOfNumberBoxesListsAndTitles) {
     EXPECT_EQ(f->txt_ReportValid->maxLength(), 100);
     EXPECT_EQ(f->txt_CompanyPrefix->maxLength(), 10);
     EXPECT_EQ(f->txt_BackupAlias->maxLength(), 20);
+    // Tab order: the first tab row by row, the check boxes, the second tab row by row, the
+    // buttons, and the admission fee last of all; captions and title boxes take no focus.
+    const QStringList expectedOrder = {
+        "Cbo_OpeningPrintStyle", "dbc_NetCashParty", "Cbo_DefaultPurchaseVoucher",
+        "Cbo_DefaultCashBookReportStyle", "dbc_NetCashBusinessUnit", "Cbo_DefaultSalesVoucher",
+        "Cbo_DefaultAcLedgerReportStyle", "txt_BackupAlias", "Cbo_DefaultAdmissionForm",
+        "Cbo_DefaultBalanceSheetReportStyle", "txt_LabReportTopMargin", "txt_LabReportBotttomMargin",
+        "Cbo_DefaultReceiveVoucher", "Cbo_DefaultIncomeReportStyle", "txt_PharmacyReceiptIDs",
+        "Cbo_DefaultReceiptExpenseVoucher", "Cbo_SalePrintStyle", "Cbo_AmountChangeInVouchers",
+        "Cbo_DefaultHospitalBillForm", "Cbo_DefaultStockOepningPrintStyle", "txt_CompanyPrefix",
+        "txt_ReportSign", "Cbo_DefaultLabPrintStyle", "Cbo_PurchasePrintStyle",
+        "Cbo_DefaultRecivePrintStyle", "txt_ReportValid",
+        "chk_ShowBUTitle", "chk_AutoPrint", "chk_AutoPrintSystem", "Chk_AutoPrintInPayRoll",
+        "Chk_AllowAmountChangeInNetSale", "Chk_AllowDuplicateInSystemVouchers",
+        "Chk_AllowDuplicateInAccountsVouchers", "Chk_AllowDuplicateInPayRollVouchers",
+        "Chk_AddEachDetailEntryInAccountVouchers", "Chk_AllowGridChangeInAccountVouchers",
+        "Chk_CheckStockQtyInSales", "Chk_AutoPostCGSVoucher", "Chk_ModifyBackDateVouchers",
+        "txt_CashAccount", "txt_BanksAccount", "txt_PurchaseAccount", "txt_SalesAccount",
+        "txt_PurchaseExpenseAccount", "txt_SalesExpenseAccount", "txt_PurchaseDiscountAccount",
+        "txt_SalesDiscountAccount", "txt_StockInAccount", "txt_StockOutAccount",
+        "txt_DepreciationAccount", "txt_FixedAssestsAccount", "txt_EquityAccount", "txt_CGSAccount",
+        "txt_ReceiptExpenseAccount", "txt_HospitalBillDebitAccount", "txt_PurchaseRAccount",
+        "txt_SalesRAccount", "txt_PurchaseRExpenseAccount", "txt_SalesRExpenseAccount",
+        "txt_PurchaseRDiscountAccount", "txt_SalesRDiscountAccount",
+        "cmd_Ok", "cmd_Close", "cmd_Apply", "txt_AdmissionFee"};
+    QStringList order;
+    QWidget* w = f->Cbo_OpeningPrintStyle;
+    do {
+        const QString name = w->objectName();
+        if ((w->focusPolicy() & Qt::TabFocus) && !order.contains(name) &&
+            QRegularExpression(QStringLiteral("^(txt|Cbo|dbc|chk|Chk|cmd)_")).match(name).hasMatch())
+            order << name;
+        w = w->nextInFocusChain();
+    } while (w != f->Cbo_OpeningPrintStyle && order.size() < expectedOrder.size());
+    EXPECT_EQ(order, expectedOrder);
+
     // Choosing the window again while it is open keeps its edits.
     f->hide();
     f->show();

@@ -43,6 +43,9 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Main Hospital"));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 1/1"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Business Unit Information"));
+    ASSERT_NE(f->Grid, nullptr);
+    EXPECT_EQ(f->findChild<ui::FlexGrid*>(QStringLiteral("Grid")), f->Grid);
+    EXPECT_EQ(f->Grid->textMatrix(0, 1), QStringLiteral("Business Unit"));
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(status(*f), QStringLiteral("New Record:2/2"));
@@ -73,8 +76,8 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     EXPECT_EQ(f->txt_Name->text(), QStringLiteral("O'Neil Wing"));
     EXPECT_TRUE(f->chk_discontinue->isChecked());
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 2/2"));
-    EXPECT_EQ(f->grd_List->rows(), 3);
-    EXPECT_EQ(f->grd_List->textMatrix(2, 1), QStringLiteral("O'Neil Wing"));
+    EXPECT_EQ(f->Grid->rows(), 3);
+    EXPECT_EQ(f->Grid->textMatrix(2, 1), QStringLiteral("O'Neil Wing"));
 
     // Editing: keeping the own title is no duplicate; another unit's title is.
     messages().answerYes();
@@ -115,6 +118,12 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
     const Case cases[] = {
         {"INSERT INTO Voucher (VoucherNo, BusinessUnitID) VALUES ('X1', ?)", "DELETE FROM Voucher WHERE VoucherNo = 'X1'",
          QStringLiteral("This Business Unit is Used in Vouchers Information...")},
+        {"INSERT INTO data_SalesInfo (SalesVNo, BusinessUnitID) VALUES (9001, ?)",
+         "DELETE FROM data_SalesInfo WHERE SalesVNo = 9001",
+         QStringLiteral("This Business Unit is Used in Inventory Documents...")},
+        {"INSERT INTO Employees (EmployeeCode, EmployeeName, BusinessUnitID) VALUES (9001, 'Nurse', ?)",
+         "DELETE FROM Employees WHERE EmployeeCode = 9001",
+         QStringLiteral("This Business Unit is Used in Employees Information...")},
         {"UPDATE gen_AppConfig SET CashBusinessUnitID = ?", "UPDATE gen_AppConfig SET CashBusinessUnitID = 1",
          QStringLiteral("This Business Unit is Used in Application Configuration...")},
     };
@@ -150,7 +159,7 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
     f->Delete();
     EXPECT_EQ(units(QStringLiteral("Wing")), 0);
     EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Main Hospital"));
-    EXPECT_EQ(f->grd_List->rows(), 2);
+    EXPECT_EQ(f->Grid->rows(), 2);
     f->close();
 }
 
