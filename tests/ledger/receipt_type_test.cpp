@@ -3,6 +3,7 @@
 // types that receipts use or that reports select by key.
 #include "TestDatabase.h"
 
+#include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "ledger/Registration.h"
 #include "ledger/frm_ReceiptTypeInfo.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Modal.h"
+#include "search/SearchEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,6 +222,12 @@ TEST_F(ReceiptTypeWindow, LedgerWindowsAreRegistered) {
     ledger::registerWindows();
     for (const char* name : {"frm_ReceiptTypeInfo", "frm_HirearichalChartofAccounts", "frm_rpt_COA"})
         EXPECT_TRUE(frame::IsWindowRegistered(QLatin1String(name))) << name;
+    // The search windows see the program's settings from then on.
+    gDailyDate = QDate(2026, 3, 4);
+    gCashAccount = 110005;
+    EXPECT_EQ(search::dailyDate(), QDate(2026, 3, 4));
+    EXPECT_DOUBLE_EQ(search::cashAccount(), 110005);
+    EXPECT_TRUE(search::desktopImage(QStringLiteral("reportGraphics")).isNull()); // no main window
 }
 
 } // namespace
