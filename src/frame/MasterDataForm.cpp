@@ -27,7 +27,6 @@
 namespace {
 
 const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
-const QString kSaveValidation = QStringLiteral("Save Validation");
 
 using formcycle::conn;
 using formcycle::MainWindowBusy;
@@ -377,7 +376,7 @@ void MasterDataForm::save() {
             return;
         for (const UniqueField& f : uniqueFields()) {
             if (isDuplicate(f, !adding)) {
-                ui::msgInformation(f.message, QStringLiteral("Repetation Discouraged"));
+                ui::msgInformation(f.message, options_.duplicateTitle);
                 if (f.box->isEnabled())
                     f.box->setFocus();
                 return;
@@ -409,7 +408,7 @@ void MasterDataForm::save() {
 
 void MasterDataForm::Edit() {
     if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Out of Bound"));
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.outOfBoundTitle);
         return;
     }
     if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."),
@@ -423,7 +422,7 @@ void MasterDataForm::Edit() {
 
 void MasterDataForm::Delete() {
     if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Out of Bound"));
+        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.outOfBoundTitle);
         return;
     }
     const qint64 key = nav_.currentKey;
@@ -470,7 +469,7 @@ void MasterDataForm::Close() {
 
 void MasterDataForm::closeEvent(QCloseEvent* event) {
     if (mode_ != ModeBrowse) {
-        ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), kSaveValidation);
+        ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), options_.openEntryTitle);
         event->ignore();
         return;
     }

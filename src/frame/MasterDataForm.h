@@ -74,6 +74,11 @@ protected:
         int visibleRows = 9;
         QString cancelQuestion = QStringLiteral("Do you want to Cancel Current Operation");
         QString cancelTitle = QStringLiteral("Cancel Confirmation");
+        // The titles of the pattern's own refusals: no record to edit or delete, a repeated
+        // title or code, closing with an open entry. Empty for a window whose boxes have none.
+        QString outOfBoundTitle = QStringLiteral("Out of Bound");
+        QString duplicateTitle = QStringLiteral("Repetation Discouraged");
+        QString openEntryTitle = QStringLiteral("Save Validation");
     };
 
     // A title or code that must not repeat.

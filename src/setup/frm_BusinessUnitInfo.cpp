@@ -21,6 +21,10 @@ MasterDataForm::Options frm_BusinessUnitInfo::unitOptions() {
     o.tableName = QStringLiteral("gen_BusinessUnitsInfo");
     o.keyColumn = QStringLiteral("BusinessUnitID");
     o.visibleRows = 19;
+    // This window's refusals carry no title.
+    o.outOfBoundTitle.clear();
+    o.duplicateTitle.clear();
+    o.openEntryTitle.clear();
     return o;
 }
 

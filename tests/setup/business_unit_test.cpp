@@ -59,7 +59,13 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     type(f->txt_Name, QStringLiteral("  Main Hospital "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Business Unit Title Already Exists"));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")); // no title of its own
     EXPECT_EQ(units(QStringLiteral("Main Hospital")), 1);
+    // Closing with the entry open is refused, also without a title.
+    f->close();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane"));
+    EXPECT_TRUE(f->isVisible());
 
     // Quotes are kept, line breaks removed, blanks trimmed; the flag is stored.
     type(f->txt_Name, QStringLiteral(" O'Neil\r\n Wing "));
