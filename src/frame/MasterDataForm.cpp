@@ -76,7 +76,7 @@ MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
     connect(cmd_Close, &QPushButton::clicked, this, &MasterDataForm::Close);
 
     grd_List = new ui::FlexGrid(this);
-    grd_List->setObjectName(QStringLiteral("grd_List"));
+    grd_List->setObjectName(options_.gridName);
     grd_List->setWordWrap(true);
     layout->addWidget(grd_List, 1);
     connect(grd_List, &QTableWidget::currentCellChanged, this, [this] { onGridRowChanged(); });

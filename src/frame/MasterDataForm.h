@@ -74,6 +74,8 @@ protected:
         int visibleRows = 9;
         QString cancelQuestion = QStringLiteral("Do you want to Cancel Current Operation");
         QString cancelTitle = QStringLiteral("Cancel Confirmation");
+        // The name of the list grid (its objectName), where the window calls it otherwise.
+        QString gridName = QStringLiteral("grd_List");
         // The titles of the pattern's own refusals: no record to edit or delete, a repeated
         // title or code, closing with an open entry. Empty for a window whose boxes have none.
         QString outOfBoundTitle = QStringLiteral("Out of Bound");

@@ -385,11 +385,8 @@ void ReportFilterForm::ShowReport() {
 
 void ReportFilterForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!activated_) {
-        activated_ = true;
-        ui::CenterForm(this, ui::mainWindow());
+    if (ui::CenterOnFirstShow(this, activated_))
         firstActivation();
-    }
 }
 
 void ReportFilterForm::firstActivation() {

@@ -63,11 +63,8 @@ WorkingDateWindow::WorkingDateWindow(const QString& caption, const QString& from
 
 void WorkingDateWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (loaded_)
-        return;
-    loaded_ = true;
-    ui::CenterForm(this, ui::mainWindow());
-    Form_Load();
+    if (ui::CenterOnFirstShow(this, loaded_))
+        Form_Load();
 }
 
 bool WorkingDateWindow::CurrentDateExist() {

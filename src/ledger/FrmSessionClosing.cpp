@@ -138,14 +138,10 @@ bool FrmSessionClosing::GreaterSessionDateExist() {
 
 void FrmSessionClosing::myNewWorkingSession(db::Connection& c) {
     const qint64 previousId = gCurrentSessionID;
-    // Another workstation may have started the first session since this window opened.
-    ledger::RefuseIfOtherSessionCurrent(c, 0);
-    c.execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0 WHERE SessionID = ?"), {previousId});
-    const qint64 newId = c.insertReturningId(
-        QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                       "VALUES (?, ?, ?, 1)"),
-        {dbc_Session->currentText().trimmed(), dtp_DateFrom->date(), dtp_DateTo->date()},
-        QStringLiteral("SessionID"));
+    // There is no session to close here: refused when another workstation has started the first
+    // session since this window opened.
+    const qint64 newId = ledger::InsertCurrentSession(c, 0, dbc_Session->currentText().trimmed(),
+                                                      dtp_DateFrom->date(), dtp_DateTo->date());
     ledger::OpenWorkingDate(c, dtp_StartDate->date(), newId);
     // The balance look-ups count an account's lines only when it has its opening row.
     ledger::sp_InsertIntoSessionBalances(c, newId);

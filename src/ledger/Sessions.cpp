@@ -182,17 +182,22 @@ void CloseSessionAndCarryForward(db::Connection& c, qint64 closedSessionId, qint
     CarryForwardStock(c, closedSessionId, newSessionId);
 }
 
-qint64 InsertNewSession(db::Connection& c, const QString& title, const QDate& from, const QDate& to) {
-    const qint64 closedId = gCurrentSessionID;
+qint64 InsertCurrentSession(db::Connection& c, qint64 closedId, const QString& title, const QDate& from,
+                            const QDate& to) {
     // The closed session loses its mark before the new one takes it. Writing its row first also
     // makes a second workstation's start wait for this one, and then find the session it would
     // close closed already: only one session is ever current.
     c.execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0 WHERE SessionID = ?"), {closedId});
     RefuseIfOtherSessionCurrent(c, closedId);
-    const qint64 newId = c.insertReturningId(
+    return c.insertReturningId(
         QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
                        "VALUES (?, ?, ?, 1)"),
-        {formcycle::cleanText(title), from, to}, QStringLiteral("SessionID"));
+        {title, from, to}, QStringLiteral("SessionID"));
+}
+
+qint64 InsertNewSession(db::Connection& c, const QString& title, const QDate& from, const QDate& to) {
+    const qint64 closedId = gCurrentSessionID;
+    const qint64 newId = InsertCurrentSession(c, closedId, formcycle::cleanText(title), from, to);
     c.execute(QStringLiteral("UPDATE DailyBalances SET CurrentDate = 0 WHERE CurrentDate = 1"));
     OpenWorkingDate(c, from, newId);
     CloseSessionAndCarryForward(c, closedId, newId);

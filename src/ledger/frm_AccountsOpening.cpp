@@ -203,11 +203,8 @@ frm_AccountsOpening::~frm_AccountsOpening() {
 
 void frm_AccountsOpening::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (activated_)
-        return;
-    activated_ = true;
-    ui::CenterForm(this, ui::mainWindow());
-    firstActivation();
+    if (ui::CenterOnFirstShow(this, activated_))
+        firstActivation();
 }
 
 bool frm_AccountsOpening::event(QEvent* e) {

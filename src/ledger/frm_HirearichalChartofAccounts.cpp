@@ -161,11 +161,8 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
 
 void frm_HirearichalChartofAccounts::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (activated_)
-        return;
-    activated_ = true;
-    ui::CenterForm(this, ui::mainWindow());
-    LoadChart();
+    if (ui::CenterOnFirstShow(this, activated_))
+        LoadChart();
 }
 
 bool frm_HirearichalChartofAccounts::event(QEvent* e) {

@@ -34,6 +34,7 @@ const QList<qint64>& frm_ReceiptTypeInfo::FixedReceiptTypeIDs() {
 
 MasterDataForm::Options frm_ReceiptTypeInfo::typeOptions() {
     Options o;
+    o.gridName = QStringLiteral("Grid");
     o.tableName = QStringLiteral("gen_ReceiptTypesInfo");
     o.keyColumn = QStringLiteral("ReceiptTypeID");
     o.visibleRows = 8;
@@ -72,9 +73,7 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
     form->addRow(QString(), boxes);
     setDiscontinueBox(chk_Discontinoue);
 
-    // The pattern's list grid is this window's Grid.
-    Grid = grd_List;
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = grd_List; // the pattern's list grid, named Grid
 
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
 

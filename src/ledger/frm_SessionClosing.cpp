@@ -23,6 +23,7 @@
 
 MasterDataForm::Options frm_SessionClosing::sessionOptions() {
     Options o;
+    o.gridName = QStringLiteral("Grid");
     o.tableName = QStringLiteral("SessionInfo");
     o.keyColumn = QStringLiteral("SessionID");
     return o;
@@ -53,8 +54,7 @@ frm_SessionClosing::frm_SessionClosing(QWidget* parent) : MasterDataForm(session
 
     frame::setDesktopBackground(fieldsFrame(), QStringLiteral("formGraphicsLarge"));
 
-    Grid = grd_List;
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = grd_List; // the pattern's list grid, named Grid
 
     // Saving a new session starts it with its own transaction and closes the window; deleting a
     // session is not offered (its vouchers, balances and documents would lose their session).

@@ -23,12 +23,9 @@ frm_rpt_COA::frm_rpt_COA(QWidget* parent) : QWidget(parent) {
 
 void frm_rpt_COA::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (loaded_)
-        return;
     // Built once per opening: bringing the open window forward shows the same report.
-    loaded_ = true;
-    ui::CenterForm(this, ui::mainWindow());
-    PrintVoucherCOA();
+    if (ui::CenterOnFirstShow(this, loaded_))
+        PrintVoucherCOA();
 }
 
 void frm_rpt_COA::PrintVoucherCOA() {

@@ -177,10 +177,8 @@ QFileDialog* frmCompanyInfo::makeDialog(const char* name) {
 
 void frmCompanyInfo::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (loaded_)
+    if (!ui::CenterOnFirstShow(this, loaded_))
         return;
-    loaded_ = true;
-    ui::CenterForm(this, ui::mainWindow());
     EnableCompanyFields(false);
     try {
         OpenCompanyRecordset();

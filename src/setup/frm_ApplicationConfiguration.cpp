@@ -6,6 +6,7 @@
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
@@ -27,7 +28,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -41,9 +41,8 @@ double leadingNumber(const QString& text) {
     return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
 }
 
-// A numeric box read as a whole number, halves going to the even number (the default rounding
-// mode rounds to nearest even, exactly at any magnitude a box can hold).
-double wholeNumber(const QString& text) { return std::nearbyint(leadingNumber(text)); }
+// A numeric box read as a whole number, halves going to the even number.
+double wholeNumber(const QString& text) { return db::roundWhole(leadingNumber(text)); }
 
 // A stored number shown in a box: whole numbers without a decimal part.
 QString numberText(const QVariant& v) {
@@ -213,8 +212,7 @@ frm_ApplicationConfiguration::frm_ApplicationConfiguration(QWidget* parent) : QW
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    // The tabs are picked by mouse; as no tab stop, an Enter that a control passes on to its
-    // parents does not move the focus a second time.
+    // The tabs are picked by mouse: neither the tab control nor its bar is a stop of the tab order.
     SSTab1->setFocusPolicy(Qt::NoFocus);
     SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(SSTab1, 1);
@@ -535,11 +533,8 @@ void frm_ApplicationConfiguration::trackChanges() {
 
 void frm_ApplicationConfiguration::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (activated_)
-        return;
-    activated_ = true;
-    ui::CenterForm(this, ui::mainWindow());
-    LoadConfigurationWindow();
+    if (ui::CenterOnFirstShow(this, activated_))
+        LoadConfigurationWindow();
 }
 
 void frm_ApplicationConfiguration::LoadConfigurationWindow() {
@@ -642,7 +637,7 @@ void frm_ApplicationConfiguration::showValue(const Setting& s, const QVariant& v
     }
     case Kind::ListPosition: {
         auto* list = static_cast<QComboBox*>(s.control);
-        const qint64 n = v.isNull() ? 0 : static_cast<qint64>(std::nearbyint(v.toDouble()));
+        const qint64 n = v.isNull() ? 0 : static_cast<qint64>(db::roundWhole(v.toDouble()));
         list->setCurrentIndex(n >= 0 && n < list->count() ? static_cast<int>(n) : -1);
         break;
     }

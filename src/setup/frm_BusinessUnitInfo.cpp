@@ -18,6 +18,7 @@
 
 MasterDataForm::Options frm_BusinessUnitInfo::unitOptions() {
     Options o;
+    o.gridName = QStringLiteral("Grid");
     o.tableName = QStringLiteral("gen_BusinessUnitsInfo");
     o.keyColumn = QStringLiteral("BusinessUnitID");
     o.visibleRows = 19;
@@ -72,9 +73,7 @@ frm_BusinessUnitInfo::frm_BusinessUnitInfo(QWidget* parent) : MasterDataForm(uni
     setDiscontinueBox(chk_discontinue);
     txt_Remarks->installEventFilter(this);
 
-    // The pattern's list grid is this window's Grid.
-    Grid = grd_List;
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = grd_List; // the pattern's list grid, named Grid
 
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium3"));
     resize(460, 520);

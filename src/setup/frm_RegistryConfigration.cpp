@@ -84,10 +84,8 @@ frm_RegistryConfigration::frm_RegistryConfigration(QWidget* parent) : QWidget(pa
 
 void frm_RegistryConfigration::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (loaded_)
+    if (!ui::CenterOnFirstShow(this, loaded_))
         return;
-    loaded_ = true;
-    ui::CenterForm(this, ui::mainWindow());
     // Inside the main window the child frame is what gets activated.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         connect(frame, &QMdiSubWindow::aboutToActivate, this, &frm_RegistryConfigration::activated);

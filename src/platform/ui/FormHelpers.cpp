@@ -1,5 +1,7 @@
 #include "platform/ui/FormHelpers.h"
 
+#include "platform/ui/ChildWindows.h"
+
 #include "platform/ui/FlexGrid.h"
 
 #include <QAbstractSpinBox>
@@ -91,6 +93,14 @@ void CenterForm(QWidget* window, QWidget* mainWindow) {
         area = screen->availableSize();
     }
     frame->move(area.width() / 2 - frame->width() / 2, area.height() / 2 - frame->height() / 2);
+}
+
+bool CenterOnFirstShow(QWidget* window, bool& shown) {
+    if (shown)
+        return false;
+    shown = true;
+    CenterForm(window, mainWindow());
+    return true;
 }
 
 bool NumericKeyAccepts(const QString& text, const QString& typed) {

@@ -27,6 +27,9 @@ void SetGridColumns(FlexGrid* grid, const QVariantList& layout);
 // Centres a window in the main window's client area (or on the screen when it has no main
 // window); the size is not changed.
 void CenterForm(QWidget* window, QWidget* mainWindow);
+// True only at a window's first show (`shown` remembers it), when the window is also centred on
+// the main window: the moment a window loads its data, once.
+bool CenterOnFirstShow(QWidget* window, bool& shown);
 
 // A numeric box refuses a typed character unless the text with it appended reads as a number;
 // the blank, "$", "+", "," and "-" are always refused (Backspace and Enter always pass).
