@@ -1,41 +1,166 @@
-# Shared settings for every target of the project: warnings, one precompiled header compiled
-# once and reused by all targets, and the source root on the include path, so that includes
-# read "platform/db/Connection.h".
+# Shared settings and the three rules of the build: what a target compiles, what it may see,
+# and how its tests are run.
+#
+# Sources: every library and test program compiles the .cpp and .h files of its own folder,
+# found again at each build (CONFIGURE_DEPENDS), so a new file is never missed, by the compiler
+# or by AUTOMOC, in a build folder that already exists.
+#
+# Layers: each library sees the headers of the libraries it links and nothing else. Its include
+# path is one folder per linked library, holding a link to that library's source folder under
+# its place in src/ ("platform/db", "frame"), so includes read "platform/db/Connection.h" and an
+# include of a library not linked fails to compile. The links themselves must point down:
+#   platform <- frame <- search <- ledger <- the other subsystems
+# and a library may link only libraries defined before it, so the graph has no cycle.
 
 set(MEDIVANE_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
+# The named layers in order; every other folder of src/ is a subsystem above them all.
+set(MEDIVANE_LAYERS platform frame search ledger)
+set(MEDIVANE_INCLUDE_ROOT "${PROJECT_BINARY_DIR}/include")
+
+# Unity builds: several sources of a target compiled as one. Off by default for a developer's
+# build (an edit recompiles one file, not its batch); CI's clean build turns it on.
+option(MEDIVANE_UNITY_BUILD "Compile the sources of each target in batches" OFF)
+set(MEDIVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
 
 function(medivane_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  # Every target sees the same Qt modules, so the one precompiled header fits them all.
   target_link_libraries(${target} PUBLIC ${MEDIVANE_QT_LIBS})
   target_compile_definitions(${target} PRIVATE MEDIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                MEDIVANE_VERSION="${PROJECT_VERSION}")
-  if(NOT target STREQUAL "medivane_pch")
-    target_precompile_headers(${target} REUSE_FROM medivane_pch)
+  if(MEDIVANE_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                               UNITY_BUILD_BATCH_SIZE ${MEDIVANE_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 
+# The precompiled headers: one for the libraries and programs, one for the test programs, each
+# compiled once and reused by every target of its kind (they share compile options).
 add_library(medivane_pch OBJECT ${PROJECT_SOURCE_DIR}/src/pch.cpp)
 medivane_target_defaults(medivane_pch)
 target_precompile_headers(medivane_pch PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
 
-# medivane_library(name SOURCES ... LINKS ...): one static library per source folder.
-function(medivane_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  medivane_target_defaults(${name})
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+add_library(medivane_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/pch.cpp)
+medivane_target_defaults(medivane_test_pch)
+target_link_libraries(medivane_test_pch PRIVATE GTest::gtest)
+target_precompile_headers(medivane_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/pch.h)
+
+# The .cpp and .h files of `dir`.
+function(medivane_folder_sources dir out)
+  file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  list(SORT found)
+  if(NOT found)
+    message(FATAL_ERROR "No sources in ${dir}")
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# medivane_test(name SOURCES ... LINKS ...): one test program per subsystem; every GoogleTest
-# case becomes its own CTest test, run in its own process with its own fresh database.
-function(medivane_test name)
+# The rank of a folder of src/ ("platform/db" -> 0, "frame" -> 1, "parties" -> 4).
+function(medivane_rank folder out)
+  string(REGEX REPLACE "/.*" "" top "${folder}")
+  list(FIND MEDIVANE_LAYERS "${top}" rank)
+  if(rank EQUAL -1)
+    list(LENGTH MEDIVANE_LAYERS rank)
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+# Links `target` to the project libraries `links` after checking that each lies below it (a
+# library of rank `rank`; -1 for programs and tests, which may link anything defined).
+function(medivane_link_down target rank)
+  list(LENGTH MEDIVANE_LAYERS top)
+  foreach(lib IN LISTS ARGN)
+    if(lib MATCHES "::")
+      target_link_libraries(${target} PUBLIC ${lib})
+      continue()
+    endif()
+    if(NOT TARGET ${lib})
+      message(FATAL_ERROR "${target} links ${lib}, which is not defined before it: "
+                          "libraries are defined bottom-up, a link points down")
+    endif()
+    if(rank GREATER_EQUAL 0)
+      get_target_property(lib_rank ${lib} MEDIVANE_RANK)
+      if(lib_rank STREQUAL "lib_rank-NOTFOUND")
+        message(FATAL_ERROR "${target} links ${lib}, which is not a library of src/")
+      endif()
+      # Libraries of one rank may link each other only within platform/ and among the
+      # subsystems; frame, search and ledger stand only on what is below them.
+      if(lib_rank GREATER rank OR (lib_rank EQUAL rank AND NOT (rank EQUAL 0 OR rank EQUAL top)))
+        message(FATAL_ERROR "${target} links ${lib}, a layer above or beside it "
+                            "(layers: ${MEDIVANE_LAYERS}, then the subsystems)")
+      endif()
+    endif()
+    target_link_libraries(${target} PUBLIC ${lib})
+  endforeach()
+endfunction()
+
+# medivane_library(name LINKS ...): the static library of the current folder of src/, linked to
+# the libraries below it that it stands on and to outside libraries (names with "::").
+function(medivane_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/src" "${dir}")
+  if(folder MATCHES "^\\.\\.")
+    message(FATAL_ERROR "medivane_library(${name}): ${dir} is not a folder of src/")
+  endif()
+  medivane_folder_sources("${dir}" sources)
+  add_library(${name} STATIC ${sources})
+  medivane_target_defaults(${name})
+  target_precompile_headers(${name} REUSE_FROM medivane_pch)
+
+  # The library's own headers, under their place in src/, for itself and for its users.
+  set(root "${MEDIVANE_INCLUDE_ROOT}/${name}")
+  get_filename_component(parent "${root}/${folder}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  file(CREATE_LINK "${dir}" "${root}/${folder}" SYMBOLIC)
+  target_include_directories(${name} PUBLIC "${root}")
+
+  medivane_rank("${folder}" rank)
+  set_target_properties(${name} PROPERTIES MEDIVANE_RANK ${rank})
+  medivane_link_down(${name} ${rank} ${ARG_LINKS})
+endfunction()
+
+# medivane_program(name SOURCES ... LINKS ...): a program over the libraries.
+function(medivane_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   medivane_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE testsupport ${ARG_LINKS})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  target_precompile_headers(${name} REUSE_FROM medivane_pch)
+  medivane_link_down(${name} -1 ${ARG_LINKS})
+endfunction()
+
+# medivane_test(name [SHARDS n] LINKS ...): the test program of the current folder. Starting a
+# test program costs more than most of its cases, so CTest starts it once per run: the test named
+# after the program runs every case (in n processes side by side when SHARDS is given), each from
+# a copy of the template database that the fixture MedivaneTemplate builds. Then every
+# GoogleTest case is its own CTest test, named as the case, that reports how its case ended and
+# what it wrote (tests/support/CaseRunner.h).
+function(medivane_test name)
+  cmake_parse_arguments(ARG "" "SHARDS" "LINKS" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  medivane_folder_sources("${CMAKE_CURRENT_SOURCE_DIR}" sources)
+  add_executable(${name} ${sources})
+  medivane_target_defaults(${name})
+  target_precompile_headers(${name} REUSE_FROM medivane_test_pch)
+  medivane_link_down(${name} -1 testsupport ${ARG_LINKS})
+
+  set(results "${CMAKE_CURRENT_BINARY_DIR}/${name}.results")
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    set(run ${name})
+    if(ARG_SHARDS GREATER 1)
+      set(run "${name}_${shard}of${ARG_SHARDS}")
+    endif()
+    add_test(NAME ${run} COMMAND ${name} --medivane-run=${results} --medivane-shard=${shard}/${ARG_SHARDS})
+    set_tests_properties(${run} PROPERTIES FIXTURES_SETUP ${name} FIXTURES_REQUIRED MedivaneTemplate
+                                           ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 3600)
+  endforeach()
+
+  set(program "$<TARGET_FILE:${name}>")
+  set(list "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases")
+  set(checker "${PROJECT_SOURCE_DIR}/cmake/test-case.sh")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/TestCases.cmake.in" "${name}.cases.cmake.in" @ONLY)
+  file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases.cmake"
+                INPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases.cmake.in")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}.cases.cmake")
 endfunction()

@@ -1,1 +1,1 @@
-// Compiles the shared precompiled header once for every target.
+// Compiles the libraries' precompiled header once for all of them.

@@ -1,5 +1,6 @@
-// Precompiled header shared by every target: the standard library and the Qt modules that
-// nearly every translation unit includes. Keep project headers out of it.
+// Precompiled header of the libraries and programs: the standard headers and the Qt classes
+// that most translation units include, class by class. Whole Qt modules stay out: they cost
+// more to load than they save and would hide a missing include. Keep project headers out too.
 #pragma once
 
 #ifdef __cplusplus
@@ -12,8 +13,23 @@
 #include <utility>
 #include <vector>
 
-#include <QtCore>
-#include <QtSql>
-#include <QtGui>
-#include <QtWidgets>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVBoxLayout>
+#include <QWidget>
 #endif

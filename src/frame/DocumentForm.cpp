@@ -30,10 +30,10 @@
 namespace {
 
 using formcycle::conn;
+using formcycle::kAllRights;
 using formcycle::MainWindowBusy;
 using formcycle::makeButton;
 
-const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
 const QString kSavingValidation = QStringLiteral("Saving Validation");
 const QString kDateMissing = QStringLiteral("Date Missing");
 

@@ -14,6 +14,9 @@ class Connection;
 // Pieces of the save cycle that the master and the document windows share.
 namespace formcycle {
 
+// Every right: what a window without rights of its own allows.
+inline const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+
 // The one open connection; an error when there is none.
 db::Connection& conn();
 

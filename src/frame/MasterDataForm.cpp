@@ -26,9 +26,8 @@
 
 namespace {
 
-const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
-
 using formcycle::conn;
+using formcycle::kAllRights;
 using formcycle::MainWindowBusy;
 using formcycle::makeButton;
 

@@ -1,15 +1,12 @@
 #include "frame/Navigation.h"
 
+#include "frame/FormCycle.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
 
-db::Connection& conn() {
-    if (!db::gConnection)
-        throw db::DbError(QStringLiteral("The database connection is not open."), QString());
-    return *db::gConnection;
-}
+using formcycle::conn;
 
 QString number(double v) { return QString::number(static_cast<qint64>(v)); }
 

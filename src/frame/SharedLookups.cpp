@@ -1,5 +1,6 @@
 #include "frame/SharedLookups.h"
 
+#include "frame/FormCycle.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -9,11 +10,7 @@
 
 namespace {
 
-db::Connection& conn() {
-    if (!db::gConnection)
-        throw db::DbError(QStringLiteral("The database connection is not open."), QString());
-    return *db::gConnection;
-}
+using formcycle::conn;
 
 QVariant first(const QString& sql, const QVariantList& params) {
     return conn().scalar(sql, params, QVariant());

@@ -5,8 +5,8 @@
 #include "frame/WindowDress.h"
 #include "frame/frm_Main.h"
 #include "platform/db/Connection.h"
-#include "platform/report/ReportLibrary.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/rpt_BalancesList.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -103,7 +103,7 @@ report::PrintJob OpeningBalancesPrintJob(qint64 sessionId, bool orderByAccountNo
     }
     job.sql += orderByAccountNo ? QStringLiteral(" ORDER BY Accounts.AccountNo")
                                 : QStringLiteral(" ORDER BY Accounts.AccountTitle, Accounts.AccountNo");
-    job.layout = [] { return report::ReportLibrary::instance().rpt_BalancesList(); };
+    job.layout = [] { return report::rpt_BalancesList(); };
     job.title = QStringLiteral("Opening Balances Of ") + sessionTitle;
     job.parameters = {gCompanyName, dateLine, gLetterHeadFooter, 2};
     job.parent = parent;

@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 
 #include "platform/login/ConnectionEntry.h"
+#include "platform/login/LoginManager.h"
 #include "platform/menu/MenuItems.h"
 
 #include <QDialog>
@@ -12,6 +13,8 @@
 #include <functional>
 
 namespace logintest {
+
+inline login::LoginManager& manager() { return login::LoginManager::instance(); }
 
 // A menu item of `level` (1 a menu of the bar); it belongs to the nearest item of the level
 // above it in the list.

@@ -21,13 +21,12 @@ namespace {
 using logintest::click;
 using logintest::item;
 using logintest::LoginTest;
+using logintest::manager;
 using logintest::type;
 using login::RightsGrid;
 
 const QString kFull = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
 const QString kNotAllowed = QStringLiteral("You Have No Rights To Open This Window.");
-
-login::LoginManager& manager() { return login::LoginManager::instance(); }
 
 class AdminWindows : public LoginTest {
 protected:

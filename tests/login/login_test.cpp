@@ -17,12 +17,11 @@ namespace {
 using logintest::click;
 using logintest::entryFor;
 using logintest::LoginTest;
+using logintest::manager;
 using logintest::type;
 using login::LoginCheck;
 
 const QString kRefused = QStringLiteral("Invalid Login Name or Password... Please Try Again...");
-
-login::LoginManager& manager() { return login::LoginManager::instance(); }
 
 class Login : public LoginTest {};
 

@@ -1,14 +1,19 @@
 #include "TestDatabase.h"
 
+#include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <atomic>
-#include <unistd.h>
+#include <cstdio>
+#include <vector>
 
 namespace testsupport {
 
@@ -16,12 +21,23 @@ namespace {
 
 std::atomic<int> gCounter{0};
 
+// Advisory lock keys: the first builds a PostgreSQL template; under the second, slot k of a
+// pool is leased by the test that uses its database.
+constexpr int kTemplateLock = 724201;
+constexpr int kMaxSlots = 256;
+
 QString pgText() { return qEnvironmentVariable("HOSPITAL_TEST_PG"); }
 
 db::ConnectionSettings pgServer() {
     db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(pgText());
     if (s.database.isEmpty())
         s.database = QStringLiteral("postgres");
+    return s;
+}
+
+db::ConnectionSettings pgDatabase(const QString& name) {
+    db::ConnectionSettings s = pgServer();
+    s.database = name;
     return s;
 }
 
@@ -33,20 +49,68 @@ std::unique_ptr<db::Connection> openOrFail(const db::ConnectionSettings& s) {
     return c;
 }
 
-// The SQLite template: built once per test program in a temporary folder.
-QString sqliteTemplate() {
-    static QTemporaryDir dir;
-    static QString path;
-    if (path.isEmpty()) {
-        const QString file = dir.filePath(QStringLiteral("template.db"));
+QString newName(const char* prefix) {
+    return QStringLiteral("%1_%2_%3")
+        .arg(QLatin1String(prefix))
+        .arg(QCoreApplication::applicationPid())
+        .arg(++gCounter);
+}
+
+// What the templates are made from: the delivered files, and for the PostgreSQL names also the
+// build folder, so that build folders sharing one server keep their own templates.
+QString contentKey() {
+    static const QString key = QString::fromLatin1(db::SchemaLoader::contentHash(databaseDir()).left(16));
+    return key;
+}
+
+QString templateFolder() { return QStringLiteral(MEDIVANE_TEST_TEMPLATE_DIR); }
+
+QString postgresTemplateName() {
+    const QByteArray mixed = (contentKey() + QLatin1Char('|') + templateFolder()).toUtf8();
+    return QStringLiteral("mv_tmpl_") +
+           QString::fromLatin1(QCryptographicHash::hash(mixed, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// ---- SQLite -------------------------------------------------------------------------------
+
+QString sqliteTemplatePath() {
+    return QDir(templateFolder()).filePath(QStringLiteral("sqlite-%1.db").arg(contentKey()));
+}
+
+// Builds the template file beside its place and renames it into place, so a reader never sees
+// half a file; other versions of it are removed when `removeOthers`.
+void buildSqliteTemplate(bool removeOthers) {
+    QDir().mkpath(templateFolder());
+    const QString target = sqliteTemplatePath();
+    const QString part = target + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    QFile::remove(part);
+    {
         db::ConnectionSettings s;
         s.engine = db::Engine::SQLite;
-        s.database = file;
-        {
-            auto c = openOrFail(s);
-            db::SchemaLoader::load(*c, databaseDir());
-        }
-        path = file;
+        s.database = part;
+        auto c = openOrFail(s);
+        db::SchemaLoader::load(*c, databaseDir());
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(part);
+        throw db::DbError(QStringLiteral("Cannot write the template database %1.").arg(target), QString());
+    }
+    if (removeOthers) {
+        QDir dir(templateFolder());
+        for (const QString& name : dir.entryList({QStringLiteral("sqlite-*.db")}, QDir::Files))
+            if (dir.filePath(name) != target)
+                dir.remove(name);
+    }
+}
+
+// The template the fixture built for this run; when the tests run without it (a test program
+// started by hand), the first test builds it.
+QString sqliteTemplate() {
+    static QString path;
+    if (path.isEmpty()) {
+        if (!QFileInfo::exists(sqliteTemplatePath()))
+            buildSqliteTemplate(false);
+        path = sqliteTemplatePath();
     }
     return path;
 }
@@ -56,42 +120,255 @@ QTemporaryDir& sqliteFolder() {
     return dir;
 }
 
-QString newName(const char* prefix) {
-    return QStringLiteral("%1_%2_%3")
-        .arg(QLatin1String(prefix))
-        .arg(QCoreApplication::applicationPid())
-        .arg(++gCounter);
-}
+// ---- PostgreSQL ---------------------------------------------------------------------------
+//
+// The tests share a pool of databases copied from the template. A test program leases a free
+// slot (an advisory lock that a server connection holds until the program ends) and, before each
+// of its tests, resets the slot's database to the template's rows, which is far cheaper than
+// creating a database: the tables that ever held a row are emptied, the delivered rows kept in
+// the schema mv_seed are put back and the sequences wound back. A test that changed the
+// structure (created, dropped, renamed or altered anything, restored a backup) leaves the
+// catalog different from the fingerprint recorded when the slot was made; the reset then
+// refuses, and the slot is built again from the template.
 
-// The PostgreSQL template for the current schema files, built by the first test program that
-// needs it; an advisory lock keeps programs running side by side from building it twice.
-QString postgresTemplate() {
-    static QString name;
-    if (!name.isEmpty())
-        return name;
-    const QString wanted =
-        QStringLiteral("mv_tmpl_") + QString::fromLatin1(db::SchemaLoader::contentHash(databaseDir()).left(16));
-    auto server = openOrFail(pgServer());
-    server->execute(QStringLiteral("SELECT pg_advisory_lock(724201)"));
+// The state of the catalog's user objects: any lasting DDL changes a count or writes a newer row
+// version. (Objects numbered from 16384 are the database's own, not the system's.)
+const char* const kFingerprint = R"(
+SELECT concat_ws(' ',
+  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_class WHERE oid >= 16384),
+  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_attribute WHERE attrelid >= 16384),
+  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_attrdef WHERE oid >= 16384),
+  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_constraint WHERE oid >= 16384),
+  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_rewrite WHERE oid >= 16384),
+  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_trigger WHERE oid >= 16384),
+  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_proc WHERE oid >= 16384),
+  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_type WHERE oid >= 16384),
+  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_sequence WHERE seqrelid >= 16384),
+  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_namespace WHERE oid >= 16384))
+)";
+
+// Keeps the delivered rows and the sequences' positions in the schema mv_seed of the template.
+const char* const kKeepSeed = R"(
+DO $$
+DECLARE
+  r record;
+  filled boolean;
+BEGIN
+  CREATE SCHEMA mv_seed;
+  CREATE TABLE mv_seed.mv_sequences (seq text, last_value bigint, is_called boolean);
+  FOR r IN SELECT c.relname FROM pg_class c
+           WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' LOOP
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.%I)', current_schema(), r.relname) INTO filled;
+    IF filled THEN
+      EXECUTE format('CREATE TABLE mv_seed.%I AS SELECT * FROM %I.%I', r.relname, current_schema(), r.relname);
+    END IF;
+  END LOOP;
+  FOR r IN SELECT c.oid::regclass::text AS seq FROM pg_class c
+           WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'S' LOOP
+    EXECUTE format('INSERT INTO mv_seed.mv_sequences SELECT %L, last_value, is_called FROM %s', r.seq, r.seq);
+  END LOOP;
+END $$
+)";
+
+// Back to the template's rows, unless the catalog no longer matches the fingerprint %1: then it
+// raises and changes nothing.
+const char* const kReset = R"(
+DO $$
+DECLARE r record;
+BEGIN
+  IF (%2) IS DISTINCT FROM '%1' THEN
+    RAISE EXCEPTION 'The structure of the test database has changed.';
+  END IF;
+  FOR r IN SELECT c.relname FROM pg_class c
+           WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r'
+             AND pg_relation_size(c.oid) > 0 LOOP
+    EXECUTE format('DELETE FROM %I.%I', current_schema(), r.relname);
+  END LOOP;
+  FOR r IN SELECT c.relname FROM pg_class c
+           WHERE c.relnamespace = 'mv_seed'::regnamespace AND c.relkind = 'r'
+             AND c.relname <> 'mv_sequences' LOOP
+    EXECUTE format('INSERT INTO %I.%I OVERRIDING SYSTEM VALUE SELECT * FROM mv_seed.%I',
+                   current_schema(), r.relname, r.relname);
+  END LOOP;
+  PERFORM setval(seq::regclass, last_value, is_called) FROM mv_seed.mv_sequences
+    WHERE pg_sequence_last_value(seq::regclass) IS DISTINCT FROM CASE WHEN is_called THEN last_value END;
+END $$
+)";
+
+// Builds the template database under the template lock: always when `rebuild` (the fixture,
+// once per run, so that a change of the loader shows), otherwise only when it is missing.
+void buildPostgresTemplate(db::Connection& server, bool rebuild) {
+    const QString name = postgresTemplateName();
+    server.execute(QStringLiteral("SELECT pg_advisory_lock(?)"), {kTemplateLock});
     try {
-        if (!db::postgresDatabaseExists(*server, wanted)) {
+        if (rebuild || !db::postgresDatabaseExists(server, name)) {
             const QString building = newName("mv_build");
-            db::createPostgresDatabase(*server, building);
+            db::createPostgresDatabase(server, building);
             {
-                db::ConnectionSettings s = pgServer();
-                s.database = building;
-                auto c = openOrFail(s);
+                auto c = openOrFail(pgDatabase(building));
                 db::SchemaLoader::load(*c, databaseDir());
+                c->execute(QString::fromLatin1(kKeepSeed));
             }
-            server->execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, wanted));
+            db::dropPostgresDatabase(server, name);
+            server.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
         }
     } catch (...) {
-        server->execute(QStringLiteral("SELECT pg_advisory_unlock(724201)"));
+        server.execute(QStringLiteral("SELECT pg_advisory_unlock(?)"), {kTemplateLock});
         throw;
     }
-    server->execute(QStringLiteral("SELECT pg_advisory_unlock(724201)"));
-    name = wanted;
-    return name;
+    server.execute(QStringLiteral("SELECT pg_advisory_unlock(?)"), {kTemplateLock});
+}
+
+// The pool's lock key (from the template's name) and the database name of slot k.
+int poolKey() {
+    const QByteArray h = QCryptographicHash::hash(postgresTemplateName().toUtf8(), QCryptographicHash::Sha256);
+    return static_cast<int>((static_cast<quint32>(static_cast<uchar>(h[0])) << 23) |
+                            (static_cast<quint32>(static_cast<uchar>(h[1])) << 15) |
+                            (static_cast<quint32>(static_cast<uchar>(h[2])) << 7) |
+                            (static_cast<quint32>(static_cast<uchar>(h[3])) >> 1));
+}
+
+QString slotName(int slot) { return postgresTemplateName() + QStringLiteral("_p%1").arg(slot); }
+
+bool tryLease(db::Connection& server, int slot) {
+    return server.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {poolKey(), slot}).toBool();
+}
+
+// The fingerprint recorded with a slot's database (its comment); empty when there is none.
+QString recordedFingerprint(db::Connection& server, const QString& name, bool* exists) {
+    auto rs = server.query(QStringLiteral("SELECT shobj_description(oid, 'pg_database') AS fp "
+                                          "FROM pg_database WHERE datname = ?"),
+                           {name});
+    *exists = rs.recordCount() > 0;
+    return *exists ? rs.text(QStringLiteral("fp")) : QString();
+}
+
+// The fingerprint is our own digits, colons and spaces; anything else is not used.
+bool plainFingerprint(const QString& fp) {
+    static const QRegularExpression plain(QStringLiteral("^[0-9: ]+$"));
+    return plain.match(fp).hasMatch();
+}
+
+// A slot this program holds: the connection that holds its lock, the fingerprint of its
+// database, and the connection the last test used, kept for the next (its catalog caches are
+// warm, which saves more than opening a connection costs).
+struct Lease {
+    QString name;
+    std::unique_ptr<db::Connection> server;
+    std::unique_ptr<db::Connection> spare;
+    QString fingerprint;
+    bool inUse = false;
+};
+
+// Builds the slot's database again from the template and records its fingerprint.
+void rebuildSlot(Lease& lease) {
+    lease.spare.reset();
+    db::dropPostgresDatabase(*lease.server, lease.name);
+    const QString tmpl = postgresTemplateName();
+    try {
+        db::createPostgresDatabase(*lease.server, lease.name, tmpl);
+    } catch (const db::DbError&) {
+        buildPostgresTemplate(*lease.server, false);
+        db::createPostgresDatabase(*lease.server, lease.name, tmpl);
+    }
+    auto c = openOrFail(pgDatabase(lease.name));
+    lease.fingerprint = c->scalar(QString::fromLatin1(kFingerprint)).toString();
+    if (!plainFingerprint(lease.fingerprint))
+        throw db::DbError(QStringLiteral("Unexpected catalog fingerprint \"%1\".").arg(lease.fingerprint), QString());
+    lease.server->execute(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(lease.name, lease.fingerprint));
+    lease.spare = std::move(c);
+}
+
+// A connection to the slot's database reset to the template's rows, with nothing left of the
+// session before it (temporary tables, session locks, sequence values, a time-out); null when
+// the structure changed or the database is gone.
+std::unique_ptr<db::Connection> resetSlot(Lease& lease) {
+    if (!plainFingerprint(lease.fingerprint))
+        return nullptr;
+    std::unique_ptr<db::Connection> c = std::move(lease.spare);
+    try {
+        if (!c) {
+            c = std::make_unique<db::Connection>();
+            if (!c->open(pgDatabase(lease.name)))
+                return nullptr;
+        }
+        c->execute(QStringLiteral("DISCARD TEMP; DISCARD SEQUENCES; SELECT pg_advisory_unlock_all()"));
+        if (c->commandTimeout() != 0)
+            c->setCommandTimeout(0);
+        c->execute(QString::fromLatin1(kReset).arg(lease.fingerprint, QString::fromLatin1(kFingerprint)));
+        return c;
+    } catch (const db::DbError&) {
+        return nullptr;
+    }
+}
+
+// Never destroyed: the server connections end with the process, which frees the slots.
+std::vector<Lease>& leases() {
+    static auto* held = new std::vector<Lease>;
+    return *held;
+}
+
+// A held slot that no open test database uses, else a newly leased one (its database as the
+// program before left it, when there is one).
+Lease& freeSlot() {
+    for (Lease& l : leases())
+        if (!l.inUse)
+            return l;
+    auto server = openOrFail(pgServer());
+    int slot = 0;
+    while (slot < kMaxSlots && !tryLease(*server, slot))
+        ++slot;
+    if (slot == kMaxSlots)
+        throw db::DbError(QStringLiteral("Every test database of the pool is in use."), QString());
+    Lease lease;
+    lease.name = slotName(slot);
+    bool exists = false;
+    lease.fingerprint = recordedFingerprint(*server, lease.name, &exists);
+    lease.server = std::move(server);
+    leases().push_back(std::move(lease));
+    return leases().back();
+}
+
+std::unique_ptr<db::Connection> leasePostgresDatabase() {
+    Lease& lease = freeSlot();
+    std::unique_ptr<db::Connection> c = resetSlot(lease);
+    if (!c) {
+        rebuildSlot(lease);
+        c = std::move(lease.spare);
+    }
+    lease.inUse = true;
+    return c;
+}
+
+// Takes a test's connection back into its slot; false when it is no leased database's.
+bool giveBack(std::unique_ptr<db::Connection>& connection) {
+    for (Lease& l : leases()) {
+        if (l.inUse && l.name == connection->settings().database) {
+            l.inUse = false;
+            if (connection->isOpen() && !connection->inTransaction())
+                l.spare = std::move(connection);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The fixture: a fresh template for this run; the pool's databases were copied from the one
+// before, so they are dropped (all but those a test of another run holds).
+void preparePostgresTemplate() {
+    auto server = openOrFail(pgServer());
+    buildPostgresTemplate(*server, true);
+    const QString prefix = postgresTemplateName() + QStringLiteral("_p");
+    auto pool = server->query(QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, ?) = ?"),
+                               {prefix.size(), prefix});
+    for (pool.moveFirst(); !pool.eof(); pool.moveNext()) {
+        bool number = false;
+        const int slot = pool.text(QStringLiteral("datname")).mid(prefix.size()).toInt(&number);
+        if (number && tryLease(*server, slot)) {
+            db::dropPostgresDatabase(*server, slotName(slot));
+            server->execute(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {poolKey(), slot});
+        }
+    }
 }
 
 std::unique_ptr<db::Connection> openNew(bool withSchema) {
@@ -103,15 +380,14 @@ std::unique_ptr<db::Connection> openNew(bool withSchema) {
             throw db::DbError(QStringLiteral("Cannot copy the template database."), QString());
         return openOrFail(s);
     }
-    const QString tmpl = withSchema ? postgresTemplate() : QString();
+    if (withSchema)
+        return leasePostgresDatabase();
     const QString name = newName("mv_test");
     {
         auto server = openOrFail(pgServer());
-        db::createPostgresDatabase(*server, name, tmpl);
+        db::createPostgresDatabase(*server, name);
     }
-    db::ConnectionSettings s = pgServer();
-    s.database = name;
-    return openOrFail(s);
+    return openOrFail(pgDatabase(name));
 }
 
 } // namespace
@@ -123,6 +399,13 @@ QString databaseDir() {
     return overridden.isEmpty() ? db::SchemaLoader::defaultDatabaseDir() : overridden;
 }
 
+void prepareTemplate() {
+    if (usingPostgres())
+        preparePostgresTemplate();
+    else
+        buildSqliteTemplate(true);
+}
+
 std::unique_ptr<db::Connection> openFreshDatabase() { return openNew(true); }
 
 std::unique_ptr<db::Connection> openEmptyDatabase() { return openNew(false); }
@@ -131,6 +414,9 @@ void dropDatabase(std::unique_ptr<db::Connection> connection) {
     if (!connection)
         return;
     const db::ConnectionSettings s = connection->settings();
+    // A leased database stays for the next test, and so does its connection.
+    if (s.engine == db::Engine::PostgreSQL && giveBack(connection))
+        return;
     connection->close();
     connection.reset();
     if (s.engine == db::Engine::SQLite) {

@@ -18,13 +18,18 @@ bool usingPostgres();
 // The delivered database files the tests build from.
 QString databaseDir();
 
-// A brand-new database with the whole delivered schema and seed, on the engine the environment
-// chooses. SQLite: a copy of a template file built once per test program; PostgreSQL: a copy of
-// a template database built once per schema version.
+// Builds the template database of a test run (the CTest fixture MedivaneTemplate, before every
+// test): on SQLite a file in the build folder, on PostgreSQL a database of the server. Both hold
+// the delivered schema and seed; a test program run without the fixture builds what is missing.
+void prepareTemplate();
+
+// A database with the whole delivered schema and seed and nothing else, on the engine the
+// environment chooses. SQLite: a copy of the template file; PostgreSQL: a database of a pool of
+// copies of the template, leased to this test and reset to the template's rows.
 std::unique_ptr<db::Connection> openFreshDatabase();
 // A brand-new database with nothing in it, on the same engine.
 std::unique_ptr<db::Connection> openEmptyDatabase();
-// Removes a database that openFreshDatabase / openEmptyDatabase made.
+// Removes a database that openEmptyDatabase made, or gives a leased one back to the pool.
 void dropDatabase(std::unique_ptr<db::Connection> connection);
 
 // The fixture of every test that touches the database or a window: a fresh database set as

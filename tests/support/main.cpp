@@ -1,4 +1,6 @@
-#include <QApplication>
+#include "CaseRunner.h"
+
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -7,8 +9,8 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Hospital"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    if (const int code = testsupport::runCTestRole(argc, argv); code >= 0)
+        return code;
+    return testsupport::runTests(argc, argv);
 }

@@ -188,7 +188,7 @@ void LoginManager::GroupsForm() {
 void LoginManager::SetMenuItems(const QVector<menu::MenuItem>& items) { d->menuItems = items; }
 
 const QVector<menu::MenuItem>* LoginManager::MenuItems() const {
-    return d->menuItems ? &*d->menuItems : deliveredMenuItems();
+    return d->menuItems ? &*d->menuItems : &menu::mainMenuItems();
 }
 
 QDialog* LoginManager::OpenLoginWindow() const { return d->startupLogin.data(); }

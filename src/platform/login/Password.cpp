@@ -9,7 +9,15 @@ bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
+
+unsigned long long gOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+size_t gMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 } // namespace
+
+void UseMinimumHashCostForTests() {
+    gOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
+    gMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+}
 
 QString HashPassword(const QString& password) {
     if (!sodiumReady())
@@ -17,8 +25,7 @@ QString HashPassword(const QString& password) {
     QByteArray clear = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     const int rc = crypto_pwhash_str(out, clear.constData(), static_cast<unsigned long long>(clear.size()),
-                                     crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                     crypto_pwhash_MEMLIMIT_INTERACTIVE);
+                                     gOpsLimit, gMemLimit);
     sodium_memzero(clear.data(), static_cast<size_t>(clear.size()));
     if (rc != 0)
         return {};

@@ -12,4 +12,9 @@ QString HashPassword(const QString& password);
 // True when `password` matches `storedHash`. An empty stored hash never matches anything.
 bool VerifyPassword(const QString& password, const QString& storedHash);
 
+// For test programs only: hashes made from now on use Argon2id's minimum cost, so tests that set
+// many passwords stay fast. The program never calls it and keeps the interactive cost; a hash
+// names its own cost, so either kind verifies.
+void UseMinimumHashCostForTests();
+
 } // namespace login

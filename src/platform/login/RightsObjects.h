@@ -37,12 +37,6 @@ void rebuildRightsObjects(db::Connection& connection, const QVector<menu::MenuIt
 // Replaces the plain-text twin RightsObjects by the same numbered items, unscrambled.
 void rebuildPlainRightsObjects(db::Connection& connection, const QVector<menu::MenuItem>& items);
 
-// The program's delivered menu table (menu::mainMenuItems) when the program is linked with it;
-// null otherwise (test programs that bring their own trees).
-const QVector<menu::MenuItem>* deliveredMenuItems();
-// The same table, empty when the program has none.
-const QVector<menu::MenuItem>& deliveredMenuTable();
-
 } // namespace login
 
 // The maintenance window that rebuilds the rights objects from a menu table: "Start" fills
@@ -52,7 +46,7 @@ class frmCreateRightsObjects : public QDialog {
     Q_OBJECT
 public:
     // By default the program's own menu table (menu::mainMenuItems).
-    explicit frmCreateRightsObjects(const QVector<menu::MenuItem>& items = login::deliveredMenuTable(),
+    explicit frmCreateRightsObjects(const QVector<menu::MenuItem>& items = menu::mainMenuItems(),
                                     QWidget* parent = nullptr);
 
     QPushButton* cmdStart = nullptr;

@@ -11,8 +11,9 @@
 namespace report {
 
 // The report library: one instance for the whole process, created on first use. Each layout
-// file reports/rpt_<Name>.json has an accessor rpt_<Name>() that returns a new report object of
-// that layout every time it is read; a file is parsed once and its layout shared.
+// file reports/rpt_<Name>.json has an accessor report::rpt_<Name>() in its own header
+// "reports/rpt_<Name>.h", made by the build, that returns a new report object of that layout
+// every time it is read; a file is parsed once and its layout shared.
 class ReportLibrary {
 public:
     static ReportLibrary& instance();
@@ -28,11 +29,6 @@ public:
 
     // The layouts the program is built with: one per file in reports/.
     static QStringList deliveredLayouts();
-
-#define MEDIVANE_REPORT_LAYOUT(Name) \
-    ReportObject rpt_##Name() { return open(QStringLiteral(#Name)); }
-#include "platform/report/ReportLayouts.inc"
-#undef MEDIVANE_REPORT_LAYOUT
 
 private:
     ReportLibrary();

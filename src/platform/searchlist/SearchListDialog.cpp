@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/FormHelpers.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>

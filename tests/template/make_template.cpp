@@ -1,0 +1,17 @@
+// The set-up of every test run: builds the template database that each test copies.
+#include "TestDatabase.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        testsupport::prepareTemplate();
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql().left(500)));
+        return 1;
+    }
+    return 0;
+}
