@@ -143,7 +143,7 @@ function(medivane_test name)
   add_executable(${name} ${sources})
   medivane_target_defaults(${name})
   target_precompile_headers(${name} REUSE_FROM medivane_test_pch)
-  medivane_link_down(${name} -1 testsupport ${ARG_LINKS})
+  medivane_link_down(${name} -1 testmain testsupport ${ARG_LINKS})
 
   set(results "${CMAKE_CURRENT_BINARY_DIR}/${name}.results")
   foreach(shard RANGE 1 ${ARG_SHARDS})

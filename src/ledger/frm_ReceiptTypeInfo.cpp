@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString kRepetition = QStringLiteral("Repetation Discouraged");
 const QStringList kDisplayIn = {QStringLiteral("Display in All Receipts"),
                                 QStringLiteral("Display in Income Receipts"),
                                 QStringLiteral("Display in Expense Receipts")};
@@ -160,7 +159,8 @@ void frm_ReceiptTypeInfo::searchAccount() {
 
 bool frm_ReceiptTypeInfo::validate() {
     if (!dbc_Account->hasChoice()) {
-        ui::msgInformation(QStringLiteral("Please Select a Valid Account Title"), kRepetition);
+        ui::msgInformation(QStringLiteral("Please Select a Valid Account Title"),
+                           QStringLiteral("Repetation Discouraged"));
         if (dbc_Account->isEnabled())
             dbc_Account->setFocus();
         return false;

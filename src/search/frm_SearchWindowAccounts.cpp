@@ -13,12 +13,12 @@ namespace search {
 
 namespace {
 
-struct Kind {
+struct VoucherKind {
     const char* caption;
     const char* prefix;
 };
 
-const Kind kKinds[] = {
+const VoucherKind kVoucherKinds[] = {
     {"Search Window - Cash Payment Vouchers", "CP-"},
     {"Search Window - Cash Receipt Vouchers", "CR-"},
     {"Search Window - Bank Payment Vouchers", "BP-"},
@@ -30,7 +30,7 @@ const Kind kKinds[] = {
     {"Search Window - Staff Salary Voucher", "CP-"},
 };
 
-bool knownKind(int kind) {
+bool knownVoucherKind(int kind) {
     return kind >= 0 && kind <= 8;
 }
 
@@ -79,9 +79,9 @@ void frm_SearchWindowAccounts::GridColumns(ui::FlexGrid* grid, const QVariantLis
 void frm_SearchWindowAccounts::loadKind() {
     setBackground(QStringLiteral("formGraphicsLarge"));
     const int kind = gSelectedSearchWindow;
-    if (!knownKind(kind))
+    if (!knownVoucherKind(kind))
         return;
-    setCaption(QString::fromLatin1(kKinds[kind].caption));
+    setCaption(QString::fromLatin1(kVoucherKinds[kind].caption));
     GridColumns(Grid,
                 {"ID",     0,    1, "Session",       1850, 1, "V.No",    1200, 4, "V.Date", 1300, 4,
                  "Amount", 1100, 4, "Business Unit", 2250, 1, "Remarks", 2600, 1});
@@ -109,8 +109,8 @@ void frm_SearchWindowAccounts::loadKind() {
 
 void frm_SearchWindowAccounts::firstActivation() {
     setOpeningFilters(0);
-    if (knownKind(gSelectedSearchWindow))
-        txt_VNo->setText(QString::fromLatin1(kKinds[gSelectedSearchWindow].prefix));
+    if (knownVoucherKind(gSelectedSearchWindow))
+        txt_VNo->setText(QString::fromLatin1(kVoucherKinds[gSelectedSearchWindow].prefix));
 }
 
 void frm_SearchWindowAccounts::FillCombo() {
@@ -120,7 +120,7 @@ void frm_SearchWindowAccounts::FillCombo() {
 
 bool frm_SearchWindowAccounts::buildQuery(QString* sql, QVariantList* params) const {
     const int kind = gSelectedSearchWindow;
-    if (!knownKind(kind))
+    if (!knownVoucherKind(kind))
         return false;
     *sql = baseQuery_;
     const QString refNo = txt_refNo->text().trimmed();

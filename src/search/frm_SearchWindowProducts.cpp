@@ -7,9 +7,11 @@
 #include "search/Lookups.h"
 #include "search/mod_Search.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace search {
 

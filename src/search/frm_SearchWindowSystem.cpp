@@ -15,14 +15,14 @@ namespace search {
 
 namespace {
 
-struct Kind {
+struct DocumentKind {
     const char* caption;
     const char* prefix;
     const char* condition;
 };
 
 // The inventory kinds list data_SalesInfo rows of one type, the receipt kinds receipts.
-const Kind kKinds[] = {
+const DocumentKind kDocumentKinds[] = {
     {"Search Window - Purchase Vouchers", "PV-", " AND data_SalesInfo.Type = 'PURCHASE'"},
     {"Search Window - Purchase Return Vouchers", "PR-", " AND data_SalesInfo.Type = 'PRETURN'"},
     {"Search Window - Sales Vouchers", "SV-",
@@ -39,7 +39,7 @@ const Kind kKinds[] = {
     {"Search Window - Receipt Book Expense Vouchers", "RB-", " AND data_ReceiptsInfo.Type = 'EXP'"},
 };
 
-bool knownKind(int kind) {
+bool knownDocumentKind(int kind) {
     return kind >= 0 && kind <= 9;
 }
 
@@ -102,9 +102,9 @@ frm_SearchWindowSystem::frm_SearchWindowSystem(QWidget* parent) : SearchWindow(p
 void frm_SearchWindowSystem::loadKind() {
     setBackground(QStringLiteral("formGraphicsLarge"));
     const int kind = gSelectedSearchWindow;
-    if (!knownKind(kind))
+    if (!knownDocumentKind(kind))
         return;
-    setCaption(QString::fromLatin1(kKinds[kind].caption));
+    setCaption(QString::fromLatin1(kDocumentKinds[kind].caption));
     if (receiptKind()) {
         layoutGrid({"ID", 0,        1,           "Session", 1850,     1,    "V.No", 1000,
                     4,    "V.Date", 1300,        4,         "Amount", 1250, 4,      "Patient Name",
@@ -142,8 +142,8 @@ void frm_SearchWindowSystem::loadKind() {
 
 void frm_SearchWindowSystem::firstActivation() {
     setOpeningFilters(30);
-    if (knownKind(gSelectedSearchWindow))
-        txt_VNo->setText(QString::fromLatin1(kKinds[gSelectedSearchWindow].prefix));
+    if (knownDocumentKind(gSelectedSearchWindow))
+        txt_VNo->setText(QString::fromLatin1(kDocumentKinds[gSelectedSearchWindow].prefix));
     if (gSelectedSearchWindow == 7) {
         // Net cash sales: the last seven days, which the user cannot change.
         dtp_From->setValue(dailyDate().addDays(-7));
@@ -165,7 +165,7 @@ void frm_SearchWindowSystem::FillCombo() {
 
 bool frm_SearchWindowSystem::buildQuery(QString* sql, QVariantList* params) const {
     const int kind = gSelectedSearchWindow;
-    if (!knownKind(kind))
+    if (!knownDocumentKind(kind))
         return false;
     const bool receipts = receiptKind();
     const QString table =
@@ -173,7 +173,7 @@ bool frm_SearchWindowSystem::buildQuery(QString* sql, QVariantList* params) cons
     *sql = baseQuery_;
     *sql += receipts ? QStringLiteral(" WHERE data_ReceiptsInfo.ReceiptID > 0")
                      : QStringLiteral(" WHERE data_SalesInfo.SalesID > 0");
-    *sql += QLatin1String(kKinds[kind].condition);
+    *sql += QLatin1String(kDocumentKinds[kind].condition);
     const QString refNo = txt_refNo->text().trimmed();
     if (!refNo.isEmpty()) {
         *sql += receipts ? QStringLiteral(" AND data_ReceiptsInfo.ReceiptVNo = ?")

@@ -7,6 +7,7 @@
 #include "platform/ui/FormHelpers.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>

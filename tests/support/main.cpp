@@ -1,5 +1,6 @@
 #include "CaseRunner.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
