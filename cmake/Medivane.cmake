@@ -1,7 +1,7 @@
 # Shared settings and the three rules of the build: what a target compiles, what it may see,
 # and how its tests are run.
 #
-# Sources: every library and test program compiles the .cpp and .h files of its own folder,
+# Sources: every library and program compiles the .cpp and .h files of its own folder,
 # found again at each build (CONFIGURE_DEPENDS), so a new file is never missed, by the compiler
 # or by AUTOMOC, in a build folder that already exists.
 #
@@ -119,10 +119,13 @@ function(medivane_library name)
   medivane_link_down(${name} ${rank} ${ARG_LINKS})
 endfunction()
 
-# medivane_program(name SOURCES ... LINKS ...): a program over the libraries.
+# medivane_program(name [FOLDER dir] LINKS ...): the program of one folder (by default the
+# current one) over the libraries.
 function(medivane_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "FOLDER" "LINKS" ${ARGN})
+  get_filename_component(dir "${ARG_FOLDER}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  medivane_folder_sources("${dir}" sources)
+  add_executable(${name} ${sources})
   medivane_target_defaults(${name})
   target_precompile_headers(${name} REUSE_FROM medivane_pch)
   medivane_link_down(${name} -1 ${ARG_LINKS})

@@ -2,15 +2,25 @@
 # Installs, builds and runs every test twice: on SQLite, then on PostgreSQL in a throwaway
 # cluster that lives in a temporary folder, listens only on a Unix socket there and is stopped
 # and removed on every way out of this script.
+# At the end it prints how long the build and each engine's tests took.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/build.sh"
+now() { date +%s.%N; }
+took() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f s", b - a }'; }
+
+bash "$root/scripts/install-deps.sh"
+kind="clean"
+if [ -d "$root/build" ]; then kind="incremental, build/ was there"; fi
+t0="$(now)"
+bash "$root/scripts/build.sh" --no-install
+t1="$(now)"
 jobs="$(nproc)"
 cd "$root/build"
 
 status=0
 echo "== Tests on SQLite"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" || status=1
+t2="$(now)"
 
 echo "== Tests on PostgreSQL"
 pgbin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
@@ -37,6 +47,13 @@ run_pg "'$pgbin/initdb' -D '$pgdir/data' -A trust -U '$pguser' -E UTF8" >/dev/nu
 run_pg "'$pgbin/pg_ctl' -D '$pgdir/data' -l '$pgdir/server.log' -w \
   -o \"-k '$pgdir' -c listen_addresses='' -c fsync=off -c synchronous_commit=off \
   -c full_page_writes=off -c max_connections=200\" start" >/dev/null
+t3="$(now)"
 export HOSPITAL_TEST_PG="host=$pgdir port=5432 user=$pguser dbname=postgres"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" || status=1
+t4="$(now)"
+
+echo "== Times"
+echo "Build ($kind): $(took "$t0" "$t1")"
+echo "Tests on SQLite: $(took "$t1" "$t2")"
+echo "Tests on PostgreSQL: $(took "$t3" "$t4") (and $(took "$t2" "$t3") to start its cluster)"
 exit $status

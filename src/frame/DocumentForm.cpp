@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
+#include "platform/report/PrintRoutine.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -202,6 +203,8 @@ qint64 DocumentForm::number() const {
 QString DocumentForm::defaultRemarks() const { return options_.remarksPrefix + txt_VNo->text().trimmed(); }
 
 qint64 DocumentForm::sessionId() const { return dbc_Session->boundId(); }
+
+std::optional<report::PrintJob> DocumentForm::printJob() { return std::nullopt; }
 
 DocumentPosting* DocumentForm::posting() {
     if (!posting_)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "frame/Navigation.h"
-#include "platform/report/PrintRoutine.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -20,6 +19,9 @@ class QStatusBar;
 
 namespace db {
 class Connection;
+}
+namespace report {
+struct PrintJob;
 }
 namespace ui {
 class DataCombo;
@@ -167,7 +169,7 @@ protected:
     // Inventory documents refuse a delete that other rows depend on (after their message).
     virtual bool refuseDelete(qint64 key) { return false; }
     virtual std::unique_ptr<DocumentPosting> createPosting() { return nullptr; }
-    virtual std::optional<report::PrintJob> printJob() { return std::nullopt; }
+    virtual std::optional<report::PrintJob> printJob(); // none by default
     // Search through the window's search window; the answer is taken on the next activation.
     virtual void openSearch() {}
     virtual std::optional<qint64> takeSearchAnswer() { return std::nullopt; }

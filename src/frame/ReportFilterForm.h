@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/report/ReportObject.h"
-
 #include <QDate>
 #include <QStringList>
 #include <QVariantList>
@@ -15,8 +13,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace report {
+class ReportObject;
 class ReportViewer;
-}
+} // namespace report
 namespace ui {
 class DataCombo;
 class DateBox;
