@@ -33,16 +33,12 @@ function(medivane_target_defaults target)
   endif()
 endfunction()
 
-# The precompiled headers: one for the libraries and programs, one for the test programs, each
-# compiled once and reused by every target of its kind (they share compile options).
+# The precompiled header of the libraries and programs, compiled once and reused by all of them
+# (they share their compile options). The test programs have their own (tests/CMakeLists.txt).
 add_library(medivane_pch OBJECT ${PROJECT_SOURCE_DIR}/src/pch.cpp)
 medivane_target_defaults(medivane_pch)
 target_precompile_headers(medivane_pch PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
 
-add_library(medivane_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/pch.cpp)
-medivane_target_defaults(medivane_test_pch)
-target_link_libraries(medivane_test_pch PRIVATE GTest::gtest)
-target_precompile_headers(medivane_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/pch.h)
 
 # The .cpp and .h files of `dir`.
 function(medivane_folder_sources dir out)
@@ -131,19 +127,22 @@ function(medivane_program name)
   medivane_link_down(${name} -1 ${ARG_LINKS})
 endfunction()
 
-# medivane_test(name [SHARDS n] LINKS ...): the test program of the current folder. Starting a
-# test program costs more than most of its cases, so CTest starts it once per run: the test named
-# after the program runs every case (in n processes side by side when SHARDS is given), each from
-# a copy of the template database that the fixture MedivaneTemplate builds. Then every
-# GoogleTest case is its own CTest test, named as the case, that reports how its case ended and
-# what it wrote (tests/support/CaseRunner.h).
+# medivane_test(name FOLDER dir [SHARDS n] LINKS ...): the test program of the folder `dir` of
+# tests/. Every test program is defined in tests/CMakeLists.txt, so that Qt Test's macros (the
+# folders of the defining directory) are the same for all and their precompiled header fits
+# them all. Starting a test program costs more than most of its cases, so CTest starts it once
+# per run: the test named after the program runs every case (in n processes side by side when
+# SHARDS is given), each from a copy of the template database that the fixture
+# MedivaneTemplate builds. Then every GoogleTest case is its own CTest test, named as the case,
+# that reports how its case ended and what it wrote (tests/support/CaseRunner.h).
 function(medivane_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER;SHARDS" "LINKS" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
-  medivane_folder_sources("${CMAKE_CURRENT_SOURCE_DIR}" sources)
+  medivane_folder_sources("${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}" sources)
   add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${ARG_FOLDER}")
   medivane_target_defaults(${name})
   target_precompile_headers(${name} REUSE_FROM medivane_test_pch)
   medivane_link_down(${name} -1 testmain testsupport ${ARG_LINKS})
@@ -154,7 +153,8 @@ function(medivane_test name)
     if(ARG_SHARDS GREATER 1)
       set(run "${name}_${shard}of${ARG_SHARDS}")
     endif()
-    add_test(NAME ${run} COMMAND ${name} --medivane-run=${results} --medivane-shard=${shard}/${ARG_SHARDS})
+    add_test(NAME ${run} COMMAND ${name} --medivane-run=${results} --medivane-shard=${shard}/${ARG_SHARDS}
+             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${ARG_FOLDER}")
     set_tests_properties(${run} PROPERTIES FIXTURES_SETUP ${name} FIXTURES_REQUIRED MedivaneTemplate
                                            ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 3600)
   endforeach()

@@ -1,6 +1,4 @@
-// Precompiled header of the test programs: the libraries' one and GoogleTest. Qt Test stays out:
-// it reads macros that differ per test program (its source and build folders), which would make
-// one shared header invalid for all of them.
+// Precompiled header of the test programs: the libraries' one, GoogleTest and Qt Test.
 #pragma once
 
 #ifdef __cplusplus
@@ -8,6 +6,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #endif
