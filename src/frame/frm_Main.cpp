@@ -60,6 +60,7 @@ QColor toolbarColor(const QString& key) {
 
 frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
     gInstance = this;
+    frame::setMainWindowPort(this);
     if (!frame::IsWindowRegistered(QStringLiteral("frm_About")))
         frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
     setObjectName(QStringLiteral("frm_Main"));
@@ -98,6 +99,7 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
 frm_Main::~frm_Main() {
     if (gInstance == this) {
         gInstance = nullptr;
+        frame::setMainWindowPort(nullptr);
         ui::setChildWindowHost({});
         ui::setMainWindow(nullptr);
     }
@@ -144,6 +146,11 @@ void frm_Main::hostChildWindow(QWidget* form) {
 }
 
 frm_Main* frm_Main::instance() { return gInstance; }
+
+void frm_Main::setToolbarShown(bool shown) {
+    if (Toolbar1)
+        Toolbar1->setVisible(shown);
+}
 
 void frm_Main::buildToolbar() {
     Toolbar1 = new QToolBar(QStringLiteral("Toolbar"), this);

@@ -270,10 +270,10 @@ void frm_AccountsOpening::navigateSession() {
     const qint64 session = chosenSession();
     nav_.tableName = QStringLiteral("SessionBalances");
     nav_.keyColumn = QStringLiteral("SessionBalancesID");
-    nav_.baseStatement =
-        kBaseStatement + (session > 0 ? QStringLiteral(" WHERE SessionBalances.SessionID = %1").arg(session)
-                                      : QStringLiteral(" WHERE SessionBalances.SessionID IS NOT NULL"));
-    NavigateRecords(nav_, NavNewest);
+    nav_.base = session > 0 ? db::Statement(kBaseStatement + QStringLiteral(" WHERE SessionBalances.SessionID = ?"),
+                                            {session})
+                            : db::Statement(kBaseStatement + QStringLiteral(" WHERE SessionBalances.SessionID IS NOT NULL"));
+    NavigateRecords(nav_, Move::Newest);
 }
 
 // ---- the grid --------------------------------------------------------------------------------

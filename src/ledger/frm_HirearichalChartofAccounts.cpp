@@ -151,7 +151,7 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
 
     rights_ = GetFormRights(QStringLiteral("mnuAccCOA"), login::LoginManager::instance().UserCode());
-    nav_.baseStatement = kBrowseStatement;
+    nav_.base = db::Statement(kBrowseStatement);
     nav_.tableName = QStringLiteral("Accounts");
     nav_.keyColumn = QStringLiteral("AccountNo");
     resize(900, 560);
@@ -176,7 +176,7 @@ void frm_HirearichalChartofAccounts::LoadChart() {
         stb_Message->showMessage(QStringLiteral("Please Wait while loading Previously Feeded data..."));
         QCoreApplication::processEvents();
         FillParentAccounts();
-        navigate(NavNewest);
+        navigate(Move::Newest);
         SetButtonState(ModeBrowse);
         SetFieldState(FieldsBrowse);
         ShowRecord();
@@ -263,8 +263,7 @@ void frm_HirearichalChartofAccounts::onNodeChosen(QTreeWidgetItem* node) {
             nav_.position = 0;
             outsideBrowseSet_ = true;
         } else {
-            nav_.baseStatement = kBrowseStatement;
-            navigate(number);
+            navigateTo(number);
         }
         ShowRecord();
     } catch (const std::exception& e) {
@@ -272,10 +271,16 @@ void frm_HirearichalChartofAccounts::onNodeChosen(QTreeWidgetItem* node) {
     }
 }
 
-void frm_HirearichalChartofAccounts::navigate(qint64 move) {
-    nav_.baseStatement = kBrowseStatement;
+void frm_HirearichalChartofAccounts::navigate(Move move) {
+    nav_.base = db::Statement(kBrowseStatement);
     outsideBrowseSet_ = false;
     NavigateRecords(nav_, move);
+}
+
+void frm_HirearichalChartofAccounts::navigateTo(qint64 key) {
+    nav_.base = db::Statement(kBrowseStatement);
+    outsideBrowseSet_ = false;
+    NavigateToKey(nav_, key);
 }
 
 bool frm_HirearichalChartofAccounts::allowed(const char* right) const {
@@ -474,7 +479,7 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
                            {gCurrentSessionID, number});
             tx.commit();
         }
-        navigate(NavNewest);
+        navigate(Move::Newest);
         SetButtonState(ModeBrowse);
         QCoreApplication::processEvents();
         FillParentAccounts();
@@ -559,7 +564,7 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
                                {gCurrentSessionID, number});
             tx.commit();
         }
-        navigate(number);
+        navigateTo(number);
         FillParentAccounts();
         SetButtonState(ModeBrowse);
         ShowRecord();
@@ -601,9 +606,9 @@ void frm_HirearichalChartofAccounts::DeleteAccount() {
             tx.commit();
         }
         if (outsideBrowseSet_)
-            navigate(NavNewest);
+            navigate(Move::Newest);
         else
-            navigate(formcycle::moveAfterDelete(key, nav_.lowestKey, nav_.highestKey));
+            navigate(MoveAfterDelete(key, nav_.lowestKey, nav_.highestKey));
         SetButtonState(ModeBrowse);
         ShowRecord();
         BuildAccountTree();

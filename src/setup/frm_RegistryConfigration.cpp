@@ -3,7 +3,7 @@
 #include "frame/FormCycle.h"
 #include "frame/WindowDress.h"
 #include "frame/Settings.h"
-#include "frame/frm_Main.h"
+#include "frame/MainWindowPort.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/registry/Registry.h"
@@ -129,8 +129,8 @@ void frm_RegistryConfigration::ShowRegistryOptions() {
 }
 
 void frm_RegistryConfigration::Transfer() {
-    if (frm_Main* main = frm_Main::instance())
-        main->Toolbar1->setVisible(Chk_ShowMainToolBar->isChecked());
+    if (frame::MainWindowPort* main = frame::mainWindowPort())
+        main->setToolbarShown(Chk_ShowMainToolBar->isChecked());
     const bool written =
         registry::SaveSetting(QStringLiteral("ShowMyToolBar"), flagText(Chk_ShowMainToolBar)) &&
         registry::SaveSetting(QStringLiteral("ShowDrPercentage"), flagText(Chk_ShowDrPercentage)) &&

@@ -6,6 +6,7 @@
 #include "frame/MasterDataForm.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Make.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,16 +20,15 @@ namespace {
 
 class RegionsForm : public MasterDataForm {
 public:
-    explicit RegionsForm(const QString& menuKey = {})
-        : MasterDataForm(options(menuKey), nullptr) {
+    explicit RegionsForm(const QString& menuKey = {}) : MasterDataForm(options(menuKey), nullptr) {
         auto* form = new QFormLayout(fieldsFrame());
-        txt_Title = new QLineEdit(fieldsFrame());
-        txt_Title->setObjectName(QStringLiteral("txt_Title"));
-        chk_discontinue = new QCheckBox(QStringLiteral("Discontinue"), fieldsFrame());
-        chk_discontinue->setObjectName(QStringLiteral("chk_discontinue"));
+        txt_Title = ui::make<QLineEdit>(fieldsFrame(), "txt_Title");
+        chk_discontinue = ui::make<QCheckBox>(fieldsFrame(), "chk_discontinue", QStringLiteral("Discontinue"));
         form->addRow(QStringLiteral("Region Title"), txt_Title);
         form->addRow(QString(), chk_discontinue);
-        setDiscontinueBox(chk_discontinue);
+        setFields({{QStringLiteral("RegionTitle"), txt_Title, frame::FieldKind::CleanText,
+                    QStringLiteral(" Please Enter The Region Title "), QStringLiteral("Region Title Already Exists")},
+                   {QStringLiteral("Discontinue"), chk_discontinue, frame::FieldKind::Flag}});
     }
     QLineEdit* txt_Title;
     QCheckBox* chk_discontinue;
@@ -40,42 +40,9 @@ protected:
         o.keyColumn = QStringLiteral("RegionID");
         o.menuKey = menuKey;
         o.navigationButtons = true;
+        o.list = {{QStringLiteral("RegionID"), QStringLiteral("ID")},
+                  {QStringLiteral("RegionTitle"), QStringLiteral("Region Title"), 4000}};
         return o;
-    }
-    QString baseStatement() const override {
-        return QStringLiteral("SELECT RegionID, RegionTitle, Discontinue FROM gen_RegionInfo");
-    }
-    QVariantList gridLayout() const override {
-        return {QStringLiteral("ID"), 0, 1, QStringLiteral("Region Title"), 4000, 1};
-    }
-    void showFields(const db::RecordSet& r) override { txt_Title->setText(r.text("RegionTitle")); }
-    void clearFields() override { txt_Title->clear(); }
-    void enableFields(bool on) override {
-        txt_Title->setEnabled(on);
-        chk_discontinue->setEnabled(on);
-    }
-    QWidget* firstField() const override { return txt_Title; }
-    bool validate() override {
-        if (cleanText(txt_Title->text()).isEmpty()) {
-            ui::msgInformation(QStringLiteral(" Please Enter The Region Title "),
-                               QStringLiteral("Save Validation"));
-            txt_Title->setFocus();
-            return false;
-        }
-        return true;
-    }
-    QList<UniqueField> uniqueFields() const override {
-        return {{QStringLiteral("RegionTitle"), txt_Title, QStringLiteral("Region Title Already Exists")}};
-    }
-    qint64 insertRecord(db::Connection& c) override {
-        return c.insertReturningId(
-            QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES (?, ?)"),
-            {cleanText(txt_Title->text()), chk_discontinue->isChecked() ? 1 : 0},
-            QStringLiteral("RegionID"));
-    }
-    void updateRecord(db::Connection& c, qint64 key) override {
-        c.execute(QStringLiteral("UPDATE gen_RegionInfo SET RegionTitle = ?, Discontinue = ? WHERE RegionID = ?"),
-                  {cleanText(txt_Title->text()), chk_discontinue->isChecked() ? 1 : 0, key});
     }
 };
 
