@@ -32,8 +32,14 @@ public:
     }
     QLineEdit* txt_Title;
     QCheckBox* chk_discontinue;
+    // A region another workstation saves while this one saves (inside its transaction).
+    QString otherSaves;
 
 protected:
+    void afterInsert(db::Connection& c, qint64) override {
+        if (!otherSaves.isEmpty())
+            c.execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"), {otherSaves});
+    }
     static Options options(const QString& menuKey) {
         Options o;
         o.tableName = QStringLiteral("gen_RegionInfo");
@@ -201,6 +207,32 @@ TEST_F(MasterForm, RightsWithoutAddNewDisableNewEvenOnAnEmptyTable) {
     EXPECT_EQ(f.rightsText(), QStringLiteral("NOTHING")); // nobody is logged in
     EXPECT_FALSE(f.cmd_New->isEnabled());
     EXPECT_TRUE(f.cmd_Close->isEnabled());
+}
+
+// With several workstations: a save shows the record it wrote, not a newer one of another
+// workstation; an update of a record another workstation deleted writes nothing and says so.
+TEST_F(MasterForm, SaveShowsItsOwnRecordAndUpdateOfADeletedRecordWritesNothing) {
+    RegionsForm f;
+    f.show();
+    QTest::qWaitForWindowExposed(&f);
+    f.otherSaves = QStringLiteral("Theirs");
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    type(f, QStringLiteral("Mine"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(regions(QStringLiteral("Theirs")), 1);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/2"));
+    EXPECT_EQ(f.grd_List->textMatrix(f.grd_List->row(), 1), QStringLiteral("Mine"));
+
+    messages().answerYes();
+    f.Edit();
+    conn().execute(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionTitle = 'Mine'"));
+    type(f, QStringLiteral("Changed"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(regions(QStringLiteral("Changed")), 0);
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Theirs"));
 }
 
 } // namespace
