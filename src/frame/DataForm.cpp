@@ -53,7 +53,7 @@ private:
 
 void DataForm::setEnterTarget(QWidget* field, QWidget* target) { new EnterTarget(field, target); }
 
-DataForm::Prerequisite DataForm::Prerequisite::standard(const QString& table) {
+DataForm::Prerequisite::Prerequisite(const QString& table) : table(table) {
     static const QHash<QString, QString> messages{
         {QStringLiteral("sessioninfo"),
          QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
@@ -71,7 +71,7 @@ DataForm::Prerequisite DataForm::Prerequisite::standard(const QString& table) {
         {QStringLiteral("gen_productsinfo"),
          QStringLiteral("No Product is Defined. Please First Make At least One Product.")},
     };
-    return {table, messages.value(table.toLower())};
+    message = messages.value(table.toLower());
 }
 
 DataForm::DataForm(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {

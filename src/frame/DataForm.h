@@ -71,22 +71,29 @@ public:
         ui::MessageIcon icon;
         ui::MessageAnswer preset;
     };
-    // A parent table that must hold rows before the window can be used.
+    // A parent table that must hold rows before the window can be used, and the message that
+    // closes the window when it holds none ("No Region is Defined. Please First Make At least
+    // One Region."). A table alone takes the system's message for it ("SessionInfo" ...).
     struct Prerequisite {
+        Prerequisite(const QString& table, const QString& message) : table(table), message(message) {}
+        Prerequisite(const QString& table); // NOLINT: a table name stands for its standard message
         QString table;
-        QString message; // "No Region is Defined. Please First Make At least One Region."
-        // The system's message for a table the document windows need ("SessionInfo" ...).
-        static Prerequisite standard(const QString& table);
+        QString message;
     };
 
-    struct Options {
+    // What every data window says of its table.
+    struct Table {
         QString tableName;
         QString keyColumn;
         // The menu key whose rights the window obeys; empty for a window open to everyone.
         QString menuKey;
+        QList<Prerequisite> prerequisites;
+        frame::AuditColumns audit;
+    };
+
+    struct Options : Table {
         bool navigationButtons = false;
         bool searchButton = false;
-        QList<Prerequisite> prerequisites;
         QString loadingText;
         // The record counter: "%1" the position, "%2" the count; while entering "%1" the new count.
         QString counterText;
@@ -102,7 +109,6 @@ public:
         QString openEntryTitle;
         // Delete asks TableRelationships first.
         bool checkReferences = true;
-        frame::AuditColumns audit;
     };
 
 protected:

@@ -67,13 +67,9 @@ void LockDocumentNumbers(db::Connection& c, const QString& table, const QString&
 
 DataForm::Options DocumentForm::coreOptions(const Options& d) {
     DataForm::Options o;
-    o.tableName = d.tableName;
-    o.keyColumn = d.keyColumn;
-    o.menuKey = d.menuKey;
+    static_cast<Table&>(o) = d;
     o.navigationButtons = true;
     o.searchButton = true;
-    for (const QString& table : d.prerequisites)
-        o.prerequisites << Prerequisite::standard(table);
     o.loadingText = QStringLiteral("Please wait while loading Products Information");
     o.counterText = QStringLiteral("Record:%1/%2");
     o.newCounterText = QStringLiteral("Record:%1/%1");
@@ -85,7 +81,6 @@ DataForm::Options DocumentForm::coreOptions(const Options& d) {
     o.cancelShowsNewest = false;
     o.duplicateTitle = QStringLiteral("Repetation Discouraged");
     o.checkReferences = d.checkReferences;
-    o.audit = d.audit;
     return o;
 }
 

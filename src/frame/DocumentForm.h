@@ -67,10 +67,9 @@ public:
     void AddEntry();
     void ClearEntry();
 
-    struct Options {
-        QString tableName;
-        QString keyColumn;
-        QString menuKey;        // the window's rights; empty: a window without rights
+    // The table's prerequisites are the tables in the window's order; a table alone takes the
+    // system's message for it ("SessionInfo", "Accounts" ...).
+    struct Options : Table {
         QString numberColumn;   // the header's number column
         QString numberPrefix;   // "CP-": stored before the number, kept in txt_Code
         QString remarksPrefix;  // "CP.V.No. "
@@ -82,7 +81,6 @@ public:
         // Columns the insert writes with fixed values besides the fields: {"Type", "SALES"}.
         QList<frame::ColumnValue> fixedValues;
         QString readOnlyColumn; // "ReadOnly": documents written by a posting are locked
-        QStringList prerequisites; // tables, in the window's order, with the system's messages
         QStringList printStyles{QStringLiteral("Style-1"), QStringLiteral("Style-2")};
         int printStyleStart = 0;
         int printStyleAfterClear = -1; // the cash vouchers go back to their second style
@@ -106,7 +104,6 @@ public:
         // Grid rows visible at once, while browsing and while entering.
         int browseRows = 17;
         int entryRows = 15;
-        frame::AuditColumns audit;
     };
 
 protected:

@@ -24,12 +24,9 @@ namespace {
 
 DataForm::Options MasterDataForm::coreOptions(const Options& m) {
     DataForm::Options o;
-    o.tableName = m.tableName;
-    o.keyColumn = m.keyColumn;
-    o.menuKey = m.menuKey;
+    static_cast<Table&>(o) = m;
     o.navigationButtons = m.navigationButtons;
     o.searchButton = m.searchButton;
-    o.prerequisites = m.prerequisites;
     o.loadingText = QStringLiteral("Please Wait while loading Previously Feeded data...");
     o.counterText = QStringLiteral("Record(s) : %1/%2");
     o.newCounterText = QStringLiteral("New Record:%1/%1");
@@ -40,7 +37,6 @@ DataForm::Options MasterDataForm::coreOptions(const Options& m) {
     o.cancelShowsNewest = true;
     o.duplicateTitle = m.duplicateTitle;
     o.openEntryTitle = m.openEntryTitle;
-    o.audit = m.audit;
     return o;
 }
 

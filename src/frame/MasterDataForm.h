@@ -29,14 +29,9 @@ public:
         frame::FieldKind kind = frame::FieldKind::Text; // Date: written dd-MMM-yyyy
     };
 
-    struct Options {
-        QString tableName;
-        QString keyColumn;
-        // The menu key whose rights the window obeys; empty for a window without rights.
-        QString menuKey;
+    struct Options : Table {
         bool navigationButtons = false;
         bool searchButton = false;
-        QList<Prerequisite> prerequisites;
         // The list grid: its columns, its order (default: the key), and its name (objectName).
         QList<ListColumn> list;
         QString listOrder;
@@ -50,7 +45,6 @@ public:
         QString outOfBoundTitle = QStringLiteral("Out of Bound");
         QString duplicateTitle = QStringLiteral("Repetation Discouraged");
         QString openEntryTitle = QStringLiteral("Save Validation");
-        frame::AuditColumns audit;
     };
 
 protected:

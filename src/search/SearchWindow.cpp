@@ -350,7 +350,7 @@ void SearchWindow::Show() {
     QVariantList params;
     if (!buildQuery(&sql, &params))
         return;
-    if (!reportingErrors([&] { gCurrentRs = db::gConnection->query(sql, params); }))
+    if (!reportingErrors([&] { gCurrentRs = db::current().query(sql, params); }))
         return;
     emptyList();
     const int n = gCurrentRs.recordCount();

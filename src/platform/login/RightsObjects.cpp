@@ -159,16 +159,13 @@ frmCreateRightsObjects::frmCreateRightsObjects(const QVector<menu::MenuItem>& it
 }
 
 void frmCreateRightsObjects::build(bool scrambled) {
-    if (!db::gConnection) {
-        ui::msgCritical(QStringLiteral("The database connection is not open."), QString(), this);
-        return;
-    }
     try {
-        db::Transaction transaction(*db::gConnection);
+        db::Connection& c = db::current();
+        db::Transaction transaction(c);
         if (scrambled)
-            login::rebuildRightsObjects(*db::gConnection, items_);
+            login::rebuildRightsObjects(c, items_);
         else
-            login::rebuildPlainRightsObjects(*db::gConnection, items_);
+            login::rebuildPlainRightsObjects(c, items_);
         transaction.commit();
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
