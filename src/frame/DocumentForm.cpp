@@ -124,8 +124,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
         entryLayout_->addWidget(cmd_ClearEntry);
         layout->addWidget(entryFrame_);
         lines_ = new frame::LineModel(document_.lines);
-        Grid = new frame::LineGrid(lines_, this);
-        Grid->setObjectName(QStringLiteral("Grid"));
+        Grid = ui::make<frame::LineGrid>(this, "Grid", lines_);
         layout->addWidget(Grid, 1);
         connect(cmd_AddEntry, &QPushButton::clicked, this, &DocumentForm::AddEntry);
         connect(cmd_ClearEntry, &QPushButton::clicked, this, &DocumentForm::ClearEntry);

@@ -39,25 +39,21 @@ ReportFilterForm::ReportFilterForm(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    fra_Filters = new QFrame(this);
-    fra_Filters->setObjectName(QStringLiteral("fra_Filters"));
+    fra_Filters = ui::make<QFrame>(this, "fra_Filters");
     fra_Filters->setFrameShape(QFrame::StyledPanel);
     auto* top = new QHBoxLayout(fra_Filters);
     filters_ = new QGridLayout;
     top->addLayout(filters_, 1);
     auto* buttons = new QVBoxLayout;
-    cmd_Show = new QPushButton(QStringLiteral("Sho&w"), fra_Filters);
-    cmd_Show->setObjectName(QStringLiteral("cmd_Show"));
-    cmd_Close = new QPushButton(QStringLiteral("&Close"), fra_Filters);
-    cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
+    cmd_Show = ui::make<QPushButton>(fra_Filters, "cmd_Show", QStringLiteral("Sho&w"));
+    cmd_Close = ui::make<QPushButton>(fra_Filters, "cmd_Close", QStringLiteral("&Close"));
     buttons->addWidget(cmd_Show);
     buttons->addWidget(cmd_Close);
     buttons->addStretch();
     top->addLayout(buttons);
     layout->addWidget(fra_Filters);
 
-    CRViewer = new report::ReportViewer(this);
-    CRViewer->setObjectName(QStringLiteral("CRViewer"));
+    CRViewer = ui::make<report::ReportViewer>(this, "CRViewer");
     layout->addWidget(CRViewer, 1);
 
     connect(cmd_Show, &QPushButton::clicked, this, &ReportFilterForm::ShowReport);
@@ -84,8 +80,7 @@ void ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
 }
 
 ui::DataCombo* ReportFilterForm::addSessionCombo() {
-    dbc_Session = new ui::DataCombo(fra_Filters);
-    dbc_Session->setObjectName(QStringLiteral("dbc_Session"));
+    dbc_Session = ui::make<ui::DataCombo>(fra_Filters, "dbc_Session");
     addFilter(QStringLiteral("Session"), dbc_Session);
     // Only the user's choice moves the dates; a session set by code leaves them alone.
     connect(dbc_Session, &ui::DataCombo::choiceChanged, this, [this] {
@@ -97,8 +92,7 @@ ui::DataCombo* ReportFilterForm::addSessionCombo() {
 }
 
 ui::DataCombo* ReportFilterForm::addBusinessUnitCombo() {
-    dbc_BusinessUnit = new ui::DataCombo(fra_Filters);
-    dbc_BusinessUnit->setObjectName(QStringLiteral("dbc_BusinessUnit"));
+    dbc_BusinessUnit = ui::make<ui::DataCombo>(fra_Filters, "dbc_BusinessUnit");
     addFilter(QStringLiteral("Business Unit"), dbc_BusinessUnit);
     return dbc_BusinessUnit;
 }
@@ -144,16 +138,14 @@ void ReportFilterForm::addDatePickers(bool mayBeEmpty) {
 }
 
 QComboBox* ReportFilterForm::addDecimalList() {
-    cbo_Decimal = new QComboBox(fra_Filters);
-    cbo_Decimal->setObjectName(QStringLiteral("cbo_Decimal"));
+    cbo_Decimal = ui::make<QComboBox>(fra_Filters, "cbo_Decimal");
     cbo_Decimal->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
     addFilter(QStringLiteral("Decimals"), cbo_Decimal);
     return cbo_Decimal;
 }
 
 QComboBox* ReportFilterForm::addStyleList(const QStringList& styles) {
-    Cbo_Style = new QComboBox(fra_Filters);
-    Cbo_Style->setObjectName(QStringLiteral("Cbo_Style"));
+    Cbo_Style = ui::make<QComboBox>(fra_Filters, "Cbo_Style");
     Cbo_Style->addItems(styles);
     addFilter(QStringLiteral("Style"), Cbo_Style);
     return Cbo_Style;

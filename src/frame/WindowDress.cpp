@@ -1,6 +1,7 @@
 #include "frame/WindowDress.h"
 
 #include "frame/MainWindowPort.h"
+#include "platform/ui/Make.h"
 
 #include <QLabel>
 
@@ -14,8 +15,7 @@ MainWindowPort* mainWindowPort() { return gPort; }
 void setMainWindowPort(MainWindowPort* port) { gPort = port; }
 
 QLabel* makeCaptionLabel(QWidget* window, const QString& text) {
-    auto* label = new QLabel(text, window);
-    label->setObjectName(QStringLiteral("lbl_Caption"));
+    auto* label = ui::make<QLabel>(window, "lbl_Caption", text);
     QFont f = label->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.4);

@@ -10,6 +10,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 #include "search/SearchEnvironment.h"
 #include "search/mod_Search.h"
 
@@ -32,8 +33,7 @@
 namespace search {
 
 SearchWindow::SearchWindow(QWidget* parent) : QWidget(parent) {
-    lbl_Caption = new QLabel(this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
+    lbl_Caption = ui::make<QLabel>(this, "lbl_Caption");
     QFont heading = lbl_Caption->font();
     heading.setPointSize(heading.pointSize() + 5);
     heading.setBold(true);
@@ -41,27 +41,21 @@ SearchWindow::SearchWindow(QWidget* parent) : QWidget(parent) {
     lbl_Caption->setAlignment(Qt::AlignCenter);
     setCaption(QStringLiteral(" Search Window -")); // until the kind gives its own
 
-    cmd_Show = new QPushButton(QStringLiteral("Sho&w"), this);
-    cmd_Show->setObjectName(QStringLiteral("cmd_Show"));
+    cmd_Show = ui::make<QPushButton>(this, "cmd_Show", QStringLiteral("Sho&w"));
     cmd_Show->setDefault(true);
-    cmd_Clear = new QPushButton(QStringLiteral("C&lear"), this);
-    cmd_Clear->setObjectName(QStringLiteral("cmd_Clear"));
-    Cmd_Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    Cmd_Cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
+    cmd_Clear = ui::make<QPushButton>(this, "cmd_Clear", QStringLiteral("C&lear"));
+    Cmd_Cancel = ui::make<QPushButton>(this, "Cmd_Cancel", QStringLiteral("&Cancel"));
     for (QPushButton* b : {cmd_Show, cmd_Clear, Cmd_Cancel}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(90);
     }
 
-    Grid = new ui::FlexGrid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = ui::make<ui::FlexGrid>(this, "Grid");
     Grid->setWordWrap(true);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
-    statusPanel_ = new QLabel(StatusBar1);
-    statusPanel_->setObjectName(QStringLiteral("StatusBar1_Panel1"));
+    statusPanel_ = ui::make<QLabel>(StatusBar1, "StatusBar1_Panel1");
     StatusBar1->addWidget(statusPanel_, 1);
 
     filters_ = new QGridLayout();

@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/login/Rights.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -141,10 +142,8 @@ frmCreateRightsObjects::frmCreateRightsObjects(const QVector<menu::MenuItem>& it
     : QDialog(parent), items_(items) {
     setObjectName(QStringLiteral("frmCreateRightsObjects"));
     setWindowTitle(QStringLiteral("Creating Rights Objects "));
-    cmdStart = new QPushButton(QStringLiteral("Start"), this);
-    cmdStart->setObjectName(QStringLiteral("cmdStart"));
-    Command1 = new QPushButton(QStringLiteral("Rights Objects Table"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    cmdStart = ui::make<QPushButton>(this, "cmdStart", QStringLiteral("Start"));
+    Command1 = ui::make<QPushButton>(this, "Command1", QStringLiteral("Rights Objects Table"));
     cmdStart->setAutoDefault(false);
     Command1->setAutoDefault(false);
     auto* layout = new QHBoxLayout(this);

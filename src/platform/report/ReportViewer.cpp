@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Make.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -98,8 +99,7 @@ QToolButton* makeButton(QWidget* parent, const char* name, const QString& text, 
 
 ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CRViewer"));
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ViewerBar"));
+    auto* bar = ui::make<QWidget>(this, "ViewerBar");
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
@@ -107,16 +107,14 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
                                QStringLiteral("First Page"));
     cmd_PreviousPage = makeButton(bar, "cmd_PreviousPage", QString(), QStyle::SP_MediaSeekBackward,
                                   QStringLiteral("Previous Page"));
-    lbl_Page = new QLabel(bar);
-    lbl_Page->setObjectName(QStringLiteral("lbl_Page"));
+    lbl_Page = ui::make<QLabel>(bar, "lbl_Page");
     lbl_Page->setMinimumWidth(110);
     lbl_Page->setAlignment(Qt::AlignCenter);
     cmd_NextPage = makeButton(bar, "cmd_NextPage", QString(), QStyle::SP_MediaSeekForward,
                               QStringLiteral("Next Page"));
     cmd_LastPage = makeButton(bar, "cmd_LastPage", QString(), QStyle::SP_MediaSkipForward,
                               QStringLiteral("Last Page"));
-    cbo_Zoom = new QComboBox(bar);
-    cbo_Zoom->setObjectName(QStringLiteral("cbo_Zoom"));
+    cbo_Zoom = ui::make<QComboBox>(bar, "cbo_Zoom");
     cbo_Zoom->addItem(QStringLiteral("Page Width"), 1);
     cbo_Zoom->addItem(QStringLiteral("100%"), 100);
     cbo_Zoom->addItem(QStringLiteral("110%"), 110);
@@ -138,8 +136,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     row->addWidget(cmd_SaveAsPdf);
     row->addStretch(1);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("PreviewArea"));
+    scroll_ = ui::make<QScrollArea>(this, "PreviewArea");
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll_->setBackgroundRole(QPalette::Dark);
     canvas_ = new PageCanvas(scroll_);
