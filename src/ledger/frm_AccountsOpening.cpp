@@ -1,6 +1,7 @@
 #include "ledger/frm_AccountsOpening.h"
 
 #include "frame/FormCycle.h"
+#include "frame/SharedLookups.h"
 #include "frame/Settings.h"
 #include "ledger/OpeningBalances.h"
 #include "ledger/Sessions.h"
@@ -234,14 +235,7 @@ void frm_AccountsOpening::firstActivation() {
     }
 }
 
-void frm_AccountsOpening::FillCombo() {
-    dbc_Session->fill(conn(),
-                      QStringLiteral("SELECT  SessionID, SessionTitle FROM  SessionInfo "
-                                     "WHERE (CurrentSession = 1) ORDER BY SessionID DESC"),
-                      {}, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
-    if (dbc_Session->count() > 0)
-        dbc_Session->setCurrentIndex(0);
-}
+void frm_AccountsOpening::FillCombo() { FillSessionCombo(dbc_Session, SessionList::Current); }
 
 qint64 frm_AccountsOpening::chosenSession() const {
     return dbc_Session->hasChoice() ? dbc_Session->boundId() : 0;
