@@ -3,7 +3,6 @@
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
-#include "frame/frm_Main.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/MessageBox.h"
