@@ -884,6 +884,12 @@ QString RenderedReport::error() const {
     return d_->error;
 }
 
+bool RenderedReport::waitForCompletion(int ms) const {
+    if (!d_) return true;
+    std::unique_lock<std::mutex> lock(d_->mutex);
+    return d_->changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return d_->complete; });
+}
+
 bool RenderedReport::waitForPage(int index) const {
     if (!d_ || index < 0) return false;
     std::unique_lock<std::mutex> lock(d_->mutex);

@@ -189,6 +189,8 @@ bool ReportViewer::ViewReport() {
         // follow while the user reads it.
         rendered_ = source_.renderInBackground();
         rendered_.waitForPage(0);
+        // A short report is shown whole, as it comes; a long one from its first page.
+        rendered_.waitForCompletion(250);
         if (rendered_.pagesReady() == 0 && !rendered_.error().isEmpty())
             throw ReportError(rendered_.error());
     } catch (const ReportError& e) {
