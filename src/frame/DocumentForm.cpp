@@ -59,28 +59,10 @@ QString prerequisiteMessage(const QString& table) {
     return messages.value(table.toLower());
 }
 
-// A stable 32-bit code of a name (the same on every workstation and run).
-qint32 nameCode(const QString& name) {
-    quint32 h = 2166136261u;
-    for (const char ch : name.toLower().toUtf8()) {
-        h ^= static_cast<unsigned char>(ch);
-        h *= 16777619u;
-    }
-    return static_cast<qint32>(h);
-}
-
 } // namespace
 
-void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& kind, qint64 sessionId) {
-    if (c.engine() == db::Engine::PostgreSQL) {
-        // Held until the transaction ends; other savers of the kind and session wait here.
-        c.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
-                 {nameCode(table + QLatin1Char('/') + kind), static_cast<qint32>(sessionId)});
-    } else {
-        // A write that changes nothing still takes the database's write lock for the rest of the
-        // transaction, so the highest number is read by one writer at a time.
-        c.execute(QStringLiteral("UPDATE %1 SET SessionID = SessionID WHERE 1 = 0").arg(table));
-    }
+void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& series, qint64 sessionId) {
+    db::lockNumberSeries(c, table, series, sessionId);
 }
 
 DocumentForm::DocumentForm(const Options& options, QWidget* parent)
@@ -496,58 +478,79 @@ bool DocumentForm::saveCheck() {
     return true;
 }
 
+// The save's transaction: the number taken again under its series' lock (adding), the header,
+// the lines and the posting. The key of the saved document; 0 when the posting refused and
+// -1 when the document to update no longer exists, both with nothing written. A database error
+// or a refusal throws, and the guard rolls everything back.
+qint64 DocumentForm::writeEntry(bool adding) {
+    MainWindowBusy busy;
+    db::Transaction tx(conn());
+    qint64 key = nav_.currentKey;
+    if (adding) {
+        // Taken again under the numbering lock: the number stored is never one another
+        // workstation stored meanwhile.
+        const QString series = !options_.numberSeries.isEmpty() ? options_.numberSeries : options_.numberPrefix;
+        LockDocumentNumbers(conn(), options_.tableName, series, sessionId());
+        txt_VNo->setText(QString::number(nextNumber(conn(), sessionId())));
+        key = insertDocument(conn(), number());
+    } else {
+        const int exists = conn()
+                               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                           .arg(options_.tableName, options_.keyColumn),
+                                       {key}, 0)
+                               .toInt();
+        if (exists == 0)
+            return -1;
+        updateDocument(conn(), key);
+        deleteLines(conn(), key);
+    }
+    insertLines(conn(), key);
+    if (DocumentPosting* p = posting()) {
+        const bool posted = adding ? p->AddVoucher(conn(), key) : p->UpdateVoucher(conn(), key);
+        if (!posted)
+            return 0;
+    }
+    tx.commit();
+    return key;
+}
+
 void DocumentForm::save() {
     const bool adding = mode_ == ModeNew;
     try {
         if (!saveCheck())
             return;
-        {
-            MainWindowBusy busy;
-            db::Transaction tx(conn());
-            qint64 key = nav_.currentKey;
-            if (adding) {
-                // Taken again under the numbering lock: the number stored is never one another
-                // workstation stored meanwhile.
-                LockDocumentNumbers(conn(), options_.tableName, options_.numberPrefix + options_.remarksPrefix,
-                                    sessionId());
-                txt_VNo->setText(QString::number(nextNumber(conn(), sessionId())));
-                key = insertDocument(conn(), number());
-            } else {
-                const int exists =
-                    conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                      .arg(options_.tableName, options_.keyColumn),
-                                  {key}, 0)
-                        .toInt();
-                if (exists == 0) {
-                    tx.rollback();
-                    ui::msgInformation(QStringLiteral("This Record No Longer Exists."));
-                    SetButtonState(ModeBrowse);
-                    SetFieldState(FieldsBrowse);
-                    navigate(NavNewest);
-                    SetButtonState(ModeBrowse);
-                    ShowRecord();
-                    placeGrid();
-                    return;
-                }
-                updateDocument(conn(), key);
-                deleteLines(conn(), key);
-            }
-            insertLines(conn(), key);
-            if (DocumentPosting* p = posting()) {
-                const bool posted = adding ? p->AddVoucher(conn(), key) : p->UpdateVoucher(conn(), key);
-                if (!posted) {
-                    tx.rollback();
-                    ui::msgCritical(adding ? QStringLiteral("Error Found Posting %1 Account Voucher Transaction....")
-                                                 .arg(options_.postingAddKind)
-                                           : QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
-                                                 .arg(options_.postingUpdateKind));
-                    return;
-                }
-            }
-            tx.commit();
+        qint64 key = 0;
+        try {
+            key = writeEntry(adding);
+        } catch (const db::DbError& e) {
+            // A workstation that numbered without the series' lock stored the number first: the
+            // unique index refused it, the guard rolled back, and the save takes a number once more.
+            if (!adding || !e.isUniqueViolation())
+                throw;
+            key = writeEntry(adding);
         }
-        if (adding)
+        if (key < 0) {
+            ui::msgInformation(QStringLiteral("This Record No Longer Exists."));
+            SetButtonState(ModeBrowse);
+            SetFieldState(FieldsBrowse);
             navigate(NavNewest);
+            SetButtonState(ModeBrowse);
+            ShowRecord();
+            placeGrid();
+            return;
+        }
+        if (key == 0) {
+            ui::msgCritical(adding ? QStringLiteral("Error Found Posting %1 Account Voucher Transaction....")
+                                         .arg(options_.postingAddKind)
+                                   : QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
+                                         .arg(options_.postingUpdateKind));
+            return;
+        }
+        // The document just saved, by its key: with several workstations the newest document of
+        // the kind is often another's. Its stored number shows, also when it is not the one
+        // New proposed.
+        if (adding)
+            navigate(key);
         else
             nav_.recordSet.requery();
         SetButtonState(ModeBrowse);
