@@ -380,28 +380,30 @@ void DataForm::save() {
         if (!layerSaveCheck())
             return;
         qint64 key = 0;
-        {
+        const auto write = [&] {
             formcycle::MainWindowBusy busy;
             db::Connection& c = db::current();
             db::Transaction tx(c);
-            if (!adding && !stillExists(c, nav_.currentKey)) {
-                // Another workstation deleted the record meanwhile: nothing is written.
-                tx.rollback();
-                ui::msgInformation(QStringLiteral("This Record No Longer Exists."));
-                browseNewest();
-                return;
-            }
-            try {
-                key = layerWrite(c, adding);
-            } catch (const Refusal& r) {
-                tx.rollback();
-                if (r.critical)
-                    ui::msgCritical(r.message);
-                else
-                    ui::msgInformation(r.message);
-                return;
-            }
+            if (!adding && !stillExists(c, nav_.currentKey))
+                return false;
+            key = layerWrite(c, adding);
             tx.commit();
+            return true;
+        };
+        bool written = false;
+        try {
+            written = write();
+        } catch (const db::DbError& e) {
+            // The guard rolled back; a number another workstation stored meanwhile is taken again.
+            if (!adding || !retryOnDuplicate() || !e.isUniqueViolation())
+                throw;
+            written = write();
+        }
+        if (!written) {
+            // Another workstation deleted the record meanwhile: nothing is written.
+            ui::msgInformation(QStringLiteral("This Record No Longer Exists."));
+            browseNewest();
+            return;
         }
         // The record just written, by its key: never another workstation's newer one.
         navigateTo(key);
@@ -434,13 +436,7 @@ void DataForm::Delete() {
             formcycle::MainWindowBusy busy;
             db::Connection& c = db::current();
             db::Transaction tx(c);
-            try {
-                layerDeleteAt(c, key);
-            } catch (const Refusal& r) {
-                tx.rollback();
-                ui::msgCritical(r.message);
-                return;
-            }
+            layerDeleteAt(c, key);
             tx.commit();
         }
         navigate(MoveAfterDelete(key, nav_.lowestKey, nav_.highestKey));

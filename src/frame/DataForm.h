@@ -156,12 +156,8 @@ protected:
     virtual void openSearch() {}
     virtual std::optional<qint64> takeSearchAnswer() { return std::nullopt; }
 
-    // A write refused inside its transaction (a posting that failed): thrown by a write, it rolls
-    // the transaction back and shows its message; the window keeps its mode and entries.
-    struct Refusal {
-        QString message;
-        bool critical = true;
-    };
+    // A write refused inside its transaction (a posting that failed) throws db::SaveRefused: the
+    // transaction is rolled back, its message shown, and the window keeps its mode and entries.
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -181,6 +177,9 @@ protected:
     virtual void layerSaved(bool adding) { Q_UNUSED(adding); }
     virtual void layerDeleteAt(db::Connection& c, qint64 key) { deleteRecord(c, key); }
     virtual void layerRecordShown() {}
+    // Whether a new record refused by a unique index (a number another workstation took without
+    // the series' lock) is written once more: the layer takes its number again.
+    virtual bool retryOnDuplicate() const { return false; }
 
     // Save or Update (cmd_New outside browsing): the save check, the write in one transaction,
     // then the record written shown by its key.

@@ -4,6 +4,7 @@
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -25,17 +26,6 @@ namespace {
 const QString kSavingValidation = QStringLiteral("Saving Validation");
 const QString kDateMissing = QStringLiteral("Date Missing");
 
-// A stable 32-bit code of a name (the same on every workstation and run).
-qint32 nameCode(const QString& name) {
-    quint32 h = 2166136261u;
-    for (const char ch : name.toLower().toUtf8()) {
-        h ^= static_cast<unsigned char>(ch);
-        h *= 16777619u;
-    }
-    return static_cast<qint32>(h);
-}
-
-
 frame::FieldKind entryKind(frame::LineKind kind) {
     switch (kind) {
     case frame::LineKind::Key:
@@ -53,16 +43,8 @@ frame::FieldKind entryKind(frame::LineKind kind) {
 
 } // namespace
 
-void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& kind, qint64 sessionId) {
-    if (c.engine() == db::Engine::PostgreSQL) {
-        // Held until the transaction ends; other savers of the kind and session wait here.
-        c.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
-                 {nameCode(table + QLatin1Char('/') + kind), static_cast<qint32>(sessionId)});
-    } else {
-        // A write that changes nothing still takes the database's write lock for the rest of the
-        // transaction, so the highest number is read by one writer at a time.
-        c.execute(QStringLiteral("UPDATE %1 SET SessionID = SessionID WHERE 1 = 0").arg(table));
-    }
+void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& series, qint64 sessionId) {
+    db::lockNumberSeries(c, table, series, sessionId);
 }
 
 DataForm::Options DocumentForm::coreOptions(const Options& d) {
@@ -408,7 +390,8 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
     if (adding) {
         // Taken again under the numbering lock: the number stored is never one another
         // workstation stored meanwhile.
-        LockDocumentNumbers(c, document_.tableName, document_.numberPrefix + document_.remarksPrefix, sessionId());
+        const QString series = !document_.numberSeries.isEmpty() ? document_.numberSeries : document_.numberPrefix;
+        LockDocumentNumbers(c, document_.tableName, series, sessionId());
         txt_VNo->setText(QString::number(nextNumber(c, sessionId())));
         key = insertDocument(c, number());
     } else {
@@ -418,11 +401,11 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
     insertLines(c, key);
     if (DocumentPosting* p = posting()) {
         if (adding && !p->AddVoucher(c, key))
-            throw Refusal{QStringLiteral("Error Found Posting %1 Account Voucher Transaction....")
-                              .arg(document_.postingAddKind)};
+            throw db::SaveRefused(
+                QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(document_.postingAddKind));
         if (!adding && !p->UpdateVoucher(c, key))
-            throw Refusal{QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
-                              .arg(document_.postingUpdateKind)};
+            throw db::SaveRefused(QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
+                                      .arg(document_.postingUpdateKind));
     }
     return key;
 }
@@ -435,7 +418,8 @@ void DocumentForm::layerSaved(bool adding) {
 
 void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
     if (DocumentPosting* p = posting(); p && !p->DeleteVoucher(c, key))
-        throw Refusal{QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document_.postingDeleteKind)};
+        throw db::SaveRefused(
+            QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document_.postingDeleteKind));
     deleteLines(c, key);
     deleteDocument(c, key);
 }

@@ -33,10 +33,12 @@ public:
     virtual bool DeleteVoucher(db::Connection& c, qint64 documentId) = 0;
 };
 
-// Serialises the numbering of one kind of document in one session for the rest of the caller's
+// Serialises the numbering of one number series in one session for the rest of the caller's
 // transaction, so two workstations saving at once never read the same highest number. `table` is
-// the header table the number is stored in, `kind` tells the kinds of that table apart.
-void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& kind, qint64 sessionId);
+// the header table the number is stored in, `series` the series within it: every kind of
+// document drawing numbers from one series names the same series, so they share one lock (the
+// voucher windows name their prefix, as the voucher serial procedures do). db::lockNumberSeries.
+void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& series, qint64 sessionId);
 
 // The pattern of every document window: a header (number with Go, session, date, the window's
 // fields), in documents with lines a line-entry row and the line grid over a line model, the
@@ -72,6 +74,10 @@ public:
     struct Options : Table {
         QString numberColumn;   // the header's number column
         QString numberPrefix;   // "CP-": stored before the number, kept in txt_Code
+        // The number series the documents draw from within tableName and the session, for the
+        // numbering lock: the document kind ("SALES") where one table holds several series;
+        // empty: numberPrefix (the voucher windows: "CP-"), or the whole table.
+        QString numberSeries;
         QString remarksPrefix;  // "CP.V.No. "
         QString sessionColumn = QStringLiteral("SessionID");
         QString dateColumn;     // the header's date column
@@ -162,6 +168,7 @@ private:
     qint64 layerWrite(db::Connection& c, bool adding) override;
     void layerSaved(bool adding) override;
     void layerDeleteAt(db::Connection& c, qint64 key) override;
+    bool retryOnDuplicate() const override { return true; }
     void gridDoubleClicked(int row);
     void rebuildEntry();
     QString lineKeyColumn() const;

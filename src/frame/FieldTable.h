@@ -32,6 +32,12 @@ enum class FieldKind {
 // refusals of the save check. Listed once, the field is shown, cleared, enabled, checked and
 // written by the window's pattern.
 struct Field {
+    Field(QString column, QWidget* widget, FieldKind kind = FieldKind::CleanText, QString required = {},
+          QString unique = {}, QString title = QStringLiteral("Save Validation"), bool showOnly = false,
+          bool code = false)
+        : column(std::move(column)), widget(widget), kind(kind), required(std::move(required)),
+          unique(std::move(unique)), title(std::move(title)), showOnly(showOnly), code(code) {}
+
     QString column;
     QWidget* widget = nullptr;
     FieldKind kind = FieldKind::CleanText;

@@ -3,6 +3,7 @@
 #include "frame/FieldTable.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
@@ -32,6 +33,13 @@ MainWindowBusy::~MainWindowBusy() {
 QString cleanText(const QString& text) { return frame::cleanText(text); }
 
 void reportError(const QString& action, const std::exception& e) {
+    if (const auto* refused = dynamic_cast<const db::SaveRefused*>(&e)) {
+        // A refusal is no error of the program: its own words, nothing added.
+        ui::msgCritical(refused->message());
+        if (QWidget* w = ui::mainWindow())
+            w->setEnabled(true);
+        return;
+    }
     const auto* dbError = dynamic_cast<const db::DbError*>(&e);
     const QString reason = dbError ? dbError->message() : QString::fromLocal8Bit(e.what());
     ui::msgCritical(QStringLiteral("An error occurred while %1:\n%2").arg(action, reason));

@@ -36,7 +36,8 @@ private:
 QString cleanText(const QString& text);
 
 // A database error during a save: the transaction was rolled back by its guard; the message
-// names the action and the engine's reason, and the main window is usable again.
+// names the action and the engine's reason, and the main window is usable again. A save
+// refused by a shared procedure (db::SaveRefused) shows the refusal's own text.
 void reportError(const QString& action, const std::exception& e);
 
 } // namespace formcycle

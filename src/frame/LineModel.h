@@ -23,6 +23,10 @@ enum class LineKind {
 // caption, width in twips (0 hides it), alignment code (1 left, 4 centred, 7 right), kind,
 // whether the grid edits it, and the line-entry field that feeds it.
 struct LineColumn {
+    LineColumn(QString name, QString caption, int width = 0, int align = 1, LineKind kind = LineKind::Text,
+               bool editable = false, QWidget* entry = nullptr, bool stored = true, int decimals = -1)
+        : name(std::move(name)), caption(std::move(caption)), width(width), align(align), kind(kind),
+          editable(editable), entry(entry), stored(stored), decimals(decimals) {}
     QString name;
     QString caption;
     int width = 0;

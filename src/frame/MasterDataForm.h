@@ -22,6 +22,9 @@ public:
     // width in twips (0 hides it) and alignment code (1 left, 4 centred, 7 right). An empty
     // column leaves the grid column blank.
     struct ListColumn {
+        ListColumn(QString column, QString caption, int width = 0, int align = 1,
+                   frame::FieldKind kind = frame::FieldKind::Text)
+            : column(std::move(column)), caption(std::move(caption)), width(width), align(align), kind(kind) {}
         QString column;
         QString caption;
         int width = 0;

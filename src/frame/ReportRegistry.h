@@ -23,6 +23,11 @@ struct ReportSpec {
             Number,       // a numeric box: " AND column = ?" when above 0
             Decimals,     // cbo_Decimal: the decimals the layout prints (no clause)
         };
+        Filter(Kind kind, QString column = {}, QString name = {}, QString caption = {}, QString list = {},
+               QString listField = {}, QString boundColumn = {}, QString criteria = {}, QString required = {})
+            : kind(kind), column(std::move(column)), name(std::move(name)), caption(std::move(caption)),
+              list(std::move(list)), listField(std::move(listField)), boundColumn(std::move(boundColumn)),
+              criteria(std::move(criteria)), required(std::move(required)) {}
         Kind kind = Session;
         QString column;  // the column the clause compares; empty: no clause
         QString name;    // the control's name (Lookup, Number)
@@ -40,6 +45,7 @@ struct ReportSpec {
     // What a parameter field carries, by position from 1.
     struct Parameter {
         enum Kind { CompanyName, Criteria, LetterHeadFooter, Decimals, Value };
+        Parameter(Kind kind, QVariant value = {}) : kind(kind), value(std::move(value)) {}
         Kind kind = CompanyName;
         QVariant value; // Value: this fixed value
     };

@@ -206,6 +206,21 @@ TEST_F(AccountsWindowTest, OpensOnTheNewestSessionFirstUnitPrefixAndWorkingDate)
     EXPECT_TRUE(w->gExists);
 }
 
+// The prefix box's text is matched as it stands: '_' and '%' are no wildcards.
+TEST_F(AccountsWindowTest, PrefixTextMatchesOnlyItself) {
+    Caller caller;
+    auto* w = open<search::frm_SearchWindowAccounts>(caller, 0);
+    click(w, "cmd_Clear");
+    const struct {
+        const char* typed;
+        QStringList keys;
+    } cases[] = {{"CP-1", {"2", "1"}}, {"cp-1", {"2", "1"}}, {"CP_1", {}}, {"%", {}}, {"_", {}}};
+    for (const auto& c : cases) {
+        get<QLineEdit>(w, "txt_VNo")->setText(QLatin1String(c.typed));
+        EXPECT_EQ(shown(w), c.keys) << c.typed;
+    }
+}
+
 TEST_F(AccountsWindowTest, EachKindListsItsOwnVouchersAndKeys) {
     exec(QStringLiteral("INSERT INTO data_EmpAdvanceInfo (AdvanceID, AdvanceVNo, AdvanceType, "
                         "AccountVoucherID, SessionID) VALUES (21, 3, 'ADVANCE', 1, 11), "

@@ -36,22 +36,29 @@ struct ConnectionSettings {
     static ConnectionSettings fromPostgresText(const QString& text);
 };
 
-// A database error that no caller expected: the statement, what the engine said.
+// A database error that no caller expected: the statement, what the engine said, and the
+// engine's own error code (PostgreSQL's SQLSTATE, SQLite's result code) when it gave one.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& message, const QString& sql);
+    DbError(const QString& message, const QString& sql, const QString& nativeCode = QString());
     const QString& message() const { return message_; }
     const QString& sql() const { return sql_; }
+    const QString& nativeCode() const { return nativeCode_; }
+    // The statement would have stored a second row under a unique index: a number another
+    // workstation took first, for instance.
+    bool isUniqueViolation() const;
 
 private:
     QString message_;
     QString sql_;
+    QString nativeCode_;
 };
 
 // The one connection of the program. Every statement takes bound parameters ('?' placeholders):
 // typed text never becomes SQL text. Numbers bind as numbers, dates as QDate, empty choices as a
 // null QVariant, check boxes as 1/0. Fractional numbers are bound with 4 decimals, as amounts
-// are stored. A failed statement throws DbError.
+// are stored; a number that is not finite (NaN, infinity) is never bound: the statement throws
+// DbError instead. A failed statement throws DbError.
 class Connection {
 public:
     Connection() = default;
