@@ -90,31 +90,32 @@ DataForm::~DataForm() = default;
 
 void DataForm::createButtons() {
     // Made where the layer calls this: the focus chain follows the order of making.
-    if (options_.navigationButtons) {
-        cmd_First = button(this, "cmd_First", QStringLiteral("|<"));
-        cmd_Previous = button(this, "cmd_Previous", QStringLiteral("<"));
-        cmd_Next = button(this, "cmd_Next", QStringLiteral(">"));
-        cmd_Last = button(this, "cmd_Last", QStringLiteral(">|"));
-        connect(cmd_First, &QPushButton::clicked, this, &DataForm::MoveFirst);
-        connect(cmd_Previous, &QPushButton::clicked, this, &DataForm::MovePrevious);
-        connect(cmd_Next, &QPushButton::clicked, this, &DataForm::MoveNext);
-        connect(cmd_Last, &QPushButton::clicked, this, &DataForm::MoveLast);
+    struct Button {
+        QPushButton** member;
+        const char* name;
+        const char* caption;
+        void (DataForm::*action)();
+        bool made;
+    };
+    const Button buttons[] = {
+        {&cmd_First, "cmd_First", "|<", &DataForm::MoveFirst, options_.navigationButtons},
+        {&cmd_Previous, "cmd_Previous", "<", &DataForm::MovePrevious, options_.navigationButtons},
+        {&cmd_Next, "cmd_Next", ">", &DataForm::MoveNext, options_.navigationButtons},
+        {&cmd_Last, "cmd_Last", ">|", &DataForm::MoveLast, options_.navigationButtons},
+        {&cmd_Search, "cmd_Search", "Searc&h", &DataForm::openSearch, options_.searchButton},
+        {&cmd_New, "cmd_New", "&New", &DataForm::New, true},
+        {&cmd_Edit, "cmd_Edit", "&Edit", &DataForm::Edit, true},
+        {&cmd_Delete, "cmd_Delete", "&Delete", &DataForm::Delete, true},
+        {&cmd_Close, "cmd_Close", "&Close", &DataForm::Close, true},
+    };
+    for (const Button& b : buttons) {
+        if (!b.made)
+            continue;
+        *b.member = button(this, b.name, QString::fromLatin1(b.caption));
+        connect(*b.member, &QPushButton::clicked, this, [this, action = b.action] { (this->*action)(); });
     }
-    if (options_.searchButton) {
-        cmd_Search = button(this, "cmd_Search", QStringLiteral("Searc&h"));
-        connect(cmd_Search, &QPushButton::clicked, this, [this] { openSearch(); });
-    }
-    cmd_New = button(this, "cmd_New", QStringLiteral("&New"));
-    cmd_Edit = button(this, "cmd_Edit", QStringLiteral("&Edit"));
-    cmd_Delete = button(this, "cmd_Delete", QStringLiteral("&Delete"));
-    cmd_Close = button(this, "cmd_Close", QStringLiteral("&Close"));
-    connect(cmd_New, &QPushButton::clicked, this, &DataForm::New);
-    connect(cmd_Edit, &QPushButton::clicked, this, &DataForm::Edit);
-    connect(cmd_Delete, &QPushButton::clicked, this, &DataForm::Delete);
-    connect(cmd_Close, &QPushButton::clicked, this, &DataForm::Close);
     stb_Message = ui::make<QStatusBar>(this, "stb_Message");
     stb_Message->setSizeGripEnabled(false);
-
 }
 
 void DataForm::setFields(const QList<frame::Field>& fields) { fields_.append(fields); }

@@ -62,7 +62,7 @@ frm_SessionClosing::frm_SessionClosing(QWidget* parent) : MasterDataForm(session
 
     // Deleting a session is not offered: its vouchers, balances and documents would lose their
     // session.
-    disconnect(cmd_Delete, &QPushButton::clicked, this, &DataForm::Delete);
+    disconnect(cmd_Delete, &QPushButton::clicked, this, nullptr);
     // A confirmed Cancel leaves the user ready for the next session start.
     connect(cmd_Close, &QPushButton::clicked, this, [this] {
         if (FormMode() == ModeBrowse && cmd_New->isEnabled())

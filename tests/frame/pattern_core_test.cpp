@@ -2,6 +2,7 @@
 // navigation with exact 64-bit keys, the document line model and its delegates, and a report
 // window registered only as data.
 #include "TestDatabase.h"
+#include "VoucherListLayout.h"
 
 #include "frame/FieldTable.h"
 #include "frame/LineModel.h"
@@ -328,25 +329,12 @@ TEST_F(PatternCore, LinesKeepTypedValuesAndTheirTotals) {
     EXPECT_EQ(grid.rows(), 1);
 }
 
-const char* kVoucherList = R"({
-  "page": {"size": "A4", "orientation": "portrait", "margins": {"top": 12, "bottom": 12, "left": 12, "right": 12}},
-  "reportHeader": [
-    {"text": "{param:1}", "align": "center", "bold": true},
-    {"text": "{title}", "align": "center"},
-    {"text": "Criteria:{param:2}", "align": "center"}
-  ],
-  "columns": [
-    {"field": "VoucherNo", "caption": "V.No", "width": 25},
-    {"field": "VoucherDate", "caption": "Date", "width": 30, "format": "date"},
-    {"field": "Remarks", "caption": "Remarks"}
-  ]
-})";
 
 TEST_F(PatternCore, AReportRegisteredOnlyAsDataFiltersAndPrintsToPdf) {
     QTemporaryDir dir;
     QFile layout(dir.filePath(QStringLiteral("rpt_DataVoucherList.json")));
     ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
-    layout.write(kVoucherList);
+    layout.write(kVoucherListLayout);
     layout.close();
     auto& lib = report::ReportLibrary::instance();
     const QStringList folders = lib.layoutFolders();
