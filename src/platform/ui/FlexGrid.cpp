@@ -107,6 +107,18 @@ void FlexGrid::setRow(int row) {
         setCurrentCell(row - 1, qMax(0, currentColumn()));
 }
 
+int FlexGrid::topRow() const {
+    if (rowCount() == 0)
+        return 0;
+    const int r = rowAt(0);
+    return r < 0 ? 1 : r + 1;
+}
+
+void FlexGrid::setTopRow(int row) {
+    if (row >= 1 && row <= rowCount())
+        scrollTo(model()->index(row - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
 void FlexGrid::setCol(int col) {
     if (col >= 0 && col < columnCount())
         setCurrentCell(qMax(0, currentRow()), col);

@@ -34,6 +34,10 @@ public:
     void setRow(int row);
     int col() const { return currentColumn(); }
     void setCol(int col);
+    // The data row shown at the top of the grid (1-based; 0 when the grid has none), and
+    // scrolling a row to the top (as far as the grid can scroll).
+    int topRow() const;
+    void setTopRow(int row);
 
     // Appends a row from tab-separated texts.
     void addItem(const QString& tabSeparated);
