@@ -54,6 +54,14 @@ QString amountText(double v) {
 // A stored number without a needless fraction ("12", "2.5").
 QString numberText(const QVariant& v) {
     bool ok = false;
+    const int type = v.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        // A double converts to a whole number by rounding: 2.5 must not show as 3.
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 9.0e15)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 15);
+    }
     const qint64 whole = v.toLongLong(&ok);
     if (ok)
         return QString::number(whole);

@@ -151,8 +151,7 @@ void MasterDataForm::selectListRow(int row) {
     gridGuard_ = true;
     grd_List->setRow(row);
     grd_List->selectRow(row - 1);
-    if (QTableWidgetItem* it = grd_List->item(row - 1, 0))
-        grd_List->scrollToItem(it);
+    grd_List->scrollToRow(row);
     gridGuard_ = false;
 }
 

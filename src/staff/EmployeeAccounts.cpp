@@ -3,6 +3,7 @@
 #include "ledger/AccountReferences.h"
 #include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 
 namespace staff {

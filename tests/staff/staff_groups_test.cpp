@@ -129,6 +129,21 @@ TEST_F(StaffGroups, CancelShowsTheGroupShownBefore) {
     delete f;
 }
 
+TEST_F(StaffGroups, TheListScrollsToTheGroupSaved) {
+    for (int i = 1; i <= 30; ++i)
+        addGroup(QStringLiteral("Group %1").arg(i, 2, 10, QLatin1Char('0')), 210000);
+    auto* f = open<frm_StaffGroupInfo>();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    type(f->txt_Name, QStringLiteral("Group 31"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->Grid->rows(), 32);
+    EXPECT_EQ(f->Grid->row(), 31);
+    EXPECT_GT(f->Grid->topRow(), 1);
+    const int y = f->Grid->rowViewportPosition(30);
+    EXPECT_TRUE(y >= 0 && y < f->Grid->viewport()->height()) << y;
+    delete f;
+}
+
 TEST_F(StaffGroups, AGroupInUseIsKeptAndTheLastDeletedLeavesNothingShown) {
     addGroup(QStringLiteral("Doctors"), 210000);
     const qint64 id = value(QStringLiteral("SELECT StaffGroupID FROM gen_StaffGroups")).toLongLong();

@@ -115,8 +115,24 @@ int FlexGrid::topRow() const {
 }
 
 void FlexGrid::setTopRow(int row) {
-    if (row >= 1 && row <= rowCount())
-        scrollTo(model()->index(row - 1, 0), QAbstractItemView::PositionAtTop);
+    if (row < 1 || row > rowCount())
+        return;
+    scrollToRow(row, QAbstractItemView::PositionAtTop);
+}
+
+void FlexGrid::scrollToRow(int row, QAbstractItemView::ScrollHint hint) {
+    if (row < 1 || row > rowCount())
+        return;
+    // A hidden column (the key) is never scrolled to: take the first one shown.
+    int col = 0;
+    while (col < columnCount() && isColumnHidden(col))
+        ++col;
+    if (col >= columnCount())
+        return;
+    // Rows just added are laid out later: the scroll range must know them first.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    scrollTo(model()->index(row - 1, col), hint);
 }
 
 void FlexGrid::setCol(int col) {

@@ -38,6 +38,8 @@ public:
     // scrolling a row to the top (as far as the grid can scroll).
     int topRow() const;
     void setTopRow(int row);
+    // Scrolls the grid so that the data row is in view.
+    void scrollToRow(int row, QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible);
 
     // Appends a row from tab-separated texts.
     void addItem(const QString& tabSeparated);
