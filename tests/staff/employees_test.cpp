@@ -75,7 +75,9 @@ protected:
 
 TEST_F(Employees, WithoutAnyStaffGroupTheWindowCloses) {
     conn().execute(QStringLiteral("DELETE FROM gen_StaffGroups"));
-    QPointer<frm_EmployeesInfo> f = open<frm_EmployeesInfo>();
+    // Not waited for: the window closes itself at its first show.
+    QPointer<frm_EmployeesInfo> f = new frm_EmployeesInfo();
+    f->show();
     QTRY_VERIFY(f.isNull());
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Staff Group is Defined. Please First Make At least One Staff Group."));
 
