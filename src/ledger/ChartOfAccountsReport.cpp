@@ -1,7 +1,7 @@
 #include "ledger/ChartOfAccountsReport.h"
 
 #include "frame/Settings.h"
-#include "reports/rpt_ChartOfAccounts.h"
+#include "platform/report/ReportLibrary.h"
 
 namespace ledger {
 
@@ -10,7 +10,7 @@ report::PrintJob ChartOfAccountsJob() {
     job.sql = QStringLiteral(
         "SELECT AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, "
         "Remarks, Discontinue, ReadOnly FROM Accounts ORDER BY AccountNo");
-    job.layout = [] { return report::rpt_ChartOfAccounts(); };
+    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("ChartOfAccounts")); };
     job.title = QStringLiteral("Chart Of Accounts");
     job.parameters = {gCompanyName, gLetterHeadFooter};
     job.zoomPercent = 100;
