@@ -2,6 +2,7 @@
 
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/login/LoginManager.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -445,6 +446,9 @@ void DatabaseTest::SetUp() {
 }
 
 void DatabaseTest::TearDown() {
+    // The cases of a program run one after the other in one process: a session a case handed
+    // to the login component must not outlive its connection into the next case.
+    login::LoginManager::instance().SetSession(nullptr, 0, QString());
     db::gConnection = nullptr;
     dropDatabase(std::move(connection_));
     messages_.reset();
