@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportObject.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/CodeComboPair.h"

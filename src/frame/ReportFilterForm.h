@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/db/Statement.h"
-#include "platform/report/ReportObject.h"
 
 #include <QDate>
 #include <QStringList>
@@ -16,8 +15,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace report {
+class ReportObject;
 class ReportViewer;
-}
+} // namespace report
 namespace ui {
 class DataCombo;
 class NullableDateBox;
