@@ -17,6 +17,29 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->setStretchLastSection(true);
 }
 
+int FlexGrid::topRow() const {
+    const int r = rowAt(0);
+    return r < 0 ? 0 : r + 1;
+}
+
+void FlexGrid::setTopRow(int row) { scrollToRow(row, PositionAtTop); }
+
+void FlexGrid::scrollToRow(int row) { scrollToRow(row, EnsureVisible); }
+
+void FlexGrid::scrollToRow(int row, ScrollHint hint) {
+    if (row < 1 || row > rowCount())
+        return;
+    // The view scrolls to a cell of a shown column only.
+    int col = 0;
+    while (col < columnCount() && isColumnHidden(col))
+        ++col;
+    if (col >= columnCount())
+        return;
+    // The scroll range follows the rows just added only once the view has laid itself out.
+    updateGeometries();
+    scrollTo(model()->index(row - 1, col), hint);
+}
+
 void FlexGrid::setRows(int rows) { setRowCount(qMax(0, rows - 1)); }
 
 void FlexGrid::setCols(int cols) {

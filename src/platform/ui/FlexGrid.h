@@ -35,12 +35,21 @@ public:
     int col() const { return currentColumn(); }
     void setCol(int col);
 
+    // The first data row in view (1-based; 0 when none), and scrolling so that `row` is the
+    // first one in view (as far as the rows below it allow).
+    int topRow() const;
+    void setTopRow(int row);
+    // Scrolls just enough to bring a data row into view (hidden columns, a hidden key among
+    // them, do not stop it).
+    void scrollToRow(int row);
+
     // Appends a row from tab-separated texts.
     void addItem(const QString& tabSeparated);
     // Removes one data row (1-based).
     void removeItem(int row);
 
 private:
+    void scrollToRow(int row, ScrollHint hint);
     QTableWidgetItem* cell(int row, int col);
     Qt::Alignment alignmentOf(int code) const;
     QHash<int, int> alignments_;
