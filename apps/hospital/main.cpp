@@ -2,6 +2,7 @@
 #include "ledger/Registration.h"
 #include "patients/Registration.h"
 #include "setup/Registration.h"
+#include "staff/Registration.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // Each subsystem registers the windows that the menu and toolbar open.
     ledger::registerWindows();
     setup::registerWindows();
+    staff::registerWindows();
     patients::registerWindows();
 
     Main();

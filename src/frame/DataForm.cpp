@@ -226,7 +226,7 @@ void DataForm::SetFieldState(int state) {
         enableFields(state == FieldsEntry);
         break;
     case FieldsClear:
-        fields_.clear();
+        fields_.clear(keptOnClear_);
         clearRecord();
         break;
     }
@@ -322,6 +322,8 @@ void DataForm::Edit() {
         ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.noRecordTitle);
         return;
     }
+    if (refuseEdit())
+        return;
     const Question& q = options_.editQuestion;
     if (!ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
         return;
@@ -343,7 +345,7 @@ void DataForm::takeCodes(db::Connection& c) {
 
 bool DataForm::layerSaveCheck() {
     // The unique values are counted inside the save's transaction.
-    return fields_.checkRequired() && validate();
+    return validateFirst() && fields_.checkRequired() && validate();
 }
 
 qint64 DataForm::insertRecord(db::Connection& c) {

@@ -17,29 +17,6 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->setStretchLastSection(true);
 }
 
-int FlexGrid::topRow() const {
-    const int r = rowAt(0);
-    return r < 0 ? 0 : r + 1;
-}
-
-void FlexGrid::setTopRow(int row) { scrollToRow(row, PositionAtTop); }
-
-void FlexGrid::scrollToRow(int row) { scrollToRow(row, EnsureVisible); }
-
-void FlexGrid::scrollToRow(int row, ScrollHint hint) {
-    if (row < 1 || row > rowCount())
-        return;
-    // The view scrolls to a cell of a shown column only.
-    int col = 0;
-    while (col < columnCount() && isColumnHidden(col))
-        ++col;
-    if (col >= columnCount())
-        return;
-    // The scroll range follows the rows just added only once the view has laid itself out.
-    updateGeometries();
-    scrollTo(model()->index(row - 1, col), hint);
-}
-
 void FlexGrid::setRows(int rows) { setRowCount(qMax(0, rows - 1)); }
 
 void FlexGrid::setCols(int cols) {
@@ -128,6 +105,34 @@ void FlexGrid::setColAlignment(int col, int code) {
 void FlexGrid::setRow(int row) {
     if (row >= 1 && row <= rowCount())
         setCurrentCell(row - 1, qMax(0, currentColumn()));
+}
+
+int FlexGrid::topRow() const {
+    if (rowCount() == 0)
+        return 0;
+    const int r = rowAt(0);
+    return r < 0 ? 1 : r + 1;
+}
+
+void FlexGrid::setTopRow(int row) {
+    if (row < 1 || row > rowCount())
+        return;
+    scrollToRow(row, QAbstractItemView::PositionAtTop);
+}
+
+void FlexGrid::scrollToRow(int row, QAbstractItemView::ScrollHint hint) {
+    if (row < 1 || row > rowCount())
+        return;
+    // A hidden column (the key) is never scrolled to: take the first one shown.
+    int col = 0;
+    while (col < columnCount() && isColumnHidden(col))
+        ++col;
+    if (col >= columnCount())
+        return;
+    // Rows just added are laid out later: the scroll range must know them first.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    scrollTo(model()->index(row - 1, col), hint);
 }
 
 void FlexGrid::setCol(int col) {

@@ -34,14 +34,12 @@ public:
     void setRow(int row);
     int col() const { return currentColumn(); }
     void setCol(int col);
-
-    // The first data row in view (1-based; 0 when none), and scrolling so that `row` is the
-    // first one in view (as far as the rows below it allow).
+    // The data row shown at the top of the grid (1-based; 0 when the grid has none), and
+    // scrolling a row to the top (as far as the grid can scroll).
     int topRow() const;
     void setTopRow(int row);
-    // Scrolls just enough to bring a data row into view (hidden columns, a hidden key among
-    // them, do not stop it).
-    void scrollToRow(int row);
+    // Scrolls the grid so that the data row is in view.
+    void scrollToRow(int row, QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible);
 
     // Appends a row from tab-separated texts.
     void addItem(const QString& tabSeparated);
@@ -49,7 +47,6 @@ public:
     void removeItem(int row);
 
 private:
-    void scrollToRow(int row, ScrollHint hint);
     QTableWidgetItem* cell(int row, int col);
     Qt::Alignment alignmentOf(int code) const;
     QHash<int, int> alignments_;
