@@ -1,5 +1,6 @@
 #include "frame/Main.h"
 #include "ledger/Registration.h"
+#include "patients/Registration.h"
 #include "setup/Registration.h"
 #include "staff/Registration.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
     // Each subsystem registers the windows that the menu and toolbar open.
     ledger::registerWindows();
+    patients::registerWindows();
     setup::registerWindows();
     staff::registerWindows();
 

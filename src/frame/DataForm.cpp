@@ -379,6 +379,9 @@ bool DataForm::stillExists(db::Connection& c, qint64 key) {
 
 void DataForm::save() {
     const bool adding = mode_ == ModeNew;
+    // The right is asked again at the write: a button state is no proof of it.
+    if (!may(adding ? RightAddNew : RightEdit))
+        return;
     guarded(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
         if (!layerSaveCheck())
             return;
@@ -425,6 +428,8 @@ void DataForm::Delete() {
         ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.noRecordTitle);
         return;
     }
+    if (!may(RightDelete))
+        return;
     const qint64 key = nav_.currentKey;
     guarded(QStringLiteral("deleting the record"), [&] {
         if (options_.checkReferences && CheckReferences(options_.tableName, options_.keyColumn, key))

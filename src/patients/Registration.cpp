@@ -1,0 +1,14 @@
+#include "patients/Registration.h"
+
+#include "frame/WindowRegistry.h"
+#include "patients/frm_PatientsInfo.h"
+
+namespace patients {
+
+void registerWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_PatientsInfo"), [] { return new frm_PatientsInfo(); });
+    // No menu item opens the dependants' register; it is known by its name.
+    frame::RegisterWindow(QStringLiteral("frm_PatientsInfo1"), [] { return new frm_PatientsInfo1(); });
+}
+
+} // namespace patients
