@@ -85,6 +85,8 @@ PatientForm::PatientForm(Kind kind, QWidget* parent) : DataForm(patientFormOptio
     layout->addWidget(fields);
     setFieldsFrame(fields);
     auto* grid = new QGridLayout(fields);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
 
     grid->addWidget(patientLabel(fields, "Label22",
                                  general ? QStringLiteral("MR #   :            Patient Name :")
