@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     patients::registerWindows();
     setup::registerWindows();
     staff::registerWindows();
+    patients::registerWindows();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();
