@@ -223,12 +223,13 @@ void DocumentForm::showEvent(QShowEvent* event) {
 }
 
 bool DocumentForm::event(QEvent* e) {
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
     if (e->type() == QEvent::WindowActivate && loaded_) {
         if (mode_ == ModeBrowse) {
             if (const std::optional<qint64> key = takeSearchAnswer())
                 ShowKey(*key);
         }
-        if (cmd_New->isEnabled())
+        if (!fromMessageBox && cmd_New->isEnabled())
             cmd_New->setFocus();
     }
     return QWidget::event(e);

@@ -173,7 +173,8 @@ void MasterDataForm::orderFocusChain() {
 }
 
 bool MasterDataForm::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && activated_ && cmd_New && cmd_New->isEnabled())
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ && cmd_New && cmd_New->isEnabled())
         cmd_New->setFocus();
     return QWidget::event(e);
 }

@@ -208,7 +208,9 @@ void frm_AccountsOpening::showEvent(QShowEvent* event) {
 }
 
 bool frm_AccountsOpening::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && activated_ && cmd_Edit->isEnabled() && mode_ == ModeBrowse)
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ &&
+        cmd_Edit->isEnabled() && mode_ == ModeBrowse)
         cmd_Edit->setFocus();
     return QWidget::event(e);
 }

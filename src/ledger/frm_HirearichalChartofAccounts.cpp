@@ -166,7 +166,9 @@ void frm_HirearichalChartofAccounts::showEvent(QShowEvent* event) {
 }
 
 bool frm_HirearichalChartofAccounts::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && activated_ && TV->isEnabled())
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ &&
+        TV->isEnabled())
         TV->setFocus();
     return QWidget::event(e);
 }

@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -364,6 +365,56 @@ TEST_F(DocumentFormTest, NewRefusedSavesFailingPostingAndSave) {
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE ReadOnly = 1")), 1);
     EXPECT_EQ(messages().unansweredQuestions(), 0);
+    delete f;
+}
+
+// The activation that returns from a message box (the stand-in takes it and gives it back as a
+// real box does) leaves the focus on the field the refusal named, in entry and in browse mode.
+TEST_F(DocumentFormTest, FocusAfterARefusalStaysOnTheNamedField) {
+    InsertSales(conn(), 1, session_, gDailyDate, QString());
+    messages().setTakesActivation(true);
+    SalesForm* f = open();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    const auto settle = [f] {
+        QTest::qWaitFor([f] { return f->isActiveWindow(); }, 2000);
+        QTest::qWait(20);
+    };
+    struct Case {
+        std::function<void()> act;
+        QString message;
+        QWidget* focus;
+    };
+    const Case cases[] = {
+        {[&] { QTest::mouseClick(f->cmd_New, Qt::LeftButton); },
+         QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), f->txt_Product},
+        {[&] {
+             line(f, "5", "2", "10");
+             f->dtp_Date->setDate(QDate(2026, 3, 11));
+             QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+         },
+         QStringLiteral("Entry Date Can't Greater then Current Date..."), f->dtp_Date},
+        {[&] { line(f, "", "1", "1"); }, QStringLiteral(" Product Title is Missing"), f->txt_Product},
+    };
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    settle();
+    for (const Case& c : cases) {
+        c.act();
+        settle();
+        EXPECT_EQ(messages().lastText(), c.message);
+        EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.message.toStdString();
+    }
+    messages().answerYes();
+    f->Close();
+    settle();
+    ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    // Browsing: a number that is not one goes back to the number box.
+    f->txt_VNo->setText(QStringLiteral("x"));
+    QTest::mouseClick(f->cmd_GO, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Voucher No..."));
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_VNo);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 1);
     delete f;
 }
 

@@ -227,6 +227,61 @@ TEST_F(MasterForm, EditUpdateCancelDeleteAndNavigation) {
     EXPECT_EQ(messages().unansweredQuestions(), 0);
 }
 
+// A real message box takes the activation and gives it back after the window's check has
+// moved the focus; the activation that returns from the box leaves the focus on the field the
+// message named, so typing goes on there and a space does not press Save again.
+TEST_F(MasterForm, FocusAfterARefusalStaysOnTheNamedField) {
+    conn().execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('North')"));
+    messages().setTakesActivation(true);
+    RegionsForm f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto settle = [&f] {
+        QTest::qWaitFor([&f] { return f.isActiveWindow(); }, 2000);
+        QTest::qWait(20);
+    };
+    struct Case {
+        const char* typed;    // nullptr: Edit, confirmed
+        QString message;
+    };
+    const Case cases[] = {
+        {"", QStringLiteral(" Please Enter The Region Title ")},
+        {" north", QStringLiteral("Region Title Already Exists")},
+        {nullptr, QStringLiteral("Are you sure you want to Edit this Record...")},
+    };
+    for (const Case& c : cases) {
+        if (c.typed) {
+            QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+            type(f, QString::fromLatin1(c.typed));
+            QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+        } else {
+            messages().answerYes();
+            QTest::mouseClick(f.cmd_Edit, Qt::LeftButton);
+        }
+        settle();
+        EXPECT_EQ(messages().lastText(), c.message);
+        EXPECT_EQ(QApplication::focusWidget(), f.txt_Title) << c.message.toStdString();
+        const auto shown = messages().messages().size();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Space);
+        EXPECT_EQ(messages().messages().size(), shown) << "a space after the box pressed a button";
+        messages().answerYes();
+        f.Close();
+        settle();
+        ASSERT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
+    }
+    // The user's own return to the window still puts the focus on New.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    f.activateWindow();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), f.cmd_New);
+    EXPECT_EQ(regions(QStringLiteral("North")), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo")).toInt(), 1);
+}
+
 TEST_F(MasterForm, RightsWithoutAddNewDisableNewEvenOnAnEmptyTable) {
     RegionsForm f(QStringLiteral("mnuRegionInfo"));
     f.show();
