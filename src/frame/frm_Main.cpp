@@ -132,6 +132,8 @@ void frm_Main::hostChildWindow(QWidget* form) {
     }
     sub->show();
     if (wanted.isValid()) {
+        // Never smaller than the window's layout needs: below that its captions are cut.
+        wanted = wanted.expandedTo(form->minimumSizeHint());
         const QSize frameExtra = sub->size() - form->size();
         const QPoint centre = sub->geometry().center();
         sub->resize((wanted + frameExtra).boundedTo(mdiArea_->viewport()->size()));

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,7 +80,17 @@ QString frm_SessionClosing::baseStatement() const {
 
 QVariantList frm_SessionClosing::gridLayout() const {
     return {QStringLiteral("id"), 0, 1, QStringLiteral("Session Title"), 2200, 1,
-            QStringLiteral("Date From"), 1200, 4, QStringLiteral("Date To"), 1200, 4};
+            QStringLiteral("Date From"), 1500, 4, QStringLiteral("Date To"), 1500, 4};
+}
+
+void frm_SessionClosing::showEvent(QShowEvent* event) {
+    MasterDataForm::showEvent(event);
+    // The two dates keep their width; the title takes what the window has over.
+    QHeaderView* header = Grid->horizontalHeader();
+    if (header->count() > 1 && header->sectionResizeMode(1) != QHeaderView::Stretch) {
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(1, QHeaderView::Stretch);
+    }
 }
 
 void frm_SessionClosing::addListRow(const db::RecordSet& row) {

@@ -1,0 +1,12 @@
+#include "ProgramWindows.h"
+
+#include "frame/WindowRegistry.h"
+#include "frame/frm_About.h"
+#include "ledger/Registration.h"
+#include "setup/Registration.h"
+
+void registerProgramWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
+    ledger::registerWindows();
+    setup::registerWindows();
+}
