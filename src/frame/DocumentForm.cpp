@@ -92,6 +92,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("fra_Header"));
     header->setFrameShape(QFrame::StyledPanel);
+    ui::KeepDisabledFieldsReadable(header);
     headerLayout_ = new QFormLayout(header);
     auto* numberRow = new QHBoxLayout();
     txt_Code = new QLineEdit(options_.numberPrefix, header);
@@ -116,6 +117,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
     if (options_.hasLines) {
         entryFrame_ = new QFrame(this);
         entryFrame_->setObjectName(QStringLiteral("fra_Entry"));
+        ui::KeepDisabledFieldsReadable(entryFrame_);
         entryLayout_ = new QHBoxLayout(entryFrame_);
         entryLayout_->setContentsMargins(0, 0, 0, 0);
         cmd_AddEntry = makeButton(entryFrame_, "cmd_AddEntry", QStringLiteral("&Add "));

@@ -42,6 +42,7 @@ MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
     fields_ = new QFrame(this);
     fields_->setObjectName(QStringLiteral("fra_Fields"));
     fields_->setFrameShape(QFrame::StyledPanel);
+    ui::KeepDisabledFieldsReadable(fields_);
     layout->addWidget(fields_);
 
     auto* buttons = new QHBoxLayout();

@@ -1,6 +1,7 @@
 #include "frame/ReportFilterForm.h"
 
 #include "frame/Settings.h"
+#include "frame/WindowDress.h"
 #include "frame/frm_Main.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -89,15 +90,7 @@ ReportFilterForm::ReportFilterForm(QWidget* parent) : QWidget(parent) {
     connect(cmd_Show, &QPushButton::clicked, this, &ReportFilterForm::ShowReport);
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
 
-    if (frm_Main* main = frm_Main::instance()) {
-        const QPixmap picture = main->img_Desktop.picture(QStringLiteral("reportGraphics"));
-        if (!picture.isNull()) {
-            QPalette p = fra_Filters->palette();
-            p.setBrush(QPalette::Window, QBrush(picture));
-            fra_Filters->setPalette(p);
-            fra_Filters->setAutoFillBackground(true);
-        }
-    }
+    frame::setDesktopBackground(fra_Filters, QStringLiteral("reportGraphics"));
     ui::KeyboardRules::install(this);
 }
 

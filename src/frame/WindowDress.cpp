@@ -1,6 +1,7 @@
 #include "frame/WindowDress.h"
 
 #include "frame/frm_Main.h"
+#include "platform/ui/FormHelpers.h"
 
 #include <QLabel>
 
@@ -20,13 +21,7 @@ void setDesktopBackground(QWidget* window, const QString& imageKey) {
     frm_Main* main = frm_Main::instance();
     if (!main)
         return;
-    const QPixmap picture = main->img_Desktop.picture(imageKey);
-    if (picture.isNull())
-        return;
-    QPalette p = window->palette();
-    p.setBrush(QPalette::Window, QBrush(picture));
-    window->setPalette(p);
-    window->setAutoFillBackground(true);
+    ui::SetBackgroundPicture(window, main->img_Desktop.picture(imageKey));
 }
 
 } // namespace frame

@@ -298,6 +298,7 @@ void frm_Main::AdjustMainMenu() {
         SmartMenu->removeItem(QStringLiteral("mnuBackDateVouchersLine"));
         SmartMenu->removeItem(QStringLiteral("mnuModifyBackDateVouchers"));
     }
+    SmartMenu->updateMenuStates();
 }
 
 void frm_Main::UpdateItemStates() {
@@ -310,6 +311,7 @@ void frm_Main::UpdateItemStates() {
     for (QAction* a : Toolbar1->actions())
         if (!a->isSeparator())
             a->setEnabled(frame::Dispatcher::IsAvailable(a->objectName()));
+    SmartMenu->updateMenuStates();
 }
 
 QWidget* frm_Main::OpenChildWindow(const QString& windowName) const {

@@ -76,6 +76,7 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     auto* fields = new QFrame(this);
     fields->setObjectName(QStringLiteral("fra_Fields"));
     fields->setFrameShape(QFrame::StyledPanel);
+    ui::KeepDisabledFieldsReadable(fields);
     auto* form = new QFormLayout(fields);
     txt_AccountNo = new QLineEdit(fields);
     txt_AccountNo->setObjectName(QStringLiteral("txt_AccountNo"));

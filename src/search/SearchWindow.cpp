@@ -134,13 +134,7 @@ void SearchWindow::setCaption(const QString& caption) {
 }
 
 void SearchWindow::setBackground(const QString& imageKey) {
-    const QPixmap picture = desktopImage(imageKey);
-    if (picture.isNull())
-        return;
-    QPalette p = palette();
-    p.setBrush(QPalette::Window, QBrush(picture));
-    setPalette(p);
-    setAutoFillBackground(true);
+    ui::SetBackgroundPicture(this, desktopImage(imageKey));
 }
 
 void SearchWindow::layoutGrid(const QVariantList& layout, int headerTwips) {

@@ -2,6 +2,7 @@
 // read-only voucher per document and can be told to fail: prerequisites, New with the proposed
 // number, refused saves, a failing posting, Save, Go, the edit lock, Update re-posting into the
 // same voucher, Cancel, Delete with its voucher, and two connections numbering at once.
+#include "Readability.h"
 #include "TestDatabase.h"
 
 #include "frame/DocumentForm.h"
@@ -415,6 +416,27 @@ TEST_F(DocumentFormTest, FocusAfterARefusalStaysOnTheNamedField) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Voucher No..."));
     EXPECT_EQ(QApplication::focusWidget(), f->txt_VNo);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 1);
+    delete f;
+}
+
+// Browsing, the header's fields take no typing yet read clearly: dark text on a light base.
+TEST_F(DocumentFormTest, HeaderFieldsReadClearlyWhileBrowsing) {
+    InsertSales(conn(), 1, session_, gDailyDate, QStringLiteral("Ward 3 supplies"));
+    SalesForm* f = open();
+    ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    for (QWidget* field : std::initializer_list<QWidget*>{f->txt_Remarks, f->dtp_Date}) {
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+        const DrawnText drawn = drawnText(field);
+        EXPECT_GE(drawn.contrast, 4.5) << field->objectName().toStdString();
+        EXPECT_GE(drawn.baseLuminance, 0.6) << field->objectName().toStdString();
+    }
+    // A button of the header keeps its disabled look.
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_FALSE(f->cmd_GO->isEnabled());
+    EXPECT_NE(f->cmd_GO->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              f->cmd_GO->palette().color(QPalette::Active, QPalette::ButtonText));
+    messages().answerYes();
+    f->Close();
     delete f;
 }
 

@@ -1,6 +1,7 @@
 // The master data window pattern, proved with a small regions window driven offscreen through
 // its whole cycle: load, New, refused and duplicate saves, Save, Edit, Update, Cancel, the delete
 // guard, Delete, navigation and the close refusal.
+#include "Readability.h"
 #include "TestDatabase.h"
 
 #include "frame/MasterDataForm.h"
@@ -280,6 +281,22 @@ TEST_F(MasterForm, FocusAfterARefusalStaysOnTheNamedField) {
     EXPECT_EQ(QApplication::focusWidget(), f.cmd_New);
     EXPECT_EQ(regions(QStringLiteral("North")), 1);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo")).toInt(), 1);
+}
+
+// Browsing, the fields take no typing yet read as clearly as while entering: dark text on a
+// light base, not the style's grey on grey.
+TEST_F(MasterForm, FieldsReadClearlyWhileBrowsing) {
+    conn().execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North West', 1)"));
+    RegionsForm f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
+    for (QWidget* field : std::initializer_list<QWidget*>{f.txt_Title, f.chk_discontinue}) {
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+        const DrawnText drawn = drawnText(field);
+        EXPECT_GE(drawn.contrast, 4.5) << field->objectName().toStdString();
+        EXPECT_GE(drawn.baseLuminance, 0.6) << field->objectName().toStdString();
+    }
 }
 
 TEST_F(MasterForm, RightsWithoutAddNewDisableNewEvenOnAnEmptyTable) {
