@@ -7,6 +7,8 @@
 #include "platform/ui/FormHelpers.h"
 
 #include <QApplication>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -235,6 +237,36 @@ TEST(BackgroundPicture, CoversTheWindowAtEverySizeWithoutASeam) {
     expectNoSeam(w);
     // The far right lies in the bright part of the one picture, not in a repeat of its dark start.
     EXPECT_GT(qGray(w.grab().toImage().pixel(415, 150)), 128);
+}
+
+} // namespace
+
+namespace {
+
+// A name typed in Urdu (or another script of the patients' names) is drawn with real letters:
+// some installed font has every one of them, so none shows as an empty box. The set-up script
+// installs those fonts (fonts-noto-core).
+TEST(Fonts, NamesInTheScriptsOfThePatientsHaveLetters) {
+    const QString names[] = {
+        QStringLiteral("محمد علی"),        // Urdu
+        QStringLiteral("ڈاکٹر عائشہ"),     // Urdu letters beyond Arabic
+        QStringLiteral("Muhammad Ali"),
+    };
+    for (const QString& name : names) {
+        QTextLayout layout(name, QApplication::font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        int glyphs = 0;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (const quint32 index : run.glyphIndexes()) {
+                ++glyphs;
+                EXPECT_NE(index, 0u) << name.toStdString()
+                                     << ": a letter has no glyph in any installed font; run scripts/install-deps.sh "
+                                        "(it installs fonts-noto-core)";
+            }
+        EXPECT_GT(glyphs, 0) << name.toStdString();
+    }
 }
 
 } // namespace
