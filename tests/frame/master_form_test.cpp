@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,12 +28,17 @@ public:
         txt_Title->setObjectName(QStringLiteral("txt_Title"));
         chk_discontinue = new QCheckBox(QStringLiteral("Discontinue"), fieldsFrame());
         chk_discontinue->setObjectName(QStringLiteral("chk_discontinue"));
+        cbo_Zone = new QComboBox(fieldsFrame());
+        cbo_Zone->setObjectName(QStringLiteral("cbo_Zone"));
+        cbo_Zone->addItems({QStringLiteral("Northern Zone"), QStringLiteral("Southern Zone")});
         form->addRow(QStringLiteral("Region Title"), txt_Title);
+        form->addRow(QStringLiteral("Zone"), cbo_Zone);
         form->addRow(QString(), chk_discontinue);
         setDiscontinueBox(chk_discontinue);
     }
     QLineEdit* txt_Title;
     QCheckBox* chk_discontinue;
+    QComboBox* cbo_Zone;
 
 protected:
     static Options options(const QString& menuKey) {
@@ -54,6 +60,7 @@ protected:
     void enableFields(bool on) override {
         txt_Title->setEnabled(on);
         chk_discontinue->setEnabled(on);
+        cbo_Zone->setEnabled(on);
     }
     QWidget* firstField() const override { return txt_Title; }
     bool validate() override {
@@ -291,7 +298,7 @@ TEST_F(MasterForm, FieldsReadClearlyWhileBrowsing) {
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
-    for (QWidget* field : std::initializer_list<QWidget*>{f.txt_Title, f.chk_discontinue}) {
+    for (QWidget* field : std::initializer_list<QWidget*>{f.txt_Title, f.chk_discontinue, f.cbo_Zone}) {
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
         const DrawnText drawn = drawnText(field);
         EXPECT_GE(drawn.contrast, 4.5) << field->objectName().toStdString();

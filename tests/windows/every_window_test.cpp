@@ -204,16 +204,20 @@ protected:
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
-        main_->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        // A window of its own (outside the main window's area) is pictured by itself.
+        QWidget* shown = window_ && window_->isWindow() ? window_.data() : main_.data();
+        shown->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
     QPointer<frm_Main> main_;
+    QPointer<QWidget> window_;
     QTemporaryDir appDir_;
 };
 
 TEST_P(EveryWindow, OpensFromTheMainWindowWithItsCaptionsWhole) {
     const QString name = QString::fromStdString(GetParam());
     QPointer<QWidget> window = main_->ShowChildWindow(name);
+    window_ = window;
     ASSERT_TRUE(window) << "the window did not open; messages: "
                         << messages().texts().join(QStringLiteral(" | ")).toStdString();
     settle();

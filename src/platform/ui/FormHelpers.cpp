@@ -80,7 +80,33 @@ void SetGridColumns(FlexGrid* grid, const QVariantList& layout) {
     grid->setRows(1);
 }
 
+namespace {
+
+// A list that takes no typing draws its text in the button colours: each one in the frame gets
+// the readable colours too, when the frame is shown (its fields are all made by then).
+class ReadableLists : public QObject {
+public:
+    explicit ReadableLists(QWidget* fields) : QObject(fields) { fields->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show)
+            return false;
+        for (QComboBox* list : static_cast<QWidget*>(watched)->findChildren<QComboBox*>()) {
+            if (list->isEditable())
+                continue;
+            QPalette p = list->palette();
+            p.setColor(QPalette::Disabled, QPalette::ButtonText, p.color(QPalette::Active, QPalette::ButtonText));
+            list->setPalette(p);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void KeepDisabledFieldsReadable(QWidget* fields) {
+    new ReadableLists(fields);
     QPalette p = fields->palette();
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
         p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
