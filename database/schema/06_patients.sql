@@ -72,7 +72,8 @@ CREATE TABLE data_PatientBirthInfo (
     ModifyDateTime DATETIME,
     ModifyHostName CITEXT
 );
-CREATE INDEX ix_data_PatientBirthInfo_VNo ON data_PatientBirthInfo (SessionID, BirthVNo);
+-- one card per number in a session
+CREATE UNIQUE INDEX ux_data_PatientBirthInfo_VNo ON data_PatientBirthInfo (SessionID, BirthVNo);
 CREATE INDEX ix_data_PatientBirthInfo_Patient ON data_PatientBirthInfo (PatientID);
 
 -- Death cards, numbered per accounting session (DeathVNo). PName, FName and Relation
@@ -98,7 +99,8 @@ CREATE TABLE data_PatientDeathInfo (
     ModifyDateTime DATETIME,
     ModifyHostName CITEXT
 );
-CREATE INDEX ix_data_PatientDeathInfo_VNo ON data_PatientDeathInfo (SessionID, DeathVNo);
+-- one card per number in a session
+CREATE UNIQUE INDEX ux_data_PatientDeathInfo_VNo ON data_PatientDeathInfo (SessionID, DeathVNo);
 CREATE INDEX ix_data_PatientDeathInfo_Patient ON data_PatientDeathInfo (PatientID);
 
 -- PanelCompanyName is NULL when the patient has no panel company (PanelCompanyID 0 or NULL).

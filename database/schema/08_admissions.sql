@@ -85,8 +85,8 @@ CREATE TABLE data_PatientAdmitInfo (
     ModifyDateTime DATETIME,
     ModifyHostName CITEXT
 );
--- next admission / bill number of a session
-CREATE INDEX ix_PatientAdmitInfo_SessionTypeVNo ON data_PatientAdmitInfo (SessionID, Type, AdmitVNo);
+-- next admission / bill number of a session; one number per series
+CREATE UNIQUE INDEX ux_PatientAdmitInfo_SessionTypeVNo ON data_PatientAdmitInfo (SessionID, Type, AdmitVNo);
 -- a patient's latest or open admission, and closing / re-opening a stay by its AdmitDate
 CREATE INDEX ix_PatientAdmitInfo_PatientDate ON data_PatientAdmitInfo (PatientID, AdmitDate);
 -- room occupancy and the vacant-room list

@@ -73,6 +73,8 @@ CREATE TABLE data_Panelinfo (
 );
 -- next entry number of a variant in a session
 CREATE INDEX ix_Panelinfo_SessionOPDVNo ON data_Panelinfo (SessionID, OPD, PanelVNo);
+-- one entry number per series: OPD bills (OPD = 0) and the others
+CREATE UNIQUE INDEX ux_Panelinfo_SessionSeriesVNo ON data_Panelinfo (SessionID, (CASE WHEN OPD = 0 THEN 0 ELSE 1 END), PanelVNo);
 -- the discharge bill finds the indoor row it raised
 CREATE INDEX ix_Panelinfo_BillNo ON data_Panelinfo (BillNo);
 -- report periods

@@ -59,8 +59,9 @@ CREATE TABLE data_PatientTestsInfo (
     EntryDateTime DATETIME DEFAULT NOW_TS,
     HostName CITEXT DEFAULT HOST_NAME_DEFAULT
 );
--- Booking numbers run per session (next number, Go by number, navigation in a session).
-CREATE INDEX ix_PatientTestsInfo_SessionVNo ON data_PatientTestsInfo (SessionID, PatientTestVNo);
+-- Booking numbers run per session (next number, Go by number, navigation in a session);
+-- one booking per number.
+CREATE UNIQUE INDEX ux_PatientTestsInfo_SessionVNo ON data_PatientTestsInfo (SessionID, PatientTestVNo);
 -- Previous results and the search window look bookings up by patient.
 CREATE INDEX ix_PatientTestsInfo_Patient ON data_PatientTestsInfo (PatientID, SampleDate);
 CREATE INDEX ix_PatientTestsInfo_Date ON data_PatientTestsInfo (PatientTestDate);

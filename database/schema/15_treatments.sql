@@ -22,8 +22,8 @@ CREATE TABLE data_PatientTreatmentInfo (
     EntryDateTime DATETIME DEFAULT NOW_TS,
     HostName CITEXT DEFAULT HOST_NAME_DEFAULT
 );
--- Next number, Go by number and navigation within a session.
-CREATE INDEX ix_PatientTreatmentInfo_SessionVNo ON data_PatientTreatmentInfo (SessionID, Type, TreatmentVNo);
+-- Next number, Go by number and navigation within a session; one voucher per number.
+CREATE UNIQUE INDEX ux_PatientTreatmentInfo_SessionVNo ON data_PatientTreatmentInfo (SessionID, Type, TreatmentVNo);
 -- Package balances, follow-up prints and the patient ledger join by patient.
 CREATE INDEX ix_PatientTreatmentInfo_Patient ON data_PatientTreatmentInfo (PatientID);
 CREATE INDEX ix_PatientTreatmentInfo_Date ON data_PatientTreatmentInfo (TreatmentDate);
@@ -59,8 +59,8 @@ CREATE TABLE data_PatientFollowupInfo (
     TrDate DATE,
     PkgO AMOUNT
 );
--- Next voucher number, Go by number and navigation within a session.
-CREATE INDEX ix_PatientFollowupInfo_SessionVNo ON data_PatientFollowupInfo (SessionID, FollowupVNo);
+-- Next voucher number, Go by number and navigation within a session; one record per number.
+CREATE UNIQUE INDEX ux_PatientFollowupInfo_SessionVNo ON data_PatientFollowupInfo (SessionID, FollowupVNo);
 -- Token of the day.
 CREATE INDEX ix_PatientFollowupInfo_Token ON data_PatientFollowupInfo (SessionID, FollowupDate, TokenNo);
 -- The patient's follow-up number, latest follow-up and the per-patient reports.

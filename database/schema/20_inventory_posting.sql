@@ -3,7 +3,8 @@
 -- Every inventory document is one data_SalesInfo row with its data_SalesDetail lines; Type
 -- tells the kind: SALES (sales invoice and net cash sale), PENDING, SRETURN, PURCHASE,
 -- PRETURN, ISSUE (stock out) and RECEIVE (stock in). SalesVNo is a serial per SessionID and
--- Type given by the program (highest + 1); nothing reserves it, so it is not unique here.
+-- Type given by the program (highest + 1, under the series' lock inside the save); the
+-- database refuses a number twice in a series.
 -- Each line that moves stock has one data_StockInfo row (PENDING documents have none).
 
 -- Document headers. StoreID, EmployeeID, BillDate, BillNo and DSRID are read but never written
@@ -44,8 +45,8 @@ CREATE TABLE data_SalesInfo (
     CashVoucherID INTEGER,
     DSRID INTEGER
 );
--- next number and look-up by number: per session and kind
-CREATE INDEX ix_SalesInfo_SessionTypeVNo ON data_SalesInfo (SessionID, Type, SalesVNo);
+-- next number and look-up by number: per session and kind; one number per series
+CREATE UNIQUE INDEX ux_SalesInfo_SessionTypeVNo ON data_SalesInfo (SessionID, Type, SalesVNo);
 CREATE INDEX ix_SalesInfo_Date ON data_SalesInfo (SalesDate);
 CREATE INDEX ix_SalesInfo_Party ON data_SalesInfo (PartyID);
 -- patient pharmacy balances read sales and sales returns by CustomerName

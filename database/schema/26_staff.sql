@@ -70,7 +70,8 @@ CREATE TABLE data_AttendanceInfo (
     StaffGroupID INTEGER,
     EmployeeID INTEGER
 );
-CREATE INDEX ix_data_AttendanceInfo_RefNo ON data_AttendanceInfo (AttendanceRefNo);
+-- one voucher per number
+CREATE UNIQUE INDEX ux_data_AttendanceInfo_RefNo ON data_AttendanceInfo (AttendanceRefNo);
 CREATE INDEX ix_data_AttendanceInfo_Employee ON data_AttendanceInfo (EmployeeID);
 
 CREATE TABLE data_AttendanceDetail (

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace db {
 class Connection;
@@ -14,5 +16,8 @@ namespace ledger {
 // its voucher header. Returns one text per finding; empty when the ledger is sound. Tests of
 // every posting subsystem run it after their postings.
 QStringList CheckLedger(db::Connection& connection);
+
+// The same checks over the given vouchers only (the faults of their lines and their balance).
+QStringList CheckVouchers(db::Connection& connection, const QList<qint64>& voucherIds);
 
 } // namespace ledger

@@ -1,10 +1,14 @@
 #include "ledger/Posting.h"
 
+#include "ledger/LedgerCheck.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cmath>
 
@@ -17,6 +21,7 @@ namespace {
 // next serial fits a 32-bit whole number; anything else is not a serial of this kind. The
 // expressions are those of the index ix_Voucher_Serial, so the maximum is one index probe.
 int nextSerial(db::Connection& connection, const QString& prefix, int sessionId) {
+    db::lockNumberSeries(connection, QStringLiteral("Voucher"), prefix, sessionId);
     const QVariant highest = connection.scalar(
         QStringLiteral("SELECT MAX(CASE WHEN length(VoucherNo) BETWEEN 4 AND 12 "
                        "AND ltrim(substr(VoucherNo, 4), '0123456789') = '' "
@@ -30,6 +35,9 @@ int nextSerial(db::Connection& connection, const QString& prefix, int sessionId)
 double numberOrZero(const db::RecordSet& rs, const QString& field) {
     return rs.isNull(field) ? 0.0 : rs.number(field);
 }
+
+// NUMERIC(19,4): fifteen digits before the decimal point.
+constexpr double kAmountLimit = 1e15;
 
 } // namespace
 
@@ -59,7 +67,16 @@ int GetNextBRVNo(db::Connection& connection, int sessionId) {
 
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,
                       double amount, const QString& remarks, qint64 patientId) {
+    if (!std::isfinite(amount))
+        throw db::SaveRefused(
+            QStringLiteral("The amount of the voucher line on account %1 is not a valid number.")
+                .arg(accountNo));
     const double stored = db::roundHalfEven(amount, 4);
+    if (std::fabs(stored) >= kAmountLimit)
+        throw db::SaveRefused(
+            QStringLiteral("The amount %1 of the voucher line on account %2 is too large to be stored.")
+                .arg(QString::number(amount, 'g', 15))
+                .arg(accountNo));
     const bool credit = stored > 0;
     connection.execute(
         QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, "
@@ -68,8 +85,35 @@ void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accou
          credit ? QStringLiteral("Cr") : QStringLiteral("Dr"),
          remarks.isNull() ? QStringLiteral("") : remarks, patientId > 0 ? patientId : qint64(1)});
     // The caller has disabled the main window for the posting, so only painting and timers run.
-    if (QCoreApplication::instance())
+    if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() == app->thread())
         QCoreApplication::processEvents();
+}
+
+void CheckPostedVouchers(db::Connection& connection, const QList<qint64>& voucherIds) {
+    if (voucherIds.isEmpty())
+        return;
+    const QStringList findings = CheckVouchers(connection, voucherIds);
+    if (!findings.isEmpty())
+        throw db::SaveRefused(QStringLiteral("Sorry, the voucher cannot be saved:\n%1")
+                                  .arg(findings.join(QLatin1Char('\n'))));
+}
+
+QList<double> SplitAmount(double amount, const QList<double>& weights) {
+    QList<double> parts;
+    if (weights.isEmpty())
+        return parts;
+    double total = 0;
+    for (double w : weights)
+        total += w;
+    double given = 0;
+    for (int i = 0; i + 1 < weights.size(); ++i) {
+        const double part = total == 0 ? 0.0 : db::roundAmount(amount * weights[i] / total);
+        parts << part;
+        given += part;
+    }
+    // The remainder, to the stored 4 decimals so the binary noise of the sum does not remain.
+    parts << db::roundHalfEven(amount - given, 4);
+    return parts;
 }
 
 void DeleteVoucher(db::Connection& connection, qint64 voucherId, bool deleteHeader) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -10,7 +11,12 @@ class Connection;
 // The shared procedures through which every posting numbers its vouchers and writes, rewrites
 // and deletes their lines. They work inside the caller's open transaction and never begin,
 // commit or roll one back; a failed statement throws db::DbError to the caller, which reports
-// it and rolls back. Account numbers and ids are whole numbers.
+// it and rolls back, and a refused amount or voucher throws db::SaveRefused, whose message the
+// caller shows. Account numbers and ids are whole numbers.
+//
+// A posting runs, inside the save's transaction: the serial (for the six typed prefixes), the
+// voucher header with that number, its lines through AddVoucherDetail, and as its last step
+// CheckPostedVouchers over every voucher it wrote or rewrote. Only then may the save commit.
 namespace ledger {
 
 // The next serial of a typed voucher kind in `sessionId` (callers pass gCurrentSessionID, or
@@ -19,6 +25,13 @@ namespace ledger {
 // at most nine digits count, and they count as numbers (CP-10 beats CP-9), so one odd number
 // can never stop every save of its kind. Typed and posted vouchers of a prefix share one
 // sequence; the business unit plays no part.
+//
+// Inside a transaction the call first takes the lock of the prefix's number series in that
+// session (db::lockNumberSeries on "Voucher" and the prefix, as the voucher windows name it),
+// held until the transaction ends: the number returned stays this caller's, and the caller
+// writes the voucher "<prefix><serial>" before it commits. Outside a transaction the number
+// is a proposal for a window to show; the save takes it again. The database refuses a second
+// voucher of one of these numbers in a session (unique index ux_Voucher_SessionSerialNo).
 int GetNextCPVNo(db::Connection& connection, int sessionId);
 int GetNextCRVNo(db::Connection& connection, int sessionId);
 int GetNextJVNo(db::Connection& connection, int sessionId);
@@ -29,8 +42,24 @@ int GetNextBRVNo(db::Connection& connection, int sessionId);
 // One voucher line from a signed amount: above 0 a "Cr" line of the amount, 0 or below a "Dr"
 // line of its absolute value (the amount is taken to 4 decimals first). A patient of 0 or less
 // is written as 1, "no patient". The remarks are stored as given (callers trim them).
+// An amount that is not a finite number, or too large for an amount column (15 digits before
+// the decimal point), is refused with db::SaveRefused naming the account; nothing is written.
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,
                       double amount, const QString& remarks, qint64 patientId);
+
+// The last step of every posting, inside its transaction, over each voucher it wrote or
+// rewrote: the debits equal the credits to the stored 4 decimals, every line is on an existing
+// Detail account (never on account 0 or none), its side is "Dr" or "Cr" and its amount not
+// negative. Refuses the whole save with db::SaveRefused, naming each fault, when one voucher
+// fails; returns quietly otherwise. Ids of vouchers without lines pass.
+void CheckPostedVouchers(db::Connection& connection, const QList<qint64>& voucherIds);
+
+// An amount split by weights over several lines, so that the lines add up to it exactly: each
+// line its share rounded to 2 decimals (halves to the even digit), the last line what remains
+// (100 in three equal parts: 33.33, 33.33, 33.34). Postings that divide one side of a voucher
+// over several lines use it, so the voucher stays balanced. Empty for no weights; when the
+// weights add up to 0 the last line takes the whole amount.
+QList<double> SplitAmount(double amount, const QList<double>& weights);
 
 // Deletes a voucher's lines, and its header too when `deleteHeader` is set.
 void DeleteVoucher(db::Connection& connection, qint64 voucherId, bool deleteHeader);

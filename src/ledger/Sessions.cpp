@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QWidget>
 
+#include <cmath>
+
 namespace ledger {
 
 namespace {
@@ -44,13 +46,25 @@ db::RecordSet endingBalances(db::Connection& c, qint64 sessionId) {
 
 bool isBalanceSheetType(const QString& type) {
     static const QStringList kTypes = {QStringLiteral("ASSESTS"), QStringLiteral("LIABILITIES"),
-                                       QStringLiteral("EQUITY"), QStringLiteral("CAPITAL"),
-                                       QStringLiteral("ADJUST")};
+                                       QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")};
     return kTypes.contains(type);
 }
 
+// The profit and loss types: their net is the session's result, which the closing adds to the
+// equity account. Adjustments are listed with the revenues and expenses.
 bool isResultType(const QString& type) {
-    return type == QLatin1String("REVENUES") || type == QLatin1String("EXPENSES");
+    return type == QLatin1String("REVENUES") || type == QLatin1String("EXPENSES") ||
+           type == QLatin1String("ADJUST");
+}
+
+// A result that is not zero at the stored 4 decimals.
+bool isResult(double net) { return std::fabs(net) >= 0.00005; }
+
+bool isDetailAccount(db::Connection& c, qint64 accountNo) {
+    return accountNo > 0 &&
+           c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNature = 'Detail'"),
+                    {accountNo}, 0)
+                   .toInt() > 0;
 }
 
 // The closing result of a session from its ending balances: the revenue and expense rows,
@@ -117,15 +131,27 @@ void CarryForwardAccountBalances(db::Connection& c, qint64 closedSessionId, qint
                 endings.number(QStringLiteral("EndingBalance"));
     }
     const double net = writeClosingResult(c, closedSessionId, endings);
-    if (equityAccount != 0 && net != 0)
+    const bool withResult = isResult(net);
+    // Without the equity account the result would vanish and the new session's openings would
+    // be off by exactly that much.
+    if (withResult && !isDetailAccount(c, equityAccount))
+        throw db::SaveRefused(equityAccountMissingText());
+    if (withResult)
         openings[equityAccount] += net;
     for (auto it = openings.cbegin(); it != openings.cend(); ++it) {
         const double opening = it.value();
-        c.execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ?, CrAmount = ? "
-                                 "WHERE SessionID = ? AND AccountNo = ?"),
-                  {opening, opening > 0 ? opening : 0.0, opening > 0 ? 0.0 : opening, newSessionId,
-                   it.key()});
+        const int changed =
+            c.execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ?, CrAmount = ? "
+                                     "WHERE SessionID = ? AND AccountNo = ?"),
+                      {opening, opening > 0 ? opening : 0.0, opening > 0 ? 0.0 : opening, newSessionId,
+                       it.key()});
+        if (withResult && it.key() == equityAccount && changed != 1)
+            throw db::SaveRefused(equityAccountMissingText());
     }
+}
+
+QString equityAccountMissingText() {
+    return QStringLiteral("Equity Account is not Defined in Application Configuration...");
 }
 
 void CarryForwardStock(db::Connection& c, qint64 closedSessionId, qint64 newSessionId) {

@@ -37,14 +37,19 @@ void sp_InsertStockEndingBalances(db::Connection& connection, qint64 sessionId);
 void OpenWorkingDate(db::Connection& connection, const QDate& date, qint64 sessionId);
 
 // The new session's openings from the closed session's endings (every voucher of the closed
-// session counts). Balance-sheet accounts ("ASSESTS", "LIABILITIES", "EQUITY", "CAPITAL",
-// "ADJUST") take their ending balance as the opening: debit positive in OpeningBal and
-// DrAmount, a credit in OpeningBal and CrAmount as a negative number. Revenue and expense
-// accounts open at 0; their endings become the closed session's SessionBalancesInc rows, and
-// their net result is added to the opening of `equityAccount` when it is not 0, so the new
-// session's openings balance as the closed session's ledger did.
+// session counts). Balance-sheet accounts ("ASSESTS", "LIABILITIES", "EQUITY", "CAPITAL")
+// take their ending balance as the opening: debit positive in OpeningBal and DrAmount, a
+// credit in OpeningBal and CrAmount as a negative number. Revenue, expense and adjustment
+// accounts ("REVENUES", "EXPENSES", "ADJUST") open at 0; their endings become the closed
+// session's SessionBalancesInc rows, and their net result is added to the opening of
+// `equityAccount` (callers pass gEquityAccount), so the new session's openings balance as the
+// closed session's ledger did. A result other than 0 needs an equity account that is an
+// existing Detail account whose opening row the update finds: otherwise the closing is refused
+// with db::SaveRefused and equityAccountMissingText(), and the caller rolls everything back.
 void CarryForwardAccountBalances(db::Connection& connection, qint64 closedSessionId,
                                  qint64 newSessionId, qint64 equityAccount);
+// "Equity Account is not Defined in Application Configuration..."
+QString equityAccountMissingText();
 // Every product's opening stock in the new session from its ending quantity and value in the
 // closed session (every movement of the closed session counts): OpeningBal the ending quantity,
 // StockIn it when positive, otherwise StockOut it with its sign, StockAmount the ending value,

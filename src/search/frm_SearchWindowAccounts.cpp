@@ -1,5 +1,6 @@
 #include "search/frm_SearchWindowAccounts.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
@@ -129,8 +130,9 @@ bool frm_SearchWindowAccounts::buildQuery(QString* sql, QVariantList* params) co
         *sql += QStringLiteral(" WHERE VoucherDetails.AccountNo <> ?");
         *params << qRound64(cashAccount());
         if (!txt_VNo->text().isEmpty()) {
-            *sql += QStringLiteral(" AND Voucher.VoucherNo LIKE ?");
-            *params << QStringLiteral("%") + txt_VNo->text() + QStringLiteral("%");
+            *sql += QStringLiteral(" AND ") +
+                    db::Dialect::like(QStringLiteral("Voucher.VoucherNo"), QStringLiteral("?"));
+            *params << db::Dialect::likeContains(txt_VNo->text());
         }
         if (!refNo.isEmpty()) {
             *sql += QStringLiteral(" AND Voucher.VoucherNo = ?");

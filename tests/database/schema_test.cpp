@@ -165,4 +165,53 @@ TEST_F(DeliveredDatabase, OrderLinesReachTheOrderView) {
     EXPECT_EQ(order.text(QStringLiteral("Remarks")), QStringLiteral("fasting"));
 }
 
+// Every document number series holds a number once: a second document with the number in the
+// same series is refused, one in another series or session is stored.
+TEST_F(DeliveredDatabase, EachNumberSeriesHoldsANumberOnce) {
+    struct Case {
+        const char* table;
+        const char* columns;  // the number, the session and the series' columns
+        QVariantList first;
+        QVariantList second;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"data_SalesInfo", "SalesVNo, SessionID, Type", {4, 1, "SALES"}, {4, 1, "sales"}, true},
+        {"data_SalesInfo", "SalesVNo, SessionID, Type", {4, 1, "SALES"}, {4, 1, "PURCHASE"}, false},
+        {"data_SalesInfo", "SalesVNo, SessionID, Type", {4, 1, "SALES"}, {4, 2, "SALES"}, false},
+        {"data_ReceiptsInfo", "ReceiptVNo, SessionID, Type", {4, 1, "REC"}, {4, 1, "EXP"}, true},
+        {"data_ReceiptsInfo", "ReceiptVNo, SessionID, Type", {4, 1, "Dr"}, {4, 1, "Cr"}, true},
+        {"data_ReceiptsInfo", "ReceiptVNo, SessionID, Type", {4, 1, "REC"}, {4, 1, "Dr"}, false},
+        {"data_PatientAdmitInfo", "AdmitVNo, SessionID, Type", {4, 1, "ADMIT"}, {4, 1, "ADMIT"}, true},
+        {"data_PatientAdmitInfo", "AdmitVNo, SessionID, Type", {4, 1, "ADMIT"}, {4, 1, "DISCHARGE"}, false},
+        {"data_Panelinfo", "PanelVNo, SessionID, OPD", {4, 1, 1}, {4, 1, 2}, true},
+        {"data_Panelinfo", "PanelVNo, SessionID, OPD", {4, 1, 0}, {4, 1, 1}, false},
+        {"data_PatientTestsInfo", "PatientTestVNo, SessionID", {4, 1}, {4, 1}, true},
+        {"data_PatientTreatmentInfo", "TreatmentVNo, SessionID, Type", {4, 1, "TREATMENT"}, {4, 1, "TREATMENT"}, true},
+        {"data_PatientFollowupInfo", "FollowupVNo, SessionID", {4, 1}, {4, 1}, true},
+        {"data_PatientBirthInfo", "BirthVNo, SessionID", {4, 1}, {4, 1}, true},
+        {"data_PatientDeathInfo", "DeathVNo, SessionID", {4, 1}, {4, 2}, false},
+        {"data_PatientDeathInfo", "DeathVNo, SessionID", {4, 1}, {4, 1}, true},
+        {"data_AttendanceInfo", "AttendanceRefNo, EmployeeID", {4, 1}, {4, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.second.last().toString().toStdString());
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(QLatin1String(c.table), QLatin1String(c.columns),
+                                        QStringList(c.first.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+        conn().execute(insert, c.first);
+        if (!c.refused) {
+            EXPECT_NO_THROW(conn().execute(insert, c.second));
+            continue;
+        }
+        try {
+            conn().execute(insert, c.second);
+            ADD_FAILURE() << "stored twice";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.isUniqueViolation()) << e.message().toStdString();
+        }
+    }
+}
+
 } // namespace

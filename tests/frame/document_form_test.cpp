@@ -2,6 +2,7 @@
 // read-only voucher per document and can be told to fail: prerequisites, New with the proposed
 // number, refused saves, a failing posting, Save, Go, the edit lock, Update re-posting into the
 // same voucher, Cancel, Delete with its voucher, and two connections numbering at once.
+#include "OtherWorkstation.h"
 #include "Readability.h"
 #include "TestDatabase.h"
 
@@ -9,10 +10,11 @@
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/PrintRoutine.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
-#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Make.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +30,8 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -49,7 +53,15 @@ qint64 InsertSales(db::Connection& c, qint64 number, qint64 session, const QDate
 class FakePosting : public DocumentPosting {
 public:
     bool fail = false;
-    bool AddVoucher(db::Connection& c, qint64 id) override { return post(c, id); }
+    QString refusal;         // refuses the save with this text, as the ledger's checks do
+    bool otherSaves = false; // another workstation stores a document while this one posts
+    bool AddVoucher(db::Connection& c, qint64 id) override {
+        if (!refusal.isEmpty())
+            throw db::SaveRefused(refusal);
+        if (otherSaves)
+            InsertSales(c, 20, gCurrentSessionID, gDailyDate, QStringLiteral("other workstation"));
+        return post(c, id);
+    }
     bool UpdateVoucher(db::Connection& c, qint64 id) override { return post(c, id); }
     bool DeleteVoucher(db::Connection& c, qint64 id) override {
         if (fail)
@@ -91,94 +103,63 @@ private:
 class SalesForm : public DocumentForm {
 public:
     explicit SalesForm(FakePosting* posting) : DocumentForm(opts(), nullptr), fake_(posting) {
-        txt_Remarks = new QLineEdit(this);
-        txt_Remarks->setObjectName(QStringLiteral("txt_Remarks"));
+        txt_Remarks = ui::make<QLineEdit>(this, "txt_Remarks");
         headerLayout()->addRow(QStringLiteral("Remarks"), txt_Remarks);
-        for (QLineEdit** box : {&txt_Product, &txt_Qty, &txt_Rate}) {
-            *box = new QLineEdit(this);
-        }
-        txt_Product->setObjectName(QStringLiteral("txt_Product"));
-        txt_Qty->setObjectName(QStringLiteral("txt_Qty"));
-        txt_Rate->setObjectName(QStringLiteral("txt_Rate"));
+        setFields({{QStringLiteral("Remarks"), txt_Remarks}});
         int at = 0;
-        for (QLineEdit* box : {txt_Product, txt_Qty, txt_Rate})
-            entryLayout()->insertWidget(at++, box);
+        for (auto [box, name, column] : {std::tuple{&txt_Product, "txt_Product", "ProductID"},
+                                         std::tuple{&txt_Qty, "txt_Qty", "Quantity"},
+                                         std::tuple{&txt_Rate, "txt_Rate", "UnitRate"}}) {
+            *box = ui::make<QLineEdit>(this, name);
+            entryLayout()->insertWidget(at++, *box);
+            setLineEntry(QLatin1String(column), *box);
+        }
     }
     QLineEdit* txt_Remarks;
     QLineEdit* txt_Product = nullptr;
     QLineEdit* txt_Qty = nullptr;
     QLineEdit* txt_Rate = nullptr;
+    // The next number the save takes is this stale one, once: a workstation that numbered
+    // without the series' lock.
+    qint64 staleNumber = 0;
+    // What the print step was asked to print: the key and the number shown then.
+    QList<std::pair<qint64, QString>> printed;
 
 protected:
     static Options opts() {
         Options o;
         o.tableName = QStringLiteral("data_SalesInfo");
         o.keyColumn = QStringLiteral("SalesID");
+        o.numberColumn = QStringLiteral("SalesVNo");
         o.remarksPrefix = QStringLiteral("SV.No. ");
+        o.numberSeries = QStringLiteral("SALES");
         o.dateColumn = QStringLiteral("SalesDate");
+        o.kindCondition = QStringLiteral("Type = 'SALES'");
+        o.fixedValues = {{QStringLiteral("Type"), QStringLiteral("SALES")}, {QStringLiteral("TotalAmount"), 0}};
         o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("Accounts")};
         o.dateLimit = DateUpToDailyDate;
         o.newOnToday = false;
         o.printAfterUpdate = false;
         o.postingAddKind = o.postingUpdateKind = o.postingDeleteKind = QStringLiteral("Sales");
+        o.lineTable = QStringLiteral("data_SalesDetail");
+        o.lineOrder = QStringLiteral("SalesDetailID");
+        using frame::LineKind;
+        o.lines = {{QStringLiteral("ProductID"), QStringLiteral("ItemID"), 0, 1, LineKind::Key},
+                   {QStringLiteral("Quantity"), QStringLiteral("Qty"), 660, 7, LineKind::Quantity},
+                   {QStringLiteral("UnitRate"), QStringLiteral("Rate"), 810, 7, LineKind::Amount},
+                   {QStringLiteral("Amount"), QStringLiteral("Amount"), 1125, 7, LineKind::Amount, false, nullptr, false}};
         return o;
     }
-    QString baseStatement(qint64 session) const override {
-        return QStringLiteral("SELECT * FROM data_SalesInfo WHERE data_SalesInfo.Type = 'SALES' And "
-                              "data_SalesInfo.SessionID = ") +
-               QString::number(session);
-    }
-    QVariantList gridLayout() const override {
-        return {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Qty"), 660, 7, QStringLiteral("Rate"), 810, 7,
-                QStringLiteral("Amount"), 1125, 7};
-    }
-    void showFields(const db::RecordSet& r) override {
-        txt_VNo->setText(r.text(QStringLiteral("SalesVNo")));
-        txt_Remarks->setText(r.text(QStringLiteral("Remarks")));
-    }
-    void loadLines(qint64 key) override {
-        db::RecordSet rows = db::gConnection->query(
-            QStringLiteral("SELECT ProductID, Quantity, UnitRate FROM data_SalesDetail WHERE SalesID = ? ORDER BY SalesDetailID"),
-            {key});
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const double q = rows.value(1).toDouble(), r = rows.value(2).toDouble();
-            Grid->addItem(QStringLiteral("%1\t%2\t%3\t%4").arg(rows.text(QStringLiteral("ProductID"))).arg(q).arg(r).arg(q * r));
-        }
-    }
-    void clearFields() override { txt_Remarks->clear(); }
-    void enableFields(bool on) override { txt_Remarks->setEnabled(on); }
-    void enableEntry(bool on) override {
-        for (QLineEdit* b : {txt_Product, txt_Qty, txt_Rate})
-            b->setEnabled(on);
-    }
-    QWidget* firstField() const override { return txt_Remarks; }
-    QWidget* firstEntryField() const override { return txt_Product; }
     void startNew() override { txt_Remarks->setText(defaultRemarks()); }
-    qint64 nextNumber(db::Connection& c, qint64 session) override { return NextSalesNo(c, session); }
-    qint64 findNumber(db::Connection& c, qint64 session, qint64 n) override {
-        return c.scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE SalesVNo = ? AND Type = 'SALES' "
-                                       "AND SessionID = ?"),
-                        {n, session}, 0)
-            .toLongLong();
+    void completeLine(QVariantList& line) override { line[3] = line[1].toDouble() * line[2].toDouble(); }
+    qint64 nextNumber(db::Connection& c, qint64 session) override {
+        if (c.inTransaction() && staleNumber > 0)
+            return std::exchange(staleNumber, 0);
+        return DocumentForm::nextNumber(c, session);
     }
-    qint64 insertDocument(db::Connection& c, qint64 n) override {
-        return InsertSales(c, n, dbc_Session->boundId(), dtp_Date->date(), cleanText(txt_Remarks->text()));
-    }
-    void updateDocument(db::Connection& c, qint64 key) override {
-        c.execute(QStringLiteral("UPDATE data_SalesInfo SET SalesDate = ?, Remarks = ? WHERE SalesID = ?"),
-                  {dtp_Date->date(), cleanText(txt_Remarks->text()), key});
-    }
-    void deleteLines(db::Connection& c, qint64 key) override {
-        c.execute(QStringLiteral("Delete From data_SalesDetail Where SalesID = ?"), {key});
-    }
-    void insertLines(db::Connection& c, qint64 key) override {
-        for (int r = 1; r < Grid->rows(); ++r)
-            c.execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) VALUES (?, ?, ?, ?)"),
-                      {key, Grid->textMatrix(r, 0).toLongLong(), Grid->textMatrix(r, 1).toDouble(),
-                       Grid->textMatrix(r, 2).toDouble()});
-    }
-    void deleteDocument(db::Connection& c, qint64 key) override {
-        c.execute(QStringLiteral("Delete From data_SalesInfo Where SalesID = ?"), {key});
+    std::optional<report::PrintJob> printJob() override {
+        printed.append({currentKey(), txt_VNo->text()});
+        return std::nullopt;
     }
     std::unique_ptr<DocumentPosting> createPosting() override {
         struct Forward : DocumentPosting {
@@ -204,22 +185,6 @@ protected:
             return false;
         }
         return true;
-    }
-    void appendLine() override {
-        const double q = txt_Qty->text().toDouble(), r = txt_Rate->text().toDouble();
-        Grid->addItem(QStringLiteral("%1\t%2\t%3\t%4").arg(txt_Product->text()).arg(q).arg(r).arg(q * r));
-    }
-    void lineToEntry(int row) override {
-        txt_Product->setText(Grid->textMatrix(row, 0));
-        txt_Qty->setText(Grid->textMatrix(row, 1));
-        txt_Rate->setText(Grid->textMatrix(row, 2));
-    }
-    bool entryEmpty() const override {
-        return txt_Product->text().isEmpty() && txt_Qty->text().isEmpty() && txt_Rate->text().isEmpty();
-    }
-    void clearEntry() override {
-        for (QLineEdit* b : {txt_Product, txt_Qty, txt_Rate})
-            b->clear();
     }
 
 private:
@@ -351,6 +316,17 @@ TEST_F(DocumentFormTest, NewRefusedSavesFailingPostingAndSave) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+
+    // A refusal of the ledger's checks is shown in its own words; nothing is written either.
+    posting_.fail = false;
+    posting_.refusal = QStringLiteral("Sorry, the voucher cannot be saved:\nunbalanced");
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), posting_.refusal);
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeNew);
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 3);
+    posting_.refusal.clear();
 
     // Another workstation stored number 8 meanwhile: the save takes 9.
     InsertSales(conn(), 8, session_, gDailyDate, QString());
@@ -542,6 +518,56 @@ TEST_F(DocumentFormTest, GoEditLockUpdateCancelAndDelete) {
     delete f;
 }
 
+// After Save the window shows and prints the document it saved, by its key, although another
+// workstation took the proposed number before and saved a newer document during the save; the
+// number shown is the one stored.
+TEST_F(DocumentFormTest, SaveShowsAndPrintsItsOwnDocument) {
+    SalesForm* f = open();
+    f->chk_AutoPrint->setChecked(true);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
+    f->txt_Remarks->setText(QStringLiteral("mine"));
+    line(f, "5", "1", "10");
+    InsertSales(conn(), 1, session_, gDailyDate, QStringLiteral("first elsewhere"));
+    posting_.otherSaves = true;
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+
+    const qint64 mine =
+        conn().scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Remarks = 'mine'")).toLongLong();
+    ASSERT_GT(mine, 0);
+    ASSERT_LT(mine, conn().scalar(QStringLiteral("SELECT MAX(SalesID) FROM data_SalesInfo")).toLongLong());
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    EXPECT_EQ(f->navigation().currentKey, mine);
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("mine"));
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT SalesVNo FROM data_SalesInfo WHERE SalesID = ?"), {mine}), 2);
+    EXPECT_EQ(f->Grid->rows(), 2);
+    ASSERT_EQ(f->printed.size(), 1);
+    EXPECT_EQ(f->printed.first(), std::make_pair(mine, QStringLiteral("2")));
+    delete f;
+}
+
+// A save whose number was stored first by a workstation that numbered without the lock: the
+// unique index refuses it, the save takes a number once more and succeeds without a message.
+TEST_F(DocumentFormTest, ASaveThatLosesTheRaceTakesANumberOnceMore) {
+    SalesForm* f = open();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    line(f, "5", "2", "10");
+    InsertSales(conn(), 1, session_, gDailyDate, QStringLiteral("elsewhere"));
+    f->staleNumber = 1;
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesVNo = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail d JOIN data_SalesInfo s ON s.SalesID = "
+                                   "d.SalesID WHERE s.SalesVNo = 2")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+    delete f;
+}
+
 // Two connections saving one kind in one session at once store different numbers: the second
 // waits at the numbering lock until the first has committed.
 TEST_F(DocumentFormTest, TwoConnectionsNumberingAtOnce) {
@@ -550,34 +576,19 @@ TEST_F(DocumentFormTest, TwoConnectionsNumberingAtOnce) {
     const qint64 first = NextSalesNo(conn(), session_);
     InsertSales(conn(), first, session_, gDailyDate, QString());
 
-    std::atomic<bool> done{false};
     std::atomic<qint64> second{0};
-    QString error;
-    const db::ConnectionSettings settings = conn().settings();
-    std::thread other([&] {
-        try {
-            db::Connection c;
-            if (!c.open(settings)) {
-                error = c.lastError();
-                done = true;
-                return;
-            }
-            c.setCommandTimeout(20);
-            db::Transaction t(c);
-            LockDocumentNumbers(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SALES"), session_);
-            const qint64 n = NextSalesNo(c, session_);
-            InsertSales(c, n, session_, gDailyDate, QString());
-            t.commit();
-            second = n;
-        } catch (const db::DbError& e) {
-            error = e.message();
-        }
-        done = true;
+    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+        db::Transaction t(c);
+        LockDocumentNumbers(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SALES"), session_);
+        const qint64 n = NextSalesNo(c, session_);
+        InsertSales(c, n, session_, gDailyDate, QString());
+        t.commit();
+        second = n;
     });
     QThread::msleep(400);
-    EXPECT_FALSE(done.load()); // still waiting at the lock
+    EXPECT_FALSE(other.done()); // still waiting at the lock
     tx.commit();
-    other.join();
+    const QString error = other.join();
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second.load(), 2);

@@ -42,11 +42,14 @@ qint64 LedgerTest::addVoucher(const QString& voucherNo, int sessionId, const QDa
 }
 
 qint64 LedgerTest::addSalesDocument(int sessionId, const QString& remarks) {
+    const int number = count(QStringLiteral("SELECT COALESCE(MAX(SalesVNo), 0) + 1 FROM data_SalesInfo "
+                                            "WHERE SessionID = ? AND Type = 'SALES'"),
+                             {sessionId});
     return conn().insertReturningId(
         QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, "
                        "BusinessUnitID, Remarks, Type, ReadOnly) "
-                       "VALUES (1, ?, ?, 1, ?, 'SALES', 0)"),
-        {QDate(2024, 7, 2), sessionId, remarks}, QStringLiteral("SalesID"));
+                       "VALUES (?, ?, ?, 1, ?, 'SALES', 0)"),
+        {number, QDate(2024, 7, 2), sessionId, remarks}, QStringLiteral("SalesID"));
 }
 
 void LedgerTest::addSalesLine(qint64 salesId, qint64 productId, double quantity,

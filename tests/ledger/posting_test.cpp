@@ -4,8 +4,10 @@
 #include "ledger/LedgerCheck.h"
 #include "ledger/Posting.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -96,6 +98,65 @@ TEST_F(Posting, AVoucherLineTakesItsSideFromTheSignAndNeverStoresANegativeAmount
         EXPECT_EQ(rs.text(QStringLiteral("DrOrCr")), QLatin1String(c.side)) << c.amount;
         rs.moveNext();
     }
+}
+
+// Amounts as postings pass them, each voucher posted in its own save ending with the balance
+// check: stored balanced, or refused with a message and nothing of it written.
+TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double third = 100.0 / 3;
+    const QList<double> split = ledger::SplitAmount(100, {1, 1, 1});
+    ASSERT_EQ(split, (QList<double>{33.33, 33.33, 33.34}));
+    EXPECT_EQ(ledger::SplitAmount(10, {1, 2}), (QList<double>{3.33, 6.67}));
+    EXPECT_EQ(ledger::SplitAmount(100.005, {1, 1, 1}), (QList<double>{33.34, 33.34, 33.325}));
+    struct Case {
+        const char* name;
+        QList<std::pair<qint64, double>> lines; // account, signed amount (credit positive)
+        const char* refusal;                    // nullptr: stored
+    };
+    const Case cases[] = {
+        {"thirds rounded each on its own", {{110001, -third}, {110001, -third}, {110001, -third}, {410001, 100}},
+         "debits 99.9999 and credits 100.0000 differ"},
+        {"thirds split", {{110001, -split[0]}, {110001, -split[1]}, {110001, -split[2]}, {410001, 100}}, nullptr},
+        {"negative amounts only", {{110001, -5}, {410001, -5}}, "debits 10.0000 and credits 0.0000 differ"},
+        {"zero", {{110001, 0}, {410001, 0}}, nullptr},
+        {"three decimals", {{110001, -1.005}, {410001, 0.5}, {410001, 0.505}}, nullptr},
+        {"not a number", {{110001, -nan}, {410001, nan}}, "is not a valid number"},
+        {"infinity", {{110001, -inf}, {410001, inf}}, "is not a valid number"},
+        {"beyond the column", {{110001, -1e16}, {410001, 1e16}}, "is too large to be stored"},
+        {"largest amount", {{110001, -999999999999.99}, {410001, 999999999999.99}}, nullptr},
+        {"on a heading", {{110000, -5}, {410001, 5}}, "account 110000 is not a Detail account"},
+        {"on account 0", {{0, -5}, {410001, 5}}, "names no account"},
+        {"on a missing account", {{654321, -5}, {410001, 5}}, "account 654321 does not exist"},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = QStringLiteral("JV-%1").arg(++serial);
+        QString refused;
+        try {
+            db::Transaction t(conn());
+            const qint64 voucher = addVoucher(number, session2);
+            for (const auto& [account, amount] : c.lines)
+                AddVoucherDetail(conn(), voucher, account, amount, QStringLiteral("x"), 0);
+            ledger::CheckPostedVouchers(conn(), {voucher});
+            t.commit();
+        } catch (const db::SaveRefused& e) {
+            refused = e.message();
+        }
+        const int stored = count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = ?"), {number});
+        if (c.refusal) {
+            EXPECT_TRUE(refused.contains(QLatin1String(c.refusal))) << refused.toStdString();
+            EXPECT_EQ(stored, 0);
+        } else {
+            EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+            EXPECT_EQ(stored, 1);
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 11);
+    EXPECT_TRUE(ledger::CheckLedger(conn()).isEmpty())
+        << ledger::CheckLedger(conn()).join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Posting, AVoucherLineWithoutPatientNamesPatientOneAndKeepsItsRemarks) {

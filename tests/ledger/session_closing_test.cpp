@@ -39,6 +39,19 @@ protected:
         EXPECT_EQ(rs.recordCount(), 1) << accountNo;
         return rs;
     }
+    // The new session's trial balance: its openings sum to 0, their debit and credit columns
+    // agree, and the ledger holds nothing unsound.
+    void expectBalancedOpenings(qint64 session) {
+        EXPECT_NEAR(conn().scalar(QStringLiteral("SELECT SUM(OpeningBal) FROM SessionBalances WHERE SessionID = ?"),
+                                  {session}).toDouble(),
+                    0.0, 1e-9);
+        EXPECT_NEAR(conn().scalar(QStringLiteral("SELECT SUM(DrAmount) + SUM(CrAmount) FROM SessionBalances "
+                                                 "WHERE SessionID = ?"),
+                                  {session}).toDouble(),
+                    0.0, 1e-9);
+        EXPECT_TRUE(ledger::CheckLedger(conn()).isEmpty())
+            << ledger::CheckLedger(conn()).join(QLatin1Char('|')).toStdString();
+    }
     qint64 newestSession() {
         return conn().scalar(QStringLiteral("SELECT MAX(SessionID) FROM SessionInfo")).toLongLong();
     }
@@ -46,9 +59,10 @@ protected:
     int serial_ = 0;
 };
 
-// The closed session: a debit and a credit opening, revenue, expense, an adjustment, a
-// liability that turns to a debit, a receivable that turns to a credit, a voucher dated after
-// the last settings load, and a voucher of the older session that must not count.
+// The closed session: a debit and a credit opening, revenue, expense, an adjustment (a profit
+// and loss account), a liability that turns to a debit, a receivable that turns to a credit, a
+// voucher dated after the last settings load, and a voucher of the older session that must not
+// count.
 TEST_F(SessionClosingTest, BalancesAndStockCarriedIntoBalancedOpenings) {
     account(120002, QStringLiteral("ASSESTS"), 120000);
     account(210001, QStringLiteral("LIABILITIES"), 210000);
@@ -112,9 +126,9 @@ TEST_F(SessionClosingTest, BalancesAndStockCarriedIntoBalancedOpenings) {
         {120002, -400, 0, -400},        // an asset turned credit
         {210001, 50, 50, 0},            // a liability turned debit
         {610001, -700, 0, -700},        // capital
-        {710001, 50, 50, 0},            // adjustment
-        {310001, -300.25, 0, -300.25},  // the net result of -500.25 revenue and 200 expense
-        {410001, 0, 0, 0},              // revenues and expenses open at 0
+        {310001, -250.25, 0, -250.25},  // the result: -500.25 revenue, 200 expense, 50 adjustment
+        {710001, 0, 0, 0},              // revenues, expenses and adjustments open at 0
+        {410001, 0, 0, 0},
         {510001, 0, 0, 0},
         {120001, 0, 0, 0},
     };
@@ -126,24 +140,21 @@ TEST_F(SessionClosingTest, BalancesAndStockCarriedIntoBalancedOpenings) {
         EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("DrAmount")), e.dr) << e.account;
         EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("CrAmount")), e.cr) << e.account;
     }
-    // The new session's trial balance: its openings' debits equal their credits.
-    EXPECT_NEAR(conn().scalar(QStringLiteral("SELECT SUM(OpeningBal) FROM SessionBalances WHERE SessionID = ?"), {s3}).toDouble(),
-                0.0, 1e-9);
-    EXPECT_NEAR(conn().scalar(QStringLiteral("SELECT SUM(DrAmount) + SUM(CrAmount) FROM SessionBalances WHERE SessionID = ?"), {s3})
-                    .toDouble(),
-                0.0, 1e-9);
-    EXPECT_TRUE(ledger::CheckLedger(conn()).isEmpty()) << ledger::CheckLedger(conn()).join(QLatin1Char('|')).toStdString();
+    expectBalancedOpenings(s3);
 
     // The closed session's result, and the closed session's own rows untouched.
     db::RecordSet inc = conn().query(QStringLiteral("SELECT AccountNo, Amount FROM SessionBalancesInc WHERE SessionID = ? "
                                                     "ORDER BY AccountNo"),
                                      {session2});
-    ASSERT_EQ(inc.recordCount(), 2);
+    ASSERT_EQ(inc.recordCount(), 3);
     EXPECT_EQ(inc.integer(QStringLiteral("AccountNo")), 410001);
     EXPECT_DOUBLE_EQ(inc.number(QStringLiteral("Amount")), -500.25);
     inc.moveNext();
     EXPECT_EQ(inc.integer(QStringLiteral("AccountNo")), 510001);
     EXPECT_DOUBLE_EQ(inc.number(QStringLiteral("Amount")), 200);
+    inc.moveNext();
+    EXPECT_EQ(inc.integer(QStringLiteral("AccountNo")), 710001);
+    EXPECT_DOUBLE_EQ(inc.number(QStringLiteral("Amount")), 50);
     EXPECT_DOUBLE_EQ(opening(session2, 110001).number(QStringLiteral("OpeningBal")), 1000);
 
     // Stock: the carried rate keeps the average cost; more out than in opens on the out side.
@@ -169,18 +180,46 @@ TEST_F(SessionClosingTest, BalancesAndStockCarriedIntoBalancedOpenings) {
     EXPECT_DOUBLE_EQ(stock.number(QStringLiteral("StockAmount")), 0);
 }
 
-// Without an equity account the result stays in SessionBalancesInc only.
-TEST_F(SessionClosingTest, NoEquityAccountLeavesTheResultInTheClosedSession) {
-    setOpening(session2, 110001, 0);
-    setOpening(session2, 410001, 0);
+// A closed session with a result needs an equity account to carry it: with none (as delivered),
+// with a heading or with a number no account has, the start is refused and nothing is written;
+// with a Detail account the new session's openings balance.
+TEST_F(SessionClosingTest, AResultNeedsADetailEquityAccount) {
+    account(310001, QStringLiteral("EQUITY"), 300000);
+    account(510001, QStringLiteral("EXPENSES"), 500000);
+    for (qint64 a : {110001, 410001, 510001, 310001})
+        setOpening(session2, a, 0);
     post(session2, QDate(2024, 8, 1), 110001, 410001, 80);
+    post(session2, QDate(2024, 8, 2), 510001, 110001, 30.5);
+    QWidget main;
+    ui::setMainWindow(&main);
+    const int sessions = count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo"));
+    const int balances = count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances"));
+
+    for (const QVariant& equity : {QVariant(), QVariant(0), QVariant(300000), QVariant(399999)}) {
+        SCOPED_TRACE(equity.toString().toStdString());
+        conn().execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = ?"), {equity});
+        ASSERT_TRUE(LoadApplicationSettings());
+        messages().clear();
+        EXPECT_FALSE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
+        ASSERT_EQ(messages().messages().size(), 1);
+        EXPECT_EQ(messages().lastText(), QStringLiteral("Equity Account is not Defined in Application Configuration..."));
+        EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo")), sessions);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances")), balances);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalancesInc")), 0);
+        EXPECT_EQ(gCurrentSessionID, session2);
+        EXPECT_TRUE(main.isEnabled());
+    }
+    ui::setMainWindow(nullptr);
+
+    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = 310001"));
+    ASSERT_TRUE(LoadApplicationSettings());
     ASSERT_TRUE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
     const qint64 s3 = newestSession();
-    EXPECT_DOUBLE_EQ(opening(s3, 110001).number(QStringLiteral("OpeningBal")), 80);
+    EXPECT_DOUBLE_EQ(opening(s3, 110001).number(QStringLiteral("OpeningBal")), 49.5);
+    EXPECT_DOUBLE_EQ(opening(s3, 310001).number(QStringLiteral("OpeningBal")), -49.5);
     EXPECT_DOUBLE_EQ(opening(s3, 410001).number(QStringLiteral("OpeningBal")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalancesInc WHERE SessionID = ? AND AccountNo = 410001"),
-                    {session2}),
-              1);
+    expectBalancedOpenings(s3);
 }
 
 // A start whose first date was opened in advance by a daily closing takes that working date

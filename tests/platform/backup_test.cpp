@@ -5,9 +5,16 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 
+#include "platform/db/Transaction.h"
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -30,6 +37,35 @@ protected:
         auto rs = conn().query(QStringLiteral("SELECT Title, Amount FROM t_Kept ORDER BY KeptID"));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             out << QStringLiteral("%1=%2").arg(rs.text("Title")).arg(rs.number("Amount"));
+        return out;
+    }
+    // A good backup of the database as it stands, its path.
+    QString goodBackup() {
+        const QString file = folder_.filePath(QStringLiteral("good.BAK"));
+        QString error;
+        EXPECT_TRUE(db::backupDatabase(conn(), file, &error)) << error.toStdString();
+        return file;
+    }
+    QByteArray read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void write(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    int tableCount() {
+        return conn().engine() == db::Engine::SQLite
+                   ? conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).toInt()
+                   : conn().scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                                  "WHERE table_schema = current_schema()")).toInt();
+    }
+    QStringList leftovers() {
+        QStringList out;
+        for (const QString& name : QDir(folder_.path()).entryList(QDir::Files))
+            if (name.contains(QStringLiteral(".part")))
+                out << name;
         return out;
     }
     QTemporaryDir folder_;
@@ -104,6 +140,129 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNotABackupAndKeepsTheDatabase) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(db::restoreDatabase(conn(), folder_.filePath(QStringLiteral("none.BAK")), &error));
     EXPECT_EQ(rows(), QStringList{QStringLiteral("still here=5")});
+}
+
+} // namespace
+
+namespace {
+
+// A damaged backup is refused before the live database is touched, and the message says why.
+TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
+    add(QStringLiteral("kept"), 5);
+    const QByteArray good = read(goodBackup());
+    ASSERT_GT(good.size(), 4096);
+    add(QStringLiteral("after the backup"), 6);
+    const QStringList before = rows();
+    const int tables = tableCount();
+
+    // A database of this engine that is sound but holds none of the delivered tables.
+    QByteArray foreign;
+    if (conn().engine() == db::Engine::SQLite) {
+        const QString path = folder_.filePath(QStringLiteral("foreign.db"));
+        {
+            db::Connection other;
+            db::ConnectionSettings s;
+            s.database = path;
+            ASSERT_TRUE(other.open(s));
+            other.execute(QStringLiteral("CREATE TABLE Something (x INTEGER)"));
+        }
+        foreign = read(path);
+    }
+    QByteArray damaged = good;
+    QRandomGenerator random(20);
+    const int middle = good.size() / 2;
+    for (int i = 0; i < qMin(4096, good.size() / 4); ++i)
+        damaged[middle + i] = static_cast<char>(random.bounded(256));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason; // SQLite's reason in the message
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "it is empty"},
+        {"truncated", good.left(good.size() / 2), "it is damaged"},
+        {"damaged page", damaged, "it is damaged"},
+        {"plain text", QByteArray(4096, 'x'), "not a database"},
+        {"foreign", foreign, "it lacks the tables"},
+    };
+    for (const Case& c : cases) {
+        if (QByteArray(c.name) == "foreign" && foreign.isEmpty())
+            continue;
+        SCOPED_TRACE(c.name);
+        const QString file = folder_.filePath(QStringLiteral("bad.BAK"));
+        write(file, c.bytes);
+        QString error;
+        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+        if (conn().engine() == db::Engine::SQLite) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        }
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(tableCount(), tables);
+        // The backup itself is never changed by the attempt.
+        EXPECT_EQ(read(file), c.bytes);
+    }
+    if (conn().engine() == db::Engine::SQLite) {
+        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+}
+
+// Another workstation's open transaction: the restore gives up within the time-out, says so and
+// leaves the live database as it was.
+TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
+    add(QStringLiteral("backed up"), 1);
+    const QString file = goodBackup();
+    add(QStringLiteral("live"), 2);
+    const QStringList before = rows();
+
+    db::Connection other;
+    ASSERT_TRUE(other.open(conn().settings()));
+    auto tx = std::make_unique<db::Transaction>(other);
+    other.execute(QStringLiteral("INSERT INTO t_Kept (Title, Amount) VALUES ('other', 3)"));
+
+    conn().setCommandTimeout(1);
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
+    EXPECT_LT(t.elapsed(), 6000);
+    EXPECT_EQ(error, db::restoreBusyText());
+    tx->commit();
+    tx.reset();
+    EXPECT_EQ(rows(), before + QStringList{QStringLiteral("other=3")});
+
+    // Once the other workstation is done, the same backup restores.
+    other.close();
+    ASSERT_TRUE(db::restoreDatabase(conn(), file, &error)) << error.toStdString();
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("backed up=1")});
+}
+
+// A backup stopped by the file-size limit says why and leaves no part file behind.
+TEST_F(BackupTest, BackupStoppedByAFileSizeLimitLeavesNothingBehind) {
+    for (int i = 0; i < 50; ++i)
+        add(QStringLiteral("row %1 ").arg(i).repeated(20), i);
+    const QString file = folder_.filePath(QStringLiteral("Hospitalbk.BAK"));
+    // Writing past the limit then fails with "File too large" instead of stopping the program
+    // (pg_dump inherits both the limit and the ignored signal).
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 8192;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool ok = db::backupDatabase(conn(), file, &error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+    if (conn().engine() == db::Engine::PostgreSQL) {
+        EXPECT_TRUE(error.startsWith(QStringLiteral("pg_dump failed: "))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+    }
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 // The database layer on both engines: bound values come back unchanged, dates compare as dates,
 // identities, case-insensitive text, amounts, transactions, record sets and the loader.
+#include "OtherWorkstation.h"
 #include "TestDatabase.h"
+
+#include "platform/db/Statement.h"
+
+#include <malloc.h>
 
 #include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
@@ -9,6 +14,10 @@
 #include "platform/db/Transaction.h"
 
 #include <QElapsedTimer>
+#include <QThread>
+
+#include <cmath>
+#include <limits>
 
 using db::DbError;
 using db::RecordSet;
@@ -262,6 +271,77 @@ TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
     EXPECT_LT(t.elapsed(), 4000);
 }
 
+// SQLite: a transaction that reads before it writes while another workstation writes. Begun as
+// a reader it would fail at its first write at once ("database is locked"); it waits instead
+// and succeeds after the other has committed.
+TEST_F(DbLayer, SQLiteTransactionThatReadsThenWritesWaitsForAnotherWriter) {
+    if (conn().engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "PostgreSQL writers of different rows do not wait for each other";
+    insert(QStringLiteral("first"));
+    db::Transaction writer(conn());
+    insert(QStringLiteral("writer"));
+
+    qint64 waited = 0;
+    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+        QElapsedTimer t;
+        t.start();
+        db::Transaction tx(c);
+        const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt();
+        c.execute(QStringLiteral("INSERT INTO t_Probe (Title, Code) VALUES ('reader', ?)"), {rows});
+        tx.commit();
+        waited = t.elapsed();
+    });
+    QThread::msleep(400);
+    EXPECT_FALSE(other.done()); // waiting, not failed
+    writer.commit();
+    const QString error = other.join();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_GE(waited, 300);
+    // It read after the writer had committed: it counted both earlier rows.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Code FROM t_Probe WHERE Title = 'reader'")).toInt(), 2);
+}
+
+TEST_F(DbLayer, NumbersThatAreNotFiniteAreNeverStored) {
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()}) {
+        EXPECT_THROW(insert(QStringLiteral("bad"), bad), DbError) << bad;
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt(), 0);
+}
+
+// Typed text in a LIKE matches itself: '%', '_' and '\' are no wildcards, and the comparison
+// ignores case as the column does.
+TEST_F(DbLayer, TypedTextInALikeMatchesOnlyItself) {
+    for (const char* title : {"50% off", "50x off", "a_b", "axb", "back\\slash", "backXslash", "Plain"})
+        insert(QLatin1String(title));
+    struct Case {
+        const char* typed;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"%", {"50% off"}},
+        {"_", {"a_b"}},
+        {"A_B", {"a_b"}},
+        {"\\", {"back\\slash"}},
+        {"k\\s", {"back\\slash"}},
+        {"plain", {"Plain"}},
+        {"%%", {}},
+    };
+    const db::Dialect dialect(conn());
+    for (const Case& c : cases) {
+        for (const QString& condition : {db::Dialect::like(QStringLiteral("Title"), QStringLiteral("?")),
+                                         dialect.likeNoCase(QStringLiteral("Title"), QStringLiteral("?"))}) {
+            RecordSet rs = conn().query(QStringLiteral("SELECT Title FROM t_Probe WHERE %1 ORDER BY ProbeID").arg(condition),
+                                        {db::Dialect::likeContains(QLatin1String(c.typed))});
+            QStringList found;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                found << rs.text(QStringLiteral("Title"));
+            EXPECT_EQ(found, c.found) << c.typed << " " << condition.toStdString();
+        }
+    }
+    EXPECT_EQ(db::Dialect::likeLiteral(QStringLiteral("1_2%3\\")), QStringLiteral("1\\_2\\%3\\\\"));
+}
+
 TEST(Rounding, HalvesGoToTheEvenDigit) {
     struct Case {
         double value;
@@ -351,6 +431,33 @@ TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
     EXPECT_THROW(d->scalar(QStringLiteral("SELECT COUNT(*) FROM t_Party")), DbError);
     testsupport::dropDatabase(std::move(c));
     testsupport::dropDatabase(std::move(d));
+}
+
+// A forward-only read hands over each row once and keeps none: reading 100,000 rows takes no more
+// memory than reading one, where a record set holds every cell.
+TEST_F(DbLayer, AForwardOnlyReadKeepsNoRows) {
+    const db::Statement rows(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                            "SELECT i AS Id, 'Entry number ' || i AS Narration FROM n"),
+                             {100000});
+    const auto allocated = [] { return static_cast<qint64>(mallinfo2().uordblks); };
+    const qint64 base = allocated();
+    qint64 peak = 0;
+    qint64 sum = 0;
+    QString last;
+    const int n = conn().forEach(rows, [&](const db::Row& row) {
+        sum += row.integer(QStringLiteral("id"));
+        last = row.text(QStringLiteral("NARRATION"));
+        peak = std::max(peak, allocated() - base);
+    });
+    EXPECT_EQ(n, 100000);
+    EXPECT_EQ(sum, qint64(100000) * 100001 / 2);
+    EXPECT_EQ(last, QStringLiteral("Entry number 100000"));
+    EXPECT_LT(peak, 2 * 1024 * 1024);
+
+    const qint64 before = allocated();
+    const db::RecordSet held = conn().query(rows);
+    EXPECT_EQ(held.recordCount(), 100000);
+    EXPECT_GT(allocated() - before, 4 * peak); // what holding the rows costs
 }
 
 } // namespace

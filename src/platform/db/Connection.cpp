@@ -2,6 +2,7 @@
 
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Statement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -9,6 +10,7 @@
 #include <QTimeZone>
 
 #include <atomic>
+#include <cmath>
 
 namespace db {
 
@@ -79,8 +81,16 @@ ConnectionSettings ConnectionSettings::fromPostgresText(const QString& text) {
     return s;
 }
 
-DbError::DbError(const QString& message, const QString& sql)
-    : std::runtime_error(message.toStdString()), message_(message), sql_(sql) {}
+DbError::DbError(const QString& message, const QString& sql, const QString& nativeCode)
+    : std::runtime_error(message.toStdString()), message_(message), sql_(sql),
+      nativeCode_(nativeCode) {}
+
+bool DbError::isUniqueViolation() const {
+    // PostgreSQL: SQLSTATE unique_violation. SQLite reports every constraint as one result
+    // code, so its message tells a unique index apart (a primary key counts as one too).
+    return nativeCode_ == QLatin1String("23505") ||
+           message_.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
+}
 
 Connection::~Connection() { close(); }
 
@@ -147,23 +157,52 @@ void Connection::setCommandTimeout(int seconds) {
     }
 }
 
+Connection& current() {
+    if (!gConnection)
+        throw DbError(QStringLiteral("The database connection is not open."), QString());
+    return *gConnection;
+}
+
+namespace {
+
+[[noreturn]] void fail(const QSqlError& error, const QString& sql) {
+    throw DbError(error.text(), sql, error.nativeErrorCode());
+}
+
+bool isNotFinite(const QVariant& value) {
+    const int type = value.metaType().id();
+    return (type == QMetaType::Double || type == QMetaType::Float) && !value.isNull() &&
+           !std::isfinite(value.toDouble());
+}
+
+} // namespace
+
 QSqlQuery Connection::run(const QString& sql, const QVariantList& params) {
     if (!isOpen())
         throw DbError(QStringLiteral("The database connection is not open."), sql);
+    ++statements_;
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
         // A statement without values runs as it is: PostgreSQL cannot prepare DDL.
         if (!q.exec(sql))
-            throw DbError(q.lastError().text(), sql);
+            fail(q.lastError(), sql);
         return q;
     }
+    // SQLite would store NaN and infinity as they are and PostgreSQL's NUMERIC takes them too;
+    // no amount, rate or quantity of this system is ever one of them.
+    for (const QVariant& p : params) {
+        if (isNotFinite(p))
+            throw DbError(QStringLiteral("The value %1 is not a finite number and cannot be stored.")
+                              .arg(p.toDouble()),
+                          sql);
+    }
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text(), sql);
+        fail(q.lastError(), sql);
     for (const QVariant& p : params)
         q.addBindValue(bindable(p));
     if (!q.exec())
-        throw DbError(q.lastError().text(), sql);
+        fail(q.lastError(), sql);
     return q;
 }
 
@@ -176,6 +215,21 @@ RecordSet Connection::query(const QString& sql, const QVariantList& params) {
     RecordSet rs;
     rs.load(*this, sql, params);
     return rs;
+}
+
+RecordSet Connection::query(const Statement& statement) {
+    return query(statement.sql, statement.params);
+}
+
+int Connection::forEach(const Statement& statement, const std::function<void(const Row&)>& each) {
+    QSqlQuery q = run(statement.sql, statement.params);
+    Row row(q);
+    int n = 0;
+    while (q.next()) {
+        each(row);
+        ++n;
+    }
+    return n;
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params,
@@ -198,8 +252,15 @@ void Connection::beginTransaction() {
     if (transactionDepth_ > 0)
         throw DbError(QStringLiteral("A transaction is already open on this connection."),
                       QString());
-    if (!db_.transaction())
-        throw DbError(db_.lastError().text(), QStringLiteral("BEGIN"));
+    if (engine() == Engine::SQLite) {
+        // Every transaction of the program may write. Taking the write lock at BEGIN makes a
+        // busy database wait for the command time-out here; a transaction that began as a
+        // reader would instead fail at its first write, at once, with "database is locked"
+        // (SQLite cannot wait for a lock upgrade without risking a deadlock).
+        run(QStringLiteral("BEGIN IMMEDIATE"), {});
+    } else if (!db_.transaction()) {
+        fail(db_.lastError(), QStringLiteral("BEGIN"));
+    }
     transactionDepth_ = 1;
 }
 
@@ -207,10 +268,10 @@ void Connection::commitTransaction() {
     if (transactionDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
     if (!db_.commit()) {
-        const QString error = db_.lastError().text();
+        const QSqlError error = db_.lastError();
         db_.rollback();
         transactionDepth_ = 0;
-        throw DbError(error, QStringLiteral("COMMIT"));
+        fail(error, QStringLiteral("COMMIT"));
     }
     transactionDepth_ = 0;
 }

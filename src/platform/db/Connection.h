@@ -5,11 +5,16 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <stdexcept>
+
+class QSqlQuery;
 
 namespace db {
 
 class RecordSet;
+class Row;
+struct Statement;
 
 enum class Engine { SQLite, PostgreSQL };
 
@@ -31,22 +36,29 @@ struct ConnectionSettings {
     static ConnectionSettings fromPostgresText(const QString& text);
 };
 
-// A database error that no caller expected: the statement, what the engine said.
+// A database error that no caller expected: the statement, what the engine said, and the
+// engine's own error code (PostgreSQL's SQLSTATE, SQLite's result code) when it gave one.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& message, const QString& sql);
+    DbError(const QString& message, const QString& sql, const QString& nativeCode = QString());
     const QString& message() const { return message_; }
     const QString& sql() const { return sql_; }
+    const QString& nativeCode() const { return nativeCode_; }
+    // The statement would have stored a second row under a unique index: a number another
+    // workstation took first, for instance.
+    bool isUniqueViolation() const;
 
 private:
     QString message_;
     QString sql_;
+    QString nativeCode_;
 };
 
 // The one connection of the program. Every statement takes bound parameters ('?' placeholders):
 // typed text never becomes SQL text. Numbers bind as numbers, dates as QDate, empty choices as a
 // null QVariant, check boxes as 1/0. Fractional numbers are bound with 4 decimals, as amounts
-// are stored. A failed statement throws DbError.
+// are stored; a number that is not finite (NaN, infinity) is never bound: the statement throws
+// DbError instead. A failed statement throws DbError.
 class Connection {
 public:
     Connection() = default;
@@ -73,6 +85,10 @@ public:
     int execute(const QString& sql, const QVariantList& params = {});
     // Runs a query and reads all its rows into memory.
     RecordSet query(const QString& sql, const QVariantList& params = {});
+    RecordSet query(const Statement& statement);
+    // Reads a query forward only, one row at a time, keeping none: `each` sees every row once.
+    // The number of rows read. For results too large to hold (listings, exports).
+    int forEach(const Statement& statement, const std::function<void(const Row&)>& each);
     // The first column of the first row, or `fallback` when there is no row or it is NULL.
     QVariant scalar(const QString& sql, const QVariantList& params = {},
                     const QVariant& fallback = QVariant());
@@ -81,6 +97,9 @@ public:
                              const QString& keyColumn);
 
     bool inTransaction() const { return transactionDepth_ > 0; }
+
+    // Statements run on this connection so far (what a test counts to see a window's cost).
+    qint64 statementCount() const { return statements_; }
 
 private:
     friend class Transaction;
@@ -96,10 +115,13 @@ private:
     QString lastError_;
     int timeoutSeconds_ = 0;
     int transactionDepth_ = 0;
+    qint64 statements_ = 0;
 };
 
 // The program's one connection (the frame sets it after login; tests set it per test).
 extern Connection* gConnection;
+// The one connection; DbError "The database connection is not open." when there is none.
+Connection& current();
 
 // The value to bind for a choice that may be empty: NULL when `id` is 0 or less.
 QVariant nullIfZero(qint64 id);

@@ -49,9 +49,31 @@ QString Dialect::dateOf(const QString& e) const {
                                      : QStringLiteral("CAST(%1 AS DATE)").arg(e);
 }
 
+QString Dialect::likeLiteral(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += ch;
+    }
+    return out;
+}
+
+QString Dialect::likeContains(const QString& text) {
+    return QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%');
+}
+
+QString Dialect::like(const QString& e, const QString& pattern) {
+    // Both engines read the literal '\' as one backslash (PostgreSQL with its standard
+    // conforming strings, the default since 9.1).
+    return QStringLiteral("(%1 LIKE %2 ESCAPE '\\')").arg(e, pattern);
+}
+
 QString Dialect::likeNoCase(const QString& e, const QString& pattern) const {
-    return engine_ == Engine::SQLite ? QStringLiteral("(%1 LIKE %2)").arg(e, pattern)
-                                     : QStringLiteral("(CAST(%1 AS TEXT) ILIKE %2)").arg(e, pattern);
+    return engine_ == Engine::SQLite
+               ? QStringLiteral("(%1 LIKE %2 ESCAPE '\\')").arg(e, pattern)
+               : QStringLiteral("(CAST(%1 AS TEXT) ILIKE %2 ESCAPE '\\')").arg(e, pattern);
 }
 
 QString Dialect::toText(const QString& e) const {

@@ -29,7 +29,19 @@ public:
     QString daysBetween(const QString& fromExpr, const QString& toExpr) const;
     // The date part of a date-time expression.
     QString dateOf(const QString& dateTimeExpr) const;
-    // LIKE without regard to case for expressions that are not case-insensitive columns.
+    // Typed text in a LIKE: every LIKE on text a user typed binds its pattern built by
+    // likeLiteral / likeContains and compares through like / likeNoCase, so '%' and '_' typed
+    // in a search box are matched as themselves, not as wildcards.
+    //
+    // The typed text as a pattern that matches exactly that text: '\', '%' and '_' are escaped
+    // with '\', the escape character that like() and likeNoCase() name.
+    static QString likeLiteral(const QString& text);
+    // "%text%" with the text escaped: the pattern of a "contains" search.
+    static QString likeContains(const QString& text);
+    // `expr LIKE patternExpr` with '\' as the escape character (both engines spell it alike);
+    // case-insensitive columns compare without regard to case, as everywhere.
+    static QString like(const QString& expr, const QString& patternExpr);
+    // The same without regard to case, for expressions that are not case-insensitive columns.
     QString likeNoCase(const QString& expr, const QString& patternExpr) const;
     // An expression as text / as a whole number.
     QString toText(const QString& expr) const;

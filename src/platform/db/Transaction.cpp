@@ -4,6 +4,20 @@
 
 namespace db {
 
+namespace {
+
+// A stable 32-bit code of a name: the same on every workstation and in every run.
+qint32 nameCode(const QString& name) {
+    quint32 h = 2166136261u;
+    for (const char ch : name.toLower().toUtf8()) {
+        h ^= static_cast<unsigned char>(ch);
+        h *= 16777619u;
+    }
+    return static_cast<qint32>(h);
+}
+
+} // namespace
+
 Transaction::Transaction(Connection& connection) : connection_(connection) {
     connection_.beginTransaction();
     active_ = true;
@@ -27,5 +41,19 @@ void Transaction::rollback() {
     active_ = false;
     connection_.rollbackTransaction();
 }
+
+void lockNumberSeries(Connection& c, const QString& table, const QString& series,
+                      qint64 sessionId) {
+    if (!c.inTransaction() || c.engine() != Engine::PostgreSQL)
+        return;
+    // Held until the transaction ends; other takers of the series and session wait here. Two
+    // series whose codes collide only wait for each other, they never share a number.
+    c.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
+             {nameCode(table.trimmed() + QLatin1Char('/') + series.trimmed()),
+              static_cast<qint32>(sessionId)});
+}
+
+SaveRefused::SaveRefused(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message) {}
 
 } // namespace db

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+
+#include <stdexcept>
+
 namespace db {
 
 class Connection;
@@ -7,6 +12,10 @@ class Connection;
 // One transaction on the one connection. The guard rolls back unless commit() was called, so an
 // exception or an early return leaves nothing written. Shared procedures never open one: they
 // work inside their caller's.
+//
+// On SQLite every transaction takes the database's write lock at its start (BEGIN IMMEDIATE):
+// a transaction may always write, and a busy database makes it wait for the command time-out at
+// its start instead of failing at its first write.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -21,6 +30,34 @@ public:
 private:
     Connection& connection_;
     bool active_ = false;
+};
+
+// The lock of one number series: the document or voucher numbers of `series` in `table` and
+// session `sessionId` (a voucher prefix such as "JV-" in "Voucher", a document kind such as
+// "SALES" in "data_SalesInfo"; table and series compare without regard to case). Whoever takes
+// a number of the series inside a save takes this lock first, reads the highest number and
+// writes the next one before the transaction ends; a second workstation doing the same waits
+// here until the first has committed or rolled back, so both never read the same highest
+// number. Every taker of one series must name it alike: kinds of documents that share a
+// series (typed and posted vouchers of one prefix) share its lock.
+//
+// PostgreSQL: a transaction-scoped advisory lock, waiting at most the command time-out.
+// SQLite: nothing more to take, the transaction holds the database's write lock since its start.
+// Outside a transaction nothing is locked: a number read there is only a proposal.
+void lockNumberSeries(Connection& connection, const QString& table, const QString& series,
+                      qint64 sessionId);
+
+// A save refused for a reason the user must be told, thrown by a shared procedure inside the
+// caller's transaction (an amount that cannot be stored, an unbalanced voucher, a missing
+// account). The caller's guard rolls the whole save back; the windows show message() as it
+// stands (critical icon) and keep what the user typed.
+class SaveRefused : public std::runtime_error {
+public:
+    explicit SaveRefused(const QString& message);
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
 };
 
 } // namespace db
