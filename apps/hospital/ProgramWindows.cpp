@@ -4,9 +4,11 @@
 #include "frame/frm_About.h"
 #include "ledger/Registration.h"
 #include "setup/Registration.h"
+#include "staff/Registration.h"
 
 void registerProgramWindows() {
     frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
     ledger::registerWindows();
     setup::registerWindows();
+    staff::registerWindows();
 }

@@ -170,6 +170,10 @@ protected:
             QStringLiteral("SessionID"));
         conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
                        {today, session});
+        // The master rows a window needs before it opens (a window without them says so and
+        // closes): one staff group for the employees window.
+        conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
+                       {QStringLiteral("Doctors")});
         login::rebuildRightsObjects(conn(), menu::mainMenuItems());
         login::writeRightsLetters(conn(), 1, QString(menu::mainMenuItems().size(), QLatin1Char('Q')));
         login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("Test server"));
@@ -221,7 +225,9 @@ TEST_P(EveryWindow, OpensFromTheMainWindowWithItsCaptionsWhole) {
     ASSERT_TRUE(window) << "the window did not open; messages: "
                         << messages().texts().join(QStringLiteral(" | ")).toStdString();
     settle();
-    ASSERT_TRUE(window && window->isVisible());
+    ASSERT_TRUE(window && window->isVisible())
+        << "the window closed as it opened; messages: "
+        << messages().texts().join(QStringLiteral(" | ")).toStdString();
 
     QStringList cut = cutCaptions(window);
     shoot(name);

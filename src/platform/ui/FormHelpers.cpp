@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -217,6 +218,17 @@ void NumericKeyFilter(QLineEdit* box) {
 
 bool IsNumericBox(const QLineEdit* box) {
     return box && box->property(kNumericProperty).toBool();
+}
+
+void LimitTextLength(QPlainTextEdit* box, int maxLength) {
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
+        const QString text = box->toPlainText();
+        if (text.size() <= maxLength)
+            return;
+        const QSignalBlocker block(box);
+        box->setPlainText(text.left(maxLength));
+        box->moveCursor(QTextCursor::End);
+    });
 }
 
 KeyboardRules::KeyboardRules(QWidget* window) : QObject(window), window_(window) {}
