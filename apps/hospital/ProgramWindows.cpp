@@ -3,6 +3,7 @@
 #include "frame/WindowRegistry.h"
 #include "frame/frm_About.h"
 #include "ledger/Registration.h"
+#include "patients/Registration.h"
 #include "setup/Registration.h"
 #include "staff/Registration.h"
 
@@ -11,4 +12,5 @@ void registerProgramWindows() {
     ledger::registerWindows();
     setup::registerWindows();
     staff::registerWindows();
+    patients::registerWindows();
 }
