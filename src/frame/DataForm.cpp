@@ -53,6 +53,11 @@ private:
 
 void DataForm::setEnterTarget(QWidget* field, QWidget* target) { new EnterTarget(field, target); }
 
+void DataForm::setFieldsFrame(QWidget* frame) {
+    fieldsFrame_ = frame;
+    ui::KeepDisabledFieldsReadable(frame);
+}
+
 DataForm::Prerequisite::Prerequisite(const QString& table) : table(table) {
     static const QHash<QString, QString> messages{
         {QStringLiteral("sessioninfo"),
@@ -187,12 +192,13 @@ void DataForm::firstActivation() {
 }
 
 bool DataForm::event(QEvent* e) {
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
     if (e->type() == QEvent::WindowActivate && loaded_) {
         if (mode_ == ModeBrowse) {
             if (const std::optional<qint64> key = takeSearchAnswer())
                 ShowKey(*key);
         }
-        if (cmd_New->isEnabled())
+        if (!fromMessageBox && cmd_New->isEnabled())
             cmd_New->setFocus();
     }
     return QWidget::event(e);
