@@ -1,5 +1,6 @@
 #include "frame/Main.h"
 #include "ledger/Registration.h"
+#include "parties/Registration.h"
 #include "setup/Registration.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     // Each subsystem registers the windows that the menu and toolbar open.
     ledger::registerWindows();
     setup::registerWindows();
+    parties::registerWindows();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();

@@ -124,7 +124,7 @@ QWidget* DataForm::firstEntryWidget() const {
     // The field made first (the focus chain follows the order of making) that is entered.
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         const frame::Field* f = fields_.fieldOf(w);
-        if (f && !f->showOnly && !f->code)
+        if (f && f->entered && !f->showOnly && !f->code)
             return w;
     }
     return nullptr;
@@ -346,12 +346,13 @@ bool DataForm::layerSaveCheck() {
 }
 
 qint64 DataForm::insertRecord(db::Connection& c) {
-    const db::Statement s = fields_.insertStatement(options_.tableName, options_.audit, c);
+    const db::Statement s = fields_.insertStatement(options_.tableName, options_.audit, c, columnsBesideFields());
     return c.insertReturningId(s.sql, s.params, options_.keyColumn);
 }
 
 void DataForm::updateRecord(db::Connection& c, qint64 key) {
-    const db::Statement s = fields_.updateStatement(options_.tableName, options_.keyColumn, key, options_.audit, c);
+    const db::Statement s =
+        fields_.updateStatement(options_.tableName, options_.keyColumn, key, options_.audit, c, columnsBesideFields());
     c.execute(s.sql, s.params);
 }
 
@@ -447,6 +448,14 @@ void DataForm::Delete() {
     });
 }
 
+bool DataForm::refuseWhenUsed(const QString& table, const QString& column, qint64 key, const QString& message) {
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column);
+    if (db::current().scalar(sql, {key}, 0).toInt() == 0)
+        return false;
+    ui::msgCritical(message, QStringLiteral("Delete Confirmation"), this);
+    return true;
+}
+
 void DataForm::Close() {
     if (mode_ == ModeBrowse) {
         ui::closeChildWindow(this);
@@ -457,6 +466,8 @@ void DataForm::Close() {
         return;
     if (options_.cancelShowsNewest) {
         guarded(QStringLiteral("cancelling"), [this] { browseNewest(); });
+        if (cancelFocus_ && cancelFocus_->isEnabled())
+            cancelFocus_->setFocus();
         return;
     }
     // Back to the record shown before New or Edit, as it is stored.

@@ -131,6 +131,8 @@ protected:
     void setFieldsFrame(QWidget* frame) { fieldsFrame_ = frame; }
     // Enter in `field` sends the focus to `target` (when enabled) instead of the next tab stop.
     void setEnterTarget(QWidget* field, QWidget* target);
+    // Where the focus goes after a confirmed Cancel (when enabled); default: nowhere in particular.
+    void setCancelFocus(QWidget* widget) { cancelFocus_ = widget; }
 
     // ---- what a window gives (all optional but the table and key) ----
     // The base statement of the navigation; default: every column of the table.
@@ -144,6 +146,8 @@ protected:
     virtual bool validate() { return true; }
     // The first field the focus goes to on New and Edit; default: the first entry field.
     virtual QWidget* firstField() const { return firstEntryWidget(); }
+    // Columns the default insert and update write besides the fields (a parent chosen outside them).
+    virtual QList<frame::ColumnValue> columnsBesideFields() const { return {}; }
     // Writes: by default the field table's insert and update; `afterInsert` writes dependent rows.
     virtual qint64 insertRecord(db::Connection& c);
     virtual void afterInsert(db::Connection& c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
@@ -151,6 +155,9 @@ protected:
     virtual void deleteRecord(db::Connection& c, qint64 key);
     // The window's own delete checks; true (after its message) refuses the delete.
     virtual bool refuseDelete(qint64 key) { Q_UNUSED(key); return false; }
+    // One such check: when a row of `table` holds `key` in `column` (names of the window's own,
+    // never typed text), `message` is shown (critical, "Delete Confirmation") and it is true.
+    bool refuseWhenUsed(const QString& table, const QString& column, qint64 key, const QString& message);
     // A window with a search button opens its search window here; the answer is taken on the
     // next activation.
     virtual void openSearch() {}
@@ -214,4 +221,5 @@ private:
     int rightFlags_ = 0;
     NavigationState nav_;
     QWidget* fieldsFrame_ = nullptr;
+    QWidget* cancelFocus_ = nullptr;
 };

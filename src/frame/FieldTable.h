@@ -38,6 +38,14 @@ struct Field {
         : column(std::move(column)), widget(widget), kind(kind), required(std::move(required)),
           unique(std::move(unique)), title(std::move(title)), showOnly(showOnly), code(code) {}
 
+    // A field shown, cleared and written back as shown, but never open to entry (a flag that only
+    // delivered data changes): a new record stores its cleared value, an update the value shown.
+    static Field locked(QString column, QWidget* widget, FieldKind kind = FieldKind::Flag) {
+        Field f(std::move(column), widget, kind);
+        f.entered = false;
+        return f;
+    }
+
     QString column;
     QWidget* widget = nullptr;
     FieldKind kind = FieldKind::CleanText;
@@ -52,6 +60,8 @@ struct Field {
     // A numeric code: shown, never entered, the highest code of the table + 1 on New, written by
     // the insert only.
     bool code = false;
+    // False for a locked field (see locked()).
+    bool entered = true;
 };
 
 // A column an insert writes besides the fields (a document's number and session).
@@ -87,7 +97,7 @@ public:
     // leaves its combo without a choice, a Null date a nullable box empty.
     void show(const db::RecordSet& record) const;
     void clear() const;
-    // Enables the fields that are entered (never a show-only field or a code).
+    // Enables the fields that are entered (never a show-only, locked or code field).
     void enable(bool enabled) const;
 
     // The first field left empty that must not be: its message under its title, the focus on
@@ -109,9 +119,10 @@ public:
     // included.
     db::Statement insertStatement(const QString& table, const AuditColumns& audit, const db::Connection& c,
                                   const QList<ColumnValue>& extra = {}) const;
-    // UPDATE table SET written columns, audit columns WHERE key = ?.
+    // UPDATE table SET written columns, `extra`, audit columns WHERE key = ?.
     db::Statement updateStatement(const QString& table, const QString& keyColumn, qint64 key,
-                                  const AuditColumns& audit, const db::Connection& c) const;
+                                  const AuditColumns& audit, const db::Connection& c,
+                                  const QList<ColumnValue>& extra = {}) const;
 
 private:
     QList<Field> fields_;

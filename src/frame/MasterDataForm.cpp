@@ -12,15 +12,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
-namespace {
-
-
-} // namespace
 
 DataForm::Options MasterDataForm::coreOptions(const Options& m) {
     DataForm::Options o;
@@ -37,15 +34,25 @@ DataForm::Options MasterDataForm::coreOptions(const Options& m) {
     o.cancelShowsNewest = true;
     o.duplicateTitle = m.duplicateTitle;
     o.openEntryTitle = m.openEntryTitle;
+    o.checkReferences = m.checkReferences;
     return o;
 }
 
 MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
     : DataForm(coreOptions(options), parent), master_(options) {
     auto* layout = new QVBoxLayout(this);
+    // Fields and buttons above the list, or on its left.
+    QBoxLayout* entry = layout;
+    QHBoxLayout* beside = nullptr;
+    if (master_.listBeside) {
+        beside = new QHBoxLayout();
+        entry = new QVBoxLayout();
+        beside->addLayout(entry);
+        layout->addLayout(beside, 1);
+    }
     fields_ = ui::make<QFrame>(this, "fra_Fields");
     fields_->setFrameShape(QFrame::StyledPanel);
-    layout->addWidget(fields_);
+    entry->addWidget(fields_);
     setFieldsFrame(fields_);
     createButtons();
 
@@ -57,12 +64,18 @@ MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
     for (QPushButton* b : {cmd_Search, cmd_New, cmd_Edit, cmd_Delete, cmd_Close})
         if (b)
             buttons->addWidget(b);
-    layout->addLayout(buttons);
+    entry->addLayout(buttons);
 
     grd_List = new ui::FlexGrid(this);
     grd_List->setObjectName(master_.gridName);
     grd_List->setWordWrap(true);
-    layout->addWidget(grd_List, 1);
+    grd_List->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    if (beside) {
+        entry->addStretch(1);
+        beside->addWidget(grd_List, 1);
+    } else {
+        layout->addWidget(grd_List, 1);
+    }
     connect(grd_List, &QTableWidget::currentCellChanged, this, [this] { onGridRowChanged(); });
     connect(grd_List, &QTableWidget::cellClicked, this, [this] { onGridRowChanged(); });
     layout->addWidget(stb_Message);
@@ -82,10 +95,32 @@ void MasterDataForm::setCaption(const QString& caption) {
 
 void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
     parentFilter_ = combo;
-    connect(combo, &ui::DataCombo::activated, this, [this] {
-        if (FormMode() == ModeBrowse)
-            guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
+    connect(combo, &ui::DataCombo::choiceChanged, this, [this] {
+        if (loaded() && FormMode() == ModeBrowse)
+            reloadRecords();
     });
+}
+
+void MasterDataForm::reloadRecords() {
+    guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
+}
+
+QList<frame::ColumnValue> MasterDataForm::columnsBesideFields() const {
+    if (!parentFilter_ || master_.parentColumn.isEmpty())
+        return {};
+    return {{master_.parentColumn, parentFilter_->hasChoice() ? QVariant(parentFilter_->boundId())
+                                                              : QVariant(QMetaType(QMetaType::LongLong))}};
+}
+
+void MasterDataForm::keyPressEvent(QKeyEvent* event) {
+    // Reaches the window when the control with the focus has no use for the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cmd_Close->isEnabled())
+            cmd_Close->click();
+        event->accept();
+        return;
+    }
+    DataForm::keyPressEvent(event);
 }
 
 db::Statement MasterDataForm::baseStatement() const {
@@ -125,6 +160,17 @@ void MasterDataForm::layerBrowsing() {
 
 void MasterDataForm::layerRecordShown() { selectCurrentListRow(); }
 
+void MasterDataForm::layerSaved(bool adding) {
+    const Options::Scroll& rule = master_.saveScroll;
+    const int row = grd_List->row();
+    if (adding && rule.beyond > 0 && row >= 1 && row - topListRow() > rule.beyond)
+        setTopListRow(row - rule.back);
+}
+
+int MasterDataForm::topListRow() const { return grd_List->verticalScrollBar()->value() + 1; }
+
+void MasterDataForm::setTopListRow(int row) { grd_List->verticalScrollBar()->setValue(qMax(0, row - 1)); }
+
 void MasterDataForm::fillList() {
     const QSignalBlocker block(grd_List);
     grd_List->setRows(1);
@@ -140,6 +186,9 @@ void MasterDataForm::fillList() {
             grd_List->setTextMatrix(r, c, text);
         }
     }
+    const Options::Scroll& rule = master_.fillScroll;
+    if (rule.beyond > 0 && grd_List->rows() > rule.beyond)
+        setTopListRow(grd_List->rows() - rule.back);
 }
 
 void MasterDataForm::selectListRow(int row) {
@@ -154,14 +203,18 @@ void MasterDataForm::selectListRow(int row) {
 }
 
 void MasterDataForm::selectCurrentListRow() {
-    // The list row of the record shown (the newest one after a load).
+    // The list row of the record shown (the newest one after a load); none when the list leaves
+    // the record out (a discontinued one, say).
     for (int r = 1; r < grd_List->rows(); ++r) {
         if (grd_List->textMatrix(r, 0).toLongLong() == navigation().currentKey) {
             selectListRow(r);
             return;
         }
     }
-    selectListRow(grd_List->rows() - 1);
+    gridGuard_ = true;
+    grd_List->setCurrentCell(-1, -1);
+    grd_List->clearSelection();
+    gridGuard_ = false;
 }
 
 void MasterDataForm::onGridRowChanged() {

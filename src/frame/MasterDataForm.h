@@ -39,8 +39,23 @@ public:
         QList<ListColumn> list;
         QString listOrder;
         QString gridName = QStringLiteral("grd_List");
-        // The parent column that a parent filter combo restricts the records to.
+        // The parent column that a parent filter combo restricts the records to, and that the
+        // insert and the update write from it (NULL without a choice).
         QString parentColumn;
+        // Delete asks TableRelationships first.
+        bool checkReferences = true;
+        // A scroll of the list: when the row in question lies more than `beyond` rows below the
+        // top visible row, the top visible row becomes that row less `back`. 0: no rule.
+        struct Scroll {
+            int beyond = 0;
+            int back = 0;
+        };
+        // After a new record is saved, for its list row.
+        Scroll saveScroll;
+        // After the list is filled, for its last row.
+        Scroll fillScroll;
+        // The list stands on the right of the fields and buttons instead of below them.
+        bool listBeside = false;
         QString cancelQuestion = QStringLiteral("Do you want to Cancel Current Operation");
         QString cancelTitle = QStringLiteral("Cancel Confirmation");
         // The titles of the pattern's own refusals: no record to edit or delete, a repeated
@@ -56,20 +71,32 @@ protected:
     // The frame the window puts its entry fields in, and the caption put above it.
     QFrame* fieldsFrame() const { return fields_; }
     void setCaption(const QString& caption);
+    // The combo whose choice restricts the records (Options::parentColumn): every change of its
+    // choice while browsing, the user's or the window's own, shows the newest record under the
+    // new restriction; it is locked while entering, and a new record takes the parent chosen.
     void setParentFilter(ui::DataCombo* combo);
     ui::DataCombo* parentFilter() const { return parentFilter_; }
+    // Shows the newest record under the current restriction, with the list filled again.
+    void reloadRecords();
 
     // The navigation's base, restricted to the parent chosen in the parent filter.
     db::Statement baseStatement() const override;
     // The list: by default the list columns of the base statement in the list order.
     virtual db::Statement listStatement() const;
+    QList<frame::ColumnValue> columnsBesideFields() const override;
+    // Esc is a click on cmd_Close: Cancel while entering, Close while browsing.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static DataForm::Options coreOptions(const Options& options);
     void layerFields(int state) override;
     void layerBrowsing() override;
     void layerRecordShown() override;
+    void layerSaved(bool adding) override;
     void fillList();
+    // The top visible data row of the list (1-based, as the grid counts its rows).
+    int topListRow() const;
+    void setTopListRow(int row);
     void selectListRow(int row);
     void selectCurrentListRow();
     void onGridRowChanged();
