@@ -2,6 +2,7 @@
 #include "ledger/Registration.h"
 #include "parties/Registration.h"
 #include "setup/Registration.h"
+#include "staff/Registration.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     ledger::registerWindows();
     setup::registerWindows();
     parties::registerWindows();
+    staff::registerWindows();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();

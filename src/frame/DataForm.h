@@ -133,6 +133,9 @@ protected:
     void setEnterTarget(QWidget* field, QWidget* target);
     // Where the focus goes after a confirmed Cancel (when enabled); default: nowhere in particular.
     void setCancelFocus(QWidget* widget) { cancelFocus_ = widget; }
+    // Fields that clearing leaves as they are, so that New (and a record shown without a value)
+    // carries their values over: a parent chosen, a designation.
+    void setKeptOnClear(const QList<QWidget*>& fields) { keptOnClear_ = fields; }
 
     // ---- what a window gives (all optional but the table and key) ----
     // The base statement of the navigation; default: every column of the table.
@@ -142,6 +145,8 @@ protected:
     virtual void showRecord(const db::RecordSet& record) { Q_UNUSED(record); }
     virtual void clearRecord() {}
     virtual void enableFields(bool enabled) { Q_UNUSED(enabled); }
+    // The window's own save checks that come before the required fields (message, focus, false).
+    virtual bool validateFirst() { return true; }
     // The window's own save checks, after the required fields (message, focus, false).
     virtual bool validate() { return true; }
     // The first field the focus goes to on New and Edit; default: the first entry field.
@@ -158,6 +163,8 @@ protected:
     // One such check: when a row of `table` holds `key` in `column` (names of the window's own,
     // never typed text), `message` is shown (critical, "Delete Confirmation") and it is true.
     bool refuseWhenUsed(const QString& table, const QString& column, qint64 key, const QString& message);
+    // The window's own edit check, before the question; true (after its message) refuses it.
+    virtual bool refuseEdit() { return false; }
     // A window with a search button opens its search window here; the answer is taken on the
     // next activation.
     virtual void openSearch() {}
@@ -222,4 +229,5 @@ private:
     NavigationState nav_;
     QWidget* fieldsFrame_ = nullptr;
     QWidget* cancelFocus_ = nullptr;
+    QList<QWidget*> keptOnClear_;
 };

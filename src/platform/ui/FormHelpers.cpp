@@ -141,6 +141,17 @@ bool IsNumericBox(const QLineEdit* box) {
     return box && box->property(kNumericProperty).toBool();
 }
 
+void LimitTextLength(QPlainTextEdit* box, int maxLength) {
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
+        const QString text = box->toPlainText();
+        if (text.size() <= maxLength)
+            return;
+        const QSignalBlocker block(box);
+        box->setPlainText(text.left(maxLength));
+        box->moveCursor(QTextCursor::End);
+    });
+}
+
 KeyboardRules::KeyboardRules(QWidget* window) : QObject(window), window_(window) {}
 
 KeyboardRules* KeyboardRules::install(QWidget* window) {
