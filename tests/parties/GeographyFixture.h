@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 
 #include "frame/DataForm.h"
 #include "platform/login/LoginManager.h"
@@ -31,18 +32,9 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // A new window, shown: it loads at its first activation.
     template <typename Window>
-    Window* open() {
-        auto* w = new Window();
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        return w;
-    }
-    static void type(QLineEdit* box, const QString& text) {
-        box->clear();
-        box->insert(text);
-    }
+    static Window* open() { return testsupport::openShown<Window>(); }
+    static void type(QLineEdit* box, const QString& text) { testsupport::typeInto(box, text); }
     static QString status(const DataForm& f) { return f.stb_Message->currentMessage(); }
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params); }
     qint64 insert(const QString& sql, const QVariantList& params, const QString& key) {
