@@ -1,6 +1,7 @@
 #include "frame/Main.h"
 #include "ledger/Registration.h"
 #include "parties/Registration.h"
+#include "patients/Registration.h"
 #include "setup/Registration.h"
 #include "staff/Registration.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     setup::registerWindows();
     parties::registerWindows();
     staff::registerWindows();
+    patients::registerWindows();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();

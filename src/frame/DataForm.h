@@ -104,6 +104,9 @@ public:
         Question cancelQuestion;
         // A confirmed cancel shows the newest record (master windows) or the one shown before.
         bool cancelShowsNewest = true;
+        // A confirmed cancel fills the look-up combos again first (with the loading text), so
+        // that the entry starts over from what other workstations have stored meanwhile.
+        bool cancelReloadsCombos = false;
         // The titles of a repeated value and of closing with an open entry.
         QString duplicateTitle;
         QString openEntryTitle;
@@ -131,8 +134,6 @@ protected:
     void setFieldsFrame(QWidget* frame) { fieldsFrame_ = frame; }
     // Enter in `field` sends the focus to `target` (when enabled) instead of the next tab stop.
     void setEnterTarget(QWidget* field, QWidget* target);
-    // Where the focus goes after a confirmed Cancel (when enabled); default: nowhere in particular.
-    void setCancelFocus(QWidget* widget) { cancelFocus_ = widget; }
     // Fields that clearing leaves as they are, so that New (and a record shown without a value)
     // carries their values over: a parent chosen, a designation.
     void setKeptOnClear(const QList<QWidget*>& fields) { keptOnClear_ = fields; }
@@ -151,8 +152,6 @@ protected:
     virtual bool validate() { return true; }
     // The first field the focus goes to on New and Edit; default: the first entry field.
     virtual QWidget* firstField() const { return firstEntryWidget(); }
-    // Columns the default insert and update write besides the fields (a parent chosen outside them).
-    virtual QList<frame::ColumnValue> columnsBesideFields() const { return {}; }
     // Writes: by default the field table's insert and update; `afterInsert` writes dependent rows.
     virtual qint64 insertRecord(db::Connection& c);
     virtual void afterInsert(db::Connection& c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
@@ -191,6 +190,8 @@ protected:
     virtual void layerSaved(bool adding) { Q_UNUSED(adding); }
     virtual void layerDeleteAt(db::Connection& c, qint64 key) { deleteRecord(c, key); }
     virtual void layerRecordShown() {}
+    // After a confirmed cancel has returned to browsing.
+    virtual void layerCancelled() {}
     // Whether a new record refused by a unique index (a number another workstation took without
     // the series' lock) is written once more: the layer takes its number again.
     virtual bool retryOnDuplicate() const { return false; }
@@ -207,6 +208,9 @@ protected:
     void navigateTo(qint64 key);
     // Back to browsing on the newest record (after loading and a master window's cancel).
     void browseNewest();
+    // Puts the next code (the table's highest + 1) into each code field. Read outside a save it
+    // is a proposal; the save takes it again under the table's lock.
+    void takeCodes(db::Connection& c);
     // The shown record counter.
     void showCounter();
     // Runs `work`, reporting a database error as an unexpected one ("An error occurred while
@@ -228,6 +232,5 @@ private:
     int rightFlags_ = 0;
     NavigationState nav_;
     QWidget* fieldsFrame_ = nullptr;
-    QWidget* cancelFocus_ = nullptr;
     QList<QWidget*> keptOnClear_;
 };

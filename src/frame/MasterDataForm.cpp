@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -32,6 +31,7 @@ DataForm::Options MasterDataForm::coreOptions(const Options& m) {
                       QStringLiteral("Edit Confirmation"), ui::MessageIcon::Information, ui::MessageAnswer::Yes};
     o.cancelQuestion = {m.cancelQuestion, m.cancelTitle, m.cancelIcon, m.cancelPreset};
     o.cancelShowsNewest = m.cancelShowsNewest;
+    o.cancelReloadsCombos = m.cancelReloadsCombos;
     o.duplicateTitle = m.duplicateTitle;
     o.openEntryTitle = m.openEntryTitle;
     o.checkReferences = m.checkReferences;
@@ -41,18 +41,18 @@ DataForm::Options MasterDataForm::coreOptions(const Options& m) {
 MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
     : DataForm(coreOptions(options), parent), master_(options) {
     auto* layout = new QVBoxLayout(this);
-    // Fields and buttons above the list, or on its left.
-    QBoxLayout* entry = layout;
-    QHBoxLayout* beside = nullptr;
+    // The fields over the buttons, and the list below them or beside them.
+    auto* entry = new QVBoxLayout();
+    QBoxLayout* body = master_.listBeside ? static_cast<QBoxLayout*>(new QHBoxLayout()) : entry;
     if (master_.listBeside) {
-        beside = new QHBoxLayout();
-        entry = new QVBoxLayout();
-        beside->addLayout(entry);
-        layout->addLayout(beside, 1);
+        body->addLayout(entry);
+        layout->addLayout(body, 1);
+    } else {
+        layout->addLayout(entry, 1);
     }
     fields_ = ui::make<QFrame>(this, "fra_Fields");
     fields_->setFrameShape(QFrame::StyledPanel);
-    entry->addWidget(fields_);
+    entry->addWidget(fields_, master_.listBeside ? 1 : 0);
     setFieldsFrame(fields_);
     createButtons();
 
@@ -70,13 +70,7 @@ MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
     grd_List = new ui::FlexGrid(this);
     grd_List->setObjectName(master_.gridName);
     grd_List->setWordWrap(true);
-    grd_List->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    if (beside) {
-        entry->addStretch(1);
-        beside->addWidget(grd_List, 1);
-    } else {
-        layout->addWidget(grd_List, 1);
-    }
+    body->addWidget(grd_List, 1);
     connect(grd_List, &QTableWidget::currentCellChanged, this, [this] { onGridRowChanged(); });
     connect(grd_List, &QTableWidget::cellClicked, this, [this] { onGridRowChanged(); });
     layout->addWidget(stb_Message);
@@ -96,21 +90,16 @@ void MasterDataForm::setCaption(const QString& caption) {
 
 void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
     parentFilter_ = combo;
+    // Any change of the parent while browsing (picked, typed or set by the window once loaded)
+    // shows that parent's records from its newest one; leaving it with no choice changes nothing.
     connect(combo, &ui::DataCombo::choiceChanged, this, [this] {
-        if (loaded() && FormMode() == ModeBrowse)
+        if (FormMode() == ModeBrowse && loaded() && parentFilter_->hasChoice())
             reloadRecords();
     });
 }
 
 void MasterDataForm::reloadRecords() {
     guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
-}
-
-QList<frame::ColumnValue> MasterDataForm::columnsBesideFields() const {
-    if (!parentFilter_ || master_.parentColumn.isEmpty())
-        return {};
-    return {{master_.parentColumn, parentFilter_->hasChoice() ? QVariant(parentFilter_->boundId())
-                                                              : QVariant(QMetaType(QMetaType::LongLong))}};
 }
 
 void MasterDataForm::keyPressEvent(QKeyEvent* event) {
@@ -126,11 +115,12 @@ void MasterDataForm::keyPressEvent(QKeyEvent* event) {
 
 db::Statement MasterDataForm::baseStatement() const {
     db::Statement s = DataForm::baseStatement();
-    if (parentFilter_ && !master_.parentColumn.isEmpty() && parentFilter_->hasChoice()) {
+    if (parentFilter_ && !master_.parentColumn.isEmpty()) {
         QString where;
+        // No parent chosen binds NULL, which no record's parent equals.
         s.add((GetWhereClause(s.sql, where) ? QStringLiteral(" And ") : QStringLiteral(" WHERE ")) +
                   master_.parentColumn + QStringLiteral(" = ?"),
-              {parentFilter_->boundId()});
+              {parentFilter_->hasChoice() ? QVariant(parentFilter_->boundId()) : QVariant(QMetaType(QMetaType::LongLong))});
     }
     return s;
 }
@@ -165,13 +155,14 @@ void MasterDataForm::layerRecordShown() { selectCurrentListRow(); }
 void MasterDataForm::layerSaved(bool adding) {
     const Options::Scroll& rule = master_.saveScroll;
     const int row = grd_List->row();
-    if (adding && rule.beyond > 0 && row >= 1 && row - topListRow() > rule.beyond)
-        setTopListRow(row - rule.back);
+    if (adding && rule.beyond > 0 && row >= 1 && row - grd_List->topRow() > rule.beyond)
+        grd_List->setTopRow(row - rule.back);
 }
 
-int MasterDataForm::topListRow() const { return grd_List->verticalScrollBar()->value() + 1; }
-
-void MasterDataForm::setTopListRow(int row) { grd_List->verticalScrollBar()->setValue(qMax(0, row - 1)); }
+void MasterDataForm::layerCancelled() {
+    if (parentFilter_ && parentFilter_->isEnabled())
+        parentFilter_->setFocus();
+}
 
 void MasterDataForm::fillList() {
     const QSignalBlocker block(grd_List);
@@ -194,9 +185,8 @@ void MasterDataForm::fillList() {
             grd_List->setTextMatrix(r, c, text);
         }
     }
-    const Options::Scroll& rule = master_.fillScroll;
-    if (rule.beyond > 0 && grd_List->rows() > rule.beyond)
-        setTopListRow(grd_List->rows() - rule.back);
+    if (master_.listTail > 0 && grd_List->rows() > master_.listTail + 1)
+        grd_List->setTopRow(grd_List->rows() - master_.listTail);
 }
 
 void MasterDataForm::selectListRow(int row) {

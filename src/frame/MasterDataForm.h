@@ -42,23 +42,25 @@ public:
         QList<ListColumn> list;
         QString listOrder;
         QString gridName = QStringLiteral("grd_List");
-        // The parent column that a parent filter combo restricts the records to, and that the
-        // insert and the update write from it (NULL without a choice).
+        // The list grid to the right of the fields and buttons instead of below them.
+        bool listBeside = false;
+        // When the list holds more records than this (above 0), it is scrolled so that its last
+        // this-many rows are in view.
+        int listTail = 0;
+        // The parent column that a parent filter combo restricts the records to; with no parent
+        // chosen there are no records.
         QString parentColumn;
         // Delete asks TableRelationships first.
         bool checkReferences = true;
-        // A scroll of the list: when the row in question lies more than `beyond` rows below the
+        // After a new record is saved: when its list row lies more than `beyond` rows below the
         // top visible row, the top visible row becomes that row less `back`. 0: no rule.
         struct Scroll {
             int beyond = 0;
             int back = 0;
         };
-        // After a new record is saved, for its list row.
         Scroll saveScroll;
-        // After the list is filled, for its last row.
-        Scroll fillScroll;
-        // The list stands on the right of the fields and buttons instead of below them.
-        bool listBeside = false;
+        // A confirmed cancel fills the combos again (the parent filter back to its first choice).
+        bool cancelReloadsCombos = false;
         QString cancelQuestion = QStringLiteral("Do you want to Cancel Current Operation");
         QString cancelTitle = QStringLiteral("Cancel Confirmation");
         ui::MessageIcon cancelIcon = ui::MessageIcon::Critical;
@@ -87,9 +89,9 @@ protected:
     // The frame the window puts its entry fields in, and the caption put above it.
     QFrame* fieldsFrame() const { return fields_; }
     void setCaption(const QString& caption);
-    // The combo whose choice restricts the records (Options::parentColumn): every change of its
-    // choice while browsing, the user's or the window's own, shows the newest record under the
-    // new restriction; it is locked while entering, and a new record takes the parent chosen.
+    // The combo whose choice restricts the records (Options::parentColumn): every new choice
+    // while browsing, the user's or the window's own, shows the newest record under it; it is
+    // locked while entering. Listed among the fields as a parent field, it is written and checked.
     void setParentFilter(ui::DataCombo* combo);
     ui::DataCombo* parentFilter() const { return parentFilter_; }
     // Shows the newest record under the current restriction, with the list filled again.
@@ -103,11 +105,12 @@ protected:
     db::Statement baseStatement() const override;
     // The list: by default the list columns of the base statement in the list order.
     virtual db::Statement listStatement() const;
-    QList<frame::ColumnValue> columnsBesideFields() const override;
     // Esc is a click on cmd_Close: Cancel while entering, Close while browsing.
     void keyPressEvent(QKeyEvent* event) override;
     // Scrolls the list by Options::saveScroll; a window that adds to it calls it first.
     void layerSaved(bool adding) override;
+    // After a confirmed Cancel: the focus on the parent filter.
+    void layerCancelled() override;
 
 private:
     static DataForm::Options coreOptions(const Options& options);
@@ -115,9 +118,6 @@ private:
     void layerBrowsing() override;
     void layerRecordShown() override;
     void fillList();
-    // The top visible data row of the list (1-based, as the grid counts its rows).
-    int topListRow() const;
-    void setTopListRow(int row);
     void selectListRow(int row);
     void selectCurrentListRow();
     void onGridRowChanged();

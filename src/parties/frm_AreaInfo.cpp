@@ -55,13 +55,14 @@ frm_AreaInfo::frm_AreaInfo(QWidget* parent) : MasterDataForm(areaOptions(), pare
     form->addRow(lbl_TerminalCode, txt_Title);
     form->addRow(Label1, txt_Remarks);
     form->addRow(QString(), chk_Discontinoue);
-    // The title's emptiness is checked after the region (validate).
-    setFields({{QStringLiteral("AreaTitle"), txt_Title, frame::FieldKind::CleanText, QString(),
+    // The region is the list chosen; it and the title's emptiness are checked in that order
+    // (validate).
+    setFields({frame::Field::parentOf(QStringLiteral("RegionID"), dbc_Region),
+               {QStringLiteral("AreaTitle"), txt_Title, frame::FieldKind::CleanText, QString(),
                 QStringLiteral("Area Name or Title Already Exists")},
                {QStringLiteral("Remarks"), txt_Remarks},
                frame::Field::locked(QStringLiteral("Discontinue"), chk_Discontinoue)});
     setParentFilter(dbc_Region);
-    setCancelFocus(dbc_Region);
 
     Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));

@@ -35,7 +35,7 @@ MasterDataForm::Options sectorOptions() {
     // Its one delete check is its own: the parties of the sector.
     o.checkReferences = false;
     o.saveScroll = {9, 8};
-    o.fillScroll = {8, 7};
+    o.listTail = 7;
     o.listBeside = true;
     return o;
 }
@@ -73,18 +73,23 @@ frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions()
     form->addRow(Label1, txt_Remarks);
     form->addRow(QString(), chk_Discontinue);
     // The control account is optional: a sector without one holds no party until it has one.
-    setFields({{QStringLiteral("AssociatedAccouunt"), dbc_AssociatedAccount, frame::FieldKind::Lookup},
+    setFields({frame::Field::parentOf(QStringLiteral("AreaID"), dbc_Area),
+               {QStringLiteral("AssociatedAccouunt"), dbc_AssociatedAccount, frame::FieldKind::Lookup},
                {QStringLiteral("SectorTitle"), txt_Title, frame::FieldKind::CleanText,
                 QStringLiteral(" Please Enter The Sector Title "), QStringLiteral("Sector Name or Title Already Exists")},
                {QStringLiteral("ShowInReceipt"), Chk_ShowInReceipt, frame::FieldKind::Flag},
                {QStringLiteral("Remarks"), txt_Remarks},
                frame::Field::locked(QStringLiteral("Discontinue"), chk_Discontinue)});
     setParentFilter(dbc_Area);
-    setCancelFocus(dbc_Region);
     // Enter passes over the receipt box, and the remarks take no line break from it.
     setEnterTarget(txt_Title, txt_Remarks);
     setEnterTarget(txt_Remarks, cmd_New);
     connect(dbc_Region, &ui::DataCombo::choiceChanged, this, &frm_SectorInfo::regionChosen);
+    // An area emptied widens list and navigation to the region chosen.
+    connect(dbc_Area, &ui::DataCombo::choiceChanged, this, [this] {
+        if (loaded() && FormMode() == ModeBrowse && !dbc_Area->hasChoice())
+            reloadRecords();
+    });
 
     Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
@@ -159,6 +164,11 @@ void frm_SectorInfo::enableFields(bool entering) {
 }
 
 QWidget* frm_SectorInfo::firstField() const { return txt_Title; }
+
+void frm_SectorInfo::layerCancelled() {
+    if (dbc_Region->isEnabled())
+        dbc_Region->setFocus();
+}
 
 bool frm_SectorInfo::validate() {
     if (!dbc_Region->hasChoice()) {

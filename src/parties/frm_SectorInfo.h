@@ -36,6 +36,8 @@ protected:
     db::Statement listStatement() const override;
     void enableFields(bool entering) override;
     QWidget* firstField() const override;
+    // After a confirmed Cancel the focus is on the region, above the area filter.
+    void layerCancelled() override;
     bool validate() override;
     bool refuseDelete(qint64 key) override;
 
