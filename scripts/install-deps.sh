@@ -1,16 +1,32 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Medivane needs.
-# Runs apt-get only for packages that are missing, so a prepared machine pays nothing.
+# Installs every Debian package that building, testing and running Medivane needs, on a bare
+# Debian 12. Runs apt-get only for packages that are missing, so a prepared machine pays nothing.
 set -euo pipefail
 
-PACKAGES=(
+# Building: the compiler, CMake and Ninja, Qt's headers and tools, and the libraries the
+# program links (SQLite's own interface for the online backup, libsodium for the passwords).
+BUILD=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-  postgresql postgresql-contrib
-  libsodium-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+)
+# Running Hospital and Zerv_Server_Config: Qt's database drivers and window-system plugins
+# (the screen, and the offscreen one the tests use), pg_dump and pg_restore for the backup of
+# a PostgreSQL database, and fonts for every script a name may be typed in (Urdu included).
+RUN=(
+  libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins
+  postgresql-client
+  fontconfig fonts-dejavu-core fonts-noto-core
+)
+# Testing: the PostgreSQL server of the throwaway test cluster, pdftotext for reading the
+# reports written to PDF, and the SQLite shell for looking into a test database.
+TEST=(
+  postgresql postgresql-contrib
+  poppler-utils
   sqlite3
 )
+PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,9 +1,5 @@
+#include "ProgramWindows.h"
 #include "frame/Main.h"
-#include "ledger/Registration.h"
-#include "parties/Registration.h"
-#include "patients/Registration.h"
-#include "setup/Registration.h"
-#include "staff/Registration.h"
 
 #include <QApplication>
 
@@ -11,12 +7,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
-    // Each subsystem registers the windows that the menu and toolbar open.
-    ledger::registerWindows();
-    setup::registerWindows();
-    parties::registerWindows();
-    staff::registerWindows();
-    patients::registerWindows();
+    registerProgramWindows();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();

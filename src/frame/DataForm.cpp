@@ -53,6 +53,11 @@ private:
 
 void DataForm::setEnterTarget(QWidget* field, QWidget* target) { new EnterTarget(field, target); }
 
+void DataForm::setFieldsFrame(QWidget* frame) {
+    fieldsFrame_ = frame;
+    ui::KeepDisabledFieldsReadable(frame);
+}
+
 DataForm::Prerequisite::Prerequisite(const QString& table) : table(table) {
     static const QHash<QString, QString> messages{
         {QStringLiteral("sessioninfo"),
@@ -187,12 +192,13 @@ void DataForm::firstActivation() {
 }
 
 bool DataForm::event(QEvent* e) {
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
     if (e->type() == QEvent::WindowActivate && loaded_) {
         if (mode_ == ModeBrowse) {
             if (const std::optional<qint64> key = takeSearchAnswer())
                 ShowKey(*key);
         }
-        if (cmd_New->isEnabled())
+        if (!fromMessageBox && cmd_New->isEnabled())
             cmd_New->setFocus();
     }
     return QWidget::event(e);
@@ -382,6 +388,9 @@ bool DataForm::stillExists(db::Connection& c, qint64 key) {
 
 void DataForm::save() {
     const bool adding = mode_ == ModeNew;
+    // The right is asked again at the write: a button state is no proof of it.
+    if (!may(adding ? RightAddNew : RightEdit))
+        return;
     guarded(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
         if (!layerSaveCheck())
             return;
@@ -441,6 +450,8 @@ void DataForm::Delete() {
         ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.noRecordTitle);
         return;
     }
+    if (!may(RightDelete))
+        return;
     const qint64 key = nav_.currentKey;
     guarded(QStringLiteral("deleting the record"), [&] {
         if (options_.checkReferences && CheckReferences(options_.tableName, options_.keyColumn, key))

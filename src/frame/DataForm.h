@@ -130,8 +130,8 @@ protected:
     // The entry field that comes first in the focus order.
     QWidget* firstEntryWidget() const;
     // The frame whose fields come first in the focus order (Enter on the last goes on to the
-    // buttons); set by a layer.
-    void setFieldsFrame(QWidget* frame) { fieldsFrame_ = frame; }
+    // buttons); set by a layer. Its fields stay readable while browsing switches them off.
+    void setFieldsFrame(QWidget* frame);
     // Enter in `field` sends the focus to `target` (when enabled) instead of the next tab stop.
     void setEnterTarget(QWidget* field, QWidget* target);
     // Fields that clearing leaves as they are, so that New (and a record shown without a value)

@@ -5,16 +5,12 @@
 #include "platform/db/SchemaLoader.h"
 #include "platform/ui/MessageBox.h"
 
-bool CheckReferences(const QString& tableName, const QString& keyColumn, qint64 keyValue) {
-    db::Connection& c = db::current();
+QString ReferencesMessage(db::Connection& c, const QString& tableName, const QString& keyColumn, qint64 keyValue) {
     db::RecordSet rules = c.query(
         QStringLiteral("SELECT * FROM TableRelationships WHERE UPPER(TableName) = ? AND "
                        "UPPER(PrimaryKey) = ? ORDER BY ID"),
         {tableName.toUpper(), keyColumn.toUpper()});
-    if (rules.isEmpty())
-        return false;
     QString message;
-    bool refused = false;
     for (rules.moveFirst(); !rules.eof(); rules.moveNext()) {
         const QString table = rules.text(QStringLiteral("ForeignTableName")).trimmed();
         const QString column = rules.text(QStringLiteral("ForeignKey")).trimmed();
@@ -31,10 +27,15 @@ bool CheckReferences(const QString& tableName, const QString& keyColumn, qint64 
                 .toInt();
         if (count > 0) {
             message += QStringLiteral("\r\n") + rules.text(QStringLiteral("ErrorMessage"));
-            refused = true;
         }
     }
-    if (refused)
-        ui::msgCritical(message);
-    return refused;
+    return message;
+}
+
+bool CheckReferences(const QString& tableName, const QString& keyColumn, qint64 keyValue) {
+    const QString message = ReferencesMessage(db::current(), tableName, keyColumn, keyValue);
+    if (message.isEmpty())
+        return false;
+    ui::msgCritical(message);
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/report/PrintRoutine.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
@@ -73,6 +74,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
     // Header: number with Go, session, date, then the window's own fields.
     auto* header = ui::make<QFrame>(this, "fra_Header");
     header->setFrameShape(QFrame::StyledPanel);
+    ui::KeepDisabledFieldsReadable(header);
     headerLayout_ = new QFormLayout(header);
     auto* numberRow = new QHBoxLayout();
     txt_Code = ui::make<QLineEdit>(header, "txt_Code", document_.numberPrefix);
@@ -95,6 +97,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
 
     if (!document_.lines.isEmpty()) {
         entryFrame_ = ui::make<QFrame>(this, "fra_Entry");
+        ui::KeepDisabledFieldsReadable(entryFrame_);
         entryLayout_ = new QHBoxLayout(entryFrame_);
         entryLayout_->setContentsMargins(0, 0, 0, 0);
         cmd_AddEntry = ui::make<QPushButton>(entryFrame_, "cmd_AddEntry", QStringLiteral("&Add "));

@@ -39,8 +39,12 @@ void setWidgetText(QWidget* w, const QString& text) {
         box->setText(text);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
         memo->setPlainText(text);
-    else if (auto* list = qobject_cast<QComboBox*>(w))
+    else if (auto* list = qobject_cast<QComboBox*>(w)) {
         list->setCurrentIndex(list->findText(text));
+        // A name box shows a stored text that none of its items holds.
+        if (list->isEditable() && list->currentIndex() < 0)
+            list->setEditText(text);
+    }
 }
 
 // An amount as the boxes show it: 2 decimals, or the 4 it is stored with when it has them.

@@ -1,6 +1,7 @@
 #include "frame/WindowDress.h"
 
 #include "frame/MainWindowPort.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 
 #include <QLabel>
@@ -24,13 +25,7 @@ QLabel* makeCaptionLabel(QWidget* window, const QString& text) {
 }
 
 void setDesktopBackground(QWidget* window, const QString& imageKey) {
-    const QPixmap picture = gPort ? gPort->desktopPicture(imageKey) : QPixmap();
-    if (picture.isNull())
-        return;
-    QPalette p = window->palette();
-    p.setBrush(QPalette::Window, QBrush(picture));
-    window->setPalette(p);
-    window->setAutoFillBackground(true);
+    ui::SetBackgroundPicture(window, gPort ? gPort->desktopPicture(imageKey) : QPixmap());
 }
 
 void setStatusPanel(const QString& text) {

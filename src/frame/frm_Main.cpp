@@ -133,6 +133,8 @@ void frm_Main::hostChildWindow(QWidget* form) {
     }
     sub->show();
     if (wanted.isValid()) {
+        // Never smaller than the window's layout needs: below that its captions are cut.
+        wanted = wanted.expandedTo(form->minimumSizeHint());
         const QSize frameExtra = sub->size() - form->size();
         const QPoint centre = sub->geometry().center();
         sub->resize((wanted + frameExtra).boundedTo(mdiArea_->viewport()->size()));
@@ -301,6 +303,7 @@ void frm_Main::AdjustMainMenu() {
         SmartMenu->removeItem(QStringLiteral("mnuBackDateVouchersLine"));
         SmartMenu->removeItem(QStringLiteral("mnuModifyBackDateVouchers"));
     }
+    SmartMenu->updateMenuStates();
 }
 
 void frm_Main::UpdateItemStates() {
@@ -313,6 +316,7 @@ void frm_Main::UpdateItemStates() {
     for (QAction* a : Toolbar1->actions())
         if (!a->isSeparator())
             a->setEnabled(frame::Dispatcher::IsAvailable(a->objectName()));
+    SmartMenu->updateMenuStates();
 }
 
 QWidget* frm_Main::OpenChildWindow(const QString& windowName) const {

@@ -91,7 +91,9 @@ void FrmSessionClosing::showEvent(QShowEvent* event) {
 }
 
 bool FrmSessionClosing::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && loaded_ && dbc_Session->isEnabled())
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && loaded_ &&
+        dbc_Session->isEnabled())
         dbc_Session->setFocus();
     return QWidget::event(e);
 }

@@ -128,7 +128,9 @@ void frm_AccOpening::showEvent(QShowEvent* event) {
 }
 
 bool frm_AccOpening::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && activated_ && txt_AccountNo->isEnabled())
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ &&
+        txt_AccountNo->isEnabled())
         txt_AccountNo->setFocus();
     return QWidget::event(e);
 }

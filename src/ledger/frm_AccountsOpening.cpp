@@ -109,6 +109,7 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setFixedWidth(ui::twipsToPixels(1700));
         box->setEnabled(false);
+        ui::KeepDisabledFieldsReadable(box);
         totals->addWidget(new QLabel(QLatin1String(caption), this));
         totals->addWidget(box);
     }
@@ -203,7 +204,9 @@ void frm_AccountsOpening::showEvent(QShowEvent* event) {
 }
 
 bool frm_AccountsOpening::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && activated_ && cmd_Edit->isEnabled() && mode_ == ModeBrowse)
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ &&
+        cmd_Edit->isEnabled() && mode_ == ModeBrowse)
         cmd_Edit->setFocus();
     return QWidget::event(e);
 }

@@ -75,6 +75,7 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     auto* right = new QVBoxLayout();
     auto* fields = ui::make<QFrame>(this, "fra_Fields");
     fields->setFrameShape(QFrame::StyledPanel);
+    ui::KeepDisabledFieldsReadable(fields);
     auto* form = new QFormLayout(fields);
     txt_AccountNo = ui::make<QLineEdit>(fields, "txt_AccountNo");
     txt_AccountNo->setMaxLength(6);
@@ -157,7 +158,9 @@ void frm_HirearichalChartofAccounts::showEvent(QShowEvent* event) {
 }
 
 bool frm_HirearichalChartofAccounts::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && activated_ && TV->isEnabled())
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ &&
+        TV->isEnabled())
         TV->setFocus();
     return QWidget::event(e);
 }

@@ -6,12 +6,14 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -24,8 +26,8 @@ MasterDataForm::Options sessionOptions() {
     o.gridName = QStringLiteral("Grid");
     o.list = {{QStringLiteral("SessionID"), QStringLiteral("id")},
               {QStringLiteral("SessionTitle"), QStringLiteral("Session Title"), 2200},
-              {QStringLiteral("SessionFrom"), QStringLiteral("Date From"), 1200, 4, frame::FieldKind::Date},
-              {QStringLiteral("SessionTo"), QStringLiteral("Date To"), 1200, 4, frame::FieldKind::Date}};
+              {QStringLiteral("SessionFrom"), QStringLiteral("Date From"), 1500, 4, frame::FieldKind::Date},
+              {QStringLiteral("SessionTo"), QStringLiteral("Date To"), 1500, 4, frame::FieldKind::Date}};
     return o;
 }
 
@@ -69,6 +71,16 @@ frm_SessionClosing::frm_SessionClosing(QWidget* parent) : MasterDataForm(session
             cmd_New->setFocus();
     });
     resize(520, 460);
+}
+
+void frm_SessionClosing::showEvent(QShowEvent* event) {
+    MasterDataForm::showEvent(event);
+    // The two dates keep their width; the title takes what the window has over.
+    QHeaderView* header = Grid->horizontalHeader();
+    if (header->count() > 1 && header->sectionResizeMode(1) != QHeaderView::Stretch) {
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(1, QHeaderView::Stretch);
+    }
 }
 
 // The new-session defaults: the day after the working date for a year.

@@ -27,4 +27,5 @@ protected:
     void clearRecord() override;
     bool validate() override;
     void save() override;
+    void showEvent(QShowEvent* event) override;
 };

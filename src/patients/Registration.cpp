@@ -2,11 +2,15 @@
 
 #include "frame/WindowRegistry.h"
 #include "patients/frm_PanelCoInfo.h"
+#include "patients/frm_PatientsInfo.h"
 
 namespace patients {
 
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PanelCoInfo"), [] { return new frm_PanelCoInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientsInfo"), [] { return new frm_PatientsInfo(); });
+    // No menu item opens the dependants' register; it is known by its name.
+    frame::RegisterWindow(QStringLiteral("frm_PatientsInfo1"), [] { return new frm_PatientsInfo1(); });
 }
 
 } // namespace patients

@@ -362,7 +362,15 @@ bool TakeSelectedValue(ui::DataCombo* combo) {
     const QString value = selectedText();
     if (!combo || value.isEmpty())
         return false;
+    // A choice the combo does not list leaves it as it was.
+    const int before = combo->currentIndex();
+    const QString text = combo->currentText();
     combo->setBoundText(value);
+    if (!combo->hasChoice()) {
+        combo->setCurrentIndex(before);
+        combo->setEditText(text);
+        return false;
+    }
     return true;
 }
 

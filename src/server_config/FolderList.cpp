@@ -47,8 +47,8 @@ void fillDriveList(QComboBox* drives, const QString& path) {
     for (const QStorageInfo& v : volumes)
         if (v.isValid())
             roots << v.rootPath();
-    if (roots.isEmpty())
-        roots << QDir::rootPath();
+    // The root folder is always offered, also where it is no mount of its own (a chroot).
+    roots << QDir::rootPath();
     roots.removeDuplicates();
     roots.sort();
     drives->addItems(roots);

@@ -89,7 +89,9 @@ void frm_RegistryConfigration::showEvent(QShowEvent* event) {
 }
 
 bool frm_RegistryConfigration::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && loaded_ && !qobject_cast<QMdiSubWindow*>(parentWidget()))
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && loaded_ &&
+        !qobject_cast<QMdiSubWindow*>(parentWidget()))
         activated();
     return QWidget::event(e);
 }

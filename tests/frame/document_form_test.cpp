@@ -3,6 +3,7 @@
 // number, refused saves, a failing posting, Save, Go, the edit lock, Update re-posting into the
 // same voucher, Cancel, Delete with its voucher, and two connections numbering at once.
 #include "OtherWorkstation.h"
+#include "Readability.h"
 #include "TestDatabase.h"
 
 #include "frame/DocumentForm.h"
@@ -27,6 +28,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -340,6 +342,77 @@ TEST_F(DocumentFormTest, NewRefusedSavesFailingPostingAndSave) {
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE ReadOnly = 1")), 1);
     EXPECT_EQ(messages().unansweredQuestions(), 0);
+    delete f;
+}
+
+// The activation that returns from a message box (the stand-in takes it and gives it back as a
+// real box does) leaves the focus on the field the refusal named, in entry and in browse mode.
+TEST_F(DocumentFormTest, FocusAfterARefusalStaysOnTheNamedField) {
+    InsertSales(conn(), 1, session_, gDailyDate, QString());
+    messages().setTakesActivation(true);
+    SalesForm* f = open();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    const auto settle = [f] {
+        QTest::qWaitFor([f] { return f->isActiveWindow(); }, 2000);
+        QTest::qWait(20);
+    };
+    struct Case {
+        std::function<void()> act;
+        QString message;
+        QWidget* focus;
+    };
+    const Case cases[] = {
+        {[&] { QTest::mouseClick(f->cmd_New, Qt::LeftButton); },
+         QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), f->txt_Product},
+        {[&] {
+             line(f, "5", "2", "10");
+             f->dtp_Date->setDate(QDate(2026, 3, 11));
+             QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+         },
+         QStringLiteral("Entry Date Can't Greater then Current Date..."), f->dtp_Date},
+        {[&] { line(f, "", "1", "1"); }, QStringLiteral(" Product Title is Missing"), f->txt_Product},
+    };
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    settle();
+    for (const Case& c : cases) {
+        c.act();
+        settle();
+        EXPECT_EQ(messages().lastText(), c.message);
+        EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.message.toStdString();
+    }
+    messages().answerYes();
+    f->Close();
+    settle();
+    ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    // Browsing: a number that is not one goes back to the number box.
+    f->txt_VNo->setText(QStringLiteral("x"));
+    QTest::mouseClick(f->cmd_GO, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Voucher No..."));
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_VNo);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 1);
+    delete f;
+}
+
+// Browsing, the header's fields take no typing yet read clearly: dark text on a light base.
+TEST_F(DocumentFormTest, HeaderFieldsReadClearlyWhileBrowsing) {
+    InsertSales(conn(), 1, session_, gDailyDate, QStringLiteral("Ward 3 supplies"));
+    SalesForm* f = open();
+    ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    for (QWidget* field : std::initializer_list<QWidget*>{f->txt_Remarks, f->dtp_Date}) {
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+        const DrawnText drawn = drawnText(field);
+        EXPECT_GE(drawn.contrast, 4.5) << field->objectName().toStdString();
+        EXPECT_GE(drawn.baseLuminance, 0.6) << field->objectName().toStdString();
+    }
+    // A button of the header keeps its disabled look.
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_FALSE(f->cmd_GO->isEnabled());
+    EXPECT_NE(f->cmd_GO->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              f->cmd_GO->palette().color(QPalette::Active, QPalette::ButtonText));
+    messages().answerYes();
+    f->Close();
     delete f;
 }
 

@@ -387,6 +387,9 @@ TEST_F(MainWindow, WindowsThatAreNotBuiltLeaveTheirItemsVisibleButDisabled) {
     EXPECT_TRUE(main_->SmartMenu->item("mnuGeneral_Logoff")->isEnabled());
     EXPECT_TRUE(main_->SmartMenu->item("mnuUtil_frmAbout")->isEnabled());
     EXPECT_FALSE(main_->SmartMenu->item("mnuStaffPayRollVoucher")->isEnabled());
+    // A menu none of whose windows is built is disabled as a whole.
+    EXPECT_FALSE(main_->SmartMenu->item("mnuPayRollVouchers")->isEnabled());
+    EXPECT_TRUE(main_->SmartMenu->item("mnu_General")->isEnabled());
     QAction* coa = main_->Toolbar1->findChild<QAction*>("COA");
     ASSERT_NE(coa, nullptr);
     EXPECT_FALSE(coa->isEnabled());

@@ -1,6 +1,7 @@
 // The master data window pattern, proved with a small regions window driven offscreen through
 // its whole cycle: load, New, refused and duplicate saves, Save, Edit, Update, Cancel, the delete
 // guard, Delete, navigation and the close refusal.
+#include "Readability.h"
 #include "TestDatabase.h"
 
 #include "frame/MasterDataForm.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,7 +31,12 @@ public:
         auto* form = new QFormLayout(fieldsFrame());
         txt_Title = ui::make<QLineEdit>(fieldsFrame(), "txt_Title");
         chk_discontinue = ui::make<QCheckBox>(fieldsFrame(), "chk_discontinue", QStringLiteral("Discontinue"));
+        // A list that is never typed into, shown only.
+        cbo_Zone = ui::make<QComboBox>(fieldsFrame(), "cbo_Zone");
+        cbo_Zone->addItems({QStringLiteral("Northern Zone"), QStringLiteral("Southern Zone")});
+        cbo_Zone->setEnabled(false);
         form->addRow(QStringLiteral("Region Title"), txt_Title);
+        form->addRow(QStringLiteral("Zone"), cbo_Zone);
         form->addRow(QString(), chk_discontinue);
         setFields({{QStringLiteral("RegionTitle"), txt_Title, frame::FieldKind::CleanText,
                     QStringLiteral(" Please Enter The Region Title "), QStringLiteral("Region Title Already Exists")},
@@ -37,6 +44,7 @@ public:
     }
     QLineEdit* txt_Title;
     QCheckBox* chk_discontinue;
+    QComboBox* cbo_Zone;
     // A region another workstation saves while this one saves (inside its transaction).
     QString otherSaves;
 
@@ -244,6 +252,77 @@ TEST_F(MasterForm, EditUpdateCancelDeleteAndNavigation) {
     f.grd_List->setCurrentCell(0, 1);
     EXPECT_EQ(f.txt_Title->text(), QStringLiteral("North"));
     EXPECT_EQ(messages().unansweredQuestions(), 0);
+}
+
+// A real message box takes the activation and gives it back after the window's check has
+// moved the focus; the activation that returns from the box leaves the focus on the field the
+// message named, so typing goes on there and a space does not press Save again.
+TEST_F(MasterForm, FocusAfterARefusalStaysOnTheNamedField) {
+    conn().execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('North')"));
+    messages().setTakesActivation(true);
+    RegionsForm f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto settle = [&f] {
+        QTest::qWaitFor([&f] { return f.isActiveWindow(); }, 2000);
+        QTest::qWait(20);
+    };
+    struct Case {
+        const char* typed;    // nullptr: Edit, confirmed
+        QString message;
+    };
+    const Case cases[] = {
+        {"", QStringLiteral(" Please Enter The Region Title ")},
+        {" north", QStringLiteral("Region Title Already Exists")},
+        {nullptr, QStringLiteral("Are you sure you want to Edit this Record...")},
+    };
+    for (const Case& c : cases) {
+        if (c.typed) {
+            QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+            type(f, QString::fromLatin1(c.typed));
+            QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+        } else {
+            messages().answerYes();
+            QTest::mouseClick(f.cmd_Edit, Qt::LeftButton);
+        }
+        settle();
+        EXPECT_EQ(messages().lastText(), c.message);
+        EXPECT_EQ(QApplication::focusWidget(), f.txt_Title) << c.message.toStdString();
+        const auto shown = messages().messages().size();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Space);
+        EXPECT_EQ(messages().messages().size(), shown) << "a space after the box pressed a button";
+        messages().answerYes();
+        f.Close();
+        settle();
+        ASSERT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
+    }
+    // The user's own return to the window still puts the focus on New.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    f.activateWindow();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), f.cmd_New);
+    EXPECT_EQ(regions(QStringLiteral("North")), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo")).toInt(), 1);
+}
+
+// Browsing, the fields take no typing yet read as clearly as while entering: dark text on a
+// light base, not the style's grey on grey.
+TEST_F(MasterForm, FieldsReadClearlyWhileBrowsing) {
+    conn().execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North West', 1)"));
+    RegionsForm f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
+    for (QWidget* field : std::initializer_list<QWidget*>{f.txt_Title, f.chk_discontinue, f.cbo_Zone}) {
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+        const DrawnText drawn = drawnText(field);
+        EXPECT_GE(drawn.contrast, 4.5) << field->objectName().toStdString();
+        EXPECT_GE(drawn.baseLuminance, 0.6) << field->objectName().toStdString();
+    }
 }
 
 TEST_F(MasterForm, RightsWithoutAddNewDisableNewEvenOnAnEmptyTable) {

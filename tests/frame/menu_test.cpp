@@ -102,4 +102,39 @@ TEST(KeyedMenuBar, BuildsTheTreeReportsTheChosenKeyAndRemovesByKey) {
     EXPECT_FALSE(bar.itemKeys("mnuUtiltities").contains("mnuToolsBackUp"));
 }
 
+TEST(KeyedMenuBar, AMenuWithNothingToChooseIsDisabledItself) {
+    menu::KeyedMenuBar bar;
+    bar.build(menu::mainMenuItems());
+    // Only these commands can be chosen.
+    const QStringList available{"mnuAccCOA", "mnuUtilRestoreDatabase", "mnuSecurityChangePassword"};
+    for (const menu::MenuItem& it : menu::mainMenuItems())
+        if (it.kind == Kind::Item)
+            bar.item(it.key)->setEnabled(available.contains(it.key));
+    bar.updateMenuStates();
+    struct Case {
+        const char* menu;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"mnu_General", true},
+        {"mnuPayRollVouchers", false},        // a menu of commands only
+        {"mnuUtiltities", true},
+        {"mnuToolsBackUp", true},             // a header with one command left
+        {"mnuSystemTransferoptions", false},  // a header with none
+        {"mnuAccountsRpts", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bar.item(QLatin1String(c.menu))->isEnabled(), c.enabled) << c.menu;
+
+    // A command that becomes available enables its menus again; a header whose last command
+    // goes is disabled, and so is its menu when it offered nothing else.
+    bar.item("mnuStaffGroupInfo")->setEnabled(true);
+    bar.removeItem("mnuUtilRestoreDatabase");
+    bar.item("mnuSecurityChangePassword")->setEnabled(false);
+    bar.updateMenuStates();
+    EXPECT_TRUE(bar.item("mnuPayRollVouchers")->isEnabled());
+    EXPECT_FALSE(bar.item("mnuToolsBackUp")->isEnabled());
+    EXPECT_FALSE(bar.item("mnuUtiltities")->isEnabled());
+}
+
 } // namespace

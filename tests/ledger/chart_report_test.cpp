@@ -1,6 +1,7 @@
 // The chart of accounts report: the report window's viewer shows every account in number order
 // with the company's name and footer, an empty chart is refused, and the printout written to PDF
 // reads as the chart.
+#include "PdfText.h"
 #include "TestDatabase.h"
 
 #include "frame/Settings.h"
@@ -12,7 +13,6 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -120,12 +120,7 @@ TEST_F(ChartReport, PrintoutWrittenToPdfReadsAsTheChart) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
     ASSERT_TRUE(rpt.exportToPdf(pdf));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForStarted(5000))
-        GTEST_SKIP() << "pdftotext is not installed";
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = testsupport::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Chart Of Accounts")));
     EXPECT_TRUE(text.contains(QStringLiteral("Medivane Test Hospital")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));

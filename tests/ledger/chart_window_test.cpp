@@ -4,6 +4,8 @@
 #include "LedgerFixture.h"
 
 #include "frame/Settings.h"
+#include "frame/frm_Main.h"
+#include "ledger/Registration.h"
 #include "ledger/frm_HirearichalChartofAccounts.h"
 #include "platform/db/RecordSet.h"
 #include "platform/login/LoginManager.h"
@@ -15,8 +17,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -467,6 +473,36 @@ TEST_F(ChartWindow, PrintShowsTheChartInANewViewerWindow) {
     EXPECT_TRUE(f->Cmd_Print->isEnabled());
     viewer->closeViewer();
     f->close();
+}
+
+// Printed from a window inside the main window, the viewer covers the main window's area and
+// shows the page at once (a white page of at least 400 by 400 pixels in view).
+TEST_F(ChartWindow, PrintFromTheMainWindowOpensAViewerThatShowsAPage) {
+    ledger::registerWindows();
+    frm_Main main;
+    main.resize(1200, 800);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    auto* f = qobject_cast<frm_HirearichalChartofAccounts*>(
+        main.ShowChildWindow(QStringLiteral("frm_HirearichalChartofAccounts")));
+    ASSERT_NE(f, nullptr);
+    f->Cmd_Print->click();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* frame = nullptr;
+    for (QMdiSubWindow* s : main.mdiArea()->subWindowList())
+        if (qobject_cast<frm_ReportViewer*>(s->widget()))
+            frame = s;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry(), main.mdiArea()->viewport()->rect());
+    auto* viewer = static_cast<frm_ReportViewer*>(frame->widget());
+    ASSERT_GT(viewer->CRViewer->pageCount(), 0);
+    const QImage preview =
+        viewer->CRViewer->findChild<QScrollArea*>(QStringLiteral("PreviewArea"))->viewport()->grab().toImage();
+    int white = 0;
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x)
+            white += preview.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GE(white, 400 * 400) << "preview " << preview.width() << "x" << preview.height();
 }
 
 } // namespace

@@ -7,7 +7,12 @@
 #include "platform/ui/FormHelpers.h"
 
 #include <QApplication>
+#include <QGlyphRun>
+#include <QTextLayout>
+#include <QLinearGradient>
 #include <QPlainTextEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -212,6 +217,75 @@ TEST(DateBoxFormat, ShowsDayMonthNameYear) {
     box.setDate(QDate(2025, 2, 1));
     EXPECT_EQ(box.text(), QStringLiteral("01-Feb-2025"));
     EXPECT_EQ(ui::formatDate(QDate(2024, 12, 31)), QStringLiteral("31-Dec-2024"));
+}
+
+} // namespace
+
+namespace {
+
+// Brightness along one row of the window as drawn must never fall back: a picture repeated
+// instead of scaled starts dark again at its own width.
+void expectNoSeam(QWidget& w) {
+    const QImage image = w.grab().toImage();
+    const int y = image.height() / 2;
+    int previous = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        const int v = qGray(image.pixel(x, y));
+        ASSERT_GE(v, previous - 2) << "seam at x = " << x << " of " << image.width();
+        previous = std::max(previous, v);
+    }
+}
+
+TEST(BackgroundPicture, CoversTheWindowAtEverySizeWithoutASeam) {
+    QPixmap picture(100, 50);
+    {
+        QPainter p(&picture);
+        QLinearGradient g(0, 0, 100, 0);
+        g.setColorAt(0, Qt::black);
+        g.setColorAt(1, Qt::white);
+        p.fillRect(picture.rect(), g);
+    }
+    QWidget w;
+    w.resize(250, 120);
+    ui::SetBackgroundPicture(&w, picture);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    expectNoSeam(w);
+    w.resize(420, 300);
+    QCoreApplication::processEvents();
+    expectNoSeam(w);
+    // The far right lies in the bright part of the one picture, not in a repeat of its dark start.
+    EXPECT_GT(qGray(w.grab().toImage().pixel(415, 150)), 128);
+}
+
+} // namespace
+
+namespace {
+
+// A name typed in Urdu (or another script of the patients' names) is drawn with real letters:
+// some installed font has every one of them, so none shows as an empty box. The set-up script
+// installs those fonts (fonts-noto-core).
+TEST(Fonts, NamesInTheScriptsOfThePatientsHaveLetters) {
+    const QString names[] = {
+        QStringLiteral("محمد علی"),        // Urdu
+        QStringLiteral("ڈاکٹر عائشہ"),     // Urdu letters beyond Arabic
+        QStringLiteral("Muhammad Ali"),
+    };
+    for (const QString& name : names) {
+        QTextLayout layout(name, QApplication::font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        int glyphs = 0;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (const quint32 index : run.glyphIndexes()) {
+                ++glyphs;
+                EXPECT_NE(index, 0u) << name.toStdString()
+                                     << ": a letter has no glyph in any installed font; run scripts/install-deps.sh "
+                                        "(it installs fonts-noto-core)";
+            }
+        EXPECT_GT(glyphs, 0) << name.toStdString();
+    }
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "ReportTestSupport.h"
 
+#include "PdfText.h"
+
 #include "platform/report/ReportLibrary.h"
 
 #include <QDate>
-#include <QProcess>
 
 namespace reporttest {
 
@@ -67,11 +68,6 @@ report::ReportObject ReportTest::filledLedger() {
     return r;
 }
 
-QString ReportTest::pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString ReportTest::pdfText(const QString& path) { return testsupport::pdfText(path); }
 
 } // namespace reporttest

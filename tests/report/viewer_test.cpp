@@ -8,8 +8,10 @@
 #include "platform/ui/Modal.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -118,6 +120,46 @@ TEST_F(ReportTest, ViewerZoomsAndTurnsPages) {
     EXPECT_EQ(v.currentPage(), pages);
     QTest::mouseClick(v.cmd_FirstPage, Qt::LeftButton);
     EXPECT_EQ(v.currentPage(), 1);
+}
+
+// "Save as PDF" starts in the user's documents folder, then in the folder last saved to (also
+// in a later run of the program), and back in the documents once that folder is gone.
+TEST_F(ReportTest, SaveAsPdfOffersTheDocumentsFolderThenTheLastOneUsed) {
+    const QByteArray home = qgetenv("HOME");
+    const QDir fresh(tempPath(QStringLiteral("home")));
+    ASSERT_TRUE(fresh.mkpath(QStringLiteral("Documents")) && fresh.mkpath(QStringLiteral("reports")));
+    qputenv("HOME", fresh.path().toLocal8Bit());
+    ReportViewer v;
+    v.SetReportSource(filledLedger());
+    ASSERT_TRUE(v.ViewReport());
+    const auto save = [&v](const QString& target) {
+        QString offered;
+        ui::ScopedModalHandler handler([&](QDialog& d) {
+            auto& dialog = dynamic_cast<QFileDialog&>(d);
+            offered = QDir(dialog.directory()).absolutePath() + QStringLiteral(" | ") + dialog.selectedFiles().value(0);
+            dialog.selectFile(target);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        EXPECT_TRUE(v.saveAsPdf());
+        return offered;
+    };
+    const QString documents = fresh.filePath(QStringLiteral("Documents"));
+    const QString reports = fresh.filePath(QStringLiteral("reports"));
+    struct Step {
+        QString target;
+        QString offeredFolder;
+    };
+    const Step steps[] = {
+        {reports + QStringLiteral("/first.pdf"), documents},
+        {reports + QStringLiteral("/second.pdf"), reports},
+    };
+    for (const Step& s : steps)
+        EXPECT_EQ(save(s.target), s.offeredFolder + QStringLiteral(" | ") + s.offeredFolder +
+                                      QStringLiteral("/Account Ledger Report.pdf"));
+    EXPECT_TRUE(QFileInfo::exists(reports + QStringLiteral("/second.pdf")));
+    ASSERT_TRUE(QDir(reports).removeRecursively());
+    EXPECT_EQ(saveFolder(), documents);
+    qputenv("HOME", home);
 }
 
 TEST_F(ReportTest, ViewerSavesAsPdfAndPrintsThroughThePrinterDialog) {

@@ -53,7 +53,7 @@ void lockNumberSeries(Connection& c, const QString& table, const QString& series
               static_cast<qint32>(sessionId)});
 }
 
-SaveRefused::SaveRefused(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message) {}
+SaveRefused::SaveRefused(const QString& message, Kind kind)
+    : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
 
 } // namespace db

@@ -50,14 +50,19 @@ void lockNumberSeries(Connection& connection, const QString& table, const QStrin
 // A save refused for a reason the user must be told, thrown by a shared procedure inside the
 // caller's transaction (an amount that cannot be stored, an unbalanced voucher, a missing
 // account). The caller's guard rolls the whole save back; the windows show message() as it
-// stands (critical icon) and keep what the user typed.
+// stands (critical icon, or the information icon of a notice) and keep what the user typed.
 class SaveRefused : public std::runtime_error {
 public:
-    explicit SaveRefused(const QString& message);
+    enum Kind { Fault, Notice };
+    explicit SaveRefused(const QString& message, Kind kind = Fault);
     const QString& message() const { return message_; }
+    // A refusal the window states as a notice (a number in use, a record still referred to),
+    // not as a fault.
+    bool isNotice() const { return kind_ == Notice; }
 
 private:
     QString message_;
+    Kind kind_ = Fault;
 };
 
 } // namespace db

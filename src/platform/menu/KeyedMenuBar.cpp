@@ -62,6 +62,34 @@ QStringList KeyedMenuBar::itemKeys(const QString& menuKey) const {
     return keys;
 }
 
+namespace {
+
+// True when the menu offers a command that can be chosen; disables the menus below it that
+// offer none, depth first.
+bool offersSomething(QMenu* menu) {
+    bool any = false;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (QMenu* inner = a->menu()) {
+            const bool offers = offersSomething(inner);
+            a->setEnabled(offers);
+            any = any || offers;
+        } else {
+            any = any || a->isEnabled();
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+void KeyedMenuBar::updateMenuStates() {
+    for (QAction* top : actions())
+        if (QMenu* m = top->menu())
+            top->setEnabled(offersSomething(m));
+}
+
 bool KeyedMenuBar::removeItem(const QString& key) {
     QAction* action = item(key);
     if (!action)

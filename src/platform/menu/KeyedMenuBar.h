@@ -33,6 +33,11 @@ public:
     // Removes the entry (with everything under it); false when there is no such entry.
     bool removeItem(const QString& key);
 
+    // A menu or header none of whose commands can be chosen (every one disabled, or none left)
+    // is disabled itself, so it does not look as if it offered something; one with a command
+    // that can be chosen is enabled. Run after the commands' states change.
+    void updateMenuStates();
+
 signals:
     void itemChosen(const QString& key);
 

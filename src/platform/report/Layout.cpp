@@ -357,10 +357,15 @@ public:
                    QStringLiteral("pageHeader"), QStringLiteral("columnHeader"),
                    QStringLiteral("columns"), QStringLiteral("groups"), QStringLiteral("summary"),
                    QStringLiteral("pageFooter"), QStringLiteral("subreports"),
-                   QStringLiteral("savedData"), QStringLiteral("comment")},
+                   QStringLiteral("savedData"), QStringLiteral("optionalFields"), QStringLiteral("comment")},
                   parent ? QStringLiteral("a subreport") : QStringLiteral("the layout"));
         auto l = std::make_shared<Layout>();
         l->name = name_;
+        for (const QJsonValue& f : o.value(u"optionalFields").toArray()) {
+            if (!f.isString() || f.toString().isEmpty())
+                fail(QStringLiteral("optionalFields must be a list of column names"));
+            l->optionalFields.insert(f.toString().toLower());
+        }
         if (parent) {
             if (o.contains(u"page") || o.contains(u"pageHeader") || o.contains(u"pageFooter"))
                 fail(QStringLiteral("a subreport has no page, page header or page footer of its own"));

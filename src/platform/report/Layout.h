@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSizeF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -147,9 +148,13 @@ struct Layout {
     QStringList subreportNames;                               // as written
     SavedData savedData;
     bool hasSavedData = false;
+    // Record-source columns the layout reads that some of its callers do not have: they print
+    // empty instead of refusing the report (lower case).
+    QSet<QString> optionalFields;
 
     double contentWidth() const { return pageSize.width() - marginLeft - marginRight; }
     int columnIndex(const QString& name) const; // -1 when none
+    bool isOptionalField(const QString& name) const { return optionalFields.contains(name.toLower()); }
     std::shared_ptr<const Layout> subreport(const QString& name) const;
 };
 

@@ -190,7 +190,7 @@ struct Context {
 
     int dataColumn(const QString& name) const {
         const int c = rows.column(name);
-        if (c < 0 && rows.hasColumns()) missing(name);
+        if (c < 0 && rows.hasColumns() && !layout->isOptionalField(name)) missing(name);
         return c;
     }
 };

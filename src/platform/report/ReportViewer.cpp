@@ -1,11 +1,14 @@
 #include "platform/report/ReportViewer.h"
 
+#include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Make.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -23,6 +27,8 @@ namespace report {
 
 namespace {
 constexpr int kGap = 16; // pixels around and between pages
+// The workstation option that remembers the folder a report was last saved to.
+const QString kSaveFolderKey = QStringLiteral("ReportSaveFolder");
 } // namespace
 
 // The pages one under the other on a grey desk; only the pages in view are drawn.
@@ -315,16 +321,25 @@ bool ReportViewer::saveAsPdf() {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     const QString title = source_.ReportTitle().trimmed();
     const QString name = title.isEmpty() ? source_.layoutName() : title;
-    dialog.selectFile(name + QStringLiteral(".pdf"));
+    dialog.setDirectory(saveFolder());
+    dialog.selectFile(QDir(saveFolder()).filePath(name + QStringLiteral(".pdf")));
     if (ui::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     QString path = dialog.selectedFiles().first();
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    registry::SaveSetting(kSaveFolderKey, QFileInfo(path).absolutePath());
     if (!writePdf(rendered_, path, name)) {
         ui::msgCritical(QStringLiteral("The report could not be saved to %1.").arg(QDir::toNativeSeparators(path)),
                         QStringLiteral("Save as PDF"), this);
         return false;
     }
     return true;
+}
+
+QString saveFolder() {
+    const QString last = registry::GetSetting(kSaveFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 int viewerZoom(int windowPercent, int screenWidthTwips) {

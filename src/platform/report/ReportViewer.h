@@ -70,6 +70,10 @@ private:
     PageCanvas* canvas_;
 };
 
+// The folder "Save as PDF" offers first: the one a report was last saved to on this
+// workstation, else the user's documents folder (the home folder when there is none).
+QString saveFolder();
+
 // The system's screen width rule: zoom 1 (page width) when the screen is at most 15000 twips
 // wide, otherwise the window's own percentage.
 int viewerZoom(int windowPercent, int screenWidthTwips);

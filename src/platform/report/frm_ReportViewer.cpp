@@ -2,9 +2,8 @@
 
 #include "platform/ui/ChildWindows.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 frm_ReportViewer::frm_ReportViewer(QWidget* parent) : QWidget(parent) {
@@ -39,14 +38,16 @@ void frm_ReportViewer::closeViewer() { ui::closeChildWindow(this); }
 frm_ReportViewer* frm_ReportViewer::showReport(const report::ReportObject& report, int windowPercent) {
     auto* viewer = new frm_ReportViewer;
     viewer->Temp = report;
-    if (!ui::mainWindow()) {
-        // On its own, the window takes a size that shows a page.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            viewer->resize(std::min(area.width(), 1000), area.height() * 9 / 10);
-        }
-    }
+    // The page must show at once: in the main window the viewer covers its whole area; on its
+    // own it takes a page's width and most of the screen's height.
+    const QSize area = ui::childWindowArea();
+    if (ui::mainWindow())
+        viewer->resize(area);
+    else if (area.isValid())
+        viewer->resize(std::min(area.width(), 1000), area.height() * 9 / 10);
     ui::showChildWindow(viewer);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(viewer->parentWidget()))
+        frame->move(0, 0);
     viewer->CRViewer->Zoom(report::viewerZoom(windowPercent));
     return viewer;
 }

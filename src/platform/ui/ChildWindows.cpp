@@ -1,6 +1,9 @@
 #include "platform/ui/ChildWindows.h"
 
+#include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,6 +42,15 @@ void closeChildWindow(QWidget* form) {
         return;
     }
     form->close();
+}
+
+QSize childWindowArea() {
+    if (QWidget* main = mainWindow())
+        if (auto* area = main->findChild<QMdiArea*>())
+            return area->viewport()->size();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableSize();
+    return {};
 }
 
 void setMainWindow(QWidget* w) { mainWindowRef() = w; }

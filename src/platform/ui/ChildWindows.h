@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QSize>
+
 class QWidget;
 
 namespace ui {
@@ -17,6 +19,10 @@ void showChildWindow(QWidget* form);
 
 // Closes a form's child window (the frame the host put it in, or the form itself).
 void closeChildWindow(QWidget* form);
+
+// The room child windows have: the main window's multiple-document area; without one, the
+// screen's available area.
+QSize childWindowArea();
 
 // The main window, for forms that centre themselves in it or disable it while they work;
 // nullptr when there is none.

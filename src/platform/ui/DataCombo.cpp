@@ -137,14 +137,18 @@ void DataCombo::keyPressEvent(QKeyEvent* event) {
 }
 
 void DataCombo::focusOutEvent(QFocusEvent* event) {
-    // A typed text that names an item chooses it; anything else leaves no choice and no text.
-    const int match = findText(currentText(), Qt::MatchFixedString);
+    // A typed text that names an item chooses it; anything else leaves no choice and no text. A
+    // name box keeps its text as typed, so only the very same text chooses an item there.
+    const int match = findText(currentText(), freeText_ ? Qt::MatchFixedString | Qt::MatchCaseSensitive
+                                                        : Qt::MatchFixedString);
     if (match >= 0 && match != currentIndex())
         setCurrentIndex(match);
     if (currentIndex() < 0 || itemText(currentIndex()) != currentText()) {
         if (match < 0) {
+            // A name box keeps the typed name; it names no item, so nothing is chosen.
+            const QString typed = freeText_ ? currentText() : QString();
             setCurrentIndex(-1);
-            setEditText(QString());
+            setEditText(typed);
         }
     }
     QComboBox::focusOutEvent(event);

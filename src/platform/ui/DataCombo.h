@@ -15,7 +15,7 @@ namespace ui {
 // when nothing is chosen; setting it chooses the row whose bound column holds it. F1, or Enter
 // while nothing is chosen (for patient combos: while the text is blank), asks for a search list
 // through `searchRequested`. A combo left with nothing chosen has its text emptied when it loses
-// the focus.
+// the focus, unless it is a name box (setFreeText).
 class DataCombo : public QComboBox {
     Q_OBJECT
 public:
@@ -45,6 +45,9 @@ public:
     // Patient combos ask for their search list on Enter while their text is blank, others while
     // nothing is chosen.
     void setSearchWhenTextBlank(bool on) { searchWhenBlank_ = on; }
+    // A name box: a typed text that names no item is kept when the combo loses the focus (a
+    // new patient's name), instead of being emptied.
+    void setFreeText(bool on) { freeText_ = on; }
 
 Q_SIGNALS:
     void searchRequested();
@@ -60,6 +63,7 @@ private:
     QString listField_;
     QString boundColumn_;
     bool searchWhenBlank_ = false;
+    bool freeText_ = false;
 };
 
 } // namespace ui

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPalette>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
@@ -79,6 +81,98 @@ void SetGridColumns(FlexGrid* grid, const QVariantList& layout) {
         grid->setColAlignment(i, layout.at(i * 3 + 2).toInt());
     }
     grid->setRows(1);
+}
+
+namespace {
+
+// A list that takes no typing draws its text in the button colours: each one in the frame gets
+// the readable colours too, when the frame is shown (its fields are all made by then).
+class ReadableLists : public QObject {
+public:
+    explicit ReadableLists(QWidget* fields) : QObject(fields) { fields->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show)
+            return false;
+        for (QComboBox* list : static_cast<QWidget*>(watched)->findChildren<QComboBox*>()) {
+            if (list->isEditable())
+                continue;
+            QPalette p = list->palette();
+            p.setColor(QPalette::Disabled, QPalette::ButtonText, p.color(QPalette::Active, QPalette::ButtonText));
+            list->setPalette(p);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepDisabledFieldsReadable(QWidget* fields) {
+    new ReadableLists(fields);
+    QPalette p = fields->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+        p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+    // Halfway between the window and the base: light, and still apart from a box open for typing.
+    const QColor base = p.color(QPalette::Active, QPalette::Base);
+    const QColor window = p.color(QPalette::Active, QPalette::Window);
+    p.setColor(QPalette::Disabled, QPalette::Base,
+               QColor((base.red() + window.red()) / 2, (base.green() + window.green()) / 2,
+                      (base.blue() + window.blue()) / 2));
+    fields->setPalette(p);
+}
+
+namespace {
+
+// Keeps a window's background picture scaled to the window.
+class BackgroundPicture : public QObject {
+public:
+    BackgroundPicture(QWidget* window, const QPixmap& picture) : QObject(window), picture_(picture) {
+        window->installEventFilter(this);
+        window->setAutoFillBackground(true);
+        fit(window);
+    }
+    void setPicture(QWidget* window, const QPixmap& picture) {
+        picture_ = picture;
+        scaledFor_ = QSize();
+        fit(window);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            fit(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    void fit(QWidget* window) {
+        const QSize size = window->size().expandedTo(QSize(1, 1));
+        if (size == scaledFor_)
+            return;
+        scaledFor_ = size;
+        QPalette p = window->palette();
+        p.setBrush(QPalette::Window,
+                   QBrush(picture_.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+        window->setPalette(p);
+    }
+
+    QPixmap picture_;
+    QSize scaledFor_;
+};
+
+} // namespace
+
+void SetBackgroundPicture(QWidget* window, const QPixmap& picture) {
+    if (!window || picture.isNull())
+        return;
+    const QString name = QStringLiteral("BackgroundPicture");
+    if (auto* existing =
+            dynamic_cast<BackgroundPicture*>(window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))) {
+        existing->setPicture(window, picture);
+        return;
+    }
+    (new BackgroundPicture(window, picture))->setObjectName(name);
 }
 
 void CenterForm(QWidget* window, QWidget* mainWindow) {

@@ -4,6 +4,7 @@
 #include <QVariantList>
 
 class QLineEdit;
+class QPixmap;
 class QPlainTextEdit;
 class QWidget;
 
@@ -69,6 +70,16 @@ private:
     // its parents, and none of them may move the focus a second time.
     bool forwardingEnter_ = false;
 };
+
+// The fields of a data window are switched off while it browses, yet stay readable: the
+// palette's own text colours on a light base, in place of the style's grey on grey. Set on the
+// frame that holds the fields, it holds for every field in it; buttons keep their disabled look.
+void KeepDisabledFieldsReadable(QWidget* fields);
+
+// Paints a window's background with a picture scaled to cover the window at every size (it
+// keeps its proportions and is cut at the far edges), so no repeat of it shows a seam. A null
+// picture leaves the background as it is.
+void SetBackgroundPicture(QWidget* window, const QPixmap& picture);
 
 // Twips (1/1440 inch) in pixels of the screen, for widths given in twips.
 int twipsToPixels(int twips);

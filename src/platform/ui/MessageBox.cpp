@@ -1,7 +1,11 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
+#include <QVariant>
 
 namespace ui {
 
@@ -44,6 +48,19 @@ public:
 
 RealMessages gReal;
 MessageService* gService = nullptr;
+int gOpenBoxes = 0;
+
+const char* const kLeftForBox = "medivaneLeftForMessageBox";
+
+// Every box goes through here, so a window can tell a box's visit from the user's switch.
+MessageAnswer showBox(MessageIcon icon, const QString& text, const QString& title, bool question,
+                      QWidget* parent, MessageAnswer defaultAnswer = MessageAnswer::Yes) {
+    struct Open {
+        Open() { ++gOpenBoxes; }
+        ~Open() { --gOpenBoxes; }
+    } open;
+    return messageService()->show(icon, text, title, question, parent, defaultAnswer);
+}
 
 QString titleOr(const QString& title) { return title.isEmpty() ? productName() : title; }
 
@@ -56,21 +73,34 @@ void setMessageService(MessageService* service) { gService = service; }
 MessageService* messageService() { return gService ? gService : &gReal; }
 
 void msgInformation(const QString& text, const QString& title, QWidget* parent) {
-    messageService()->show(MessageIcon::Information, text, titleOr(title), false, parent);
+    showBox(MessageIcon::Information, text, titleOr(title), false, parent);
 }
 
 void msgCritical(const QString& text, const QString& title, QWidget* parent) {
-    messageService()->show(MessageIcon::Critical, text, titleOr(title), false, parent);
+    showBox(MessageIcon::Critical, text, titleOr(title), false, parent);
 }
 
 void msgExclamation(const QString& text, const QString& title, QWidget* parent) {
-    messageService()->show(MessageIcon::Exclamation, text, titleOr(title), false, parent);
+    showBox(MessageIcon::Exclamation, text, titleOr(title), false, parent);
 }
 
 bool msgQuestion(const QString& text, const QString& title, QWidget* parent, MessageIcon icon,
                  MessageAnswer defaultAnswer) {
-    return messageService()->show(icon, text, titleOr(title), true, parent, defaultAnswer) ==
-           MessageAnswer::Yes;
+    return showBox(icon, text, titleOr(title), true, parent, defaultAnswer) == MessageAnswer::Yes;
+}
+
+bool messageBoxOpen() { return gOpenBoxes > 0; }
+
+bool returnsFromMessageBox(QWidget* window, QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate) {
+        window->setProperty(kLeftForBox, messageBoxOpen());
+        return false;
+    }
+    if (event->type() != QEvent::WindowActivate)
+        return false;
+    const bool back = window->property(kLeftForBox).toBool();
+    window->setProperty(kLeftForBox, false);
+    return back;
 }
 
 ScriptedMessages::ScriptedMessages() : previous_(gService) { setMessageService(this); }
@@ -90,6 +120,24 @@ QStringList ScriptedMessages::texts() const {
 MessageAnswer ScriptedMessages::show(MessageIcon icon, const QString& text, const QString& title,
                                      bool question, QWidget*, MessageAnswer defaultAnswer) {
     messages_.push_back({icon, text, title, question, defaultAnswer});
+    if (takesActivation_) {
+        // A window of its own stands for the box: it becomes the active window while "shown";
+        // the window that was active is asked back without waiting, as after a real box.
+        const QPointer<QWidget> previous = QApplication::activeWindow();
+        {
+            QWidget box;
+            box.setWindowTitle(title);
+            box.resize(200, 80);
+            box.show();
+            box.activateWindow();
+            QElapsedTimer waited;
+            waited.start();
+            while (QApplication::activeWindow() != &box && waited.elapsed() < 2000)
+                QApplication::processEvents();
+        }
+        if (previous)
+            previous->activateWindow();
+    }
     if (!question)
         return MessageAnswer::Ok;
     if (answers_.empty()) {

@@ -5,6 +5,7 @@
 
 #include <deque>
 
+class QEvent;
 class QWidget;
 
 namespace ui {
@@ -45,6 +46,15 @@ bool msgQuestion(const QString& text, const QString& title = QString(), QWidget*
                  MessageIcon icon = MessageIcon::Question,
                  MessageAnswer defaultAnswer = MessageAnswer::Yes);
 
+// True while one of the program's message boxes is open (the stand-in's too).
+bool messageBoxOpen();
+
+// Returning from a message box is no activation of a window: a window whose activation moves
+// the focus (New takes it on every activation) leaves it where the window put it after the box,
+// on the field a refusal named, so typing goes on there. A window passes every event here; true
+// for the WindowActivate that only ends the visit of a message box opened while it was active.
+bool returnsFromMessageBox(QWidget* window, QEvent* event);
+
 // The test stand-in.
 class ScriptedMessages : public MessageService {
 public:
@@ -71,6 +81,10 @@ public:
     void clear() { messages_.clear(); }
     // Questions that came with no queued answer; a test that expects none checks this is 0.
     int unansweredQuestions() const { return unanswered_; }
+    // Each message then takes the activation from the active window while it is shown and gives
+    // it back as a real box does on closing: the window is active again only once the events
+    // after the box have run, after the code that showed the box has moved the focus.
+    void setTakesActivation(bool on) { takesActivation_ = on; }
 
     MessageAnswer show(MessageIcon icon, const QString& text, const QString& title, bool question,
                        QWidget* parent, MessageAnswer defaultAnswer) override;
@@ -79,6 +93,7 @@ private:
     QVector<Message> messages_;
     std::deque<MessageAnswer> answers_;
     int unanswered_ = 0;
+    bool takesActivation_ = false;
     MessageService* previous_ = nullptr;
 };
 

@@ -1,0 +1,18 @@
+#include "ProgramWindows.h"
+
+#include "frame/WindowRegistry.h"
+#include "frame/frm_About.h"
+#include "ledger/Registration.h"
+#include "parties/Registration.h"
+#include "patients/Registration.h"
+#include "setup/Registration.h"
+#include "staff/Registration.h"
+
+void registerProgramWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
+    ledger::registerWindows();
+    setup::registerWindows();
+    parties::registerWindows();
+    staff::registerWindows();
+    patients::registerWindows();
+}

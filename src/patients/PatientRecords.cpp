@@ -1,0 +1,136 @@
+#include "patients/PatientRecords.h"
+
+#include "frame/DeleteGuard.h"
+#include "frame/FieldTable.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+#include <QStringList>
+
+namespace patients {
+
+namespace {
+
+const QString kPatientTable = QStringLiteral("gen_PatientsInfo");
+
+// The columns and values a writer gives, in the table's order.
+void detailColumns(const PatientDetails& d, QStringList& columns, QVariantList& values) {
+    columns << QStringLiteral("PatientName") << QStringLiteral("Age") << QStringLiteral("Gender")
+            << QStringLiteral("NICNo") << QStringLiteral("PhoneNo") << QStringLiteral("Address");
+    values << d.name << d.age << d.gender << d.nicNo << d.phoneNo << d.address;
+    if (d.panelCompanyId) {
+        columns << QStringLiteral("PanelCompanyID");
+        values << *d.panelCompanyId;
+    }
+    if (d.employeeId) {
+        columns << QStringLiteral("EmployeeID");
+        values << *d.employeeId;
+    }
+}
+
+frame::AuditColumns patientAudit() {
+    frame::AuditColumns a;
+    a.insertUser = QStringLiteral("LoginID");
+    a.insertHost = QStringLiteral("HostName");
+    a.updateUser = QStringLiteral("ModifyID");
+    return a;
+}
+
+} // namespace
+
+qint64 GetNextPatientID(db::Connection& c) {
+    const QVariant max = c.scalar(QStringLiteral("SELECT MAX(PatientID) AS MxVNo FROM gen_PatientsInfo"));
+    return max.isNull() ? 1 : max.toLongLong() + 1;
+}
+
+qint64 TakeNextPatientID(db::Connection& c) {
+    db::lockNumberSeries(c, kPatientTable, QStringLiteral("PatientID"), 0);
+    return GetNextPatientID(c);
+}
+
+bool PatientExists(db::Connection& c, qint64 patientId) {
+    return c.scalar(QStringLiteral("Select Count(*) as RecCount From gen_PatientsInfo Where PatientID = ?"),
+                    {patientId}, 0)
+               .toLongLong() > 0;
+}
+
+bool FindPatient(db::Connection& c, qint64 patientId, int type) {
+    if (patientId == kNoPatientID)
+        return false;
+    return !c.scalar(QStringLiteral("SELECT PatientID FROM gen_PatientsInfo WHERE PatientID = ? AND Type = ?"),
+                     {patientId, type})
+                .isNull();
+}
+
+void InsertPatient(db::Connection& c, qint64 patientId, const PatientDetails& details) {
+    QStringList columns{QStringLiteral("PatientID")};
+    QVariantList values{patientId};
+    detailColumns(details, columns, values);
+    if (details.type) {
+        columns << QStringLiteral("Type");
+        values << *details.type;
+    }
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    for (const frame::AuditValue& a : frame::auditValues(patientAudit(), true, c)) {
+        columns << a.column;
+        marks << a.expression;
+        values += a.values;
+    }
+    c.execute(QStringLiteral("INSERT INTO gen_PatientsInfo (%1) VALUES (%2)")
+                  .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              values);
+}
+
+void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details, bool audited) {
+    QStringList columns;
+    QVariantList values;
+    detailColumns(details, columns, values);
+    QStringList sets;
+    for (const QString& column : std::as_const(columns))
+        sets << column + QStringLiteral(" = ?");
+    if (audited) {
+        for (const frame::AuditValue& a : frame::auditValues(patientAudit(), false, c)) {
+            sets << a.column + QStringLiteral(" = ") + a.expression;
+            values += a.values;
+        }
+    }
+    values << patientId;
+    c.execute(QStringLiteral("UPDATE gen_PatientsInfo SET %1 WHERE PatientID = ?").arg(sets.join(QStringLiteral(", "))),
+              values);
+    if (!audited)
+        return;
+    // The stamp of the change: the server's time and this workstation.
+    frame::AuditColumns stamp;
+    stamp.updateTime = QStringLiteral("ModifyDateTime");
+    stamp.updateHost = QStringLiteral("ModifyHostName");
+    QStringList stampSets;
+    QVariantList stampValues;
+    for (const frame::AuditValue& a : frame::auditValues(stamp, false, c)) {
+        stampSets << a.column + QStringLiteral(" = ") + a.expression;
+        stampValues += a.values;
+    }
+    stampValues << patientId;
+    c.execute(QStringLiteral("UPDATE gen_PatientsInfo SET %1 WHERE PatientID = ?").arg(stampSets.join(QStringLiteral(", "))),
+              stampValues);
+}
+
+qint64 PatientReceiptCount(db::Connection& c, qint64 patientId) {
+    return c.scalar(QStringLiteral("Select Count(*) As RecCount From data_ReceiptsInfo WHERE PatientID = ?"),
+                    {patientId}, 0)
+        .toLongLong();
+}
+
+void DeletePatient(db::Connection& c, qint64 patientId) {
+    // Checked again here, inside the delete's transaction: a receipt or a voucher line another
+    // workstation wrote since the question was asked still refuses the delete.
+    const QString references = ReferencesMessage(c, kPatientTable, QStringLiteral("PatientID"), patientId);
+    if (!references.isEmpty())
+        throw db::SaveRefused(references);
+    if (PatientReceiptCount(c, patientId) > 0)
+        throw db::SaveRefused(QStringLiteral("This Patient ID is used in Hospital Vouchers..."), db::SaveRefused::Notice);
+    c.execute(QStringLiteral("Delete From gen_PatientsInfo WHERE PatientID = ?"), {patientId});
+}
+
+} // namespace patients

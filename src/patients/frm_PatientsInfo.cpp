@@ -1,0 +1,404 @@
+#include "patients/frm_PatientsInfo.h"
+
+#include "frame/Settings.h"
+#include "frame/WindowDress.h"
+#include "patients/PatientRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace patients {
+
+namespace {
+
+const QString kPatientMissing = QStringLiteral("Invalid or Missing Patient ID");
+
+DataForm::Options patientFormOptions(PatientForm::Kind kind) {
+    DataForm::Options o;
+    o.tableName = QStringLiteral("gen_PatientsInfo");
+    o.keyColumn = QStringLiteral("PatientID");
+    // Both registers obey the rights of the patients menu item.
+    o.menuKey = QStringLiteral("mnuPatientInfo");
+    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances")};
+    o.navigationButtons = true;
+    o.searchButton = true;
+    o.loadingText = QStringLiteral("Please wait while loading Products Information");
+    o.counterText = QStringLiteral("Record:%1/%2");
+    o.newCounterText = QStringLiteral("Record:%1/%1");
+    o.noRecordTitle = QStringLiteral("Edit Validation");
+    o.editQuestion = {QStringLiteral("Are you sure you want to Edit this Record..."), QString(),
+                      ui::MessageIcon::Information, ui::MessageAnswer::Yes};
+    o.cancelQuestion = {QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
+                        ui::MessageIcon::Question, ui::MessageAnswer::No};
+    o.cancelShowsNewest = false;
+    o.duplicateTitle = QStringLiteral("Repetation Discouraged");
+    Q_UNUSED(kind);
+    return o;
+}
+
+// The number a box holds as the patient statements read it: its leading digits ("12abc" is 12),
+// 0 when there are none.
+qint64 leadingNumber(const QString& text) {
+    const QString t = text.trimmed();
+    int digits = 0;
+    while (digits < t.size() && digits < 18 && t.at(digits).isDigit())
+        ++digits;
+    return digits == 0 ? 0 : t.left(digits).toLongLong();
+}
+
+QLabel* patientLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* l = ui::make<QLabel>(parent, name, text);
+    return l;
+}
+
+} // namespace
+
+PatientForm::PatientForm(Kind kind, QWidget* parent) : DataForm(patientFormOptions(kind), parent), kind_(kind) {
+    const bool general = kind == Kind::General;
+    setObjectName(general ? QStringLiteral("frm_PatientsInfo") : QStringLiteral("frm_PatientsInfo1"));
+    const QString heading = general ? QStringLiteral("Patients Entry Information")
+                                    : QStringLiteral("Patients Entry Information - Employee Dependent");
+    setWindowTitle(QLatin1Char(' ') + heading);
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame::makeCaptionLabel(this, heading));
+    auto* fields = ui::make<QFrame>(this, "Frame1");
+    fields->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(fields);
+    setFieldsFrame(fields);
+    auto* grid = new QGridLayout(fields);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+
+    grid->addWidget(patientLabel(fields, "Label22",
+                                 general ? QStringLiteral("MR #   :            Patient Name :")
+                                         : QStringLiteral("Patient ID :            Patient Name :")),
+                    0, 0, 1, 4);
+    txt_PatientID = ui::make<QLineEdit>(fields, "txt_PatientID");
+    txt_PatientID->setMaxLength(12);
+    dbc_Patient = ui::make<ui::DataCombo>(fields, "dbc_Patient");
+    dbc_Patient->setFreeText(true);
+    grid->addWidget(txt_PatientID, 1, 0);
+    grid->addWidget(dbc_Patient, 1, 1, 1, 3);
+
+    grid->addWidget(patientLabel(fields, "Label11", QStringLiteral("Age :")), 2, 0);
+    grid->addWidget(patientLabel(fields, "Label7", QStringLiteral("Gender :")), 2, 1);
+    grid->addWidget(patientLabel(fields, "Label12", QStringLiteral("N.I.C. No. :")), 2, 2);
+    grid->addWidget(patientLabel(fields, "Label13", QStringLiteral("Contact No's :")), 2, 3);
+    txt_Age = ui::make<QLineEdit>(fields, "txt_Age");
+    txt_Age->setMaxLength(10);
+    Cbo_Gender = ui::make<QComboBox>(fields, "Cbo_Gender");
+    txt_NICNo = ui::make<QLineEdit>(fields, "txt_NICNo");
+    txt_NICNo->setMaxLength(30);
+    txt_Phone = ui::make<QLineEdit>(fields, "txt_Phone");
+    txt_Phone->setMaxLength(30);
+    grid->addWidget(txt_Age, 3, 0);
+    grid->addWidget(Cbo_Gender, 3, 1);
+    grid->addWidget(txt_NICNo, 3, 2);
+    grid->addWidget(txt_Phone, 3, 3);
+
+    if (!general) {
+        grid->addWidget(patientLabel(fields, "Label1", QStringLiteral("Employee Name :")), 4, 0);
+        dbc_Employee = ui::make<ui::DataCombo>(fields, "dbc_Employee");
+        grid->addWidget(dbc_Employee, 4, 1, 1, 3);
+    }
+    grid->addWidget(patientLabel(fields, "Label14", QStringLiteral("Address :")), 5, 0);
+    txt_Address = ui::make<QLineEdit>(fields, "txt_Address");
+    txt_Address->setMaxLength(150);
+    txt_Address->setMinimumHeight(txt_Address->sizeHint().height() * 2);
+    grid->addWidget(txt_Address, 6, 0, 1, 4);
+
+    if (general) {
+        grid->addWidget(patientLabel(fields, "Label2", QStringLiteral("Panel Company :")), 7, 0);
+        dbc_PanelCompany = ui::make<ui::DataCombo>(fields, "dbc_PanelCompany");
+        grid->addWidget(dbc_PanelCompany, 7, 1);
+    }
+    Cbo_PrintStyle = ui::make<QComboBox>(fields, "Cbo_PrintStyle");
+    Cbo_PrintStyle->addItems({QStringLiteral("Style-1"), QStringLiteral("Style-2")});
+    Cbo_PrintStyle->setCurrentIndex(-1);
+    chk_AutoPrint = ui::make<QCheckBox>(fields, "chk_AutoPrint", QStringLiteral("Auto Print"));
+    grid->addWidget(Cbo_PrintStyle, 7, 2);
+    grid->addWidget(chk_AutoPrint, 7, 3);
+
+    auto* buttons = ui::make<QFrame>(this, "Frame3");
+    layout->addWidget(buttons);
+    createButtons();
+    cmd_Print = ui::make<QPushButton>(buttons, "cmd_Print", QStringLiteral("&Print"));
+    cmd_Print->setAutoDefault(false);
+    auto* row = new QHBoxLayout(buttons);
+    for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
+        row->addWidget(b);
+    row->addStretch(1);
+    for (QPushButton* b : {cmd_Search, cmd_Print, cmd_New, cmd_Edit, cmd_Delete, cmd_Close})
+        row->addWidget(b);
+    layout->addStretch(1);
+    layout->addWidget(stb_Message);
+
+    QList<frame::Field> table{
+        {QStringLiteral("PatientName"), dbc_Patient, frame::FieldKind::Text, QStringLiteral("Patient Name is missing..."),
+         {}, QString()},
+        {QStringLiteral("Age"), txt_Age, frame::FieldKind::Text, QStringLiteral("Invalid or Missing Age"), {}, QString()},
+        {QStringLiteral("Gender"), Cbo_Gender, frame::FieldKind::ListIndex},
+        {QStringLiteral("NICNo"), txt_NICNo, frame::FieldKind::Text},
+        {QStringLiteral("PhoneNo"), txt_Phone, frame::FieldKind::Text},
+        {QStringLiteral("Address"), txt_Address, frame::FieldKind::Text}};
+    if (general)
+        table << frame::Field{QStringLiteral("PanelCompanyID"), dbc_PanelCompany, frame::FieldKind::Lookup};
+    else
+        table << frame::Field{QStringLiteral("EmployeeID"), dbc_Employee, frame::FieldKind::Lookup,
+                              QStringLiteral(" Please Select The Employee Name ")};
+    setFields(table);
+    // New keeps the panel company; a dependant's employee, contact numbers and address.
+    if (general)
+        setKeptOnClear({dbc_PanelCompany});
+    else
+        setKeptOnClear({dbc_Employee, txt_Phone, txt_Address});
+
+    connect(txt_PatientID, &QLineEdit::returnPressed, this, &PatientForm::FindByNumber);
+    connect(cmd_Print, &QPushButton::clicked, this, &PatientForm::Print);
+    dbc_Patient->setSearchWhenTextBlank(true);
+    connect(dbc_Patient, &ui::DataCombo::searchRequested, this, &PatientForm::searchName);
+    if (general)
+        search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
+    else
+        search::ConnectSearchList(dbc_Employee, [] { search::ShowEmployeeSearch(0, 0); });
+    resize(720, 420);
+}
+
+qint64 PatientForm::typedNumber() const { return leadingNumber(txt_PatientID->text()); }
+
+db::Statement PatientForm::baseStatement() const {
+    // The stored no-patient row is never one of the records.
+    return db::Statement(
+        QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, LoginID, EntryDateTime, "
+                       "HostName, %1 FROM gen_PatientsInfo WHERE Type = ? AND PatientID <> ?")
+            .arg(kind_ == Kind::General ? QStringLiteral("PanelCompanyID") : QStringLiteral("EmployeeID")),
+        {patientType(), kNoPatientID});
+}
+
+void PatientForm::fillCombos() {
+    db::Connection& c = db::current();
+    Cbo_Gender->clear();
+    Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+    dbc_Patient->fill(c,
+                      QStringLiteral("SELECT DISTINCT PatientName, PatientID From gen_PatientsInfo WHERE Type = ? "
+                                     "AND PatientID <> ? Order By PatientName"),
+                      {patientType(), kNoPatientID}, QStringLiteral("PatientName"), QStringLiteral("PatientID"));
+    if (dbc_PanelCompany) {
+        const QString chosen = dbc_PanelCompany->BoundText();
+        dbc_PanelCompany->fill(c,
+                               QStringLiteral("SELECT  PanelCompanyID, PanelCompanyName FROM  PanelCompany WHERE "
+                                              "(Discontinue = 0) ORDER BY PanelCompanyName "),
+                               {}, QStringLiteral("PanelCompanyName"), QStringLiteral("PanelCompanyID"));
+        if (!chosen.isEmpty())
+            dbc_PanelCompany->setBoundText(chosen);
+        else if (dbc_PanelCompany->count() > 0)
+            dbc_PanelCompany->setCurrentIndex(0);
+    }
+    if (dbc_Employee) {
+        const QString chosen = dbc_Employee->BoundText();
+        dbc_Employee->fill(c,
+                           QStringLiteral("SELECT EmployeeName, EmployeeID FROM Employees WHERE Discontinue = 0 "
+                                          "ORDER BY EmployeeName"),
+                           {}, QStringLiteral("EmployeeName"), QStringLiteral("EmployeeID"));
+        dbc_Employee->setBoundText(chosen);
+    }
+}
+
+void PatientForm::showRecord(const db::RecordSet& record) {
+    txt_PatientID->setText(QString::number(record.integer(QStringLiteral("PatientID"))));
+}
+
+void PatientForm::clearRecord() {
+    txt_PatientID->clear();
+    if (kind_ == Kind::General) {
+        txt_NICNo->setText(QStringLiteral("71953"));
+        txt_Phone->setText(QStringLiteral("03"));
+        txt_Address->setText(QStringLiteral("Kavrel"));
+        Cbo_PrintStyle->setCurrentIndex(0);
+    }
+}
+
+void PatientForm::enableFields(bool enabled) {
+    // The general register's number box is open in every mode; the dependants' only while
+    // browsing (their number is always taken by the program).
+    txt_PatientID->setEnabled(kind_ == Kind::General || !enabled);
+    chk_AutoPrint->setEnabled(!enabled);
+    Cbo_PrintStyle->setEnabled(!enabled);
+}
+
+QWidget* PatientForm::firstField() const { return dbc_Patient; }
+
+void PatientForm::layerButtons(int mode) {
+    const bool browse = mode == ModeBrowse;
+    cmd_Search->setEnabled(browse);
+    cmd_Print->setEnabled(browse && anyRecord() && may(RightPrint));
+}
+
+void PatientForm::layerLoaded() { chk_AutoPrint->setChecked(gAutoPrint); }
+
+void PatientForm::layerStartNew() {
+    Cbo_PrintStyle->setCurrentIndex(0);
+    proposedNumber_ = QString::number(GetNextPatientID(db::current()));
+    txt_PatientID->setText(proposedNumber_);
+}
+
+bool PatientForm::validateFirst() {
+    if (typedNumber() <= 0) {
+        ui::msgInformation(kPatientMissing);
+        if (txt_PatientID->isEnabled())
+            txt_PatientID->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool PatientForm::validate() {
+    if (FormMode() == ModeEdit && !PatientExists(db::current(), typedNumber())) {
+        ui::msgInformation(QStringLiteral("Invalid Patient ID..."), QStringLiteral("Repetation Discouraged"));
+        if (txt_PatientID->isEnabled())
+            txt_PatientID->setFocus();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+PatientDetails detailsOf(const PatientForm& f, bool general) {
+    PatientDetails d;
+    d.name = f.dbc_Patient->currentText();
+    d.age = f.txt_Age->text();
+    d.gender = qMax(0, f.Cbo_Gender->currentIndex());
+    d.nicNo = f.txt_NICNo->text();
+    d.phoneNo = f.txt_Phone->text();
+    d.address = f.txt_Address->text();
+    if (general)
+        d.panelCompanyId = f.dbc_PanelCompany->boundId();
+    else
+        d.employeeId = f.dbc_Employee->boundId();
+    return d;
+}
+
+} // namespace
+
+qint64 PatientForm::insertRecord(db::Connection& c) {
+    PatientDetails d = detailsOf(*this, kind_ == Kind::General);
+    qint64 id = 0;
+    if (kind_ == Kind::Dependant || txt_PatientID->text().trimmed() == proposedNumber_) {
+        // The number proposed at New may have been taken meanwhile: it is taken again here.
+        id = TakeNextPatientID(c);
+    } else {
+        db::lockNumberSeries(c, QStringLiteral("gen_PatientsInfo"), QStringLiteral("PatientID"), 0);
+        id = typedNumber();
+        if (PatientExists(c, id))
+            throw db::SaveRefused(QStringLiteral("This Patient ID Already Exists..."), db::SaveRefused::Notice);
+    }
+    if (kind_ == Kind::Dependant)
+        d.type = 1;
+    InsertPatient(c, id, d);
+    txt_PatientID->setText(QString::number(id));
+    return id;
+}
+
+void PatientForm::updateRecord(db::Connection& c, qint64 key) {
+    // Always the patient shown, whatever number the box holds now.
+    UpdatePatient(c, key, detailsOf(*this, kind_ == Kind::General));
+}
+
+void PatientForm::deleteRecord(db::Connection& c, qint64 key) { DeletePatient(c, key); }
+
+void PatientForm::layerSaved(bool adding) {
+    Q_UNUSED(adding);
+    // The name list takes the patient just written.
+    fillCombos();
+    ShowRecord();
+    if (chk_AutoPrint->isChecked())
+        Print();
+}
+
+void PatientForm::FindByNumber() {
+    // During an entry Enter only moves on: it never replaces the entry by another patient.
+    if (FormMode() != ModeBrowse)
+        return;
+    const QString text = txt_PatientID->text().trimmed();
+    bool whole = true;
+    if (kind_ == Kind::Dependant)
+        text.toLongLong(&whole);
+    const auto backToBox = [this] { QTimer::singleShot(0, txt_PatientID, [this] { txt_PatientID->setFocus(); }); };
+    if (text.isEmpty() || !whole) {
+        ui::msgInformation(QStringLiteral("Invalid or Missing Patient ID..."));
+        backToBox();
+        return;
+    }
+    const qint64 id = kind_ == Kind::General ? typedNumber() : text.toLongLong();
+    guarded(QStringLiteral("finding the patient"), [&] {
+        if (!FindPatient(db::current(), id, patientType())) {
+            ui::msgInformation(QStringLiteral("Sorry... No Data Not Found Against This PatientID..."));
+            if (kind_ == Kind::General)
+                backToBox();
+            else if (cmd_New->isEnabled())
+                cmd_New->setFocus();
+            return;
+        }
+        ShowKey(id);
+        if (cmd_New->isEnabled())
+            cmd_New->setFocus();
+    });
+}
+
+void PatientForm::searchName() {
+    search::ShowPatientSearch(kind_ == Kind::General ? 0 : 1);
+    // Only the name changes, and only to a name of the list.
+    search::TakeSelectedValue(dbc_Patient);
+}
+
+void PatientForm::Print() {
+    report::PrintJob job;
+    // The patient's latest receipt, of any kind.
+    job.sql = QStringLiteral(
+        "SELECT * FROM (SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, s.SessionFrom, p.PatientID, p.PatientName, "
+        "p.Age, p.Gender, p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, t.ReceiptTypeTitle, r.Remarks, r.Amount, "
+        "r.Concession, r.TotalAmount FROM data_ReceiptsInfo r "
+        "LEFT OUTER JOIN SessionInfo s ON s.SessionID = r.SessionID "
+        "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = r.PartyID "
+        "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
+        "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = r.PatientID "
+        "WHERE p.PatientID = ?) TempTable ORDER BY ReceiptID DESC LIMIT 1");
+    job.params = {currentKey()};
+    const bool styleOne = Cbo_PrintStyle->currentText() == QLatin1String("Style-1");
+    job.layout = [styleOne] {
+        return report::ReportLibrary::instance().open(styleOne ? QStringLiteral("ReceiptSlipC")
+                                                               : QStringLiteral("ReceiptSlipB"));
+    };
+    job.title = QStringLiteral("Patient Personal Information");
+    job.parameters = {gCompanyName, gLetterHeadFooter};
+    job.autoPrint = chk_AutoPrint->isChecked();
+    job.rights = rightsText();
+    job.zoomPercent = 120;
+    job.disable << cmd_Print << chk_AutoPrint;
+    job.parent = this;
+    report::RunPrintRoutine(job);
+    cmd_Print->setEnabled(FormMode() == ModeBrowse && anyRecord() && may(RightPrint));
+    chk_AutoPrint->setEnabled(FormMode() == ModeBrowse);
+}
+
+} // namespace patients
