@@ -3,6 +3,7 @@
 #include "frame/WindowRegistry.h"
 #include "frame/frm_About.h"
 #include "ledger/Registration.h"
+#include "parties/Registration.h"
 #include "patients/Registration.h"
 #include "setup/Registration.h"
 #include "staff/Registration.h"
@@ -11,6 +12,7 @@ void registerProgramWindows() {
     frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
     ledger::registerWindows();
     setup::registerWindows();
+    parties::registerWindows();
     staff::registerWindows();
     patients::registerWindows();
 }

@@ -6,8 +6,8 @@
 INSERT INTO gen_PartyTypesInfo (PartyTypeID, PartyTypeTitle, Remarks, Discontinue, AssociatedAccouunt, ParentAccount) VALUES (1, 'Receivable Parties', 'Customers and other debtors', 0, 120000, 100000);
 INSERT INTO gen_PartyTypesInfo (PartyTypeID, PartyTypeTitle, Remarks, Discontinue, AssociatedAccouunt, ParentAccount) VALUES (2, 'Payable Parties', 'Suppliers, doctors and consultants', 0, 210000, 200000);
 
--- A starting geography. No window sets a sector's control account, and a party can only
--- be created in a sector that has one, so the delivered sectors carry it: customers
+-- A starting geography. A party can only be created in a sector that has a control
+-- account, so the delivered sectors carry one (the sectors window sets it too): customers
 -- under Accounts Receivable, suppliers and doctors under Accounts Payable. The doctors'
 -- sector is shown in receipts, which makes its parties the doctors of the hospital side.
 INSERT INTO gen_RegionInfo (RegionID, RegionTitle, Remarks, Discontinue) VALUES (1, 'General', '', 0);

@@ -129,7 +129,7 @@ QWidget* DataForm::firstEntryWidget() const {
     // The field made first (the focus chain follows the order of making) that is entered.
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         const frame::Field* f = fields_.fieldOf(w);
-        if (f && !f->showOnly && !f->code)
+        if (f && f->entry())
             return w;
     }
     return nullptr;
@@ -474,6 +474,14 @@ void DataForm::Delete() {
         ShowRecord();
         layerBrowsing();
     });
+}
+
+bool DataForm::refuseWhenUsed(const QString& table, const QString& column, qint64 key, const QString& message) {
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column);
+    if (db::current().scalar(sql, {key}, 0).toInt() == 0)
+        return false;
+    ui::msgCritical(message, QStringLiteral("Delete Confirmation"), this);
+    return true;
 }
 
 void DataForm::Close() {

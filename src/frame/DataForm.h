@@ -159,6 +159,9 @@ protected:
     virtual void deleteRecord(db::Connection& c, qint64 key);
     // The window's own delete checks; true (after its message) refuses the delete.
     virtual bool refuseDelete(qint64 key) { Q_UNUSED(key); return false; }
+    // One such check: when a row of `table` holds `key` in `column` (names of the window's own,
+    // never typed text), `message` is shown (critical, "Delete Confirmation") and it is true.
+    bool refuseWhenUsed(const QString& table, const QString& column, qint64 key, const QString& message);
     // The window's own edit check, before the question; true (after its message) refuses it.
     virtual bool refuseEdit() { return false; }
     // A window with a search button opens its search window here; the answer is taken on the

@@ -254,7 +254,7 @@ void FieldTable::clear(const QList<QWidget*>& kept) const {
 void FieldTable::enable(bool enabled) const {
     for (const Field& f : fields_)
         if (!f.parent)
-            f.widget->setEnabled(enabled && !f.showOnly && !f.code);
+            f.widget->setEnabled(enabled && f.entry());
 }
 
 bool FieldTable::checkRequired() const {
@@ -331,7 +331,8 @@ db::Statement FieldTable::insertStatement(const QString& table, const AuditColum
 }
 
 db::Statement FieldTable::updateStatement(const QString& table, const QString& keyColumn, qint64 key,
-                                          const AuditColumns& audit, const db::Connection& c) const {
+                                          const AuditColumns& audit, const db::Connection& c,
+                                          const QList<ColumnValue>& extra) const {
     QStringList sets;
     db::Statement s;
     for (const Field& f : fields_) {
@@ -339,6 +340,10 @@ db::Statement FieldTable::updateStatement(const QString& table, const QString& k
             continue;
         sets << f.column + QStringLiteral(" = ?");
         s.params << value(f);
+    }
+    for (const ColumnValue& e : extra) {
+        sets << e.column + QStringLiteral(" = ?");
+        s.params << e.value;
     }
     for (const AuditValue& a : auditValues(audit, false, c)) {
         sets << a.column + QStringLiteral(" = ") + a.expression;

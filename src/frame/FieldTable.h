@@ -40,6 +40,20 @@ struct Field {
         : column(std::move(column)), widget(widget), kind(kind), required(std::move(required)),
           unique(std::move(unique)), title(std::move(title)), showOnly(showOnly), code(code), parent(parent) {}
 
+    // A field shown, cleared and written back as shown, but never open to entry (a flag that only
+    // delivered data changes): a new record stores its cleared value, an update the value shown.
+    static Field locked(QString column, QWidget* widget, FieldKind kind = FieldKind::Flag) {
+        Field f(std::move(column), widget, kind);
+        f.entered = false;
+        return f;
+    }
+    // The parent filter combo of a master window (see `parent`), as a look-up.
+    static Field parentOf(QString column, QWidget* combo, QString required = {}) {
+        Field f(std::move(column), combo, FieldKind::Lookup, std::move(required));
+        f.parent = true;
+        return f;
+    }
+
     QString column;
     QWidget* widget = nullptr;
     FieldKind kind = FieldKind::CleanText;
@@ -58,6 +72,11 @@ struct Field {
     // written like any field, but never shown, cleared or entered through the field table, since
     // the list chosen decides it.
     bool parent = false;
+    // False for a locked field (see locked()).
+    bool entered = true;
+
+    // Open to entry while entering: neither locked, show-only, a code nor the parent.
+    bool entry() const { return entered && !showOnly && !code && !parent; }
 };
 
 // A column an insert writes besides the fields (a document's number and session).
@@ -94,7 +113,7 @@ public:
     void show(const db::RecordSet& record) const;
     // Clears every field but those in `kept` (boxes whose value a window carries over).
     void clear(const QList<QWidget*>& kept = {}) const;
-    // Enables the fields that are entered (never a show-only field or a code).
+    // Enables the fields that are entered (never a show-only, locked or code field).
     void enable(bool enabled) const;
 
     // The first field left empty that must not be: its message under its title, the focus on
@@ -124,9 +143,10 @@ public:
     // included.
     db::Statement insertStatement(const QString& table, const AuditColumns& audit, const db::Connection& c,
                                   const QList<ColumnValue>& extra = {}) const;
-    // UPDATE table SET written columns, audit columns WHERE key = ?.
+    // UPDATE table SET written columns, `extra`, audit columns WHERE key = ?.
     db::Statement updateStatement(const QString& table, const QString& keyColumn, qint64 key,
-                                  const AuditColumns& audit, const db::Connection& c) const;
+                                  const AuditColumns& audit, const db::Connection& c,
+                                  const QList<ColumnValue>& extra = {}) const;
 
 private:
     QList<Field> fields_;

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -33,6 +34,7 @@ DataForm::Options MasterDataForm::coreOptions(const Options& m) {
     o.cancelReloadsCombos = m.cancelReloadsCombos;
     o.duplicateTitle = m.duplicateTitle;
     o.openEntryTitle = m.openEntryTitle;
+    o.checkReferences = m.checkReferences;
     return o;
 }
 
@@ -92,8 +94,23 @@ void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
     // shows that parent's records from its newest one; leaving it with no choice changes nothing.
     connect(combo, &ui::DataCombo::choiceChanged, this, [this] {
         if (FormMode() == ModeBrowse && loaded() && parentFilter_->hasChoice())
-            guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
+            reloadRecords();
     });
+}
+
+void MasterDataForm::reloadRecords() {
+    guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
+}
+
+void MasterDataForm::keyPressEvent(QKeyEvent* event) {
+    // Reaches the window when the control with the focus has no use for the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cmd_Close->isEnabled())
+            cmd_Close->click();
+        event->accept();
+        return;
+    }
+    DataForm::keyPressEvent(event);
 }
 
 db::Statement MasterDataForm::baseStatement() const {
@@ -134,6 +151,13 @@ void MasterDataForm::layerBrowsing() {
 }
 
 void MasterDataForm::layerRecordShown() { selectCurrentListRow(); }
+
+void MasterDataForm::layerSaved(bool adding) {
+    const Options::Scroll& rule = master_.saveScroll;
+    const int row = grd_List->row();
+    if (adding && rule.beyond > 0 && row >= 1 && row - grd_List->topRow() > rule.beyond)
+        grd_List->setTopRow(row - rule.back);
+}
 
 void MasterDataForm::layerCancelled() {
     if (parentFilter_ && parentFilter_->isEnabled())
@@ -176,14 +200,18 @@ void MasterDataForm::selectListRow(int row) {
 }
 
 void MasterDataForm::selectCurrentListRow() {
-    // The list row of the record shown (the newest one after a load).
+    // The list row of the record shown (the newest one after a load); none when the list leaves
+    // the record out (a discontinued one, say).
     for (int r = 1; r < grd_List->rows(); ++r) {
         if (grd_List->textMatrix(r, 0).toLongLong() == navigation().currentKey) {
             selectListRow(r);
             return;
         }
     }
-    selectListRow(grd_List->rows() - 1);
+    gridGuard_ = true;
+    grd_List->setCurrentCell(-1, -1);
+    grd_List->clearSelection();
+    gridGuard_ = false;
 }
 
 void MasterDataForm::onGridRowChanged() {

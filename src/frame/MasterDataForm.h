@@ -50,6 +50,15 @@ public:
         // The parent column that a parent filter combo restricts the records to; with no parent
         // chosen there are no records.
         QString parentColumn;
+        // Delete asks TableRelationships first.
+        bool checkReferences = true;
+        // After a new record is saved: when its list row lies more than `beyond` rows below the
+        // top visible row, the top visible row becomes that row less `back`. 0: no rule.
+        struct Scroll {
+            int beyond = 0;
+            int back = 0;
+        };
+        Scroll saveScroll;
         // A confirmed cancel fills the combos again (the parent filter back to its first choice).
         bool cancelReloadsCombos = false;
         QString cancelQuestion = QStringLiteral("Do you want to Cancel Current Operation");
@@ -80,8 +89,13 @@ protected:
     // The frame the window puts its entry fields in, and the caption put above it.
     QFrame* fieldsFrame() const { return fields_; }
     void setCaption(const QString& caption);
+    // The combo whose choice restricts the records (Options::parentColumn): every new choice
+    // while browsing, the user's or the window's own, shows the newest record under it; it is
+    // locked while entering. Listed among the fields as a parent field, it is written and checked.
     void setParentFilter(ui::DataCombo* combo);
     ui::DataCombo* parentFilter() const { return parentFilter_; }
+    // Shows the newest record under the current restriction, with the list filled again.
+    void reloadRecords();
     // The row of buttons under the fields, for a window's own button (Print).
     QHBoxLayout* buttonRow() const { return buttonRow_; }
     // After the list grid was filled and its row of the record shown made current.
@@ -91,13 +105,18 @@ protected:
     db::Statement baseStatement() const override;
     // The list: by default the list columns of the base statement in the list order.
     virtual db::Statement listStatement() const;
+    // Esc is a click on cmd_Close: Cancel while entering, Close while browsing.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Scrolls the list by Options::saveScroll; a window that adds to it calls it first.
+    void layerSaved(bool adding) override;
+    // After a confirmed Cancel: the focus on the parent filter.
+    void layerCancelled() override;
 
 private:
     static DataForm::Options coreOptions(const Options& options);
     void layerFields(int state) override;
     void layerBrowsing() override;
     void layerRecordShown() override;
-    void layerCancelled() override;
     void fillList();
     void selectListRow(int row);
     void selectCurrentListRow();

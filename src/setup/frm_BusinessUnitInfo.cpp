@@ -71,14 +71,9 @@ frm_BusinessUnitInfo::frm_BusinessUnitInfo(QWidget* parent) : MasterDataForm(uni
 
 bool frm_BusinessUnitInfo::refuseDelete(qint64 key) {
     // A unit still carried by any record is kept, so that nothing is left naming a lost unit.
-    for (const auto& r : kReferences) {
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                .arg(QLatin1String(r.table), QLatin1String(r.column));
-        if (db::current().scalar(sql, {key}, 0).toInt() > 0) {
-            ui::msgCritical(QString::fromLatin1(r.message), QStringLiteral("Delete Confirmation"), this);
+    for (const auto& r : kReferences)
+        if (refuseWhenUsed(QLatin1String(r.table), QLatin1String(r.column), key, QString::fromLatin1(r.message)))
             return true;
-        }
-    }
     if (registry::GetSetting(QStringLiteral("MyDefaultBSUnitID"), 1).toLongLong() == key) {
         ui::msgCritical(QStringLiteral("This Business Unit is the Default Business Unit of this Workstation..."),
                         QStringLiteral("Delete Confirmation"), this);

@@ -15,15 +15,19 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
 class RegionsForm : public MasterDataForm {
 public:
-    explicit RegionsForm(const QString& menuKey = {}) : MasterDataForm(options(menuKey), nullptr) {
+    explicit RegionsForm(const QString& menuKey = {}, const std::function<void(Options&)>& adjust = {})
+        : MasterDataForm(options(menuKey, adjust), nullptr) {
         auto* form = new QFormLayout(fieldsFrame());
         txt_Title = ui::make<QLineEdit>(fieldsFrame(), "txt_Title");
         chk_discontinue = ui::make<QCheckBox>(fieldsFrame(), "chk_discontinue", QStringLiteral("Discontinue"));
@@ -49,7 +53,7 @@ protected:
         if (!otherSaves.isEmpty())
             c.execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"), {otherSaves});
     }
-    static Options options(const QString& menuKey) {
+    static Options options(const QString& menuKey, const std::function<void(Options&)>& adjust) {
         Options o;
         o.tableName = QStringLiteral("gen_RegionInfo");
         o.keyColumn = QStringLiteral("RegionID");
@@ -57,6 +61,8 @@ protected:
         o.navigationButtons = true;
         o.list = {{QStringLiteral("RegionID"), QStringLiteral("ID")},
                   {QStringLiteral("RegionTitle"), QStringLiteral("Region Title"), 4000}};
+        if (adjust)
+            adjust(o);
         return o;
     }
 };
@@ -326,6 +332,44 @@ TEST_F(MasterForm, RightsWithoutAddNewDisableNewEvenOnAnEmptyTable) {
     EXPECT_EQ(f.rightsText(), QStringLiteral("NOTHING")); // nobody is logged in
     EXPECT_FALSE(f.cmd_New->isEnabled());
     EXPECT_TRUE(f.cmd_Close->isEnabled());
+}
+
+TEST_F(MasterForm, EscCancelsOrClosesAndASavedRowTakesItsScrollPlace) {
+    for (int i = 1; i <= 40; ++i)
+        conn().execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"),
+                       {QStringLiteral("Region %1").arg(i, 2, 10, QLatin1Char('0'))});
+    QPointer<RegionsForm> f = new RegionsForm(QString(), [](MasterDataForm::Options& o) {
+        o.listOrder = QStringLiteral("RegionTitle");
+        o.saveScroll = {9, 8};
+    });
+    f->show();
+    QTest::qWaitForWindowExposed(f);
+    const int rowHeight = f->grd_List->rowHeight(0);
+    f->resize(500, f->height() + 20 * rowHeight - f->grd_List->viewport()->height());
+    QCoreApplication::processEvents();
+    ASSERT_GE(f->grd_List->viewport()->height(), 19 * rowHeight); // about 20 rows in view
+
+    // A new row far below the top of the list in view is put 9th from its top.
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    type(*f, QStringLiteral("Region 24a"));
+    f->grd_List->scrollToTop();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->grd_List->row(), 25);
+    EXPECT_EQ(f->grd_List->topRow(), 25 - 8);
+
+    // Esc while entering asks the cancel question; while browsing it closes the window.
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    messages().answerNo();
+    QTest::keyClick(f->txt_Title, Qt::Key_Escape);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Do you want to Cancel Current Operation"));
+    EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
+    messages().answerYes();
+    QTest::keyClick(f->txt_Title, Qt::Key_Escape);
+    EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    QTest::keyClick(f->cmd_New, Qt::Key_Escape);
+    QTest::qWait(20);
+    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
 }
 
 // With several workstations: a save shows the record it wrote, not a newer one of another

@@ -11,6 +11,7 @@
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <QLinearGradient>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -123,6 +124,24 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
     EXPECT_EQ(w.boxes[0]->text(), QStringLiteral("12.5"));
     QTest::keyClick(w.boxes[0], Qt::Key_Backspace);
     EXPECT_EQ(w.boxes[0]->text(), QStringLiteral("12."));
+}
+
+TEST(LimitLength, AMultiLineBoxDropsWhatGoesBeyondItsLength) {
+    QPlainTextEdit box;
+    ui::LimitLength(&box, 10);
+    box.show();
+    QTest::keyClicks(&box, QStringLiteral("abcdefgh"));
+    // Typed in the middle, the characters past the limit are the ones just typed.
+    QTextCursor at = box.textCursor();
+    at.setPosition(2);
+    box.setTextCursor(at);
+    QTest::keyClicks(&box, QStringLiteral("XYZ"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("abXYcdefgh"));
+    box.insertPlainText(QStringLiteral("pasted"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("abXYcdefgh"));
+    // A longer text put in is cut at its end.
+    box.setPlainText(QStringLiteral("0123456789ABC"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("0123456789"));
 }
 
 TEST(FlexGridLayout, TriplesMakeColumnsAndZeroWidthHides) {

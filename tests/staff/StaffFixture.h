@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -20,16 +21,8 @@ protected:
     void grant(bool usersWindow);
 
     template <typename Window>
-    Window* open() {
-        auto* w = new Window();
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        return w;
-    }
-    static void type(QLineEdit* box, const QString& text) {
-        box->clear();
-        box->insert(text);
-    }
+    static Window* open() { return testsupport::openShown<Window>(); }
+    static void type(QLineEdit* box, const QString& text) { testsupport::typeInto(box, text); }
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params); }
     qint64 count(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params, 0).toLongLong(); }
 

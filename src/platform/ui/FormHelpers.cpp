@@ -13,8 +13,10 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPixmap>
-#include <QScreen>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWidget>
 
@@ -196,6 +198,19 @@ bool CenterOnFirstShow(QWidget* window, bool& shown) {
     shown = true;
     CenterForm(window, mainWindow());
     return true;
+}
+
+void LimitLength(QPlainTextEdit* box, int maxChars) {
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxChars] {
+        const int excess = box->document()->characterCount() - 1 - maxChars;
+        if (excess <= 0)
+            return;
+        QTextCursor cut = box->textCursor();
+        const int end = cut.position() >= excess ? cut.position() : box->document()->characterCount() - 1;
+        cut.setPosition(end - excess);
+        cut.setPosition(end, QTextCursor::KeepAnchor);
+        cut.removeSelectedText(); // changes the text again, now within the limit
+    });
 }
 
 bool NumericKeyAccepts(const QString& text, const QString& typed) {

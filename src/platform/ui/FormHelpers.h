@@ -33,6 +33,11 @@ void CenterForm(QWidget* window, QWidget* mainWindow);
 // the main window: the moment a window loads its data, once.
 bool CenterOnFirstShow(QWidget* window, bool& shown);
 
+// A multi-line box that holds at most `maxChars` characters, as a line edit's maximum length:
+// what is typed or pasted beyond it is dropped (the characters just before the cursor), and a
+// longer text put in is cut at its end.
+void LimitLength(QPlainTextEdit* box, int maxChars);
+
 // A numeric box refuses a typed character unless the text with it appended reads as a number;
 // the blank, "$", "+", "," and "-" are always refused (Backspace and Enter always pass).
 void NumericKeyFilter(QLineEdit* box);

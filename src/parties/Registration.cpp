@@ -1,0 +1,18 @@
+#include "parties/Registration.h"
+
+#include "frame/WindowRegistry.h"
+#include "parties/frm_AreaInfo.h"
+#include "parties/frm_RegionInfo.h"
+#include "parties/frm_SectorInfo.h"
+#include "parties/frm_ShiftInfo.h"
+
+namespace parties {
+
+void registerWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_RegionInfo"), [] { return new frm_RegionInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_AreaInfo"), [] { return new frm_AreaInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_SectorInfo"), [] { return new frm_SectorInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_ShiftInfo"), [] { return new frm_ShiftInfo(); });
+}
+
+} // namespace parties

@@ -1,0 +1,127 @@
+#include "parties/frm_AreaInfo.h"
+
+#include "frame/WindowDress.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+MasterDataForm::Options areaOptions() {
+    MasterDataForm::Options o;
+    o.tableName = QStringLiteral("gen_AreaInfo");
+    o.keyColumn = QStringLiteral("AreaID");
+    o.menuKey = QStringLiteral("mnuGeneralArea");
+    o.prerequisites = {{QStringLiteral("gen_RegionInfo"),
+                        QStringLiteral("No Region is Defined. Please First Make At least One Region.")}};
+    o.gridName = QStringLiteral("Grid");
+    o.list = {{QStringLiteral("AreaID"), QStringLiteral("Area ID ")},
+              {QStringLiteral("AreaTitle"), QStringLiteral("Area Name "), 6200},
+              {QStringLiteral("RegionID"), QStringLiteral("Region ID ")},
+              {QStringLiteral("RegionTitle"), QStringLiteral("Region Name ")},
+              {QStringLiteral("Remarks"), QStringLiteral("Remarks ")}};
+    o.parentColumn = QStringLiteral("RegionID");
+    // Its one delete check is its own: the sectors of the area.
+    o.checkReferences = false;
+    o.saveScroll = {7, 6};
+    return o;
+}
+
+} // namespace
+
+frm_AreaInfo::frm_AreaInfo(QWidget* parent) : MasterDataForm(areaOptions(), parent) {
+    setObjectName(QStringLiteral("frm_AreaInfo"));
+    setWindowTitle(QStringLiteral("Areas Information"));
+    setCaption(QStringLiteral("Areas Information"));
+
+    QWidget* area = fieldsFrame();
+    auto* form = new QFormLayout(area);
+    lbl_TerminalName = ui::make<QLabel>(area, "lbl_TerminalName", QStringLiteral("Region Title :"));
+    dbc_Region = ui::make<ui::DataCombo>(area, "dbc_Region");
+    lbl_TerminalCode = ui::make<QLabel>(area, "lbl_TerminalCode", QStringLiteral("Area Title :"));
+    txt_Title = ui::make<QLineEdit>(area, "txt_Title");
+    txt_Title->setMaxLength(50);
+    Label1 = ui::make<QLabel>(area, "Label1", QStringLiteral("Remarks :"));
+    txt_Remarks = ui::make<QLineEdit>(area, "txt_Remarks");
+    txt_Remarks->setMaxLength(100);
+    chk_Discontinoue = ui::make<QCheckBox>(area, "chk_Discontinoue", QStringLiteral("Discontinue"));
+    form->addRow(lbl_TerminalName, dbc_Region);
+    form->addRow(lbl_TerminalCode, txt_Title);
+    form->addRow(Label1, txt_Remarks);
+    form->addRow(QString(), chk_Discontinoue);
+    // The region is the list chosen; it and the title's emptiness are checked in that order
+    // (validate).
+    setFields({frame::Field::parentOf(QStringLiteral("RegionID"), dbc_Region),
+               {QStringLiteral("AreaTitle"), txt_Title, frame::FieldKind::CleanText, QString(),
+                QStringLiteral("Area Name or Title Already Exists")},
+               {QStringLiteral("Remarks"), txt_Remarks},
+               frame::Field::locked(QStringLiteral("Discontinue"), chk_Discontinoue)});
+    setParentFilter(dbc_Region);
+
+    Grid = grd_List; // the pattern's list grid, named Grid
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
+    resize(500, 540);
+}
+
+void frm_AreaInfo::fillCombos() {
+    dbc_Region->fill(db::current(),
+                     QStringLiteral("SELECT RegionID, RegionTitle FROM gen_RegionInfo WHERE Discontinue = 0 "
+                                    "ORDER BY RegionTitle"),
+                     {}, QStringLiteral("RegionTitle"), QStringLiteral("RegionID"));
+    // The first region is chosen; the window then loads its areas.
+    if (dbc_Region->count() > 0)
+        dbc_Region->setCurrentIndex(0);
+}
+
+db::Statement frm_AreaInfo::regionRestriction() const {
+    if (dbc_Region->hasChoice())
+        return db::Statement(QStringLiteral(" WHERE gen_AreaInfo.RegionID = ?"), {dbc_Region->boundId()});
+    // With no region to choose from (every one discontinued) no area is loaded.
+    if (dbc_Region->count() == 0)
+        return db::Statement(QStringLiteral(" WHERE 1 = 0"));
+    return {};
+}
+
+db::Statement frm_AreaInfo::baseStatement() const {
+    // Only areas whose region exists are browsed.
+    db::Statement s(QStringLiteral(
+        "SELECT gen_AreaInfo.AreaID, gen_AreaInfo.AreaTitle, gen_AreaInfo.Remarks, gen_AreaInfo.Discontinue, "
+        "gen_AreaInfo.RegionID, gen_RegionInfo.RegionTitle FROM gen_RegionInfo INNER JOIN gen_AreaInfo "
+        "ON gen_RegionInfo.RegionID = gen_AreaInfo.RegionID"));
+    return s.add(regionRestriction());
+}
+
+db::Statement frm_AreaInfo::listStatement() const {
+    db::Statement s(QStringLiteral(
+        "SELECT gen_AreaInfo.AreaID, gen_AreaInfo.AreaTitle, gen_AreaInfo.RegionID, gen_RegionInfo.RegionTitle, "
+        "gen_AreaInfo.Remarks FROM gen_AreaInfo LEFT JOIN gen_RegionInfo "
+        "ON gen_RegionInfo.RegionID = gen_AreaInfo.RegionID"));
+    return s.add(regionRestriction())
+        .add(QStringLiteral(" ORDER BY gen_RegionInfo.RegionTitle, gen_AreaInfo.AreaTitle"));
+}
+
+bool frm_AreaInfo::validate() {
+    if (!dbc_Region->hasChoice()) {
+        ui::msgInformation(QStringLiteral("Please Select a Valid Region"), QStringLiteral("Repetation Discouraged"));
+        if (dbc_Region->isEnabled())
+            dbc_Region->setFocus();
+        return false;
+    }
+    if (frame::cleanText(txt_Title->text()).isEmpty()) {
+        ui::msgInformation(QStringLiteral(" Please Enter The Area Title "), QStringLiteral("Save Validation"));
+        txt_Title->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frm_AreaInfo::refuseDelete(qint64 key) {
+    return refuseWhenUsed(QStringLiteral("gen_SectorInfo"), QStringLiteral("AreaID"), key,
+                          QStringLiteral("This Area is Used in Sector Information..."));
+}

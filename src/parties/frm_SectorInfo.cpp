@@ -1,0 +1,188 @@
+#include "parties/frm_SectorInfo.h"
+
+#include "frame/WindowDress.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+MasterDataForm::Options sectorOptions() {
+    MasterDataForm::Options o;
+    o.tableName = QStringLiteral("gen_SectorInfo");
+    o.keyColumn = QStringLiteral("SectorID");
+    o.menuKey = QStringLiteral("mnuGeneralSectors");
+    o.prerequisites = {{QStringLiteral("gen_RegionInfo"),
+                        QStringLiteral("No Region is Defined. Please First Make At least One Region.")},
+                       {QStringLiteral("gen_AreaInfo"),
+                        QStringLiteral("No Area is Defined. Please First Make At least One Area.")}};
+    o.gridName = QStringLiteral("Grid");
+    o.list = {{QStringLiteral("SectorID"), QStringLiteral("SectorID ")},
+              {QStringLiteral("SectorTitle"), QStringLiteral("Sector Name "), 6100},
+              {QStringLiteral("AreaID"), QStringLiteral("Area ID ")},
+              {QStringLiteral("AreaTitle"), QStringLiteral("Area Name ")},
+              {QStringLiteral("RegionID"), QStringLiteral("Region ID ")},
+              {QStringLiteral("RegionTitle"), QStringLiteral("Region Name ")}};
+    o.parentColumn = QStringLiteral("AreaID");
+    // Its one delete check is its own: the parties of the sector.
+    o.checkReferences = false;
+    o.saveScroll = {9, 8};
+    o.listTail = 7;
+    o.listBeside = true;
+    return o;
+}
+
+} // namespace
+
+frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions(), parent) {
+    setObjectName(QStringLiteral("frm_SectorInfo"));
+    setWindowTitle(QStringLiteral("Sectors Information"));
+    setCaption(QStringLiteral("Sectors Information"));
+
+    QWidget* area = fieldsFrame();
+    auto* form = new QFormLayout(area);
+    lbl_TerminalName = ui::make<QLabel>(area, "lbl_TerminalName", QStringLiteral("Region Title :"));
+    dbc_Region = ui::make<ui::DataCombo>(area, "dbc_Region");
+    Label2 = ui::make<QLabel>(area, "Label2", QStringLiteral("Area Title :"));
+    dbc_Area = ui::make<ui::DataCombo>(area, "dbc_Area");
+    lbl_AssociatedAccount = ui::make<QLabel>(area, "lbl_AssociatedAccount", QStringLiteral("Control A/c :"));
+    dbc_AssociatedAccount = ui::make<ui::DataCombo>(area, "dbc_AssociatedAccount");
+    lbl_TerminalCode = ui::make<QLabel>(area, "lbl_TerminalCode", QStringLiteral("Sector Title :"));
+    txt_Title = ui::make<QLineEdit>(area, "txt_Title");
+    txt_Title->setMaxLength(50);
+    Chk_ShowInReceipt = ui::make<QCheckBox>(area, "Chk_ShowInReceipt", QStringLiteral("Show in Receipt Vouchers"));
+    Label1 = ui::make<QLabel>(area, "Label1", QStringLiteral("Remarks :"));
+    txt_Remarks = ui::make<QPlainTextEdit>(area, "txt_Remarks");
+    txt_Remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().lineSpacing() * 3 + 12);
+    ui::LimitLength(txt_Remarks, 100);
+    chk_Discontinue = ui::make<QCheckBox>(area, "chk_Discontinue", QStringLiteral("Discontinue"));
+    form->addRow(lbl_TerminalName, dbc_Region);
+    form->addRow(Label2, dbc_Area);
+    form->addRow(lbl_AssociatedAccount, dbc_AssociatedAccount);
+    form->addRow(lbl_TerminalCode, txt_Title);
+    form->addRow(QString(), Chk_ShowInReceipt);
+    form->addRow(Label1, txt_Remarks);
+    form->addRow(QString(), chk_Discontinue);
+    // The control account is optional: a sector without one holds no party until it has one.
+    setFields({frame::Field::parentOf(QStringLiteral("AreaID"), dbc_Area),
+               {QStringLiteral("AssociatedAccouunt"), dbc_AssociatedAccount, frame::FieldKind::Lookup},
+               {QStringLiteral("SectorTitle"), txt_Title, frame::FieldKind::CleanText,
+                QStringLiteral(" Please Enter The Sector Title "), QStringLiteral("Sector Name or Title Already Exists")},
+               {QStringLiteral("ShowInReceipt"), Chk_ShowInReceipt, frame::FieldKind::Flag},
+               {QStringLiteral("Remarks"), txt_Remarks},
+               frame::Field::locked(QStringLiteral("Discontinue"), chk_Discontinue)});
+    setParentFilter(dbc_Area);
+    // Enter passes over the receipt box, and the remarks take no line break from it.
+    setEnterTarget(txt_Title, txt_Remarks);
+    setEnterTarget(txt_Remarks, cmd_New);
+    connect(dbc_Region, &ui::DataCombo::choiceChanged, this, &frm_SectorInfo::regionChosen);
+    // An area emptied widens list and navigation to the region chosen.
+    connect(dbc_Area, &ui::DataCombo::choiceChanged, this, [this] {
+        if (loaded() && FormMode() == ModeBrowse && !dbc_Area->hasChoice())
+            reloadRecords();
+    });
+
+    Grid = grd_List; // the pattern's list grid, named Grid
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
+    resize(860, 460);
+}
+
+void frm_SectorInfo::fillCombos() {
+    db::Connection& c = db::current();
+    dbc_AssociatedAccount->fill(c,
+                                QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountLevel = 2 "
+                                               "AND AccountNature = 'General' AND Discontinue = 0 ORDER BY AccountTitle"),
+                                {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    dbc_Region->fill(c,
+                     QStringLiteral("SELECT RegionID, RegionTitle FROM gen_RegionInfo WHERE Discontinue = 0 "
+                                    "ORDER BY RegionTitle"),
+                     {}, QStringLiteral("RegionTitle"), QStringLiteral("RegionID"));
+    {
+        const QSignalBlocker quiet(dbc_Region);
+        if (dbc_Region->count() > 0)
+            dbc_Region->setCurrentIndex(0);
+    }
+    fillAreas();
+}
+
+void frm_SectorInfo::fillAreas() {
+    db::Statement s(QStringLiteral("SELECT AreaID, AreaTitle FROM gen_AreaInfo WHERE Discontinue = 0"));
+    if (dbc_Region->hasChoice())
+        s.add(QStringLiteral(" AND RegionID = ?"), {dbc_Region->boundId()});
+    s.add(QStringLiteral(" ORDER BY AreaTitle"));
+    dbc_Area->fill(db::current(), s.sql, s.params, QStringLiteral("AreaTitle"), QStringLiteral("AreaID"));
+    const QSignalBlocker quiet(dbc_Area);
+    if (dbc_Area->count() > 0)
+        dbc_Area->setCurrentIndex(0);
+}
+
+void frm_SectorInfo::regionChosen() {
+    // A region emptied by the user changes nothing by itself.
+    if (!loaded() || FormMode() != ModeBrowse || !dbc_Region->hasChoice())
+        return;
+    if (guarded(QStringLiteral("reading the areas"), [this] { fillAreas(); }))
+        reloadRecords();
+}
+
+db::Statement frm_SectorInfo::underChoice(const QString& select) const {
+    db::Statement s(select);
+    if (dbc_Region->hasChoice())
+        s.add(QStringLiteral(" AND gen_SectorInfo.AreaID IN (SELECT AreaID FROM gen_AreaInfo WHERE RegionID = ?)"),
+              {dbc_Region->boundId()});
+    if (dbc_Area->hasChoice())
+        s.add(QStringLiteral(" AND gen_SectorInfo.AreaID = ?"), {dbc_Area->boundId()});
+    return s;
+}
+
+db::Statement frm_SectorInfo::baseStatement() const {
+    // Discontinued sectors are browsed, though not listed.
+    return underChoice(QStringLiteral("SELECT * FROM gen_SectorInfo WHERE 1 = 1"));
+}
+
+db::Statement frm_SectorInfo::listStatement() const {
+    return underChoice(QStringLiteral(
+                           "SELECT gen_SectorInfo.SectorID, gen_SectorInfo.SectorTitle, gen_SectorInfo.AreaID, "
+                           "gen_AreaInfo.AreaTitle, gen_AreaInfo.RegionID, gen_RegionInfo.RegionTitle "
+                           "FROM (gen_SectorInfo INNER JOIN gen_AreaInfo ON gen_AreaInfo.AreaID = gen_SectorInfo.AreaID) "
+                           "INNER JOIN gen_RegionInfo ON gen_RegionInfo.RegionID = gen_AreaInfo.RegionID "
+                           "WHERE gen_SectorInfo.Discontinue = 0"))
+        .add(QStringLiteral(" ORDER BY gen_RegionInfo.RegionTitle, gen_AreaInfo.AreaTitle, gen_SectorInfo.SectorTitle"));
+}
+
+void frm_SectorInfo::enableFields(bool entering) {
+    // The area combo is the pattern's parent filter; the region combo is locked with it.
+    dbc_Region->setEnabled(!entering);
+}
+
+QWidget* frm_SectorInfo::firstField() const { return txt_Title; }
+
+void frm_SectorInfo::layerCancelled() {
+    if (dbc_Region->isEnabled())
+        dbc_Region->setFocus();
+}
+
+bool frm_SectorInfo::validate() {
+    if (!dbc_Region->hasChoice()) {
+        ui::msgInformation(QStringLiteral("Please Select a Valid Region"), QStringLiteral("Repetation Discouraged"));
+        return false;
+    }
+    if (!dbc_Area->hasChoice()) {
+        ui::msgInformation(QStringLiteral("Please Select a Valid Area"), QStringLiteral("Repetation Discouraged"));
+        return false;
+    }
+    return true;
+}
+
+bool frm_SectorInfo::refuseDelete(qint64 key) {
+    return refuseWhenUsed(QStringLiteral("gen_PartiesInfo"), QStringLiteral("SectorID"), key,
+                          QStringLiteral("This Sector is Used in Parties Information..."));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "frame/MasterDataForm.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The sectors, the third level of the party geography: each belongs to an area and holds
+// parties. A sector settles two things for its parties: the control account under which their
+// ledger accounts are opened, and whether they count as the hospital's doctors. The region and
+// area combos choose which sectors are listed and browsed; a new sector takes the area chosen.
+class frm_SectorInfo : public MasterDataForm {
+    Q_OBJECT
+public:
+    explicit frm_SectorInfo(QWidget* parent = nullptr);
+
+    QLabel* lbl_TerminalName = nullptr;
+    ui::DataCombo* dbc_Region = nullptr;
+    QLabel* Label2 = nullptr;
+    ui::DataCombo* dbc_Area = nullptr;
+    QLabel* lbl_AssociatedAccount = nullptr;
+    ui::DataCombo* dbc_AssociatedAccount = nullptr;
+    QLabel* lbl_TerminalCode = nullptr;
+    QLineEdit* txt_Title = nullptr;
+    QCheckBox* Chk_ShowInReceipt = nullptr;
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* txt_Remarks = nullptr;
+    QCheckBox* chk_Discontinue = nullptr;
+    ui::FlexGrid* Grid = nullptr; // the active sectors under the chosen region and area
+
+protected:
+    void fillCombos() override;
+    db::Statement baseStatement() const override;
+    db::Statement listStatement() const override;
+    void enableFields(bool entering) override;
+    QWidget* firstField() const override;
+    // After a confirmed Cancel the focus is on the region, above the area filter.
+    void layerCancelled() override;
+    bool validate() override;
+    bool refuseDelete(qint64 key) override;
+
+private:
+    // The areas of the chosen region (every active area when none is chosen), the first chosen.
+    void fillAreas();
+    void regionChosen();
+    // `select` (ending in a WHERE clause) restricted to the chosen region and area.
+    db::Statement underChoice(const QString& select) const;
+};

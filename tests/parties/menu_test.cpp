@@ -1,0 +1,50 @@
+// The General menu's geography and shift items open their windows in the main window.
+#include "GeographyFixture.h"
+
+#include "frame/Dispatcher.h"
+#include "frame/WindowRegistry.h"
+#include "frame/frm_Main.h"
+#include "parties/Registration.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+using GeographyMenu = geographytest::GeographyTest;
+
+TEST_F(GeographyMenu, TheMenuItemsOpenTheirWindows) {
+    parties::registerWindows();
+    auto* main = new frm_Main;
+    main->Form_Load();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    const struct {
+        const char* key;
+        const char* window;
+    } items[] = {{"mnuGeneralRegion", "frm_RegionInfo"},
+                 {"mnuGeneralArea", "frm_AreaInfo"},
+                 {"mnuGeneralSectors", "frm_SectorInfo"},
+                 {"mnuGeneralShift", "frm_ShiftInfo"}};
+    for (const auto& item : items) {
+        EXPECT_TRUE(frame::Dispatcher::IsAvailable(QLatin1String(item.key))) << item.key;
+        main->dispatcher().MenuItemChosen(QLatin1String(item.key));
+        QCoreApplication::processEvents();
+        QMdiSubWindow* active = main->mdiArea()->activeSubWindow();
+        ASSERT_NE(active, nullptr) << item.key;
+        EXPECT_EQ(active->widget()->objectName(), QLatin1String(item.window));
+        // Loaded on the delivered geography, the window follows the item's rights.
+        const auto* form = qobject_cast<DataForm*>(active->widget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->loaded()) << item.window;
+        EXPECT_EQ(form->rightsText(), QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));
+    }
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 4);
+    EXPECT_TRUE(messages().texts().isEmpty());
+    main->CloseChildWindows();
+    delete main;
+    for (const auto& item : items)
+        frame::UnregisterWindow(QLatin1String(item.window));
+}
+
+} // namespace
