@@ -385,6 +385,54 @@ TEST(SchemaLoaderWords, TypeWordsMapPerEngineAsWholeWords) {
     EXPECT_FALSE(db::isPlainIdentifier(QStringLiteral("9lives")));
 }
 
+// Engine sections keep each engine's own text from the other, and a trigger's or a function's
+// body stays whole however many statements it holds.
+TEST(SchemaLoaderWords, EngineSectionsAndBodiesSplitPerEngine) {
+    const QString script = QStringLiteral(
+        "CREATE TABLE t (x INTEGER) WITHOUT_ROWID;\n"
+        "-- [sqlite]\n"
+        "CREATE TRIGGER tr AFTER INSERT ON t\n"
+        "BEGIN\n"
+        "    INSERT INTO u VALUES (NEW.x);\n"
+        "    DELETE FROM u WHERE x < 0;\n"
+        "END;\n"
+        "-- [end]\n"
+        "-- [postgresql]\n"
+        "CREATE FUNCTION f() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        "BEGIN\n"
+        "    INSERT INTO u VALUES (NEW.x);\n"
+        "    RETURN NULL;\n"
+        "END\n"
+        "$$;\n"
+        "CREATE TRIGGER tr AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION f();\n"
+        "-- [end]\n"
+        "CREATE TABLE u (x INTEGER);\n");
+    const auto split = [&](db::Engine e) {
+        QStringList out;
+        for (const QString& s : db::SchemaLoader::splitStatements(db::SchemaLoader::forEngine(script, e)))
+            out << db::SchemaLoader::mapTypeWords(s, e).section(QLatin1Char('\n'), 0, 0).trimmed();
+        return out;
+    };
+    EXPECT_EQ(split(db::Engine::SQLite),
+              (QStringList{QStringLiteral("CREATE TABLE t (x INTEGER) WITHOUT ROWID"),
+                           QStringLiteral("CREATE TRIGGER tr AFTER INSERT ON t"),
+                           QStringLiteral("CREATE TABLE u (x INTEGER)")}));
+    EXPECT_EQ(split(db::Engine::PostgreSQL),
+              (QStringList{QStringLiteral("CREATE TABLE t (x INTEGER)"),
+                           QStringLiteral("CREATE FUNCTION f() RETURNS trigger LANGUAGE plpgsql AS $$"),
+                           QStringLiteral("CREATE TRIGGER tr AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION f()"),
+                           QStringLiteral("CREATE TABLE u (x INTEGER)")}));
+    EXPECT_TRUE(db::SchemaLoader::splitStatements(db::SchemaLoader::forEngine(script, db::Engine::SQLite))
+                    .at(1)
+                    .endsWith(QStringLiteral("END")));
+
+    for (const char* broken : {"-- [end]\n", "-- [sqlite]\n-- [postgresql]\n-- [end]\n",
+                               "-- [sqlite]\nSELECT 1;\n", "-- [oracle]\n-- [end]\n"}) {
+        SCOPED_TRACE(broken);
+        EXPECT_THROW(db::SchemaLoader::forEngine(QString::fromLatin1(broken), db::Engine::SQLite), db::DbError);
+    }
+}
+
 // The loader builds views after every table, in the order they need one another, seeds rows with
 // their own keys, and lets identities continue after them on both engines.
 TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {

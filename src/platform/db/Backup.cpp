@@ -361,6 +361,14 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
         }
         if (ok)
             ok = copySqlite(source, target, QDeadlineTimer(QDeadlineTimer::Forever), error);
+        // The copy takes the live database's write-ahead log mode with its first page; the
+        // backup is to be one self-contained file that opens read only anywhere, so it goes
+        // back to a rollback journal before it is closed.
+        if (ok && sqlite3_exec(target, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) !=
+                      SQLITE_OK) {
+            *error = QString::fromUtf8(sqlite3_errmsg(target));
+            ok = false;
+        }
         if (target)
             sqlite3_close(target);
         if (!ok) {

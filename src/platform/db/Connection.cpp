@@ -114,7 +114,19 @@ bool Connection::open(const ConnectionSettings& settings) {
         return false;
     }
     try {
-        if (settings.engine == Engine::PostgreSQL) {
+        if (settings.engine == Engine::SQLite) {
+            // Durable and quick: a commit appends to the write-ahead log and syncs it once
+            // (FULL: nothing committed is lost on a power cut), readers never wait for the
+            // writer, and SQLite checkpoints the log into the database by its own rule. A
+            // database that cannot use the log (in memory) keeps its rollback journal.
+            run(QStringLiteral("PRAGMA journal_mode = WAL"), {});
+            run(QStringLiteral("PRAGMA synchronous = FULL"), {});
+            // 64 MiB of pages: the chart, the totals and the hot indexes stay in memory.
+            run(QStringLiteral("PRAGMA cache_size = -65536"), {});
+            // A row that INSERT OR REPLACE removes runs its delete triggers as well, so the
+            // ledger's maintained totals let go of it.
+            run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
+        } else {
             // HostName columns default to application_name: the workstation that wrote the row.
             // Date-times are read and written in the workstation's own time zone.
             run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
