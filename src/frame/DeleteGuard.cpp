@@ -6,9 +6,7 @@
 #include "platform/ui/MessageBox.h"
 
 bool CheckReferences(const QString& tableName, const QString& keyColumn, qint64 keyValue) {
-    if (!db::gConnection)
-        throw db::DbError(QStringLiteral("The database connection is not open."), QString());
-    db::Connection& c = *db::gConnection;
+    db::Connection& c = db::current();
     db::RecordSet rules = c.query(
         QStringLiteral("SELECT * FROM TableRelationships WHERE UPPER(TableName) = ? AND "
                        "UPPER(PrimaryKey) = ? ORDER BY ID"),

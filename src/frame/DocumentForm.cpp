@@ -2,26 +2,20 @@
 
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
+#include "frame/SharedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
-#include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
-#include "platform/ui/ChildWindows.h"
+#include "platform/report/PrintRoutine.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -29,34 +23,22 @@
 
 namespace {
 
-using formcycle::conn;
-using formcycle::MainWindowBusy;
-using formcycle::makeButton;
-
-const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
 const QString kSavingValidation = QStringLiteral("Saving Validation");
 const QString kDateMissing = QStringLiteral("Date Missing");
 
-QString prerequisiteMessage(const QString& table) {
-    static const QHash<QString, QString> messages{
-        {QStringLiteral("sessioninfo"),
-         QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
-        {QStringLiteral("dailybalances"),
-         QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.")},
-        {QStringLiteral("gen_businessunitsinfo"),
-         QStringLiteral("No Business Unit is Defined. Please First Make At least one Business Unit.")},
-        {QStringLiteral("gen_storeinfo"),
-         QStringLiteral("No Store is Defined. Please First Make At least one Store.")},
-        {QStringLiteral("gen_partiesinfo"),
-         QStringLiteral("No Party is Defined. Please First Make At least One Party.")},
-        {QStringLiteral("accounts"),
-         QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")},
-        {QStringLiteral("employees"),
-         QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
-        {QStringLiteral("gen_productsinfo"),
-         QStringLiteral("No Product is Defined. Please First Make At least One Product.")},
-    };
-    return messages.value(table.toLower());
+frame::FieldKind entryKind(frame::LineKind kind) {
+    switch (kind) {
+    case frame::LineKind::Key:
+    case frame::LineKind::Quantity:
+        return frame::FieldKind::Number;
+    case frame::LineKind::Amount:
+        return frame::FieldKind::Amount;
+    case frame::LineKind::Lookup:
+        return frame::FieldKind::Lookup;
+    case frame::LineKind::Text:
+        break;
+    }
+    return frame::FieldKind::CleanText;
 }
 
 } // namespace
@@ -65,114 +47,113 @@ void LockDocumentNumbers(db::Connection& c, const QString& table, const QString&
     db::lockNumberSeries(c, table, series, sessionId);
 }
 
+DataForm::Options DocumentForm::coreOptions(const Options& d) {
+    DataForm::Options o;
+    static_cast<Table&>(o) = d;
+    o.navigationButtons = true;
+    o.searchButton = true;
+    o.loadingText = QStringLiteral("Please wait while loading Products Information");
+    o.counterText = QStringLiteral("Record:%1/%2");
+    o.newCounterText = QStringLiteral("Record:%1/%1");
+    o.noRecordTitle = QStringLiteral("Edit Validation");
+    o.editQuestion = {QStringLiteral("Are you sure you want to Edit this Record..."), QString(),
+                      ui::MessageIcon::Information, ui::MessageAnswer::Yes};
+    o.cancelQuestion = {QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
+                        ui::MessageIcon::Question, ui::MessageAnswer::No};
+    o.cancelShowsNewest = false;
+    o.duplicateTitle = QStringLiteral("Repetation Discouraged");
+    o.checkReferences = d.checkReferences;
+    return o;
+}
+
 DocumentForm::DocumentForm(const Options& options, QWidget* parent)
-    : QWidget(parent), options_(options) {
-    setAttribute(Qt::WA_DeleteOnClose);
+    : DataForm(coreOptions(options), parent), document_(options) {
     auto* layout = new QVBoxLayout(this);
 
     // Header: number with Go, session, date, then the window's own fields.
-    auto* header = new QFrame(this);
-    header->setObjectName(QStringLiteral("fra_Header"));
+    auto* header = ui::make<QFrame>(this, "fra_Header");
     header->setFrameShape(QFrame::StyledPanel);
     headerLayout_ = new QFormLayout(header);
     auto* numberRow = new QHBoxLayout();
-    txt_Code = new QLineEdit(options_.numberPrefix, header);
-    txt_Code->setObjectName(QStringLiteral("txt_Code"));
+    txt_Code = ui::make<QLineEdit>(header, "txt_Code", document_.numberPrefix);
     txt_Code->setVisible(false);
-    txt_VNo = new QLineEdit(header);
-    txt_VNo->setObjectName(QStringLiteral("txt_VNo"));
+    txt_VNo = ui::make<QLineEdit>(header, "txt_VNo");
     txt_VNo->setProperty("numeric", true);
-    cmd_GO = makeButton(header, "cmd_GO", QStringLiteral("&Go"));
+    cmd_GO = ui::make<QPushButton>(header, "cmd_GO", QStringLiteral("&Go"));
+    cmd_GO->setAutoDefault(false);
     numberRow->addWidget(txt_Code);
     numberRow->addWidget(txt_VNo, 1);
     numberRow->addWidget(cmd_GO);
     headerLayout_->addRow(QStringLiteral("V.No."), numberRow);
-    dbc_Session = new ui::DataCombo(header);
-    dbc_Session->setObjectName(QStringLiteral("dbc_Session"));
+    dbc_Session = ui::make<ui::DataCombo>(header, "dbc_Session");
     headerLayout_->addRow(QStringLiteral("Session"), dbc_Session);
-    dtp_Date = new ui::DateBox(header);
-    dtp_Date->setObjectName(QStringLiteral("dtp_Date"));
+    dtp_Date = ui::make<ui::DateBox>(header, "dtp_Date");
     headerLayout_->addRow(QStringLiteral("Date"), dtp_Date);
     layout->addWidget(header);
+    if (!document_.dateColumn.isEmpty())
+        setFields({{document_.dateColumn, dtp_Date, frame::FieldKind::Date}});
 
-    if (options_.hasLines) {
-        entryFrame_ = new QFrame(this);
-        entryFrame_->setObjectName(QStringLiteral("fra_Entry"));
+    if (!document_.lines.isEmpty()) {
+        entryFrame_ = ui::make<QFrame>(this, "fra_Entry");
         entryLayout_ = new QHBoxLayout(entryFrame_);
         entryLayout_->setContentsMargins(0, 0, 0, 0);
-        cmd_AddEntry = makeButton(entryFrame_, "cmd_AddEntry", QStringLiteral("&Add "));
-        cmd_ClearEntry = makeButton(entryFrame_, "cmd_ClearEntry", QStringLiteral("Clea&r "));
+        cmd_AddEntry = ui::make<QPushButton>(entryFrame_, "cmd_AddEntry", QStringLiteral("&Add "));
+        cmd_ClearEntry = ui::make<QPushButton>(entryFrame_, "cmd_ClearEntry", QStringLiteral("Clea&r "));
+        for (QPushButton* b : {cmd_AddEntry, cmd_ClearEntry})
+            b->setAutoDefault(false);
         entryLayout_->addStretch(0);
         entryLayout_->addWidget(cmd_AddEntry);
         entryLayout_->addWidget(cmd_ClearEntry);
         layout->addWidget(entryFrame_);
-        Grid = new ui::FlexGrid(this);
-        Grid->setObjectName(QStringLiteral("Grid"));
-        Grid->setWordWrap(true);
+        lines_ = new frame::LineModel(document_.lines);
+        Grid = ui::make<frame::LineGrid>(this, "Grid", lines_);
         layout->addWidget(Grid, 1);
         connect(cmd_AddEntry, &QPushButton::clicked, this, &DocumentForm::AddEntry);
         connect(cmd_ClearEntry, &QPushButton::clicked, this, &DocumentForm::ClearEntry);
-        connect(Grid, &QTableWidget::cellDoubleClicked, this,
-                [this](int row, int) { gridDoubleClicked(row + 1); });
+        connect(Grid, &frame::LineGrid::cellDoubleClicked, this, [this](int row, int) { gridDoubleClicked(row + 1); });
+        rebuildEntry();
     }
 
     auto* printRow = new QHBoxLayout();
-    Cbo_PrintStyle = new QComboBox(this);
-    Cbo_PrintStyle->setObjectName(QStringLiteral("Cbo_PrintStyle"));
-    chk_AutoPrint = new QCheckBox(QStringLiteral("Auto Print"), this);
-    chk_AutoPrint->setObjectName(QStringLiteral("chk_AutoPrint"));
+    Cbo_PrintStyle = ui::make<QComboBox>(this, "Cbo_PrintStyle");
+    chk_AutoPrint = ui::make<QCheckBox>(this, "chk_AutoPrint", QStringLiteral("Auto Print"));
     printRow->addWidget(Cbo_PrintStyle);
     printRow->addWidget(chk_AutoPrint);
     printRow->addStretch(1);
     layout->addLayout(printRow);
 
+    createButtons();
+    cmd_Print = ui::make<QPushButton>(this, "cmd_Print", QStringLiteral("&Print"));
+    cmd_Print->setAutoDefault(false);
     auto* buttons = new QHBoxLayout();
-    cmd_First = makeButton(this, "cmd_First", QStringLiteral("|<"));
-    cmd_Previous = makeButton(this, "cmd_Previous", QStringLiteral("<"));
-    cmd_Next = makeButton(this, "cmd_Next", QStringLiteral(">"));
-    cmd_Last = makeButton(this, "cmd_Last", QStringLiteral(">|"));
     for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    cmd_Search = makeButton(this, "cmd_Search", QStringLiteral("Searc&h"));
-    cmd_Print = makeButton(this, "cmd_Print", QStringLiteral("&Print"));
-    cmd_New = makeButton(this, "cmd_New", QStringLiteral("&New"));
-    cmd_Edit = makeButton(this, "cmd_Edit", QStringLiteral("&Edit"));
-    cmd_Delete = makeButton(this, "cmd_Delete", QStringLiteral("&Delete"));
-    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
     for (QPushButton* b : {cmd_Search, cmd_Print, cmd_New, cmd_Edit, cmd_Delete, cmd_Close})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-
-    stb_Message = new QStatusBar(this);
-    stb_Message->setObjectName(QStringLiteral("stb_Message"));
-    stb_Message->setSizeGripEnabled(false);
     layout->addWidget(stb_Message);
 
-    connect(cmd_New, &QPushButton::clicked, this, &DocumentForm::New);
-    connect(cmd_Edit, &QPushButton::clicked, this, &DocumentForm::Edit);
-    connect(cmd_Delete, &QPushButton::clicked, this, &DocumentForm::Delete);
-    connect(cmd_Close, &QPushButton::clicked, this, &DocumentForm::Close);
     connect(cmd_GO, &QPushButton::clicked, this, &DocumentForm::Go);
     connect(cmd_Print, &QPushButton::clicked, this, &DocumentForm::Print);
-    connect(cmd_Search, &QPushButton::clicked, this, [this] { openSearch(); });
-    connect(cmd_First, &QPushButton::clicked, this, &DocumentForm::MoveFirst);
-    connect(cmd_Previous, &QPushButton::clicked, this, &DocumentForm::MovePrevious);
-    connect(cmd_Next, &QPushButton::clicked, this, &DocumentForm::MoveNext);
-    connect(cmd_Last, &QPushButton::clicked, this, &DocumentForm::MoveLast);
-
-    nav_.tableName = options_.tableName;
-    nav_.keyColumn = options_.keyColumn;
-    rights_ = options_.menuKey.isEmpty()
-                  ? kAllRights
-                  : GetFormRights(options_.menuKey, login::LoginManager::instance().UserCode());
-    ui::KeyboardRules::install(this);
 }
 
 DocumentForm::~DocumentForm() = default;
 
-QString DocumentForm::cleanText(const QString& text) {
-    return formcycle::cleanText(text);
+void DocumentForm::setLineEntry(const QString& column, QWidget* entry) {
+    const int c = lines_ ? lines_->column(column) : -1;
+    if (c < 0)
+        return;
+    document_.lines[c].entry = entry;
+    rebuildEntry();
+}
+
+void DocumentForm::rebuildEntry() {
+    QList<frame::Field> entry;
+    for (const frame::LineColumn& c : std::as_const(document_.lines))
+        if (c.entry)
+            entry.push_back({c.name, c.entry, entryKind(c.kind)});
+    entry_ = frame::FieldTable(entry);
 }
 
 qint64 DocumentForm::number() const {
@@ -181,7 +162,7 @@ qint64 DocumentForm::number() const {
     return ok ? n : 0;
 }
 
-QString DocumentForm::defaultRemarks() const { return options_.remarksPrefix + txt_VNo->text().trimmed(); }
+QString DocumentForm::defaultRemarks() const { return document_.remarksPrefix + txt_VNo->text().trimmed(); }
 
 qint64 DocumentForm::sessionId() const { return dbc_Session->boundId(); }
 
@@ -191,266 +172,192 @@ DocumentPosting* DocumentForm::posting() {
     return posting_.get();
 }
 
-void DocumentForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (activated_)
+std::optional<report::PrintJob> DocumentForm::printJob() { return std::nullopt; }
+
+// ---- statements ---------------------------------------------------------------------------------
+
+db::Statement DocumentForm::kindRestricted(const QString& select, qint64 sessionId) const {
+    const QString& T = document_.tableName;
+    db::Statement s(select + QStringLiteral(" WHERE %1.%2 = ?").arg(T, document_.sessionColumn), {sessionId});
+    if (!document_.kindCondition.isEmpty())
+        s.add(QStringLiteral(" AND (%1)").arg(document_.kindCondition));
+    return s;
+}
+
+db::Statement DocumentForm::baseStatement() const {
+    return kindRestricted(QStringLiteral("SELECT * FROM ") + document_.tableName, sessionId());
+}
+
+qint64 DocumentForm::nextNumber(db::Connection& c, qint64 sessionId) {
+    const db::Statement s = kindRestricted(
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(document_.numberColumn, document_.tableName), sessionId);
+    const QVariant max = c.scalar(s.sql, s.params);
+    return max.isNull() ? 1 : max.toLongLong() + 1;
+}
+
+qint64 DocumentForm::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
+    db::Statement s = kindRestricted(
+        QStringLiteral("SELECT %1 FROM %2").arg(document_.keyColumn, document_.tableName), sessionId);
+    s.add(QStringLiteral(" AND %1 = ?").arg(document_.numberColumn), {number});
+    return c.scalar(s.sql, s.params, 0).toLongLong();
+}
+
+qint64 DocumentForm::insertDocument(db::Connection& c, qint64 number) {
+    const QVariant stored = document_.numberPrefix.isEmpty() ? QVariant(number)
+                                                             : QVariant(document_.numberPrefix + QString::number(number));
+    QList<frame::ColumnValue> extra{{document_.numberColumn, stored}, {document_.sessionColumn, sessionId()}};
+    extra += document_.fixedValues;
+    const db::Statement s = fieldTable().insertStatement(document_.tableName, document_.audit, c, extra);
+    return c.insertReturningId(s.sql, s.params, document_.keyColumn);
+}
+
+QString DocumentForm::lineKeyColumn() const {
+    return document_.lineKeyColumn.isEmpty() ? document_.keyColumn : document_.lineKeyColumn;
+}
+
+void DocumentForm::loadLines(db::Connection& c, qint64 key) {
+    if (!lines_ || document_.lineTable.isEmpty())
         return;
-    activated_ = true;
-    if (Grid) {
-        ui::SetGridColumns(Grid, gridLayout());
-        Grid->horizontalHeader()->setMinimumHeight(qRound(Grid->horizontalHeader()->sizeHint().height() * 1.3));
+    QStringList columns;
+    for (const frame::LineColumn& col : std::as_const(document_.lines))
+        columns << (col.stored && !col.name.isEmpty() ? col.name : QStringLiteral("NULL"));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(columns.join(QStringLiteral(", ")), document_.lineTable, lineKeyColumn());
+    if (!document_.lineOrder.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + document_.lineOrder;
+    db::RecordSet rows = c.query(sql, {key});
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << rows.value(i);
+        completeLine(values);
+        lines_->append(values);
     }
-    ui::CenterForm(this, ui::mainWindow());
-    firstActivation();
 }
 
-bool DocumentForm::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && loaded_) {
-        if (mode_ == ModeBrowse) {
-            if (const std::optional<qint64> key = takeSearchAnswer())
-                ShowKey(*key);
+void DocumentForm::insertLines(db::Connection& c, qint64 key) {
+    if (!lines_ || document_.lineTable.isEmpty())
+        return;
+    QStringList columns{lineKeyColumn()};
+    QList<int> stored;
+    for (int i = 0; i < document_.lines.size(); ++i) {
+        if (document_.lines[i].stored && !document_.lines[i].name.isEmpty()) {
+            columns << document_.lines[i].name;
+            stored << i;
         }
-        if (cmd_New->isEnabled())
-            cmd_New->setFocus();
     }
-    return QWidget::event(e);
-}
-
-void DocumentForm::firstActivation() {
-    try {
-        for (const QString& table : options_.prerequisites) {
-            const int count =
-                conn().scalar(QStringLiteral("Select Count(*) As RecCount From %1").arg(table), {}, 0).toInt();
-            if (count == 0) {
-                ui::msgInformation(prerequisiteMessage(table));
-                QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
-                return;
-            }
-        }
-        stb_Message->showMessage(QStringLiteral("Please wait while loading Products Information"));
-        QCoreApplication::processEvents();
-        // FillCombo: print styles, auto print, the current session, then the window's combos.
-        Cbo_PrintStyle->clear();
-        Cbo_PrintStyle->addItems(options_.printStyles);
-        Cbo_PrintStyle->setCurrentIndex(qBound(0, options_.printStyleStart, Cbo_PrintStyle->count() - 1));
-        chk_AutoPrint->setChecked(options_.autoPrintDefault);
-        dbc_Session->fill(conn(),
-                          QStringLiteral("SELECT  SessionID, SessionTitle FROM  SessionInfo WHERE "
-                                         "(CurrentSession = 1) ORDER BY SessionID DESC "),
-                          {}, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
-        if (dbc_Session->count() > 0)
-            dbc_Session->setCurrentIndex(0);
-        fillCombos();
-        navigate(NavNewest);
-        SetFieldState(FieldsBrowse);
-        SetButtonState(ModeBrowse);
-        ShowRecord();
-        placeGrid();
-        loaded_ = true;
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("loading the documents"), e);
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(document_.lineTable, columns.join(QStringLiteral(", ")),
+                                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    for (int r = 0; r < lines_->lines(); ++r) {
+        QVariantList values{key};
+        for (int i : stored)
+            values << lines_->value(r, i);
+        c.execute(sql, values);
     }
 }
 
-void DocumentForm::navigate(qint64 move) {
-    nav_.baseStatement = baseStatement(sessionId());
-    NavigateRecords(nav_, move);
+void DocumentForm::deleteLines(db::Connection& c, qint64 key) {
+    if (!lines_ || document_.lineTable.isEmpty())
+        return;
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(document_.lineTable, lineKeyColumn()), {key});
 }
 
-void DocumentForm::SetButtonState(int mode) {
-    mode_ = mode;
+// ---- the layer's part of each step --------------------------------------------------------------
+
+void DocumentForm::layerLoaded() {
+    // FillCombo: print styles, auto print, the current session, then the window's combos.
+    Cbo_PrintStyle->clear();
+    Cbo_PrintStyle->addItems(document_.printStyles);
+    Cbo_PrintStyle->setCurrentIndex(qBound(0, document_.printStyleStart, Cbo_PrintStyle->count() - 1));
+    chk_AutoPrint->setChecked(document_.autoPrintDefault);
+    FillSessionCombo(dbc_Session, SessionList::Current);
+}
+
+void DocumentForm::layerButtons(int mode) {
     const bool browse = mode == ModeBrowse;
-    const bool any = nav_.recordCount > 0;
-    const auto may = [this](const char* word) { return rights_.contains(QLatin1String(word)); };
-    cmd_New->setText(browse ? QStringLiteral("&New")
-                            : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
-    cmd_New->setEnabled(mode == ModeEdit || may("ADD NEW"));
-    cmd_Edit->setEnabled(browse && any && may("EDIT"));
-    cmd_Delete->setEnabled(browse && any && may("DELETE"));
-    cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
-    cmd_Close->setEnabled(true);
-    for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_Search})
-        b->setEnabled(browse && any);
-    cmd_Print->setEnabled(browse && !nav_.recordSet.isEmpty() && may("PRINT"));
+    cmd_Print->setEnabled(browse && !navigation().recordSet.isEmpty() && may(RightPrint));
     chk_AutoPrint->setEnabled(browse);
 }
 
-void DocumentForm::SetFieldState(int state) {
+void DocumentForm::layerFields(int state) {
     switch (state) {
     case FieldsEntry:
-        enableFields(true);
-        dtp_Date->setEnabled(true);
-        dbc_Session->setEnabled(false); // a document keeps the session it was started in
-        txt_VNo->setEnabled(false);
-        cmd_GO->setEnabled(false);
-        Cbo_PrintStyle->setEnabled(false);
-        enableEntry(true);
+    case FieldsBrowse: {
+        const bool entry = state == FieldsEntry;
+        dbc_Session->setEnabled(!entry); // a document keeps the session it was started in
+        txt_VNo->setEnabled(!entry);
+        cmd_GO->setEnabled(!entry);
+        Cbo_PrintStyle->setEnabled(!entry);
+        dtp_Date->setEnabled(entry);
+        enableEntry(entry);
         if (cmd_AddEntry) {
-            cmd_AddEntry->setEnabled(true);
-            cmd_ClearEntry->setEnabled(true);
+            cmd_AddEntry->setEnabled(entry);
+            cmd_ClearEntry->setEnabled(entry);
         }
         break;
-    case FieldsBrowse:
-        enableFields(false);
-        dtp_Date->setEnabled(false);
-        dbc_Session->setEnabled(true);
-        txt_VNo->setEnabled(true);
-        cmd_GO->setEnabled(true);
-        Cbo_PrintStyle->setEnabled(true);
-        enableEntry(false);
-        if (cmd_AddEntry) {
-            cmd_AddEntry->setEnabled(false);
-            cmd_ClearEntry->setEnabled(false);
-        }
-        break;
+    }
     case FieldsClear:
-        clearFields();
         clearEntry();
         txt_VNo->clear();
         dtp_Date->setDate(gDailyDate);
-        if (Grid)
-            Grid->setRows(1);
-        if (options_.printStyleAfterClear >= 0 && options_.printStyleAfterClear < Cbo_PrintStyle->count())
-            Cbo_PrintStyle->setCurrentIndex(options_.printStyleAfterClear);
+        if (lines_)
+            lines_->clear();
+        if (document_.printStyleAfterClear >= 0 && document_.printStyleAfterClear < Cbo_PrintStyle->count())
+            Cbo_PrintStyle->setCurrentIndex(document_.printStyleAfterClear);
         break;
     }
 }
 
-void DocumentForm::ShowRecord() {
-    SetFieldState(FieldsClear);
-    stb_Message->showMessage(QStringLiteral("Record:%1/%2")
-                                 .arg(static_cast<qint64>(nav_.position))
-                                 .arg(static_cast<qint64>(nav_.recordCount)));
-    db::RecordSet record = nav_.recordSet.clone();
-    if (record.isEmpty())
-        return;
-    if (!options_.dateColumn.isEmpty())
-        dtp_Date->setDate(record.date(options_.dateColumn));
-    showFields(record);
-    loadLines(nav_.currentKey);
+void DocumentForm::layerShow(const db::RecordSet& record) {
+    if (!document_.numberColumn.isEmpty() && record.hasField(document_.numberColumn)) {
+        QString shown = record.text(document_.numberColumn);
+        if (!document_.numberPrefix.isEmpty() && shown.startsWith(document_.numberPrefix, Qt::CaseInsensitive))
+            shown = shown.mid(document_.numberPrefix.size());
+        txt_VNo->setText(shown);
+    }
+    showRecord(record);
+    loadLines(db::current(), currentKey());
     recomputeTotals();
 
-    if (mode_ != ModeBrowse)
+    if (FormMode() != ModeBrowse)
         return;
     // The edit lock: the first rule that matches decides.
-    bool mayEdit = rights_.contains(QLatin1String("EDIT"));
-    bool mayDelete = rights_.contains(QLatin1String("DELETE"));
-    if (!options_.readOnlyColumn.isEmpty() && record.flag(options_.readOnlyColumn)) {
-        mayEdit = mayDelete = false;
-    } else if (!gModifyBackDateVouchers && !options_.dateColumn.isEmpty() &&
-               record.date(options_.dateColumn) != gDailyDate) {
-        mayEdit = mayDelete = false;
-    }
-    cmd_Edit->setEnabled(mayEdit);
-    cmd_Delete->setEnabled(mayDelete);
+    bool mayChange = true;
+    if (!document_.readOnlyColumn.isEmpty() && record.flag(document_.readOnlyColumn))
+        mayChange = false;
+    else if (!gModifyBackDateVouchers && !document_.dateColumn.isEmpty() &&
+             record.date(document_.dateColumn) != gDailyDate)
+        mayChange = false;
+    cmd_Edit->setEnabled(mayChange && may(RightEdit));
+    cmd_Delete->setEnabled(mayChange && may(RightDelete));
 }
 
-void DocumentForm::placeGrid() {
+void DocumentForm::layerStartNew() {
+    dbc_Session->setBoundText(QString::number(gCurrentSessionID));
+    txt_Code->setText(document_.numberPrefix);
+    // A proposal: the save takes the number again inside its transaction.
+    txt_VNo->setText(QString::number(nextNumber(db::current(), gCurrentSessionID)));
+    dtp_Date->setDate(document_.newOnToday ? QDate::currentDate() : gDailyDate);
+    startNew();
+    layerBrowsing();
+}
+
+void DocumentForm::layerStartEdit() {
+    clearEntry();
+    layerBrowsing();
+}
+
+void DocumentForm::layerBrowsing() {
     // While browsing the grid takes the line-entry row's place; while entering it sits below it.
-    const bool browse = mode_ == ModeBrowse;
+    const bool browse = FormMode() == ModeBrowse;
     if (entryFrame_)
         entryFrame_->setVisible(!browse);
-    if (Grid && Grid->rows() >= (browse ? options_.browseRows : options_.entryRows)) {
+    if (Grid && Grid->rows() >= (browse ? document_.browseRows : document_.entryRows))
         Grid->scrollToBottom();
-    }
 }
 
-void DocumentForm::ShowKey(qint64 key) {
-    if (mode_ != ModeBrowse)
-        return;
-    try {
-        navigate(key);
-        ShowRecord();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("reading the document"), e);
-    }
-}
-
-void DocumentForm::MoveFirst() { ShowKey(NavFirst); }
-void DocumentForm::MovePrevious() { ShowKey(NavPrevious); }
-void DocumentForm::MoveNext() { ShowKey(NavNext); }
-void DocumentForm::MoveLast() { ShowKey(NavLast); }
-
-void DocumentForm::Go() {
-    if (mode_ != ModeBrowse)
-        return;
-    const qint64 n = number();
-    if (n <= 0) {
-        ui::msgInformation(QStringLiteral("Invalid Voucher No..."));
-        txt_VNo->setFocus();
-        return;
-    }
-    try {
-        const qint64 key = findNumber(conn(), sessionId(), n);
-        if (key == 0) {
-            ui::msgInformation(QStringLiteral("Sorry.. Voucher No Not Found..."));
-            txt_VNo->setFocus();
-            return;
-        }
-        navigate(key);
-        ShowRecord();
-        cmd_New->setFocus();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("finding the document"), e);
-    }
-}
-
-void DocumentForm::Print() {
-    std::optional<report::PrintJob> job = printJob();
-    if (!job)
-        return;
-    cmd_Print->setEnabled(false);
-    job->rights = rights_;
-    job->disable << cmd_Print << chk_AutoPrint;
-    if (!job->parent)
-        job->parent = this;
-    report::RunPrintRoutine(*job);
-    cmd_Print->setEnabled(mode_ == ModeBrowse && !nav_.recordSet.isEmpty() &&
-                          rights_.contains(QLatin1String("PRINT")));
-}
-
-void DocumentForm::New() {
-    if (mode_ != ModeBrowse) {
-        save();
-        return;
-    }
-    try {
-        SetButtonState(ModeNew);
-        SetFieldState(FieldsEntry);
-        SetFieldState(FieldsClear);
-        dbc_Session->setBoundText(QString::number(gCurrentSessionID));
-        txt_Code->setText(options_.numberPrefix);
-        // A proposal: the save takes the number again inside its transaction.
-        txt_VNo->setText(QString::number(nextNumber(conn(), gCurrentSessionID)));
-        const qint64 next = static_cast<qint64>(nav_.recordCount) + 1;
-        stb_Message->showMessage(QStringLiteral("Record:%1/%1").arg(next));
-        dtp_Date->setDate(options_.newOnToday ? QDate::currentDate() : gDailyDate);
-        startNew();
-        placeGrid();
-        if (QWidget* f = firstField())
-            f->setFocus();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("starting a new document"), e);
-    }
-}
-
-void DocumentForm::Edit() {
-    if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Edit Validation"));
-        return;
-    }
-    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."), QString(), this,
-                         ui::MessageIcon::Information))
-        return;
-    SetButtonState(ModeEdit);
-    SetFieldState(FieldsEntry);
-    clearEntry();
-    placeGrid();
-    if (QWidget* f = firstField())
-        f->setFocus();
-}
-
-bool DocumentForm::saveCheck() {
+bool DocumentForm::layerSaveCheck() {
     const auto refuse = [](const QString& text, const QString& title, QWidget* focus) {
         ui::msgInformation(text, title);
         if (focus && focus->isEnabled())
@@ -459,181 +366,131 @@ bool DocumentForm::saveCheck() {
     };
     if (!dbc_Session->hasChoice())
         return refuse(QStringLiteral("Please Select The Session"), kSavingValidation, dbc_Session);
-    if (!validate())
+    if (!fieldTable().checkRequired() || !validate())
         return false;
     const QDate date = dtp_Date->date();
-    if (options_.dateLimit == DateUpToSessionEnd && date > gSessionTo)
+    if (document_.dateLimit == DateUpToSessionEnd && date > gSessionTo)
         return refuse(QStringLiteral("Entry Date Can't Greater then Current Session End Date..."), kDateMissing,
                       dtp_Date);
-    if (options_.dateLimit == DateUpToDailyDate && date > gDailyDate)
+    if (document_.dateLimit == DateUpToDailyDate && date > gDailyDate)
         return refuse(QStringLiteral("Entry Date Can't Greater then Current Date..."), kDateMissing, dtp_Date);
     if (date < gSessionFrom)
         return refuse(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), kDateMissing,
                       dtp_Date);
     if (number() <= 0)
         return refuse(QStringLiteral("Invalid or Missing V.No."), kSavingValidation, txt_VNo);
-    if (Grid && Grid->rows() < 2)
+    if (lines_ && lines_->lines() == 0)
         return refuse(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), kSavingValidation,
                       firstEntryField());
     return true;
 }
 
-// The save's transaction: the number taken again under its series' lock (adding), the header,
-// the lines and the posting. The key of the saved document; 0 when the posting refused and
-// -1 when the document to update no longer exists, both with nothing written. A database error
-// or a refusal throws, and the guard rolls everything back.
-qint64 DocumentForm::writeEntry(bool adding) {
-    MainWindowBusy busy;
-    db::Transaction tx(conn());
-    qint64 key = nav_.currentKey;
+qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
+    qint64 key = currentKey();
     if (adding) {
         // Taken again under the numbering lock: the number stored is never one another
         // workstation stored meanwhile.
-        const QString series = !options_.numberSeries.isEmpty() ? options_.numberSeries : options_.numberPrefix;
-        LockDocumentNumbers(conn(), options_.tableName, series, sessionId());
-        txt_VNo->setText(QString::number(nextNumber(conn(), sessionId())));
-        key = insertDocument(conn(), number());
+        const QString series = !document_.numberSeries.isEmpty() ? document_.numberSeries : document_.numberPrefix;
+        LockDocumentNumbers(c, document_.tableName, series, sessionId());
+        txt_VNo->setText(QString::number(nextNumber(c, sessionId())));
+        key = insertDocument(c, number());
     } else {
-        const int exists = conn()
-                               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                           .arg(options_.tableName, options_.keyColumn),
-                                       {key}, 0)
-                               .toInt();
-        if (exists == 0)
-            return -1;
-        updateDocument(conn(), key);
-        deleteLines(conn(), key);
+        updateDocument(c, key);
+        deleteLines(c, key);
     }
-    insertLines(conn(), key);
+    insertLines(c, key);
     if (DocumentPosting* p = posting()) {
-        const bool posted = adding ? p->AddVoucher(conn(), key) : p->UpdateVoucher(conn(), key);
-        if (!posted)
-            return 0;
+        if (adding && !p->AddVoucher(c, key))
+            throw db::SaveRefused(
+                QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(document_.postingAddKind));
+        if (!adding && !p->UpdateVoucher(c, key))
+            throw db::SaveRefused(QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
+                                      .arg(document_.postingUpdateKind));
     }
-    tx.commit();
     return key;
 }
 
-void DocumentForm::save() {
-    const bool adding = mode_ == ModeNew;
-    try {
-        if (!saveCheck())
-            return;
-        qint64 key = 0;
-        try {
-            key = writeEntry(adding);
-        } catch (const db::DbError& e) {
-            // A workstation that numbered without the series' lock stored the number first: the
-            // unique index refused it, the guard rolled back, and the save takes a number once more.
-            if (!adding || !e.isUniqueViolation())
-                throw;
-            key = writeEntry(adding);
-        }
-        if (key < 0) {
-            ui::msgInformation(QStringLiteral("This Record No Longer Exists."));
-            SetButtonState(ModeBrowse);
-            SetFieldState(FieldsBrowse);
-            navigate(NavNewest);
-            SetButtonState(ModeBrowse);
-            ShowRecord();
-            placeGrid();
-            return;
-        }
+void DocumentForm::layerSaved(bool adding) {
+    // Printing right after a save needs the right to print.
+    if (chk_AutoPrint->isChecked() && (adding || document_.printAfterUpdate) && may(RightPrint))
+        Print();
+}
+
+void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
+    if (DocumentPosting* p = posting(); p && !p->DeleteVoucher(c, key))
+        throw db::SaveRefused(
+            QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document_.postingDeleteKind));
+    deleteLines(c, key);
+    deleteDocument(c, key);
+}
+
+// ---- Go and Print -------------------------------------------------------------------------------
+
+void DocumentForm::Go() {
+    if (FormMode() != ModeBrowse)
+        return;
+    const qint64 n = number();
+    if (n <= 0) {
+        ui::msgInformation(QStringLiteral("Invalid Voucher No..."));
+        txt_VNo->setFocus();
+        return;
+    }
+    guarded(QStringLiteral("finding the document"), [&] {
+        const qint64 key = findNumber(db::current(), sessionId(), n);
         if (key == 0) {
-            ui::msgCritical(adding ? QStringLiteral("Error Found Posting %1 Account Voucher Transaction....")
-                                         .arg(options_.postingAddKind)
-                                   : QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
-                                         .arg(options_.postingUpdateKind));
+            ui::msgInformation(QStringLiteral("Sorry.. Voucher No Not Found..."));
+            txt_VNo->setFocus();
             return;
         }
-        // The document just saved, by its key: with several workstations the newest document of
-        // the kind is often another's. Its stored number shows, also when it is not the one
-        // New proposed.
-        if (adding)
-            navigate(key);
-        else
-            nav_.recordSet.requery();
-        SetButtonState(ModeBrowse);
-        SetFieldState(FieldsBrowse);
-        ShowRecord();
-        placeGrid();
-        // Printing right after a save needs the right to print.
-        if (chk_AutoPrint->isChecked() && (adding || options_.printAfterUpdate) &&
-            rights_.contains(QLatin1String("PRINT")))
-            Print();
-    } catch (const std::exception& e) {
-        formcycle::reportError(adding ? QStringLiteral("saving the document") : QStringLiteral("updating the document"),
-                               e);
-    }
+        ShowKey(key);
+        cmd_New->setFocus();
+    });
 }
 
-void DocumentForm::Delete() {
-    if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Edit Validation"));
+void DocumentForm::Print() {
+    std::optional<report::PrintJob> job = printJob();
+    if (!job)
         return;
-    }
-    const qint64 key = nav_.currentKey;
-    try {
-        if (refuseDelete(key))
-            return;
-        if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Record..."),
-                             QStringLiteral("Delete Confirmation"), this, ui::MessageIcon::Critical,
-                             ui::MessageAnswer::No))
-            return;
-        {
-            MainWindowBusy busy;
-            db::Transaction tx(conn());
-            if (DocumentPosting* p = posting(); p && !p->DeleteVoucher(conn(), key)) {
-                tx.rollback();
-                ui::msgCritical(
-                    QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(options_.postingDeleteKind));
-                return;
-            }
-            deleteLines(conn(), key);
-            deleteDocument(conn(), key);
-            tx.commit();
-        }
-        navigate(formcycle::moveAfterDelete(key, nav_.lowestKey, nav_.highestKey));
-        SetButtonState(ModeBrowse);
-        ShowRecord();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("deleting the document"), e);
-    }
+    cmd_Print->setEnabled(false);
+    job->rights = rightsText();
+    job->disable << cmd_Print << chk_AutoPrint;
+    if (!job->parent)
+        job->parent = this;
+    report::RunPrintRoutine(*job);
+    cmd_Print->setEnabled(FormMode() == ModeBrowse && !navigation().recordSet.isEmpty() && may(RightPrint));
 }
 
-void DocumentForm::Close() {
-    if (mode_ == ModeBrowse) {
-        ui::closeChildWindow(this);
-        return;
-    }
-    if (!ui::msgQuestion(QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"), this,
-                         ui::MessageIcon::Question, ui::MessageAnswer::No))
-        return;
-    SetButtonState(ModeBrowse);
-    SetFieldState(FieldsBrowse);
-    ShowRecord();
-    placeGrid();
-    cmd_New->setFocus();
+// ---- lines --------------------------------------------------------------------------------------
+
+bool DocumentForm::entryEmpty() const {
+    for (const frame::Field& f : entry_.fields())
+        if (!frame::FieldTable::isEmpty(f))
+            return false;
+    return true;
 }
 
-void DocumentForm::closeEvent(QCloseEvent* event) {
-    if (mode_ != ModeBrowse) {
-        ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "));
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
+void DocumentForm::clearEntry() { entry_.clear(); }
+
+void DocumentForm::enableEntry(bool enabled) { entry_.enable(enabled); }
+
+QWidget* DocumentForm::firstEntryField() const {
+    return entry_.isEmpty() ? nullptr : entry_.fields().first().widget;
 }
 
 void DocumentForm::AddEntry() {
-    if (!Grid || mode_ == ModeBrowse)
+    if (!lines_ || FormMode() == ModeBrowse)
         return;
     if (!checkLine())
         return;
-    appendLine();
-    if (Grid->rows() > 14) {
-        Grid->scrollToBottom();
+    QVariantList values;
+    for (const frame::LineColumn& c : std::as_const(document_.lines)) {
+        const frame::Field* f = c.entry ? entry_.fieldOf(c.entry) : nullptr;
+        values << (f ? frame::FieldTable::value(*f) : QVariant());
     }
+    completeLine(values);
+    lines_->append(values);
+    if (Grid->rows() > 14)
+        Grid->scrollToBottom();
     recomputeTotals();
     ClearEntry();
 }
@@ -645,19 +502,18 @@ void DocumentForm::ClearEntry() {
 }
 
 void DocumentForm::gridDoubleClicked(int row) {
-    if (mode_ == ModeBrowse)
+    if (FormMode() == ModeBrowse)
         return;
     if (!entryEmpty()) {
         ui::msgInformation(QStringLiteral("First Clear the above entry...."));
         return;
     }
-    if (row < 1 || row >= Grid->rows())
+    if (row < 1 || row > lines_->lines())
         return;
-    lineToEntry(row);
-    if (Grid->rows() <= 2)
-        Grid->setRows(1);
-    else
-        Grid->removeItem(row);
+    const QVariantList values = lines_->take(row - 1);
+    for (int c = 0; c < document_.lines.size(); ++c)
+        if (const frame::Field* f = document_.lines[c].entry ? entry_.fieldOf(document_.lines[c].entry) : nullptr)
+            frame::FieldTable::setValue(*f, values.value(c));
     recomputeTotals();
     if (QWidget* f = firstEntryField())
         f->setFocus();

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "frame/Navigation.h"
-#include "platform/report/PrintRoutine.h"
+#include "frame/DataForm.h"
+#include "frame/LineModel.h"
 
 #include <QStringList>
-#include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,16 +13,13 @@ class QFormLayout;
 class QFrame;
 class QHBoxLayout;
 class QLineEdit;
-class QPushButton;
-class QStatusBar;
 
-namespace db {
-class Connection;
+namespace report {
+struct PrintJob;
 }
 namespace ui {
 class DataCombo;
 class DateBox;
-class FlexGrid;
 } // namespace ui
 
 // The posting of one kind of document: it writes, rewrites and removes the ledger vouchers a
@@ -45,35 +40,18 @@ public:
 // voucher windows name their prefix, as the voucher serial procedures do). db::lockNumberSeries.
 void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& series, qint64 sessionId);
 
-// The pattern of every document window: a header (number, session, date, the window's fields),
-// in documents with lines a line-entry row and the line grid, the buttons New (Save / Update),
-// Edit, Delete, Close (Cancel), Print, Search, navigation and Go, one mode, the prerequisite
-// check, numbering, the save check, and Save / Update / Delete each in one transaction with the
-// posting step. A window derives from it and gives its fields, lines, queries, checks, posting and
-// print job.
-class DocumentForm : public QWidget {
+// The pattern of every document window: a header (number with Go, session, date, the window's
+// fields), in documents with lines a line-entry row and the line grid over a line model, the
+// buttons of the data windows plus Print, the numbering, the save check, and Save / Update /
+// Delete each in one transaction with the posting step. A window lists its header fields and its
+// line columns and gives its numbering, checks, posting and print job.
+class DocumentForm : public DataForm {
     Q_OBJECT
 public:
-    enum Mode { ModeBrowse = 0, ModeEdit = 1, ModeNew = 2 };
-    enum FieldState { FieldsEntry = 0, FieldsBrowse = 1, FieldsClear = 2 };
     // Which upper bound the save check puts on the date.
     enum DateLimit { DateUpToSessionEnd, DateUpToDailyDate };
 
-    int FormMode() const { return mode_; }
-    const NavigationState& navigation() const { return nav_; }
-    const QString& rightsText() const { return rights_; }
-    bool loaded() const { return loaded_; }
-
-    QPushButton* cmd_New = nullptr;
-    QPushButton* cmd_Edit = nullptr;
-    QPushButton* cmd_Delete = nullptr;
-    QPushButton* cmd_Close = nullptr;
     QPushButton* cmd_Print = nullptr;
-    QPushButton* cmd_Search = nullptr;
-    QPushButton* cmd_First = nullptr;
-    QPushButton* cmd_Previous = nullptr;
-    QPushButton* cmd_Next = nullptr;
-    QPushButton* cmd_Last = nullptr;
     QPushButton* cmd_GO = nullptr;
     QLineEdit* txt_VNo = nullptr;
     QLineEdit* txt_Code = nullptr; // the number's prefix, hidden
@@ -81,139 +59,128 @@ public:
     ui::DateBox* dtp_Date = nullptr;
     QComboBox* Cbo_PrintStyle = nullptr;
     QCheckBox* chk_AutoPrint = nullptr;
-    QStatusBar* stb_Message = nullptr;
     // Documents with lines only.
-    ui::FlexGrid* Grid = nullptr;
+    frame::LineGrid* Grid = nullptr;
     QPushButton* cmd_AddEntry = nullptr;
     QPushButton* cmd_ClearEntry = nullptr;
 
-    void New();
-    void Edit();
-    void Delete();
-    void Close();
     void Go();
     void Print();
     void AddEntry();
     void ClearEntry();
-    void MoveFirst();
-    void MovePrevious();
-    void MoveNext();
-    void MoveLast();
-    // Shows the document with this key (a search window's answer).
-    void ShowKey(qint64 key);
 
-protected:
-    struct Options {
-        QString tableName;
-        QString keyColumn;
-        QString menuKey;        // the window's rights; empty: a window without rights
+    // The table's prerequisites are the tables in the window's order; a table alone takes the
+    // system's message for it ("SessionInfo", "Accounts" ...).
+    struct Options : Table {
+        QString numberColumn;   // the header's number column
         QString numberPrefix;   // "CP-": stored before the number, kept in txt_Code
         // The number series the documents draw from within tableName and the session, for the
         // numbering lock: the document kind ("SALES") where one table holds several series;
         // empty: numberPrefix (the voucher windows: "CP-"), or the whole table.
         QString numberSeries;
         QString remarksPrefix;  // "CP.V.No. "
+        QString sessionColumn = QStringLiteral("SessionID");
         QString dateColumn;     // the header's date column
+        // The window's kind among the rows of its table, as SQL over the table's own columns
+        // (written by the window, never typed): "Type = 'SALES'".
+        QString kindCondition;
+        // Columns the insert writes with fixed values besides the fields: {"Type", "SALES"}.
+        QList<frame::ColumnValue> fixedValues;
         QString readOnlyColumn; // "ReadOnly": documents written by a posting are locked
-        QStringList prerequisites; // tables, in the window's order
         QStringList printStyles{QStringLiteral("Style-1"), QStringLiteral("Style-2")};
         int printStyleStart = 0;
         int printStyleAfterClear = -1; // the cash vouchers go back to their second style
         bool autoPrintDefault = false;
-        bool hasLines = true;
-        // Account vouchers and receipt books take the number again inside the save.
-        bool renumberAtSave = true;
         // Account vouchers and receipt books start a new document on today's date.
         bool newOnToday = true;
         // Account vouchers print after an update as after a save.
         bool printAfterUpdate = true;
         DateLimit dateLimit = DateUpToSessionEnd;
+        bool checkReferences = false; // inventory documents: TableRelationships before a delete
         // The kinds named in the posting messages: "Sales", "Sales", "Sales".
         QString postingAddKind;
         QString postingUpdateKind;
         QString postingDeleteKind;
-        // The grid's rows visible at once, while browsing and while entering.
+        // The lines: their table, the header key column there (default: the key column), the
+        // order they are read in, and their columns. No columns: a document of one record.
+        QString lineTable;
+        QString lineKeyColumn;
+        QString lineOrder;
+        QList<frame::LineColumn> lines;
+        // Grid rows visible at once, while browsing and while entering.
         int browseRows = 17;
         int entryRows = 15;
     };
 
+protected:
     DocumentForm(const Options& options, QWidget* parent);
     ~DocumentForm() override;
 
     // Where a window puts its header fields and its line-entry fields.
     QFormLayout* headerLayout() const { return headerLayout_; }
     QHBoxLayout* entryLayout() const { return entryLayout_; }
-    const Options& options() const { return options_; }
-    qint64 currentKey() const { return nav_.currentKey; }
+    const Options& document() const { return document_; }
+    frame::LineModel* lines() const { return lines_; }
+    // The line-entry field that feeds a line column (the column's `entry`, for fields made
+    // after the pattern).
+    void setLineEntry(const QString& column, QWidget* entry);
     // The number shown (without the prefix); 0 when it is not a number.
     qint64 number() const;
     QString defaultRemarks() const;
+    qint64 sessionId() const;
 
-    // What a window gives.
-    virtual QString baseStatement(qint64 sessionId) const = 0;
-    virtual QVariantList gridLayout() const { return {}; }
-    virtual void fillCombos() {}
-    virtual void showFields(const db::RecordSet& record) = 0;
-    virtual void loadLines(qint64 key) {}
-    virtual void clearFields() = 0;
-    virtual void enableFields(bool enabled) = 0;
-    virtual QWidget* firstField() const = 0;
-    virtual void startNew() {} // the window's own defaults after the base's
-    // The numbering query of the window's kind: highest number in the session + 1.
-    virtual qint64 nextNumber(db::Connection& c, qint64 sessionId) = 0;
+    // ---- what a window gives ----
+    // The documents of the window's kind in the chosen session; default: the kind condition.
+    db::Statement baseStatement() const override;
+    virtual void startNew() {} // the window's own defaults after the pattern's
+    // The highest number of the kind in the session + 1; default over the number column.
+    virtual qint64 nextNumber(db::Connection& c, qint64 sessionId);
     // The key of the document with this number in the session; 0 when there is none.
-    virtual qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) = 0;
-    // The window's own save checks, after the session check (message, focus, false).
-    virtual bool validate() { return true; }
-    virtual qint64 insertDocument(db::Connection& c, qint64 number) = 0;
-    virtual void updateDocument(db::Connection& c, qint64 key) = 0;
-    virtual void deleteLines(db::Connection& c, qint64 key) {}
-    virtual void insertLines(db::Connection& c, qint64 key) {}
-    virtual void deleteDocument(db::Connection& c, qint64 key) = 0;
-    // Inventory documents refuse a delete that other rows depend on (after their message).
-    virtual bool refuseDelete(qint64 key) { return false; }
+    virtual qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number);
+    // The header: by default the field table with the number and the session.
+    virtual qint64 insertDocument(db::Connection& c, qint64 number);
+    virtual void updateDocument(db::Connection& c, qint64 key) { updateRecord(c, key); }
+    virtual void deleteDocument(db::Connection& c, qint64 key) { deleteRecord(c, key); }
+    // The lines: by default the stored line columns in the line table.
+    virtual void loadLines(db::Connection& c, qint64 key);
+    virtual void insertLines(db::Connection& c, qint64 key);
+    virtual void deleteLines(db::Connection& c, qint64 key);
     virtual std::unique_ptr<DocumentPosting> createPosting() { return nullptr; }
-    virtual std::optional<report::PrintJob> printJob() { return std::nullopt; }
-    // Search through the window's search window; the answer is taken on the next activation.
-    virtual void openSearch() {}
-    virtual std::optional<qint64> takeSearchAnswer() { return std::nullopt; }
-    // Lines.
-    virtual bool checkLine() { return true; }   // message, focus, false when refused
-    virtual void appendLine() {}                // the entry fields as one new grid row
-    virtual void lineToEntry(int row) {}        // a grid row back into the entry fields
-    virtual bool entryEmpty() const { return true; }
-    virtual void clearEntry() {}
-    virtual void enableEntry(bool enabled) {}
-    virtual QWidget* firstEntryField() const { return nullptr; }
+    virtual std::optional<report::PrintJob> printJob();
+    // The line entry: its check (message, focus, false), the values of a new line from the
+    // entry fields (a window may complete them: an amount from quantity and rate), the totals.
+    virtual bool checkLine() { return true; }
+    virtual void completeLine(QVariantList& values) { Q_UNUSED(values); }
     virtual void recomputeTotals() {}
 
     DocumentPosting* posting();
-    static QString cleanText(const QString& text);
-
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
-    void firstActivation();
-    void navigate(qint64 move);
-    void SetButtonState(int mode);
-    void SetFieldState(int state);
-    void ShowRecord();
-    void placeGrid();
+    static DataForm::Options coreOptions(const Options& options);
+    void layerButtons(int mode) override;
+    void layerFields(int state) override;
+    void layerShow(const db::RecordSet& record) override;
+    void layerStartNew() override;
+    void layerStartEdit() override;
+    void layerLoaded() override;
+    void layerBrowsing() override;
+    bool layerSaveCheck() override;
+    qint64 layerWrite(db::Connection& c, bool adding) override;
+    void layerSaved(bool adding) override;
+    void layerDeleteAt(db::Connection& c, qint64 key) override;
+    bool retryOnDuplicate() const override { return true; }
     void gridDoubleClicked(int row);
-    bool saveCheck();
-    void save();
-    // One attempt at writing the entry in its own transaction; the key of the saved document.
-    qint64 writeEntry(bool adding);
-    qint64 sessionId() const;
+    void rebuildEntry();
+    QString lineKeyColumn() const;
+    db::Statement kindRestricted(const QString& select, qint64 sessionId) const;
+    bool entryEmpty() const;
+    void clearEntry();
+    void enableEntry(bool enabled);
+    QWidget* firstEntryField() const;
 
-    Options options_;
-    int mode_ = ModeBrowse;
-    bool activated_ = false;
-    bool loaded_ = false;
-    QString rights_;
-    NavigationState nav_;
+    Options document_;
+    frame::FieldTable entry_;
+    frame::LineModel* lines_ = nullptr;
     std::unique_ptr<DocumentPosting> posting_;
     QFormLayout* headerLayout_ = nullptr;
     QFrame* entryFrame_ = nullptr;

@@ -1,25 +1,21 @@
 #include "frame/FormCycle.h"
 
-#include "frame/Navigation.h"
+#include "frame/FieldTable.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ChildWindows.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QPushButton>
 
 namespace formcycle {
 
-db::Connection& conn() {
-    if (!db::gConnection)
-        throw db::DbError(QStringLiteral("The database connection is not open."), QString());
-    return *db::gConnection;
-}
+db::Connection& conn() { return db::current(); }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
+    auto* b = ui::make<QPushButton>(parent, name, caption);
     b->setAutoDefault(false);
     return b;
 }
@@ -34,20 +30,7 @@ MainWindowBusy::~MainWindowBusy() {
         w_->setEnabled(true);
 }
 
-QString cleanText(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char('\r'));
-    t.remove(QLatin1Char('\n'));
-    return t.trimmed();
-}
-
-qint64 moveAfterDelete(qint64 deletedKey, double lowestKey, double highestKey) {
-    if (deletedKey > lowestKey)
-        return NavPrevious;
-    if (deletedKey >= highestKey)
-        return NavNewest;
-    return NavNext;
-}
+QString cleanText(const QString& text) { return frame::cleanText(text); }
 
 void reportError(const QString& action, const std::exception& e) {
     if (const auto* refused = dynamic_cast<const db::SaveRefused*>(&e)) {

@@ -35,10 +35,6 @@ private:
 // Cleaned typed text: trimmed, line breaks removed.
 QString cleanText(const QString& text);
 
-// The move that shows the neighbour of a deleted record: the nearest lower key, else the nearest
-// higher one, else the newest (it was the only record).
-qint64 moveAfterDelete(qint64 deletedKey, double lowestKey, double highestKey);
-
 // A database error during a save: the transaction was rolled back by its guard; the message
 // names the action and the engine's reason, and the main window is usable again. A save
 // refused by a shared procedure (db::SaveRefused) shows the refusal's own text.

@@ -1,289 +1,145 @@
 #include "frame/MasterDataForm.h"
 
-#include "frame/DeleteGuard.h"
-#include "frame/FormCycle.h"
+#include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
-#include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
-#include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
-
-using formcycle::conn;
-using formcycle::MainWindowBusy;
-using formcycle::makeButton;
 
 } // namespace
 
-MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
-    : QWidget(parent), options_(options) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
+DataForm::Options MasterDataForm::coreOptions(const Options& m) {
+    DataForm::Options o;
+    static_cast<Table&>(o) = m;
+    o.navigationButtons = m.navigationButtons;
+    o.searchButton = m.searchButton;
+    o.loadingText = QStringLiteral("Please Wait while loading Previously Feeded data...");
+    o.counterText = QStringLiteral("Record(s) : %1/%2");
+    o.newCounterText = QStringLiteral("New Record:%1/%1");
+    o.noRecordTitle = m.outOfBoundTitle;
+    o.editQuestion = {QStringLiteral("Are you sure you want to Edit this Record..."),
+                      QStringLiteral("Edit Confirmation"), ui::MessageIcon::Information, ui::MessageAnswer::Yes};
+    o.cancelQuestion = {m.cancelQuestion, m.cancelTitle, ui::MessageIcon::Critical, ui::MessageAnswer::Yes};
+    o.cancelShowsNewest = true;
+    o.duplicateTitle = m.duplicateTitle;
+    o.openEntryTitle = m.openEntryTitle;
+    return o;
+}
 
-    fields_ = new QFrame(this);
-    fields_->setObjectName(QStringLiteral("fra_Fields"));
+MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
+    : DataForm(coreOptions(options), parent), master_(options) {
+    auto* layout = new QVBoxLayout(this);
+    fields_ = ui::make<QFrame>(this, "fra_Fields");
     fields_->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(fields_);
+    setFieldsFrame(fields_);
+    createButtons();
 
     auto* buttons = new QHBoxLayout();
-    if (options_.navigationButtons) {
-        cmd_First = makeButton(this, "cmd_First", QStringLiteral("|<"));
-        cmd_Previous = makeButton(this, "cmd_Previous", QStringLiteral("<"));
-        cmd_Next = makeButton(this, "cmd_Next", QStringLiteral(">"));
-        cmd_Last = makeButton(this, "cmd_Last", QStringLiteral(">|"));
-        for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
+    for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
+        if (b)
             buttons->addWidget(b);
-        connect(cmd_First, &QPushButton::clicked, this, &MasterDataForm::MoveFirst);
-        connect(cmd_Previous, &QPushButton::clicked, this, &MasterDataForm::MovePrevious);
-        connect(cmd_Next, &QPushButton::clicked, this, &MasterDataForm::MoveNext);
-        connect(cmd_Last, &QPushButton::clicked, this, &MasterDataForm::MoveLast);
-    }
     buttons->addStretch(1);
-    if (options_.searchButton) {
-        cmd_Search = makeButton(this, "cmd_Search", QStringLiteral("Searc&h"));
-        buttons->addWidget(cmd_Search);
-        connect(cmd_Search, &QPushButton::clicked, this, [this] { openSearch(); });
-    }
-    cmd_New = makeButton(this, "cmd_New", QStringLiteral("&New"));
-    cmd_Edit = makeButton(this, "cmd_Edit", QStringLiteral("&Edit"));
-    cmd_Delete = makeButton(this, "cmd_Delete", QStringLiteral("&Delete"));
-    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    for (QPushButton* b : {cmd_New, cmd_Edit, cmd_Delete, cmd_Close})
-        buttons->addWidget(b);
+    for (QPushButton* b : {cmd_Search, cmd_New, cmd_Edit, cmd_Delete, cmd_Close})
+        if (b)
+            buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(cmd_New, &QPushButton::clicked, this, &MasterDataForm::New);
-    connect(cmd_Edit, &QPushButton::clicked, this, &MasterDataForm::Edit);
-    connect(cmd_Delete, &QPushButton::clicked, this, &MasterDataForm::Delete);
-    connect(cmd_Close, &QPushButton::clicked, this, &MasterDataForm::Close);
 
     grd_List = new ui::FlexGrid(this);
-    grd_List->setObjectName(options_.gridName);
+    grd_List->setObjectName(master_.gridName);
     grd_List->setWordWrap(true);
     layout->addWidget(grd_List, 1);
     connect(grd_List, &QTableWidget::currentCellChanged, this, [this] { onGridRowChanged(); });
     connect(grd_List, &QTableWidget::cellClicked, this, [this] { onGridRowChanged(); });
-
-    stb_Message = new QStatusBar(this);
-    stb_Message->setObjectName(QStringLiteral("stb_Message"));
-    stb_Message->setSizeGripEnabled(false);
     layout->addWidget(stb_Message);
 
-    nav_.tableName = options_.tableName;
-    nav_.keyColumn = options_.keyColumn;
+    QVariantList grid;
+    for (const ListColumn& c : std::as_const(master_.list))
+        grid << c.caption << c.width << c.align;
+    ui::SetGridColumns(grd_List, grid);
+    grd_List->horizontalHeader()->setMinimumHeight(qRound(grd_List->horizontalHeader()->sizeHint().height() * 1.2));
+}
 
-    if (options_.menuKey.isEmpty())
-        rights_ = kAllRights;
-    else
-        rights_ = GetFormRights(options_.menuKey, login::LoginManager::instance().UserCode());
-
-    ui::KeyboardRules::install(this);
+void MasterDataForm::setCaption(const QString& caption) {
+    auto* label = frame::makeCaptionLabel(this, caption);
+    if (auto* v = qobject_cast<QVBoxLayout*>(layout()))
+        v->insertWidget(0, label);
 }
 
 void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
     parentFilter_ = combo;
     connect(combo, &ui::DataCombo::activated, this, [this] {
-        if (mode_ != ModeBrowse)
-            return;
-        try {
-            browseNewest();
-        } catch (const std::exception& e) {
-            reportError(QStringLiteral("reading the records"), e);
-        }
+        if (FormMode() == ModeBrowse)
+            guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
     });
 }
 
-QString MasterDataForm::cleanText(const QString& text) {
-    return formcycle::cleanText(text);
-}
-
-QString MasterDataForm::fullBaseStatement() const {
-    QString sql = baseStatement();
-    if (parentFilter_ && !options_.parentColumn.isEmpty() && parentFilter_->hasChoice()) {
+db::Statement MasterDataForm::baseStatement() const {
+    db::Statement s = DataForm::baseStatement();
+    if (parentFilter_ && !master_.parentColumn.isEmpty() && parentFilter_->hasChoice()) {
         QString where;
-        sql += (GetWhereClause(sql, where) ? QStringLiteral(" And ") : QStringLiteral(" WHERE ")) +
-               options_.parentColumn + QStringLiteral(" = ") +
-               QString::number(parentFilter_->boundId());
+        s.add((GetWhereClause(s.sql, where) ? QStringLiteral(" And ") : QStringLiteral(" WHERE ")) +
+                  master_.parentColumn + QStringLiteral(" = ?"),
+              {parentFilter_->boundId()});
     }
-    return sql;
+    return s;
 }
 
-QString MasterDataForm::listStatement() const {
-    return fullBaseStatement() + QStringLiteral(" ORDER BY ") + options_.keyColumn;
+db::Statement MasterDataForm::listStatement() const {
+    QStringList columns;
+    for (const ListColumn& c : std::as_const(master_.list))
+        columns << (c.column.isEmpty() ? QStringLiteral("NULL") : c.column);
+    const db::Statement base = baseStatement();
+    return db::Statement(QStringLiteral("SELECT %1 FROM (%2) ListBase ORDER BY %3")
+                             .arg(columns.join(QStringLiteral(", ")), base.sql,
+                                  master_.listOrder.isEmpty() ? master_.keyColumn : master_.listOrder),
+                         base.params);
 }
 
-void MasterDataForm::addListRow(const db::RecordSet& row) {
-    const int r = grd_List->rows();
-    grd_List->setRows(r + 1);
-    for (int c = 0; c < grd_List->cols() && c < row.fieldCount(); ++c) {
-        const QVariant v = row.value(c);
-        grd_List->setTextMatrix(r, c, v.isNull() ? QString() : v.toString());
-    }
-}
-
-void MasterDataForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!activated_) {
-        activated_ = true;
-        ui::SetGridColumns(grd_List, gridLayout());
-        grd_List->horizontalHeader()->setMinimumHeight(
-            qRound(grd_List->horizontalHeader()->sizeHint().height() * 1.2));
-        ui::CenterForm(this, ui::mainWindow());
-        orderFocusChain();
-        firstActivation();
-    }
-}
-
-void MasterDataForm::orderFocusChain() {
-    // The derived window makes its fields after this base made the buttons and the list, and the
-    // focus chain (the tab order, which Enter follows) is the order of making: the fields are
-    // moved in front of the buttons, so Enter on the last field goes on to them. Each field is
-    // put after the one before it, starting from the fields' frame (a tab stop only while the
-    // chain is rearranged), since moving a widget forward is the move Qt performs reliably.
-    QList<QWidget*> fields;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (fields_->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus && !fields.contains(w))
-            fields << w;
-    const Qt::FocusPolicy framePolicy = fields_->focusPolicy();
-    fields_->setFocusPolicy(Qt::TabFocus);
-    QWidget* previous = fields_;
-    for (QWidget* w : std::as_const(fields)) {
-        QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
-    fields_->setFocusPolicy(framePolicy);
-}
-
-bool MasterDataForm::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && activated_ && cmd_New && cmd_New->isEnabled())
-        cmd_New->setFocus();
-    return QWidget::event(e);
-}
-
-void MasterDataForm::firstActivation() {
-    try {
-        for (const Prerequisite& p : prerequisites()) {
-            const int count =
-                conn().scalar(QStringLiteral("Select Count(*) As RecCount From %1").arg(p.table), {}, 0)
-                    .toInt();
-            if (count == 0) {
-                ui::msgInformation(p.message);
-                QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); },
-                                          Qt::QueuedConnection);
-                return;
-            }
-        }
-        stb_Message->showMessage(QStringLiteral("Please Wait while loading Previously Feeded data..."));
-        QCoreApplication::processEvents();
-        fillCombos();
-        browseNewest();
-    } catch (const std::exception& e) {
-        reportError(QStringLiteral("loading the records"), e);
-    }
-}
-
-// Back to browsing on the record with the highest key: after loading, a parent filter change and
-// a cancel.
-void MasterDataForm::browseNewest() {
-    navigate(NavNewest);
-    SetButtonState(ModeBrowse);
-    SetFieldState(FieldsBrowse);
-    fillList();
-    ShowRecord();
-    selectLastListRow();
-}
-
-void MasterDataForm::navigate(qint64 move) {
-    nav_.baseStatement = fullBaseStatement();
-    NavigateRecords(nav_, move);
-}
-
-void MasterDataForm::SetButtonState(int mode) {
-    mode_ = mode;
-    const bool browse = mode == ModeBrowse;
-    const bool any = nav_.recordCount > 0;
-    const auto may = [this](const char* word) { return rights_.contains(QLatin1String(word)); };
-    cmd_New->setText(browse ? QStringLiteral("&New")
-                            : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
-    cmd_New->setEnabled(!browse || may("ADD NEW"));
-    cmd_Edit->setEnabled(browse && any && may("EDIT"));
-    cmd_Delete->setEnabled(browse && any && may("DELETE"));
-    cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
-    cmd_Close->setEnabled(true);
-    for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
-        if (b)
-            b->setEnabled(browse && any);
-    if (cmd_Search) {
-        cmd_Search->setText(QStringLiteral("Searc&h"));
-        cmd_Search->setEnabled(browse && any);
-    }
-}
-
-void MasterDataForm::SetFieldState(int state) {
-    switch (state) {
-    case FieldsEntry:
-        enableFields(true);
-        if (codeBox_)
-            codeBox_->setEnabled(false);
-        grd_List->setEnabled(false);
-        if (parentFilter_)
-            parentFilter_->setEnabled(false);
-        break;
-    case FieldsBrowse:
-        enableFields(false);
-        grd_List->setEnabled(true);
-        if (parentFilter_)
-            parentFilter_->setEnabled(true);
-        break;
-    case FieldsClear:
-        clearFields();
-        if (codeBox_)
-            codeBox_->clear();
-        if (discontinue_)
-            discontinue_->setChecked(false);
-        break;
-    }
-}
-
-void MasterDataForm::ShowRecord() {
-    SetFieldState(FieldsClear);
-    stb_Message->showMessage(QStringLiteral("Record(s) : %1/%2")
-                                 .arg(static_cast<qint64>(nav_.position))
-                                 .arg(static_cast<qint64>(nav_.recordCount)));
-    db::RecordSet record = nav_.recordSet.clone();
-    if (record.isEmpty())
+void MasterDataForm::layerFields(int state) {
+    if (state == FieldsClear)
         return;
-    showFields(record);
-    if (codeBox_ && !options_.codeColumn.isEmpty() && record.hasField(options_.codeColumn))
-        codeBox_->setText(record.text(options_.codeColumn));
-    if (discontinue_ && record.hasField(QStringLiteral("Discontinue")))
-        discontinue_->setChecked(record.flag(QStringLiteral("Discontinue")));
+    grd_List->setEnabled(state == FieldsBrowse);
+    if (parentFilter_)
+        parentFilter_->setEnabled(state == FieldsBrowse);
 }
+
+void MasterDataForm::layerBrowsing() {
+    fillList();
+    selectCurrentListRow();
+}
+
+void MasterDataForm::layerRecordShown() { selectCurrentListRow(); }
 
 void MasterDataForm::fillList() {
     const QSignalBlocker block(grd_List);
     grd_List->setRows(1);
-    db::RecordSet rows = conn().query(listStatement());
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        addListRow(rows);
+    db::RecordSet rows = db::current().query(listStatement());
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const int r = grd_List->rows();
+        grd_List->setRows(r + 1);
+        for (int c = 0; c < master_.list.size() && c < grd_List->cols(); ++c) {
+            const QVariant v = rows.value(c);
+            QString text;
+            if (!v.isNull())
+                text = master_.list[c].kind == frame::FieldKind::Date ? ui::formatDate(db::toDate(v)) : v.toString();
+            grd_List->setTextMatrix(r, c, text);
+        }
+    }
 }
 
 void MasterDataForm::selectListRow(int row) {
@@ -297,10 +153,10 @@ void MasterDataForm::selectListRow(int row) {
     gridGuard_ = false;
 }
 
-void MasterDataForm::selectLastListRow() {
-    // The list row of the record shown (the newest one after a load or a save).
+void MasterDataForm::selectCurrentListRow() {
+    // The list row of the record shown (the newest one after a load).
     for (int r = 1; r < grd_List->rows(); ++r) {
-        if (grd_List->textMatrix(r, 0).toLongLong() == nav_.currentKey) {
+        if (grd_List->textMatrix(r, 0).toLongLong() == navigation().currentKey) {
             selectListRow(r);
             return;
         }
@@ -309,180 +165,12 @@ void MasterDataForm::selectLastListRow() {
 }
 
 void MasterDataForm::onGridRowChanged() {
-    if (gridGuard_ || mode_ != ModeBrowse || grd_List->rows() <= 1 || grd_List->row() < 1)
+    if (gridGuard_ || FormMode() != ModeBrowse || grd_List->rows() <= 1 || grd_List->row() < 1)
         return;
     const qint64 key = grd_List->textMatrix(grd_List->row(), 0).toLongLong();
-    if (key == 0 || key == nav_.currentKey)
+    if (key == 0 || key == navigation().currentKey)
         return;
     gridGuard_ = true;
-    try {
-        navigate(key);
-        ShowRecord();
-    } catch (const std::exception& e) {
-        reportError(QStringLiteral("reading the record"), e);
-    }
+    ShowKey(key);
     gridGuard_ = false;
-}
-
-void MasterDataForm::ShowKey(qint64 key) {
-    try {
-        navigate(key);
-        ShowRecord();
-        selectLastListRow();
-    } catch (const std::exception& e) {
-        reportError(QStringLiteral("reading the record"), e);
-    }
-}
-
-void MasterDataForm::New() {
-    if (mode_ != ModeBrowse) {
-        save();
-        return;
-    }
-    try {
-        SetButtonState(ModeNew);
-        SetFieldState(FieldsEntry);
-        SetFieldState(FieldsClear);
-        const qint64 next = static_cast<qint64>(nav_.recordCount) + 1;
-        stb_Message->showMessage(QStringLiteral("New Record:%1/%1").arg(next));
-        if (codeBox_ && !options_.codeColumn.isEmpty()) {
-            const QVariant max = conn().scalar(
-                QStringLiteral("SELECT MAX(%1) FROM %2").arg(options_.codeColumn, options_.tableName));
-            codeBox_->setText(QString::number(max.isNull() ? 1 : max.toLongLong() + 1));
-        }
-        if (QWidget* f = firstField())
-            f->setFocus();
-    } catch (const std::exception& e) {
-        reportError(QStringLiteral("starting a new record"), e);
-    }
-}
-
-bool MasterDataForm::isDuplicate(const UniqueField& field, bool excludeCurrent) {
-    QString sql = QStringLiteral("Select Count(*) as RecCount From %1 Where ").arg(options_.tableName);
-    QVariantList params;
-    if (excludeCurrent) {
-        sql += options_.keyColumn + QStringLiteral(" <> ? AND ");
-        params << nav_.currentKey;
-    }
-    sql += field.column + QStringLiteral(" = ?");
-    params << cleanText(field.box->text());
-    return conn().scalar(sql, params, 0).toInt() > 0;
-}
-
-void MasterDataForm::save() {
-    const bool adding = mode_ == ModeNew;
-    try {
-        if (!validate())
-            return;
-        for (const UniqueField& f : uniqueFields()) {
-            if (isDuplicate(f, !adding)) {
-                ui::msgInformation(f.message, options_.duplicateTitle);
-                if (f.box->isEnabled())
-                    f.box->setFocus();
-                return;
-            }
-        }
-        {
-            MainWindowBusy busy;
-            db::Transaction tx(conn());
-            if (adding)
-                insertRecord(conn());
-            else
-                updateRecord(conn(), nav_.currentKey);
-            tx.commit();
-        }
-        if (adding) {
-            navigate(NavNewest);
-        } else {
-            nav_.recordSet.requery();
-        }
-        SetButtonState(ModeBrowse);
-        fillList();
-        selectLastListRow();
-        ShowRecord();
-        SetFieldState(FieldsBrowse);
-    } catch (const std::exception& e) {
-        reportError(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), e);
-    }
-}
-
-void MasterDataForm::Edit() {
-    if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.outOfBoundTitle);
-        return;
-    }
-    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."),
-                         QStringLiteral("Edit Confirmation"), this, ui::MessageIcon::Information))
-        return;
-    SetButtonState(ModeEdit);
-    SetFieldState(FieldsEntry);
-    if (QWidget* f = firstField())
-        f->setFocus();
-}
-
-void MasterDataForm::Delete() {
-    if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.outOfBoundTitle);
-        return;
-    }
-    const qint64 key = nav_.currentKey;
-    try {
-        if (CheckReferences(options_.tableName, options_.keyColumn, key))
-            return;
-        if (refuseDelete(key))
-            return;
-        if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Record..."),
-                             QStringLiteral("Delete Confirmation"), this, ui::MessageIcon::Critical,
-                             ui::MessageAnswer::No))
-            return;
-        {
-            MainWindowBusy busy;
-            db::Transaction tx(conn());
-            deleteDependents(conn(), key);
-            conn().execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(options_.tableName, options_.keyColumn),
-                           {key});
-            tx.commit();
-        }
-        navigate(formcycle::moveAfterDelete(key, nav_.lowestKey, nav_.highestKey));
-        SetButtonState(ModeBrowse);
-        fillList();
-        selectLastListRow();
-        ShowRecord();
-    } catch (const std::exception& e) {
-        reportError(QStringLiteral("deleting the record"), e);
-    }
-}
-
-void MasterDataForm::Close() {
-    if (mode_ == ModeBrowse) {
-        ui::closeChildWindow(this);
-        return;
-    }
-    if (!ui::msgQuestion(options_.cancelQuestion, options_.cancelTitle, this, ui::MessageIcon::Critical))
-        return;
-    try {
-        browseNewest();
-    } catch (const std::exception& e) {
-        reportError(QStringLiteral("cancelling"), e);
-    }
-}
-
-void MasterDataForm::closeEvent(QCloseEvent* event) {
-    if (mode_ != ModeBrowse) {
-        ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), options_.openEntryTitle);
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void MasterDataForm::MoveFirst() { ShowKey(NavFirst); }
-void MasterDataForm::MovePrevious() { ShowKey(NavPrevious); }
-void MasterDataForm::MoveNext() { ShowKey(NavNext); }
-void MasterDataForm::MoveLast() { ShowKey(NavLast); }
-
-bool MasterDataForm::reportError(const QString& action, const std::exception& e) {
-    // The transaction was rolled back by its guard; the window keeps its mode and typed values.
-    formcycle::reportError(action, e);
-    return false;
 }

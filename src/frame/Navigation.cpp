@@ -5,21 +5,63 @@
 
 namespace {
 
-db::Connection& conn() {
-    if (!db::gConnection)
-        throw db::DbError(QStringLiteral("The database connection is not open."), QString());
-    return *db::gConnection;
+// What one navigation statement opens: the record `key` names among the rows of the base
+// statement (NavBase), with the counters beside it. `found` says whether the record asked for
+// exists (`key` falls back to its nearest neighbour when it does not). Each expression takes its
+// own values.
+struct Target {
+    QString found;
+    QVariantList foundValues;
+    QString key;
+    QVariantList keyValues;
+};
+
+void open(NavigationState& s, const Target& t) {
+    const QString K = s.keyColumn;
+    db::Statement q(QStringLiteral("WITH NavBase AS (") + s.base.sql + QStringLiteral(") "), s.base.params);
+    q.add(QStringLiteral("SELECT r.*, a.NavCount, a.NavLowest, a.NavHighest, %1 AS NavFound, ").arg(t.found),
+          t.foundValues);
+    q.add(QStringLiteral("(SELECT COUNT(*) FROM NavBase p WHERE p.%1 <= r.%1) AS NavPosition "
+                         "FROM (SELECT COUNT(*) AS NavCount, MIN(%1) AS NavLowest, MAX(%1) AS NavHighest "
+                         "FROM NavBase) a LEFT JOIN NavBase r ON r.%1 = %2")
+              .arg(K, t.key),
+          t.keyValues);
+    db::RecordSet rs = db::current().query(q);
+    s.recordSet = db::RecordSet();
+    s.recordCount = s.lowestKey = s.highestKey = s.currentKey = s.position = 0;
+    if (rs.isEmpty() || rs.integer(QStringLiteral("NavCount")) == 0)
+        return;
+    s.recordCount = rs.integer(QStringLiteral("NavCount"));
+    s.lowestKey = rs.integer(QStringLiteral("NavLowest"));
+    s.highestKey = rs.integer(QStringLiteral("NavHighest"));
+    if (rs.isNull(K))
+        return;
+    if (rs.integer(QStringLiteral("NavFound")) == 0)
+        ui::msgInformation(QStringLiteral("The Record No Longer Exists."));
+    s.currentKey = rs.integer(K);
+    s.position = rs.integer(QStringLiteral("NavPosition"));
+    s.recordSet = rs;
 }
 
-QString number(double v) { return QString::number(static_cast<qint64>(v)); }
+// The record with `key`, else the nearest lower one, else the nearest higher one.
+Target keyOrNearest(const QString& K, qint64 key) {
+    return {QStringLiteral("(SELECT COUNT(*) FROM NavBase f WHERE f.%1 = ?)").arg(K),
+            {key},
+            QStringLiteral("COALESCE((SELECT MAX(n.%1) FROM NavBase n WHERE n.%1 <= ?), "
+                           "(SELECT MIN(n.%1) FROM NavBase n WHERE n.%1 > ?))")
+                .arg(K),
+            {key, key}};
+}
 
-const QString kAlias = QStringLiteral(" NavBase");
-
-// Opens the base statement restricted to one key condition.
-db::RecordSet openWith(const NavigationState& s, bool hasWhere, const QString& condition) {
-    const QString sql = s.baseStatement + (hasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
-                        condition;
-    return conn().query(sql);
+// The nearest key beyond the current one (`op` "<" or ">", `pick` MAX or MIN); when every such
+// key has gone meanwhile, the record at that end again.
+Target step(const QString& K, const char* op, const char* pick, const char* end, qint64 current) {
+    const QString o = QLatin1String(op);
+    return {QStringLiteral("(SELECT COUNT(*) FROM NavBase f WHERE f.%1 %2 ?)").arg(K, o),
+            {current},
+            QStringLiteral("COALESCE((SELECT %3(n.%1) FROM NavBase n WHERE n.%1 %2 ?), a.%4)")
+                .arg(K, o, QLatin1String(pick), QLatin1String(end)),
+            {current}};
 }
 
 } // namespace
@@ -37,97 +79,41 @@ bool GetWhereClause(const QString& statement, QString& whereText) {
     return false;
 }
 
-void NavigateRecords(NavigationState& s, qint64 move) {
-    QString where;
-    const bool hasWhere = GetWhereClause(s.baseStatement, where);
-    const QString T = s.tableName;
-    const QString K = s.keyColumn;
-    const QString TK = T + QLatin1Char('.') + K;
-
-    QString condition;
+void NavigateRecords(NavigationState& s, Move move) {
+    const QString& K = s.keyColumn;
     switch (move) {
-    case NavNewest:
-        condition = QStringLiteral("%1=(Select Max(%2) From %3%4)").arg(TK, K, T, hasWhere ? where : QString());
-        break;
-    case NavFirst:
-        condition = TK + QLatin1Char('=') + number(s.lowestKey);
-        break;
-    case NavLast:
-        condition = TK + QLatin1Char('=') + number(s.highestKey);
-        break;
-    case NavNext:
+    case Move::Newest:
+        open(s, {QStringLiteral("1"), {}, QStringLiteral("a.NavHighest"), {}});
+        return;
+    case Move::First:
+        open(s, keyOrNearest(K, s.lowestKey));
+        return;
+    case Move::Last:
+        open(s, keyOrNearest(K, s.highestKey));
+        return;
+    case Move::Next:
         if (!(s.currentKey < s.highestKey)) {
             ui::msgInformation(QStringLiteral("You are at the Last Record..."));
             return;
         }
-        condition = QStringLiteral("%1=(Select MIN(%2) From %3%4%2>%5)")
-                        .arg(TK, K, T,
-                             hasWhere ? where + QStringLiteral(" AND ") : QStringLiteral(" Where "),
-                             QString::number(s.currentKey));
-        break;
-    case NavPrevious:
+        open(s, step(K, ">", "MIN", "NavHighest", s.currentKey));
+        return;
+    case Move::Previous:
         if (!(s.currentKey > s.lowestKey)) {
             ui::msgInformation(QStringLiteral("You are at the First Record..."));
             return;
         }
-        condition = QStringLiteral("%1=(Select MAX(%2) From %3%4%2<%5)")
-                        .arg(TK, K, T,
-                             hasWhere ? where + QStringLiteral(" AND ") : QStringLiteral(" Where "),
-                             QString::number(s.currentKey));
-        break;
-    default:
-        condition = TK + QLatin1Char('=') + QString::number(move);
-        break;
-    }
-
-    s.position = 0;
-    s.highestKey = 0;
-    s.lowestKey = 0;
-    s.currentKey = 0;
-    s.totalCount = conn()
-                       .scalar(QStringLiteral("Select Count(*) as RecCount From %1%2")
-                                   .arg(T, hasWhere ? where : QString()),
-                               {}, 0)
-                       .toDouble();
-    s.recordCount =
-        conn().scalar(QStringLiteral("Select Count(*) as RecCount From (%1)%2").arg(s.baseStatement, kAlias), {}, 0)
-            .toDouble();
-    s.recordSet = openWith(s, hasWhere, condition);
-    if (s.recordCount <= 0)
+        open(s, step(K, "<", "MAX", "NavLowest", s.currentKey));
         return;
-
-    s.highestKey = conn()
-                       .scalar(QStringLiteral("Select MAX(%1) as MxID From (%2)%3").arg(K, s.baseStatement, kAlias), {}, 0)
-                       .toDouble();
-    s.lowestKey = conn()
-                      .scalar(QStringLiteral("Select MIN(%1) as MnID From (%2)%3").arg(K, s.baseStatement, kAlias), {}, 0)
-                      .toDouble();
-
-    if (s.recordSet.isEmpty()) {
-        // The record asked for has gone (deleted elsewhere, or a key outside the set): show the
-        // nearest one rather than a stale key.
-        ui::msgInformation(QStringLiteral("The Record No Longer Exists."));
-        qint64 wanted = move;
-        if (move == NavFirst || move == NavNext)
-            wanted = static_cast<qint64>(s.lowestKey);
-        else if (move == NavLast || move == NavPrevious || move == NavNewest)
-            wanted = static_cast<qint64>(s.highestKey);
-        QVariant nearest = conn().scalar(
-            QStringLiteral("Select MAX(%1) From (%2)%3 Where %1 <= %4")
-                .arg(K, s.baseStatement, kAlias, QString::number(wanted)));
-        if (nearest.isNull())
-            nearest = conn().scalar(QStringLiteral("Select MIN(%1) From (%2)%3 Where %1 >= %4")
-                                        .arg(K, s.baseStatement, kAlias, QString::number(wanted)));
-        if (nearest.isNull())
-            return;
-        s.recordSet = openWith(s, hasWhere, TK + QLatin1Char('=') + QString::number(nearest.toLongLong()));
-        if (s.recordSet.isEmpty())
-            return;
     }
-    s.currentKey = s.recordSet.integer(K);
-    s.position = conn()
-                     .scalar(QStringLiteral("Select Count(*) as RecCount From (%1)%2 Where %3<=%4")
-                                 .arg(s.baseStatement, kAlias, K, QString::number(s.currentKey)),
-                             {}, 0)
-                     .toDouble();
+}
+
+void NavigateToKey(NavigationState& s, qint64 key) { open(s, keyOrNearest(s.keyColumn, key)); }
+
+Move MoveAfterDelete(qint64 deletedKey, qint64 lowestKey, qint64 highestKey) {
+    if (deletedKey > lowestKey)
+        return Move::Previous;
+    if (deletedKey >= highestKey)
+        return Move::Newest;
+    return Move::Next;
 }

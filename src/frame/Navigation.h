@@ -1,42 +1,50 @@
 #pragma once
 
 #include "platform/db/RecordSet.h"
+#include "platform/db/Statement.h"
 
 #include <QString>
 
-// Record navigation of the data windows: each move opens a record set holding only the record to
-// show and recomputes the window's counters. The window keeps this state and passes it on each
+// Record navigation of the data windows: each move opens the one record to show and recomputes
+// the window's counters, all in one statement. The window keeps this state and passes it on each
 // call.
 struct NavigationState {
-    // A SELECT over `tableName` returning `keyColumn`; it may end in a WHERE clause whose
-    // conditions name only columns of that table, and has nothing after it. It is built from the
-    // window's own numbers, never from typed text.
-    QString baseStatement;
+    // A SELECT over `tableName` returning `keyColumn` under its own name, with its values bound;
+    // it may end in a WHERE clause and has no ORDER BY after it.
+    db::Statement base;
     QString tableName;
     QString keyColumn;
 
     db::RecordSet recordSet; // the record shown: one row, or none
-    double position = 0;     // 1-based rank of the shown key; 0 when there is none
-    double highestKey = 0;
-    double lowestKey = 0;
+    qint64 position = 0;     // 1-based rank of the shown key; 0 when there is none
+    qint64 highestKey = 0;
+    qint64 lowestKey = 0;
     qint64 currentKey = 0;
-    double recordCount = 0; // rows of the base statement
-    double totalCount = 0;  // rows of the table under the base statement's WHERE clause
+    qint64 recordCount = 0; // rows of the base statement
 };
 
-// Move codes; any other value opens the record with that key.
-constexpr qint64 NavNewest = 0;    // the highest key (after loading, saving, cancelling)
-constexpr qint64 NavFirst = -1;
-constexpr qint64 NavPrevious = -2;
-constexpr qint64 NavNext = -3;
-constexpr qint64 NavLast = -4;
+// The moves of the navigation buttons and of the windows' own steps; a record key is asked for
+// with NavigateToKey.
+enum class Move {
+    Newest,   // the highest key: after loading, saving, cancelling
+    First,    // the stored lowest key
+    Previous, // the highest key below the current one
+    Next,     // the lowest key above the current one
+    Last,     // the stored highest key
+};
 
 // Finds the first " WHERE " outside parentheses; `whereText` then holds the statement from the
 // blank before it to its end. False (and `whereText` untouched) when there is none.
 bool GetWhereClause(const QString& statement, QString& whereText);
 
 // Opens the record of `move` and recomputes the counters. At the ends it says "You are at the
-// Last Record..." / "You are at the First Record..." and changes nothing. When the record asked
-// for no longer exists (another workstation deleted it) it says "The Record No Longer Exists."
-// and shows the nearest record instead.
-void NavigateRecords(NavigationState& state, qint64 move);
+// Last Record..." / "You are at the First Record..." and changes nothing.
+void NavigateRecords(NavigationState& state, Move move);
+// Opens the record with `key` (a grid click, a search window's choice, a saved record). When it
+// no longer exists in the base set (another workstation deleted it) it says "The Record No
+// Longer Exists." and shows the nearest record instead: the next lower key, else the next higher.
+void NavigateToKey(NavigationState& state, qint64 key);
+
+// The move that shows the neighbour of a deleted record: the nearest lower key, else the nearest
+// higher one, else the newest (it was the only record).
+Move MoveAfterDelete(qint64 deletedKey, qint64 lowestKey, qint64 highestKey);

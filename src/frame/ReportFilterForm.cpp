@@ -1,13 +1,16 @@
 #include "frame/ReportFilterForm.h"
 
 #include "frame/Settings.h"
-#include "frame/frm_Main.h"
+#include "frame/SharedLookups.h"
+#include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ChildWindows.h"
+#include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
@@ -26,37 +29,8 @@
 
 namespace {
 
-// The value an emptied picker holds; it shows as a blank box.
-const QDate kEmptyDate(1752, 9, 14);
-
 // Filters per row of the filter frame (caption and control each).
 constexpr int kFiltersPerRow = 3;
-
-// Enter in a code box: to the combo while it has no choice, otherwise to Show.
-class CodeBoxEnter : public QObject {
-public:
-    CodeBoxEnter(QLineEdit* box, ui::DataCombo* combo, QPushButton* show)
-        : QObject(box), combo_(combo), show_(show) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (combo_->hasChoice())
-                    show_->setFocus();
-                else
-                    combo_->setFocus();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    ui::DataCombo* combo_;
-    QPushButton* show_;
-};
 
 } // namespace
 
@@ -65,39 +39,27 @@ ReportFilterForm::ReportFilterForm(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    fra_Filters = new QFrame(this);
-    fra_Filters->setObjectName(QStringLiteral("fra_Filters"));
+    fra_Filters = ui::make<QFrame>(this, "fra_Filters");
     fra_Filters->setFrameShape(QFrame::StyledPanel);
     auto* top = new QHBoxLayout(fra_Filters);
     filters_ = new QGridLayout;
     top->addLayout(filters_, 1);
     auto* buttons = new QVBoxLayout;
-    cmd_Show = new QPushButton(QStringLiteral("Sho&w"), fra_Filters);
-    cmd_Show->setObjectName(QStringLiteral("cmd_Show"));
-    cmd_Close = new QPushButton(QStringLiteral("&Close"), fra_Filters);
-    cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
+    cmd_Show = ui::make<QPushButton>(fra_Filters, "cmd_Show", QStringLiteral("Sho&w"));
+    cmd_Close = ui::make<QPushButton>(fra_Filters, "cmd_Close", QStringLiteral("&Close"));
     buttons->addWidget(cmd_Show);
     buttons->addWidget(cmd_Close);
     buttons->addStretch();
     top->addLayout(buttons);
     layout->addWidget(fra_Filters);
 
-    CRViewer = new report::ReportViewer(this);
-    CRViewer->setObjectName(QStringLiteral("CRViewer"));
+    CRViewer = ui::make<report::ReportViewer>(this, "CRViewer");
     layout->addWidget(CRViewer, 1);
 
     connect(cmd_Show, &QPushButton::clicked, this, &ReportFilterForm::ShowReport);
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
 
-    if (frm_Main* main = frm_Main::instance()) {
-        const QPixmap picture = main->img_Desktop.picture(QStringLiteral("reportGraphics"));
-        if (!picture.isNull()) {
-            QPalette p = fra_Filters->palette();
-            p.setBrush(QPalette::Window, QBrush(picture));
-            fra_Filters->setPalette(p);
-            fra_Filters->setAutoFillBackground(true);
-        }
-    }
+    frame::setDesktopBackground(fra_Filters, QStringLiteral("reportGraphics"));
     ui::KeyboardRules::install(this);
 }
 
@@ -118,8 +80,7 @@ void ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
 }
 
 ui::DataCombo* ReportFilterForm::addSessionCombo() {
-    dbc_Session = new ui::DataCombo(fra_Filters);
-    dbc_Session->setObjectName(QStringLiteral("dbc_Session"));
+    dbc_Session = ui::make<ui::DataCombo>(fra_Filters, "dbc_Session");
     addFilter(QStringLiteral("Session"), dbc_Session);
     // Only the user's choice moves the dates; a session set by code leaves them alone.
     connect(dbc_Session, &ui::DataCombo::choiceChanged, this, [this] {
@@ -131,8 +92,7 @@ ui::DataCombo* ReportFilterForm::addSessionCombo() {
 }
 
 ui::DataCombo* ReportFilterForm::addBusinessUnitCombo() {
-    dbc_BusinessUnit = new ui::DataCombo(fra_Filters);
-    dbc_BusinessUnit->setObjectName(QStringLiteral("dbc_BusinessUnit"));
+    dbc_BusinessUnit = ui::make<ui::DataCombo>(fra_Filters, "dbc_BusinessUnit");
     addFilter(QStringLiteral("Business Unit"), dbc_BusinessUnit);
     return dbc_BusinessUnit;
 }
@@ -158,31 +118,19 @@ ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QStri
         *code = box;
 
     // The code is the combo's bound value: typed codes choose the record, a choice shows its code.
-    connect(box, &QLineEdit::textEdited, combo, [combo](const QString& text) {
-        const QString typed = text.trimmed();
-        combo->setBoundText(typed);
-        if (typed.isEmpty() || combo->BoundText() != typed)
-            combo->clearChoice();
-    });
-    connect(combo, &ui::DataCombo::choiceChanged, box, [combo, box] {
-        if (box->hasFocus())
-            return;
-        box->setText(combo->BoundText());
-    });
-    box->installEventFilter(new CodeBoxEnter(box, combo, cmd_Show));
+    ui::CodePairRules rules;
+    rules.enterTarget = cmd_Show;
+    ui::CodeComboPair::pair(box, combo, std::move(rules));
     return combo;
 }
 
 void ReportFilterForm::addDatePickers(bool mayBeEmpty) {
     datesMayBeEmpty_ = mayBeEmpty;
-    dtp_From = new ui::DateBox(fra_Filters);
-    dtp_From->setObjectName(QStringLiteral("dtp_From"));
-    dtp_To = new ui::DateBox(fra_Filters);
-    dtp_To->setObjectName(QStringLiteral("dtp_To"));
-    for (ui::DateBox* d : {dtp_From, dtp_To}) {
-        d->setMinimumDate(kEmptyDate);
-        if (mayBeEmpty)
-            d->setSpecialValueText(QStringLiteral(" "));
+    dtp_From = ui::make<ui::NullableDateBox>(fra_Filters, "dtp_From");
+    dtp_To = ui::make<ui::NullableDateBox>(fra_Filters, "dtp_To");
+    for (ui::NullableDateBox* d : {dtp_From, dtp_To}) {
+        d->setNullable(mayBeEmpty);
+        d->setOpeningDate(gDailyDate);
     }
     addFilter(QStringLiteral("From"), dtp_From);
     addFilter(QStringLiteral("To"), dtp_To);
@@ -190,52 +138,38 @@ void ReportFilterForm::addDatePickers(bool mayBeEmpty) {
 }
 
 QComboBox* ReportFilterForm::addDecimalList() {
-    cbo_Decimal = new QComboBox(fra_Filters);
-    cbo_Decimal->setObjectName(QStringLiteral("cbo_Decimal"));
+    cbo_Decimal = ui::make<QComboBox>(fra_Filters, "cbo_Decimal");
     cbo_Decimal->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
     addFilter(QStringLiteral("Decimals"), cbo_Decimal);
     return cbo_Decimal;
 }
 
 QComboBox* ReportFilterForm::addStyleList(const QStringList& styles) {
-    Cbo_Style = new QComboBox(fra_Filters);
-    Cbo_Style->setObjectName(QStringLiteral("Cbo_Style"));
+    Cbo_Style = ui::make<QComboBox>(fra_Filters, "Cbo_Style");
     Cbo_Style->addItems(styles);
     addFilter(QStringLiteral("Style"), Cbo_Style);
     return Cbo_Style;
 }
 
 void ReportFilterForm::FillCombo() {
-    if (dbc_Session) {
-        dbc_Session->fill(*db::gConnection,
-                          QStringLiteral("SELECT  SessionID, SessionTitle FROM  SessionInfo ORDER BY "
-                                         "SessionID DESC "),
-                          {}, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
-        if (dbc_Session->count() > 0)
-            dbc_Session->setCurrentIndex(0);
-    }
+    if (dbc_Session)
+        FillSessionCombo(dbc_Session, SessionList::All);
     if (dbc_BusinessUnit) {
-        dbc_BusinessUnit->fill(*db::gConnection,
-                               QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM "
-                                              "gen_BusinessUnitsInfo WHERE Discontinue = 0 ORDER BY "
-                                              "BusinessUnitTitle"),
-                               {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
+        FillBusinessUnitCombo(dbc_BusinessUnit, true);
         dbc_BusinessUnit->clearChoice();
     }
 }
 
 // ---- dates ----------------------------------------------------------------------------------
 
-bool ReportFilterForm::isEmpty(const ui::DateBox* picker) const {
-    return !picker || (datesMayBeEmpty_ && picker->date() == kEmptyDate);
-}
+bool ReportFilterForm::isEmpty(const ui::NullableDateBox* picker) const { return !picker || picker->isEmpty(); }
 
-QDate ReportFilterForm::fromDate() const { return isEmpty(dtp_From) ? QDate() : dtp_From->date(); }
-QDate ReportFilterForm::toDate() const { return isEmpty(dtp_To) ? QDate() : dtp_To->date(); }
+QDate ReportFilterForm::fromDate() const { return dtp_From ? dtp_From->value() : QDate(); }
+QDate ReportFilterForm::toDate() const { return dtp_To ? dtp_To->value() : QDate(); }
 
-void ReportFilterForm::clearDate(ui::DateBox* picker) {
-    if (picker && datesMayBeEmpty_)
-        picker->setDate(kEmptyDate);
+void ReportFilterForm::clearDate(ui::NullableDateBox* picker) {
+    if (picker)
+        picker->setEmpty();
 }
 
 void ReportFilterForm::setDefaultDates() {
@@ -256,7 +190,7 @@ void ReportFilterForm::onSessionChosen() {
         return;
     }
     try {
-        const db::RecordSet rs = db::gConnection->query(
+        const db::RecordSet rs = db::current().query(
             QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?"),
             {dbc_Session->boundId()});
         if (rs.isEmpty())
@@ -306,10 +240,8 @@ QString ReportFilterForm::CriteriaText() const {
 }
 
 void ReportFilterForm::addKeyClause(Statement& s, const QString& column, const ui::DataCombo* combo) {
-    if (!combo || !combo->hasChoice())
-        return;
-    s.sql += QStringLiteral(" And (") + column + QStringLiteral(" = ?)");
-    s.params << combo->boundId();
+    if (combo && combo->hasChoice())
+        s.add(QStringLiteral(" And (") + column + QStringLiteral(" = ?)"), {combo->boundId()});
 }
 
 void ReportFilterForm::addNumberClause(Statement& s, const QString& column, const QLineEdit* box) {
@@ -317,38 +249,23 @@ void ReportFilterForm::addNumberClause(Statement& s, const QString& column, cons
         return;
     bool ok = false;
     const qint64 n = box->text().trimmed().toLongLong(&ok);
-    if (!ok || n <= 0)
-        return;
-    s.sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
-    s.params << n;
+    if (ok && n > 0)
+        s.add(QStringLiteral(" AND ") + column + QStringLiteral(" = ?"), {n});
 }
 
 ReportFilterForm::Statement ReportFilterForm::BuildStatement() const {
-    Statement s;
-    s.sql = baseStatement() + whereKeyword();
+    Statement s(baseStatement() + whereKeyword());
     addClauses(s);
-    const QString column = dateColumn();
-    const QDate from = fromDate();
-    if (!column.isEmpty() && from.isValid()) {
-        // Whole days: from the first day's start up to the start of the day after the last, so
-        // entries stamped with a time of day on the last day are kept.
-        const QDate to = toDate().isValid() ? toDate() : from;
-        s.sql += QStringLiteral(" AND (") + column + QStringLiteral(" >= ? AND ") + column +
-                 QStringLiteral(" < ?)");
-        s.params << from << to.addDays(1);
-    }
-    const QString order = orderBy();
-    if (!order.isEmpty())
-        s.sql += QStringLiteral(" ") + order;
+    if (const QString column = dateColumn(); !column.isEmpty())
+        s.addWholeDays(column, fromDate(), toDate());
+    if (const QString order = orderBy(); !order.isEmpty())
+        s.add(QStringLiteral(" ") + order);
     return s;
 }
 
 // ---- Show -----------------------------------------------------------------------------------
 
-void ReportFilterForm::setStatus(const QString& text) {
-    if (frm_Main* main = frm_Main::instance())
-        main->setPanelText(2, text);
-}
+void ReportFilterForm::setStatus(const QString& text) { frame::setStatusPanel(text); }
 
 void ReportFilterForm::ShowReport() {
     if (showing_)
@@ -414,8 +331,7 @@ void ReportFilterForm::resizeEvent(QResizeEvent* event) {
 
 void ReportFilterForm::closeEvent(QCloseEvent* event) {
     CRViewer->SetReportSource(report::ReportObject());
-    if (frm_Main* main = frm_Main::instance())
-        main->setPanelText(2, QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                  .toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
+    frame::setStatusPanel(QLocale(QLocale::English, QLocale::UnitedKingdom)
+                              .toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
     QWidget::closeEvent(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Statement.h"
 #include "platform/report/ReportObject.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ class ReportViewer;
 }
 namespace ui {
 class DataCombo;
-class DateBox;
+class NullableDateBox;
 } // namespace ui
 
 // The pattern of every report window: a frame of filters at the top, the buttons Show and
@@ -40,8 +41,8 @@ public:
     // The common filters; a window creates the ones it has (nullptr otherwise).
     ui::DataCombo* dbc_Session = nullptr;
     ui::DataCombo* dbc_BusinessUnit = nullptr;
-    ui::DateBox* dtp_From = nullptr;
-    ui::DateBox* dtp_To = nullptr;
+    ui::NullableDateBox* dtp_From = nullptr;
+    ui::NullableDateBox* dtp_To = nullptr;
     QComboBox* cbo_Decimal = nullptr;
     QComboBox* Cbo_Style = nullptr;
 
@@ -53,13 +54,10 @@ public:
     QDate fromDate() const;
     QDate toDate() const;
     // Empties a picker that may be left empty (the From picker empties To with it).
-    void clearDate(ui::DateBox* picker);
+    void clearDate(ui::NullableDateBox* picker);
 
     // The statement Show runs and the values bound to it.
-    struct Statement {
-        QString sql;
-        QVariantList params;
-    };
+    using Statement = db::Statement;
     Statement BuildStatement() const;
 
     // cmd_Show: refused filters, the statement, the report in the embedded viewer.
@@ -125,7 +123,7 @@ private:
     void onSessionChosen();
     void onFromChanged();
     void setStatus(const QString& text);
-    bool isEmpty(const ui::DateBox* picker) const;
+    bool isEmpty(const ui::NullableDateBox* picker) const;
 
     QGridLayout* filters_ = nullptr;
     int nextFilter_ = 0;

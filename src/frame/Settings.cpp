@@ -196,9 +196,7 @@ void load(db::Connection& c, Snapshot& s) {
 bool LoadApplicationSettings() {
     Snapshot s = Snapshot::current();
     try {
-        if (!db::gConnection)
-            throw db::DbError(QStringLiteral("The database connection is not open."), QString());
-        load(*db::gConnection, s);
+        load(db::current(), s);
     } catch (const db::DbError& e) {
         ui::msgCritical(QStringLiteral("The settings could not be loaded: %1").arg(e.message()));
         return false;

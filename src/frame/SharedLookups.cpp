@@ -3,17 +3,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/ui/DataCombo.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace {
 
-db::Connection& conn() {
-    if (!db::gConnection)
-        throw db::DbError(QStringLiteral("The database connection is not open."), QString());
-    return *db::gConnection;
-}
+db::Connection& conn() { return db::current(); }
 
 QVariant first(const QString& sql, const QVariantList& params) {
     return conn().scalar(sql, params, QVariant());
@@ -58,6 +55,8 @@ QString placeholders(qsizetype n) {
 }
 
 } // namespace
+
+QString KeyText(const QVariant& value) { return textOrEmpty(value); }
 
 qint64 GetPartyIDByCode(const QString& partyCode) {
     qint64 code = 0;
@@ -324,4 +323,23 @@ void UpdatePreviousTestResults(qint64 patientTestID, qint64 patientID, const QDa
                                  "Head3 = ?, PatientValue3 = ? WHERE PatientTestDetailID = ?"),
                   {head2, value2, head3, value3, lines.value(QStringLiteral("PatientTestDetailID"))});
     }
+}
+
+void FillSessionCombo(ui::DataCombo* combo, SessionList which) {
+    const QString sql =
+        which == SessionList::Current
+            ? QStringLiteral("SELECT  SessionID, SessionTitle FROM  SessionInfo WHERE (CurrentSession = 1) ORDER BY "
+                             "SessionID DESC ")
+            : QStringLiteral("SELECT  SessionID, SessionTitle FROM  SessionInfo ORDER BY SessionID DESC ");
+    combo->fill(conn(), sql, {}, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+void FillBusinessUnitCombo(ui::DataCombo* combo, bool byTitle) {
+    combo->fill(conn(),
+                QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo "
+                               "WHERE (Discontinue = 0) ORDER BY ") +
+                    (byTitle ? QStringLiteral("BusinessUnitTitle") : QStringLiteral("BusinessUnitID")),
+                {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
 }

@@ -3,11 +3,20 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
+
+namespace ui {
+class DataCombo;
+}
 
 // Small shared look-ups: a code typed by the user to its key, a key back to its code or name,
 // an item to its rate. Each answers a fixed value when nothing is found (0 or an empty text), so a
 // caller can write the result straight into a box. They read through db::gConnection and let a
 // database error reach the caller.
+
+// A key or code as the boxes show it: a whole number without a fraction ("120001", never
+// "120001.0"), other values as their text, Null as an empty text.
+QString KeyText(const QVariant& value);
 
 qint64 GetPartyIDByCode(const QString& partyCode);
 QString GetPartyCodeByID(qint64 partyID);
@@ -52,3 +61,10 @@ double GetPatientBalance(qint64 patientID, int amountKind, int statusFilter,
 // patient, the most recently entered first) into the new booking's history columns. Runs inside
 // the caller's save transaction.
 void UpdatePreviousTestResults(qint64 patientTestID, qint64 patientID, const QDateTime& sampleDate);
+
+// The sessions a session combo lists, newest first, the newest chosen: the current ones (the
+// data and search windows) or all (the report windows).
+enum class SessionList { Current, All };
+void FillSessionCombo(ui::DataCombo* combo, SessionList which);
+// The business units in use, by title or by key, nothing chosen.
+void FillBusinessUnitCombo(ui::DataCombo* combo, bool byTitle);

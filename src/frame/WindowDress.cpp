@@ -1,14 +1,21 @@
 #include "frame/WindowDress.h"
 
-#include "frame/frm_Main.h"
+#include "frame/MainWindowPort.h"
+#include "platform/ui/Make.h"
 
 #include <QLabel>
 
 namespace frame {
 
+namespace {
+MainWindowPort* gPort = nullptr;
+}
+
+MainWindowPort* mainWindowPort() { return gPort; }
+void setMainWindowPort(MainWindowPort* port) { gPort = port; }
+
 QLabel* makeCaptionLabel(QWidget* window, const QString& text) {
-    auto* label = new QLabel(text, window);
-    label->setObjectName(QStringLiteral("lbl_Caption"));
+    auto* label = ui::make<QLabel>(window, "lbl_Caption", text);
     QFont f = label->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.4);
@@ -17,16 +24,18 @@ QLabel* makeCaptionLabel(QWidget* window, const QString& text) {
 }
 
 void setDesktopBackground(QWidget* window, const QString& imageKey) {
-    frm_Main* main = frm_Main::instance();
-    if (!main)
-        return;
-    const QPixmap picture = main->img_Desktop.picture(imageKey);
+    const QPixmap picture = gPort ? gPort->desktopPicture(imageKey) : QPixmap();
     if (picture.isNull())
         return;
     QPalette p = window->palette();
     p.setBrush(QPalette::Window, QBrush(picture));
     window->setPalette(p);
     window->setAutoFillBackground(true);
+}
+
+void setStatusPanel(const QString& text) {
+    if (gPort)
+        gPort->setPanelText(2, text);
 }
 
 } // namespace frame

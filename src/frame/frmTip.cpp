@@ -4,6 +4,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,8 +24,7 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(QStringLiteral("Tip of the Day"));
 
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("picTip"));
+    auto* box = ui::make<QFrame>(this, "picTip");
     box->setFrameShape(QFrame::StyledPanel);
     box->setAutoFillBackground(true);
     QPalette pal = box->palette();
@@ -35,20 +35,16 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
     know->setFont(bold);
-    lblTipText = new QLabel(box);
-    lblTipText->setObjectName(QStringLiteral("lblTipText"));
+    lblTipText = ui::make<QLabel>(box, "lblTipText");
     lblTipText->setWordWrap(true);
     lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* inner = new QVBoxLayout(box);
     inner->addWidget(know);
     inner->addWidget(lblTipText, 1);
 
-    chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
-    chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
-    cmdNextTip = new QPushButton(QStringLiteral("&Next Tip"), this);
-    cmdNextTip->setObjectName(QStringLiteral("cmdNextTip"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    chkLoadTipsAtStartup = ui::make<QCheckBox>(this, "chkLoadTipsAtStartup", QStringLiteral("&Show Tips at Startup"));
+    cmdNextTip = ui::make<QPushButton>(this, "cmdNextTip", QStringLiteral("&Next Tip"));
+    cmdOK = ui::make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(box, 0, 0, 3, 1);

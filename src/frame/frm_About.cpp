@@ -6,6 +6,7 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,28 +16,22 @@ frm_About::frm_About(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frm_About"));
     setWindowTitle(QStringLiteral("About ") + ui::productName());
 
-    imgLogo = new QLabel(this);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo = ui::make<QLabel>(this, "imgLogo");
     imgLogo->setPixmap(ProductPicture(96));
     auto* product = new QLabel(ui::productName(), this);
     QFont big = product->font();
     big.setPointSize(big.pointSize() + 8);
     big.setBold(true);
     product->setFont(big);
-    lblVersion = new QLabel(VersionLabelText(), this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblLicensedTo = new QLabel(QStringLiteral("This product is licensed to:"), this);
-    lblLicensedTo->setObjectName(QStringLiteral("lblLicensedTo"));
-    lbl_COMPANY = new QLabel(gCompanyName, this);
-    lbl_COMPANY->setObjectName(QStringLiteral("lbl_COMPANY"));
+    lblVersion = ui::make<QLabel>(this, "lblVersion", VersionLabelText());
+    lblLicensedTo = ui::make<QLabel>(this, "lblLicensedTo", QStringLiteral("This product is licensed to:"));
+    lbl_COMPANY = ui::make<QLabel>(this, "lbl_COMPANY", gCompanyName);
     QFont bold = lbl_COMPANY->font();
     bold.setBold(true);
     lbl_COMPANY->setFont(bold);
-    lbl_COMPANYFooter = new QLabel(gLetterHeadFooter, this);
-    lbl_COMPANYFooter->setObjectName(QStringLiteral("lbl_COMPANYFooter"));
+    lbl_COMPANYFooter = ui::make<QLabel>(this, "lbl_COMPANYFooter", gLetterHeadFooter);
     lbl_COMPANYFooter->setWordWrap(true);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = ui::make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
 

@@ -11,6 +11,7 @@
 #include "platform/menu/KeyedMenuBar.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +61,7 @@ QColor toolbarColor(const QString& key) {
 
 frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
     gInstance = this;
+    frame::setMainWindowPort(this);
     if (!frame::IsWindowRegistered(QStringLiteral("frm_About")))
         frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
     setObjectName(QStringLiteral("frm_Main"));
@@ -67,8 +69,7 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
     QApplication::setWindowIcon(QIcon(ProductPicture(64)));
     resize(1200, 800);
 
-    SmartMenu = new menu::KeyedMenuBar(this);
-    SmartMenu->setObjectName(QStringLiteral("SmartMenu"));
+    SmartMenu = ui::make<menu::KeyedMenuBar>(this, "SmartMenu");
     SmartMenu->build(menu::mainMenuItems());
     for (const menu::MenuItem& it : menu::mainMenuItems())
         if (!it.shortcut.isEmpty())
@@ -77,8 +78,7 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
     connect(SmartMenu, &menu::KeyedMenuBar::itemChosen, this,
             [this](const QString& key) { dispatcher_.MenuItemChosen(key); });
 
-    mdiArea_ = new QMdiArea(this);
-    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_ = ui::make<QMdiArea>(this, "mdiArea");
     mdiArea_->viewport()->installEventFilter(this);
     setCentralWidget(mdiArea_);
     background_ = BuiltInBackground();
@@ -98,6 +98,7 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
 frm_Main::~frm_Main() {
     if (gInstance == this) {
         gInstance = nullptr;
+        frame::setMainWindowPort(nullptr);
         ui::setChildWindowHost({});
         ui::setMainWindow(nullptr);
     }
@@ -145,9 +146,13 @@ void frm_Main::hostChildWindow(QWidget* form) {
 
 frm_Main* frm_Main::instance() { return gInstance; }
 
+void frm_Main::setToolbarShown(bool shown) {
+    if (Toolbar1)
+        Toolbar1->setVisible(shown);
+}
+
 void frm_Main::buildToolbar() {
-    Toolbar1 = new QToolBar(QStringLiteral("Toolbar"), this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1 = ui::make<QToolBar>(this, "Toolbar1", QStringLiteral("Toolbar"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     Toolbar1->setIconSize(QSize(32, 32));
     Toolbar1->setMovable(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/Dispatcher.h"
+#include "frame/MainWindowPort.h"
 #include "frame/Pictures.h"
 
 #include <QHash>
@@ -23,7 +24,7 @@ class KeyedMenuBar;
 // The main window: every other window of the program opens inside it as a child window. Its
 // menu and toolbar open the windows through the dispatcher; its status bar shows the state of
 // the work station; it logs off, shuts down and exits with a backup of the database.
-class frm_Main : public QMainWindow {
+class frm_Main : public QMainWindow, public frame::MainWindowPort {
     Q_OBJECT
 public:
     explicit frm_Main(QWidget* parent = nullptr);
@@ -70,8 +71,10 @@ public:
 
     // Status panels, numbered from 1: 1 status, 2 date and report progress, 3 clock, 4 CAPS,
     // 5 NUM, 6 INS, 7 SCRL.
-    QString panelText(int panel) const;
-    void setPanelText(int panel, const QString& text);
+    QString panelText(int panel) const override;
+    void setPanelText(int panel, const QString& text) override;
+    QPixmap desktopPicture(const QString& key) const override { return img_Desktop.picture(key); }
+    void setToolbarShown(bool shown) override;
     bool keyStateOn(int panel) const;
 
     // The picture behind the child windows (the built-in one unless "main.jpg" replaced it).

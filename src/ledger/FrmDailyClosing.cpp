@@ -10,6 +10,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -34,10 +35,8 @@ WorkingDateWindow::WorkingDateWindow(const QString& caption, const QString& from
 
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout();
-    DTPDateFrom = new ui::DateBox(this);
-    DTPDateFrom->setObjectName(QStringLiteral("DTPDateFrom"));
-    DTPDateTo = new ui::DateBox(this);
-    DTPDateTo->setObjectName(QStringLiteral("DTPDateTo"));
+    DTPDateFrom = ui::make<ui::DateBox>(this, "DTPDateFrom");
+    DTPDateTo = ui::make<ui::DateBox>(this, "DTPDateTo");
     const QString labels[2] = {fromLabel, toLabel};
     ui::DateBox* boxes[2] = {DTPDateFrom, DTPDateTo};
     for (int i = 0; i < 2; ++i) {

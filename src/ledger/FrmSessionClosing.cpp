@@ -12,6 +12,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -35,8 +36,7 @@ FrmSessionClosing::FrmSessionClosing(QWidget* parent)
     // Without a title bar the window draws its own frame and caption.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("fra_Window"));
+    auto* frame = ui::make<QFrame>(this, "fra_Window");
     frame->setFrameShape(QFrame::Box);
     frame->setLineWidth(1);
     outer->addWidget(frame);
@@ -47,16 +47,12 @@ FrmSessionClosing::FrmSessionClosing(QWidget* parent)
     layout->addWidget(lbl_Caption);
 
     auto* grid = new QGridLayout();
-    dbc_Session = new QComboBox(frame);
-    dbc_Session->setObjectName(QStringLiteral("dbc_Session"));
+    dbc_Session = ui::make<QComboBox>(frame, "dbc_Session");
     dbc_Session->setEditable(true);
     dbc_Session->setInsertPolicy(QComboBox::NoInsert);
-    dtp_DateFrom = new ui::DateBox(frame);
-    dtp_DateFrom->setObjectName(QStringLiteral("dtp_DateFrom"));
-    dtp_DateTo = new ui::DateBox(frame);
-    dtp_DateTo->setObjectName(QStringLiteral("dtp_DateTo"));
-    dtp_StartDate = new ui::DateBox(frame);
-    dtp_StartDate->setObjectName(QStringLiteral("dtp_StartDate"));
+    dtp_DateFrom = ui::make<ui::DateBox>(frame, "dtp_DateFrom");
+    dtp_DateTo = ui::make<ui::DateBox>(frame, "dtp_DateTo");
+    dtp_StartDate = ui::make<ui::DateBox>(frame, "dtp_StartDate");
     const std::pair<const char*, QWidget*> rows[] = {{"Session :", dbc_Session},
                                                      {"Date &From :", dtp_DateFrom},
                                                      {"Date &To :", dtp_DateTo},

@@ -3,7 +3,6 @@
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
-#include "frame/frm_Main.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/MessageBox.h"
@@ -103,7 +102,7 @@ report::PrintJob OpeningBalancesPrintJob(qint64 sessionId, bool orderByAccountNo
     }
     job.sql += orderByAccountNo ? QStringLiteral(" ORDER BY Accounts.AccountNo")
                                 : QStringLiteral(" ORDER BY Accounts.AccountTitle, Accounts.AccountNo");
-    job.layout = [] { return report::ReportLibrary::instance().rpt_BalancesList(); };
+    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("BalancesList")); };
     job.title = QStringLiteral("Opening Balances Of ") + sessionTitle;
     job.parameters = {gCompanyName, dateLine, gLetterHeadFooter, 2};
     job.parent = parent;

@@ -1,8 +1,6 @@
 #include "ledger/Registration.h"
 
-#include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
-#include "frame/frm_Main.h"
 #include "ledger/FrmDailyClosing.h"
 #include "ledger/FrmSessionClosing.h"
 #include "ledger/frm_SessionClosing.h"
@@ -11,18 +9,10 @@
 #include "ledger/frm_HirearichalChartofAccounts.h"
 #include "ledger/frm_ReceiptTypeInfo.h"
 #include "ledger/frm_rpt_COA.h"
-#include "search/SearchEnvironment.h"
 
 namespace ledger {
 
 void registerWindows() {
-    // The search windows the ledger's windows open read this program's working date, cash
-    // account and window pictures (the search library cannot see the frame itself).
-    search::setEnvironment({[] { return gDailyDate; }, [] { return gCashAccount; },
-                            [](const QString& key) {
-                                frm_Main* main = frm_Main::instance();
-                                return main ? main->img_Desktop.picture(key) : QPixmap();
-                            }});
     frame::RegisterWindow(QStringLiteral("frm_SessionClosing"), [] { return new frm_SessionClosing(); });
     frame::RegisterWindow(QStringLiteral("FrmSessionClosing"), [] { return new FrmSessionClosing(); });
     frame::RegisterWindow(QStringLiteral("FrmDailyClosing"), [] { return new FrmDailyClosing(); });

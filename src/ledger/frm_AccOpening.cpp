@@ -10,6 +10,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 #include "search/mod_Search.h"
 
 #include <QGridLayout>
@@ -43,20 +44,16 @@ frm_AccOpening::frm_AccOpening(QWidget* parent) : QWidget(parent) {
     layout->addSpacing(8);
 
     auto* fields = new QGridLayout();
-    txt_AccountNo = new QLineEdit(this);
-    txt_AccountNo->setObjectName(QStringLiteral("txt_AccountNo"));
+    txt_AccountNo = ui::make<QLineEdit>(this, "txt_AccountNo");
     txt_AccountNo->setMaxLength(20);
     txt_AccountNo->setFixedWidth(ui::twipsToPixels(1800));
-    dbc_AccountTitle = new ui::DataCombo(this);
-    dbc_AccountTitle->setObjectName(QStringLiteral("dbc_AccountTitle"));
+    dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
     dbc_AccountTitle->setMinimumWidth(ui::twipsToPixels(5000));
-    txt_Balance = new QLineEdit(this);
-    txt_Balance->setObjectName(QStringLiteral("txt_Balance"));
+    txt_Balance = ui::make<QLineEdit>(this, "txt_Balance");
     txt_Balance->setMaxLength(9);
     txt_Balance->setFixedWidth(ui::twipsToPixels(1800));
     txt_Balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbl_CurrentBalance = new QLabel(QStringLiteral("Current Balance."), this);
-    lbl_CurrentBalance->setObjectName(QStringLiteral("lbl_CurrentBalance"));
+    lbl_CurrentBalance = ui::make<QLabel>(this, "lbl_CurrentBalance", QStringLiteral("Current Balance."));
     lbl_CurrentBalance->setMinimumWidth(ui::twipsToPixels(2000));
 
     auto label = [this](const char* text, QWidget* buddy) {
@@ -85,8 +82,7 @@ frm_AccOpening::frm_AccOpening(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(Cmd_Print);
     layout->addLayout(buttons);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
 

@@ -1,6 +1,7 @@
 #include "ledger/frm_AccountsOpening.h"
 
 #include "frame/FormCycle.h"
+#include "frame/SharedLookups.h"
 #include "frame/Settings.h"
 #include "ledger/OpeningBalances.h"
 #include "ledger/Sessions.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 #include "search/mod_Search.h"
 
 #include <QApplication>
@@ -74,12 +76,10 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
 
     auto* top = new QHBoxLayout();
     auto* sessionLabel = new QLabel(QStringLiteral("Session :"), this);
-    dbc_Session = new ui::DataCombo(this);
-    dbc_Session->setObjectName(QStringLiteral("dbc_Session"));
+    dbc_Session = ui::make<ui::DataCombo>(this, "dbc_Session");
     dbc_Session->setMinimumWidth(ui::twipsToPixels(3500));
     sessionLabel->setBuddy(dbc_Session);
-    Chk_OrderBy = new QCheckBox(QStringLiteral("Order By Account No"), this);
-    Chk_OrderBy->setObjectName(QStringLiteral("Chk_OrderBy"));
+    Chk_OrderBy = ui::make<QCheckBox>(this, "Chk_OrderBy", QStringLiteral("Order By Account No"));
     top->addWidget(sessionLabel);
     top->addWidget(dbc_Session);
     top->addSpacing(20);
@@ -87,26 +87,22 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
     top->addStretch(1);
     layout->addLayout(top);
 
-    Grid = new ui::FlexGrid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = ui::make<ui::FlexGrid>(this, "Grid");
     Grid->setWordWrap(true);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->verticalHeader()->setVisible(false);
     layout->addWidget(Grid, 1);
 
-    txt_Grid = new QLineEdit(this);
-    txt_Grid->setObjectName(QStringLiteral("txt_Grid"));
+    txt_Grid = ui::make<QLineEdit>(this, "txt_Grid");
     txt_Grid->setAlignment(Qt::AlignCenter);
     txt_Grid->setMaxLength(12);
     txt_Grid->setFrame(false);
     txt_Grid->hide();
 
     auto* totals = new QHBoxLayout();
-    txt_NetDebit = new QLineEdit(this);
-    txt_NetDebit->setObjectName(QStringLiteral("txt_NetDebit"));
-    txt_NetCredit = new QLineEdit(this);
-    txt_NetCredit->setObjectName(QStringLiteral("txt_NetCredit"));
+    txt_NetDebit = ui::make<QLineEdit>(this, "txt_NetDebit");
+    txt_NetCredit = ui::make<QLineEdit>(this, "txt_NetCredit");
     totals->addStretch(1);
     for (auto [caption, box] : {std::pair{"Total Debit :", txt_NetDebit},
                                 std::pair{"Total Credit :", txt_NetCredit}}) {
@@ -134,8 +130,7 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(cmd_Close);
     layout->addLayout(buttons);
 
-    stb_Message = new QStatusBar(this);
-    stb_Message->setObjectName(QStringLiteral("stb_Message"));
+    stb_Message = ui::make<QStatusBar>(this, "stb_Message");
     stb_Message->setSizeGripEnabled(false);
     layout->addWidget(stb_Message);
 
@@ -240,14 +235,7 @@ void frm_AccountsOpening::firstActivation() {
     }
 }
 
-void frm_AccountsOpening::FillCombo() {
-    dbc_Session->fill(conn(),
-                      QStringLiteral("SELECT  SessionID, SessionTitle FROM  SessionInfo "
-                                     "WHERE (CurrentSession = 1) ORDER BY SessionID DESC"),
-                      {}, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
-    if (dbc_Session->count() > 0)
-        dbc_Session->setCurrentIndex(0);
-}
+void frm_AccountsOpening::FillCombo() { FillSessionCombo(dbc_Session, SessionList::Current); }
 
 qint64 frm_AccountsOpening::chosenSession() const {
     return dbc_Session->hasChoice() ? dbc_Session->boundId() : 0;
@@ -270,10 +258,10 @@ void frm_AccountsOpening::navigateSession() {
     const qint64 session = chosenSession();
     nav_.tableName = QStringLiteral("SessionBalances");
     nav_.keyColumn = QStringLiteral("SessionBalancesID");
-    nav_.baseStatement =
-        kBaseStatement + (session > 0 ? QStringLiteral(" WHERE SessionBalances.SessionID = %1").arg(session)
-                                      : QStringLiteral(" WHERE SessionBalances.SessionID IS NOT NULL"));
-    NavigateRecords(nav_, NavNewest);
+    nav_.base = session > 0 ? db::Statement(kBaseStatement + QStringLiteral(" WHERE SessionBalances.SessionID = ?"),
+                                            {session})
+                            : db::Statement(kBaseStatement + QStringLiteral(" WHERE SessionBalances.SessionID IS NOT NULL"));
+    NavigateRecords(nav_, Move::Newest);
 }
 
 // ---- the grid --------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -65,45 +66,36 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     outer->addWidget(lbl_Caption);
 
     auto* body = new QHBoxLayout();
-    TV = new QTreeWidget(this);
-    TV->setObjectName(QStringLiteral("TV"));
+    TV = ui::make<QTreeWidget>(this, "TV");
     TV->setHeaderHidden(true);
     TV->setColumnCount(1);
     TV->setMinimumWidth(360);
     body->addWidget(TV, 1);
 
     auto* right = new QVBoxLayout();
-    auto* fields = new QFrame(this);
-    fields->setObjectName(QStringLiteral("fra_Fields"));
+    auto* fields = ui::make<QFrame>(this, "fra_Fields");
     fields->setFrameShape(QFrame::StyledPanel);
     auto* form = new QFormLayout(fields);
-    txt_AccountNo = new QLineEdit(fields);
-    txt_AccountNo->setObjectName(QStringLiteral("txt_AccountNo"));
+    txt_AccountNo = ui::make<QLineEdit>(fields, "txt_AccountNo");
     txt_AccountNo->setMaxLength(6);
     // Six digits at most, typed or pasted.
     txt_AccountNo->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), txt_AccountNo));
-    txt_Title = new QLineEdit(fields);
-    txt_Title->setObjectName(QStringLiteral("txt_Title"));
+    txt_Title = ui::make<QLineEdit>(fields, "txt_Title");
     txt_Title->setMaxLength(100);
-    Cbo_Type = new QComboBox(fields);
-    Cbo_Type->setObjectName(QStringLiteral("Cbo_Type"));
+    Cbo_Type = ui::make<QComboBox>(fields, "Cbo_Type");
     Cbo_Type->setEditable(true); // shows any stored type
     Cbo_Type->addItems({QStringLiteral("CAPITAL"), QStringLiteral("LIABILITIES"), QStringLiteral("ASSESTS"),
                         QStringLiteral("REVENUES"), QStringLiteral("EXPENSES")});
     Cbo_Type->setCurrentIndex(-1);
-    Cbo_Nature = new QComboBox(fields);
-    Cbo_Nature->setObjectName(QStringLiteral("Cbo_Nature"));
+    Cbo_Nature = ui::make<QComboBox>(fields, "Cbo_Nature");
     Cbo_Nature->setEditable(true);
     Cbo_Nature->addItems({QStringLiteral("General"), QStringLiteral("Detail")});
     Cbo_Nature->setCurrentIndex(-1);
-    dbc_Parent = new ui::DataCombo(fields);
-    dbc_Parent->setObjectName(QStringLiteral("dbc_Parent"));
-    txt_Remarks = new QLineEdit(fields);
-    txt_Remarks->setObjectName(QStringLiteral("txt_Remarks"));
+    dbc_Parent = ui::make<ui::DataCombo>(fields, "dbc_Parent");
+    txt_Remarks = ui::make<QLineEdit>(fields, "txt_Remarks");
     txt_Remarks->setMaxLength(100);
-    chk_Discontinoue = new QCheckBox(QStringLiteral("Discontinue"), fields);
-    chk_Discontinoue->setObjectName(QStringLiteral("chk_Discontinoue"));
+    chk_Discontinoue = ui::make<QCheckBox>(fields, "chk_Discontinoue", QStringLiteral("Discontinue"));
     form->addRow(QStringLiteral("Account No :"), txt_AccountNo);
     form->addRow(QStringLiteral("Account Title :"), txt_Title);
     form->addRow(QStringLiteral("Account Type :"), Cbo_Type);
@@ -126,8 +118,7 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     body->addLayout(right, 1);
     outer->addLayout(body, 1);
 
-    stb_Message = new QStatusBar(this);
-    stb_Message->setObjectName(QStringLiteral("stb_Message"));
+    stb_Message = ui::make<QStatusBar>(this, "stb_Message");
     stb_Message->setSizeGripEnabled(false);
     outer->addWidget(stb_Message);
 
@@ -151,7 +142,7 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
 
     rights_ = GetFormRights(QStringLiteral("mnuAccCOA"), login::LoginManager::instance().UserCode());
-    nav_.baseStatement = kBrowseStatement;
+    nav_.base = db::Statement(kBrowseStatement);
     nav_.tableName = QStringLiteral("Accounts");
     nav_.keyColumn = QStringLiteral("AccountNo");
     resize(900, 560);
@@ -176,7 +167,7 @@ void frm_HirearichalChartofAccounts::LoadChart() {
         stb_Message->showMessage(QStringLiteral("Please Wait while loading Previously Feeded data..."));
         QCoreApplication::processEvents();
         FillParentAccounts();
-        navigate(NavNewest);
+        navigate(Move::Newest);
         SetButtonState(ModeBrowse);
         SetFieldState(FieldsBrowse);
         ShowRecord();
@@ -263,8 +254,7 @@ void frm_HirearichalChartofAccounts::onNodeChosen(QTreeWidgetItem* node) {
             nav_.position = 0;
             outsideBrowseSet_ = true;
         } else {
-            nav_.baseStatement = kBrowseStatement;
-            navigate(number);
+            navigateTo(number);
         }
         ShowRecord();
     } catch (const std::exception& e) {
@@ -272,10 +262,16 @@ void frm_HirearichalChartofAccounts::onNodeChosen(QTreeWidgetItem* node) {
     }
 }
 
-void frm_HirearichalChartofAccounts::navigate(qint64 move) {
-    nav_.baseStatement = kBrowseStatement;
+void frm_HirearichalChartofAccounts::navigate(Move move) {
+    nav_.base = db::Statement(kBrowseStatement);
     outsideBrowseSet_ = false;
     NavigateRecords(nav_, move);
+}
+
+void frm_HirearichalChartofAccounts::navigateTo(qint64 key) {
+    nav_.base = db::Statement(kBrowseStatement);
+    outsideBrowseSet_ = false;
+    NavigateToKey(nav_, key);
 }
 
 bool frm_HirearichalChartofAccounts::allowed(const char* right) const {
@@ -474,7 +470,7 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
                            {gCurrentSessionID, number});
             tx.commit();
         }
-        navigate(NavNewest);
+        navigate(Move::Newest);
         SetButtonState(ModeBrowse);
         QCoreApplication::processEvents();
         FillParentAccounts();
@@ -559,7 +555,7 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
                                {gCurrentSessionID, number});
             tx.commit();
         }
-        navigate(number);
+        navigateTo(number);
         FillParentAccounts();
         SetButtonState(ModeBrowse);
         ShowRecord();
@@ -601,9 +597,9 @@ void frm_HirearichalChartofAccounts::DeleteAccount() {
             tx.commit();
         }
         if (outsideBrowseSet_)
-            navigate(NavNewest);
+            navigate(Move::Newest);
         else
-            navigate(formcycle::moveAfterDelete(key, nav_.lowestKey, nav_.highestKey));
+            navigate(MoveAfterDelete(key, nav_.lowestKey, nav_.highestKey));
         SetButtonState(ModeBrowse);
         ShowRecord();
         BuildAccountTree();

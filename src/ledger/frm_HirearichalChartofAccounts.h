@@ -67,7 +67,8 @@ private:
     void FillParentAccounts();
     void BuildAccountTree();
     void onNodeChosen(QTreeWidgetItem* node);
-    void navigate(qint64 move);
+    void navigate(Move move);
+    void navigateTo(qint64 key);
     void SetButtonState(int mode);
     void SetFieldState(int state);
     void ShowRecord();

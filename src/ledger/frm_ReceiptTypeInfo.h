@@ -4,7 +4,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 
 // The receipt types: what a counter receipt is taken for, the Detail account it is posted to,
@@ -17,7 +16,6 @@ public:
     // The keys that reports and windows select receipts by; such a type is never deleted.
     static const QList<qint64>& FixedReceiptTypeIDs();
 
-    QLabel* lbl_Caption = nullptr;
     QLineEdit* txt_Title = nullptr;
     ui::DataCombo* dbc_Account = nullptr;
     QComboBox* Cbo_Type = nullptr;
@@ -27,24 +25,9 @@ public:
     ui::FlexGrid* Grid = nullptr;
 
 protected:
-    QString baseStatement() const override;
-    QVariantList gridLayout() const override;
-    QString listStatement() const override;
-    void addListRow(const db::RecordSet& row) override;
-    void showFields(const db::RecordSet& record) override;
-    void clearFields() override;
-    void enableFields(bool enabled) override;
-    QWidget* firstField() const override;
-    bool validate() override;
-    QList<UniqueField> uniqueFields() const override;
-    QList<Prerequisite> prerequisites() const override;
     void fillCombos() override;
-    qint64 insertRecord(db::Connection& c) override;
-    void updateRecord(db::Connection& c, qint64 key) override;
     bool refuseDelete(qint64 key) override;
 
 private:
-    static Options typeOptions();
     void searchAccount();
-    QVariantList recordValues() const;
 };

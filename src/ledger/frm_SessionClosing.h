@@ -3,7 +3,6 @@
 #include "frame/MasterDataForm.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 
 namespace ui {
@@ -18,7 +17,6 @@ class frm_SessionClosing : public MasterDataForm {
 public:
     explicit frm_SessionClosing(QWidget* parent = nullptr);
 
-    QLabel* lbl_Caption = nullptr;
     QLineEdit* txt_SessionTitle = nullptr;
     ui::DateBox* dtp_DateFrom = nullptr;
     ui::DateBox* dtp_DateTo = nullptr;
@@ -26,23 +24,7 @@ public:
     ui::FlexGrid* Grid = nullptr;
 
 protected:
-    QString baseStatement() const override;
-    QVariantList gridLayout() const override;
-    void addListRow(const db::RecordSet& row) override;
-    void showFields(const db::RecordSet& record) override;
-    void clearFields() override;
-    void enableFields(bool enabled) override;
-    QWidget* firstField() const override;
+    void clearRecord() override;
     bool validate() override;
-    QList<UniqueField> uniqueFields() const override;
-    qint64 insertRecord(db::Connection& c) override;
-    void updateRecord(db::Connection& c, qint64 key) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    static Options sessionOptions();
-    void cmd_New_Click();
-    void saveNewSession();
-    bool started_ = false;
+    void save() override;
 };

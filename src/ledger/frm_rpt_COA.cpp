@@ -4,6 +4,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -15,8 +16,7 @@ frm_rpt_COA::frm_rpt_COA(QWidget* parent) : QWidget(parent) {
     // The viewer always covers the whole inside of the window.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    CRViewer = new report::ReportViewer(this);
-    CRViewer->setObjectName(QStringLiteral("CRViewer"));
+    CRViewer = ui::make<report::ReportViewer>(this, "CRViewer");
     layout->addWidget(CRViewer);
     resize(900, 640);
 }

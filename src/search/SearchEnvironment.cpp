@@ -1,28 +1,17 @@
 #include "search/SearchEnvironment.h"
 
+#include "frame/MainWindowPort.h"
+#include "frame/Settings.h"
+
 namespace search {
 
-namespace {
-Environment& current() {
-    static Environment e;
-    return e;
-}
-} // namespace
+QDate dailyDate() { return gDailyDate.isValid() ? gDailyDate : QDate::currentDate(); }
 
-void setEnvironment(Environment environment) {
-    current() = std::move(environment);
-}
-
-QDate dailyDate() {
-    return current().dailyDate ? current().dailyDate() : QDate::currentDate();
-}
-
-double cashAccount() {
-    return current().cashAccount ? current().cashAccount() : 0.0;
-}
+double cashAccount() { return gCashAccount; }
 
 QPixmap desktopImage(const QString& key) {
-    return current().desktopImage ? current().desktopImage(key) : QPixmap();
+    const frame::MainWindowPort* main = frame::mainWindowPort();
+    return main ? main->desktopPicture(key) : QPixmap();
 }
 
 } // namespace search

@@ -1,11 +1,16 @@
 #include "search/SearchWindow.h"
 
+#include "frame/SharedLookups.h"
+#include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/CodeComboPair.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 #include "search/SearchEnvironment.h"
 #include "search/mod_Search.h"
 
@@ -27,41 +32,8 @@
 
 namespace search {
 
-FilterDateBox::FilterDateBox(QWidget* parent) : ui::DateBox(parent) {
-    setMinimumDate(QDate(1900, 1, 1));
-    setSpecialValueText(QStringLiteral(" "));
-    setToolTip(QStringLiteral("Delete empties the date."));
-    connect(this, &QDateEdit::dateChanged, this, [this] { Q_EMIT valueChanged(); });
-}
-
-void FilterDateBox::setValue(const QDate& value) {
-    setDate(value.isValid() ? value : minimumDate());
-}
-
-void FilterDateBox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
-        setEmpty();
-        event->accept();
-        return;
-    }
-    ui::DateBox::keyPressEvent(event);
-}
-
-void FilterDateBox::mousePressEvent(QMouseEvent* event) {
-    ui::DateBox::mousePressEvent(event);
-    // An empty box opens its calendar at the working date's month, not at the empty marker.
-    if (isEmpty() && calendarWidget()) {
-        const QDate today = dailyDate();
-        QTimer::singleShot(0, this, [this, today] {
-            if (isEmpty() && calendarWidget())
-                calendarWidget()->setCurrentPage(today.year(), today.month());
-        });
-    }
-}
-
 SearchWindow::SearchWindow(QWidget* parent) : QWidget(parent) {
-    lbl_Caption = new QLabel(this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
+    lbl_Caption = ui::make<QLabel>(this, "lbl_Caption");
     QFont heading = lbl_Caption->font();
     heading.setPointSize(heading.pointSize() + 5);
     heading.setBold(true);
@@ -69,27 +41,21 @@ SearchWindow::SearchWindow(QWidget* parent) : QWidget(parent) {
     lbl_Caption->setAlignment(Qt::AlignCenter);
     setCaption(QStringLiteral(" Search Window -")); // until the kind gives its own
 
-    cmd_Show = new QPushButton(QStringLiteral("Sho&w"), this);
-    cmd_Show->setObjectName(QStringLiteral("cmd_Show"));
+    cmd_Show = ui::make<QPushButton>(this, "cmd_Show", QStringLiteral("Sho&w"));
     cmd_Show->setDefault(true);
-    cmd_Clear = new QPushButton(QStringLiteral("C&lear"), this);
-    cmd_Clear->setObjectName(QStringLiteral("cmd_Clear"));
-    Cmd_Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    Cmd_Cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
+    cmd_Clear = ui::make<QPushButton>(this, "cmd_Clear", QStringLiteral("C&lear"));
+    Cmd_Cancel = ui::make<QPushButton>(this, "Cmd_Cancel", QStringLiteral("&Cancel"));
     for (QPushButton* b : {cmd_Show, cmd_Clear, Cmd_Cancel}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(90);
     }
 
-    Grid = new ui::FlexGrid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = ui::make<ui::FlexGrid>(this, "Grid");
     Grid->setWordWrap(true);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
-    statusPanel_ = new QLabel(StatusBar1);
-    statusPanel_->setObjectName(QStringLiteral("StatusBar1_Panel1"));
+    statusPanel_ = ui::make<QLabel>(StatusBar1, "StatusBar1_Panel1");
     StatusBar1->addWidget(statusPanel_, 1);
 
     filters_ = new QGridLayout();
@@ -133,15 +99,7 @@ void SearchWindow::setCaption(const QString& caption) {
     lbl_Caption->setText(caption);
 }
 
-void SearchWindow::setBackground(const QString& imageKey) {
-    const QPixmap picture = desktopImage(imageKey);
-    if (picture.isNull())
-        return;
-    QPalette p = palette();
-    p.setBrush(QPalette::Window, QBrush(picture));
-    setPalette(p);
-    setAutoFillBackground(true);
-}
+void SearchWindow::setBackground(const QString& imageKey) { frame::setDesktopBackground(this, imageKey); }
 
 void SearchWindow::layoutGrid(const QVariantList& layout, int headerTwips) {
     ui::SetGridColumns(Grid, layout);
@@ -193,48 +151,28 @@ void SearchWindow::addDateCondition(QString* sql, QVariantList* params,
                                     const QString& column) const {
     if (!dtp_From || dtp_From->isEmpty())
         return;
-    const QDate from = dtp_From->value();
-    const QDate to = dtp_To->isEmpty() ? from : dtp_To->value();
-    // Whole days, so a time of day stored with a date never drops it from its day.
-    *sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(column);
-    *params << from << to.addDays(1);
+    db::Statement s;
+    s.addWholeDays(column, dtp_From->value(), dtp_To->value());
+    *sql += s.sql;
+    *params += s.params;
 }
 
 void SearchWindow::pairCodeBox(QLineEdit* box, ui::DataCombo* combo,
                                std::function<QString(const ui::DataCombo*)> codeOfChoice,
                                std::function<QString(const QString&)> keyOfCode, bool comboAlways) {
-    codePairs_.insert(box, combo);
-    connect(combo, &ui::DataCombo::choiceChanged, this,
-            [this, box, combo, comboAlways, codeOfChoice = std::move(codeOfChoice)] {
-                // A choice the box itself just made leaves what the user typed alone.
-                if (syncingPair_ || (!comboAlways && !combo->hasFocus()))
-                    return;
-                reportingErrors(
-                    [&] { box->setText(combo->hasChoice() ? codeOfChoice(combo) : QString()); });
-            });
-    connect(box, &QLineEdit::textChanged, this,
-            [this, box, combo, keyOfCode = std::move(keyOfCode)](const QString& text) {
-                if (!box->hasFocus())
-                    return;
-                syncingPair_ = true;
-                const QString code = text.trimmed();
-                if (code.isEmpty())
-                    combo->clearChoice();
-                else
-                    reportingErrors([&] { combo->setBoundText(keyOfCode(code)); });
-                syncingPair_ = false;
-            });
+    ui::CodePairRules rules;
+    rules.codeOfChoice = std::move(codeOfChoice);
+    rules.keyOfCode = std::move(keyOfCode);
+    rules.followEveryChoice = comboAlways;
+    rules.guard = [](const std::function<void()>& work) { reportingErrors(work); };
+    ui::CodeComboPair::pair(box, combo, std::move(rules));
 }
 
 bool SearchWindow::enterIn(QWidget* control) {
-    auto* box = qobject_cast<QLineEdit*>(control);
-    const auto it = box ? codePairs_.constFind(box) : codePairs_.constEnd();
-    if (it == codePairs_.constEnd())
+    ui::CodeComboPair* pair = ui::CodeComboPair::of(qobject_cast<QLineEdit*>(control));
+    if (!pair)
         return false;
-    if (it.value()->hasChoice())
-        cmd_Show->setFocus(Qt::TabFocusReason);
-    else
-        it.value()->setFocus(Qt::TabFocusReason);
+    pair->enter(cmd_Show);
     return true;
 }
 
@@ -248,6 +186,8 @@ void SearchWindow::setFocusOrder(std::initializer_list<QWidget*> controls) {
 }
 
 void SearchWindow::setOpeningFilters(int daysBack) {
+    for (FilterDateBox* d : {dtp_From, dtp_To})
+        d->setOpeningDate(dailyDate());
     dtp_From->setValue(dailyDate().addDays(-daysBack));
     dtp_To->setValue(dailyDate());
     FillCombo();
@@ -275,7 +215,7 @@ void SearchWindow::fillCombo(ui::DataCombo* combo, const QString& sql, const QVa
                              const QString& listField, const QString& boundColumn,
                              bool chooseFirst) {
     if (!reportingErrors(
-            [&] { combo->fill(*db::gConnection, sql, params, listField, boundColumn); }))
+            [&] { combo->fill(db::current(), sql, params, listField, boundColumn); }))
         combo->clearRowSource();
     if (chooseFirst && combo->count() > 0)
         combo->setCurrentIndex(0);
@@ -292,19 +232,15 @@ bool SearchWindow::reportingErrors(const std::function<void()>& work) {
 }
 
 void SearchWindow::fillSessionCombo(ui::DataCombo* combo) {
-    fillCombo(combo,
-              QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo "
-                             "WHERE (CurrentSession = 1) ORDER BY SessionID DESC"),
-              {}, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"), true);
+    if (!reportingErrors([&] { FillSessionCombo(combo, SessionList::Current); }))
+        combo->clearRowSource();
 }
 
 void SearchWindow::fillBusinessUnitCombo(ui::DataCombo* combo, bool byTitle) {
-    fillCombo(
-        combo,
-        QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo "
-                       "WHERE (Discontinue = 0) ORDER BY ") +
-            (byTitle ? QStringLiteral("BusinessUnitTitle") : QStringLiteral("BusinessUnitID")),
-        {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"), true);
+    if (!reportingErrors([&] { FillBusinessUnitCombo(combo, byTitle); }))
+        combo->clearRowSource();
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
 }
 
 void SearchWindow::fillPartyCombo(ui::DataCombo* combo) {
@@ -408,7 +344,7 @@ void SearchWindow::Show() {
     QVariantList params;
     if (!buildQuery(&sql, &params))
         return;
-    if (!reportingErrors([&] { gCurrentRs = db::gConnection->query(sql, params); }))
+    if (!reportingErrors([&] { gCurrentRs = db::current().query(sql, params); }))
         return;
     emptyList();
     const int n = gCurrentRs.recordCount();

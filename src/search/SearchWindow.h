@@ -2,6 +2,7 @@
 
 #include "platform/db/RecordSet.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/Make.h"
 
 #include <QHash>
 #include <QPointer>
@@ -24,27 +25,8 @@ class FlexGrid;
 
 namespace search {
 
-// A date filter that can be empty (no date). Delete or Backspace empties it; choosing a date in
-// its calendar or typing one fills it again.
-class FilterDateBox : public ui::DateBox {
-    Q_OBJECT
-public:
-    explicit FilterDateBox(QWidget* parent = nullptr);
-
-    bool isEmpty() const { return date() == minimumDate(); }
-    // The date shown; a null date when the box is empty.
-    QDate value() const { return isEmpty() ? QDate() : date(); }
-    // A null date empties the box.
-    void setValue(const QDate& value);
-    void setEmpty() { setValue(QDate()); }
-
-Q_SIGNALS:
-    void valueChanged();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-};
+// A date filter that can be empty (no date).
+using FilterDateBox = ui::NullableDateBox;
 
 // What the four search windows share. A caller creates a new window for one search, sets
 // gCallingObject and gSelectedSearchWindow (the kind) and shows it; the window disables the
@@ -111,11 +93,7 @@ protected:
 
     // Building blocks for the windows.
     // A new control of the window, named (object name and member name are the same).
-    template <typename Control> Control* newControl(const char* name) {
-        auto* control = new Control(this);
-        control->setObjectName(QLatin1String(name));
-        return control;
-    }
+    template <typename Control> Control* newControl(const char* name) { return ui::make<Control>(this, name); }
     QGridLayout* filterLayout() const { return filters_; }
     void setCaption(const QString& caption);
     void setBackground(const QString& imageKey);
@@ -202,8 +180,6 @@ private:
     QGridLayout* filters_ = nullptr;
     QLabel* statusPanel_ = nullptr;
     QHash<ui::DataCombo*, bool> searchCombos_;
-    QHash<QLineEdit*, ui::DataCombo*> codePairs_;
-    bool syncingPair_ = false;
     ui::DataCombo* partyOnDateKey_ = nullptr;
     bool loaded_ = false;
     bool unloaded_ = false;

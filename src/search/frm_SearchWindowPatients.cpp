@@ -2,7 +2,7 @@
 
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
-#include "search/Lookups.h"
+#include "frame/SharedLookups.h"
 #include "search/mod_Search.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
-#include "search/Lookups.h"
+#include "frame/SharedLookups.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -122,7 +122,7 @@ private:
 };
 
 QString selectedText() {
-    return keyText(Zerv_Search().SelectedValue());
+    return KeyText(Zerv_Search().SelectedValue());
 }
 
 } // namespace

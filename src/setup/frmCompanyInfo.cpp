@@ -9,6 +9,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Make.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,8 +79,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : QWidget(parent) {
 
     lbl_Caption = frame::makeCaptionLabel(this, QStringLiteral("COMPANY PROFILES "));
 
-    auto* fields = new QFrame(this);
-    fields->setObjectName(QStringLiteral("fra_Company"));
+    auto* fields = ui::make<QFrame>(this, "fra_Company");
     fields->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(fields);
     txt_CompanyName = makeBox(fields, "txt_CompanyName");
@@ -87,8 +87,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : QWidget(parent) {
     txt_ContactPerson = makeBox(fields, "txt_ContactPerson");
     auto* nameLabel = new QLabel(QStringLiteral("Company Name :"), fields);
     auto* footerLabel = new QLabel(QStringLiteral("Report Footer :"), fields);
-    auto* note = new QLabel(QStringLiteral("Note In Print Slip"), fields);
-    note->setObjectName(QStringLiteral("lbl_Note"));
+    auto* note = ui::make<QLabel>(fields, "lbl_Note", QStringLiteral("Note In Print Slip"));
     QFont small = note->font();
     small.setItalic(true);
     note->setFont(small);
@@ -103,8 +102,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : QWidget(parent) {
     grid->addWidget(txt_ContactPerson, 3, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* pictures = new QFrame(this);
-    pictures->setObjectName(QStringLiteral("fra_Pictures"));
+    auto* pictures = ui::make<QFrame>(this, "fra_Pictures");
     pictures->setFrameShape(QFrame::StyledPanel);
     auto* pics = new QGridLayout(pictures);
     Pic_Logo = makePictureBox(pictures, "Pic_Logo", kLogoSize);

@@ -12,6 +12,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -210,8 +211,7 @@ frm_ApplicationConfiguration::frm_ApplicationConfiguration(QWidget* parent) : QW
     lbl_Caption = frame::makeCaptionLabel(this, QStringLiteral("Application Configuration"));
     layout->addWidget(lbl_Caption);
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
     // The tabs are picked by mouse: neither the tab control nor its bar is a stop of the tab order.
     SSTab1->setFocusPolicy(Qt::NoFocus);
     SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
@@ -276,10 +276,8 @@ void frm_ApplicationConfiguration::buildSystemTab() {
     Cbo_DefaultHospitalBillForm = list("Cbo_DefaultHospitalBillForm");
     Cbo_AmountChangeInVouchers = list("Cbo_AmountChangeInVouchers");
 
-    dbc_NetCashParty = new ui::DataCombo(Frame1);
-    dbc_NetCashParty->setObjectName(QStringLiteral("dbc_NetCashParty"));
-    dbc_NetCashBusinessUnit = new ui::DataCombo(Frame1);
-    dbc_NetCashBusinessUnit->setObjectName(QStringLiteral("dbc_NetCashBusinessUnit"));
+    dbc_NetCashParty = ui::make<ui::DataCombo>(Frame1, "dbc_NetCashParty");
+    dbc_NetCashBusinessUnit = ui::make<ui::DataCombo>(Frame1, "dbc_NetCashBusinessUnit");
 
     txt_BackupAlias = makeBox(Frame1, "txt_BackupAlias", 20);
     txt_LabReportTopMargin = makeBox(Frame1, "txt_LabReportTopMargin", 20);
@@ -451,8 +449,7 @@ void frm_ApplicationConfiguration::buildAccountsTab() {
 }
 
 void frm_ApplicationConfiguration::buildButtons() {
-    fm_Control = new QFrame(this);
-    fm_Control->setObjectName(QStringLiteral("fm_Control"));
+    fm_Control = ui::make<QFrame>(this, "fm_Control");
     fm_Control->setFrameShape(QFrame::StyledPanel);
     auto* h = new QHBoxLayout(fm_Control);
     cmd_Ok = formcycle::makeButton(fm_Control, "cmd_Ok", QStringLiteral("&Ok"));

@@ -3,7 +3,7 @@
 #include "frame/FormCycle.h"
 #include "frame/WindowDress.h"
 #include "frame/Settings.h"
-#include "frame/frm_Main.h"
+#include "frame/MainWindowPort.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/registry/Registry.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -42,16 +43,12 @@ frm_RegistryConfigration::frm_RegistryConfigration(QWidget* parent) : QWidget(pa
 
     lbl_Caption = frame::makeCaptionLabel(this, QStringLiteral("Registry Configurations"));
 
-    auto* options = new QFrame(this);
-    options->setObjectName(QStringLiteral("fra_Options"));
+    auto* options = ui::make<QFrame>(this, "fra_Options");
     options->setFrameShape(QFrame::StyledPanel);
     auto* form = new QFormLayout(options);
-    Chk_ShowMainToolBar = new QCheckBox(QStringLiteral("Show Main Tool Bar"), options);
-    Chk_ShowMainToolBar->setObjectName(QStringLiteral("Chk_ShowMainToolBar"));
-    Chk_ShowDrPercentage = new QCheckBox(QStringLiteral("Show Dr Percentage Calculations"), options);
-    Chk_ShowDrPercentage->setObjectName(QStringLiteral("Chk_ShowDrPercentage"));
-    dbc_BusinessUnit = new ui::DataCombo(options);
-    dbc_BusinessUnit->setObjectName(QStringLiteral("dbc_BusinessUnit"));
+    Chk_ShowMainToolBar = ui::make<QCheckBox>(options, "Chk_ShowMainToolBar", QStringLiteral("Show Main Tool Bar"));
+    Chk_ShowDrPercentage = ui::make<QCheckBox>(options, "Chk_ShowDrPercentage", QStringLiteral("Show Dr Percentage Calculations"));
+    dbc_BusinessUnit = ui::make<ui::DataCombo>(options, "dbc_BusinessUnit");
     dbc_BusinessUnit->setMinimumWidth(240);
     form->addRow(Chk_ShowMainToolBar);
     form->addRow(Chk_ShowDrPercentage);
@@ -64,8 +61,7 @@ frm_RegistryConfigration::frm_RegistryConfigration(QWidget* parent) : QWidget(pa
     buttons->addWidget(cmd_Transfer);
     buttons->addWidget(cmd_Close);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
@@ -129,8 +125,8 @@ void frm_RegistryConfigration::ShowRegistryOptions() {
 }
 
 void frm_RegistryConfigration::Transfer() {
-    if (frm_Main* main = frm_Main::instance())
-        main->Toolbar1->setVisible(Chk_ShowMainToolBar->isChecked());
+    if (frame::MainWindowPort* main = frame::mainWindowPort())
+        main->setToolbarShown(Chk_ShowMainToolBar->isChecked());
     const bool written =
         registry::SaveSetting(QStringLiteral("ShowMyToolBar"), flagText(Chk_ShowMainToolBar)) &&
         registry::SaveSetting(QStringLiteral("ShowDrPercentage"), flagText(Chk_ShowDrPercentage)) &&

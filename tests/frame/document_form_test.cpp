@@ -9,10 +9,11 @@
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/PrintRoutine.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
-#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Make.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <thread>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -98,18 +101,17 @@ private:
 class SalesForm : public DocumentForm {
 public:
     explicit SalesForm(FakePosting* posting) : DocumentForm(opts(), nullptr), fake_(posting) {
-        txt_Remarks = new QLineEdit(this);
-        txt_Remarks->setObjectName(QStringLiteral("txt_Remarks"));
+        txt_Remarks = ui::make<QLineEdit>(this, "txt_Remarks");
         headerLayout()->addRow(QStringLiteral("Remarks"), txt_Remarks);
-        for (QLineEdit** box : {&txt_Product, &txt_Qty, &txt_Rate}) {
-            *box = new QLineEdit(this);
-        }
-        txt_Product->setObjectName(QStringLiteral("txt_Product"));
-        txt_Qty->setObjectName(QStringLiteral("txt_Qty"));
-        txt_Rate->setObjectName(QStringLiteral("txt_Rate"));
+        setFields({{QStringLiteral("Remarks"), txt_Remarks}});
         int at = 0;
-        for (QLineEdit* box : {txt_Product, txt_Qty, txt_Rate})
-            entryLayout()->insertWidget(at++, box);
+        for (auto [box, name, column] : {std::tuple{&txt_Product, "txt_Product", "ProductID"},
+                                         std::tuple{&txt_Qty, "txt_Qty", "Quantity"},
+                                         std::tuple{&txt_Rate, "txt_Rate", "UnitRate"}}) {
+            *box = ui::make<QLineEdit>(this, name);
+            entryLayout()->insertWidget(at++, *box);
+            setLineEntry(QLatin1String(column), *box);
+        }
     }
     QLineEdit* txt_Remarks;
     QLineEdit* txt_Product = nullptr;
@@ -126,80 +128,36 @@ protected:
         Options o;
         o.tableName = QStringLiteral("data_SalesInfo");
         o.keyColumn = QStringLiteral("SalesID");
+        o.numberColumn = QStringLiteral("SalesVNo");
         o.remarksPrefix = QStringLiteral("SV.No. ");
         o.numberSeries = QStringLiteral("SALES");
         o.dateColumn = QStringLiteral("SalesDate");
+        o.kindCondition = QStringLiteral("Type = 'SALES'");
+        o.fixedValues = {{QStringLiteral("Type"), QStringLiteral("SALES")}, {QStringLiteral("TotalAmount"), 0}};
         o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("Accounts")};
         o.dateLimit = DateUpToDailyDate;
         o.newOnToday = false;
         o.printAfterUpdate = false;
         o.postingAddKind = o.postingUpdateKind = o.postingDeleteKind = QStringLiteral("Sales");
+        o.lineTable = QStringLiteral("data_SalesDetail");
+        o.lineOrder = QStringLiteral("SalesDetailID");
+        using frame::LineKind;
+        o.lines = {{QStringLiteral("ProductID"), QStringLiteral("ItemID"), 0, 1, LineKind::Key},
+                   {QStringLiteral("Quantity"), QStringLiteral("Qty"), 660, 7, LineKind::Quantity},
+                   {QStringLiteral("UnitRate"), QStringLiteral("Rate"), 810, 7, LineKind::Amount},
+                   {QStringLiteral("Amount"), QStringLiteral("Amount"), 1125, 7, LineKind::Amount, false, nullptr, false}};
         return o;
     }
-    QString baseStatement(qint64 session) const override {
-        return QStringLiteral("SELECT * FROM data_SalesInfo WHERE data_SalesInfo.Type = 'SALES' And "
-                              "data_SalesInfo.SessionID = ") +
-               QString::number(session);
-    }
-    QVariantList gridLayout() const override {
-        return {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Qty"), 660, 7, QStringLiteral("Rate"), 810, 7,
-                QStringLiteral("Amount"), 1125, 7};
-    }
-    void showFields(const db::RecordSet& r) override {
-        txt_VNo->setText(r.text(QStringLiteral("SalesVNo")));
-        txt_Remarks->setText(r.text(QStringLiteral("Remarks")));
-    }
-    void loadLines(qint64 key) override {
-        db::RecordSet rows = db::gConnection->query(
-            QStringLiteral("SELECT ProductID, Quantity, UnitRate FROM data_SalesDetail WHERE SalesID = ? ORDER BY SalesDetailID"),
-            {key});
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const double q = rows.value(1).toDouble(), r = rows.value(2).toDouble();
-            Grid->addItem(QStringLiteral("%1\t%2\t%3\t%4").arg(rows.text(QStringLiteral("ProductID"))).arg(q).arg(r).arg(q * r));
-        }
-    }
-    void clearFields() override { txt_Remarks->clear(); }
-    void enableFields(bool on) override { txt_Remarks->setEnabled(on); }
-    void enableEntry(bool on) override {
-        for (QLineEdit* b : {txt_Product, txt_Qty, txt_Rate})
-            b->setEnabled(on);
-    }
-    QWidget* firstField() const override { return txt_Remarks; }
-    QWidget* firstEntryField() const override { return txt_Product; }
     void startNew() override { txt_Remarks->setText(defaultRemarks()); }
+    void completeLine(QVariantList& line) override { line[3] = line[1].toDouble() * line[2].toDouble(); }
     qint64 nextNumber(db::Connection& c, qint64 session) override {
         if (c.inTransaction() && staleNumber > 0)
             return std::exchange(staleNumber, 0);
-        return NextSalesNo(c, session);
+        return DocumentForm::nextNumber(c, session);
     }
     std::optional<report::PrintJob> printJob() override {
         printed.append({currentKey(), txt_VNo->text()});
         return std::nullopt;
-    }
-    qint64 findNumber(db::Connection& c, qint64 session, qint64 n) override {
-        return c.scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE SalesVNo = ? AND Type = 'SALES' "
-                                       "AND SessionID = ?"),
-                        {n, session}, 0)
-            .toLongLong();
-    }
-    qint64 insertDocument(db::Connection& c, qint64 n) override {
-        return InsertSales(c, n, dbc_Session->boundId(), dtp_Date->date(), cleanText(txt_Remarks->text()));
-    }
-    void updateDocument(db::Connection& c, qint64 key) override {
-        c.execute(QStringLiteral("UPDATE data_SalesInfo SET SalesDate = ?, Remarks = ? WHERE SalesID = ?"),
-                  {dtp_Date->date(), cleanText(txt_Remarks->text()), key});
-    }
-    void deleteLines(db::Connection& c, qint64 key) override {
-        c.execute(QStringLiteral("Delete From data_SalesDetail Where SalesID = ?"), {key});
-    }
-    void insertLines(db::Connection& c, qint64 key) override {
-        for (int r = 1; r < Grid->rows(); ++r)
-            c.execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) VALUES (?, ?, ?, ?)"),
-                      {key, Grid->textMatrix(r, 0).toLongLong(), Grid->textMatrix(r, 1).toDouble(),
-                       Grid->textMatrix(r, 2).toDouble()});
-    }
-    void deleteDocument(db::Connection& c, qint64 key) override {
-        c.execute(QStringLiteral("Delete From data_SalesInfo Where SalesID = ?"), {key});
     }
     std::unique_ptr<DocumentPosting> createPosting() override {
         struct Forward : DocumentPosting {
@@ -225,22 +183,6 @@ protected:
             return false;
         }
         return true;
-    }
-    void appendLine() override {
-        const double q = txt_Qty->text().toDouble(), r = txt_Rate->text().toDouble();
-        Grid->addItem(QStringLiteral("%1\t%2\t%3\t%4").arg(txt_Product->text()).arg(q).arg(r).arg(q * r));
-    }
-    void lineToEntry(int row) override {
-        txt_Product->setText(Grid->textMatrix(row, 0));
-        txt_Qty->setText(Grid->textMatrix(row, 1));
-        txt_Rate->setText(Grid->textMatrix(row, 2));
-    }
-    bool entryEmpty() const override {
-        return txt_Product->text().isEmpty() && txt_Qty->text().isEmpty() && txt_Rate->text().isEmpty();
-    }
-    void clearEntry() override {
-        for (QLineEdit* b : {txt_Product, txt_Qty, txt_Rate})
-            b->clear();
     }
 
 private:

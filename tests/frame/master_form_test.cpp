@@ -6,6 +6,7 @@
 #include "frame/MasterDataForm.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Make.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,63 +20,35 @@ namespace {
 
 class RegionsForm : public MasterDataForm {
 public:
-    explicit RegionsForm(const QString& menuKey = {})
-        : MasterDataForm(options(menuKey), nullptr) {
+    explicit RegionsForm(const QString& menuKey = {}) : MasterDataForm(options(menuKey), nullptr) {
         auto* form = new QFormLayout(fieldsFrame());
-        txt_Title = new QLineEdit(fieldsFrame());
-        txt_Title->setObjectName(QStringLiteral("txt_Title"));
-        chk_discontinue = new QCheckBox(QStringLiteral("Discontinue"), fieldsFrame());
-        chk_discontinue->setObjectName(QStringLiteral("chk_discontinue"));
+        txt_Title = ui::make<QLineEdit>(fieldsFrame(), "txt_Title");
+        chk_discontinue = ui::make<QCheckBox>(fieldsFrame(), "chk_discontinue", QStringLiteral("Discontinue"));
         form->addRow(QStringLiteral("Region Title"), txt_Title);
         form->addRow(QString(), chk_discontinue);
-        setDiscontinueBox(chk_discontinue);
+        setFields({{QStringLiteral("RegionTitle"), txt_Title, frame::FieldKind::CleanText,
+                    QStringLiteral(" Please Enter The Region Title "), QStringLiteral("Region Title Already Exists")},
+                   {QStringLiteral("Discontinue"), chk_discontinue, frame::FieldKind::Flag}});
     }
     QLineEdit* txt_Title;
     QCheckBox* chk_discontinue;
+    // A region another workstation saves while this one saves (inside its transaction).
+    QString otherSaves;
 
 protected:
+    void afterInsert(db::Connection& c, qint64) override {
+        if (!otherSaves.isEmpty())
+            c.execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"), {otherSaves});
+    }
     static Options options(const QString& menuKey) {
         Options o;
         o.tableName = QStringLiteral("gen_RegionInfo");
         o.keyColumn = QStringLiteral("RegionID");
         o.menuKey = menuKey;
         o.navigationButtons = true;
+        o.list = {{QStringLiteral("RegionID"), QStringLiteral("ID")},
+                  {QStringLiteral("RegionTitle"), QStringLiteral("Region Title"), 4000}};
         return o;
-    }
-    QString baseStatement() const override {
-        return QStringLiteral("SELECT RegionID, RegionTitle, Discontinue FROM gen_RegionInfo");
-    }
-    QVariantList gridLayout() const override {
-        return {QStringLiteral("ID"), 0, 1, QStringLiteral("Region Title"), 4000, 1};
-    }
-    void showFields(const db::RecordSet& r) override { txt_Title->setText(r.text("RegionTitle")); }
-    void clearFields() override { txt_Title->clear(); }
-    void enableFields(bool on) override {
-        txt_Title->setEnabled(on);
-        chk_discontinue->setEnabled(on);
-    }
-    QWidget* firstField() const override { return txt_Title; }
-    bool validate() override {
-        if (cleanText(txt_Title->text()).isEmpty()) {
-            ui::msgInformation(QStringLiteral(" Please Enter The Region Title "),
-                               QStringLiteral("Save Validation"));
-            txt_Title->setFocus();
-            return false;
-        }
-        return true;
-    }
-    QList<UniqueField> uniqueFields() const override {
-        return {{QStringLiteral("RegionTitle"), txt_Title, QStringLiteral("Region Title Already Exists")}};
-    }
-    qint64 insertRecord(db::Connection& c) override {
-        return c.insertReturningId(
-            QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES (?, ?)"),
-            {cleanText(txt_Title->text()), chk_discontinue->isChecked() ? 1 : 0},
-            QStringLiteral("RegionID"));
-    }
-    void updateRecord(db::Connection& c, qint64 key) override {
-        c.execute(QStringLiteral("UPDATE gen_RegionInfo SET RegionTitle = ?, Discontinue = ? WHERE RegionID = ?"),
-                  {cleanText(txt_Title->text()), chk_discontinue->isChecked() ? 1 : 0, key});
     }
 };
 
@@ -234,6 +207,32 @@ TEST_F(MasterForm, RightsWithoutAddNewDisableNewEvenOnAnEmptyTable) {
     EXPECT_EQ(f.rightsText(), QStringLiteral("NOTHING")); // nobody is logged in
     EXPECT_FALSE(f.cmd_New->isEnabled());
     EXPECT_TRUE(f.cmd_Close->isEnabled());
+}
+
+// With several workstations: a save shows the record it wrote, not a newer one of another
+// workstation; an update of a record another workstation deleted writes nothing and says so.
+TEST_F(MasterForm, SaveShowsItsOwnRecordAndUpdateOfADeletedRecordWritesNothing) {
+    RegionsForm f;
+    f.show();
+    QTest::qWaitForWindowExposed(&f);
+    f.otherSaves = QStringLiteral("Theirs");
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    type(f, QStringLiteral("Mine"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(regions(QStringLiteral("Theirs")), 1);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/2"));
+    EXPECT_EQ(f.grd_List->textMatrix(f.grd_List->row(), 1), QStringLiteral("Mine"));
+
+    messages().answerYes();
+    f.Edit();
+    conn().execute(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionTitle = 'Mine'"));
+    type(f, QStringLiteral("Changed"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(regions(QStringLiteral("Changed")), 0);
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Theirs"));
 }
 
 } // namespace

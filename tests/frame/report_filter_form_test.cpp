@@ -1,6 +1,7 @@
 // The report window pattern, driven through a small voucher list between dates.
 
 #include "TestDatabase.h"
+#include "VoucherListLayout.h"
 
 #include "frame/ReportFilterForm.h"
 #include "frame/Settings.h"
@@ -23,19 +24,6 @@
 
 namespace {
 
-const char* kLayout = R"({
-  "page": {"size": "A4", "orientation": "portrait", "margins": {"top": 12, "bottom": 12, "left": 12, "right": 12}},
-  "reportHeader": [
-    {"text": "{param:1}", "align": "center", "bold": true},
-    {"text": "{title}", "align": "center"},
-    {"text": "Criteria:{param:2}", "align": "center"}
-  ],
-  "columns": [
-    {"field": "VoucherNo", "caption": "V.No", "width": 25},
-    {"field": "VoucherDate", "caption": "Date", "width": 30, "format": "date"},
-    {"field": "Remarks", "caption": "Remarks"}
-  ]
-})";
 
 // A voucher list between dates, with an optional voucher-number filter it may require.
 class frm_TestVoucherList : public ReportFilterForm {
@@ -106,7 +94,7 @@ protected:
         DatabaseTest::SetUp();
         QFile f(dir_.filePath(QStringLiteral("rpt_VoucherList.json")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kLayout);
+        f.write(kVoucherListLayout);
         f.close();
         auto& lib = report::ReportLibrary::instance();
         savedFolders_ = lib.layoutFolders();

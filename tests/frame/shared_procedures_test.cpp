@@ -182,7 +182,7 @@ class NavigationTest : public SharedProcedures {
 protected:
     NavigationState regions() {
         NavigationState s;
-        s.baseStatement = QStringLiteral("SELECT RegionID, RegionTitle FROM gen_RegionInfo");
+        s.base = db::Statement(QStringLiteral("SELECT RegionID, RegionTitle FROM gen_RegionInfo"));
         s.tableName = QStringLiteral("gen_RegionInfo");
         s.keyColumn = QStringLiteral("RegionID");
         return s;
@@ -192,40 +192,39 @@ protected:
 TEST_F(NavigationTest, MovesThroughKeysWithGapsAndStopsAtTheEnds) {
     exec(QStringLiteral("DELETE FROM gen_RegionInfo"));
     NavigationState s = regions();
-    NavigateRecords(s, NavNewest);
+    NavigateRecords(s, Move::Newest);
     EXPECT_TRUE(s.recordSet.isEmpty());
     EXPECT_EQ(s.currentKey, 0);
     EXPECT_EQ(s.recordCount, 0);
-    EXPECT_EQ(s.totalCount, 0);
 
     for (int id : {2, 5, 9})
         exec(QStringLiteral("INSERT INTO gen_RegionInfo (RegionID, RegionTitle) VALUES (?, ?)"),
              {id, QStringLiteral("R%1").arg(id)});
-    NavigateRecords(s, NavNewest);
+    NavigateRecords(s, Move::Newest);
     EXPECT_EQ(s.currentKey, 9);
     EXPECT_EQ(s.position, 3);
     EXPECT_EQ(s.recordCount, 3);
     EXPECT_EQ(s.lowestKey, 2);
-    NavigateRecords(s, NavNext);
+    NavigateRecords(s, Move::Next);
     EXPECT_EQ(messages().lastText(), QStringLiteral("You are at the Last Record..."));
     EXPECT_EQ(s.currentKey, 9);
-    NavigateRecords(s, NavPrevious);
+    NavigateRecords(s, Move::Previous);
     EXPECT_EQ(s.currentKey, 5);
     EXPECT_EQ(s.position, 2);
-    NavigateRecords(s, NavFirst);
+    NavigateRecords(s, Move::First);
     EXPECT_EQ(s.currentKey, 2);
-    NavigateRecords(s, NavPrevious);
+    NavigateRecords(s, Move::Previous);
     EXPECT_EQ(messages().lastText(), QStringLiteral("You are at the First Record..."));
-    NavigateRecords(s, NavNext);
+    NavigateRecords(s, Move::Next);
     EXPECT_EQ(s.currentKey, 5);
     EXPECT_EQ(s.recordSet.text("RegionTitle"), QStringLiteral("R5"));
-    NavigateRecords(s, 9);
+    NavigateToKey(s, 9);
     EXPECT_EQ(s.position, 3);
 
     // Another workstation deletes the last record: Last shows the nearest one and says so.
     exec(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionID = 9"));
     messages().clear();
-    NavigateRecords(s, NavLast);
+    NavigateRecords(s, Move::Last);
     EXPECT_EQ(messages().lastText(), QStringLiteral("The Record No Longer Exists."));
     EXPECT_EQ(s.currentKey, 5);
     EXPECT_EQ(s.position, 2);
@@ -238,14 +237,13 @@ TEST_F(NavigationTest, ARestrictedBaseStatementMovesOnlyAmongItsRows) {
         exec(QStringLiteral("INSERT INTO gen_RegionInfo (RegionID, RegionTitle, Discontinue) VALUES (?, ?, ?)"),
              {id, QStringLiteral("R%1").arg(id), id % 2});
     NavigationState s = regions();
-    s.baseStatement += QStringLiteral(" WHERE Discontinue = 0");
-    NavigateRecords(s, NavNewest);
+    s.base.add(QStringLiteral(" WHERE Discontinue = ?"), {0});
+    NavigateRecords(s, Move::Newest);
     EXPECT_EQ(s.currentKey, 6);
     EXPECT_EQ(s.recordCount, 3);
-    EXPECT_EQ(s.totalCount, 3);
-    NavigateRecords(s, NavPrevious);
+    NavigateRecords(s, Move::Previous);
     EXPECT_EQ(s.currentKey, 4);
-    NavigateRecords(s, NavFirst);
+    NavigateRecords(s, Move::First);
     EXPECT_EQ(s.currentKey, 2);
     EXPECT_EQ(s.position, 1);
 }

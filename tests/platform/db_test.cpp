@@ -3,6 +3,10 @@
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
 
+#include "platform/db/Statement.h"
+
+#include <malloc.h>
+
 #include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -475,6 +479,33 @@ TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
     EXPECT_THROW(d->scalar(QStringLiteral("SELECT COUNT(*) FROM t_Party")), DbError);
     testsupport::dropDatabase(std::move(c));
     testsupport::dropDatabase(std::move(d));
+}
+
+// A forward-only read hands over each row once and keeps none: reading 100,000 rows takes no more
+// memory than reading one, where a record set holds every cell.
+TEST_F(DbLayer, AForwardOnlyReadKeepsNoRows) {
+    const db::Statement rows(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                            "SELECT i AS Id, 'Entry number ' || i AS Narration FROM n"),
+                             {100000});
+    const auto allocated = [] { return static_cast<qint64>(mallinfo2().uordblks); };
+    const qint64 base = allocated();
+    qint64 peak = 0;
+    qint64 sum = 0;
+    QString last;
+    const int n = conn().forEach(rows, [&](const db::Row& row) {
+        sum += row.integer(QStringLiteral("id"));
+        last = row.text(QStringLiteral("NARRATION"));
+        peak = std::max(peak, allocated() - base);
+    });
+    EXPECT_EQ(n, 100000);
+    EXPECT_EQ(sum, qint64(100000) * 100001 / 2);
+    EXPECT_EQ(last, QStringLiteral("Entry number 100000"));
+    EXPECT_LT(peak, 2 * 1024 * 1024);
+
+    const qint64 before = allocated();
+    const db::RecordSet held = conn().query(rows);
+    EXPECT_EQ(held.recordCount(), 100000);
+    EXPECT_GT(allocated() - before, 4 * peak); // what holding the rows costs
 }
 
 } // namespace

@@ -218,4 +218,48 @@ TEST_F(ReportTest, AFiveThousandRowReportOpensInTheViewerWithinTwoSeconds) {
     runDeferredDeletes();
 }
 
+// A listing of 100,000 rows: its first page shows while the rest is still being laid out, the
+// page label says so, and the whole report comes after, every row in it.
+TEST_F(ReportTest, TheFirstPageOfALargeListingShowsBeforeTheRestIsLaidOut) {
+    ReportObject rpt = ReportLibrary::instance().open(QStringLiteral("Ledger"));
+    rpt.Database().SetDataSource(manyRows(100000));
+    rpt.ParameterFields().Item(1).SetValue(QStringLiteral("City Hospital"));
+    ReportViewer v;
+    v.resize(800, 600);
+    v.show();
+    v.SetReportSource(rpt);
+    ASSERT_TRUE(v.ViewReport());
+    EXPECT_GE(v.rendered().pagesReady(), 1);
+    EXPECT_FALSE(v.rendered().isComplete());
+    EXPECT_TRUE(v.lbl_Page->text().startsWith(QStringLiteral("Page 1 of "))) << v.lbl_Page->text().toStdString();
+    EXPECT_TRUE(v.lbl_Page->text().contains(QLatin1Char('%')));
+    EXPECT_LT(v.rendered().progress(), 1.0);
+    (void)v.grab(); // the first page drawn while the layout goes on
+
+    const int pages = v.pageCount(); // waits for the whole layout
+    EXPECT_GT(pages, 1000);
+    EXPECT_TRUE(v.rendered().isComplete());
+    EXPECT_TRUE(v.rendered().error().isEmpty());
+    const QStringList last = v.rendered().pageLines(pages - 1);
+    EXPECT_TRUE(last.join(u'\n').contains(QStringLiteral("Grand Total (100000 entries)")));
+    // The viewer follows: once the layout is done the label counts every page.
+    QTest::qWait(400);
+    EXPECT_EQ(v.lbl_Page->text(), QStringLiteral("Page 1 of %1").arg(pages));
+}
+
+// A viewer closed while its report is still being laid out stops the layout.
+TEST_F(ReportTest, ClosingTheViewerStopsALayoutUnderWay) {
+    ReportObject rpt = ReportLibrary::instance().open(QStringLiteral("Ledger"));
+    rpt.Database().SetDataSource(manyRows(100000));
+    QElapsedTimer timer;
+    timer.start();
+    {
+        ReportViewer v;
+        v.SetReportSource(rpt);
+        ASSERT_TRUE(v.ViewReport());
+        EXPECT_FALSE(v.rendered().isComplete());
+    }
+    EXPECT_LT(timer.elapsed(), 5000);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The four search windows and their calling protocol, driven offscreen.
 #include "SearchFixtures.h"
 
+#include "frame/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
@@ -46,7 +47,8 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         searchtest::addSessionsAndUnits();
-        search::setEnvironment({[] { return D; }, [] { return 110001.0; }, {}});
+        gDailyDate = D;
+        gCashAccount = 110001;
         const char* party =
             "INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, AreaID, "
             "SectorID, PartyTypeID, ShowIn, Discontinue) VALUES (?, ?, ?, ?, ?, ?, ?, 0)";
@@ -56,10 +58,6 @@ protected:
                               "VALUES (?, ?, 0)";
         exec(QLatin1String(patient), {1001, "Zain Ali"});
         exec(QLatin1String(patient), {1002, "Zara Khan"});
-    }
-    void TearDown() override {
-        search::setEnvironment({});
-        DatabaseTest::TearDown();
     }
 
     template <typename Window> Window* open(Caller& caller, int kind) {

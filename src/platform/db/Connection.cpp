@@ -2,6 +2,7 @@
 
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Statement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -168,6 +169,12 @@ void Connection::setCommandTimeout(int seconds) {
     }
 }
 
+Connection& current() {
+    if (!gConnection)
+        throw DbError(QStringLiteral("The database connection is not open."), QString());
+    return *gConnection;
+}
+
 namespace {
 
 [[noreturn]] void fail(const QSqlError& error, const QString& sql) {
@@ -185,6 +192,7 @@ bool isNotFinite(const QVariant& value) {
 QSqlQuery Connection::run(const QString& sql, const QVariantList& params) {
     if (!isOpen())
         throw DbError(QStringLiteral("The database connection is not open."), sql);
+    ++statements_;
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -219,6 +227,21 @@ RecordSet Connection::query(const QString& sql, const QVariantList& params) {
     RecordSet rs;
     rs.load(*this, sql, params);
     return rs;
+}
+
+RecordSet Connection::query(const Statement& statement) {
+    return query(statement.sql, statement.params);
+}
+
+int Connection::forEach(const Statement& statement, const std::function<void(const Row&)>& each) {
+    QSqlQuery q = run(statement.sql, statement.params);
+    Row row(q);
+    int n = 0;
+    while (q.next()) {
+        each(row);
+        ++n;
+    }
+    return n;
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params,

@@ -5,11 +5,16 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <stdexcept>
+
+class QSqlQuery;
 
 namespace db {
 
 class RecordSet;
+class Row;
+struct Statement;
 
 enum class Engine { SQLite, PostgreSQL };
 
@@ -80,6 +85,10 @@ public:
     int execute(const QString& sql, const QVariantList& params = {});
     // Runs a query and reads all its rows into memory.
     RecordSet query(const QString& sql, const QVariantList& params = {});
+    RecordSet query(const Statement& statement);
+    // Reads a query forward only, one row at a time, keeping none: `each` sees every row once.
+    // The number of rows read. For results too large to hold (listings, exports).
+    int forEach(const Statement& statement, const std::function<void(const Row&)>& each);
     // The first column of the first row, or `fallback` when there is no row or it is NULL.
     QVariant scalar(const QString& sql, const QVariantList& params = {},
                     const QVariant& fallback = QVariant());
@@ -88,6 +97,9 @@ public:
                              const QString& keyColumn);
 
     bool inTransaction() const { return transactionDepth_ > 0; }
+
+    // Statements run on this connection so far (what a test counts to see a window's cost).
+    qint64 statementCount() const { return statements_; }
 
 private:
     friend class Transaction;
@@ -103,10 +115,13 @@ private:
     QString lastError_;
     int timeoutSeconds_ = 0;
     int transactionDepth_ = 0;
+    qint64 statements_ = 0;
 };
 
 // The program's one connection (the frame sets it after login; tests set it per test).
 extern Connection* gConnection;
+// The one connection; DbError "The database connection is not open." when there is none.
+Connection& current();
 
 // The value to bind for a choice that may be empty: NULL when `id` is 0 or less.
 QVariant nullIfZero(qint64 id);

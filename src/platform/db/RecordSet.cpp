@@ -67,6 +67,7 @@ void RecordSet::load(Connection& connection, const QString& sql, const QVariantL
     auto rows = std::make_shared<Rows>();
     QSqlQuery q = connection.run(sql, params);
     const QSqlRecord rec = q.record();
+    rows->columns = rec.count();
     for (int i = 0; i < rec.count(); ++i) {
         rows->names << rec.fieldName(i);
         const QString key = rec.fieldName(i).toLower();
@@ -74,12 +75,11 @@ void RecordSet::load(Connection& connection, const QString& sql, const QVariantL
             rows->index.insert(key, i);
     }
     while (q.next()) {
-        QVariantList row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            row << q.value(i);
-        rows->rows.push_back(std::move(row));
+        for (int i = 0; i < rows->columns; ++i)
+            rows->cells.push_back(q.value(i));
+        ++rows->count;
     }
+    rows->cells.squeeze();
     rows_ = std::move(rows);
     position_ = 0;
 }
@@ -123,7 +123,7 @@ bool RecordSet::find(const QString& field, const QVariant& value, bool fromStart
         throw DbError(QStringLiteral("The record set has no field %1.").arg(field), sql_);
     int start = fromStart ? 0 : qMax(position_, 0);
     for (int i = start; i < recordCount(); ++i) {
-        if (sameValue(rows_->rows.at(i).at(col), value)) {
+        if (sameValue(rows_->at(i, col), value)) {
             position_ = i;
             return true;
         }
@@ -132,29 +132,30 @@ bool RecordSet::find(const QString& field, const QVariant& value, bool fromStart
     return false;
 }
 
-const QVariantList& RecordSet::currentRow() const {
+int RecordSet::currentRow() const {
     if (bof() || eof())
         throw DbError(QStringLiteral("Either BOF or EOF is true: there is no current record."),
                       sql_);
-    return rows_->rows.at(position_);
+    return position_;
 }
 
 QVariant RecordSet::value(int index) const {
-    const QVariantList& row = currentRow();
-    if (index < 0 || index >= row.size())
+    const int row = currentRow();
+    if (index < 0 || index >= rows_->columns)
         throw DbError(QStringLiteral("The record set has no field number %1.").arg(index), sql_);
-    return row.at(index);
+    return rows_->at(row, index);
 }
 
 QVariant RecordSet::value(const QString& field) const {
     const int col = fieldIndex(field);
     if (col < 0)
         throw DbError(QStringLiteral("The record set has no field %1.").arg(field), sql_);
-    return currentRow().at(col);
+    return rows_->at(currentRow(), col);
 }
 
-QString RecordSet::text(const QString& field) const {
-    const QVariant v = value(field);
+namespace {
+
+QString textOf(const QVariant& v) {
     if (v.isNull())
         return {};
     if (v.metaType().id() == QMetaType::QDate)
@@ -162,16 +163,21 @@ QString RecordSet::text(const QString& field) const {
     return v.toString();
 }
 
-double RecordSet::number(const QString& field) const { return value(field).toDouble(); }
-
-qint64 RecordSet::integer(const QString& field) const {
-    const QVariant v = value(field);
+qint64 integerOf(const QVariant& v) {
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
     if (ok)
         return n;
     return qRound64(v.toDouble());
 }
+
+} // namespace
+
+QString RecordSet::text(const QString& field) const { return textOf(value(field)); }
+
+double RecordSet::number(const QString& field) const { return value(field).toDouble(); }
+
+qint64 RecordSet::integer(const QString& field) const { return integerOf(value(field)); }
 
 QDate RecordSet::date(const QString& field) const { return toDate(value(field)); }
 
@@ -188,5 +194,32 @@ void RecordSet::requery() {
         throw DbError(QStringLiteral("The record set was never opened."), sql_);
     load(*connection_, sql_, params_);
 }
+
+Row::Row(QSqlQuery& query) : q_(&query) {
+    const QSqlRecord rec = query.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        names_ << rec.fieldName(i);
+        const QString key = rec.fieldName(i).toLower();
+        if (!index_.contains(key))
+            index_.insert(key, i);
+    }
+}
+
+QVariant Row::value(int index) const {
+    if (index < 0 || index >= fieldCount())
+        throw DbError(QStringLiteral("The row has no field number %1.").arg(index), q_->lastQuery());
+    return q_->value(index);
+}
+
+QVariant Row::value(const QString& field) const {
+    const int col = fieldIndex(field);
+    if (col < 0)
+        throw DbError(QStringLiteral("The row has no field %1.").arg(field), q_->lastQuery());
+    return q_->value(col);
+}
+
+QString Row::text(const QString& field) const { return textOf(value(field)); }
+
+qint64 Row::integer(const QString& field) const { return integerOf(value(field)); }
 
 } // namespace db

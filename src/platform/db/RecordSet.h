@@ -11,9 +11,32 @@
 
 #include <memory>
 
+class QSqlQuery;
+
 namespace db {
 
 class Connection;
+
+// The current row of a forward-only read (Connection::forEach): fields by position or by name
+// without regard to case, valid only while the read is at that row.
+class Row {
+public:
+    explicit Row(QSqlQuery& query);
+    int fieldCount() const { return static_cast<int>(names_.size()); }
+    QString fieldName(int index) const { return names_.value(index); }
+    // -1 when the row has no such field.
+    int fieldIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
+    QVariant value(int index) const;
+    QVariant value(const QString& field) const;
+    QString text(const QString& field) const;
+    double number(const QString& field) const { return value(field).toDouble(); }
+    qint64 integer(const QString& field) const;
+
+private:
+    QSqlQuery* q_;
+    QStringList names_;
+    QHash<QString, int> index_;
+};
 
 // The rows of one query, fully read into memory: an exact row count, a cursor that moves
 // first / next / previous / last with BOF and EOF, find, clones that share the rows but keep
@@ -23,7 +46,7 @@ class RecordSet {
 public:
     RecordSet() = default;
 
-    int recordCount() const { return rows_ ? static_cast<int>(rows_->rows.size()) : 0; }
+    int recordCount() const { return rows_ ? rows_->count : 0; }
     bool isEmpty() const { return recordCount() == 0; }
     int fieldCount() const { return rows_ ? static_cast<int>(rows_->names.size()) : 0; }
     QString fieldName(int index) const;
@@ -69,13 +92,18 @@ public:
 
 private:
     friend class Connection;
+    // Every cell of every row in one vector, row after row.
     struct Rows {
         QStringList names;
         QHash<QString, int> index; // lower-case name -> column
-        QVector<QVariantList> rows;
+        QVector<QVariant> cells;
+        int columns = 0;
+        int count = 0;
+        const QVariant& at(int row, int column) const { return cells.at(row * columns + column); }
     };
     void load(Connection& connection, const QString& sql, const QVariantList& params);
-    const QVariantList& currentRow() const;
+    // The current row's first cell; throws at BOF / EOF.
+    int currentRow() const;
 
     std::shared_ptr<Rows> rows_;
     int position_ = 0;

@@ -17,7 +17,7 @@ namespace db {
 
 namespace {
 
-struct Statement {
+struct SchemaStatement {
     QString file;
     QString sql;
 };
@@ -52,7 +52,7 @@ const QRegularExpression& viewNameRe() {
 }
 
 // Views in an order in which each one's views come before it.
-std::vector<Statement> orderViews(const std::vector<Statement>& views) {
+std::vector<SchemaStatement> orderViews(const std::vector<SchemaStatement>& views) {
     std::map<QString, size_t> byName;
     std::vector<QString> names(views.size());
     for (size_t i = 0; i < views.size(); ++i) {
@@ -70,7 +70,7 @@ std::vector<Statement> orderViews(const std::vector<Statement>& views) {
                 deps[i].insert(j);
         }
     }
-    std::vector<Statement> ordered;
+    std::vector<SchemaStatement> ordered;
     std::vector<int> state(views.size(), 0); // 0 new, 1 visiting, 2 done
     std::function<void(size_t)> visit = [&](size_t i) {
         if (state[i] == 2)
@@ -91,8 +91,8 @@ std::vector<Statement> orderViews(const std::vector<Statement>& views) {
     return ordered;
 }
 
-void runAll(Connection& c, const std::vector<Statement>& statements, Engine engine, bool map) {
-    for (const Statement& s : statements) {
+void runAll(Connection& c, const std::vector<SchemaStatement>& statements, Engine engine, bool map) {
+    for (const SchemaStatement& s : statements) {
         const QString sql = map ? SchemaLoader::mapTypeWords(s.sql, engine) : s.sql;
         try {
             c.execute(sql);
@@ -272,9 +272,9 @@ void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
                                                      : databaseDir),
                       QString());
     const Engine engine = connection.engine();
-    std::vector<Statement> tables;
-    std::vector<Statement> views;
-    std::vector<Statement> seeds;
+    std::vector<SchemaStatement> tables;
+    std::vector<SchemaStatement> views;
+    std::vector<SchemaStatement> seeds;
     for (const QString& path : sqlFiles(databaseDir + QStringLiteral("/schema"))) {
         for (const QString& s : splitStatements(forEngine(readText(path), engine))) {
             if (viewNameRe().match(s).hasMatch())

@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/login/Rights.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -141,10 +142,8 @@ frmCreateRightsObjects::frmCreateRightsObjects(const QVector<menu::MenuItem>& it
     : QDialog(parent), items_(items) {
     setObjectName(QStringLiteral("frmCreateRightsObjects"));
     setWindowTitle(QStringLiteral("Creating Rights Objects "));
-    cmdStart = new QPushButton(QStringLiteral("Start"), this);
-    cmdStart->setObjectName(QStringLiteral("cmdStart"));
-    Command1 = new QPushButton(QStringLiteral("Rights Objects Table"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    cmdStart = ui::make<QPushButton>(this, "cmdStart", QStringLiteral("Start"));
+    Command1 = ui::make<QPushButton>(this, "Command1", QStringLiteral("Rights Objects Table"));
     cmdStart->setAutoDefault(false);
     Command1->setAutoDefault(false);
     auto* layout = new QHBoxLayout(this);
@@ -159,16 +158,13 @@ frmCreateRightsObjects::frmCreateRightsObjects(const QVector<menu::MenuItem>& it
 }
 
 void frmCreateRightsObjects::build(bool scrambled) {
-    if (!db::gConnection) {
-        ui::msgCritical(QStringLiteral("The database connection is not open."), QString(), this);
-        return;
-    }
     try {
-        db::Transaction transaction(*db::gConnection);
+        db::Connection& c = db::current();
+        db::Transaction transaction(c);
         if (scrambled)
-            login::rebuildRightsObjects(*db::gConnection, items_);
+            login::rebuildRightsObjects(c, items_);
         else
-            login::rebuildPlainRightsObjects(*db::gConnection, items_);
+            login::rebuildPlainRightsObjects(c, items_);
         transaction.commit();
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);

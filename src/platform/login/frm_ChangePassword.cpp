@@ -7,6 +7,7 @@
 #include "platform/login/UserAccounts.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,11 +22,9 @@ frm_ChangePassword::frm_ChangePassword(db::Connection& connection, qint64 userCo
     const bool first = mode == Mode::FirstPassword;
     setWindowTitle(first ? QStringLiteral("Set Administrator Password") : QStringLiteral("Change Password"));
 
-    lbl_Caption = new QLabel(first ? QStringLiteral("The administrator has no password yet.\n"
+    lbl_Caption = ui::make<QLabel>(this, "lbl_Caption", first ? QStringLiteral("The administrator has no password yet.\n"
                                                     "Please choose one and type it twice.")
-                                   : QStringLiteral("Change Your Password"),
-                             this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
+                                   : QStringLiteral("Change Your Password"));
     QFont f = lbl_Caption->font();
     f.setBold(true);
     lbl_Caption->setFont(f);

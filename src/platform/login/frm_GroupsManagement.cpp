@@ -6,6 +6,7 @@
 #include "platform/login/Rights.h"
 #include "platform/login/RightsGrid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,8 +25,7 @@ frm_GroupsManagement::frm_GroupsManagement(db::Connection& connection, QWidget* 
     grd_Groups->setMinimumWidth(230);
     grd_Groups->setMaximumWidth(260);
 
-    txt_GroupName = new QLineEdit(this);
-    txt_GroupName->setObjectName(QStringLiteral("txt_GroupName"));
+    txt_GroupName = ui::make<QLineEdit>(this, "txt_GroupName");
     txt_GroupName->setMaxLength(50);
     grd_Rights = new login::RightsGrid(this);
     cmd_New = login::makeButton(QStringLiteral("cmd_New"), QStringLiteral("&New"), this);

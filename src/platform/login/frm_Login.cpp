@@ -7,6 +7,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Make.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,11 +27,9 @@ frm_Login::frm_Login(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_Login"));
     setWindowTitle(QStringLiteral("                                 User Login Password Information"));
 
-    dbc_Server = new QComboBox(this);
-    dbc_Server->setObjectName(QStringLiteral("dbc_Server"));
+    dbc_Server = ui::make<QComboBox>(this, "dbc_Server");
     dbc_Server->setMinimumWidth(240);
-    txtUserName = new QLineEdit(this);
-    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName = ui::make<QLineEdit>(this, "txtUserName");
     txtPassword = login::makePasswordBox(QStringLiteral("txtPassword"), this);
     cmdOK = login::makeButton(QStringLiteral("cmdOK"), QStringLiteral("OK"), this);
     cmdCancel = login::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), this);

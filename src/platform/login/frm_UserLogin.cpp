@@ -8,6 +8,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Make.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -29,17 +30,14 @@ frm_UserLogin::frm_UserLogin(db::Connection& connection, const QString& applicat
     const QString product = applicationTitle.isEmpty() ? ui::productName() : applicationTitle;
     setWindowTitle(product + QStringLiteral(" - User Login"));
 
-    lbl_Caption = new QLabel(product, this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
+    lbl_Caption = ui::make<QLabel>(this, "lbl_Caption", product);
     QFont big = lbl_Caption->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     lbl_Caption->setFont(big);
-    lbl_Server = new QLabel(serverCaption.isEmpty() ? QString() : QStringLiteral("Server : ") + serverCaption, this);
-    lbl_Server->setObjectName(QStringLiteral("lbl_Server"));
+    lbl_Server = ui::make<QLabel>(this, "lbl_Server", serverCaption.isEmpty() ? QString() : QStringLiteral("Server : ") + serverCaption);
 
-    txt_LoginName = new QLineEdit(this);
-    txt_LoginName->setObjectName(QStringLiteral("txt_LoginName"));
+    txt_LoginName = ui::make<QLineEdit>(this, "txt_LoginName");
     txt_LoginName->setMaxLength(20);
     txt_LoginName->setMinimumWidth(220);
     txt_Password = login::makePasswordBox(QStringLiteral("txt_Password"), this);

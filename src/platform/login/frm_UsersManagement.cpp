@@ -10,6 +10,7 @@
 #include "platform/login/UserAccounts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Make.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -41,19 +42,16 @@ frm_UsersManagement::frm_UsersManagement(db::Connection& connection, const QVect
     grd_Users->setMinimumWidth(330);
     grd_Users->setMaximumWidth(360);
 
-    lbl_User = new QLabel(this);
-    lbl_User->setObjectName(QStringLiteral("lbl_User"));
+    lbl_User = ui::make<QLabel>(this, "lbl_User");
     QFont bold = lbl_User->font();
     bold.setBold(true);
     lbl_User->setFont(bold);
-    txt_LoginName = new QLineEdit(this);
-    txt_LoginName->setObjectName(QStringLiteral("txt_LoginName"));
+    txt_LoginName = ui::make<QLineEdit>(this, "txt_LoginName");
     txt_LoginName->setMaxLength(20);
     txt_Password = login::makePasswordBox(QStringLiteral("txt_Password"), this);
     txt_ConfirmPassword = login::makePasswordBox(QStringLiteral("txt_ConfirmPassword"), this);
     txt_Password->setPlaceholderText(QStringLiteral("unchanged when left empty"));
-    dbc_Group = new QComboBox(this);
-    dbc_Group->setObjectName(QStringLiteral("dbc_Group"));
+    dbc_Group = ui::make<QComboBox>(this, "dbc_Group");
     dbc_Group->setMinimumWidth(220);
     cmd_ApplyGroup = login::makeButton(QStringLiteral("cmd_ApplyGroup"), QStringLiteral("&Apply Group"), this);
     grd_Rights = new login::RightsGrid(this);

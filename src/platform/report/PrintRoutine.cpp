@@ -43,7 +43,7 @@ void FillReport(ReportObject& report, const db::RecordSet& rows, const PrintJob&
     report.Database().SetDataSource(rows.clone());
     for (const PrintJob::Subreport& sub : job.subreports) {
         ReportObject s = report.OpenSubreport(sub.name);
-        s.Database().SetDataSource(db::gConnection->query(sub.sql, sub.params));
+        s.Database().SetDataSource(db::current().query(sub.sql, sub.params));
         setParameters(s, sub.parameters);
     }
     report.DiscardSavedData();
@@ -61,7 +61,7 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
     status(QStringLiteral("Please Wait While loading Report..."));
     PrintResult result = PrintResult::Failed;
     try {
-        const db::RecordSet rows = db::gConnection->query(job.sql, job.params);
+        const db::RecordSet rows = db::current().query(job.sql, job.params);
         if (rows.isEmpty() && job.refuseEmpty) {
             ui::msgInformation(QStringLiteral("No Data Found To Preview Report...."),
                                QStringLiteral("Preview Report"), job.parent);

@@ -23,7 +23,7 @@ struct PrintJob {
     QString sql;
     QVariantList params;
     // The layout the window's print style picks, e.g.
-    //   [&] { return style == "Style-1" ? lib.rpt_CashVoucherA() : lib.rpt_CashVoucherB(); }
+    //   [&] { return lib.open(style == "Style-1" ? "CashVoucherA" : "CashVoucherB"); }
     std::function<ReportObject()> layout;
     QString title;
     // Parameter fields from position 1: position 1 is the company name.

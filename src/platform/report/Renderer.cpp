@@ -7,7 +7,11 @@
 #include <QMap>
 #include <QPainter>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace report {
 
@@ -129,7 +133,37 @@ RowSource ReportState::rows() const {
 
 // ---------------------------------------------------------------------------------------------
 
+// The pages of a report and how far their layout is; written by the layout (maybe on another
+// thread), read by the viewer.
+struct RenderedReport::Data {
+    QSizeF pageSize;
+    bool landscape = false;
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    QVector<QFont> fonts;
+    QVector<QVector<DrawItem>> pages;
+    bool complete = false;
+    QString error;
+    std::atomic<bool> cancel{false};
+    std::atomic<int> rowsDone{0};
+    std::atomic<int> rowsTotal{0};
+};
+
+// A layout running on its own thread; stopping it is asking it to stop and waiting.
+struct RenderedReport::Job {
+    std::shared_ptr<RenderedReport::Data> data;
+    std::thread thread;
+    ~Job() {
+        data->cancel = true;
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
 namespace {
+
+// Thrown inside the layout when the report it lays out is no longer wanted.
+struct LayoutCancelled {};
 
 struct Scope {
     int first = 0;
@@ -163,8 +197,7 @@ struct Context {
 
 class Composer {
 public:
-    explicit Composer(const ReportState& top) : top_(top) {
-        data_ = std::make_shared<RenderedReport::Data>();
+    Composer(const ReportState& top, std::shared_ptr<RenderedReport::Data> data) : top_(top), data_(std::move(data)) {
         const Layout& l = *top.layout;
         data_->pageSize = l.pageSize;
         data_->landscape = l.landscape;
@@ -176,9 +209,10 @@ public:
         left_ = l.marginLeft;
     }
 
-    std::shared_ptr<RenderedReport::Data> run() {
+    void run() {
         Context ctx = makeContext(top_);
         topCtx_ = &ctx;
+        data_->rowsTotal = ctx.rowCount;
         footerHeight_ = 0;
         for (const Line& line : top_.layout->pageFooter)
             footerHeight_ += lineHeight(ctx, line, Scope{});
@@ -191,7 +225,7 @@ public:
         emitBody(ctx);
         emitLines(ctx, top_.layout->summary, all);
         closePage();
-        return data_;
+        data_->rowsDone = ctx.rowCount;
     }
 
 private:
@@ -377,6 +411,7 @@ private:
         font.setItalic(spec.italic == 1);
         font.setUnderline(spec.underline == 1);
         font.setKerning(false);
+        const std::lock_guard<std::mutex> lock(data_->mutex);
         const quint16 id = static_cast<quint16>(data_->fonts.size());
         data_->fonts.push_back(font);
         metrics_.push_back(QFontMetricsF(font));
@@ -540,6 +575,10 @@ private:
     }
 
     void emitDetail(Context& c, int row) {
+        if (data_->cancel)
+            throw LayoutCancelled();
+        if (&c == topCtx_)
+            data_->rowsDone = row;
         const Layout& l = *c.layout;
         const quint16 font = fontIndex(l.font);
         double h = rowHeight(font);
@@ -645,10 +684,10 @@ private:
 
     // ---- pages ---------------------------------------------------------------------------
 
-    QVector<DrawItem>& page() { return data_->pages.last(); }
+    QVector<DrawItem>& page() { return current_; }
 
     void openPage() {
-        data_->pages.push_back({});
+        current_.clear();
         y_ = marginTop_;
         contentOnPage_ = false;
         pageHeaderDone_ = false;
@@ -693,6 +732,14 @@ private:
             y_ = saved;
             y += h;
         }
+        // The page is done: the viewer may show it.
+        {
+            const std::lock_guard<std::mutex> lock(data_->mutex);
+            data_->pages.push_back(std::move(current_));
+        }
+        data_->changed.notify_all();
+        current_ = {};
+        ++published_;
     }
 
     void newPage() {
@@ -707,13 +754,15 @@ private:
     void ensure(double h) {
         if (y_ + h <= bottom_ + 0.5) return;
         if (!contentOnPage_ && pageHeaderDone_) return;
-        if (!contentOnPage_ && data_->pages.size() == 1 && page().isEmpty()) return;
+        if (!contentOnPage_ && published_ == 0 && page().isEmpty()) return;
         newPage();
     }
 
     const ReportState& top_;
     Context* topCtx_ = nullptr;
     std::shared_ptr<RenderedReport::Data> data_;
+    QVector<DrawItem> current_; // the page being laid out
+    int published_ = 0;
     QHash<QString, quint16> fontIds_;
     QVector<QFontMetricsF> metrics_;
     QVector<const Context*> headerStack_;
@@ -726,11 +775,69 @@ private:
 
 } // namespace
 
-RenderedReport renderReport(const ReportState& state) {
+namespace {
+
+std::shared_ptr<RenderedReport::Data> newData(const ReportState& state) {
     if (!state.layout) throw ReportError(QStringLiteral("The report object holds no layout."));
-    Composer composer(state);
+    auto data = std::make_shared<RenderedReport::Data>();
+    data->pageSize = state.layout->pageSize;
+    data->landscape = state.layout->landscape;
+    return data;
+}
+
+void finish(RenderedReport::Data& d, const QString& error) {
+    {
+        const std::lock_guard<std::mutex> lock(d.mutex);
+        d.complete = true;
+        d.error = error;
+    }
+    d.changed.notify_all();
+}
+
+// A copy of the report's state the layout thread owns: its own cursors over the same rows, its
+// own subreports.
+std::shared_ptr<ReportState> snapshot(const ReportState& state) {
+    auto copy = std::make_shared<ReportState>(state);
+    copy->records = state.records.clone();
+    for (auto it = copy->subreports.begin(); it != copy->subreports.end(); ++it)
+        if (it.value())
+            it.value() = snapshot(*it.value());
+    return copy;
+}
+
+} // namespace
+
+RenderedReport renderReport(const ReportState& state) {
     RenderedReport r;
-    r.d_ = composer.run();
+    r.d_ = newData(state);
+    Composer composer(state, r.d_);
+    composer.run();
+    finish(*r.d_, QString());
+    return r;
+}
+
+RenderedReport renderReportInBackground(const ReportState& state) {
+    RenderedReport r;
+    r.d_ = newData(state);
+    std::shared_ptr<ReportState> own = snapshot(state);
+    // The margins are checked at once, as renderReport checks them.
+    Composer check(*own, r.d_);
+    r.job_ = std::make_shared<RenderedReport::Job>();
+    r.job_->data = r.d_;
+    r.job_->thread = std::thread([own, data = r.d_] {
+        QString error;
+        try {
+            Composer composer(*own, data);
+            composer.run();
+        } catch (const LayoutCancelled&) {
+            error = QStringLiteral("The layout was stopped.");
+        } catch (const ReportError& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        finish(*data, error);
+    });
     return r;
 }
 
@@ -738,18 +845,70 @@ RenderedReport renderReport(const ReportState& state) {
 
 QSizeF RenderedReport::pageSize() const { return d_ ? d_->pageSize : QSizeF(); }
 bool RenderedReport::landscape() const { return d_ && d_->landscape; }
-int RenderedReport::pageCount() const { return d_ ? static_cast<int>(d_->pages.size()) : 0; }
 
-QString RenderedReport::itemText(const DrawItem& item, int page) const {
+void RenderedReport::waitUntilComplete() const {
+    if (!d_) return;
+    std::unique_lock<std::mutex> lock(d_->mutex);
+    d_->changed.wait(lock, [this] { return d_->complete; });
+}
+
+int RenderedReport::pageCount() const {
+    if (!d_) return 0;
+    waitUntilComplete();
+    const std::lock_guard<std::mutex> lock(d_->mutex);
+    return static_cast<int>(d_->pages.size());
+}
+
+int RenderedReport::pagesReady() const {
+    if (!d_) return 0;
+    const std::lock_guard<std::mutex> lock(d_->mutex);
+    return static_cast<int>(d_->pages.size());
+}
+
+bool RenderedReport::isComplete() const {
+    if (!d_) return true;
+    const std::lock_guard<std::mutex> lock(d_->mutex);
+    return d_->complete;
+}
+
+double RenderedReport::progress() const {
+    if (!d_) return 1;
+    if (isComplete()) return 1;
+    const int total = d_->rowsTotal;
+    return total > 0 ? std::clamp(static_cast<double>(d_->rowsDone) / total, 0.0, 1.0) : 0.0;
+}
+
+QString RenderedReport::error() const {
+    if (!d_) return {};
+    const std::lock_guard<std::mutex> lock(d_->mutex);
+    return d_->error;
+}
+
+bool RenderedReport::waitForCompletion(int ms) const {
+    if (!d_) return true;
+    std::unique_lock<std::mutex> lock(d_->mutex);
+    return d_->changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return d_->complete; });
+}
+
+bool RenderedReport::waitForPage(int index) const {
+    if (!d_ || index < 0) return false;
+    std::unique_lock<std::mutex> lock(d_->mutex);
+    d_->changed.wait(lock, [&] { return d_->complete || d_->pages.size() > index; });
+    return d_->pages.size() > index;
+}
+
+QString RenderedReport::itemText(const DrawItem& item, int page, int pages) const {
     if (!item.pageNumbers) return item.text;
     QString t = item.text;
     t.replace(kPageMarker, QString::number(page + 1));
-    t.replace(kPagesMarker, QString::number(pageCount()));
+    t.replace(kPagesMarker, QString::number(pages));
     return t;
 }
 
 void RenderedReport::paintPage(QPainter& painter, int index) const {
-    if (!d_ || index < 0 || index >= pageCount()) return;
+    if (!waitForPage(index)) return;
+    const std::lock_guard<std::mutex> lock(d_->mutex);
+    const int pages = static_cast<int>(d_->pages.size());
     painter.save();
     painter.setPen(QPen(Qt::black, kRulePen));
     int currentFont = -1;
@@ -763,7 +922,7 @@ void RenderedReport::paintPage(QPainter& painter, int index) const {
             currentFont = item.font;
         }
         painter.drawText(item.rect.adjusted(0, kCellPadding / 2, 0, 0), item.flags | Qt::TextDontClip,
-                         itemText(item, index));
+                         itemText(item, index, pages));
     }
     painter.restore();
 }
@@ -771,6 +930,8 @@ void RenderedReport::paintPage(QPainter& painter, int index) const {
 QStringList RenderedReport::pageLines(int index) const {
     QStringList out;
     if (!d_ || index < 0 || index >= pageCount()) return out;
+    const std::lock_guard<std::mutex> lock(d_->mutex);
+    const int pages = static_cast<int>(d_->pages.size());
     QMap<qint64, QVector<const DrawItem*>> rows;
     for (const DrawItem& item : d_->pages[index])
         if (item.kind == DrawItem::Kind::Text) rows[std::llround(item.rect.top())].push_back(&item);
@@ -778,7 +939,7 @@ QStringList RenderedReport::pageLines(int index) const {
         std::stable_sort(row.begin(), row.end(),
                          [](const DrawItem* a, const DrawItem* b) { return a->rect.left() < b->rect.left(); });
         QStringList parts;
-        for (const DrawItem* item : row) parts << itemText(*item, index).replace(u'\n', u' ');
+        for (const DrawItem* item : row) parts << itemText(*item, index, pages).replace(u'\n', u' ');
         out << parts.join(QStringLiteral(" | "));
     }
     return out;

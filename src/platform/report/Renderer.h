@@ -65,7 +65,10 @@ struct DrawItem {
     QString text;
 };
 
-// A report laid out into pages. Cheap to copy; the pages are shared.
+// A report laid out into pages. Cheap to copy; the pages are shared. A report laid out in the
+// background (renderReportInBackground) grows page by page: pagesReady() and isComplete() tell
+// how far it is, without waiting; every other member waits for what it needs (pageCount() and
+// text() for the whole report, paintPage() for its page).
 class RenderedReport {
 public:
     RenderedReport() = default;
@@ -73,7 +76,20 @@ public:
     QSizeF pageSize() const;  // twips
     bool landscape() const;
     int pageCount() const;
-    // Draws page `index` (0-based) on a painter whose coordinates are twips.
+    // The pages laid out so far; no waiting.
+    int pagesReady() const;
+    bool isComplete() const;
+    // The share of the detail rows laid out so far, 0 to 1.
+    double progress() const;
+    // Why the layout stopped before its end (the rows do not fit the layout); empty when it did
+    // not.
+    QString error() const;
+    // Waits until page `index` (0-based) is laid out; false when the report has no such page.
+    bool waitForPage(int index) const;
+    // Waits up to `ms` milliseconds for the whole layout; whether it is complete.
+    bool waitForCompletion(int ms) const;
+    // Draws page `index` (0-based) on a painter whose coordinates are twips. While the report
+    // is still being laid out, "page of pages" shows the pages laid out so far.
     void paintPage(QPainter& painter, int index) const;
     // The page's text, one entry per printed line, the line's items left to right joined by
     // " | ". What the tests read and what the PDF holds.
@@ -81,21 +97,23 @@ public:
     // Every page's lines, pages separated by a form feed.
     QString text() const;
 
-    struct Data {
-        QSizeF pageSize;
-        bool landscape = false;
-        QVector<QFont> fonts;
-        QVector<QVector<DrawItem>> pages;
-    };
+    struct Data;
+    struct Job;
 
 private:
     friend RenderedReport renderReport(const ReportState& state);
-    QString itemText(const DrawItem& item, int page) const;
-    std::shared_ptr<const Data> d_;
+    friend RenderedReport renderReportInBackground(const ReportState& state);
+    void waitUntilComplete() const;
+    QString itemText(const DrawItem& item, int page, int pages) const;
+    std::shared_ptr<Data> d_;
+    std::shared_ptr<Job> job_; // the background layout, stopped when the last copy goes
 };
 
 // Lays the report out. Throws ReportError when the layout reads a column its rows lack.
 RenderedReport renderReport(const ReportState& state);
+// Starts laying the report out in the background and returns at once: a listing of many rows
+// shows its first page while the rest is laid out. A layout that fails says so in error().
+RenderedReport renderReportInBackground(const ReportState& state);
 
 // Writes one value as a layout format says; `parameters` gives decimals taken from a
 // parameter position.

@@ -41,11 +41,26 @@ ReportObject ReportLibrary::open(const QString& name) {
     return ReportObject(it.value());
 }
 
-QStringList ReportLibrary::deliveredLayouts() {
+QStringList ReportLibrary::layouts() const {
     QStringList names;
-#define MEDIVANE_REPORT_LAYOUT(Name) names << QStringLiteral(#Name);
-#include "platform/report/ReportLayouts.inc"
-#undef MEDIVANE_REPORT_LAYOUT
+    for (const QString& folder : std::as_const(folders_)) {
+        const QStringList files = QDir(folder).entryList({QStringLiteral("rpt_*.json")}, QDir::Files, QDir::Name);
+        for (const QString& file : files) {
+            const QString name = QFileInfo(file).completeBaseName().mid(4);
+            if (!names.contains(name))
+                names << name;
+        }
+    }
+    names.sort();
+    return names;
+}
+
+QStringList ReportLibrary::deliveredLayouts() {
+    ReportLibrary& lib = instance();
+    const QStringList saved = lib.folders_;
+    lib.folders_ = ReportLibrary().folders_;
+    const QStringList names = lib.layouts();
+    lib.folders_ = saved;
     return names;
 }
 

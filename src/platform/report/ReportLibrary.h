@@ -11,8 +11,9 @@
 namespace report {
 
 // The report library: one instance for the whole process, created on first use. Each layout
-// file reports/rpt_<Name>.json has an accessor rpt_<Name>() that returns a new report object of
-// that layout every time it is read; a file is parsed once and its layout shared.
+// file reports/rpt_<Name>.json is opened by its name, open("<Name>"), which returns a new report
+// object of that layout every time; a file is parsed once and its layout shared. Layouts are
+// data: adding one compiles nothing.
 class ReportLibrary {
 public:
     static ReportLibrary& instance();
@@ -26,13 +27,10 @@ public:
     QStringList layoutFolders() const { return folders_; }
     void setLayoutFolders(const QStringList& folders);
 
-    // The layouts the program is built with: one per file in reports/.
+    // The layouts installed: one per file rpt_<Name>.json in the layout folders, by name.
+    QStringList layouts() const;
+    // The layouts delivered with the program (the installed ones of the default folders).
     static QStringList deliveredLayouts();
-
-#define MEDIVANE_REPORT_LAYOUT(Name) \
-    ReportObject rpt_##Name() { return open(QStringLiteral(#Name)); }
-#include "platform/report/ReportLayouts.inc"
-#undef MEDIVANE_REPORT_LAYOUT
 
 private:
     ReportLibrary();

@@ -78,6 +78,8 @@ void ReportObject::SetBottomMargin(int twips) { state()->bottomMargin = std::max
 
 RenderedReport ReportObject::render() const { return renderReport(*state()); }
 
+RenderedReport ReportObject::renderInBackground() const { return renderReportInBackground(*state()); }
+
 namespace {
 
 PrinterChooser& chooser() {

@@ -105,6 +105,8 @@ public:
 
     // Lays the report out into pages (throws ReportError).
     RenderedReport render() const;
+    // Starts laying it out in the background (renderReportInBackground).
+    RenderedReport renderInBackground() const;
     // The text of every page (RenderedReport::text).
     QString text() const { return render().text(); }
     // Writes the report to a PDF file; false when the file cannot be written.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Make.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,7 +36,7 @@ public:
     void setReport(const RenderedReport* report, double scale) {
         report_ = report;
         scale_ = scale;
-        const int pages = report_ ? report_->pageCount() : 0;
+        const int pages = report_ ? report_->pagesReady() : 0;
         const QSize page = pagePixels();
         setFixedSize(page.width() + 2 * kGap, pages * (page.height() + kGap) + kGap);
         update();
@@ -56,7 +58,7 @@ protected:
         const QSize page = pagePixels();
         const int stride = page.height() + kGap;
         const int first = std::max(0, (event->rect().top() - kGap) / stride);
-        const int last = std::min(report_->pageCount() - 1, (event->rect().bottom() - kGap) / stride);
+        const int last = std::min(report_->pagesReady() - 1, (event->rect().bottom() - kGap) / stride);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         for (int i = first; i <= last; ++i) {
@@ -97,8 +99,7 @@ QToolButton* makeButton(QWidget* parent, const char* name, const QString& text, 
 
 ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CRViewer"));
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ViewerBar"));
+    auto* bar = ui::make<QWidget>(this, "ViewerBar");
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
@@ -106,16 +107,14 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
                                QStringLiteral("First Page"));
     cmd_PreviousPage = makeButton(bar, "cmd_PreviousPage", QString(), QStyle::SP_MediaSeekBackward,
                                   QStringLiteral("Previous Page"));
-    lbl_Page = new QLabel(bar);
-    lbl_Page->setObjectName(QStringLiteral("lbl_Page"));
+    lbl_Page = ui::make<QLabel>(bar, "lbl_Page");
     lbl_Page->setMinimumWidth(110);
     lbl_Page->setAlignment(Qt::AlignCenter);
     cmd_NextPage = makeButton(bar, "cmd_NextPage", QString(), QStyle::SP_MediaSeekForward,
                               QStringLiteral("Next Page"));
     cmd_LastPage = makeButton(bar, "cmd_LastPage", QString(), QStyle::SP_MediaSkipForward,
                               QStringLiteral("Last Page"));
-    cbo_Zoom = new QComboBox(bar);
-    cbo_Zoom->setObjectName(QStringLiteral("cbo_Zoom"));
+    cbo_Zoom = ui::make<QComboBox>(bar, "cbo_Zoom");
     cbo_Zoom->addItem(QStringLiteral("Page Width"), 1);
     cbo_Zoom->addItem(QStringLiteral("100%"), 100);
     cbo_Zoom->addItem(QStringLiteral("110%"), 110);
@@ -137,8 +136,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     row->addWidget(cmd_SaveAsPdf);
     row->addStretch(1);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("PreviewArea"));
+    scroll_ = ui::make<QScrollArea>(this, "PreviewArea");
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll_->setBackgroundRole(QPalette::Dark);
     canvas_ = new PageCanvas(scroll_);
@@ -154,11 +152,14 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     connect(cmd_FirstPage, &QToolButton::clicked, this, [this] { showPage(1); });
     connect(cmd_PreviousPage, &QToolButton::clicked, this, [this] { showPage(currentPage() - 1); });
     connect(cmd_NextPage, &QToolButton::clicked, this, [this] { showPage(currentPage() + 1); });
-    connect(cmd_LastPage, &QToolButton::clicked, this, [this] { showPage(pageCount()); });
+    connect(cmd_LastPage, &QToolButton::clicked, this, [this] { showPage(rendered_.pagesReady()); });
     connect(cbo_Zoom, &QComboBox::activated, this, [this](int index) { Zoom(cbo_Zoom->itemData(index).toInt()); });
     connect(cmd_Print, &QToolButton::clicked, this, [this] { printReport(); });
     connect(cmd_SaveAsPdf, &QToolButton::clicked, this, [this] { saveAsPdf(); });
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageLabel(); });
+    progress_ = new QTimer(this);
+    progress_->setInterval(150);
+    connect(progress_, &QTimer::timeout, this, &ReportViewer::followLayout);
     clear();
 }
 
@@ -167,6 +168,8 @@ ReportViewer::~ReportViewer() = default;
 void ReportViewer::SetReportSource(const ReportObject& report) { source_ = report; }
 
 void ReportViewer::clear() {
+    if (progress_)
+        progress_->stop();
     rendered_ = RenderedReport();
     canvas_->setReport(nullptr, 1);
     for (QWidget* w : {static_cast<QWidget*>(cmd_FirstPage), static_cast<QWidget*>(cmd_PreviousPage),
@@ -182,7 +185,14 @@ bool ReportViewer::ViewReport() {
         return false;
     }
     try {
-        rendered_ = source_.render();
+        // Laid out in the background: the first page shows as soon as it is ready, the others
+        // follow while the user reads it.
+        rendered_ = source_.renderInBackground();
+        rendered_.waitForPage(0);
+        // A short report is shown whole, as it comes; a long one from its first page.
+        rendered_.waitForCompletion(250);
+        if (rendered_.pagesReady() == 0 && !rendered_.error().isEmpty())
+            throw ReportError(rendered_.error());
     } catch (const ReportError& e) {
         clear();
         ui::msgCritical(e.message(), QString(), this);
@@ -198,7 +208,24 @@ bool ReportViewer::ViewReport() {
         w->setEnabled(true);
     applyZoom();
     showPage(1);
+    if (!rendered_.isComplete())
+        progress_->start();
     return true;
+}
+
+void ReportViewer::followLayout() {
+    // More pages are ready: the desk grows, the label counts them; at the end a failed layout
+    // is reported.
+    const bool complete = rendered_.isComplete();
+    if (complete)
+        progress_->stop();
+    const int page = currentPage();
+    canvas_->setReport(rendered_.pagesReady() ? &rendered_ : nullptr, scale());
+    if (page > 0)
+        showPage(page);
+    updatePageLabel();
+    if (complete && !rendered_.error().isEmpty())
+        ui::msgCritical(rendered_.error(), QString(), this);
 }
 
 void ReportViewer::Zoom(int zoom) {
@@ -215,7 +242,7 @@ void ReportViewer::Zoom(int zoom) {
 }
 
 double ReportViewer::scale() const {
-    if (rendered_.pageCount() == 0) return 1;
+    if (rendered_.pagesReady() == 0) return 1;
     if (zoom_ == 1) {
         const int width = scroll_->viewport()->width() - 2 * kGap - 1;
         return std::max(0.01, width / rendered_.pageSize().width());
@@ -226,13 +253,13 @@ double ReportViewer::scale() const {
 void ReportViewer::applyZoom() {
     // At page width the page always fits across; a horizontal bar would only take room.
     scroll_->setHorizontalScrollBarPolicy(zoom_ == 1 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    canvas_->setReport(rendered_.pageCount() ? &rendered_ : nullptr, scale());
+    canvas_->setReport(rendered_.pagesReady() ? &rendered_ : nullptr, scale());
     updatePageLabel();
 }
 
 void ReportViewer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (zoom_ == 1 && rendered_.pageCount()) {
+    if (zoom_ == 1 && rendered_.pagesReady()) {
         const int page = currentPage();
         applyZoom();
         showPage(page);
@@ -240,7 +267,7 @@ void ReportViewer::resizeEvent(QResizeEvent* event) {
 }
 
 int ReportViewer::currentPage() const {
-    const int pages = rendered_.pageCount();
+    const int pages = rendered_.pagesReady();
     if (pages == 0) return 0;
     const int stride = canvas_->pagePixels().height() + kGap;
     const int y = scroll_->verticalScrollBar()->value() + std::min(stride / 3, scroll_->viewport()->height() / 3);
@@ -248,7 +275,7 @@ int ReportViewer::currentPage() const {
 }
 
 void ReportViewer::showPage(int page) {
-    const int pages = rendered_.pageCount();
+    const int pages = rendered_.pagesReady();
     if (pages == 0) return;
     page = std::clamp(page, 1, pages);
     scroll_->verticalScrollBar()->setValue(canvas_->pageTop(page - 1) - kGap / 2);
@@ -256,9 +283,17 @@ void ReportViewer::showPage(int page) {
 }
 
 void ReportViewer::updatePageLabel() {
-    const int pages = rendered_.pageCount();
+    const int pages = rendered_.pagesReady();
     const int page = currentPage();
-    lbl_Page->setText(pages ? QStringLiteral("Page %1 of %2").arg(page).arg(pages) : QString());
+    if (!pages)
+        lbl_Page->setText(QString());
+    else if (rendered_.isComplete())
+        lbl_Page->setText(QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+    else
+        lbl_Page->setText(QStringLiteral("Page %1 of %2+ (%3%)")
+                              .arg(page)
+                              .arg(pages)
+                              .arg(qRound(rendered_.progress() * 100)));
     if (pages) {
         cmd_FirstPage->setEnabled(page > 1);
         cmd_PreviousPage->setEnabled(page > 1);

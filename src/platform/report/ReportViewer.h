@@ -7,6 +7,7 @@
 class QComboBox;
 class QLabel;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 
 namespace report {
@@ -31,6 +32,7 @@ public:
     void Zoom(int zoom);
     int zoom() const { return zoom_; }
 
+    // The pages of the report shown (waiting for its whole layout).
     int pageCount() const { return rendered_.pageCount(); }
     int currentPage() const; // 1-based; 0 when nothing is shown
     void showPage(int page);
@@ -56,6 +58,7 @@ protected:
 
 private:
     void applyZoom();
+    void followLayout();
     void updatePageLabel();
     void clear();
 
@@ -63,6 +66,7 @@ private:
     RenderedReport rendered_;
     int zoom_ = 100;
     QScrollArea* scroll_;
+    QTimer* progress_ = nullptr;
     PageCanvas* canvas_;
 };
 

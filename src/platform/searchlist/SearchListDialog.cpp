@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -120,13 +121,11 @@ SearchListDialog::SearchListDialog(const SearchListConfig& config, QWidget* pare
     setWindowTitle(config.caption);
     setFont(config.font);
 
-    txt_Search = new QLineEdit(this);
-    txt_Search->setObjectName(QStringLiteral("txt_Search"));
+    txt_Search = ui::make<QLineEdit>(this, "txt_Search");
     txt_Search->setClearButtonEnabled(true);
 
     model_ = new SearchListModel(this);
-    lst_Items = new QTableView(this);
-    lst_Items->setObjectName(QStringLiteral("lst_Items"));
+    lst_Items = ui::make<QTableView>(this, "lst_Items");
     lst_Items->setModel(model_);
     lst_Items->setSelectionBehavior(QAbstractItemView::SelectRows);
     lst_Items->setSelectionMode(QAbstractItemView::SingleSelection);

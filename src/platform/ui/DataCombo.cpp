@@ -52,6 +52,15 @@ QString DataCombo::BoundText() const {
     const QVariant v = itemData(currentIndex());
     if (v.isNull())
         return {};
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    default:
+        break;
+    }
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (ok && d == static_cast<double>(static_cast<qint64>(d)))
@@ -59,18 +68,32 @@ QString DataCombo::BoundText() const {
     return v.toString();
 }
 
+namespace {
+
+// Keys compare as whole numbers (exactly, beyond 2^53 too), other numbers as numbers, the rest
+// as text without regard to case.
+bool sameBoundValue(const QVariant& v, const QString& wanted) {
+    bool okA = false;
+    bool okB = false;
+    const qint64 ia = v.toLongLong(&okA);
+    const qint64 ib = wanted.toLongLong(&okB);
+    if (okA && okB)
+        return ia == ib;
+    const double a = v.toDouble(&okA);
+    const double b = wanted.toDouble(&okB);
+    if (okA && okB)
+        return a == b;
+    return v.toString().compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 void DataCombo::setBoundText(const QString& value) {
     const QString wanted = value.trimmed();
     int found = -1;
     if (!wanted.isEmpty()) {
         for (int i = 0; i < count(); ++i) {
-            const QVariant v = itemData(i);
-            bool okA = false;
-            bool okB = false;
-            const double a = v.toDouble(&okA);
-            const double b = wanted.toDouble(&okB);
-            if ((okA && okB && a == b) ||
-                v.toString().compare(wanted, Qt::CaseInsensitive) == 0) {
+            if (sameBoundValue(itemData(i), wanted)) {
                 found = i;
                 break;
             }

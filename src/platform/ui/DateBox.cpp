@@ -1,6 +1,9 @@
 #include "platform/ui/DateBox.h"
 
+#include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QTimer>
 
 namespace ui {
 
@@ -9,6 +12,48 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     setCalendarPopup(true);
     setDate(QDate::currentDate());
+}
+
+NullableDateBox::NullableDateBox(QWidget* parent) : DateBox(parent) {
+    // The earliest date a date box holds stands for "no date".
+    setMinimumDate(QDate(1752, 9, 14));
+    setSpecialValueText(QStringLiteral(" "));
+    setToolTip(QStringLiteral("Delete empties the date."));
+    connect(this, &QDateEdit::dateChanged, this, [this] { Q_EMIT valueChanged(); });
+}
+
+void NullableDateBox::setNullable(bool nullable) {
+    nullable_ = nullable;
+    setSpecialValueText(nullable ? QStringLiteral(" ") : QString());
+    setToolTip(nullable ? QStringLiteral("Delete empties the date.") : QString());
+}
+
+void NullableDateBox::setValue(const QDate& value) {
+    if (value.isValid())
+        setDate(value);
+    else if (nullable_)
+        setDate(minimumDate());
+}
+
+void NullableDateBox::keyPressEvent(QKeyEvent* event) {
+    if (nullable_ && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        setEmpty();
+        event->accept();
+        return;
+    }
+    DateBox::keyPressEvent(event);
+}
+
+void NullableDateBox::mousePressEvent(QMouseEvent* event) {
+    DateBox::mousePressEvent(event);
+    // An empty box opens its calendar at the working month, not at the empty marker.
+    if (isEmpty() && calendarWidget()) {
+        const QDate month = opening_.isValid() ? opening_ : QDate::currentDate();
+        QTimer::singleShot(0, this, [this, month] {
+            if (isEmpty() && calendarWidget())
+                calendarWidget()->setCurrentPage(month.year(), month.month());
+        });
+    }
 }
 
 QString formatDate(const QDate& date) {

@@ -12,6 +12,38 @@ public:
     explicit DateBox(QWidget* parent = nullptr);
 };
 
+// A date box that may also be empty (no date): it then shows a blank. Delete or Backspace empties
+// it while it may be empty; choosing or typing a date fills it again. An empty box opens its
+// calendar on the month of `openingDate`.
+class NullableDateBox : public DateBox {
+    Q_OBJECT
+public:
+    explicit NullableDateBox(QWidget* parent = nullptr);
+
+    // Whether the user (and setValue) may leave the box empty; on by default.
+    void setNullable(bool nullable);
+    bool isNullable() const { return nullable_; }
+    bool isEmpty() const { return nullable_ && date() == minimumDate(); }
+    // The date shown; a null date when the box is empty.
+    QDate value() const { return isEmpty() ? QDate() : date(); }
+    // A null date empties the box (when it may be empty).
+    void setValue(const QDate& value);
+    void setEmpty() { setValue(QDate()); }
+    void setOpeningDate(const QDate& date) { opening_ = date; }
+
+Q_SIGNALS:
+    // The date changed, or the box was emptied or filled.
+    void valueChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool nullable_ = true;
+    QDate opening_;
+};
+
 // "05-Jan-2025": the system's way of showing a date.
 QString formatDate(const QDate& date);
 

@@ -1,0 +1,309 @@
+#include "frame/FieldTable.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/login/LoginManager.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSysInfo>
+
+#include <cmath>
+
+namespace frame {
+
+namespace {
+
+QString widgetText(const QWidget* w) {
+    if (const auto* box = qobject_cast<const QLineEdit*>(w))
+        return box->text();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+        return memo->toPlainText();
+    if (const auto* list = qobject_cast<const QComboBox*>(w))
+        return list->currentText();
+    return {};
+}
+
+void setWidgetText(QWidget* w, const QString& text) {
+    if (auto* box = qobject_cast<QLineEdit*>(w))
+        box->setText(text);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        memo->setPlainText(text);
+    else if (auto* list = qobject_cast<QComboBox*>(w))
+        list->setCurrentIndex(list->findText(text));
+}
+
+// An amount as the boxes show it: 2 decimals, or the 4 it is stored with when it has them.
+QString amountText(double v) {
+    if (db::roundHalfEven(v, 2) == v)
+        return QString::number(v, 'f', 2);
+    QString t = QString::number(db::roundHalfEven(v, 4), 'f', 4);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    return t;
+}
+
+// A stored number without a needless fraction ("12", "2.5").
+QString numberText(const QVariant& v) {
+    bool ok = false;
+    const qint64 whole = v.toLongLong(&ok);
+    if (ok)
+        return QString::number(whole);
+    return QString::number(v.toDouble(), 'g', 15);
+}
+
+QVariant boundValue(const ui::DataCombo* combo) {
+    if (!combo->hasChoice())
+        return QVariant(QMetaType(QMetaType::LongLong));
+    const QString bound = combo->BoundText();
+    bool ok = false;
+    const qint64 key = bound.toLongLong(&ok);
+    return ok ? QVariant(key) : QVariant(bound);
+}
+
+// Written by the insert (codes too) or by the update (never a code).
+bool written(const Field& f, bool insert) { return !f.showOnly && (insert || !f.code); }
+
+} // namespace
+
+QString cleanText(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    t.remove(QLatin1Char('\n'));
+    return t.trimmed();
+}
+
+const Field* FieldTable::fieldOf(const QWidget* widget) const {
+    for (const Field& f : fields_)
+        if (f.widget == widget)
+            return &f;
+    return nullptr;
+}
+
+QVariant FieldTable::value(const Field& f) {
+    switch (f.kind) {
+    case FieldKind::Text:
+        return widgetText(f.widget);
+    case FieldKind::CleanText:
+        return cleanText(widgetText(f.widget));
+    case FieldKind::Number:
+    case FieldKind::Amount: {
+        if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(f.widget))
+            return QVariant(spin->text().toDouble());
+        const QString t = widgetText(f.widget).trimmed();
+        bool ok = false;
+        const qint64 whole = t.toLongLong(&ok);
+        if (ok && f.kind == FieldKind::Number)
+            return whole;
+        return t.toDouble();
+    }
+    case FieldKind::Date:
+        if (const auto* nullable = qobject_cast<const ui::NullableDateBox*>(f.widget))
+            return nullable->isEmpty() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(nullable->date());
+        return qobject_cast<const QDateTimeEdit*>(f.widget)->date();
+    case FieldKind::DateTime:
+        return qobject_cast<const QDateTimeEdit*>(f.widget)->dateTime();
+    case FieldKind::Flag:
+        return qobject_cast<const QCheckBox*>(f.widget)->isChecked() ? 1 : 0;
+    case FieldKind::Lookup:
+        return boundValue(qobject_cast<const ui::DataCombo*>(f.widget));
+    case FieldKind::ListIndex:
+        return qMax(0, qobject_cast<const QComboBox*>(f.widget)->currentIndex());
+    }
+    return {};
+}
+
+void FieldTable::setValue(const Field& f, const QVariant& v) {
+    switch (f.kind) {
+    case FieldKind::Text:
+    case FieldKind::CleanText:
+        setWidgetText(f.widget, v.isNull() ? QString() : v.toString());
+        return;
+    case FieldKind::Number:
+        setWidgetText(f.widget, v.isNull() ? QString() : numberText(v));
+        return;
+    case FieldKind::Amount:
+        setWidgetText(f.widget, v.isNull() ? QString() : amountText(v.toDouble()));
+        return;
+    case FieldKind::Date:
+        if (auto* nullable = qobject_cast<ui::NullableDateBox*>(f.widget))
+            nullable->setValue(db::toDate(v));
+        else
+            qobject_cast<QDateTimeEdit*>(f.widget)->setDate(v.isNull() ? QDate::currentDate() : db::toDate(v));
+        return;
+    case FieldKind::DateTime:
+        qobject_cast<QDateTimeEdit*>(f.widget)->setDateTime(v.isNull() ? QDateTime::currentDateTime()
+                                                                        : db::toDateTime(v));
+        return;
+    case FieldKind::Flag:
+        qobject_cast<QCheckBox*>(f.widget)->setChecked(!v.isNull() && v.toLongLong() == 1);
+        return;
+    case FieldKind::Lookup: {
+        auto* combo = qobject_cast<ui::DataCombo*>(f.widget);
+        if (v.isNull())
+            combo->clearChoice();
+        else
+            combo->setBoundText(v.metaType().id() == QMetaType::QString ? v.toString() : numberText(v));
+        return;
+    }
+    case FieldKind::ListIndex: {
+        auto* list = qobject_cast<QComboBox*>(f.widget);
+        const qint64 i = v.isNull() ? 0 : v.toLongLong();
+        list->setCurrentIndex(i >= 0 && i < list->count() ? static_cast<int>(i) : (list->count() > 0 ? 0 : -1));
+        return;
+    }
+    }
+}
+
+bool FieldTable::isEmpty(const Field& f) {
+    switch (f.kind) {
+    case FieldKind::Lookup:
+        return !qobject_cast<const ui::DataCombo*>(f.widget)->hasChoice();
+    case FieldKind::ListIndex:
+        return qobject_cast<const QComboBox*>(f.widget)->currentIndex() < 0;
+    case FieldKind::Date:
+        if (const auto* nullable = qobject_cast<const ui::NullableDateBox*>(f.widget))
+            return nullable->isEmpty();
+        return false;
+    case FieldKind::DateTime:
+    case FieldKind::Flag:
+        return false;
+    default:
+        return cleanText(widgetText(f.widget)).isEmpty();
+    }
+}
+
+void FieldTable::show(const db::RecordSet& record) const {
+    for (const Field& f : fields_)
+        if (record.hasField(f.column))
+            setValue(f, record.value(f.column));
+}
+
+void FieldTable::clear() const {
+    for (const Field& f : fields_) {
+        switch (f.kind) {
+        case FieldKind::Flag:
+            qobject_cast<QCheckBox*>(f.widget)->setChecked(false);
+            break;
+        case FieldKind::Lookup:
+            qobject_cast<ui::DataCombo*>(f.widget)->clearChoice();
+            break;
+        case FieldKind::ListIndex:
+            setValue(f, 0);
+            break;
+        case FieldKind::Date:
+        case FieldKind::DateTime:
+            setValue(f, QVariant());
+            break;
+        default:
+            setWidgetText(f.widget, QString());
+            break;
+        }
+    }
+}
+
+void FieldTable::enable(bool enabled) const {
+    for (const Field& f : fields_)
+        f.widget->setEnabled(enabled && !f.showOnly && !f.code);
+}
+
+bool FieldTable::checkRequired() const {
+    for (const Field& f : fields_) {
+        if (f.required.isEmpty() || !isEmpty(f))
+            continue;
+        ui::msgInformation(f.required, f.title);
+        if (f.widget->isEnabled())
+            f.widget->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool FieldTable::checkUnique(db::Connection& c, const QString& table, const QString& keyColumn, qint64 exceptKey,
+                             const QString& title) const {
+    for (const Field& f : fields_) {
+        if (f.unique.isEmpty())
+            continue;
+        db::Statement q(QStringLiteral("Select Count(*) as RecCount From %1 Where ").arg(table));
+        if (exceptKey > 0)
+            q.add(keyColumn + QStringLiteral(" <> ? AND "), {exceptKey});
+        q.add(f.column + QStringLiteral(" = ?"), {value(f)});
+        if (c.scalar(q.sql, q.params, 0).toInt() == 0)
+            continue;
+        ui::msgInformation(f.unique, title);
+        if (f.widget->isEnabled())
+            f.widget->setFocus();
+        return false;
+    }
+    return true;
+}
+
+db::Statement FieldTable::insertStatement(const QString& table, const AuditColumns& audit,
+                                          const db::Connection& c, const QList<ColumnValue>& extra) const {
+    QStringList columns;
+    QStringList marks;
+    db::Statement s;
+    for (const Field& f : fields_) {
+        if (!written(f, true))
+            continue;
+        columns << f.column;
+        marks << QStringLiteral("?");
+        s.params << value(f);
+    }
+    for (const ColumnValue& e : extra) {
+        columns << e.column;
+        marks << QStringLiteral("?");
+        s.params << e.value;
+    }
+    for (const AuditValue& a : auditValues(audit, true, c)) {
+        columns << a.column;
+        marks << a.expression;
+        s.params += a.values;
+    }
+    s.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    return s;
+}
+
+db::Statement FieldTable::updateStatement(const QString& table, const QString& keyColumn, qint64 key,
+                                          const AuditColumns& audit, const db::Connection& c) const {
+    QStringList sets;
+    db::Statement s;
+    for (const Field& f : fields_) {
+        if (!written(f, false))
+            continue;
+        sets << f.column + QStringLiteral(" = ?");
+        s.params << value(f);
+    }
+    for (const AuditValue& a : auditValues(audit, false, c)) {
+        sets << a.column + QStringLiteral(" = ") + a.expression;
+        s.params += a.values;
+    }
+    s.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), keyColumn);
+    s.params << key;
+    return s;
+}
+
+QList<AuditValue> auditValues(const AuditColumns& audit, bool insert, const db::Connection& c) {
+    QList<AuditValue> out;
+    const QString& user = insert ? audit.insertUser : audit.updateUser;
+    const QString& time = insert ? audit.insertTime : audit.updateTime;
+    const QString& host = insert ? audit.insertHost : audit.updateHost;
+    if (!user.isEmpty())
+        out.push_back({user, QStringLiteral("?"), {login::LoginManager::instance().UserCode()}});
+    if (!time.isEmpty())
+        out.push_back({time, db::Dialect(c).currentDateTime(), {}});
+    if (!host.isEmpty())
+        out.push_back({host, QStringLiteral("?"), {QSysInfo::machineHostName()}});
+    return out;
+}
+
+} // namespace frame

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/db/Statement.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+namespace db {
+class Connection;
+class RecordSet;
+} // namespace db
+
+namespace frame {
+
+// How a field's widget holds its column's value.
+enum class FieldKind {
+    Text,      // a text box (or a plain list's text), stored as typed
+    CleanText, // the same, trimmed and with every line break removed
+    Number,    // a numeric box, stored as a number (0 when empty)
+    Amount,    // a numeric box of money, shown with 2 decimals (4 when stored so)
+    Date,      // a date box; a nullable one stores NULL when empty
+    DateTime,  // a date-and-time box
+    Flag,      // a check box, stored 1 / 0
+    Lookup,    // a look-up combo, stored as its bound value, NULL without a choice
+    ListIndex, // a fixed list, stored as the position chosen (0 when none)
+};
+
+// One entry field of a data window: the column it shows and writes, its widget and kind, and the
+// refusals of the save check. Listed once, the field is shown, cleared, enabled, checked and
+// written by the window's pattern.
+struct Field {
+    Field(QString column, QWidget* widget, FieldKind kind = FieldKind::CleanText, QString required = {},
+          QString unique = {}, QString title = QStringLiteral("Save Validation"), bool showOnly = false,
+          bool code = false)
+        : column(std::move(column)), widget(widget), kind(kind), required(std::move(required)),
+          unique(std::move(unique)), title(std::move(title)), showOnly(showOnly), code(code) {}
+
+    QString column;
+    QWidget* widget = nullptr;
+    FieldKind kind = FieldKind::CleanText;
+    // The refusal when the field is empty (a combo: without a choice); empty: optional.
+    QString required;
+    // The refusal when another record holds the same value; empty: the value may repeat.
+    QString unique;
+    // The title of the `required` refusal.
+    QString title = QStringLiteral("Save Validation");
+    // Shown and cleared, never entered or written (a flag the database keeps itself).
+    bool showOnly = false;
+    // A numeric code: shown, never entered, the highest code of the table + 1 on New, written by
+    // the insert only.
+    bool code = false;
+};
+
+// A column an insert writes besides the fields (a document's number and session).
+struct ColumnValue {
+    QString column;
+    QVariant value;
+};
+
+// The audit columns a window's table keeps: who wrote a row, when and on which workstation, on
+// insert and on update. Empty names are not written.
+struct AuditColumns {
+    QString insertUser;
+    QString insertTime;
+    QString insertHost;
+    QString updateUser;
+    QString updateTime;
+    QString updateHost;
+};
+
+// The entry fields of a window, in the window's order (the order of the save check).
+class FieldTable {
+public:
+    FieldTable() = default;
+    explicit FieldTable(QList<Field> fields) : fields_(std::move(fields)) {}
+    void append(const QList<Field>& fields) { fields_ += fields; }
+
+    const QList<Field>& fields() const { return fields_; }
+    bool isEmpty() const { return fields_.isEmpty(); }
+    // The field of a widget; nullptr when the table has none.
+    const Field* fieldOf(const QWidget* widget) const;
+
+    // Each field from its column of the record: a Null text gives an empty box, a Null key
+    // leaves its combo without a choice, a Null date a nullable box empty.
+    void show(const db::RecordSet& record) const;
+    void clear() const;
+    // Enables the fields that are entered (never a show-only field or a code).
+    void enable(bool enabled) const;
+
+    // The first field left empty that must not be: its message under its title, the focus on
+    // it (when enabled); false. True when every required field is filled.
+    bool checkRequired() const;
+    // The first unique field whose value another record of `table` holds (every record but
+    // `exceptKey` when it is above 0): its message under `title`, the focus; false.
+    bool checkUnique(db::Connection& c, const QString& table, const QString& keyColumn, qint64 exceptKey,
+                     const QString& title) const;
+
+    // The value a field stores, as it is bound.
+    static QVariant value(const Field& field);
+    // Puts a stored value into a field's widget.
+    static void setValue(const Field& field, const QVariant& value);
+    // Whether a field holds nothing (empty text, no choice, empty date).
+    static bool isEmpty(const Field& field);
+
+    // INSERT INTO table (written columns, `extra`, audit columns) VALUES (...), the codes
+    // included.
+    db::Statement insertStatement(const QString& table, const AuditColumns& audit, const db::Connection& c,
+                                  const QList<ColumnValue>& extra = {}) const;
+    // UPDATE table SET written columns, audit columns WHERE key = ?.
+    db::Statement updateStatement(const QString& table, const QString& keyColumn, qint64 key,
+                                  const AuditColumns& audit, const db::Connection& c) const;
+
+private:
+    QList<Field> fields_;
+};
+
+// The audit columns and their values (the user's code, the server's time, this workstation's
+// name) for an insert or an update, as "column = value" pieces: the column names, and for each
+// an SQL expression with its bound values.
+struct AuditValue {
+    QString column;
+    QString expression; // "?" or the engine's current time
+    QVariantList values;
+};
+QList<AuditValue> auditValues(const AuditColumns& audit, bool insert, const db::Connection& c);
+
+// Cleaned typed text: trimmed, every line break removed.
+QString cleanText(const QString& text);
+
+} // namespace frame

@@ -1,0 +1,86 @@
+#include "platform/ui/CodeComboPair.h"
+
+#include "platform/ui/DataCombo.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ui {
+
+namespace {
+const char* const kPairProperty = "codeComboPair";
+}
+
+CodeComboPair* CodeComboPair::pair(QLineEdit* box, DataCombo* combo, CodePairRules rules) {
+    return new CodeComboPair(box, combo, std::move(rules));
+}
+
+CodeComboPair* CodeComboPair::of(const QLineEdit* box) {
+    return box ? qobject_cast<CodeComboPair*>(box->property(kPairProperty).value<QObject*>()) : nullptr;
+}
+
+CodeComboPair::CodeComboPair(QLineEdit* box, DataCombo* combo, CodePairRules rules)
+    : QObject(box), box_(box), combo_(combo), rules_(std::move(rules)) {
+    box->setProperty(kPairProperty, QVariant::fromValue<QObject*>(this));
+    connect(combo, &DataCombo::choiceChanged, this, &CodeComboPair::comboChanged);
+    connect(box, &QLineEdit::textChanged, this, &CodeComboPair::boxChanged);
+    if (rules_.enterTarget)
+        box->installEventFilter(this);
+}
+
+void CodeComboPair::run(const std::function<void()>& work) const {
+    if (rules_.guard)
+        rules_.guard(work);
+    else
+        work();
+}
+
+void CodeComboPair::comboChanged() {
+    // A choice the box itself just made leaves what the user typed alone.
+    if (syncing_ || box_->hasFocus() || (!rules_.followEveryChoice && !combo_->hasFocus()))
+        return;
+    run([this] {
+        QString code;
+        if (combo_->hasChoice())
+            code = rules_.codeOfChoice ? rules_.codeOfChoice(combo_) : combo_->BoundText();
+        box_->setText(code);
+    });
+}
+
+void CodeComboPair::boxChanged(const QString& text) {
+    if (!box_->hasFocus())
+        return;
+    syncing_ = true;
+    const QString code = text.trimmed();
+    if (code.isEmpty()) {
+        combo_->clearChoice();
+    } else {
+        run([&] {
+            const QString key = rules_.keyOfCode ? rules_.keyOfCode(code) : code;
+            combo_->setBoundText(key);
+            if (key.isEmpty() || combo_->BoundText() != key)
+                combo_->clearChoice();
+        });
+    }
+    syncing_ = false;
+}
+
+void CodeComboPair::enter(QWidget* target) {
+    if (combo_->hasChoice() && target)
+        target->setFocus(Qt::TabFocusReason);
+    else
+        combo_->setFocus(Qt::TabFocusReason);
+}
+
+bool CodeComboPair::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == box_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            enter(rules_.enterTarget);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ui
