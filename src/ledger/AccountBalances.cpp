@@ -40,8 +40,8 @@ void addSpans(QList<SpanUse>* uses, const MonthsAndLines& range, bool forOpening
 
 } // namespace
 
-SqlPart AccountBalancesSql(const BalancePeriod& period) {
-    SqlPart out;
+db::Statement AccountBalancesSql(const BalancePeriod& period) {
+    db::Statement out;
     QVariantList& params = out.params;
     const bool oneSession = period.sessionId > 0;
     const bool oneUnit = period.businessUnitId > 0;
@@ -140,7 +140,7 @@ SqlPart AccountBalancesSql(const BalancePeriod& period) {
 }
 
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
-    const SqlPart balances = AccountBalancesSql(options.period);
+    const db::Statement balances = AccountBalancesSql(options.period);
     const QString opening = QStringLiteral("COALESCE(b.OpeningBalance, 0)");
     const QString debit = QStringLiteral("COALESCE(b.VouchersDebit, 0)");
     const QString credit = QStringLiteral("COALESCE(b.VoucherCredit, 0)");

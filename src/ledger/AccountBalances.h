@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Statement.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -28,18 +30,12 @@ struct BalancePeriod {
     qint64 businessUnitId = 0;
 };
 
-// An SQL text and the values of its placeholders, in order.
-struct SqlPart {
-    QString sql;
-    QVariantList params;
-};
-
 // A derived table (to be put in parentheses with an alias) with one row per account that has
 // an opening row or a line in what the period covers: AccountNo; OpeningBalance, the opening
 // row of the session plus the debits less the credits dated before `from` (debit positive);
 // VouchersDebit and VoucherCredit, the debits and the credits dated from `from` to `to`.
 // Accounts without a row have 0 in all three.
-SqlPart AccountBalancesSql(const BalancePeriod& period);
+db::Statement AccountBalancesSql(const BalancePeriod& period);
 
 struct TrialBalanceOptions {
     BalancePeriod period;

@@ -408,8 +408,13 @@ bool restoreDatabase(Connection& connection, const QString& filePath, QString* e
         return false;
     }
     try {
-        return connection.engine() == Engine::SQLite ? restoreSqlite(connection, filePath, error)
-                                                     : restorePostgres(connection, filePath, error);
+        const bool restored = connection.engine() == Engine::SQLite
+                                  ? restoreSqlite(connection, filePath, error)
+                                  : restorePostgres(connection, filePath, error);
+        // The statements prepared so far were made for the tables the restore replaced.
+        if (restored)
+            connection.clearPreparedStatements();
+        return restored;
     } catch (const DbError& e) {
         *error = e.message();
         return false;
