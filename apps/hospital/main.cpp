@@ -1,6 +1,7 @@
 #include "frame/Main.h"
 #include "ledger/Registration.h"
 #include "setup/Registration.h"
+#include "staff/Registration.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     // Each subsystem registers the windows that the menu and toolbar open.
     ledger::registerWindows();
     setup::registerWindows();
+    staff::registerWindows();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();

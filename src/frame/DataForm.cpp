@@ -226,7 +226,7 @@ void DataForm::SetFieldState(int state) {
         enableFields(state == FieldsEntry);
         break;
     case FieldsClear:
-        fields_.clear();
+        fields_.clear(keptOnClear_);
         clearRecord();
         break;
     }
@@ -328,6 +328,8 @@ void DataForm::Edit() {
         ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.noRecordTitle);
         return;
     }
+    if (refuseEdit())
+        return;
     const Question& q = options_.editQuestion;
     if (!ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
         return;
@@ -339,7 +341,7 @@ void DataForm::Edit() {
 }
 
 bool DataForm::layerSaveCheck() {
-    if (!fields_.checkRequired() || !validate())
+    if (!validateFirst() || !fields_.checkRequired() || !validate())
         return false;
     return fields_.checkUnique(db::current(), options_.tableName, options_.keyColumn,
                                mode_ == ModeNew ? 0 : nav_.currentKey, options_.duplicateTitle);

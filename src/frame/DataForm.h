@@ -131,6 +131,9 @@ protected:
     void setFieldsFrame(QWidget* frame) { fieldsFrame_ = frame; }
     // Enter in `field` sends the focus to `target` (when enabled) instead of the next tab stop.
     void setEnterTarget(QWidget* field, QWidget* target);
+    // Fields that clearing leaves as they are, so that New (and a record shown without a value)
+    // carries their values over: a parent chosen, a designation.
+    void setKeptOnClear(const QList<QWidget*>& fields) { keptOnClear_ = fields; }
 
     // ---- what a window gives (all optional but the table and key) ----
     // The base statement of the navigation; default: every column of the table.
@@ -140,6 +143,8 @@ protected:
     virtual void showRecord(const db::RecordSet& record) { Q_UNUSED(record); }
     virtual void clearRecord() {}
     virtual void enableFields(bool enabled) { Q_UNUSED(enabled); }
+    // The window's own save checks that come before the required fields (message, focus, false).
+    virtual bool validateFirst() { return true; }
     // The window's own save checks, after the required fields (message, focus, false).
     virtual bool validate() { return true; }
     // The first field the focus goes to on New and Edit; default: the first entry field.
@@ -151,6 +156,8 @@ protected:
     virtual void deleteRecord(db::Connection& c, qint64 key);
     // The window's own delete checks; true (after its message) refuses the delete.
     virtual bool refuseDelete(qint64 key) { Q_UNUSED(key); return false; }
+    // The window's own edit check, before the question; true (after its message) refuses it.
+    virtual bool refuseEdit() { return false; }
     // A window with a search button opens its search window here; the answer is taken on the
     // next activation.
     virtual void openSearch() {}
@@ -214,4 +221,5 @@ private:
     int rightFlags_ = 0;
     NavigationState nav_;
     QWidget* fieldsFrame_ = nullptr;
+    QList<QWidget*> keptOnClear_;
 };

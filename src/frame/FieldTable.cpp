@@ -54,6 +54,14 @@ QString amountText(double v) {
 // A stored number without a needless fraction ("12", "2.5").
 QString numberText(const QVariant& v) {
     bool ok = false;
+    const int type = v.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        // A double converts to a whole number by rounding: 2.5 must not show as 3.
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 9.0e15)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 15);
+    }
     const qint64 whole = v.toLongLong(&ok);
     if (ok)
         return QString::number(whole);
@@ -81,6 +89,14 @@ QString cleanText(const QString& text) {
     return t.trimmed();
 }
 
+QString joinedText(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.trimmed();
+}
+
 const Field* FieldTable::fieldOf(const QWidget* widget) const {
     for (const Field& f : fields_)
         if (f.widget == widget)
@@ -94,6 +110,17 @@ QVariant FieldTable::value(const Field& f) {
         return widgetText(f.widget);
     case FieldKind::CleanText:
         return cleanText(widgetText(f.widget));
+    case FieldKind::JoinedText:
+        return joinedText(widgetText(f.widget));
+    case FieldKind::OptionalNumber: {
+        const QString t = widgetText(f.widget).trimmed();
+        bool ok = false;
+        const qint64 whole = t.toLongLong(&ok);
+        if (ok)
+            return whole == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(whole);
+        const double d = t.toDouble();
+        return d == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(d);
+    }
     case FieldKind::Number:
     case FieldKind::Amount: {
         if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(f.widget))
@@ -125,9 +152,11 @@ void FieldTable::setValue(const Field& f, const QVariant& v) {
     switch (f.kind) {
     case FieldKind::Text:
     case FieldKind::CleanText:
+    case FieldKind::JoinedText:
         setWidgetText(f.widget, v.isNull() ? QString() : v.toString());
         return;
     case FieldKind::Number:
+    case FieldKind::OptionalNumber:
         setWidgetText(f.widget, v.isNull() ? QString() : numberText(v));
         return;
     case FieldKind::Amount:
@@ -187,8 +216,10 @@ void FieldTable::show(const db::RecordSet& record) const {
             setValue(f, record.value(f.column));
 }
 
-void FieldTable::clear() const {
+void FieldTable::clear(const QList<QWidget*>& kept) const {
     for (const Field& f : fields_) {
+        if (kept.contains(f.widget))
+            continue;
         switch (f.kind) {
         case FieldKind::Flag:
             qobject_cast<QCheckBox*>(f.widget)->setChecked(false);

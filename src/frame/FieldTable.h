@@ -19,7 +19,9 @@ namespace frame {
 enum class FieldKind {
     Text,      // a text box (or a plain list's text), stored as typed
     CleanText, // the same, trimmed and with every line break removed
+    JoinedText, // the same, trimmed, every line break becoming one blank (addresses, remarks)
     Number,    // a numeric box, stored as a number (0 when empty)
+    OptionalNumber, // a numeric box, stored as a number; NULL when empty or 0 (an optional account)
     Amount,    // a numeric box of money, shown with 2 decimals (4 when stored so)
     Date,      // a date box; a nullable one stores NULL when empty
     DateTime,  // a date-and-time box
@@ -86,7 +88,8 @@ public:
     // Each field from its column of the record: a Null text gives an empty box, a Null key
     // leaves its combo without a choice, a Null date a nullable box empty.
     void show(const db::RecordSet& record) const;
-    void clear() const;
+    // Clears every field but those in `kept` (boxes whose value a window carries over).
+    void clear(const QList<QWidget*>& kept = {}) const;
     // Enables the fields that are entered (never a show-only field or a code).
     void enable(bool enabled) const;
 
@@ -129,5 +132,7 @@ QList<AuditValue> auditValues(const AuditColumns& audit, bool insert, const db::
 
 // Cleaned typed text: trimmed, every line break removed.
 QString cleanText(const QString& text);
+// Typed text on one line: trimmed, every line break (CR LF, LF or CR) becoming one blank.
+QString joinedText(const QString& text);
 
 } // namespace frame

@@ -17,11 +17,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace {
-
-
-} // namespace
-
 DataForm::Options MasterDataForm::coreOptions(const Options& m) {
     DataForm::Options o;
     static_cast<Table&>(o) = m;
@@ -33,8 +28,8 @@ DataForm::Options MasterDataForm::coreOptions(const Options& m) {
     o.noRecordTitle = m.outOfBoundTitle;
     o.editQuestion = {QStringLiteral("Are you sure you want to Edit this Record..."),
                       QStringLiteral("Edit Confirmation"), ui::MessageIcon::Information, ui::MessageAnswer::Yes};
-    o.cancelQuestion = {m.cancelQuestion, m.cancelTitle, ui::MessageIcon::Critical, ui::MessageAnswer::Yes};
-    o.cancelShowsNewest = true;
+    o.cancelQuestion = {m.cancelQuestion, m.cancelTitle, m.cancelIcon, m.cancelPreset};
+    o.cancelShowsNewest = m.cancelShowsNewest;
     o.duplicateTitle = m.duplicateTitle;
     o.openEntryTitle = m.openEntryTitle;
     return o;
@@ -50,6 +45,7 @@ MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
     createButtons();
 
     auto* buttons = new QHBoxLayout();
+    buttonRow_ = buttons;
     for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
         if (b)
             buttons->addWidget(b);
@@ -121,6 +117,7 @@ void MasterDataForm::layerFields(int state) {
 void MasterDataForm::layerBrowsing() {
     fillList();
     selectCurrentListRow();
+    listFilled();
 }
 
 void MasterDataForm::layerRecordShown() { selectCurrentListRow(); }
@@ -135,8 +132,14 @@ void MasterDataForm::fillList() {
         for (int c = 0; c < master_.list.size() && c < grd_List->cols(); ++c) {
             const QVariant v = rows.value(c);
             QString text;
-            if (!v.isNull())
-                text = master_.list[c].kind == frame::FieldKind::Date ? ui::formatDate(db::toDate(v)) : v.toString();
+            if (v.isNull())
+                text = QString();
+            else if (master_.list[c].kind == frame::FieldKind::Date)
+                text = ui::formatDate(db::toDate(v));
+            else if (master_.list[c].kind == frame::FieldKind::Number)
+                text = QString::number(v.toDouble(), 'g', 15); // "1.5" on both engines, never "1.5000"
+            else
+                text = v.toString();
             grd_List->setTextMatrix(r, c, text);
         }
     }
@@ -148,8 +151,7 @@ void MasterDataForm::selectListRow(int row) {
     gridGuard_ = true;
     grd_List->setRow(row);
     grd_List->selectRow(row - 1);
-    if (QTableWidgetItem* it = grd_List->item(row - 1, 0))
-        grd_List->scrollToItem(it);
+    grd_List->scrollToRow(row);
     gridGuard_ = false;
 }
 

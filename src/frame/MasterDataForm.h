@@ -2,7 +2,10 @@
 
 #include "frame/DataForm.h"
 
+#include "platform/ui/MessageBox.h"
+
 class QFrame;
+class QHBoxLayout;
 
 namespace ui {
 class DataCombo;
@@ -29,7 +32,7 @@ public:
         QString caption;
         int width = 0;
         int align = 1;
-        frame::FieldKind kind = frame::FieldKind::Text; // Date: written dd-MMM-yyyy
+        frame::FieldKind kind = frame::FieldKind::Text; // Date: written dd-MMM-yyyy; Number: without trailing zeros
     };
 
     struct Options : Table {
@@ -43,6 +46,19 @@ public:
         QString parentColumn;
         QString cancelQuestion = QStringLiteral("Do you want to Cancel Current Operation");
         QString cancelTitle = QStringLiteral("Cancel Confirmation");
+        ui::MessageIcon cancelIcon = ui::MessageIcon::Critical;
+        ui::MessageAnswer cancelPreset = ui::MessageAnswer::Yes;
+        // A confirmed cancel shows the newest record, or (false) the one shown before.
+        bool cancelShowsNewest = true;
+        // Cancel asked as the document windows ask it ("Cancel the Current Voucher???", No the
+        // default), back to the record shown before.
+        void cancelAsDocument() {
+            cancelQuestion = QStringLiteral("Cancel the Current Voucher???");
+            cancelTitle = QStringLiteral("Voucher Cancellation");
+            cancelIcon = ui::MessageIcon::Question;
+            cancelPreset = ui::MessageAnswer::No;
+            cancelShowsNewest = false;
+        }
         // The titles of the pattern's own refusals: no record to edit or delete, a repeated
         // title or code, closing with an open entry. Empty for a window whose boxes have none.
         QString outOfBoundTitle = QStringLiteral("Out of Bound");
@@ -58,6 +74,10 @@ protected:
     void setCaption(const QString& caption);
     void setParentFilter(ui::DataCombo* combo);
     ui::DataCombo* parentFilter() const { return parentFilter_; }
+    // The row of buttons under the fields, for a window's own button (Print).
+    QHBoxLayout* buttonRow() const { return buttonRow_; }
+    // After the list grid was filled and its row of the record shown made current.
+    virtual void listFilled() {}
 
     // The navigation's base, restricted to the parent chosen in the parent filter.
     db::Statement baseStatement() const override;
@@ -77,5 +97,6 @@ private:
     Options master_;
     bool gridGuard_ = false;
     QFrame* fields_ = nullptr;
+    QHBoxLayout* buttonRow_ = nullptr;
     ui::DataCombo* parentFilter_ = nullptr;
 };

@@ -35,14 +35,19 @@ const Reference kOtherReferences[] = {
     {"Employees", "AccountNo", "This Account No is Used in Employees Information..."},
 };
 
-bool referred(db::Connection& c, const QString& table, const QString& columns, qint64 accountNo) {
+bool referred(db::Connection& c, const QString& table, const QString& columns, qint64 accountNo,
+              qint64 exceptEmployeeId = 0) {
     QStringList conditions;
     QVariantList params;
     for (const QString& column : columns.split(QLatin1Char(','))) {
         conditions << column.trimmed() + QStringLiteral(" = ?");
         params << accountNo;
     }
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, conditions.join(QStringLiteral(" OR ")));
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2)").arg(table, conditions.join(QStringLiteral(" OR ")));
+    if (exceptEmployeeId > 0 && table == QLatin1String("Employees")) {
+        sql += QStringLiteral(" AND EmployeeID <> ?");
+        params << exceptEmployeeId;
+    }
     return c.scalar(sql, params, 0).toLongLong() > 0;
 }
 
@@ -64,8 +69,12 @@ QString AccountReferenceRefusal(db::Connection& c, qint64 accountNo, const QStri
             .arg(title.trimmed());
     if (headingChildren && referred(c, QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), accountNo))
         return QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...");
+    return AccountNamingRecord(c, accountNo);
+}
+
+QString AccountNamingRecord(db::Connection& c, qint64 accountNo, qint64 exceptEmployeeId) {
     for (const Reference& r : kOtherReferences) {
-        if (referred(c, QLatin1String(r.table), QLatin1String(r.columns), accountNo))
+        if (referred(c, QLatin1String(r.table), QLatin1String(r.columns), accountNo, exceptEmployeeId))
             return QString::fromLatin1(r.message);
     }
     return {};

@@ -22,6 +22,7 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -212,6 +213,39 @@ TEST_F(PatternCore, TheFieldTableShowsClearsEnablesChecksAndWritesEveryKind) {
     EXPECT_EQ(row.integer(QStringLiteral("Flag")), 0);
     EXPECT_FALSE(row.isNull(QStringLiteral("ModifyTime")));
     EXPECT_EQ(row.text(QStringLiteral("ModifyHost")), QSysInfo::machineHostName());
+}
+
+TEST_F(PatternCore, OptionalNumbersJoinedTextsAndFieldsKeptOnClear) {
+    QWidget window;
+    auto* account = new QLineEdit(&window);
+    auto* address = new QPlainTextEdit(&window);
+    auto* kept = new QLineEdit(&window);
+    const FieldTable table({{QStringLiteral("AccountNo"), account, FieldKind::OptionalNumber},
+                            {QStringLiteral("Address"), address, FieldKind::JoinedText},
+                            {QStringLiteral("Kept"), kept}});
+    // An optional number is NULL when empty or 0, else the number typed.
+    struct Typed {
+        const char* text;
+        QVariant stored;
+    };
+    for (const Typed& t : {Typed{"", QVariant()}, Typed{" 0 ", QVariant()}, Typed{" 210000 ", QVariant(qint64(210000))},
+                           Typed{"2.5", QVariant(2.5)}}) {
+        account->setText(QString::fromLatin1(t.text));
+        const QVariant v = FieldTable::value(table.fields().at(0));
+        EXPECT_EQ(v.isNull(), t.stored.isNull()) << t.text;
+        if (!t.stored.isNull())
+            EXPECT_DOUBLE_EQ(v.toDouble(), t.stored.toDouble()) << t.text;
+    }
+    // Every line break of a joined text becomes one blank; the ends are trimmed.
+    address->setPlainText(QStringLiteral(" House 5\r\nStreet 9\nBlock\rC "));
+    EXPECT_EQ(FieldTable::value(table.fields().at(1)).toString(), QStringLiteral("House 5 Street 9 Block C"));
+    // Clearing leaves the kept fields alone.
+    account->setText(QStringLiteral("7"));
+    kept->setText(QStringLiteral("Surgeon"));
+    table.clear({kept});
+    EXPECT_TRUE(account->text().isEmpty());
+    EXPECT_TRUE(address->toPlainText().isEmpty());
+    EXPECT_EQ(kept->text(), QStringLiteral("Surgeon"));
 }
 
 TEST_F(PatternCore, NavigationTakesOneStatementPerMoveAndKeepsKeysExact) {

@@ -36,6 +36,11 @@ bool storePassword(db::Connection& connection, qint64 userCode, const QString& p
     return connection.execute(sql, {hash, userCode}) > 0;
 }
 
+void storeLoginName(db::Connection& connection, qint64 userCode, const QString& loginName) {
+    connection.execute(QStringLiteral("UPDATE Employees SET LoginName = ? WHERE EmployeeCode = ?"),
+                       {db::nullIfEmpty(loginName.trimmed()), userCode});
+}
+
 bool loginNameTaken(db::Connection& connection, const QString& loginName, qint64 exceptCode) {
     return connection
                .scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE LoginName = ? AND EmployeeCode <> ?"),

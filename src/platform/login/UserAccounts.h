@@ -36,6 +36,10 @@ LoginResult checkLogin(db::Connection& connection, const QString& loginName, con
 // Runs inside the caller's transaction.
 bool storePassword(db::Connection& connection, qint64 userCode, const QString& password, bool onlyWhenEmpty);
 
+// Stores the user's login name, trimmed; an empty name is stored as none (NULL). The caller checks
+// loginNameTaken first. Runs inside the caller's transaction.
+void storeLoginName(db::Connection& connection, qint64 userCode, const QString& loginName);
+
 // True when a user other than `exceptCode` already has this login name (without regard to case).
 bool loginNameTaken(db::Connection& connection, const QString& loginName, qint64 exceptCode);
 

@@ -196,8 +196,7 @@ void frm_UsersManagement::save() {
             return;
         }
         db::Transaction transaction(connection_);
-        connection_.execute(QStringLiteral("UPDATE Employees SET LoginName = ? WHERE EmployeeCode = ?"),
-                            {db::nullIfEmpty(loginName), currentCode_});
+        login::storeLoginName(connection_, currentCode_, loginName);
         if (!password.isEmpty() && !login::storePassword(connection_, currentCode_, password, false))
             throw db::DbError(QStringLiteral("The password could not be stored."), QString());
         login::writeRightsLetters(connection_, currentCode_, grd_Rights->letters());

@@ -107,6 +107,34 @@ void FlexGrid::setRow(int row) {
         setCurrentCell(row - 1, qMax(0, currentColumn()));
 }
 
+int FlexGrid::topRow() const {
+    if (rowCount() == 0)
+        return 0;
+    const int r = rowAt(0);
+    return r < 0 ? 1 : r + 1;
+}
+
+void FlexGrid::setTopRow(int row) {
+    if (row < 1 || row > rowCount())
+        return;
+    scrollToRow(row, QAbstractItemView::PositionAtTop);
+}
+
+void FlexGrid::scrollToRow(int row, QAbstractItemView::ScrollHint hint) {
+    if (row < 1 || row > rowCount())
+        return;
+    // A hidden column (the key) is never scrolled to: take the first one shown.
+    int col = 0;
+    while (col < columnCount() && isColumnHidden(col))
+        ++col;
+    if (col >= columnCount())
+        return;
+    // Rows just added are laid out later: the scroll range must know them first.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    scrollTo(model()->index(row - 1, col), hint);
+}
+
 void FlexGrid::setCol(int col) {
     if (col >= 0 && col < columnCount())
         setCurrentCell(qMax(0, currentRow()), col);

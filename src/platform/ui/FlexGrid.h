@@ -34,6 +34,12 @@ public:
     void setRow(int row);
     int col() const { return currentColumn(); }
     void setCol(int col);
+    // The data row shown at the top of the grid (1-based; 0 when the grid has none), and
+    // scrolling a row to the top (as far as the grid can scroll).
+    int topRow() const;
+    void setTopRow(int row);
+    // Scrolls the grid so that the data row is in view.
+    void scrollToRow(int row, QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible);
 
     // Appends a row from tab-separated texts.
     void addItem(const QString& tabSeparated);

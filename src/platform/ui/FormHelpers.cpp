@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -123,6 +124,17 @@ void NumericKeyFilter(QLineEdit* box) {
 
 bool IsNumericBox(const QLineEdit* box) {
     return box && box->property(kNumericProperty).toBool();
+}
+
+void LimitTextLength(QPlainTextEdit* box, int maxLength) {
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
+        const QString text = box->toPlainText();
+        if (text.size() <= maxLength)
+            return;
+        const QSignalBlocker block(box);
+        box->setPlainText(text.left(maxLength));
+        box->moveCursor(QTextCursor::End);
+    });
 }
 
 KeyboardRules::KeyboardRules(QWidget* window) : QObject(window), window_(window) {}

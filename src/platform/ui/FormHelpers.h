@@ -4,6 +4,7 @@
 #include <QVariantList>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
@@ -35,6 +36,10 @@ bool CenterOnFirstShow(QWidget* window, bool& shown);
 // the blank, "$", "+", "," and "-" are always refused (Backspace and Enter always pass).
 void NumericKeyFilter(QLineEdit* box);
 bool IsNumericBox(const QLineEdit* box);
+
+// A several-line text box that takes at most `maxLength` characters, typed or pasted (what goes
+// past it is cut off), as a one-line box's maxLength does.
+void LimitTextLength(QPlainTextEdit* box, int maxLength);
 // Whether `text` + `typed` is accepted by a numeric box.
 bool NumericKeyAccepts(const QString& text, const QString& typed);
 

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "frame/MasterDataForm.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace ui {
+class DateBox;
+}
+
+// The employees, who are also the program's users: an employee's particulars, his login name
+// and password, and his own Detail ledger account under his staff group's control account,
+// opened with the employee. The staff-group box chooses the group whose employees are browsed.
+class frm_EmployeesInfo : public MasterDataForm {
+    Q_OBJECT
+public:
+    explicit frm_EmployeesInfo(QWidget* parent = nullptr);
+
+    ui::DataCombo* dbc_BusinessUnit = nullptr;
+    QCheckBox* chk_discontinue = nullptr;
+    ui::DataCombo* dbc_StaffGroup = nullptr;
+    QLineEdit* txt_Code = nullptr;
+    QLineEdit* txt_AccountNo = nullptr;
+    QLineEdit* txt_Title = nullptr;
+    QLineEdit* txt_FatherName = nullptr;
+    QPlainTextEdit* txt_Address = nullptr;
+    QPlainTextEdit* txt_AddressPresent = nullptr;
+    QLineEdit* txt_BankAccountNo = nullptr;
+    QLineEdit* txt_Phone = nullptr;
+    QLineEdit* txt_Mobile = nullptr;
+    QLineEdit* txt_NICNo = nullptr;
+    ui::DateBox* dtp_DateOfBirth = nullptr;
+    ui::DateBox* dtp_DateofAppointment = nullptr;
+    ui::DateBox* dtp_DateOfJoin = nullptr;
+    QLineEdit* txt_Desgination = nullptr;
+    QLineEdit* txt_Qualifications = nullptr;
+    QLineEdit* txt_Email = nullptr;
+    QPlainTextEdit* txt_Notes = nullptr;
+    QLineEdit* txt_MonthlySalary = nullptr;
+    QCheckBox* Chk_SalariedEmployee = nullptr;
+    QCheckBox* chk_Salesman = nullptr;
+    QCheckBox* Chk_IsTech = nullptr;
+    QLineEdit* txt_LoginName = nullptr;
+    QLineEdit* txt_Password = nullptr;
+    QPushButton* cmd_Print = nullptr;
+    ui::FlexGrid* Grid = nullptr; // the browsed group's employees
+
+    // The joining letter of the employee shown.
+    void Print();
+
+protected:
+    db::Statement baseStatement() const override;
+    void fillCombos() override;
+    void clearRecord() override;
+    void enableFields(bool enabled) override;
+    QWidget* firstField() const override { return txt_Title; }
+    bool validate() override;
+    void layerStartNew() override;
+    bool refuseEdit() override;
+    bool refuseDelete(qint64 key) override;
+    qint64 insertRecord(db::Connection& c) override;
+    void afterInsert(db::Connection& c, qint64 key) override;
+    void updateRecord(db::Connection& c, qint64 key) override;
+    void deleteRecord(db::Connection& c, qint64 key) override;
+    void layerSaved(bool adding) override;
+    bool retryOnDuplicate() const override { return true; }
+
+private:
+    void staffGroupChosen();
+    bool isAdministrator() const;
+    void storeCredentials(db::Connection& c, qint64 code);
+
+    // Whether this user may set login names and passwords (the users window's right).
+    bool mayKeepCredentials_ = false;
+    // Save's answer to the question on an account number that exists already.
+    bool associateExisting_ = false;
+    // Set inside the save when the proposed account belonged to another record.
+    bool accountMoved_ = false;
+};

@@ -1,0 +1,176 @@
+#include "staff/frm_StaffGroupInfo.h"
+
+#include "frame/WindowDress.h"
+#include "ledger/Lookups.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+MasterDataForm::Options staffGroupOptions() {
+    MasterDataForm::Options o;
+    o.tableName = QStringLiteral("gen_StaffGroups");
+    o.keyColumn = QStringLiteral("StaffGroupID");
+    o.menuKey = QStringLiteral("mnuStaffGroupInfo");
+    o.gridName = QStringLiteral("Grid");
+    o.list = {{QStringLiteral("StaffGroupID"), QStringLiteral("ID")},
+              {QStringLiteral("StaffGroupTitle"), QStringLiteral("Staff Group Type"), 3700},
+              {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
+    o.cancelShowsNewest = false;
+    return o;
+}
+
+// A typed account number as a whole number; 0 for anything else.
+qint64 staffGroupAccountValue(const QLineEdit* box) { return box->text().trimmed().toLongLong(); }
+
+} // namespace
+
+frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGroupOptions(), parent) {
+    setObjectName(QStringLiteral("frm_StaffGroupInfo"));
+    setWindowTitle(QStringLiteral(" Staff Groups Information"));
+    setCaption(QStringLiteral("Staff Groups Information"));
+
+    QWidget* area = fieldsFrame();
+    auto* form = new QFormLayout(area);
+    txt_ParentAccountNo = ui::make<QLineEdit>(area, "txt_ParentAccountNo");
+    dbc_AccountTitle = ui::make<ui::DataCombo>(area, "dbc_AccountTitle");
+    txt_AccountNo = ui::make<QLineEdit>(area, "txt_AccountNo");
+    txt_AccountTitle = ui::make<QLineEdit>(area, "txt_AccountTitle");
+    chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
+    txt_Name = ui::make<QLineEdit>(area, "txt_Name");
+    txt_Remarks = ui::make<QPlainTextEdit>(area, "txt_Remarks");
+    for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo}) {
+        box->setMaxLength(10);
+        box->setMaximumWidth(110);
+        ui::NumericKeyFilter(box);
+    }
+    txt_AccountTitle->setReadOnly(true);
+    txt_AccountTitle->setEnabled(false);
+    txt_AccountTitle->setFocusPolicy(Qt::NoFocus);
+    txt_Name->setMaxLength(50);
+    ui::LimitTextLength(txt_Remarks, 100);
+    txt_Remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txt_Remarks->setFixedHeight(60);
+
+    auto* parentRow = new QHBoxLayout();
+    parentRow->addWidget(txt_ParentAccountNo);
+    parentRow->addWidget(dbc_AccountTitle, 1);
+    auto* accountRow = new QHBoxLayout();
+    accountRow->addWidget(txt_AccountNo);
+    accountRow->addWidget(txt_AccountTitle, 1);
+    form->addRow(QStringLiteral("Parent A/c :"), parentRow);
+    form->addRow(QStringLiteral("Account No :"), accountRow);
+    form->addRow(QString(), chk_discontinue);
+    form->addRow(QStringLiteral("Staff Group Title :"), txt_Name);
+    form->addRow(QStringLiteral("Remarks :"), txt_Remarks);
+
+    // The control account is checked first (validateFirst), then the title.
+    using frame::FieldKind;
+    setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, FieldKind::OptionalNumber},
+               {QStringLiteral("AssociatedAccouunt"), txt_AccountNo, FieldKind::OptionalNumber},
+               {QStringLiteral("StaffGroupTitle"), txt_Name, FieldKind::CleanText,
+                QStringLiteral(" Please Enter The Staff Group Type Title "),
+                QStringLiteral("Staff Group Type Title Already Exists")},
+               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
+               // New groups take the table's 0; the window never changes the flag.
+               {QStringLiteral("Discontinue"), chk_discontinue, FieldKind::Flag, {}, {},
+                QStringLiteral("Save Validation"), true}});
+    // New starts from the accounts of the group shown.
+    setKeptOnClear({txt_ParentAccountNo, txt_AccountNo});
+    setEnterTarget(txt_Name, txt_Remarks);
+    setEnterTarget(txt_Remarks, cmd_New);
+
+    connect(txt_AccountNo, &QLineEdit::textChanged, this, &frm_StaffGroupInfo::showAccountTitle);
+    connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &frm_StaffGroupInfo::parentChosen);
+    connect(txt_ParentAccountNo, &QLineEdit::textEdited, this, &frm_StaffGroupInfo::parentTyped);
+
+    Grid = grd_List;
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
+    resize(520, 520);
+}
+
+db::Statement frm_StaffGroupInfo::baseStatement() const {
+    return db::Statement(QStringLiteral("SELECT StaffGroupID, StaffGroupTitle, Remarks, Discontinue, AssociatedAccouunt, "
+                                        "ParentAccount FROM gen_StaffGroups WHERE (gen_StaffGroups.Discontinue=0)"));
+}
+
+void frm_StaffGroupInfo::fillCombos() {
+    dbc_AccountTitle->fill(db::current(),
+                           QStringLiteral("SELECT  Accounts.AccountNo, Accounts.AccountTitle From Accounts "
+                                          "WHERE (Accounts.Discontinue=0) And (Accounts.AccountNature = 'General') "
+                                          "And (Accounts.ParentAccount = 0) Order by Accounts.AccountTitle"),
+                           {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    if (dbc_AccountTitle->count() > 0)
+        dbc_AccountTitle->setCurrentIndex(0);
+}
+
+void frm_StaffGroupInfo::showRecord(const db::RecordSet& record) {
+    const QVariant parentAccount = record.value(QStringLiteral("ParentAccount"));
+    if (parentAccount.isNull())
+        dbc_AccountTitle->clearChoice();
+    else
+        dbc_AccountTitle->setBoundText(QString::number(parentAccount.toLongLong()));
+}
+
+void frm_StaffGroupInfo::enableFields(bool enabled) {
+    // The parent is chosen once, when the group is made.
+    const bool parentOpen = enabled && FormMode() == ModeNew;
+    txt_ParentAccountNo->setEnabled(parentOpen);
+    dbc_AccountTitle->setEnabled(parentOpen);
+}
+
+bool frm_StaffGroupInfo::validateFirst() {
+    // The employees' accounts are opened under the control account: it must be a heading.
+    const qint64 account = staffGroupAccountValue(txt_AccountNo);
+    const bool general =
+        account > 0 &&
+        db::current()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNature = 'General'"),
+                        {account}, 0)
+                .toLongLong() > 0;
+    if (general)
+        return true;
+    ui::msgInformation(QStringLiteral("Please Select a Proper Account No for This Staff Group Type...."));
+    if (txt_ParentAccountNo->isEnabled())
+        txt_ParentAccountNo->setFocus();
+    return false;
+}
+
+void frm_StaffGroupInfo::showAccountTitle() {
+    guarded(QStringLiteral("reading the account"), [this] {
+        txt_AccountTitle->setText(ledger::GetAccountTitle(db::current(), staffGroupAccountValue(txt_AccountNo)));
+    });
+}
+
+void frm_StaffGroupInfo::parentChosen() {
+    if (FormMode() == ModeBrowse || typingParent_)
+        return;
+    guarded(QStringLiteral("reading the account"), [this] {
+        txt_ParentAccountNo->setText(
+            dbc_AccountTitle->hasChoice() ? ledger::GetAccountNoText(db::current(), dbc_AccountTitle->boundId()) : QString());
+    });
+}
+
+void frm_StaffGroupInfo::parentTyped() {
+    const QString typed = txt_ParentAccountNo->text().trimmed();
+    if (typed.isEmpty()) {
+        typingParent_ = true;
+        dbc_AccountTitle->clearChoice();
+        typingParent_ = false;
+        return;
+    }
+    typingParent_ = true;
+    guarded(QStringLiteral("reading the account"), [&] {
+        dbc_AccountTitle->setBoundText(ledger::GetAccountNoText(db::current(), typed.toLongLong()));
+    });
+    typingParent_ = false;
+}

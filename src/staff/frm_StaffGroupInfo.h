@@ -1,0 +1,40 @@
+#pragma once
+
+#include "frame/MasterDataForm.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The staff groups: a group's title and remarks, the number of its control account (a General
+// account of the chart under which each of its employees gets an account of his own) and the
+// top-level account chosen as that account's parent. The window stores the numbers only: it
+// opens, renames and deletes no account.
+class frm_StaffGroupInfo : public MasterDataForm {
+    Q_OBJECT
+public:
+    explicit frm_StaffGroupInfo(QWidget* parent = nullptr);
+
+    QLineEdit* txt_ParentAccountNo = nullptr;
+    ui::DataCombo* dbc_AccountTitle = nullptr;
+    QLineEdit* txt_AccountNo = nullptr;
+    QLineEdit* txt_AccountTitle = nullptr;
+    QCheckBox* chk_discontinue = nullptr;
+    QLineEdit* txt_Name = nullptr;
+    QPlainTextEdit* txt_Remarks = nullptr;
+    ui::FlexGrid* Grid = nullptr; // the active groups
+
+protected:
+    db::Statement baseStatement() const override;
+    void fillCombos() override;
+    void showRecord(const db::RecordSet& record) override;
+    void enableFields(bool enabled) override;
+    bool validateFirst() override;
+    QWidget* firstField() const override { return txt_Name; }
+
+private:
+    void showAccountTitle();
+    void parentChosen();
+    void parentTyped();
+    bool typingParent_ = false;
+};

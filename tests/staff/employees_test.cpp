@@ -1,0 +1,479 @@
+// The employees window driven offscreen: the staff group that must exist, the numbers New
+// proposes and Save takes again, the three rows of a save written together or not at all, an
+// account of another record never taken, two workstations saving at once, the delete guards, the
+// administrator, login names and passwords, and the joining letter.
+#include "StaffFixture.h"
+
+#include "OtherWorkstation.h"
+
+#include "frame/Settings.h"
+#include "frame/WindowRegistry.h"
+#include "ledger/Lookups.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/UserAccounts.h"
+#include "platform/report/frm_ReportViewer.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FlexGrid.h"
+#include "staff/EmployeeAccounts.h"
+#include "staff/Registration.h"
+#include "staff/frm_EmployeesInfo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr qint64 kDoctorsControl = 520000;
+constexpr qint64 kNursesControl = 530000;
+
+class Employees : public stafftest::StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        for (qint64 control : {kDoctorsControl, kNursesControl})
+            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                          "ParentAccount, AccountLevel) VALUES (?, 'Salaries', 'EXPENSES', 'General', 500000, 2)"),
+                           {control});
+        doctors_ = addGroup(QStringLiteral("Doctors"), kDoctorsControl);
+        nurses_ = addGroup(QStringLiteral("Nurses"), kNursesControl);
+    }
+    qint64 addGroup(const QString& title, qint64 control) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue, AssociatedAccouunt) VALUES (?, 0, ?)"),
+            {title, control}, QStringLiteral("StaffGroupID"));
+    }
+    static QString status(const frm_EmployeesInfo* f) { return f->stb_Message->currentMessage(); }
+    static void chooseGroup(frm_EmployeesInfo* f, const QString& title) {
+        const int i = f->dbc_StaffGroup->findText(title);
+        ASSERT_GE(i, 0) << title.toStdString();
+        f->dbc_StaffGroup->setCurrentIndex(i);
+        Q_EMIT f->dbc_StaffGroup->activated(i);
+    }
+    // New, the name typed, Save.
+    static void saveNew(frm_EmployeesInfo* f, const QString& name) {
+        QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+        type(f->txt_Title, name);
+        QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    }
+    db::RecordSet employee(const QString& name) {
+        return conn().query(QStringLiteral("SELECT * FROM Employees WHERE EmployeeName = ?"), {name});
+    }
+    qint64 doctors_ = 0;
+    qint64 nurses_ = 0;
+};
+
+TEST_F(Employees, WithoutAnyStaffGroupTheWindowCloses) {
+    conn().execute(QStringLiteral("DELETE FROM gen_StaffGroups"));
+    // Not waited for: the window closes itself at its first show.
+    QPointer<frm_EmployeesInfo> f = new frm_EmployeesInfo();
+    f->show();
+    QTRY_VERIFY(f.isNull());
+    EXPECT_EQ(messages().lastText(), QStringLiteral("No Staff Group is Defined. Please First Make At least One Staff Group."));
+
+    // A discontinued group counts as one: the window opens, but nothing can be saved.
+    addGroup(QStringLiteral("Former"), kDoctorsControl);
+    conn().execute(QStringLiteral("UPDATE gen_StaffGroups SET Discontinue = 1"));
+    f = open<frm_EmployeesInfo>();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(f->dbc_StaffGroup->count(), 0);
+    saveNew(f, QStringLiteral("Amir"));
+    EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Select Staff Group "));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Employees")), 1);
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+    delete f;
+}
+
+TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBalance) {
+    auto* f = open<frm_EmployeesInfo>();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral(" Employees Information"));
+    EXPECT_EQ(f->dbc_StaffGroup->currentText(), QStringLiteral("Doctors"));
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
+    EXPECT_FALSE(f->cmd_Next->isEnabled());
+    EXPECT_FALSE(f->dbc_BusinessUnit->isEnabled());
+
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f->txt_Code->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->txt_AccountNo->text(), QString::number(kDoctorsControl + 1));
+    EXPECT_EQ(f->dbc_BusinessUnit->currentText(), QStringLiteral("Main Hospital"));
+    EXPECT_EQ(f->txt_Phone->text(), QStringLiteral("042-"));
+    EXPECT_FALSE(f->dbc_BusinessUnit->isEnabled());
+    EXPECT_TRUE(f->dbc_StaffGroup->isEnabled());
+    type(f->txt_Title, QStringLiteral(" Dr. Amir "));
+    f->txt_Address->setPlainText(QStringLiteral("House 5\r\nStreet 9"));
+    type(f->txt_Desgination, QStringLiteral("Surgeon"));
+    type(f->txt_MonthlySalary, QStringLiteral("45000.5"));
+    f->chk_Salesman->setChecked(true);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
+
+    db::RecordSet e = employee(QStringLiteral("Dr. Amir"));
+    ASSERT_EQ(e.recordCount(), 1);
+    EXPECT_EQ(e.integer(QStringLiteral("EmployeeCode")), 2);
+    EXPECT_EQ(e.integer(QStringLiteral("AccountNo")), kDoctorsControl + 1);
+    EXPECT_EQ(e.integer(QStringLiteral("StaffGroupID")), doctors_);
+    EXPECT_EQ(e.integer(QStringLiteral("BusinessUnitID")), 1);
+    EXPECT_EQ(e.text(QStringLiteral("Address")), QStringLiteral("House 5 Street 9"));
+    EXPECT_EQ(e.integer(QStringLiteral("Salesman")), 1);
+    EXPECT_DOUBLE_EQ(e.value(QStringLiteral("MonthlySalary")).toDouble(), 45000.5);
+    db::RecordSet a = conn().query(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = ?"), {kDoctorsControl + 1});
+    ASSERT_EQ(a.recordCount(), 1);
+    EXPECT_EQ(a.text(QStringLiteral("AccountTitle")), QStringLiteral("Dr. Amir"));
+    EXPECT_EQ(a.text(QStringLiteral("AccountType")), QStringLiteral("EXPENSES"));
+    EXPECT_EQ(a.text(QStringLiteral("AccountNature")), QStringLiteral("Detail"));
+    EXPECT_EQ(a.integer(QStringLiteral("ParentAccount")), kDoctorsControl);
+    EXPECT_EQ(a.integer(QStringLiteral("AccountLevel")), 3);
+    EXPECT_EQ(a.text(QStringLiteral("Remarks")), QStringLiteral("Auto Generate Employee Account"));
+    EXPECT_EQ(a.integer(QStringLiteral("ReadOnly")), 1);
+    EXPECT_EQ(a.integer(QStringLiteral("ThroughSystemOnly")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = 1 AND AccountNo = ? AND "
+                                   "OpeningBal = 0 AND DrAmount = 0 AND CrAmount = 0"),
+                    {kDoctorsControl + 1}),
+              1);
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/1"));
+    EXPECT_EQ(f->Grid->textMatrix(1, 2), QStringLiteral("Dr. Amir"));
+
+    // The next one: the highest account under the control + 1; the designation carried over.
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f->txt_AccountNo->text(), QString::number(kDoctorsControl + 2));
+    EXPECT_EQ(f->txt_Code->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->txt_Desgination->text(), QStringLiteral("Surgeon"));
+    type(f->txt_Title, QStringLiteral("dr. amir"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Employee Name Already Exists"));
+    type(f->txt_Title, QStringLiteral("Dr. Sana"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 2/2"));
+
+    // Update renames the account; another's name is refused with its own wording.
+    messages().answerYes();
+    f->Edit();
+    type(f->txt_Title, QStringLiteral("Dr. Amir"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Employee Name Already Exists "));
+    type(f->txt_Title, QStringLiteral("Dr. Sana Khan"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    EXPECT_EQ(ledger::GetAccountTitle(conn(), kDoctorsControl + 2), QStringLiteral("Dr. Sana Khan"));
+
+    // Another group browses its own employees; back again shows the highest key.
+    chooseGroup(f, QStringLiteral("Nurses"));
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
+    EXPECT_EQ(f->txt_Title->text(), QString());
+    EXPECT_EQ(f->Grid->rows(), 1);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f->txt_AccountNo->text(), QString::number(kNursesControl + 1));
+    chooseGroup(f, QStringLiteral("Doctors"));
+    EXPECT_EQ(f->txt_AccountNo->text(), QString::number(kDoctorsControl + 3));
+    // Cancel goes back to the group browsed before New, with its list.
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+    EXPECT_EQ(f->dbc_StaffGroup->currentText(), QStringLiteral("Nurses"));
+    EXPECT_EQ(f->Grid->rows(), 1);
+    chooseGroup(f, QStringLiteral("Doctors"));
+    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Dr. Sana Khan"));
+    EXPECT_EQ(f->Grid->rows(), 3);
+    delete f;
+}
+
+TEST_F(Employees, AFailedAccountWriteLeavesNoRowBehind) {
+    // A stray balance row of the proposed account makes the balance insert fail.
+    conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo) VALUES (1, ?)"), {kDoctorsControl + 1});
+    auto* f = open<frm_EmployeesInfo>();
+    saveNew(f, QStringLiteral("Amir"));
+    EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(employee(QStringLiteral("Amir")).recordCount(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {kDoctorsControl + 1}), 0);
+    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Amir"));
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+    delete f;
+}
+
+TEST_F(Employees, AnAccountAnotherRecordUsesIsNeverTaken) {
+    // A party's account carries the number the Doctors group would give next.
+    conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
+                                  "AccountLevel) VALUES (?, 'Supplier', 'ASSESTS', 'Detail', 120000, 3)"),
+                   {kDoctorsControl + 1});
+    conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, AccountNo) VALUES ('Supplier', ?)"),
+                   {kDoctorsControl + 1});
+    int n = 0;
+    for (const ui::MessageAnswer answer : {ui::MessageAnswer::Yes, ui::MessageAnswer::No}) {
+        auto* f = open<frm_EmployeesInfo>();
+        messages().clear();
+        messages().answer(answer);
+        const QString name = QStringLiteral("Employee %1").arg(++n);
+        saveNew(f, name);
+        ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+        ASSERT_GE(messages().messages().size(), 2);
+        EXPECT_EQ(messages().messages().first().text,
+                  QStringLiteral("Current Account No. is Already Available In Accounts, Do You Want To Associate This "
+                                 "Employee To Current Account"));
+        EXPECT_EQ(messages().lastText(),
+                  QStringLiteral("This Account No. belongs to another record. The next free Account No. is used."));
+        const qint64 account = employee(name).integer(QStringLiteral("AccountNo"));
+        EXPECT_NE(account, kDoctorsControl + 1);
+        EXPECT_EQ(ledger::GetAccountTitle(conn(), account), name);
+        EXPECT_EQ(f->txt_AccountNo->text(), QString::number(account));
+        delete f;
+        // The next employee's proposal is above this one's: the party account is behind.
+        conn().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeName = ?"), {name});
+        conn().execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
+        conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
+    }
+    EXPECT_EQ(ledger::GetAccountTitle(conn(), kDoctorsControl + 1), QStringLiteral("Supplier"));
+}
+
+TEST_F(Employees, TwoWorkstationsSavingAtOnceTakeDifferentNumbers) {
+    auto* f = open<frm_EmployeesInfo>();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->txt_Code->text(), QStringLiteral("2"));
+    type(f->txt_Title, QStringLiteral("Here"));
+
+    // The other workstation takes the same proposals under the lock and holds them a moment.
+    std::atomic<bool> holding{false};
+    const qint64 group = doctors_;
+    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+        db::Transaction tx(c);
+        staff::LockEmployeeNumbers(c);
+        const qint64 code = staff::NextEmployeeCode(c);
+        const qint64 account = ledger::GetNextEmployeeAccountNo(c, group);
+        c.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, StaffGroupID, BusinessUnitID, AccountNo) "
+                                 "VALUES (?, 'There', ?, 1, ?)"),
+                  {code, group, account});
+        staff::OpenEmployeeAccount(c, account, kDoctorsControl, QStringLiteral("There"), 1);
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        tx.commit();
+    });
+    while (!holding && !other.done())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(other.join(), QString());
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
+
+    db::RecordSet rows = conn().query(QStringLiteral("SELECT EmployeeCode, AccountNo FROM Employees WHERE EmployeeName IN "
+                                                     "('Here', 'There') ORDER BY EmployeeName"));
+    ASSERT_EQ(rows.recordCount(), 2);
+    const qint64 hereCode = rows.integer(QStringLiteral("EmployeeCode"));
+    const qint64 hereAccount = rows.integer(QStringLiteral("AccountNo"));
+    rows.moveNext();
+    EXPECT_NE(hereCode, rows.integer(QStringLiteral("EmployeeCode")));
+    EXPECT_NE(hereAccount, rows.integer(QStringLiteral("AccountNo")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE ParentAccount = ?"), {kDoctorsControl}), 2);
+    // The window shows what it stored.
+    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Here"));
+    EXPECT_EQ(f->txt_Code->text(), QString::number(hereCode));
+    EXPECT_EQ(f->txt_AccountNo->text(), QString::number(hereAccount));
+    delete f;
+}
+
+TEST_F(Employees, DeleteIsRefusedWhileTheEmployeeOrHisAccountIsInUse) {
+    auto* f = open<frm_EmployeesInfo>();
+    saveNew(f, QStringLiteral("Amir"));
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    const qint64 id = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeID"));
+    const qint64 account = kDoctorsControl + 1;
+    struct Case {
+        const char* use;
+        const char* undo;
+        QString message;
+    };
+    const QString opening = QStringLiteral(
+        "Information.....!  This Employee Account (520001 - Amir)  Have Some Opening Balance. So! Please First Delete its "
+        "Opening Balance from Accounts Opening Balances Form and Then Try Again Later..... ");
+    const Case cases[] = {
+        {"INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (77, :a, 5, 'Dr')",
+         "DELETE FROM VoucherDetails WHERE VoucherID = 77", QStringLiteral("This Employee Account is Used in Accounts Vouchers...")},
+        {"INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (2, :a, 100)",
+         "DELETE FROM SessionBalances WHERE SessionID = 2", opening},
+        {"INSERT INTO data_SalesInfo (SalesVNo, EmployeeID) VALUES (9001, :e)", "DELETE FROM data_SalesInfo WHERE SalesVNo = 9001",
+         QStringLiteral("This Employee is Used in System Vouchers...")},
+    };
+    for (const Case& c : cases) {
+        QString sql = QString::fromLatin1(c.use);
+        const QVariant v = sql.contains(QLatin1String(":a")) ? QVariant(account) : QVariant(id);
+        sql.replace(QLatin1String(":a"), QLatin1String("?")).replace(QLatin1String(":e"), QLatin1String("?"));
+        conn().execute(sql, {v});
+        messages().clear();
+        f->Delete();
+        EXPECT_EQ(messages().lastText(), c.message);
+        EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
+        EXPECT_EQ(messages().messages().size(), 1); // refused before the question
+        EXPECT_EQ(employee(QStringLiteral("Amir")).recordCount(), 1);
+        conn().execute(QString::fromLatin1(c.undo));
+    }
+
+    // Unused: the employee goes with his account and its balances.
+    messages().answerYes();
+    f->Delete();
+    EXPECT_EQ(employee(QStringLiteral("Amir")).recordCount(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?"), {account}), 0);
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
+    for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_Edit, f->cmd_Delete})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+
+    // An account that a party names too stays when the employee goes.
+    saveNew(f, QStringLiteral("Sana"));
+    const qint64 shared = employee(QStringLiteral("Sana")).integer(QStringLiteral("AccountNo"));
+    conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, AccountNo) VALUES ('Sana Traders', ?)"), {shared});
+    messages().answerYes();
+    f->Delete();
+    EXPECT_EQ(employee(QStringLiteral("Sana")).recordCount(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {shared}), 1);
+    delete f;
+}
+
+TEST_F(Employees, TheAdministratorIsNeitherEditedNorDeleted) {
+    // The delivered administrator (code 1), also renamed, and anyone named so in any case.
+    struct Case {
+        qint64 code;
+        const char* name;
+    };
+    const Case cases[] = {{1, "Administrator"}, {1, "Chief"}, {9, "aDMINISTRATOR"}};
+    conn().execute(QStringLiteral("UPDATE Employees SET StaffGroupID = ?, BusinessUnitID = 1 WHERE EmployeeCode = 1"), {doctors_});
+    for (const Case& c : cases) {
+        conn().execute(QStringLiteral("DELETE FROM Employees WHERE EmployeeCode = 9"));
+        conn().execute(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeCode = 1"),
+                       {c.code == 1 ? QString::fromLatin1(c.name) : QStringLiteral("Administrator")});
+        if (c.code != 1)
+            conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName, StaffGroupID) VALUES (9, ?, ?)"),
+                           {QString::fromLatin1(c.name), doctors_});
+        auto* f = open<frm_EmployeesInfo>();
+        ASSERT_EQ(f->txt_Code->text(), QString::number(c.code)) << c.name;
+        messages().clear();
+        f->Edit();
+        EXPECT_EQ(messages().lastText(), QStringLiteral("Can Not Edit the Administrator Account.")) << c.name;
+        EXPECT_EQ(messages().messages().last().title, QStringLiteral("Edit Validation"));
+        EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+        f->Delete();
+        EXPECT_EQ(messages().lastText(), QStringLiteral("Can Not Delete the Administrator Account.")) << c.name;
+        EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Validation"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = ?"), {c.code}), 1);
+        EXPECT_EQ(messages().unansweredQuestions(), 0);
+        delete f;
+    }
+}
+
+TEST_F(Employees, LoginNamesArePasswordsAreHashedAndBothNeedTheUsersRight) {
+    auto* f = open<frm_EmployeesInfo>();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_TRUE(f->txt_LoginName->isEnabled());
+    EXPECT_EQ(f->txt_Password->echoMode(), QLineEdit::Password);
+    type(f->txt_Title, QStringLiteral("Amir"));
+    type(f->txt_LoginName, QStringLiteral("ADMIN")); // the administrator's, in other letters
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Login Name Already Exists"));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
+    type(f->txt_LoginName, QStringLiteral("amir"));
+    type(f->txt_Password, QStringLiteral("s3cret!"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    db::RecordSet e = employee(QStringLiteral("Amir"));
+    const QString stored = e.text(QStringLiteral("Password"));
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains(QStringLiteral("s3cret!")));
+    EXPECT_EQ(e.text(QStringLiteral("LoginName")), QStringLiteral("amir"));
+    const login::LoginResult in = login::checkLogin(conn(), QStringLiteral("AMIR"), QStringLiteral("s3cret!"));
+    EXPECT_EQ(in.check, login::LoginCheck::Accepted);
+    EXPECT_EQ(in.userCode, e.integer(QStringLiteral("EmployeeCode")));
+    EXPECT_EQ(f->txt_Password->text(), QString());
+    EXPECT_EQ(f->txt_LoginName->text(), QStringLiteral("amir"));
+
+    // An update without a typed password keeps the one stored.
+    messages().answerYes();
+    f->Edit();
+    type(f->txt_FatherName, QStringLiteral("Karim"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(employee(QStringLiteral("Amir")).text(QStringLiteral("Password")), stored);
+    // Saved without a password: nobody can log in under that name.
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    type(f->txt_Title, QStringLiteral("Sana"));
+    type(f->txt_LoginName, QStringLiteral("sana"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    EXPECT_EQ(login::checkLogin(conn(), QStringLiteral("sana"), QString()).check, login::LoginCheck::Refused);
+    delete f;
+
+    // Without the users window's right: the two boxes show the name and write nothing.
+    grant(false);
+    f = open<frm_EmployeesInfo>();
+    f->Grid->setRow(1);
+    ASSERT_EQ(f->txt_Title->text(), QStringLiteral("Amir"));
+    messages().answerYes();
+    f->Edit();
+    EXPECT_FALSE(f->txt_LoginName->isEnabled());
+    EXPECT_FALSE(f->txt_Password->isEnabled());
+    EXPECT_EQ(f->txt_LoginName->text(), QStringLiteral("amir"));
+    f->txt_LoginName->setText(QStringLiteral("changed"));
+    f->txt_Password->setText(QStringLiteral("other"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    e = employee(QStringLiteral("Amir"));
+    EXPECT_EQ(e.text(QStringLiteral("LoginName")), QStringLiteral("amir"));
+    EXPECT_EQ(e.text(QStringLiteral("Password")), stored);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_FALSE(f->txt_LoginName->isEnabled());
+    type(f->txt_Title, QStringLiteral("Bilal"));
+    f->txt_LoginName->setText(QStringLiteral("bilal"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    e = employee(QStringLiteral("Bilal"));
+    EXPECT_TRUE(e.value(QStringLiteral("LoginName")).isNull());
+    EXPECT_TRUE(e.text(QStringLiteral("Password")).isEmpty());
+    delete f;
+}
+
+TEST_F(Employees, TheJoiningLetterNamesSessionDateAndGroup) {
+    gSessionTitle = QStringLiteral("2025 - 2026");
+    auto* f = open<frm_EmployeesInfo>();
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Preview Report"));
+
+    saveNew(f, QStringLiteral("Dr. Amir"));
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    frm_ReportViewer* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frm_ReportViewer*>(w))
+            viewer = v;
+    ASSERT_NE(viewer, nullptr) << messages().lastText().toStdString();
+    const report::ReportObject& letter = viewer->Temp;
+    EXPECT_EQ(letter.ReportTitle(), QStringLiteral("Employee Joining Report"));
+    EXPECT_EQ(letter.ParameterFields().Item(2).value().toString(),
+              QStringLiteral("Session : 2025 - 2026, Print Date : ") +
+                  QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("dd-MMMM-yyyy")) +
+                  QStringLiteral(", Group : Doctors"));
+    EXPECT_TRUE(letter.text().contains(QStringLiteral("Dr. Amir")));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("joining.pdf"));
+    ASSERT_TRUE(letter.exportToPdf(pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_TRUE(f->cmd_Print->isEnabled());
+    delete viewer;
+    delete f;
+}
+
+TEST_F(Employees, TheStaffWindowsAreRegistered) {
+    staff::registerWindows();
+    for (const char* name : {"frm_StaffGroupInfo", "frm_LeaveTypesInfo", "frm_EmployeesInfo"})
+        EXPECT_TRUE(frame::IsWindowRegistered(QLatin1String(name))) << name;
+}
+
+} // namespace
