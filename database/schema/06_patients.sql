@@ -31,8 +31,10 @@ CREATE INDEX ix_gen_PatientsInfo_Employee ON gen_PatientsInfo (EmployeeID);
 -- Panel companies (employers and insurers paying for their people). GID is the panel
 -- group (a Groups row of Type 1): group 1 is charged the room's hospital rate, any other
 -- group the panel rate, and group 2 raises indoor panel bills. GID2 is a second grouping
--- read only by the panel bill report. PcAccountNo is the company's receivable account.
--- Companies 0 and 1 are delivered: the admission windows ask the room rate for them.
+-- read only by the panel bill report; no window writes it, so a new company has 0.
+-- PcAccountNo is the company's receivable account. Names are stored trimmed and are unique
+-- without regard to case. Companies 0 and 1 are delivered: the admission windows ask the room
+-- rate for them.
 CREATE TABLE PanelCompany (
     PanelCompanyID IDENTITY_KEY,
     PanelCompanyCode INTEGER,
@@ -41,10 +43,10 @@ CREATE TABLE PanelCompany (
     Discontinue FLAG DEFAULT 0,
     GID INTEGER,
     PcAccountNo INTEGER,
-    GID2 INTEGER
+    GID2 INTEGER DEFAULT 0
 );
 CREATE INDEX ix_PanelCompany_Group ON PanelCompany (GID);
-CREATE INDEX ix_PanelCompany_Name ON PanelCompany (PanelCompanyName);
+CREATE UNIQUE INDEX ux_PanelCompany_Name ON PanelCompany (PanelCompanyName);
 
 -- Birth cards, numbered per accounting session (BirthVNo). PackageID is the operative
 -- procedure, NULL when none; ShiftID and PanelCompanyID are 0 when none.

@@ -70,13 +70,14 @@ INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, Foreign
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('GEN_PATIENTSINFO', 'PATIENTID', 'VoucherDetails', 'PatientID', 'This Patient ID is used in Accounts Vouchers...');
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('GEN_PATIENTSINFO', 'PATIENTID', 'Orders', 'PatientID', 'This Patient ID is used in Patient Orders Information...');
 
--- Panel companies (panel companies window). The products are the window's own check.
+-- Panel companies (panel companies window).
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('PANELCOMPANY', 'PANELCOMPANYID', 'gen_PatientsInfo', 'PanelCompanyID', 'This Panel Company is Used in Patients Information...');
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('PANELCOMPANY', 'PANELCOMPANYID', 'data_ReceiptsInfo', 'PanelCompanyID', 'This Panel Company is Used in Receipt Book Vouchers...');
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('PANELCOMPANY', 'PANELCOMPANYID', 'data_PatientAdmitInfo', 'PanelCompanyID', 'This Panel Company is Used in Patient Admission Information...');
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('PANELCOMPANY', 'PANELCOMPANYID', 'data_Panelinfo', 'PanelCompanyID', 'This Panel Company is Used in Panel Bills Information...');
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('PANELCOMPANY', 'PANELCOMPANYID', 'data_PatientBirthInfo', 'PanelCompanyID', 'This Panel Company is Used in Patient Birth Information...');
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('PANELCOMPANY', 'PANELCOMPANYID', 'Voucher', 'PanelCompanyID', 'This Panel Company is Used in Accounts Vouchers...');
+INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('PANELCOMPANY', 'PANELCOMPANYID', 'gen_ProductsInfo', 'PanelCompanyID', 'This Panel Company is Used in Products Information...');
 
 -- Rooms (rooms window).
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('GEN_ROOMINFO', 'ROOMID', 'data_PatientAdmitInfo', 'RoomID', 'This Room is Used in Patient Admission Information...');

@@ -310,13 +310,7 @@ void DataForm::New() {
         SetFieldState(FieldsEntry);
         SetFieldState(FieldsClear);
         stb_Message->showMessage(options_.newCounterText.arg(nav_.recordCount + 1));
-        for (const frame::Field& f : fields_.fields()) {
-            if (!f.code)
-                continue;
-            const QVariant max = db::current().scalar(
-                QStringLiteral("SELECT MAX(%1) FROM %2").arg(f.column, options_.tableName));
-            frame::FieldTable::setValue(f, max.isNull() ? 1 : max.toLongLong() + 1);
-        }
+        takeCodes(db::current());
         layerStartNew();
         if (QWidget* w = firstField())
             w->setFocus();
@@ -340,11 +334,18 @@ void DataForm::Edit() {
         w->setFocus();
 }
 
+void DataForm::takeCodes(db::Connection& c) {
+    for (const frame::Field& f : fields_.fields()) {
+        if (!f.code)
+            continue;
+        const QVariant max = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(f.column, options_.tableName));
+        frame::FieldTable::setValue(f, max.isNull() ? 1 : max.toLongLong() + 1);
+    }
+}
+
 bool DataForm::layerSaveCheck() {
-    if (!validateFirst() || !fields_.checkRequired() || !validate())
-        return false;
-    return fields_.checkUnique(db::current(), options_.tableName, options_.keyColumn,
-                               mode_ == ModeNew ? 0 : nav_.currentKey, options_.duplicateTitle);
+    // The unique values are counted inside the save's transaction.
+    return validateFirst() && fields_.checkRequired() && validate();
 }
 
 qint64 DataForm::insertRecord(db::Connection& c) {
@@ -366,6 +367,8 @@ qint64 DataForm::layerWrite(db::Connection& c, bool adding) {
         updateRecord(c, nav_.currentKey);
         return nav_.currentKey;
     }
+    // The code shown since New was a proposal: the one stored is taken here, under the lock.
+    takeCodes(c);
     const qint64 key = insertRecord(c);
     afterInsert(c, key);
     return key;
@@ -383,11 +386,19 @@ void DataForm::save() {
         if (!layerSaveCheck())
             return;
         qint64 key = 0;
+        const frame::Field* repeated = nullptr;
         const auto write = [&] {
             formcycle::MainWindowBusy busy;
             db::Connection& c = db::current();
             db::Transaction tx(c);
             if (!adding && !stillExists(c, nav_.currentKey))
+                return false;
+            // Two workstations saving one title, or taking the next code, at the same moment:
+            // the second waits here until the first has committed, then sees what it stored.
+            if (fields_.hasUniqueOrCode())
+                frame::LockUniqueValuesAndCodes(c, options_.tableName);
+            repeated = fields_.firstRepeated(c, options_.tableName, options_.keyColumn, adding ? 0 : nav_.currentKey);
+            if (repeated)
                 return false;
             key = layerWrite(c, adding);
             tx.commit();
@@ -401,6 +412,11 @@ void DataForm::save() {
             if (!adding || !retryOnDuplicate() || !e.isUniqueViolation())
                 throw;
             written = write();
+        }
+        if (repeated) {
+            // Refused after the transaction ended, so no other workstation waits on the message.
+            frame::FieldTable::refuseRepeated(*repeated, options_.duplicateTitle);
+            return;
         }
         if (!written) {
             // Another workstation deleted the record meanwhile: nothing is written.
@@ -458,7 +474,15 @@ void DataForm::Close() {
     if (!ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
         return;
     if (options_.cancelShowsNewest) {
-        guarded(QStringLiteral("cancelling"), [this] { browseNewest(); });
+        guarded(QStringLiteral("cancelling"), [this] {
+            if (options_.cancelReloadsCombos) {
+                stb_Message->showMessage(options_.loadingText);
+                QCoreApplication::processEvents();
+                fillCombos();
+            }
+            browseNewest();
+            layerCancelled();
+        });
         return;
     }
     // Back to the record shown before New or Edit, as it is stored.

@@ -104,6 +104,9 @@ public:
         Question cancelQuestion;
         // A confirmed cancel shows the newest record (master windows) or the one shown before.
         bool cancelShowsNewest = true;
+        // A confirmed cancel fills the look-up combos again first (with the loading text), so
+        // that the entry starts over from what other workstations have stored meanwhile.
+        bool cancelReloadsCombos = false;
         // The titles of a repeated value and of closing with an open entry.
         QString duplicateTitle;
         QString openEntryTitle;
@@ -184,6 +187,8 @@ protected:
     virtual void layerSaved(bool adding) { Q_UNUSED(adding); }
     virtual void layerDeleteAt(db::Connection& c, qint64 key) { deleteRecord(c, key); }
     virtual void layerRecordShown() {}
+    // After a confirmed cancel has returned to browsing.
+    virtual void layerCancelled() {}
     // Whether a new record refused by a unique index (a number another workstation took without
     // the series' lock) is written once more: the layer takes its number again.
     virtual bool retryOnDuplicate() const { return false; }
@@ -200,6 +205,9 @@ protected:
     void navigateTo(qint64 key);
     // Back to browsing on the newest record (after loading and a master window's cancel).
     void browseNewest();
+    // Puts the next code (the table's highest + 1) into each code field. Read outside a save it
+    // is a proposal; the save takes it again under the table's lock.
+    void takeCodes(db::Connection& c);
     // The shown record counter.
     void showCounter();
     // Runs `work`, reporting a database error as an unexpected one ("An error occurred while

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Rounding.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/DataCombo.h"
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace frame {
@@ -81,6 +83,10 @@ QVariant boundValue(const ui::DataCombo* combo) {
 bool written(const Field& f, bool insert) { return !f.showOnly && (insert || !f.code); }
 
 } // namespace
+
+void LockUniqueValuesAndCodes(db::Connection& c, const QString& table) {
+    db::lockNumberSeries(c, table, QStringLiteral("unique values and codes"), 0);
+}
 
 QString cleanText(const QString& text) {
     QString t = text;
@@ -212,13 +218,13 @@ bool FieldTable::isEmpty(const Field& f) {
 
 void FieldTable::show(const db::RecordSet& record) const {
     for (const Field& f : fields_)
-        if (record.hasField(f.column))
+        if (!f.parent && record.hasField(f.column))
             setValue(f, record.value(f.column));
 }
 
 void FieldTable::clear(const QList<QWidget*>& kept) const {
     for (const Field& f : fields_) {
-        if (kept.contains(f.widget))
+        if (f.parent || kept.contains(f.widget))
             continue;
         switch (f.kind) {
         case FieldKind::Flag:
@@ -243,7 +249,8 @@ void FieldTable::clear(const QList<QWidget*>& kept) const {
 
 void FieldTable::enable(bool enabled) const {
     for (const Field& f : fields_)
-        f.widget->setEnabled(enabled && !f.showOnly && !f.code);
+        if (!f.parent)
+            f.widget->setEnabled(enabled && !f.showOnly && !f.code);
 }
 
 bool FieldTable::checkRequired() const {
@@ -260,6 +267,15 @@ bool FieldTable::checkRequired() const {
 
 bool FieldTable::checkUnique(db::Connection& c, const QString& table, const QString& keyColumn, qint64 exceptKey,
                              const QString& title) const {
+    const Field* repeated = firstRepeated(c, table, keyColumn, exceptKey);
+    if (!repeated)
+        return true;
+    refuseRepeated(*repeated, title);
+    return false;
+}
+
+const Field* FieldTable::firstRepeated(db::Connection& c, const QString& table, const QString& keyColumn,
+                                       qint64 exceptKey) const {
     for (const Field& f : fields_) {
         if (f.unique.isEmpty())
             continue;
@@ -267,14 +283,20 @@ bool FieldTable::checkUnique(db::Connection& c, const QString& table, const QStr
         if (exceptKey > 0)
             q.add(keyColumn + QStringLiteral(" <> ? AND "), {exceptKey});
         q.add(f.column + QStringLiteral(" = ?"), {value(f)});
-        if (c.scalar(q.sql, q.params, 0).toInt() == 0)
-            continue;
-        ui::msgInformation(f.unique, title);
-        if (f.widget->isEnabled())
-            f.widget->setFocus();
-        return false;
+        if (c.scalar(q.sql, q.params, 0).toInt() > 0)
+            return &f;
     }
-    return true;
+    return nullptr;
+}
+
+void FieldTable::refuseRepeated(const Field& f, const QString& title) {
+    ui::msgInformation(f.unique, title);
+    if (f.widget->isEnabled())
+        f.widget->setFocus();
+}
+
+bool FieldTable::hasUniqueOrCode() const {
+    return std::any_of(fields_.begin(), fields_.end(), [](const Field& f) { return f.code || !f.unique.isEmpty(); });
 }
 
 db::Statement FieldTable::insertStatement(const QString& table, const AuditColumns& audit,

@@ -36,9 +36,9 @@ enum class FieldKind {
 struct Field {
     Field(QString column, QWidget* widget, FieldKind kind = FieldKind::CleanText, QString required = {},
           QString unique = {}, QString title = QStringLiteral("Save Validation"), bool showOnly = false,
-          bool code = false)
+          bool code = false, bool parent = false)
         : column(std::move(column)), widget(widget), kind(kind), required(std::move(required)),
-          unique(std::move(unique)), title(std::move(title)), showOnly(showOnly), code(code) {}
+          unique(std::move(unique)), title(std::move(title)), showOnly(showOnly), code(code), parent(parent) {}
 
     QString column;
     QWidget* widget = nullptr;
@@ -51,9 +51,13 @@ struct Field {
     QString title = QStringLiteral("Save Validation");
     // Shown and cleared, never entered or written (a flag the database keeps itself).
     bool showOnly = false;
-    // A numeric code: shown, never entered, the highest code of the table + 1 on New, written by
-    // the insert only.
+    // A numeric code: shown, never entered, the highest code of the table + 1 on New (a
+    // proposal), taken again and written by the insert only.
     bool code = false;
+    // The parent a master window's list is filtered by (its parent filter combo): checked and
+    // written like any field, but never shown, cleared or entered through the field table, since
+    // the list chosen decides it.
+    bool parent = false;
 };
 
 // A column an insert writes besides the fields (a document's number and session).
@@ -100,6 +104,14 @@ public:
     // `exceptKey` when it is above 0): its message under `title`, the focus; false.
     bool checkUnique(db::Connection& c, const QString& table, const QString& keyColumn, qint64 exceptKey,
                      const QString& title) const;
+    // The first unique field whose value another record holds, without a message; nullptr when
+    // none does.
+    const Field* firstRepeated(db::Connection& c, const QString& table, const QString& keyColumn,
+                               qint64 exceptKey) const;
+    // The refusal of a repeated value: its message under `title`, the focus on the field.
+    static void refuseRepeated(const Field& field, const QString& title);
+    // Whether any field is unique or a code: values a save must check or take under a lock.
+    bool hasUniqueOrCode() const;
 
     // The value a field stores, as it is bound.
     static QVariant value(const Field& field);
@@ -134,5 +146,11 @@ QList<AuditValue> auditValues(const AuditColumns& audit, bool insert, const db::
 QString cleanText(const QString& text);
 // Typed text on one line: trimmed, every line break (CR LF, LF or CR) becoming one blank.
 QString joinedText(const QString& text);
+
+// The lock a save takes inside its transaction before it counts the unique values of `table`
+// and takes its next codes: a second workstation saving into the table waits here until the
+// first has committed, then sees what the first stored. (On SQLite the write transaction already
+// holds the whole database.)
+void LockUniqueValuesAndCodes(db::Connection& c, const QString& table);
 
 } // namespace frame

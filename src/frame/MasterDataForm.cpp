@@ -30,6 +30,7 @@ DataForm::Options MasterDataForm::coreOptions(const Options& m) {
                       QStringLiteral("Edit Confirmation"), ui::MessageIcon::Information, ui::MessageAnswer::Yes};
     o.cancelQuestion = {m.cancelQuestion, m.cancelTitle, m.cancelIcon, m.cancelPreset};
     o.cancelShowsNewest = m.cancelShowsNewest;
+    o.cancelReloadsCombos = m.cancelReloadsCombos;
     o.duplicateTitle = m.duplicateTitle;
     o.openEntryTitle = m.openEntryTitle;
     return o;
@@ -38,9 +39,18 @@ DataForm::Options MasterDataForm::coreOptions(const Options& m) {
 MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
     : DataForm(coreOptions(options), parent), master_(options) {
     auto* layout = new QVBoxLayout(this);
+    // The fields over the buttons, and the list below them or beside them.
+    auto* entry = new QVBoxLayout();
+    QBoxLayout* body = master_.listBeside ? static_cast<QBoxLayout*>(new QHBoxLayout()) : entry;
+    if (master_.listBeside) {
+        body->addLayout(entry);
+        layout->addLayout(body, 1);
+    } else {
+        layout->addLayout(entry, 1);
+    }
     fields_ = ui::make<QFrame>(this, "fra_Fields");
     fields_->setFrameShape(QFrame::StyledPanel);
-    layout->addWidget(fields_);
+    entry->addWidget(fields_, master_.listBeside ? 1 : 0);
     setFieldsFrame(fields_);
     createButtons();
 
@@ -53,12 +63,12 @@ MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
     for (QPushButton* b : {cmd_Search, cmd_New, cmd_Edit, cmd_Delete, cmd_Close})
         if (b)
             buttons->addWidget(b);
-    layout->addLayout(buttons);
+    entry->addLayout(buttons);
 
     grd_List = new ui::FlexGrid(this);
     grd_List->setObjectName(master_.gridName);
     grd_List->setWordWrap(true);
-    layout->addWidget(grd_List, 1);
+    body->addWidget(grd_List, 1);
     connect(grd_List, &QTableWidget::currentCellChanged, this, [this] { onGridRowChanged(); });
     connect(grd_List, &QTableWidget::cellClicked, this, [this] { onGridRowChanged(); });
     layout->addWidget(stb_Message);
@@ -78,19 +88,22 @@ void MasterDataForm::setCaption(const QString& caption) {
 
 void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
     parentFilter_ = combo;
-    connect(combo, &ui::DataCombo::activated, this, [this] {
-        if (FormMode() == ModeBrowse)
+    // Any change of the parent while browsing (picked, typed or set by the window once loaded)
+    // shows that parent's records from its newest one; leaving it with no choice changes nothing.
+    connect(combo, &ui::DataCombo::choiceChanged, this, [this] {
+        if (FormMode() == ModeBrowse && loaded() && parentFilter_->hasChoice())
             guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
     });
 }
 
 db::Statement MasterDataForm::baseStatement() const {
     db::Statement s = DataForm::baseStatement();
-    if (parentFilter_ && !master_.parentColumn.isEmpty() && parentFilter_->hasChoice()) {
+    if (parentFilter_ && !master_.parentColumn.isEmpty()) {
         QString where;
+        // No parent chosen binds NULL, which no record's parent equals.
         s.add((GetWhereClause(s.sql, where) ? QStringLiteral(" And ") : QStringLiteral(" WHERE ")) +
                   master_.parentColumn + QStringLiteral(" = ?"),
-              {parentFilter_->boundId()});
+              {parentFilter_->hasChoice() ? QVariant(parentFilter_->boundId()) : QVariant(QMetaType(QMetaType::LongLong))});
     }
     return s;
 }
@@ -122,6 +135,11 @@ void MasterDataForm::layerBrowsing() {
 
 void MasterDataForm::layerRecordShown() { selectCurrentListRow(); }
 
+void MasterDataForm::layerCancelled() {
+    if (parentFilter_ && parentFilter_->isEnabled())
+        parentFilter_->setFocus();
+}
+
 void MasterDataForm::fillList() {
     const QSignalBlocker block(grd_List);
     grd_List->setRows(1);
@@ -143,6 +161,8 @@ void MasterDataForm::fillList() {
             grd_List->setTextMatrix(r, c, text);
         }
     }
+    if (master_.listTail > 0 && grd_List->rows() > master_.listTail + 1)
+        grd_List->setTopRow(grd_List->rows() - master_.listTail);
 }
 
 void MasterDataForm::selectListRow(int row) {

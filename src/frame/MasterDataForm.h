@@ -42,8 +42,16 @@ public:
         QList<ListColumn> list;
         QString listOrder;
         QString gridName = QStringLiteral("grd_List");
-        // The parent column that a parent filter combo restricts the records to.
+        // The list grid to the right of the fields and buttons instead of below them.
+        bool listBeside = false;
+        // When the list holds more records than this (above 0), it is scrolled so that its last
+        // this-many rows are in view.
+        int listTail = 0;
+        // The parent column that a parent filter combo restricts the records to; with no parent
+        // chosen there are no records.
         QString parentColumn;
+        // A confirmed cancel fills the combos again (the parent filter back to its first choice).
+        bool cancelReloadsCombos = false;
         QString cancelQuestion = QStringLiteral("Do you want to Cancel Current Operation");
         QString cancelTitle = QStringLiteral("Cancel Confirmation");
         ui::MessageIcon cancelIcon = ui::MessageIcon::Critical;
@@ -89,6 +97,7 @@ private:
     void layerFields(int state) override;
     void layerBrowsing() override;
     void layerRecordShown() override;
+    void layerCancelled() override;
     void fillList();
     void selectListRow(int row);
     void selectCurrentListRow();

@@ -343,3 +343,11 @@ void FillBusinessUnitCombo(ui::DataCombo* combo, bool byTitle) {
                     (byTitle ? QStringLiteral("BusinessUnitTitle") : QStringLiteral("BusinessUnitID")),
                 {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
 }
+
+void FillDetailAccountCombo(ui::DataCombo* combo) {
+    combo->fill(conn(),
+                QStringLiteral("SELECT Accounts.AccountNo, Accounts.AccountTitle From Accounts "
+                               "WHERE (Accounts.Discontinue=0) And (Accounts.AccountNature = 'Detail')"
+                               " Order by Accounts.AccountTitle"),
+                {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+}

@@ -68,3 +68,6 @@ enum class SessionList { Current, All };
 void FillSessionCombo(ui::DataCombo* combo, SessionList which);
 // The business units in use, by title or by key, nothing chosen.
 void FillBusinessUnitCombo(ui::DataCombo* combo, bool byTitle);
+// The Detail accounts in use (not discontinued), by title, bound to the account number, nothing
+// chosen.
+void FillDetailAccountCombo(ui::DataCombo* combo);

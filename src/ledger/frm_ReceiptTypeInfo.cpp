@@ -1,5 +1,6 @@
 #include "ledger/frm_ReceiptTypeInfo.h"
 
+#include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/searchlist/SearchList.h"
@@ -82,11 +83,7 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
 }
 
 void frm_ReceiptTypeInfo::fillCombos() {
-    dbc_Account->fill(db::current(),
-                      QStringLiteral("SELECT Accounts.AccountNo, Accounts.AccountTitle From Accounts "
-                                     "WHERE (Accounts.Discontinue=0) And (Accounts.AccountNature = 'Detail')"
-                                     " Order by Accounts.AccountTitle"),
-                      {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    FillDetailAccountCombo(dbc_Account);
     Cbo_Type->setCurrentIndex(0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "frame/MasterDataForm.h"
 #include "platform/db/RecordSet.h"
+#include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Make.h"
 
@@ -52,6 +53,45 @@ protected:
     }
 };
 
+// Areas shown one region at a time: the region chosen in the parent filter is the region a new
+// area gets.
+class AreasForm : public MasterDataForm {
+public:
+    AreasForm() : MasterDataForm(options(), nullptr) {
+        auto* form = new QFormLayout(fieldsFrame());
+        dbc_Region = ui::make<ui::DataCombo>(fieldsFrame(), "dbc_Region");
+        txt_Title = ui::make<QLineEdit>(fieldsFrame(), "txt_Title");
+        form->addRow(QStringLiteral("Region"), dbc_Region);
+        form->addRow(QStringLiteral("Area Title"), txt_Title);
+        setFields({{QStringLiteral("AreaTitle"), txt_Title, frame::FieldKind::CleanText,
+                    QStringLiteral(" Please Enter The Area Title ")},
+                   {QStringLiteral("RegionID"), dbc_Region, frame::FieldKind::Lookup,
+                    QStringLiteral("Please Select a Region"), QString(), QStringLiteral("Save Validation"), false,
+                    false, true}});
+        setParentFilter(dbc_Region);
+    }
+    ui::DataCombo* dbc_Region;
+    QLineEdit* txt_Title;
+
+protected:
+    void fillCombos() override {
+        dbc_Region->fill(db::current(), QStringLiteral("SELECT RegionID, RegionTitle FROM gen_RegionInfo ORDER BY RegionTitle"),
+                         {}, QStringLiteral("RegionTitle"), QStringLiteral("RegionID"));
+        if (dbc_Region->count() > 0)
+            dbc_Region->setCurrentIndex(0);
+    }
+    static Options options() {
+        Options o;
+        o.tableName = QStringLiteral("gen_AreaInfo");
+        o.keyColumn = QStringLiteral("AreaID");
+        o.parentColumn = QStringLiteral("RegionID");
+        o.cancelReloadsCombos = true;
+        o.list = {{QStringLiteral("AreaID"), QStringLiteral("ID")},
+                  {QStringLiteral("AreaTitle"), QStringLiteral("Area Title"), 4000}};
+        return o;
+    }
+};
+
 class MasterForm : public testsupport::DatabaseTest {
 protected:
     void SetUp() override {
@@ -61,7 +101,7 @@ protected:
         conn().execute(QStringLiteral("DELETE FROM gen_AreaInfo"));
         conn().execute(QStringLiteral("DELETE FROM gen_RegionInfo"));
     }
-    QString status(const RegionsForm& f) { return f.stb_Message->currentMessage(); }
+    QString status(const MasterDataForm& f) { return f.stb_Message->currentMessage(); }
     int regions(const QString& title) {
         return conn()
             .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = ?"), {title})
@@ -233,6 +273,50 @@ TEST_F(MasterForm, SaveShowsItsOwnRecordAndUpdateOfADeletedRecordWritesNothing) 
     EXPECT_EQ(regions(QStringLiteral("Changed")), 0);
     EXPECT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
     EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Theirs"));
+}
+
+// A parent filter: the records of the parent chosen, a new record in that parent whatever New
+// clears, another parent picked shows its own records, and Cancel reads the parents again and
+// starts from the first.
+TEST_F(MasterForm, AParentFilterDecidesTheRecordsAndTheParentOfANewOne) {
+    const auto region = [&](const char* title) {
+        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"),
+                                        {QString::fromLatin1(title)}, QStringLiteral("RegionID"));
+    };
+    const qint64 east = region("East");
+    const qint64 west = region("West");
+    for (const auto& [title, parent] : {std::pair{"Town", east}, std::pair{"Port", west}})
+        conn().execute(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID) VALUES (?, ?)"),
+                       {QString::fromLatin1(title), parent});
+    AreasForm f;
+    f.show();
+    QTest::qWaitForWindowExposed(&f);
+    EXPECT_EQ(f.dbc_Region->currentText(), QStringLiteral("East"));
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Town"));
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/1"));
+
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f.dbc_Region->currentText(), QStringLiteral("East"));
+    EXPECT_FALSE(f.dbc_Region->isEnabled());
+    f.txt_Title->setText(QStringLiteral("Hill"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT RegionID FROM gen_AreaInfo WHERE AreaTitle = 'Hill'")).toLongLong(),
+              east);
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 2/2"));
+    EXPECT_EQ(f.grd_List->rows(), 3);
+
+    f.dbc_Region->setCurrentIndex(f.dbc_Region->findText(QStringLiteral("West")));
+    EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Port"));
+    EXPECT_EQ(f.grd_List->rows(), 2);
+
+    region("Central");
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    messages().answerYes();
+    f.Close();
+    EXPECT_EQ(f.dbc_Region->count(), 3);
+    EXPECT_EQ(f.dbc_Region->currentText(), QStringLiteral("Central"));
+    EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
+    EXPECT_EQ(QApplication::focusWidget(), f.dbc_Region);
 }
 
 } // namespace

@@ -1,0 +1,131 @@
+#include "patients/frm_PanelCoInfo.h"
+
+#include "frame/SharedLookups.h"
+#include "frame/WindowDress.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MemoBox.h"
+#include "search/mod_Search.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+MasterDataForm::Options panelCompanyOptions() {
+    MasterDataForm::Options o;
+    o.tableName = QStringLiteral("PanelCompany");
+    o.keyColumn = QStringLiteral("PanelCompanyID");
+    o.menuKey = QStringLiteral("mnuGenralPanelCompanyInfo");
+    o.prerequisites = {{QStringLiteral("Groups"),
+                        QStringLiteral("No Panel Company Group is Defined. Please First Make At least One Panel "
+                                       "Company Group.")}};
+    o.gridName = QStringLiteral("Grid");
+    o.listBeside = true;
+    o.listTail = 25;
+    // One panel group at a time; Cancel starts over from the first group.
+    o.parentColumn = QStringLiteral("GID");
+    o.cancelReloadsCombos = true;
+    // The group's name beside each company (empty when its group row is missing). Within the one
+    // group listed the names give the order.
+    o.list = {{QStringLiteral("PanelCompanyID"), QStringLiteral("ID")},
+              {QStringLiteral("PanelCompanyName"), QStringLiteral("Panel Company Name"), 6100},
+              {QStringLiteral("GID"), QStringLiteral("Group ID")},
+              {QStringLiteral("(SELECT Groups.GName FROM Groups WHERE Groups.GID = ListBase.GID)"),
+               QStringLiteral("Group")}};
+    o.listOrder = QStringLiteral("PanelCompanyName");
+    return o;
+}
+
+// The entry boxes' look: bold 12-point type on a light green ground.
+void dressPanelCompanyBox(QWidget* box) {
+    QFont f = box->font();
+    f.setBold(true);
+    f.setPointSize(12);
+    box->setFont(f);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, QColor(0xCC, 0xFF, 0xCC));
+    box->setPalette(p);
+}
+
+} // namespace
+
+frm_PanelCoInfo::frm_PanelCoInfo(QWidget* parent) : MasterDataForm(panelCompanyOptions(), parent) {
+    setObjectName(QStringLiteral("frm_PanelCoInfo"));
+    setWindowTitle(QStringLiteral(" Panel Company Information          "));
+    setCaption(QStringLiteral("Panel Company Information"));
+
+    // Made in the tab order: the group, the code with Discontinue beside it, the name, the
+    // account and the remarks.
+    QWidget* area = fieldsFrame();
+    auto* grid = new QGridLayout(area);
+    dbc_Group = ui::make<ui::DataCombo>(area, "dbc_Group");
+    txt_Code = ui::make<QLineEdit>(area, "txt_Code");
+    txt_Code->setMaxLength(9);
+    chk_Discontinoue = ui::make<QCheckBox>(area, "chk_Discontinoue", QStringLiteral("Discontinue"));
+    txt_Title = ui::make<QLineEdit>(area, "txt_Title");
+    txt_Title->setMaxLength(50);
+    dbc_Account = ui::make<ui::DataCombo>(area, "dbc_Account");
+    txt_Remarks = ui::make<ui::MemoBox>(area, "txt_Remarks");
+    txt_Remarks->setMaxLength(100);
+    for (QWidget* box : std::initializer_list<QWidget*>{dbc_Group, txt_Code, txt_Title, dbc_Account, txt_Remarks})
+        dressPanelCompanyBox(box);
+
+    int row = 0;
+    const auto labelled = [&](const QString& label, QWidget* field, QWidget* beside = nullptr) {
+        grid->addWidget(new QLabel(label, area), row++, 0, 1, 2);
+        grid->addWidget(field, row, 0, 1, beside ? 1 : 2);
+        if (beside)
+            grid->addWidget(beside, row, 1);
+        ++row;
+    };
+    labelled(QStringLiteral("Group"), dbc_Group);
+    labelled(QStringLiteral("Panel Company Code"), txt_Code, chk_Discontinoue);
+    labelled(QStringLiteral("Panel Company Name"), txt_Title);
+    labelled(QStringLiteral("Panel Company A/c"), dbc_Account);
+    labelled(QStringLiteral("Remarks"), txt_Remarks);
+    grid->setRowStretch(row - 1, 1);
+
+    // Checked in this order: the code, the name, the group, the account; then the name among all
+    // companies. The group is the one whose list is shown.
+    using frame::FieldKind;
+    const QString repeated = QStringLiteral("Repetation Discouraged");
+    setFields({{QStringLiteral("PanelCompanyCode"), txt_Code, FieldKind::Number,
+                QStringLiteral(" Please Enter The Valid PanelCompanyCode No. "), QString(),
+                QStringLiteral("Save Validation"), false, true},
+               {QStringLiteral("PanelCompanyName"), txt_Title, FieldKind::CleanText,
+                QStringLiteral(" Please Enter The Panel Company Name "),
+                QStringLiteral("Panel Company Name Already Exists")},
+               {QStringLiteral("GID"), dbc_Group, FieldKind::Lookup,
+                QStringLiteral(" Please Select a Valid Panel Group "), QString(), repeated, false, false, true},
+               {QStringLiteral("PcAccountNo"), dbc_Account, FieldKind::Lookup,
+                QStringLiteral("Please Select a Valid Account Title"), QString(), repeated},
+               {QStringLiteral("Discontinue"), chk_Discontinoue, FieldKind::Flag},
+               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText}});
+    setParentFilter(dbc_Group);
+
+    // F1, or Enter with no account chosen: the Detail accounts in use, by title.
+    search::ConnectSearchList(dbc_Account, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
+
+    Grid = grd_List; // the pattern's list grid, named Grid
+    // Rows low enough for the last 25 companies of a long group to be in view at once.
+    Grid->verticalHeader()->setMinimumSectionSize(Grid->fontMetrics().height() + 2);
+    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 2);
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
+    resize(771, 592);
+}
+
+void frm_PanelCoInfo::fillCombos() {
+    FillDetailAccountCombo(dbc_Account);
+    dbc_Group->fill(db::current(), QStringLiteral("SELECT GID, GName From Groups WHERE Type = 1 order By GName"), {},
+                    QStringLiteral("GName"), QStringLiteral("GID"));
+    if (dbc_Group->count() > 0)
+        dbc_Group->setCurrentIndex(0);
+}
+
+QWidget* frm_PanelCoInfo::firstField() const { return txt_Title; }
