@@ -1,8 +1,10 @@
 // The ledger under load: a chart of about 2,000 accounts, 100,000 vouchers and 1,000,000 lines,
 // first in one accounting session and then split over two, on SQLite and (when a server is
 // named) on PostgreSQL. Measures what every workstation does all day: posting a 10-line voucher
-// in its own transaction, the next cash payment serial, the balance of the busiest account, and
-// the trial balance over a date range read into a RecordSet as the reports read it.
+// in its own durable transaction (with and without the maintained monthly totals), the next cash
+// payment serial, the balance of the busiest account and the trial balance over a date range
+// read into a RecordSet as the reports read it - both through the monthly totals and, as before
+// them, from the lines - and the rebuild of the totals.
 //
 //   bench_ledger [--scale=F] [--keep] [Google Benchmark flags]
 //   HOSPITAL_BENCH_PG="host=/tmp/pgdev port=5432 user=postgres dbname=postgres" bench_ledger
@@ -11,7 +13,10 @@
 // ledgers behind for a closer look (SQLite: ledger_bench.db in the current folder; PostgreSQL:
 // the database it names).
 
+#include "ledger/AccountBalances.h"
+#include "ledger/LedgerCheck.h"
 #include "ledger/LedgerSql.h"
+#include "ledger/MonthlyBalances.h"
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
 #include "platform/db/Connection.h"
@@ -29,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -229,6 +235,49 @@ void settle(db::Connection& conn) {
     conn.execute(QStringLiteral("VACUUM ANALYZE"));
 }
 
+// The totals' triggers off for a bulk load or a comparison, and on again. PostgreSQL disables
+// them; SQLite has no such switch, so they are dropped and created again from the schema file.
+void setTotalsTriggers(db::Connection& conn, bool on) {
+    if (conn.engine() == db::Engine::PostgreSQL) {
+        for (const char* table : {"Voucher", "VoucherDetails"})
+            conn.execute(QStringLiteral("ALTER TABLE %1 %2 TRIGGER USER")
+                             .arg(QLatin1String(table), on ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")));
+        return;
+    }
+    QFile f(db::SchemaLoader::defaultDatabaseDir() + QStringLiteral("/schema/03_ledger.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read the ledger's schema file"));
+    const QString script = db::SchemaLoader::forEngine(QString::fromUtf8(f.readAll()), db::Engine::SQLite);
+    for (const QString& statement : db::SchemaLoader::splitStatements(script)) {
+        if (!statement.startsWith(QLatin1String("CREATE TRIGGER")))
+            continue;
+        const QString name = statement.section(QLatin1Char(' '), 2, 2);
+        const bool exists = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                                       "AND name = ?"),
+                                        {name})
+                                .toInt() > 0;
+        if (on && !exists)
+            conn.execute(db::SchemaLoader::mapTypeWords(statement, db::Engine::SQLite));
+        else if (!on && exists)
+            conn.execute(QStringLiteral("DROP TRIGGER %1").arg(name));
+    }
+}
+
+void rebuildTotals(db::Connection& conn) {
+    db::Transaction t(conn);
+    ledger::RebuildMonthlyBalances(conn);
+    t.commit();
+}
+
+void checkTotals(db::Connection& conn) {
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList findings = ledger::CheckMonthlyBalances(conn);
+    if (!findings.isEmpty())
+        fail(QStringLiteral("the monthly totals differ from the lines: %1").arg(findings.first()));
+    std::printf("  the monthly totals agree with the lines (checked in %.2f s)\n", timer.elapsed() / 1000.0);
+}
+
 int addSession(db::Connection& conn, const QString& title, const QDate& from, const QDate& to,
                bool current) {
     return static_cast<int>(conn.insertReturningId(
@@ -246,6 +295,8 @@ Ledger buildOneSession(db::Connection& conn, const Size& size) {
     l.sessionTo = QDate(2025, 6, 30);
     QElapsedTimer timer;
     timer.start();
+    // Loaded in bulk without the totals' triggers, then the totals rebuilt once.
+    setTotalsTriggers(conn, false);
     {
         db::Transaction t(conn);
         l.session = addSession(conn, QStringLiteral("2023 - 2025"), l.sessionFrom, l.sessionTo, true);
@@ -254,13 +305,20 @@ Ledger buildOneSession(db::Connection& conn, const Size& size) {
         addVouchers(conn, l.session, l.sessionFrom, size, l.detailAccounts, rng);
         t.commit();
     }
-    settle(conn);
     std::printf("%s: built %d accounts, %d vouchers, %d lines in %.1f s\n",
                 qPrintable(db::engineName(conn.engine())),
                 conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toInt(),
                 conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(),
                 conn.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")).toInt(),
                 timer.elapsed() / 1000.0);
+    setTotalsTriggers(conn, true);
+    timer.restart();
+    rebuildTotals(conn);
+    std::printf("%s: rebuilt the monthly totals in %.2f s (%d rows)\n",
+                qPrintable(db::engineName(conn.engine())), timer.elapsed() / 1000.0,
+                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM MonthlyBalances")).toInt());
+    settle(conn);
+    checkTotals(conn);
     return l;
 }
 
@@ -284,6 +342,8 @@ Ledger splitIntoTwoSessions(db::Connection& conn, Ledger l) {
         l.sessionFrom = split;
     }
     settle(conn);
+    // The vouchers moved to the second session took their totals along through the triggers.
+    checkTotals(conn);
     std::printf("%s: split into two sessions, %d vouchers in the current one\n",
                 qPrintable(db::engineName(conn.engine())),
                 conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE SessionID = ?"),
@@ -294,7 +354,8 @@ Ledger splitIntoTwoSessions(db::Connection& conn, Ledger l) {
 
 // --- the trial balance -------------------------------------------------------------------------
 
-// The trial balance: every Detail account of the session with its opening at the start of
+// The trial balance as it was computed before the monthly totals, from the lines alone: every
+// Detail account of the session with its opening at the start of
 // `from` (the session's opening plus its lines before `from`), its debits and credits from
 // `from` to `to`, and its closing balance.
 //
@@ -365,8 +426,8 @@ const char* kPartByVoucher =
 db::RecordSet trialBalancePlain(db::Connection& conn, int session, const QDate& from,
                                 const QDate& to);
 
-db::RecordSet trialBalance(db::Connection& conn, int session, const QDate& from,
-                           const QDate& to) {
+db::RecordSet trialBalanceFromLines(db::Connection& conn, int session, const QDate& from,
+                                    const QDate& to) {
     const TrialBounds t = trialBounds(conn, session, from, to);
     const QVariantList byId = {t.lo, t.a, t.a, t.b};
     const QVariantList byVoucher = {session, to, from};
@@ -449,53 +510,94 @@ db::RecordSet trialBalancePlain(db::Connection& conn, int session, const QDate& 
 QDate trialFrom(const Ledger& l) { return l.sessionFrom.addMonths(3); }
 QDate trialTo(const Ledger& l) { return l.sessionTo.addMonths(-1); }
 
+// The trial balance of the ledger's own shape: through the monthly totals.
+db::RecordSet trialBalance(db::Connection& conn, int session, const QDate& from, const QDate& to) {
+    ledger::TrialBalanceOptions o;
+    o.period.sessionId = session;
+    o.period.from = from;
+    o.period.to = to;
+    o.withOpening = true;
+    o.allAccounts = true;
+    return ledger::TrialBalance(conn, o);
+}
+
 db::RecordSet trialBalance(const Ledger& l) {
     return trialBalance(*l.conn, l.session, trialFrom(l), trialTo(l));
+}
+
+db::RecordSet trialBalanceFromLines(const Ledger& l) {
+    return trialBalanceFromLines(*l.conn, l.session, trialFrom(l), trialTo(l));
 }
 
 db::RecordSet trialBalancePlain(const Ledger& l) {
     return trialBalancePlain(*l.conn, l.session, trialFrom(l), trialTo(l));
 }
 
-// Both shapes give the same figures, the debits equal the credits, and the cash account's
-// closing agrees with the balance look-up up to the same date.
+// A balance as it was computed before the monthly totals: the opening and every line of the
+// session on the account, each joined to its voucher.
+double balanceFromLines(db::Connection& conn, qint64 account, const QDate& before, int session) {
+    const QVariant v = conn.scalar(
+        QStringLiteral("SELECT sb.OpeningBal + COALESCE((SELECT SUM(%1) FROM VoucherDetails d "
+                       "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID WHERE d.AccountNo = sb.AccountNo "
+                       "AND v.SessionID = sb.SessionID AND v.VoucherDate < ?), 0) "
+                       "FROM SessionBalances sb WHERE sb.SessionID = ? AND sb.AccountNo = ?")
+            .arg(ledger::signedAmountSql(QStringLiteral("d"))),
+        {before, session, account});
+    return v.toDouble();
+}
+
+// The trial balance through the totals gives the figures of the two from the lines, its debits
+// equal its credits, and the cash account's closing agrees with the balance look-up (through
+// the totals) and with the balance from the lines up to the same date.
 void checkTrialBalance(const Ledger& l, const QDate& from, const QDate& to) {
     db::RecordSet tb = trialBalance(*l.conn, l.session, from, to);
-    db::RecordSet plain = trialBalancePlain(*l.conn, l.session, from, to);
-    if (tb.recordCount() != plain.recordCount() || tb.recordCount() == 0)
-        fail(QStringLiteral("the trial balances differ in rows: %1 and %2")
-                 .arg(tb.recordCount())
-                 .arg(plain.recordCount()));
+    std::map<qint64, std::array<double, 3>> fromLines;
+    for (db::RecordSet rs : {trialBalanceFromLines(*l.conn, l.session, from, to),
+                             trialBalancePlain(*l.conn, l.session, from, to)}) {
+        fromLines.clear();
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            fromLines[rs.integer(QStringLiteral("AccountNo"))] = {rs.number(QStringLiteral("Opening")),
+                                                                  rs.number(QStringLiteral("Debit")),
+                                                                  rs.number(QStringLiteral("Credit"))};
+        int compared = 0;
+        for (tb.moveFirst(); !tb.eof(); tb.moveNext()) {
+            const auto it = fromLines.find(tb.integer(QStringLiteral("AccountNo")));
+            const std::array<double, 3> want = it == fromLines.end() ? std::array<double, 3>{} : it->second;
+            compared += it != fromLines.end();
+            const double got[] = {tb.number(QStringLiteral("OpeningBalance")), tb.number(QStringLiteral("VouchersDebit")),
+                                  tb.number(QStringLiteral("VoucherCredit"))};
+            for (int i = 0; i < 3; ++i)
+                if (std::fabs(got[i] - want[i]) > 0.005)
+                    fail(QStringLiteral("the trial balances differ in account %1: %2 against %3")
+                             .arg(tb.text(QStringLiteral("AccountNo")))
+                             .arg(got[i], 0, 'f', 4)
+                             .arg(want[i], 0, 'f', 4));
+        }
+        if (compared != static_cast<int>(fromLines.size()) || compared == 0)
+            fail(QStringLiteral("the trial balances differ in rows: %1 and %2").arg(compared).arg(fromLines.size()));
+    }
     double debit = 0;
     double credit = 0;
-    double opening = 0;
-    double closing = 0;
     double cashClosing = 0;
-    for (tb.moveFirst(), plain.moveFirst(); !tb.eof(); tb.moveNext(), plain.moveNext()) {
-        for (const char* f : {"AccountNo", "Opening", "Debit", "Credit"}) {
-            const QString field = QLatin1String(f);
-            if (std::fabs(tb.number(field) - plain.number(field)) > 0.005)
-                fail(QStringLiteral("the trial balances differ in %1 of account %2")
-                         .arg(field, tb.text(QStringLiteral("AccountNo"))));
-        }
-        debit += tb.number(QStringLiteral("Debit"));
-        credit += tb.number(QStringLiteral("Credit"));
-        opening += tb.number(QStringLiteral("Opening"));
-        closing += tb.number(QStringLiteral("Closing"));
+    for (tb.moveFirst(); !tb.eof(); tb.moveNext()) {
+        debit += tb.number(QStringLiteral("VouchersDebit"));
+        credit += tb.number(QStringLiteral("VoucherCredit"));
         if (tb.integer(QStringLiteral("AccountNo")) == kCashAccount)
-            cashClosing = tb.number(QStringLiteral("Closing"));
+            cashClosing = tb.number(QStringLiteral("OpeningBalance")) + tb.number(QStringLiteral("VouchersDebit")) -
+                          tb.number(QStringLiteral("VoucherCredit"));
     }
     const double cash =
-        ledger::GetAccountBalance(*l.conn, kCashAccount, to.addDays(1), l.session, false)
-            .value_or(0);
+        ledger::GetAccountBalance(*l.conn, kCashAccount, to.addDays(1), l.session, false).value_or(0);
+    const double cashFromLines = balanceFromLines(*l.conn, kCashAccount, to.addDays(1), l.session);
     if (std::fabs(debit - credit) > 0.01 || std::fabs(cash - cashClosing) > 0.01 ||
-        std::fabs(closing - opening - debit + credit) > 0.01)
+        std::fabs(cash - cashFromLines) > 0.01)
         fail(QStringLiteral("the trial balance does not balance: debits %1, credits %2, cash %3 "
-                            "against %4")
+                            "against %4 and %5 from the lines")
                  .arg(debit, 0, 'f', 2)
                  .arg(credit, 0, 'f', 2)
                  .arg(cash, 0, 'f', 2)
-                 .arg(cashClosing, 0, 'f', 2));
+                 .arg(cashClosing, 0, 'f', 2)
+                 .arg(cashFromLines, 0, 'f', 2));
     std::printf("  trial balance %s to %s: %d accounts, debits %.2f = credits %.2f, %d vouchers corrected\n",
                 qPrintable(from.toString(Qt::ISODate)), qPrintable(to.toString(Qt::ISODate)),
                 tb.recordCount(), debit, credit, gLastCorrections);
@@ -515,39 +617,45 @@ public:
     std::vector<std::pair<std::string, double>> medians; // milliseconds
 };
 
+// One 10-line journal voucher in its own transaction, as a posting writes it.
+void postVoucher(const Ledger& ledger, std::mt19937& rng) {
+    db::Transaction t(*ledger.conn);
+    const int serial = ledger::GetNextJVNo(*ledger.conn, ledger.session);
+    const qint64 voucher = ledger.conn->insertReturningId(
+        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
+                       "BusinessUnitID, Remarks, ReadOnly) VALUES (?, ?, ?, 1, ?, 0)"),
+        {ledger.sessionTo, QStringLiteral("JV-%1").arg(serial), ledger.session,
+         QStringLiteral("Benchmark journal")},
+        QStringLiteral("VoucherID"));
+    double net = 0;
+    for (int l = 0; l < 10; ++l) {
+        const double amount = l < 9 ? money(rng, 10000) * (l % 2 ? 1 : -1) : -net;
+        net += amount;
+        ledger::AddVoucherDetail(*ledger.conn, voucher,
+                                 ledger.detailAccounts[rng() % ledger.detailAccounts.size()],
+                                 amount, QStringLiteral("Benchmark line"), 0);
+    }
+    t.commit();
+}
+
 void registerBenchmarks(const Ledger& ledger, const QString& layout) {
     const std::string prefix =
         (db::engineName(ledger.conn->engine()) + QLatin1Char('/') + layout + QLatin1Char('/'))
             .toStdString();
-    const auto reg = [&](const char* name, int iterations, auto body) {
+    const auto reg = [&](const char* name, int iterations, auto body, int repetitions = 5) {
         benchmark::RegisterBenchmark((prefix + name).c_str(), body)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(iterations)
-            ->Repetitions(5)
+            ->Repetitions(repetitions)
             ->ReportAggregatesOnly(true);
     };
+    // A date in the middle of a month, so that the balance before it reads lines as well.
+    const QDate midMonth = QDate(ledger.sessionTo.year(), ledger.sessionTo.month(), 16).addMonths(-2);
     reg("post 10-line voucher", 100, [ledger](benchmark::State& state) {
         std::mt19937 rng(7);
-        for (auto _ : state) {
-            db::Transaction t(*ledger.conn);
-            const int serial = ledger::GetNextJVNo(*ledger.conn, ledger.session);
-            const qint64 voucher = ledger.conn->insertReturningId(
-                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
-                               "BusinessUnitID, Remarks, ReadOnly) VALUES (?, ?, ?, 1, ?, 0)"),
-                {ledger.sessionTo, QStringLiteral("JV-%1").arg(serial), ledger.session,
-                 QStringLiteral("Benchmark journal")},
-                QStringLiteral("VoucherID"));
-            double net = 0;
-            for (int l = 0; l < 10; ++l) {
-                const double amount = l < 9 ? money(rng, 10000) * (l % 2 ? 1 : -1) : -net;
-                net += amount;
-                ledger::AddVoucherDetail(*ledger.conn, voucher,
-                                         ledger.detailAccounts[rng() % ledger.detailAccounts.size()],
-                                         amount, QStringLiteral("Benchmark line"), 0);
-            }
-            t.commit();
-        }
+        for (auto _ : state)
+            postVoucher(ledger, rng);
     });
     reg("GetNextCPVNo", 200, [ledger](benchmark::State& state) {
         for (auto _ : state)
@@ -559,14 +667,42 @@ void registerBenchmarks(const Ledger& ledger, const QString& layout) {
                                                                ledger.sessionTo, ledger.session,
                                                                true));
     });
-    reg("trial balance", 5, [ledger](benchmark::State& state) {
+    reg("GetAccountBalance of the cash account before mid-month", 50,
+        [ledger, midMonth](benchmark::State& state) {
+            for (auto _ : state)
+                benchmark::DoNotOptimize(ledger::GetAccountBalance(*ledger.conn, kCashAccount, midMonth,
+                                                                   ledger.session, false));
+        });
+    reg("balance of the cash account from the lines", 20, [ledger](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(balanceFromLines(*ledger.conn, kCashAccount, ledger.sessionTo.addDays(1),
+                                                      ledger.session));
+    });
+    reg("trial balance", 20, [ledger](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(trialBalance(ledger).recordCount());
     });
-    reg("trial balance, plain grouped query", 1, [ledger](benchmark::State& state) {
+    reg("trial balance from the lines", 5, [ledger](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(trialBalanceFromLines(ledger).recordCount());
+    });
+    reg("trial balance from the lines, plain grouped query", 1, [ledger](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(trialBalancePlain(ledger).recordCount());
     });
+    // The same postings without the triggers of the totals, for what the totals add; the
+    // rebuild afterwards takes these postings into the totals again.
+    reg("post 10-line voucher without the totals", 100, [ledger](benchmark::State& state) {
+        setTotalsTriggers(*ledger.conn, false);
+        std::mt19937 rng(8);
+        for (auto _ : state)
+            postVoucher(ledger, rng);
+    });
+    reg("rebuild of the totals", 1, [ledger](benchmark::State& state) {
+        setTotalsTriggers(*ledger.conn, true);
+        for (auto _ : state)
+            rebuildTotals(*ledger.conn);
+    }, 3);
 }
 
 void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout) {
@@ -576,6 +712,10 @@ void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout) 
     registerBenchmarks(ledger, layout);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::ClearRegisteredBenchmarks();
+    setTotalsTriggers(*ledger.conn, true);
+    rebuildTotals(*ledger.conn);
+    settle(*ledger.conn);
+    checkTotals(*ledger.conn);
 }
 
 void runEngine(Reporter& reporter, db::Connection& conn, const Size& size) {

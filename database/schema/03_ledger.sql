@@ -129,6 +129,213 @@ CREATE INDEX ix_VoucherDetails_Voucher ON VoucherDetails (VoucherID);
 -- an account's lines with their sides and amounts, so balances read the index alone
 CREATE INDEX ix_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID, DrOrCr, Amount);
 
+-- The debit and credit totals of the voucher lines per session, account, business unit and
+-- month, so that balances and the trial balance read a few rows per account instead of every
+-- line. BalanceMonth is the voucher date's year * 100 + month (202407); a voucher without a
+-- session, unit or date counts under session 0, unit 0 and month 999999, a line without an
+-- account under account 0. A line whose side is neither "Dr" nor "Cr", or whose voucher header
+-- is missing, counts nowhere, as in the balances. The triggers below keep the totals exact in
+-- the transaction of every insert, update and delete of a voucher or a voucher line, whoever
+-- writes it; the ledger's check compares them with the lines and its rebuild recomputes them.
+CREATE TABLE MonthlyBalances (
+    SessionID INTEGER NOT NULL,
+    AccountNo INTEGER NOT NULL,
+    BusinessUnitID INTEGER NOT NULL,
+    BalanceMonth INTEGER NOT NULL,
+    Debit AMOUNT NOT NULL DEFAULT 0,
+    Credit AMOUNT NOT NULL DEFAULT 0,
+    PRIMARY KEY (SessionID, AccountNo, BusinessUnitID, BalanceMonth)
+) WITHOUT_ROWID;
+
+-- Each line as it counts in MonthlyBalances: the key of the totals it belongs to, its debit
+-- and its credit. The triggers, the rebuild and the check all read the lines through it.
+-- [sqlite]
+CREATE VIEW vw_MonthlyBalanceLines AS
+SELECT
+    d.VoucherDetailID,
+    d.VoucherID,
+    COALESCE(v.SessionID, 0) AS SessionID,
+    COALESCE(d.AccountNo, 0) AS AccountNo,
+    COALESCE(v.BusinessUnitID, 0) AS BusinessUnitID,
+    COALESCE(CAST(strftime('%Y%m', v.VoucherDate) AS INTEGER), 999999) AS BalanceMonth,
+    CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Debit,
+    CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Credit
+FROM VoucherDetails d
+INNER JOIN Voucher v ON v.VoucherID = d.VoucherID;
+-- [end]
+-- [postgresql]
+CREATE VIEW vw_MonthlyBalanceLines AS
+SELECT
+    d.VoucherDetailID,
+    d.VoucherID,
+    COALESCE(v.SessionID, 0) AS SessionID,
+    COALESCE(d.AccountNo, 0) AS AccountNo,
+    COALESCE(v.BusinessUnitID, 0) AS BusinessUnitID,
+    COALESCE(CAST(EXTRACT(YEAR FROM v.VoucherDate) * 100 + EXTRACT(MONTH FROM v.VoucherDate) AS INTEGER), 999999) AS BalanceMonth,
+    CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Debit,
+    CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Credit
+FROM VoucherDetails d
+INNER JOIN Voucher v ON v.VoucherID = d.VoucherID;
+-- [end]
+
+-- The triggers of the totals. What a write takes away is read through the view before the
+-- row changes (BEFORE), what it adds after (AFTER), so that both see the row with its voucher
+-- header as it stands. A change of a header's date, session or unit moves all its lines.
+-- SQLite keeps each total rounded to the stored 4 decimals, so that adding and taking away
+-- never leaves binary noise behind; PostgreSQL's NUMERIC is exact by itself. The program turns
+-- SQLite's recursive triggers on, so a row replaced by INSERT OR REPLACE is taken away too.
+-- [sqlite]
+CREATE TRIGGER tr_VoucherDetails_MonthlyAdd AFTER INSERT ON VoucherDetails
+BEGIN
+    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit
+    FROM vw_MonthlyBalanceLines WHERE VoucherDetailID = NEW.VoucherDetailID
+    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
+END;
+CREATE TRIGGER tr_VoucherDetails_MonthlyTakeOld BEFORE UPDATE OF VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr ON VoucherDetails
+WHEN OLD.VoucherDetailID IS NOT NEW.VoucherDetailID OR OLD.VoucherID IS NOT NEW.VoucherID OR OLD.AccountNo IS NOT NEW.AccountNo OR OLD.Amount IS NOT NEW.Amount OR OLD.DrOrCr IS NOT NEW.DrOrCr
+BEGIN
+    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, -Debit, -Credit
+    FROM vw_MonthlyBalanceLines WHERE VoucherDetailID = OLD.VoucherDetailID
+    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
+END;
+CREATE TRIGGER tr_VoucherDetails_MonthlyAddNew AFTER UPDATE OF VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr ON VoucherDetails
+WHEN OLD.VoucherDetailID IS NOT NEW.VoucherDetailID OR OLD.VoucherID IS NOT NEW.VoucherID OR OLD.AccountNo IS NOT NEW.AccountNo OR OLD.Amount IS NOT NEW.Amount OR OLD.DrOrCr IS NOT NEW.DrOrCr
+BEGIN
+    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit
+    FROM vw_MonthlyBalanceLines WHERE VoucherDetailID = NEW.VoucherDetailID
+    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
+END;
+CREATE TRIGGER tr_VoucherDetails_MonthlyTake BEFORE DELETE ON VoucherDetails
+BEGIN
+    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, -Debit, -Credit
+    FROM vw_MonthlyBalanceLines WHERE VoucherDetailID = OLD.VoucherDetailID
+    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
+END;
+CREATE TRIGGER tr_Voucher_MonthlyAdd AFTER INSERT ON Voucher
+BEGIN
+    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, SUM(Debit), SUM(Credit)
+    FROM vw_MonthlyBalanceLines WHERE VoucherID = NEW.VoucherID
+    GROUP BY SessionID, AccountNo, BusinessUnitID, BalanceMonth
+    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
+END;
+CREATE TRIGGER tr_Voucher_MonthlyTakeOld BEFORE UPDATE OF VoucherID, VoucherDate, SessionID, BusinessUnitID ON Voucher
+WHEN OLD.VoucherID IS NOT NEW.VoucherID OR OLD.VoucherDate IS NOT NEW.VoucherDate OR OLD.SessionID IS NOT NEW.SessionID OR OLD.BusinessUnitID IS NOT NEW.BusinessUnitID
+BEGIN
+    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, -SUM(Debit), -SUM(Credit)
+    FROM vw_MonthlyBalanceLines WHERE VoucherID = OLD.VoucherID
+    GROUP BY SessionID, AccountNo, BusinessUnitID, BalanceMonth
+    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
+END;
+CREATE TRIGGER tr_Voucher_MonthlyAddNew AFTER UPDATE OF VoucherID, VoucherDate, SessionID, BusinessUnitID ON Voucher
+WHEN OLD.VoucherID IS NOT NEW.VoucherID OR OLD.VoucherDate IS NOT NEW.VoucherDate OR OLD.SessionID IS NOT NEW.SessionID OR OLD.BusinessUnitID IS NOT NEW.BusinessUnitID
+BEGIN
+    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, SUM(Debit), SUM(Credit)
+    FROM vw_MonthlyBalanceLines WHERE VoucherID = NEW.VoucherID
+    GROUP BY SessionID, AccountNo, BusinessUnitID, BalanceMonth
+    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
+END;
+CREATE TRIGGER tr_Voucher_MonthlyTake BEFORE DELETE ON Voucher
+BEGIN
+    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, -SUM(Debit), -SUM(Credit)
+    FROM vw_MonthlyBalanceLines WHERE VoucherID = OLD.VoucherID
+    GROUP BY SessionID, AccountNo, BusinessUnitID, BalanceMonth
+    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
+END;
+-- [end]
+-- On PostgreSQL the totals are written by one transaction at a time: a second writer waits at
+-- its first voucher write until the first has ended. Writers taking the rows of several totals
+-- in whatever order their lines come could otherwise deadlock; SQLite has one writer anyway.
+-- A TRUNCATE of the lines or the headers leaves no line that counts, so it empties the totals.
+-- [postgresql]
+CREATE FUNCTION MonthlyBalances_OfLine() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM pg_advisory_xact_lock(7242022);
+    IF TG_WHEN = 'BEFORE' THEN
+        INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+        SELECT l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth, -l.Debit, -l.Credit
+        FROM vw_MonthlyBalanceLines l WHERE l.VoucherDetailID = OLD.VoucherDetailID
+        ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+        SET Debit = MonthlyBalances.Debit + excluded.Debit, Credit = MonthlyBalances.Credit + excluded.Credit;
+        IF TG_OP = 'DELETE' THEN
+            RETURN OLD;
+        END IF;
+        RETURN NEW;
+    END IF;
+    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+    SELECT l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth, l.Debit, l.Credit
+    FROM vw_MonthlyBalanceLines l WHERE l.VoucherDetailID = NEW.VoucherDetailID
+    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+    SET Debit = MonthlyBalances.Debit + excluded.Debit, Credit = MonthlyBalances.Credit + excluded.Credit;
+    RETURN NULL;
+END
+$$;
+CREATE FUNCTION MonthlyBalances_OfVoucher() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM pg_advisory_xact_lock(7242022);
+    IF TG_WHEN = 'BEFORE' THEN
+        INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+        SELECT l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth, -SUM(l.Debit), -SUM(l.Credit)
+        FROM vw_MonthlyBalanceLines l WHERE l.VoucherID = OLD.VoucherID
+        GROUP BY l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth
+        ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+        SET Debit = MonthlyBalances.Debit + excluded.Debit, Credit = MonthlyBalances.Credit + excluded.Credit;
+        IF TG_OP = 'DELETE' THEN
+            RETURN OLD;
+        END IF;
+        RETURN NEW;
+    END IF;
+    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
+    SELECT l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth, SUM(l.Debit), SUM(l.Credit)
+    FROM vw_MonthlyBalanceLines l WHERE l.VoucherID = NEW.VoucherID
+    GROUP BY l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth
+    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
+    SET Debit = MonthlyBalances.Debit + excluded.Debit, Credit = MonthlyBalances.Credit + excluded.Credit;
+    RETURN NULL;
+END
+$$;
+CREATE FUNCTION MonthlyBalances_Clear() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM pg_advisory_xact_lock(7242022);
+    DELETE FROM MonthlyBalances;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER tr_VoucherDetails_MonthlyAdd AFTER INSERT ON VoucherDetails FOR EACH ROW EXECUTE FUNCTION MonthlyBalances_OfLine();
+CREATE TRIGGER tr_VoucherDetails_MonthlyTake BEFORE DELETE ON VoucherDetails FOR EACH ROW EXECUTE FUNCTION MonthlyBalances_OfLine();
+CREATE TRIGGER tr_VoucherDetails_MonthlyTakeOld BEFORE UPDATE OF VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr ON VoucherDetails FOR EACH ROW
+    WHEN (OLD.VoucherDetailID IS DISTINCT FROM NEW.VoucherDetailID OR OLD.VoucherID IS DISTINCT FROM NEW.VoucherID OR OLD.AccountNo IS DISTINCT FROM NEW.AccountNo OR OLD.Amount IS DISTINCT FROM NEW.Amount OR OLD.DrOrCr IS DISTINCT FROM NEW.DrOrCr)
+    EXECUTE FUNCTION MonthlyBalances_OfLine();
+CREATE TRIGGER tr_VoucherDetails_MonthlyAddNew AFTER UPDATE OF VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr ON VoucherDetails FOR EACH ROW
+    WHEN (OLD.VoucherDetailID IS DISTINCT FROM NEW.VoucherDetailID OR OLD.VoucherID IS DISTINCT FROM NEW.VoucherID OR OLD.AccountNo IS DISTINCT FROM NEW.AccountNo OR OLD.Amount IS DISTINCT FROM NEW.Amount OR OLD.DrOrCr IS DISTINCT FROM NEW.DrOrCr)
+    EXECUTE FUNCTION MonthlyBalances_OfLine();
+CREATE TRIGGER tr_Voucher_MonthlyAdd AFTER INSERT ON Voucher FOR EACH ROW EXECUTE FUNCTION MonthlyBalances_OfVoucher();
+CREATE TRIGGER tr_Voucher_MonthlyTake BEFORE DELETE ON Voucher FOR EACH ROW EXECUTE FUNCTION MonthlyBalances_OfVoucher();
+CREATE TRIGGER tr_Voucher_MonthlyTakeOld BEFORE UPDATE OF VoucherID, VoucherDate, SessionID, BusinessUnitID ON Voucher FOR EACH ROW
+    WHEN (OLD.VoucherID IS DISTINCT FROM NEW.VoucherID OR OLD.VoucherDate IS DISTINCT FROM NEW.VoucherDate OR OLD.SessionID IS DISTINCT FROM NEW.SessionID OR OLD.BusinessUnitID IS DISTINCT FROM NEW.BusinessUnitID)
+    EXECUTE FUNCTION MonthlyBalances_OfVoucher();
+CREATE TRIGGER tr_Voucher_MonthlyAddNew AFTER UPDATE OF VoucherID, VoucherDate, SessionID, BusinessUnitID ON Voucher FOR EACH ROW
+    WHEN (OLD.VoucherID IS DISTINCT FROM NEW.VoucherID OR OLD.VoucherDate IS DISTINCT FROM NEW.VoucherDate OR OLD.SessionID IS DISTINCT FROM NEW.SessionID OR OLD.BusinessUnitID IS DISTINCT FROM NEW.BusinessUnitID)
+    EXECUTE FUNCTION MonthlyBalances_OfVoucher();
+CREATE TRIGGER tr_VoucherDetails_MonthlyTruncate AFTER TRUNCATE ON VoucherDetails FOR EACH STATEMENT EXECUTE FUNCTION MonthlyBalances_Clear();
+CREATE TRIGGER tr_Voucher_MonthlyTruncate AFTER TRUNCATE ON Voucher FOR EACH STATEMENT EXECUTE FUNCTION MonthlyBalances_Clear();
+-- [end]
+
 -- Receipt types of the receipt books. ReceiptAccountNo is the Detail account that
 -- receipts of the type are posted to (empty or 0: none). RDType: 0 offered in all
 -- receipts, 1 income receipts only, 2 expense receipts only. Some reports select fixed

@@ -1,6 +1,7 @@
 #include "ledger/LedgerCheck.h"
 
 #include "ledger/LedgerSql.h"
+#include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -95,7 +96,9 @@ QStringList findFaults(db::Connection& connection, const QList<qint64>* only) {
 
 } // namespace
 
-QStringList CheckLedger(db::Connection& connection) { return findFaults(connection, nullptr); }
+QStringList CheckLedger(db::Connection& connection) {
+    return findFaults(connection, nullptr) + CheckMonthlyBalances(connection);
+}
 
 QStringList CheckVouchers(db::Connection& connection, const QList<qint64>& voucherIds) {
     if (voucherIds.isEmpty())

@@ -1,6 +1,7 @@
 #include "ledger/Lookups.h"
 
 #include "ledger/LedgerSql.h"
+#include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -51,36 +52,48 @@ int nextAccountUnder(db::Connection& connection, qint64 associatedAccount) {
 }
 
 // Balance in a session from its opening row: opening + debits - credits of the session's lines
-// (before `date` unless `allDates`). Empty when the account has no opening row in the session.
+// (before `date` unless `allDates`), the whole months from the maintained totals and the rest
+// of a month from its lines. Empty when the account has no opening row in the session.
 std::optional<double> sessionBalance(db::Connection& connection, qint64 accountNo,
                                      const QDate& date, int sessionId, bool allDates) {
-    // The lines' subquery refers to the opening row rather than taking the values itself:
-    // PostgreSQL then plans it as one small join instead of launching parallel workers, whose
-    // start costs more than the busiest account's lines.
+    // Before an empty date nothing is dated: the opening alone.
+    MonthsAndLines range;
+    if (allDates)
+        range = SplitIntoMonths(QDate(), QDate());
+    else if (date.isValid())
+        range = SplitIntoMonths(QDate(), date);
+    // The subqueries refer to the opening row rather than taking the values themselves:
+    // PostgreSQL then plans them as small index look-ups instead of launching parallel workers.
     QVariantList params;
-    QString dateCondition;
-    if (!allDates) {
-        dateCondition = QStringLiteral(" AND v.VoucherDate < ?");
-        params << date;
+    QString movements;
+    if (range.hasMonths())
+        movements += QStringLiteral(", (SELECT SUM(mb.Debit) - SUM(mb.Credit) FROM MonthlyBalances mb "
+                                    "WHERE mb.SessionID = sb.SessionID AND mb.AccountNo = sb.AccountNo "
+                                    "AND %1) AS Months")
+                         .arg(monthCondition(QStringLiteral("mb"), range, &params));
+    for (int i = 0; i < range.lines.size(); ++i) {
+        const DaySpan& span = range.lines.at(i);
+        movements += QStringLiteral(", (SELECT %1 * SUM(%2) "
+                                    "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                                    "WHERE d.AccountNo = sb.AccountNo AND v.SessionID = sb.SessionID "
+                                    "AND v.VoucherDate >= ? AND v.VoucherDate < ?) AS Lines%3")
+                         .arg(span.sign)
+                         .arg(signedAmountSql(QStringLiteral("d")))
+                         .arg(i);
+        params << span.from << span.until;
     }
     params << sessionId << accountNo;
     db::RecordSet rs = connection.query(
-        QStringLiteral(
-            "SELECT sb.OpeningBal, "
-            "(SELECT SUM(%1) "
-            "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-            "WHERE d.AccountNo = sb.AccountNo AND v.SessionID = sb.SessionID%2) AS Movement "
-            "FROM SessionBalances sb WHERE sb.SessionID = ? AND sb.AccountNo = ?")
-            .arg(signedAmountSql(QStringLiteral("d")), dateCondition),
+        QStringLiteral("SELECT sb.OpeningBal%1 FROM SessionBalances sb "
+                       "WHERE sb.SessionID = ? AND sb.AccountNo = ?")
+            .arg(movements),
         params);
     if (rs.isEmpty())
         return std::nullopt;
-    const double opening = rs.isNull(QStringLiteral("OpeningBal"))
-                               ? 0.0
-                               : rs.number(QStringLiteral("OpeningBal"));
-    const double movement =
-        rs.isNull(QStringLiteral("Movement")) ? 0.0 : rs.number(QStringLiteral("Movement"));
-    return db::roundHalfEven(opening + movement, 4);
+    double balance = 0;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        balance += rs.value(i).isNull() ? 0.0 : rs.value(i).toDouble();
+    return db::roundHalfEven(balance, 4);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ledger/Sessions.h"
 
+#include "ledger/AccountBalances.h"
+
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "platform/db/Connection.h"
@@ -20,28 +22,22 @@ namespace {
 // Every Detail account's ending balance in a session: its opening plus the debits less the
 // credits of every voucher line of the session, for the accounts whose ending is not zero.
 db::RecordSet endingBalances(db::Connection& c, qint64 sessionId) {
+    BalancePeriod session;
+    session.sessionId = static_cast<int>(sessionId);
+    const db::Statement balances = AccountBalancesSql(session);
+    const QString ending = QStringLiteral("COALESCE(b.OpeningBalance, 0) + COALESCE(b.VouchersDebit, 0) "
+                                          "- COALESCE(b.VoucherCredit, 0)");
     return c.query(
-        QStringLiteral(
-            "SELECT a.AccountNo, a.AccountTitle, a.AccountType, "
-            "COALESCE(o.OpeningBalance, 0) AS OpeningBalance, "
-            "COALESCE(m.VoucherCredit, 0) AS VoucherCredit, "
-            "COALESCE(m.VouchersDebit, 0) AS VouchersDebit, "
-            "COALESCE(o.OpeningBalance, 0) + COALESCE(m.VouchersDebit, 0) "
-            "- COALESCE(m.VoucherCredit, 0) AS EndingBalance "
-            "FROM Accounts a "
-            "LEFT OUTER JOIN (SELECT AccountNo, SUM(COALESCE(OpeningBal, 0)) AS OpeningBalance "
-            "FROM SessionBalances WHERE SessionID = ? GROUP BY AccountNo) o "
-            "ON o.AccountNo = a.AccountNo "
-            "LEFT OUTER JOIN (SELECT d.AccountNo, "
-            "SUM(CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END) AS VoucherCredit, "
-            "SUM(CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END) AS VouchersDebit "
-            "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-            "WHERE v.SessionID = ? GROUP BY d.AccountNo) m ON m.AccountNo = a.AccountNo "
-            "WHERE a.AccountNature = 'Detail' "
-            "AND COALESCE(o.OpeningBalance, 0) + COALESCE(m.VouchersDebit, 0) "
-            "- COALESCE(m.VoucherCredit, 0) <> 0 "
-            "ORDER BY a.AccountNo"),
-        {sessionId, sessionId});
+        QStringLiteral("SELECT a.AccountNo, a.AccountTitle, a.AccountType, "
+                       "ROUND(COALESCE(b.OpeningBalance, 0), 4) AS OpeningBalance, "
+                       "ROUND(COALESCE(b.VoucherCredit, 0), 4) AS VoucherCredit, "
+                       "ROUND(COALESCE(b.VouchersDebit, 0), 4) AS VouchersDebit, "
+                       "ROUND(%1, 4) AS EndingBalance "
+                       "FROM Accounts a LEFT OUTER JOIN (%2) b ON b.AccountNo = a.AccountNo "
+                       "WHERE a.AccountNature = 'Detail' AND ROUND(%1, 4) <> 0 "
+                       "ORDER BY a.AccountNo")
+            .arg(ending, balances.sql),
+        balances.params);
 }
 
 bool isBalanceSheetType(const QString& type) {

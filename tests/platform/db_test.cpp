@@ -389,6 +389,54 @@ TEST(SchemaLoaderWords, TypeWordsMapPerEngineAsWholeWords) {
     EXPECT_FALSE(db::isPlainIdentifier(QStringLiteral("9lives")));
 }
 
+// Engine sections keep each engine's own text from the other, and a trigger's or a function's
+// body stays whole however many statements it holds.
+TEST(SchemaLoaderWords, EngineSectionsAndBodiesSplitPerEngine) {
+    const QString script = QStringLiteral(
+        "CREATE TABLE t (x INTEGER) WITHOUT_ROWID;\n"
+        "-- [sqlite]\n"
+        "CREATE TRIGGER tr AFTER INSERT ON t\n"
+        "BEGIN\n"
+        "    INSERT INTO u VALUES (NEW.x);\n"
+        "    DELETE FROM u WHERE x < 0;\n"
+        "END;\n"
+        "-- [end]\n"
+        "-- [postgresql]\n"
+        "CREATE FUNCTION f() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        "BEGIN\n"
+        "    INSERT INTO u VALUES (NEW.x);\n"
+        "    RETURN NULL;\n"
+        "END\n"
+        "$$;\n"
+        "CREATE TRIGGER tr AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION f();\n"
+        "-- [end]\n"
+        "CREATE TABLE u (x INTEGER);\n");
+    const auto split = [&](db::Engine e) {
+        QStringList out;
+        for (const QString& s : db::SchemaLoader::splitStatements(db::SchemaLoader::forEngine(script, e)))
+            out << db::SchemaLoader::mapTypeWords(s, e).section(QLatin1Char('\n'), 0, 0).trimmed();
+        return out;
+    };
+    EXPECT_EQ(split(db::Engine::SQLite),
+              (QStringList{QStringLiteral("CREATE TABLE t (x INTEGER) WITHOUT ROWID"),
+                           QStringLiteral("CREATE TRIGGER tr AFTER INSERT ON t"),
+                           QStringLiteral("CREATE TABLE u (x INTEGER)")}));
+    EXPECT_EQ(split(db::Engine::PostgreSQL),
+              (QStringList{QStringLiteral("CREATE TABLE t (x INTEGER)"),
+                           QStringLiteral("CREATE FUNCTION f() RETURNS trigger LANGUAGE plpgsql AS $$"),
+                           QStringLiteral("CREATE TRIGGER tr AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION f()"),
+                           QStringLiteral("CREATE TABLE u (x INTEGER)")}));
+    EXPECT_TRUE(db::SchemaLoader::splitStatements(db::SchemaLoader::forEngine(script, db::Engine::SQLite))
+                    .at(1)
+                    .endsWith(QStringLiteral("END")));
+
+    for (const char* broken : {"-- [end]\n", "-- [sqlite]\n-- [postgresql]\n-- [end]\n",
+                               "-- [sqlite]\nSELECT 1;\n", "-- [oracle]\n-- [end]\n"}) {
+        SCOPED_TRACE(broken);
+        EXPECT_THROW(db::SchemaLoader::forEngine(QString::fromLatin1(broken), db::Engine::SQLite), db::DbError);
+    }
+}
+
 // The loader builds views after every table, in the order they need one another, seeds rows with
 // their own keys, and lets identities continue after them on both engines.
 TEST(SchemaLoaderRun, LoadsTablesViewsAndSeedsAndContinuesIdentities) {
@@ -458,6 +506,55 @@ TEST_F(DbLayer, AForwardOnlyReadKeepsNoRows) {
     const db::RecordSet held = conn().query(rows);
     EXPECT_EQ(held.recordCount(), 100000);
     EXPECT_GT(allocated() - before, 4 * peak); // what holding the rows costs
+}
+
+
+// Statements with values are kept prepared and run again: the same text run again while its rows
+// are still being read gets its own statement, more texts than are kept push the oldest out, a
+// statement that failed runs again with other values, and a kept statement never holds a read
+// open after its run (another connection's write is seen at once).
+TEST_F(DbLayer, KeptStatementsRunAgainNestedFailedAndPastTheirLimit) {
+    for (int i = 1; i <= 3; ++i)
+        insert(QStringLiteral("row %1").arg(i), i);
+    const QString byCode = QStringLiteral("SELECT ProbeID, Amount FROM t_Probe WHERE Amount >= ? ORDER BY ProbeID");
+    // PostgreSQL streams a forward-only read over the connection, so a read inside another's
+    // rows is for SQLite alone.
+    QList<qint64> pairs;
+    if (conn().engine() == db::Engine::SQLite) {
+        conn().forEach(db::Statement(byCode, {1}), [&](const db::Row& outer) {
+            conn().forEach(db::Statement(byCode, {outer.number(QStringLiteral("Amount"))}),
+                           [&](const db::Row& inner) { pairs << outer.integer(QStringLiteral("ProbeID")) * 10 + inner.integer(QStringLiteral("ProbeID")); });
+        });
+        const qint64 first = conn().scalar(QStringLiteral("SELECT MIN(ProbeID) FROM t_Probe")).toLongLong();
+        QList<qint64> want;
+        for (qint64 a = first; a < first + 3; ++a)
+            for (qint64 b = a; b < first + 3; ++b)
+                want << a * 10 + b;
+        EXPECT_EQ(pairs, want);
+    }
+
+    // Many more texts than are kept, then the first of them again.
+    for (int i = 0; i < 250; ++i)
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) + %1 FROM t_Probe WHERE Amount >= ?").arg(i), {2}).toInt(),
+                  2 + i);
+    EXPECT_EQ(conn().query(byCode, {3}).recordCount(), 1);
+
+    // A refused insert (NOT NULL) and then the same text with good values.
+    conn().execute(db::SchemaLoader::mapTypeWords(
+        QStringLiteral("CREATE TABLE t_Strict (StrictID IDENTITY_KEY, Title TEXT NOT NULL)"), conn().engine()));
+    const QString strict = QStringLiteral("INSERT INTO t_Strict (Title) VALUES (?)");
+    EXPECT_THROW(conn().execute(strict, {QVariant()}), db::DbError);
+    EXPECT_EQ(conn().execute(strict, {QStringLiteral("kept")}), 1);
+
+    // Read through a kept statement, write from another connection, read again.
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Amount >= ?");
+    EXPECT_EQ(conn().scalar(count, {0}).toInt(), 3);
+    testsupport::OtherWorkstation other(conn().settings(), [](db::Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO t_Probe (Title, Amount) VALUES (?, ?)"), {QStringLiteral("other"), 9});
+    });
+    const QString error = other.join();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(conn().scalar(count, {0}).toInt(), 4);
 }
 
 } // namespace

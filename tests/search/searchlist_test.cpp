@@ -139,18 +139,32 @@ TEST_F(SearchListTest, ArrowsEnterAndDoubleClickChooseEscChoosesNothing) {
     EXPECT_EQ(list_.SelectedValue().toString(), QStringLiteral("104"));
 }
 
+// A query that fails, and one whose rows lack the field the list searches or returns.
 TEST_F(SearchListTest, AFailingQueryIsReportedAndChoosesNothing) {
-    list_.setListSQL(QStringLiteral("SELECT NoSuchColumn FROM gen_PatientsInfo"));
-    bool shown = false;
-    ui::ScopedModalHandler handler([&shown](QDialog&) {
-        shown = true;
-        return static_cast<int>(QDialog::Accepted);
-    });
-    list_.ShowList();
-    EXPECT_FALSE(shown);
-    EXPECT_FALSE(list_.SelectedValue().isValid());
-    ASSERT_EQ(messages().messages().size(), 1);
-    EXPECT_EQ(messages().messages().at(0).icon, ui::MessageIcon::Critical);
+    const struct {
+        const char* sql;
+        const char* returnField;
+    } cases[] = {
+        {"SELECT NoSuchColumn FROM gen_PatientsInfo", "PatientID"},
+        {"SELECT PatientName, PatientID FROM gen_PatientsInfo", "PatientID"},
+        {"SELECT PatientName, PatientID, PatientName AS Searcher FROM gen_PatientsInfo", "NoSuchField"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        messages().clear();
+        list_.setListSQL(QLatin1String(c.sql));
+        list_.setReturnField(QLatin1String(c.returnField));
+        bool shown = false;
+        ui::ScopedModalHandler handler([&shown](QDialog&) {
+            shown = true;
+            return static_cast<int>(QDialog::Accepted);
+        });
+        list_.ShowList();
+        EXPECT_FALSE(shown);
+        EXPECT_FALSE(list_.SelectedValue().isValid());
+        ASSERT_EQ(messages().messages().size(), 1);
+        EXPECT_EQ(messages().messages().at(0).icon, ui::MessageIcon::Critical);
+    }
 }
 
 } // namespace

@@ -361,6 +361,14 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
         }
         if (ok)
             ok = copySqlite(source, target, QDeadlineTimer(QDeadlineTimer::Forever), error);
+        // The copy takes the live database's write-ahead log mode with its first page; the
+        // backup is to be one self-contained file that opens read only anywhere, so it goes
+        // back to a rollback journal before it is closed.
+        if (ok && sqlite3_exec(target, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) !=
+                      SQLITE_OK) {
+            *error = QString::fromUtf8(sqlite3_errmsg(target));
+            ok = false;
+        }
         if (target)
             sqlite3_close(target);
         if (!ok) {
@@ -400,8 +408,13 @@ bool restoreDatabase(Connection& connection, const QString& filePath, QString* e
         return false;
     }
     try {
-        return connection.engine() == Engine::SQLite ? restoreSqlite(connection, filePath, error)
-                                                     : restorePostgres(connection, filePath, error);
+        const bool restored = connection.engine() == Engine::SQLite
+                                  ? restoreSqlite(connection, filePath, error)
+                                  : restorePostgres(connection, filePath, error);
+        // The statements prepared so far were made for the tables the restore replaced.
+        if (restored)
+            connection.clearPreparedStatements();
+        return restored;
     } catch (const DbError& e) {
         *error = e.message();
         return false;

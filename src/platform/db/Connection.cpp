@@ -115,7 +115,19 @@ bool Connection::open(const ConnectionSettings& settings) {
         return false;
     }
     try {
-        if (settings.engine == Engine::PostgreSQL) {
+        if (settings.engine == Engine::SQLite) {
+            // Durable and quick: a commit appends to the write-ahead log and syncs it once
+            // (FULL: nothing committed is lost on a power cut), readers never wait for the
+            // writer, and SQLite checkpoints the log into the database by its own rule. A
+            // database that cannot use the log (in memory) keeps its rollback journal.
+            run(QStringLiteral("PRAGMA journal_mode = WAL"), {});
+            run(QStringLiteral("PRAGMA synchronous = FULL"), {});
+            // 64 MiB of pages: the chart, the totals and the hot indexes stay in memory.
+            run(QStringLiteral("PRAGMA cache_size = -65536"), {});
+            // A row that INSERT OR REPLACE removes runs its delete triggers as well, so the
+            // ledger's maintained totals let go of it.
+            run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
+        } else {
             // HostName columns default to application_name: the workstation that wrote the row.
             // Date-times are read and written in the workstation's own time zone.
             run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
@@ -135,6 +147,7 @@ bool Connection::open(const ConnectionSettings& settings) {
 void Connection::close() {
     if (name_.isEmpty())
         return;
+    clearPreparedStatements();
     if (db_.isOpen())
         db_.close();
     db_ = QSqlDatabase();
@@ -177,17 +190,62 @@ bool isNotFinite(const QVariant& value) {
 
 } // namespace
 
-QSqlQuery Connection::run(const QString& sql, const QVariantList& params) {
+Connection::Run::Run(std::unique_ptr<QSqlQuery> own) : query_(own.get()), own_(std::move(own)) {}
+
+Connection::Run::Run(Run&& other) noexcept
+    : query_(other.query_), busy_(other.busy_), own_(std::move(other.own_)) {
+    other.query_ = nullptr;
+    other.busy_ = nullptr;
+}
+
+Connection::Run::~Run() {
+    if (query_ && !own_)
+        query_->finish();
+    if (busy_)
+        *busy_ = false;
+}
+
+void Connection::clearPreparedStatements() { prepared_.clear(); }
+
+QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
+    auto it = prepared_.find(sql);
+    if (it != prepared_.end()) {
+        if (it->second.busy)
+            return nullptr;
+    } else {
+        if (prepared_.size() >= kMostPrepared) {
+            // Room for one more: the statement used longest ago that is not lent out goes.
+            auto oldest = prepared_.end();
+            for (auto i = prepared_.begin(); i != prepared_.end(); ++i)
+                if (!i->second.busy && (oldest == prepared_.end() || i->second.lastUse < oldest->second.lastUse))
+                    oldest = i;
+            if (oldest == prepared_.end())
+                return nullptr;
+            prepared_.erase(oldest);
+        }
+        auto q = std::make_unique<QSqlQuery>(db_);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            fail(q->lastError(), sql);
+        it = prepared_.emplace(sql, Prepared{std::move(q)}).first;
+    }
+    it->second.busy = true;
+    it->second.lastUse = ++useCounter_;
+    *busy = &it->second.busy;
+    return it->second.query.get();
+}
+
+Connection::Run Connection::run(const QString& sql, const QVariantList& params) {
     if (!isOpen())
         throw DbError(QStringLiteral("The database connection is not open."), sql);
     ++statements_;
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
     if (params.isEmpty()) {
         // A statement without values runs as it is: PostgreSQL cannot prepare DDL.
-        if (!q.exec(sql))
-            fail(q.lastError(), sql);
-        return q;
+        auto q = std::make_unique<QSqlQuery>(db_);
+        q->setForwardOnly(true);
+        if (!q->exec(sql))
+            fail(q->lastError(), sql);
+        return Run(std::move(q));
     }
     // SQLite would store NaN and infinity as they are and PostgreSQL's NUMERIC takes them too;
     // no amount, rate or quantity of this system is ever one of them.
@@ -197,18 +255,27 @@ QSqlQuery Connection::run(const QString& sql, const QVariantList& params) {
                               .arg(p.toDouble()),
                           sql);
     }
-    if (!q.prepare(sql))
-        fail(q.lastError(), sql);
-    for (const QVariant& p : params)
-        q.addBindValue(bindable(p));
+    bool* busy = nullptr;
+    QSqlQuery* cached = preparedFor(sql, &busy);
+    std::unique_ptr<QSqlQuery> own;
+    if (!cached) {
+        own = std::make_unique<QSqlQuery>(db_);
+        own->setForwardOnly(true);
+        if (!own->prepare(sql))
+            fail(own->lastError(), sql);
+    }
+    Run r = cached ? Run(cached, busy) : Run(std::move(own));
+    QSqlQuery& q = r.query();
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, bindable(params.at(i)));
     if (!q.exec())
         fail(q.lastError(), sql);
-    return q;
+    return r;
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
-    QSqlQuery q = run(sql, params);
-    return q.numRowsAffected();
+    Run r = run(sql, params);
+    return r->numRowsAffected();
 }
 
 RecordSet Connection::query(const QString& sql, const QVariantList& params) {
@@ -222,7 +289,8 @@ RecordSet Connection::query(const Statement& statement) {
 }
 
 int Connection::forEach(const Statement& statement, const std::function<void(const Row&)>& each) {
-    QSqlQuery q = run(statement.sql, statement.params);
+    Run r = run(statement.sql, statement.params);
+    QSqlQuery& q = r.query();
     Row row(q);
     int n = 0;
     while (q.next()) {
@@ -234,18 +302,18 @@ int Connection::forEach(const Statement& statement, const std::function<void(con
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params,
                             const QVariant& fallback) {
-    QSqlQuery q = run(sql, params);
-    if (q.next() && !q.value(0).isNull())
-        return q.value(0);
+    Run r = run(sql, params);
+    if (r->next() && !r->value(0).isNull())
+        return r->value(0);
     return fallback;
 }
 
 qint64 Connection::insertReturningId(const QString& insertSql, const QVariantList& params,
                                      const QString& keyColumn) {
-    QSqlQuery q = run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
-    if (!q.next())
+    Run r = run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
+    if (!r->next())
         throw DbError(QStringLiteral("The insert gave back no key."), insertSql);
-    return q.value(0).toLongLong();
+    return r->value(0).toLongLong();
 }
 
 void Connection::beginTransaction() {

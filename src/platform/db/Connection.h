@@ -6,7 +6,9 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 class QSqlQuery;
 
@@ -87,7 +89,8 @@ public:
     RecordSet query(const QString& sql, const QVariantList& params = {});
     RecordSet query(const Statement& statement);
     // Reads a query forward only, one row at a time, keeping none: `each` sees every row once.
-    // The number of rows read. For results too large to hold (listings, exports).
+    // The number of rows read. For results too large to hold (listings, exports). `each` runs no
+    // statement of its own on this connection: PostgreSQL streams the rows over it.
     int forEach(const Statement& statement, const std::function<void(const Row&)>& each);
     // The first column of the first row, or `fallback` when there is no row or it is NULL.
     QVariant scalar(const QString& sql, const QVariantList& params = {},
@@ -101,10 +104,44 @@ public:
     // Statements run on this connection so far (what a test counts to see a window's cost).
     qint64 statementCount() const { return statements_; }
 
+    // Forgets the statements prepared so far (after the database was replaced under them).
+    void clearPreparedStatements();
+
 private:
     friend class Transaction;
     friend class RecordSet;
-    QSqlQuery run(const QString& sql, const QVariantList& params);
+
+    // A statement with values is prepared once and kept, up to kMostPrepared of them, so that
+    // running it again costs neither SQLite's compilation (with its triggers) nor PostgreSQL's
+    // PREPARE and DEALLOCATE round trips. One run lends it out; the statement is reset when the
+    // run ends, so no half-read result keeps a snapshot of the database open. A statement that
+    // is lent out already (the same text run again while its rows are read) is prepared anew.
+    struct Prepared {
+        std::unique_ptr<QSqlQuery> query;
+        bool busy = false;
+        quint64 lastUse = 0;
+    };
+    class Run {
+    public:
+        Run(QSqlQuery* query, bool* busy) : query_(query), busy_(busy) {}
+        explicit Run(std::unique_ptr<QSqlQuery> own);
+        Run(Run&& other) noexcept;
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+        Run& operator=(Run&&) = delete;
+        ~Run();
+        QSqlQuery& query() { return *query_; }
+        QSqlQuery* operator->() { return query_; }
+
+    private:
+        QSqlQuery* query_ = nullptr;
+        bool* busy_ = nullptr;
+        std::unique_ptr<QSqlQuery> own_;
+    };
+    static constexpr size_t kMostPrepared = 100;
+
+    Run run(const QString& sql, const QVariantList& params);
+    QSqlQuery* preparedFor(const QString& sql, bool** busy);
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
@@ -116,6 +153,8 @@ private:
     int timeoutSeconds_ = 0;
     int transactionDepth_ = 0;
     qint64 statements_ = 0;
+    std::unordered_map<QString, Prepared> prepared_;
+    quint64 useCounter_ = 0;
 };
 
 // The program's one connection (the frame sets it after login; tests set it per test).

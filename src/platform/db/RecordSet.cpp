@@ -65,7 +65,8 @@ void RecordSet::load(Connection& connection, const QString& sql, const QVariantL
     sql_ = sql;
     params_ = params;
     auto rows = std::make_shared<Rows>();
-    QSqlQuery q = connection.run(sql, params);
+    Connection::Run r = connection.run(sql, params);
+    QSqlQuery& q = r.query();
     const QSqlRecord rec = q.record();
     rows->columns = rec.count();
     for (int i = 0; i < rec.count(); ++i) {

@@ -145,18 +145,34 @@ QString SchemaLoader::defaultDatabaseDir() {
 QStringList SchemaLoader::splitStatements(const QString& script) {
     QStringList out;
     QString current;
+    // A trigger's body (SQLite: BEGIN ... END;) and a function's body (PostgreSQL: $$ ... $$)
+    // hold statements of their own: a ';' at a line's end inside them does not end the
+    // statement that creates them.
+    bool inTriggerBody = false;
+    int dollarQuotes = 0;
+    static const QRegularExpression createTrigger(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
     const auto lines = script.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         const QString t = line.trimmed();
         if (t.startsWith(QLatin1String("--")))
             continue;
         current += line + QLatin1Char('\n');
-        if (t.endsWith(QLatin1Char(';'))) {
+        dollarQuotes += static_cast<int>(line.count(QLatin1String("$$")));
+        if (t.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0 &&
+            createTrigger.match(current).hasMatch())
+            inTriggerBody = true;
+        if (inTriggerBody && t.compare(QLatin1String("END;"), Qt::CaseInsensitive) == 0)
+            inTriggerBody = false;
+        else if (inTriggerBody)
+            continue;
+        if (t.endsWith(QLatin1Char(';')) && dollarQuotes % 2 == 0) {
             QString s = current.trimmed();
             s.chop(1);
             if (!s.trimmed().isEmpty())
                 out << s.trimmed();
             current.clear();
+            dollarQuotes = 0;
         }
     }
     if (!current.trimmed().isEmpty())
@@ -164,9 +180,43 @@ QStringList SchemaLoader::splitStatements(const QString& script) {
     return out;
 }
 
+QString SchemaLoader::forEngine(const QString& script, Engine engine) {
+    // "-- [sqlite]" or "-- [postgresql]" opens a section of one engine's own text, "-- [end]"
+    // closes it; everything outside a section is common to both.
+    static const QRegularExpression marker(QStringLiteral("^--\\s*\\[(\\w+)\\]\\s*$"));
+    QStringList kept;
+    QString section;
+    int lineNo = 0;
+    for (const QString& line : script.split(QLatin1Char('\n'))) {
+        ++lineNo;
+        const QRegularExpressionMatch m = marker.match(line.trimmed());
+        if (m.hasMatch()) {
+            const QString word = m.captured(1).toLower();
+            Engine named;
+            const bool opens = engineFromName(word, &named);
+            if ((opens && !section.isEmpty()) || (word == QLatin1String("end") && section.isEmpty()) ||
+                (!opens && word != QLatin1String("end")))
+                throw DbError(QStringLiteral("Line %1: the engine section marker \"%2\" is out of place.")
+                                  .arg(lineNo)
+                                  .arg(line.trimmed()),
+                              QString());
+            section = opens ? word : QString();
+            kept << QString(); // keeps the line numbers of what follows
+            continue;
+        }
+        Engine named;
+        const bool mine = section.isEmpty() || (engineFromName(section, &named) && named == engine);
+        kept << (mine ? line : QString());
+    }
+    if (!section.isEmpty())
+        throw DbError(QStringLiteral("The engine section \"%1\" is never closed.").arg(section),
+                      QString());
+    return kept.join(QLatin1Char('\n'));
+}
+
 QString SchemaLoader::mapTypeWords(const QString& sql, Engine engine) {
     static const QRegularExpression words(QStringLiteral(
-        "\\b(IDENTITY_KEY|CITEXT|AMOUNT|FLAG|DATETIME|NOW_TS|PICTURE|HOST_NAME_DEFAULT)\\b"));
+        "\\b(IDENTITY_KEY|CITEXT|AMOUNT|FLAG|DATETIME|NOW_TS|PICTURE|HOST_NAME_DEFAULT|WITHOUT_ROWID)\\b"));
     const bool lite = engine == Engine::SQLite;
     QString out;
     qsizetype last = 0;
@@ -194,6 +244,8 @@ QString SchemaLoader::mapTypeWords(const QString& sql, Engine engine) {
         else if (w == QLatin1String("HOST_NAME_DEFAULT"))
             out += lite ? quoted(QSysInfo::machineHostName().left(60))
                         : QStringLiteral("(current_setting('application_name'))");
+        else if (w == QLatin1String("WITHOUT_ROWID"))
+            out += lite ? QStringLiteral("WITHOUT ROWID") : QString();
         last = m.capturedEnd();
     }
     out += sql.mid(last);
@@ -219,11 +271,12 @@ void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
                           .arg(databaseDir.isEmpty() ? QStringLiteral("no database folder")
                                                      : databaseDir),
                       QString());
+    const Engine engine = connection.engine();
     std::vector<SchemaStatement> tables;
     std::vector<SchemaStatement> views;
     std::vector<SchemaStatement> seeds;
     for (const QString& path : sqlFiles(databaseDir + QStringLiteral("/schema"))) {
-        for (const QString& s : splitStatements(readText(path))) {
+        for (const QString& s : splitStatements(forEngine(readText(path), engine))) {
             if (viewNameRe().match(s).hasMatch())
                 views.push_back({path, s});
             else
@@ -234,7 +287,6 @@ void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
         for (const QString& s : splitStatements(readText(path)))
             seeds.push_back({path, s});
 
-    const Engine engine = connection.engine();
     if (engine == Engine::PostgreSQL)
         connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
     Transaction tx(connection);

@@ -27,8 +27,15 @@ public:
     // A hash of every schema and seed file, to tell whether a prepared database is current.
     static QByteArray contentHash(const QString& databaseDir);
 
-    // Splits a script at lines that end with ';', leaving out '--' comment lines.
+    // Splits a script at lines that end with ';', leaving out '--' comment lines. A trigger's
+    // body (BEGIN on a line of its own up to a line "END;") and a dollar-quoted function body
+    // stay in the statement that creates them.
     static QStringList splitStatements(const QString& script);
+
+    // The script as `engine` runs it: the lines between "-- [sqlite]" (or "-- [postgresql]")
+    // and "-- [end]" belong to that engine alone and are blanked for the other; the rest is
+    // common. Throws DbError for a marker out of place or a section never closed.
+    static QString forEngine(const QString& script, Engine engine);
 };
 
 // Names of databases and similar server objects cannot be bound as parameters; they must be

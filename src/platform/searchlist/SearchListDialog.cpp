@@ -1,6 +1,7 @@
 #include "platform/searchlist/SearchListDialog.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 
@@ -23,33 +24,55 @@ QString cellText(const QVariant& v) {
 
 SearchListModel::SearchListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void SearchListModel::setRows(const db::RecordSet& rows, const SearchListConfig& config) {
-    auto fieldOf = [&rows](const QString& name) {
-        const int i = rows.fieldIndex(name);
-        if (i < 0)
-            throw db::DbError(QStringLiteral("The search list has no field %1.").arg(name),
-                              rows.sql());
-        return i;
-    };
+void SearchListModel::load(db::Connection& connection, const db::Statement& statement,
+                           const SearchListConfig& config) {
     beginResetModel();
-    rows_ = rows.clone();
+    fieldIndex_.clear();
+    fieldCount_ = 0;
+    cells_.clear();
+    folded_.clear();
+    shown_.clear();
+    filter_.clear();
     columns_ = config.columns;
     columnIndex_.clear();
-    for (const SearchColumn& c : columns_)
-        columnIndex_ << fieldOf(c.field);
-    fieldOf(config.returnField);
-    const int search = fieldOf(config.searchField);
     anywhere_ = config.searchMode == 2;
-    const int n = rows_.recordCount();
-    folded_.clear();
-    folded_.reserve(n);
-    shown_.resize(n);
-    for (int r = 0; r < n; ++r) {
-        rows_.moveTo(r);
-        folded_.push_back(cellText(rows_.value(search)).toCaseFolded());
-        shown_[r] = r;
+    int search = -1;
+    try {
+        connection.forEach(statement, [&](const db::Row& row) {
+            if (search < 0) {
+                // The first row names the fields; every named one must be among them.
+                const auto fieldOf = [&](const QString& name) {
+                    const int i = row.fieldIndex(name);
+                    if (i < 0)
+                        throw db::DbError(QStringLiteral("The search list has no field %1.").arg(name),
+                                          statement.sql);
+                    return i;
+                };
+                fieldCount_ = row.fieldCount();
+                for (int i = fieldCount_ - 1; i >= 0; --i) // the first of a repeated name wins
+                    fieldIndex_.insert(row.fieldName(i).toLower(), i);
+                for (const SearchColumn& c : columns_)
+                    columnIndex_ << fieldOf(c.field);
+                fieldOf(config.returnField);
+                search = fieldOf(config.searchField);
+            }
+            for (int i = 0; i < fieldCount_; ++i)
+                cells_.push_back(row.value(i));
+            folded_.push_back(cellText(cells_[cells_.size() - fieldCount_ + search]).toCaseFolded());
+        });
+    } catch (...) {
+        fieldCount_ = 0;
+        cells_.clear();
+        folded_.clear();
+        columnIndex_.clear();
+        endResetModel();
+        throw;
     }
-    filter_.clear();
+    if (columnIndex_.isEmpty()) // no rows: the columns still show, without cells
+        columnIndex_.fill(-1, columns_.size());
+    shown_.resize(folded_.size());
+    for (int r = 0; r < static_cast<int>(shown_.size()); ++r)
+        shown_[r] = r;
     endResetModel();
 }
 
@@ -89,8 +112,10 @@ void SearchListModel::setFilter(const QString& text) {
 QVariant SearchListModel::fieldValue(int row, const QString& field) const {
     if (row < 0 || row >= static_cast<int>(shown_.size()))
         return {};
-    rows_.moveTo(shown_[row]);
-    return rows_.value(field);
+    const int i = fieldIndex_.value(field.toLower(), -1);
+    if (i < 0)
+        throw db::DbError(QStringLiteral("The search list has no field %1.").arg(field), QString());
+    return cell(shown_[row], i);
 }
 
 int SearchListModel::rowCount(const QModelIndex& parent) const {
@@ -105,8 +130,7 @@ QVariant SearchListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount() ||
         index.column() >= columnCount())
         return {};
-    rows_.moveTo(shown_[index.row()]);
-    return cellText(rows_.value(columnIndex_[index.column()]));
+    return cellText(cell(shown_[index.row()], columnIndex_[index.column()]));
 }
 
 QVariant SearchListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -161,7 +185,7 @@ void SearchListDialog::load() {
     db::Connection* connection = config_.connection ? config_.connection : db::gConnection;
     if (!connection)
         throw db::DbError(QStringLiteral("The search list has no database connection."), sql);
-    model_->setRows(connection->query(sql, config_.params), config_);
+    model_->load(*connection, db::Statement(sql, config_.params), config_);
     for (int c = 0; c < config_.columns.size(); ++c) {
         const int twips = config_.columns.at(c).width;
         lst_Items->setColumnHidden(c, twips <= 0);

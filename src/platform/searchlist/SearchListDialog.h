@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/db/RecordSet.h"
+#include "platform/db/Statement.h"
 #include "platform/searchlist/SearchList.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QHash>
 
 #include <vector>
 
@@ -13,23 +14,26 @@ class QTableView;
 
 namespace searchlist {
 
-// The rows of a search list, read once, and the ones the typed text lets through. Filtering
-// runs in memory over the search field's text folded to lower case, so every key costs one pass
-// over the rows (over the rows still shown when the text only grew) and no query.
+// The rows of a search list, read once forward only into one flat table of cells (row after
+// row, every field of the query), and the ones the typed text lets through. Filtering runs in
+// memory over the search field's text folded to lower case, so every key costs one pass over
+// the rows (over the rows still shown when the text only grew) and no query.
 class SearchListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit SearchListModel(QObject* parent = nullptr);
 
-    // Takes the rows and the columns to show. Throws db::DbError when a named field is missing.
-    void setRows(const db::RecordSet& rows, const SearchListConfig& config);
+    // Runs the query and takes its rows with the columns to show. Throws db::DbError when the
+    // query fails or a named field is missing.
+    void load(db::Connection& connection, const db::Statement& statement,
+              const SearchListConfig& config);
     // Shows the rows whose search field holds `text` (mode 2: anywhere; else at the start).
     void setFilter(const QString& text);
     const QString& filter() const { return filter_; }
 
     // A field of the row shown at `row`; a null value when there is no such row.
     QVariant fieldValue(int row, const QString& field) const;
-    int totalRows() const { return rows_.recordCount(); }
+    int totalRows() const { return static_cast<int>(folded_.size()); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -38,7 +42,13 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    mutable db::RecordSet rows_;
+    const QVariant& cell(int row, int field) const {
+        return cells_[static_cast<size_t>(row) * fieldCount_ + field];
+    }
+
+    QHash<QString, int> fieldIndex_; // the query's fields by lower-case name
+    int fieldCount_ = 0;
+    std::vector<QVariant> cells_; // totalRows() x fieldCount_, row after row
     QVector<SearchColumn> columns_;
     QVector<int> columnIndex_;
     std::vector<QString> folded_;

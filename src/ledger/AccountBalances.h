@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/db/Statement.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <QtGlobal>
+
+namespace db {
+class Connection;
+class RecordSet;
+} // namespace db
+
+// Account balances over a session or a period, read from the maintained monthly totals: the
+// trial balance, and the builder the account books and statements put into their statements.
+namespace ledger {
+
+// What the balances cover.
+struct BalancePeriod {
+    // The session whose opening rows and lines count; 0 for none chosen: the opening rows of
+    // the earliest session (by its first day) and the lines of every session.
+    int sessionId = 0;
+    // The first and the last day of the period, both included. An invalid `from` starts the
+    // period at the first line, so nothing is before it; an invalid `to` ends it at the last.
+    QDate from;
+    QDate to;
+    // Above 0: the period's debits and credits of this business unit only. The opening always
+    // covers every unit.
+    qint64 businessUnitId = 0;
+};
+
+// A derived table (to be put in parentheses with an alias) with one row per account that has
+// an opening row or a line in what the period covers: AccountNo; OpeningBalance, the opening
+// row of the session plus the debits less the credits dated before `from` (debit positive);
+// VouchersDebit and VoucherCredit, the debits and the credits dated from `from` to `to`.
+// Accounts without a row have 0 in all three.
+db::Statement AccountBalancesSql(const BalancePeriod& period);
+
+struct TrialBalanceOptions {
+    BalancePeriod period;
+    bool withOpening = false;  // false: the OpeningBalance column reads 0
+    bool allAccounts = false;  // false: accounts whose closing balance is 0 are left out
+    bool orderByTitle = false; // false: by account number
+};
+
+// The trial balance: every Detail account with the columns AccountNo, AccountTitle,
+// OpeningBalance, VoucherCredit, VouchersDebit, in this order, amounts to 4 decimals. The
+// closing balance (opening + debits - credits) decides which accounts are left out, also when
+// the opening column reads 0.
+db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options);
+
+} // namespace ledger

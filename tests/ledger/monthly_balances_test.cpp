@@ -1,0 +1,482 @@
+// The maintained monthly totals: every kind of write to vouchers and their lines keeps them equal
+// to the lines, on the engine under test; a rolled-back save leaves them as they were; the check
+// finds a total that differs and the rebuild mends it; and the balances and the trial balance
+// read from them equal the line-by-line sums on a randomised ledger.
+#include "LedgerFixture.h"
+
+#include "ledger/AccountBalances.h"
+#include "ledger/LedgerCheck.h"
+#include "ledger/Lookups.h"
+#include "ledger/MonthlyBalances.h"
+#include "ledger/Posting.h"
+
+#include "platform/db/Backup.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <thread>
+
+#include <QTemporaryDir>
+
+namespace {
+
+using ledger::AddVoucherDetail;
+
+class Totals : public LedgerTest {
+protected:
+    // The totals that are not zero, as "session account unit month debit/credit", with the
+    // fixture's sessions written s1 and s2.
+    QStringList totals() {
+        QStringList out;
+        db::RecordSet rs = conn().query(QStringLiteral(
+            "SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit FROM MonthlyBalances "
+            "WHERE Debit <> 0 OR Credit <> 0 ORDER BY SessionID, AccountNo, BusinessUnitID, BalanceMonth"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const qint64 s = rs.integer(QStringLiteral("SessionID"));
+            out << QStringLiteral("%1 %2 u%3 %4 %5/%6")
+                       .arg(s == session1 ? QStringLiteral("s1") : s == session2 ? QStringLiteral("s2")
+                                                                                 : QString::number(s))
+                       .arg(rs.integer(QStringLiteral("AccountNo")))
+                       .arg(rs.integer(QStringLiteral("BusinessUnitID")))
+                       .arg(rs.integer(QStringLiteral("BalanceMonth")))
+                       .arg(rs.number(QStringLiteral("Debit")))
+                       .arg(rs.number(QStringLiteral("Credit")));
+        }
+        return out;
+    }
+    QString checked() { return ledger::CheckMonthlyBalances(conn()).join(QLatin1Char('\n')); }
+    qint64 lineOf(qint64 voucher, qint64 account) {
+        return conn().scalar(QStringLiteral("SELECT MIN(VoucherDetailID) FROM VoucherDetails "
+                                            "WHERE VoucherID = ? AND AccountNo = ?"),
+                             {voucher, account})
+            .toLongLong();
+    }
+};
+
+TEST_F(Totals, EveryWriteToVouchersAndLinesKeepsThemEqualToTheLines) {
+    addAccount(110002, 110000);
+    // Voucher B stays as it is and shares its totals with A at first.
+    const qint64 b = addVoucher(QStringLiteral("JV-2"), session2, QDate(2024, 7, 25));
+    AddVoucherDetail(conn(), b, 110001, -50, QString(), 0);
+    AddVoucherDetail(conn(), b, 410001, 50, QString(), 0);
+    qint64 a = 0;
+
+    struct Step {
+        const char* what;
+        std::function<void()> write;
+        QStringList expected;
+    };
+    const std::vector<Step> steps = {
+        {"posting", [&] {
+             db::Transaction t(conn());
+             a = addVoucher(QStringLiteral("JV-1"), session2, QDate(2024, 7, 10));
+             AddVoucherDetail(conn(), a, 110001, -100, QString(), 0);
+             AddVoucherDetail(conn(), a, 410001, 100, QString(), 0);
+             t.commit();
+         },
+         {"s2 110001 u1 202407 150/0", "s2 410001 u1 202407 0/150"}},
+        {"re-posting into the same voucher", [&] {
+             db::Transaction t(conn());
+             ledger::DeleteVoucher(conn(), a, false);
+             AddVoucherDetail(conn(), a, 110001, -120.5, QString(), 0);
+             AddVoucherDetail(conn(), a, 410001, 120.5, QString(), 0);
+             t.commit();
+         },
+         {"s2 110001 u1 202407 170.5/0", "s2 410001 u1 202407 0/170.5"}},
+        {"a date in the next month", [&] {
+             conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?"),
+                            {QDate(2024, 8, 2), a});
+         },
+         {"s2 110001 u1 202407 50/0", "s2 110001 u1 202408 120.5/0", "s2 410001 u1 202407 0/50",
+          "s2 410001 u1 202408 0/120.5"}},
+        {"a date and session across the session's start", [&] {
+             conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ? WHERE VoucherID = ?"),
+                            {QDate(2024, 6, 30), session1, a});
+         },
+         {"s1 110001 u1 202406 120.5/0", "s1 410001 u1 202406 0/120.5", "s2 110001 u1 202407 50/0",
+          "s2 410001 u1 202407 0/50"}},
+        {"another business unit", [&] {
+             conn().execute(QStringLiteral("UPDATE Voucher SET BusinessUnitID = 2 WHERE VoucherID = ?"), {a});
+         },
+         {"s1 110001 u2 202406 120.5/0", "s1 410001 u2 202406 0/120.5", "s2 110001 u1 202407 50/0",
+          "s2 410001 u1 202407 0/50"}},
+        {"a line's account", [&] {
+             conn().execute(QStringLiteral("UPDATE VoucherDetails SET AccountNo = 110002 WHERE VoucherDetailID = ?"),
+                            {lineOf(a, 410001)});
+         },
+         {"s1 110001 u2 202406 120.5/0", "s1 110002 u2 202406 0/120.5", "s2 110001 u1 202407 50/0",
+          "s2 410001 u1 202407 0/50"}},
+        {"a line's side and amount", [&] {
+             conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'Cr', Amount = 20 "
+                                           "WHERE VoucherDetailID = ?"),
+                            {lineOf(a, 110001)});
+         },
+         {"s1 110001 u2 202406 0/20", "s1 110002 u2 202406 0/120.5", "s2 110001 u1 202407 50/0",
+          "s2 410001 u1 202407 0/50"}},
+        {"a side written in lower case counts as the side", [&] {
+             conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'dr' WHERE VoucherDetailID = ?"),
+                            {lineOf(a, 110001)});
+         },
+         {"s1 110001 u2 202406 20/0", "s1 110002 u2 202406 0/120.5", "s2 110001 u1 202407 50/0",
+          "s2 410001 u1 202407 0/50"}},
+        {"deleting the header before its lines", [&] {
+             conn().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {a});
+         },
+         {"s2 110001 u1 202407 50/0", "s2 410001 u1 202407 0/50"}},
+        {"deleting the lines left without their header", [&] {
+             conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {a});
+         },
+         {"s2 110001 u1 202407 50/0", "s2 410001 u1 202407 0/50"}},
+        {"deleting a whole voucher, lines first", [&] {
+             ledger::DeleteVoucher(conn(), b, true);
+         },
+         {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.write();
+        EXPECT_EQ(totals(), step.expected);
+        EXPECT_EQ(checked(), QString());
+    }
+}
+
+// A save that fails after half its lines, whether by a refused amount or a failing statement,
+// takes its part of the totals back with everything else.
+TEST_F(Totals, ASaveThatFailsHalfWayLeavesThemAsTheyWere) {
+    const qint64 kept = addVoucher(QStringLiteral("JV-1"), session2, QDate(2024, 9, 1));
+    AddVoucherDetail(conn(), kept, 110001, -10, QString(), 0);
+    AddVoucherDetail(conn(), kept, 410001, 10, QString(), 0);
+    const QStringList before = totals();
+    ASSERT_EQ(before.size(), 2);
+
+    const std::vector<std::function<void()>> failures = {
+        [&] { conn().execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)")); },
+        [&] { AddVoucherDetail(conn(), kept, 110001, NAN, QString(), 0); },
+    };
+    for (const auto& fail : failures) {
+        try {
+            db::Transaction t(conn());
+            const qint64 v = addVoucher(QStringLiteral("JV-9"), session2, QDate(2024, 9, 1));
+            AddVoucherDetail(conn(), v, 110001, -75, QString(), 0);
+            AddVoucherDetail(conn(), v, 410001, 40, QString(), 0);
+            conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?"),
+                           {QDate(2024, 10, 3), kept});
+            fail();
+            AddVoucherDetail(conn(), v, 410001, 35, QString(), 0);
+            t.commit();
+            ADD_FAILURE() << "the save went through";
+        } catch (const db::DbError&) {
+        } catch (const db::SaveRefused&) {
+        }
+        EXPECT_EQ(totals(), before);
+        EXPECT_EQ(checked(), QString());
+    }
+}
+
+TEST_F(Totals, TheCheckFindsATotalThatDiffersAndTheRebuildMendsIt) {
+    const qint64 v = addVoucher(QStringLiteral("JV-1"), session2, QDate(2024, 9, 1));
+    AddVoucherDetail(conn(), v, 110001, -10, QString(), 0);
+    AddVoucherDetail(conn(), v, 410001, 10, QString(), 0);
+    const QStringList sound = totals();
+    // Written around the triggers: one total changed, one removed, one that no line gives.
+    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = 11 WHERE AccountNo = 110001"));
+    conn().execute(QStringLiteral("DELETE FROM MonthlyBalances WHERE AccountNo = 410001"));
+    conn().execute(QStringLiteral("INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, "
+                                  "BalanceMonth, Debit, Credit) VALUES (?, 110001, 1, 202410, 0, 3)"),
+                   {session2});
+    const QStringList findings = ledger::CheckLedger(conn());
+    EXPECT_THAT(findings,
+                ::testing::ElementsAre(
+                    QStringLiteral("Totals of account 110001 in session %1, business unit 1, month 2024-09: "
+                                   "debits 11.0000 and credits 0.0000 stored, the lines give 10.0000 and 0.0000")
+                        .arg(session2),
+                    QStringLiteral("Totals of account 110001 in session %1, business unit 1, month 2024-10: "
+                                   "debits 0.0000 and credits 3.0000 stored, the lines give 0.0000 and 0.0000")
+                        .arg(session2),
+                    QStringLiteral("Totals of account 410001 in session %1, business unit 1, month 2024-09: "
+                                   "debits 0.0000 and credits 0.0000 stored, the lines give 0.0000 and 10.0000")
+                        .arg(session2)));
+    {
+        db::Transaction t(conn());
+        ledger::RebuildMonthlyBalances(conn());
+        t.commit();
+    }
+    EXPECT_EQ(totals(), sound);
+    EXPECT_EQ(checked(), QString());
+}
+
+// A backup taken while another workstation keeps posting holds whole postings with their totals:
+// restored, the ledger is sound and its totals agree with its lines.
+TEST_F(Totals, ABackupTakenWhileAnotherWorkstationPostsRestoresToASoundLedger) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    QString otherError;
+    std::thread other([&] {
+        try {
+            db::Connection c;
+            if (!c.open(conn().settings()))
+                throw db::DbError(c.lastError(), QString());
+            c.setCommandTimeout(20);
+            for (int i = 0; !stop && i < 2000; ++i) {
+                db::Transaction t(c);
+                const qint64 v = c.insertReturningId(
+                    QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID) "
+                                   "VALUES (?, ?, ?, 1)"),
+                    {QDate(2024, 7, 1).addDays(i % 60), QStringLiteral("JV-%1").arg(i + 1), session2},
+                    QStringLiteral("VoucherID"));
+                for (int l = 0; l < 4; ++l)
+                    AddVoucherDetail(c, v, l % 2 ? 410001 : 110001, l % 2 ? 10.25 + i : -10.25 - i, QString(), 0);
+                t.commit();
+                ++posted;
+            }
+        } catch (const std::exception& e) {
+            otherError = QString::fromLocal8Bit(e.what());
+        }
+    });
+    while (posted < 20 && otherError.isEmpty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QString error;
+    const int before = posted;
+    const bool backedUp = db::backupDatabase(conn(), file, &error);
+    const int after = posted;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop = true;
+    other.join();
+    ASSERT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    ASSERT_TRUE(backedUp) << error.toStdString();
+    ASSERT_GT(posted.load(), after + 1); // the other workstation went on meanwhile
+
+    ASSERT_TRUE(db::restoreDatabase(conn(), file, &error)) << error.toStdString();
+    const int vouchers = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+    EXPECT_GE(vouchers, before);
+    EXPECT_LE(vouchers, after + 1); // one may have committed before it was counted
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 4 * vouchers);
+    EXPECT_EQ(ledger::CheckLedger(conn()).join(QLatin1Char('\n')), QString());
+    EXPECT_FALSE(totals().isEmpty());
+}
+
+// --- balances and the trial balance against the lines themselves --------------------------------
+
+struct Line {
+    int session;
+    qint64 unit;
+    QDate date;
+    qint64 account;
+    double debit;
+    double credit;
+};
+
+class RandomLedger : public LedgerTest {
+protected:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::mt19937 rng(4711);
+        for (int i = 1; i <= 24; ++i) {
+            const qint64 no = 110100 + i;
+            addAccount(no, 110000);
+            accounts.push_back(no);
+            // Most accounts open in both sessions; some in one only, some in none.
+            for (int s : {session1, session2})
+                if (rng() % 5 != 0)
+                    setOpening(s, no, (static_cast<int>(rng() % 200001) - 100000) / 100.0);
+        }
+        db::Transaction t(conn());
+        const QDate first(2023, 7, 1);
+        for (int v = 0; v < 450; ++v) {
+            const QDate date = first.addDays(rng() % 731);
+            int session = date < QDate(2024, 7, 1) ? session1 : session2;
+            if (rng() % 40 == 0) // entered into the other session
+                session = session == session1 ? session2 : session1;
+            const qint64 voucher = conn().insertReturningId(
+                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID) "
+                               "VALUES (?, ?, ?, ?)"),
+                {date, QStringLiteral("JV-%1").arg(v + 1), session, 1 + static_cast<int>(rng() % 3)},
+                QStringLiteral("VoucherID"));
+            const int count = 2 + static_cast<int>(rng() % 12);
+            for (int l = 0; l < count; ++l) {
+                const double amount = (1 + rng() % 500000) / 100.0;
+                AddVoucherDetail(conn(), voucher, accounts[rng() % accounts.size()],
+                                 rng() % 2 ? amount : -amount, QString(), 0);
+            }
+        }
+        // Later edits: dates moved across months and sessions, lines changed, vouchers deleted.
+        for (int i = 0; i < 40; ++i) {
+            const qint64 voucher = 1 + rng() % 450;
+            switch (i % 4) {
+            case 0:
+                conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ? WHERE VoucherID = ?"),
+                               {first.addDays(rng() % 731), rng() % 2 ? session1 : session2, voucher});
+                break;
+            case 1:
+                conn().execute(QStringLiteral("UPDATE VoucherDetails SET AccountNo = ?, Amount = Amount + 1 "
+                                              "WHERE VoucherDetailID = (SELECT MIN(VoucherDetailID) "
+                                              "FROM VoucherDetails WHERE VoucherID = ?)"),
+                               {accounts[rng() % accounts.size()], voucher});
+                break;
+            case 2:
+                conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = CASE WHEN DrOrCr = 'Dr' "
+                                              "THEN 'Cr' ELSE 'Dr' END WHERE VoucherID = ?"),
+                               {voucher});
+                break;
+            default:
+                ledger::DeleteVoucher(conn(), voucher, true);
+            }
+        }
+        t.commit();
+
+        db::RecordSet rs = conn().query(QStringLiteral(
+            "SELECT v.SessionID, v.BusinessUnitID, v.VoucherDate, d.AccountNo, d.DrOrCr, d.Amount "
+            "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const bool debit = rs.text(QStringLiteral("DrOrCr")) == QLatin1String("Dr");
+            const double amount = rs.number(QStringLiteral("Amount"));
+            lines.push_back({static_cast<int>(rs.integer(QStringLiteral("SessionID"))),
+                             rs.integer(QStringLiteral("BusinessUnitID")), rs.date(QStringLiteral("VoucherDate")),
+                             rs.integer(QStringLiteral("AccountNo")), debit ? amount : 0, debit ? 0 : amount});
+        }
+        db::RecordSet openings = conn().query(QStringLiteral("SELECT SessionID, AccountNo, OpeningBal FROM SessionBalances"));
+        for (openings.moveFirst(); !openings.eof(); openings.moveNext())
+            opening[{static_cast<int>(openings.integer(QStringLiteral("SessionID"))),
+                     openings.integer(QStringLiteral("AccountNo"))}] = openings.number(QStringLiteral("OpeningBal"));
+    }
+
+    struct Expected {
+        double opening = 0;
+        double debit = 0;
+        double credit = 0;
+    };
+    // The trial balance's figures summed line by line.
+    std::map<qint64, Expected> expected(const ledger::BalancePeriod& p) {
+        std::map<qint64, Expected> out;
+        const int openingSession = p.sessionId > 0 ? p.sessionId : session1; // the earliest
+        for (const auto& [key, amount] : opening)
+            if (key.first == openingSession)
+                out[key.second].opening += amount;
+        for (const Line& l : lines) {
+            if (p.sessionId > 0 && l.session != p.sessionId)
+                continue;
+            Expected& e = out[l.account];
+            if (l.date < p.from)
+                e.opening += l.debit - l.credit;
+            else if (l.date <= p.to && (p.businessUnitId == 0 || l.unit == p.businessUnitId)) {
+                e.debit += l.debit;
+                e.credit += l.credit;
+            }
+        }
+        return out;
+    }
+
+    std::vector<qint64> accounts;
+    std::vector<Line> lines;
+    std::map<std::pair<int, qint64>, double> opening;
+};
+
+TEST_F(RandomLedger, TrialBalanceFromTheTotalsEqualsTheLines) {
+    ASSERT_GT(lines.size(), 2000u);
+    ASSERT_EQ(ledger::CheckLedger(conn()).filter(QStringLiteral("Totals")), QStringList());
+    struct Case {
+        const char* what;
+        int session; // 1, 2 or 0 for none
+        QDate from;
+        QDate to;
+        qint64 unit;
+    };
+    const Case cases[] = {
+        {"the whole second session", 2, QDate(2024, 7, 1), QDate(2025, 6, 30), 0},
+        {"mid-month to mid-month across a year", 2, QDate(2024, 8, 13), QDate(2025, 2, 17), 0},
+        {"edges near the ends of their months", 2, QDate(2024, 9, 28), QDate(2024, 12, 3), 0},
+        {"edges near the starts of their months", 1, QDate(2023, 9, 2), QDate(2024, 1, 29), 0},
+        {"a few days within one month", 2, QDate(2024, 10, 5), QDate(2024, 10, 20), 0},
+        {"one day at a month's end", 2, QDate(2024, 11, 30), QDate(2024, 11, 30), 0},
+        {"one whole month", 1, QDate(2023, 10, 1), QDate(2023, 10, 31), 0},
+        {"one business unit", 2, QDate(2024, 8, 13), QDate(2025, 2, 17), 2},
+        {"no session, across both", 0, QDate(2024, 3, 15), QDate(2024, 9, 10), 0},
+        {"no session, one unit", 0, QDate(2023, 12, 20), QDate(2025, 1, 9), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ledger::TrialBalanceOptions o;
+        o.period = {c.session == 1 ? session1 : c.session == 2 ? session2 : 0, c.from, c.to, c.unit};
+        o.withOpening = true;
+        o.allAccounts = true;
+        const auto want = expected(o.period);
+        db::RecordSet tb = ledger::TrialBalance(conn(), o);
+        int listed = 0;
+        for (tb.moveFirst(); !tb.eof(); tb.moveNext()) {
+            const qint64 account = tb.integer(QStringLiteral("AccountNo"));
+            const auto it = want.find(account);
+            const Expected e = it == want.end() ? Expected{} : it->second;
+            EXPECT_NEAR(tb.number(QStringLiteral("OpeningBalance")), e.opening, 0.00005) << account;
+            EXPECT_NEAR(tb.number(QStringLiteral("VouchersDebit")), e.debit, 0.00005) << account;
+            EXPECT_NEAR(tb.number(QStringLiteral("VoucherCredit")), e.credit, 0.00005) << account;
+            listed += e.opening != 0 || e.debit != 0 || e.credit != 0;
+        }
+        EXPECT_GT(listed, 20);
+
+        // Without "all accounts" exactly the accounts whose closing balance is not zero remain,
+        // and without the opening its column reads 0.
+        o.allAccounts = false;
+        o.withOpening = false;
+        QList<qint64> kept;
+        QList<qint64> wanted;
+        for (tb = ledger::TrialBalance(conn(), o); !tb.eof(); tb.moveNext()) {
+            kept << tb.integer(QStringLiteral("AccountNo"));
+            EXPECT_EQ(tb.number(QStringLiteral("OpeningBalance")), 0);
+        }
+        for (const auto& [account, e] : want)
+            if (std::fabs(e.opening + e.debit - e.credit) >= 0.00005)
+                wanted << account;
+        EXPECT_EQ(kept, wanted);
+    }
+}
+
+TEST_F(RandomLedger, AccountBalancesFromTheTotalsEqualTheLines) {
+    const QDate dates[] = {QDate(2023, 7, 1),  QDate(2023, 7, 2),  QDate(2023, 12, 31), QDate(2024, 1, 1),
+                           QDate(2024, 2, 29), QDate(2024, 7, 1),  QDate(2024, 8, 16),  QDate(2024, 10, 30),
+                           QDate(2025, 3, 2),  QDate(2025, 7, 1)};
+    int compared = 0;
+    for (int s : {session1, session2}) {
+        for (qint64 account : accounts) {
+            const auto open = opening.find({s, account});
+            for (const QDate& date : dates) {
+                SCOPED_TRACE(date.toString(Qt::ISODate).toStdString() + " account " + std::to_string(account));
+                const auto before = ledger::GetAccountBalance(conn(), account, date, s, false);
+                const auto whole = ledger::GetAccountBalance(conn(), account, date, s, true);
+                if (open == opening.end()) {
+                    EXPECT_FALSE(before);
+                    EXPECT_FALSE(whole);
+                    EXPECT_EQ(ledger::GetAccountBalanceBefore(conn(), account, date, s), 0);
+                    continue;
+                }
+                double wantBefore = open->second;
+                double wantWhole = open->second;
+                for (const Line& l : lines) {
+                    if (l.session != s || l.account != account)
+                        continue;
+                    wantWhole += l.debit - l.credit;
+                    if (l.date < date)
+                        wantBefore += l.debit - l.credit;
+                }
+                ASSERT_TRUE(before && whole);
+                EXPECT_NEAR(*before, wantBefore, 0.00005);
+                EXPECT_NEAR(*whole, wantWhole, 0.00005);
+                EXPECT_NEAR(ledger::GetAccountBalanceBefore(conn(), account, date, s), wantBefore, 0.00005);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 300);
+}
+
+} // namespace
