@@ -1,5 +1,6 @@
 #include "frame/Main.h"
 #include "ledger/Registration.h"
+#include "parties/Registration.h"
 #include "setup/Registration.h"
 #include "staff/Registration.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     ledger::registerWindows();
     setup::registerWindows();
     staff::registerWindows();
+    parties::registerWindows();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();

@@ -32,6 +32,7 @@ DataForm::Options MasterDataForm::coreOptions(const Options& m) {
     o.cancelShowsNewest = m.cancelShowsNewest;
     o.duplicateTitle = m.duplicateTitle;
     o.openEntryTitle = m.openEntryTitle;
+    o.checkReferences = m.checkReferences;
     return o;
 }
 

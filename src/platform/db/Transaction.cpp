@@ -56,4 +56,7 @@ void lockNumberSeries(Connection& c, const QString& table, const QString& series
 SaveRefused::SaveRefused(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message) {}
 
+SaveRefused::SaveRefused(const QString& message, const QString& title, bool notice)
+    : std::runtime_error(message.toStdString()), message_(message), title_(title), notice_(notice) {}
+
 } // namespace db

@@ -50,14 +50,21 @@ void lockNumberSeries(Connection& connection, const QString& table, const QStrin
 // A save refused for a reason the user must be told, thrown by a shared procedure inside the
 // caller's transaction (an amount that cannot be stored, an unbalanced voucher, a missing
 // account). The caller's guard rolls the whole save back; the windows show message() as it
-// stands (critical icon) and keep what the user typed.
+// stands (critical icon) and keep what the user typed. A refusal of the user's entry found only
+// inside the transaction (a number another workstation has just taken) is a `notice`: shown as
+// the same check before the transaction shows it, information icon and its title.
 class SaveRefused : public std::runtime_error {
 public:
     explicit SaveRefused(const QString& message);
+    SaveRefused(const QString& message, const QString& title, bool notice);
     const QString& message() const { return message_; }
+    const QString& title() const { return title_; }
+    bool isNotice() const { return notice_; }
 
 private:
     QString message_;
+    QString title_;
+    bool notice_ = false;
 };
 
 } // namespace db
