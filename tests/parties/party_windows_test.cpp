@@ -68,7 +68,7 @@ protected:
 TEST_F(PartyWindows, EveryWindowIsRegisteredUnderItsName) {
     parties::registerWindows();
     for (const char* name : {"frm_PartiesInfo", "frm_PayablesInfo"}) {
-        QWidget* w = frame::CreateWindow(QString::fromLatin1(name));
+        QWidget* w = frame::CreateRegisteredWindow(QString::fromLatin1(name));
         ASSERT_NE(w, nullptr) << name;
         EXPECT_EQ(w->objectName(), QString::fromLatin1(name));
         delete w;
@@ -381,6 +381,8 @@ TEST_F(PartyWindows, TheSearchWindowsChoiceIsShownWithItsAreaAndSectorChosen) {
     party(QStringLiteral("Near Doctor"), 2, consultants_, kConsultantsControl + 2, kConsultantsControl);
 
     auto* w = open(parties::kPayableKind);
+    EXPECT_EQ(w->dbc_Area->currentText(), QStringLiteral("East")); // the first area by title
+    w->dbc_Area->setCurrentIndex(w->dbc_Area->findText(QStringLiteral("General")));
     chooseSector(w, QStringLiteral("Consultants"));
     ASSERT_EQ(w->txt_Title->text(), QStringLiteral("Near Doctor"));
     click(w->cmd_Search);
