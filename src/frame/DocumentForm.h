@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/DataForm.h"
+#include "frame/DocumentPosting.h"
 #include "frame/LineModel.h"
 
 #include <QStringList>
@@ -21,17 +22,6 @@ namespace ui {
 class DataCombo;
 class DateBox;
 } // namespace ui
-
-// The posting of one kind of document: it writes, rewrites and removes the ledger vouchers a
-// document implies, inside the caller's transaction. False refuses the save, which is then
-// rolled back as a whole.
-class DocumentPosting {
-public:
-    virtual ~DocumentPosting() = default;
-    virtual bool AddVoucher(db::Connection& c, qint64 documentId) = 0;
-    virtual bool UpdateVoucher(db::Connection& c, qint64 documentId) = 0;
-    virtual bool DeleteVoucher(db::Connection& c, qint64 documentId) = 0;
-};
 
 // Serialises the numbering of one number series in one session for the rest of the caller's
 // transaction, so two workstations saving at once never read the same highest number. `table` is

@@ -7,9 +7,6 @@
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <cmath>
 
 namespace ledger {
@@ -84,9 +81,6 @@ void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accou
         {voucherId, accountNo, credit ? stored : std::fabs(stored),
          credit ? QStringLiteral("Cr") : QStringLiteral("Dr"),
          remarks.isNull() ? QStringLiteral("") : remarks, patientId > 0 ? patientId : qint64(1)});
-    // The caller has disabled the main window for the posting, so only painting and timers run.
-    if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() == app->thread())
-        QCoreApplication::processEvents();
 }
 
 void CheckPostedVouchers(db::Connection& connection, const QList<qint64>& voucherIds) {

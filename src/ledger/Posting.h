@@ -41,7 +41,8 @@ int GetNextBRVNo(db::Connection& connection, int sessionId);
 
 // One voucher line from a signed amount: above 0 a "Cr" line of the amount, 0 or below a "Dr"
 // line of its absolute value (the amount is taken to 4 decimals first). A patient of 0 or less
-// is written as 1, "no patient". The remarks are stored as given (callers trim them).
+// is written as 1, "no patient". The remarks are stored as given (callers trim them). No window
+// events are processed meanwhile: nothing else runs between the lines of a posting.
 // An amount that is not a finite number, or too large for an amount column (15 digits before
 // the decimal point), is refused with db::SaveRefused naming the account; nothing is written.
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,

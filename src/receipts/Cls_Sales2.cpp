@@ -1,0 +1,236 @@
+#include "receipts/Cls_Sales2.h"
+
+#include "frame/Settings.h"
+#include "ledger/Lookups.h"
+#include "ledger/Posting.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The receipt as its posting needs it, read afresh on every call.
+struct ReceiptToPost {
+    QString receiptVNo;
+    QVariant date;        // the day, or NULL
+    QVariant sessionId;   // the receipt's session, or NULL
+    int numberingSession; // where its "CR-" serial is taken: its session, else the current one
+    QVariant businessUnitId;
+    qint64 businessUnitCash = 0;
+    QString fullRemarks;
+    QString shortRemarks;
+    qint64 typeAccount = 0;
+    qint64 doctorAccount = 0;
+    double total = 0;    // rounded to 2 decimals, on both vouchers
+    double drAmount = 0; // rounded to 2 decimals
+    qint64 accountVoucherId = 0;
+    qint64 cashVoucherId = 0;
+};
+
+qint64 receiptWholeOrZero(const db::RecordSet& rs, const QString& field) {
+    return rs.isNull(field) ? 0 : rs.integer(field);
+}
+
+qint64 counterCashPartyAccount() { return static_cast<qint64>(std::llround(gMyCashPartyAccount)); }
+
+std::optional<ReceiptToPost> readReceiptToPost(db::Connection& c, qint64 receiptId) {
+    db::RecordSet rs = c.query(
+        QStringLiteral(
+            "SELECT r.ReceiptVNo, r.ReceiptDate, r.SessionID, r.BUID, r.PatientID, p.PatientName, "
+            "d.AccountNo AS DoctorAccountNo, d.PartyTitle, t.ReceiptTypeTitle, t.ReceiptAccountNo, "
+            "r.TotalAmount, r.DrAmount, r.AccountVoucherID, r.CashVoucherID "
+            "FROM data_ReceiptsInfo r "
+            "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = r.PartyID "
+            "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
+            "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = r.PatientID "
+            "WHERE r.ReceiptID = ?"),
+        {receiptId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    ReceiptToPost r;
+    r.receiptVNo = rs.text(QStringLiteral("ReceiptVNo"));
+    if (const QDate day = rs.date(QStringLiteral("ReceiptDate")); day.isValid())
+        r.date = day;
+    if (!rs.isNull(QStringLiteral("SessionID")))
+        r.sessionId = rs.integer(QStringLiteral("SessionID"));
+    r.numberingSession =
+        static_cast<int>(r.sessionId.isNull() ? gCurrentSessionID : r.sessionId.toLongLong());
+    const qint64 unit = receiptWholeOrZero(rs, QStringLiteral("BUID"));
+    if (unit > 0)
+        r.businessUnitId = unit;
+    r.businessUnitCash = ledger::GetBusinessUnitCashAccount(
+        c, unit, static_cast<qint64>(std::llround(gCashAccount)));
+
+    if (rs.isNull(QStringLiteral("PatientName"))) {
+        r.fullRemarks = r.shortRemarks = QStringLiteral("Auto Receipt Income Voucher");
+    } else {
+        const QString type = rs.text(QStringLiteral("ReceiptTypeTitle"));
+        const QString patient = rs.text(QStringLiteral("PatientID")) + QStringLiteral(" - ") +
+                                rs.text(QStringLiteral("PatientName"));
+        r.fullRemarks = (type + QStringLiteral(", ") + rs.text(QStringLiteral("PartyTitle")).trimmed() +
+                         QStringLiteral(", ") + patient)
+                            .trimmed();
+        r.shortRemarks = (type + QStringLiteral(", ") + patient).trimmed();
+    }
+    r.typeAccount = receiptWholeOrZero(rs, QStringLiteral("ReceiptAccountNo"));
+    r.doctorAccount = receiptWholeOrZero(rs, QStringLiteral("DoctorAccountNo"));
+    r.total = db::roundAmount(rs.number(QStringLiteral("TotalAmount")));
+    r.drAmount = db::roundAmount(rs.number(QStringLiteral("DrAmount")));
+    r.accountVoucherId = receiptWholeOrZero(rs, QStringLiteral("AccountVoucherID"));
+    r.cashVoucherId = receiptWholeOrZero(rs, QStringLiteral("CashVoucherID"));
+    return r;
+}
+
+// The accounts the receipt's lines need, in the order they are named; false after the message
+// of the first one missing. Nothing is written before this check.
+bool receiptAccountsConfigured(const ReceiptToPost& r) {
+    const auto missing = [](const char* text) {
+        ui::msgCritical(QString::fromLatin1(text));
+        return false;
+    };
+    if (r.total > 0 && counterCashPartyAccount() == 0)
+        return missing("Counter Sales Account is missing in Configuration...");
+    if (r.total > 0 && r.typeAccount == 0)
+        return missing("Receipt Type Account is missing in Configuration...");
+    if (r.drAmount > 0 && r.doctorAccount == 0)
+        return missing("Doctor Account is missing in Doctors Information...");
+    return true;
+}
+
+qint64 insertReceiptVoucher(db::Connection& c, const ReceiptToPost& r, const QString& voucherNo) {
+    return c.insertReturningId(
+        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, "
+                       "Remarks, ReadOnly) VALUES (?, ?, ?, ?, ?, 1)"),
+        {r.date, voucherNo, r.sessionId, r.businessUnitId, r.fullRemarks},
+        QStringLiteral("VoucherID"));
+}
+
+// Rewrites a header from the receipt as it now stands, its number kept; false when the voucher
+// no longer exists.
+bool rewriteReceiptVoucher(db::Connection& c, qint64 voucherId, const ReceiptToPost& r) {
+    return c.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ?, "
+                                    "BusinessUnitID = ?, Remarks = ?, ReadOnly = 1 "
+                                    "WHERE VoucherID = ?"),
+                     {r.date, r.sessionId, r.businessUnitId, r.fullRemarks, voucherId}) > 0;
+}
+
+// Signed amounts: above 0 a credit, otherwise a debit. No line names a patient.
+void addAccountVoucherLines(db::Connection& c, qint64 voucherId, const ReceiptToPost& r) {
+    if (r.total > 0) {
+        ledger::AddVoucherDetail(c, voucherId, counterCashPartyAccount(), -r.total, r.fullRemarks, 0);
+        ledger::AddVoucherDetail(c, voucherId, r.typeAccount, r.total, r.fullRemarks, 0);
+    }
+    if (r.drAmount > 0) {
+        ledger::AddVoucherDetail(c, voucherId, r.doctorAccount, r.drAmount, r.shortRemarks, 0);
+        ledger::AddVoucherDetail(c, voucherId, r.typeAccount, -r.drAmount, r.fullRemarks, 0);
+    }
+}
+
+void addCashVoucherLines(db::Connection& c, qint64 voucherId, const ReceiptToPost& r) {
+    ledger::AddVoucherDetail(c, voucherId, counterCashPartyAccount(), r.total, r.fullRemarks, 0);
+    ledger::AddVoucherDetail(c, voucherId, r.businessUnitCash, -r.total, r.fullRemarks, 0);
+}
+
+qint64 makeCashReceiptVoucher(db::Connection& c, const ReceiptToPost& r) {
+    const int serial = ledger::GetNextCRVNo(c, r.numberingSession);
+    const qint64 id = insertReceiptVoucher(c, r, QStringLiteral("CR-%1").arg(serial));
+    addCashVoucherLines(c, id, r);
+    return id;
+}
+
+void linkReceiptVouchers(db::Connection& c, qint64 receiptId, qint64 accountVoucherId,
+                         qint64 cashVoucherId) {
+    c.execute(QStringLiteral("UPDATE data_ReceiptsInfo SET AccountVoucherID = ?, CashVoucherID = ? "
+                             "WHERE ReceiptID = ?"),
+              {db::nullIfZero(accountVoucherId), db::nullIfZero(cashVoucherId), receiptId});
+}
+
+// Both vouchers written anew; the accounts are checked already.
+void postReceiptAfresh(db::Connection& c, qint64 receiptId, const ReceiptToPost& r) {
+    const qint64 accountVoucher =
+        insertReceiptVoucher(c, r, QStringLiteral("RB-") + r.receiptVNo);
+    addAccountVoucherLines(c, accountVoucher, r);
+    QList<qint64> written{accountVoucher};
+    // Without a cash voucher made, the receipt's cash link stays as it was.
+    qint64 cashVoucher = r.cashVoucherId;
+    if (r.total > 0) {
+        cashVoucher = makeCashReceiptVoucher(c, r);
+        written << cashVoucher;
+    }
+    linkReceiptVouchers(c, receiptId, accountVoucher, cashVoucher);
+    ledger::CheckPostedVouchers(c, written);
+}
+
+} // namespace
+
+bool Cls_Sales2::Add_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) {
+    const std::optional<ReceiptToPost> r = readReceiptToPost(c, receiptId);
+    if (!r)
+        return true;
+    if (!receiptAccountsConfigured(*r))
+        return false;
+    postReceiptAfresh(c, receiptId, *r);
+    return true;
+}
+
+bool Cls_Sales2::Update_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) {
+    std::optional<ReceiptToPost> r = readReceiptToPost(c, receiptId);
+    if (!r)
+        return true;
+    if (!receiptAccountsConfigured(*r))
+        return false;
+
+    const qint64 accountVoucher = r->accountVoucherId;
+    if (accountVoucher == 0 || !rewriteReceiptVoucher(c, accountVoucher, *r)) {
+        // Not posted, or its voucher is gone: posted afresh. Lines left of a vanished voucher
+        // and a cash voucher the receipt still links go first, so nothing posts twice.
+        if (accountVoucher != 0)
+            ledger::DeleteVoucher(c, accountVoucher, true);
+        if (r->cashVoucherId != 0)
+            ledger::DeleteVoucher(c, r->cashVoucherId, true);
+        r->cashVoucherId = 0;
+        postReceiptAfresh(c, receiptId, *r);
+        return true;
+    }
+    ledger::DeleteVoucher(c, accountVoucher, false);
+    addAccountVoucherLines(c, accountVoucher, *r);
+    QList<qint64> written{accountVoucher};
+
+    qint64 cashVoucher = r->cashVoucherId;
+    if (r->total > 0 && cashVoucher != 0 && rewriteReceiptVoucher(c, cashVoucher, *r)) {
+        ledger::DeleteVoucher(c, cashVoucher, false);
+        addCashVoucherLines(c, cashVoucher, *r);
+    } else {
+        // No cash voucher for a total of 0 or less; one that is missing is made anew.
+        if (cashVoucher != 0)
+            ledger::DeleteVoucher(c, cashVoucher, true);
+        cashVoucher = r->total > 0 ? makeCashReceiptVoucher(c, *r) : 0;
+    }
+    if (cashVoucher != 0)
+        written << cashVoucher;
+    linkReceiptVouchers(c, receiptId, accountVoucher, cashVoucher);
+    ledger::CheckPostedVouchers(c, written);
+    return true;
+}
+
+bool Cls_Sales2::Delete_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) {
+    db::RecordSet links = c.query(QStringLiteral("SELECT AccountVoucherID, CashVoucherID "
+                                                 "FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
+                                  {receiptId});
+    if (links.isEmpty())
+        return true;
+    for (const QString& link : {QStringLiteral("AccountVoucherID"), QStringLiteral("CashVoucherID")})
+        if (const qint64 voucher = receiptWholeOrZero(links, link); voucher != 0)
+            ledger::DeleteVoucher(c, voucher, true);
+    linkReceiptVouchers(c, receiptId, 0, 0);
+    return true;
+}

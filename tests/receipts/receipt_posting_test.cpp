@@ -1,0 +1,457 @@
+// The posting of counter income receipts: the two vouchers and their lines, the missing-account
+// refusals rolled back by the caller, re-posting in place, the cash voucher's settling, the
+// session of the cash-receipt serial, and unposting. The whole ledger is checked after every
+// posting, re-posting and unposting.
+#include "TestDatabase.h"
+
+#include "frame/Settings.h"
+#include "ledger/LedgerCheck.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+#include "receipts/Cls_Sales2.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QMetaObject>
+
+#include <functional>
+
+namespace {
+
+constexpr qint64 kCashParty = 120001;   // delivered: "NET CASH SALE"
+constexpr qint64 kTypeAccount = 410001; // delivered: "Counter Receipts Income"
+constexpr qint64 kDoctorAccount = 210001;
+constexpr qint64 kCash = 110001;        // delivered: gCashAccount
+constexpr qint64 kBranchCash = 110002;
+
+const QString kFull = QStringLiteral("Consultation, Dr. Amina Khan, 2 - Bilal Ahmed");
+const QString kShort = QStringLiteral("Consultation, 2 - Bilal Ahmed");
+const QString kAuto = QStringLiteral("Auto Receipt Income Voucher");
+
+enum class Step { Add, Update, Delete };
+
+class ReceiptPosting : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        olderSession = addSession(QStringLiteral("2023 - 2024"), QDate(2023, 7, 1), false);
+        session = addSession(QStringLiteral("2024 - 2025"), QDate(2024, 7, 1), true);
+        for (const auto& [account, parent] : {std::pair<qint64, qint64>{kBranchCash, 110000},
+                                              {kDoctorAccount, 210000}})
+            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                                          "AccountNature, ParentAccount, AccountLevel) "
+                                          "VALUES (?, ?, 'ASSESTS', 'Detail', ?, 3)"),
+                           {account, QStringLiteral("Account %1").arg(account), parent});
+        branch = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) VALUES (?, ?)"),
+            {QStringLiteral("City Branch"), kBranchCash}, QStringLiteral("BusinessUnitID"));
+        doctor = addDoctor(QStringLiteral(" Dr. Amina Khan "), kDoctorAccount);
+        type = addType(kTypeAccount);
+        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (2, ?)"),
+                       {QStringLiteral("Bilal Ahmed")});
+        gMyCashPartyAccount = kCashParty;
+        gCashAccount = kCash;
+        gCurrentSessionID = session;
+    }
+
+    int addSession(const QString& title, const QDate& from, bool current) {
+        return static_cast<int>(conn().insertReturningId(
+            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
+                           "VALUES (?, ?, ?, ?)"),
+            {title, from, from.addYears(1).addDays(-1), current ? 1 : 0}, QStringLiteral("SessionID")));
+    }
+    qint64 addDoctor(const QString& title, const QVariant& account) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
+                           "VALUES (?, 3, 2, ?)"),
+            {title, account}, QStringLiteral("PartyID"));
+    }
+    qint64 addType(const QVariant& account) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType) "
+                           "VALUES ('Consultation', ?, 1)"),
+            {account}, QStringLiteral("ReceiptTypeID"));
+    }
+
+    struct Receipt {
+        double total = 100;
+        double drAmount = 30;
+        qint64 patient = 2;
+        qint64 party = 0; // 0: the doctor
+        qint64 type = 0;  // 0: the receipt type
+        qint64 unit = -1; // -1: the branch; 0: no unit
+        int session = 0;  // 0: the current session
+    };
+    qint64 addReceipt(const Receipt& r) {
+        const int sessionId = r.session ? r.session : session;
+        const int number =
+            conn().scalar(QStringLiteral("SELECT COALESCE(MAX(ReceiptVNo), 0) + 1 FROM data_ReceiptsInfo "
+                                         "WHERE SessionID = ?"),
+                          {sessionId})
+                .toInt();
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PatientID, "
+                           "PartyID, ReceiptTypeID, Amount, TotalAmount, DrAmount, NetAmount, Type) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'REC')"),
+            {QDate(2024, 8, 15), number, sessionId, r.unit < 0 ? QVariant(branch) : db::nullIfZero(r.unit), r.patient,
+             r.party ? r.party : doctor, r.type ? r.type : type, r.total, r.total, r.drAmount,
+             r.total - r.drAmount},
+            QStringLiteral("ReceiptID"));
+    }
+
+    // As every caller runs a posting step: in its own transaction, after the receipt's own rows
+    // (`write` returns the receipt's id), committed on true and rolled back on false. The whole
+    // ledger is sound afterwards either way.
+    bool inSave(Step step, const std::function<qint64()>& write) {
+        Cls_Sales2 posting;
+        DocumentPosting& p = posting;
+        db::Transaction t(conn());
+        const qint64 id = write();
+        const bool ok = step == Step::Add      ? p.AddVoucher(conn(), id)
+                        : step == Step::Update ? p.UpdateVoucher(conn(), id)
+                                               : p.DeleteVoucher(conn(), id);
+        if (ok)
+            t.commit();
+        else
+            t.rollback();
+        EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+        return ok;
+    }
+    bool run(Step step, qint64 id) {
+        return inSave(step, [id] { return id; });
+    }
+
+    struct Links {
+        qint64 account = 0;
+        qint64 cash = 0;
+    };
+    Links links(qint64 receiptId) {
+        db::RecordSet rs = conn().query(QStringLiteral("SELECT AccountVoucherID, CashVoucherID FROM "
+                                                       "data_ReceiptsInfo WHERE ReceiptID = ?"),
+                                        {receiptId});
+        const auto id = [&](const char* f) {
+            return rs.isNull(QLatin1String(f)) ? qint64(0) : rs.integer(QLatin1String(f));
+        };
+        return {id("AccountVoucherID"), id("CashVoucherID")};
+    }
+    // "VoucherNo date session unit read-only remarks" of a header; empty when there is none.
+    QString header(qint64 voucherId) {
+        db::RecordSet rs = conn().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
+        if (rs.isEmpty())
+            return {};
+        return QStringList{rs.text(QStringLiteral("VoucherNo")),
+                           rs.date(QStringLiteral("VoucherDate")).toString(QStringLiteral("dd-MMM-yyyy")),
+                           rs.text(QStringLiteral("SessionID")), rs.text(QStringLiteral("BusinessUnitID")),
+                           rs.text(QStringLiteral("ReadOnly")), rs.text(QStringLiteral("Remarks"))}
+            .join(QLatin1Char('|'));
+    }
+    // "account side amount" of each line in the order written.
+    QStringList lines(qint64 voucherId) {
+        QStringList out;
+        db::RecordSet rs = conn().query(QStringLiteral("SELECT AccountNo, DrOrCr, Amount FROM VoucherDetails "
+                                                       "WHERE VoucherID = ? ORDER BY VoucherDetailID"),
+                                        {voucherId});
+        for (; !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(rs.text(QStringLiteral("AccountNo")), rs.text(QStringLiteral("DrOrCr")))
+                       .arg(rs.number(QStringLiteral("Amount")), 0, 'f', 2);
+        return out;
+    }
+    QStringList lineRemarks(qint64 voucherId) {
+        QStringList out;
+        db::RecordSet rs = conn().query(QStringLiteral("SELECT Remarks, PatientID FROM VoucherDetails "
+                                                       "WHERE VoucherID = ? ORDER BY VoucherDetailID"),
+                                        {voucherId});
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("Remarks")) + QStringLiteral(" /") + rs.text(QStringLiteral("PatientID"));
+        return out;
+    }
+    int count(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params).toInt();
+    }
+    int cashReceiptVouchers() { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CR-%'")); }
+
+    int olderSession = 0;
+    int session = 0;
+    qint64 branch = 0;
+    qint64 doctor = 0;
+    qint64 type = 0;
+};
+
+TEST_F(ReceiptPosting, AReceiptPostsAsItsAccountVoucherAndItsCashReceiptVoucher) {
+    const qint64 nowhere = addDoctor(QString(), QVariant()); // a party without title or account
+    struct Case {
+        const char* name;
+        Receipt receipt;
+        QStringList accountLines;
+        QStringList cashLines; // empty: no cash receipt voucher
+        QString full;
+        QString brief;
+        QString unit; // the headers' BusinessUnitID
+    };
+    const QString branchId = QString::number(branch);
+    const Case cases[] = {
+        {"total 100 with a share of 30", {},
+         {"120001 Dr 100.00", "410001 Cr 100.00", "210001 Cr 30.00", "410001 Dr 30.00"},
+         {"120001 Cr 100.00", "110002 Dr 100.00"}, kFull, kShort, branchId},
+        {"no doctor's share", {.drAmount = 0}, {"120001 Dr 100.00", "410001 Cr 100.00"},
+         {"120001 Cr 100.00", "110002 Dr 100.00"}, kFull, kShort, branchId},
+        {"total 0", {.total = 0, .drAmount = 0}, {}, {}, kFull, kShort, branchId},
+        {"a patient without a patient row", {.patient = 99},
+         {"120001 Dr 100.00", "410001 Cr 100.00", "210001 Cr 30.00", "410001 Dr 30.00"},
+         {"120001 Cr 100.00", "110002 Dr 100.00"}, kAuto, kAuto, branchId},
+        // Both vouchers post the same rounded total, so the counter cash party nets to zero.
+        {"amounts stored with more decimals", {.total = 100.005, .drAmount = 30.125},
+         {"120001 Dr 100.00", "410001 Cr 100.00", "210001 Cr 30.12", "410001 Dr 30.12"},
+         {"120001 Cr 100.00", "110002 Dr 100.00"}, kFull, kShort, branchId},
+        {"a receipt without a business unit posts its cash on the cash account",
+         {.drAmount = 0, .unit = 0},
+         {"120001 Dr 100.00", "410001 Cr 100.00"}, {"120001 Cr 100.00", "110001 Dr 100.00"}, kFull, kShort,
+         QString()},
+        {"an empty doctor's title keeps its separator", {.drAmount = 0, .party = nowhere},
+         {"120001 Dr 100.00", "410001 Cr 100.00"}, {"120001 Cr 100.00", "110002 Dr 100.00"},
+         QStringLiteral("Consultation, , 2 - Bilal Ahmed"), kShort, branchId},
+    };
+    const QString day = QStringLiteral("15-Aug-2024");
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = addReceipt(c.receipt);
+        const QString number = conn().scalar(QStringLiteral("SELECT ReceiptVNo FROM data_ReceiptsInfo "
+                                                            "WHERE ReceiptID = ?"), {id}).toString();
+        // Nothing else runs while the lines are written.
+        bool eventRan = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { eventRan = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(run(Step::Add, id));
+        EXPECT_FALSE(eventRan);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages().messages().isEmpty());
+
+        const Links l = links(id);
+        ASSERT_NE(l.account, 0);
+        const QString head = QStringLiteral("%1|%2|%3|1|%4").arg(day, QString::number(session), c.unit, c.full);
+        EXPECT_EQ(header(l.account), QStringLiteral("RB-%1|").arg(number) + head);
+        EXPECT_EQ(lines(l.account), c.accountLines);
+        QStringList remarks;
+        for (int i = 0; i < c.accountLines.size(); ++i)
+            remarks << (i == 2 ? c.brief : c.full) + QStringLiteral(" /1");
+        EXPECT_EQ(lineRemarks(l.account), remarks);
+        if (c.cashLines.isEmpty()) {
+            EXPECT_EQ(l.cash, 0);
+            continue;
+        }
+        ASSERT_NE(l.cash, 0);
+        EXPECT_EQ(header(l.cash), QStringLiteral("CR-%1|").arg(++serial) + head);
+        EXPECT_EQ(lines(l.cash), c.cashLines);
+        EXPECT_EQ(lineRemarks(l.cash), QStringList(2, c.full + QStringLiteral(" /1")));
+    }
+    EXPECT_EQ(cashReceiptVouchers(), serial);
+}
+
+TEST_F(ReceiptPosting, AMissingAccountIsToldAndTheCallersRollBackLeavesNothing) {
+    const qint64 noTypeAccount = addType(QVariant(QMetaType(QMetaType::LongLong)));
+    const qint64 zeroTypeAccount = addType(0);
+    const qint64 noDoctorAccount = addDoctor(QStringLiteral("Dr. New"), 0);
+    const QString cashParty = QStringLiteral("Counter Sales Account is missing in Configuration...");
+    const QString typeAccount = QStringLiteral("Receipt Type Account is missing in Configuration...");
+    const QString doctorAccount = QStringLiteral("Doctor Account is missing in Doctors Information...");
+    struct Case {
+        const char* name;
+        double cashPartyAccount;
+        Receipt receipt;
+        QString message; // empty: posted
+    };
+    const Case cases[] = {
+        // Only the first missing account is named.
+        {"counter cash party 0", 0, {.party = noDoctorAccount, .type = noTypeAccount}, cashParty},
+        {"receipt type account empty", kCashParty, {.party = noDoctorAccount, .type = noTypeAccount}, typeAccount},
+        {"receipt type account 0", kCashParty, {.type = zeroTypeAccount}, typeAccount},
+        {"doctor's account 0 with a share", kCashParty, {.party = noDoctorAccount}, doctorAccount},
+        {"doctor's account 0 without a share", kCashParty, {.drAmount = 0, .party = noDoctorAccount}, {}},
+        {"total 0 checks no account", 0, {.total = 0, .drAmount = 0, .party = noDoctorAccount, .type = noTypeAccount}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gMyCashPartyAccount = c.cashPartyAccount;
+        messages().clear();
+        const int vouchers = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+        const int receipts = count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo"));
+        const bool posted = inSave(Step::Add, [&] { return addReceipt(c.receipt); });
+        EXPECT_EQ(posted, c.message.isEmpty());
+        if (posted) {
+            EXPECT_EQ(messages().texts(), QStringList{});
+            continue;
+        }
+        ASSERT_EQ(messages().messages().size(), 1);
+        EXPECT_EQ(messages().lastText(), c.message);
+        EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+        EXPECT_EQ(messages().messages().last().title, ui::productName());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), vouchers);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), receipts);
+
+        // Re-posting the same receipt stored unposted is refused alike and posts nothing.
+        const qint64 id = addReceipt(c.receipt);
+        messages().clear();
+        EXPECT_FALSE(run(Step::Update, id));
+        EXPECT_EQ(messages().texts(), QStringList{c.message});
+        EXPECT_EQ(links(id).account, 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), vouchers);
+    }
+}
+
+TEST_F(ReceiptPosting, AnEditedReceiptIsRepostedIntoTheSameVouchersUnderTheirNumbers) {
+    const qint64 id = addReceipt({});
+    ASSERT_TRUE(run(Step::Add, id));
+    const Links before = links(id);
+    const QString accountNo = header(before.account).section(QLatin1Char('|'), 0, 0);
+    const QString cashNo = header(before.cash).section(QLatin1Char('|'), 0, 0);
+
+    // A new total without a share, another day and unit, the patient renamed.
+    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = 150, DrAmount = 0, "
+                                  "ReceiptDate = ?, BUID = 1 WHERE ReceiptID = ?"),
+                   {QDate(2024, 8, 20), id});
+    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PatientName = 'Bilal A. Khan' WHERE PatientID = 2"));
+    ASSERT_TRUE(run(Step::Update, id));
+    const Links after = links(id);
+    EXPECT_EQ(after.account, before.account);
+    EXPECT_EQ(after.cash, before.cash);
+    const QString head = QStringLiteral("20-Aug-2024|%1|1|1|Consultation, Dr. Amina Khan, 2 - Bilal A. Khan").arg(session);
+    EXPECT_EQ(header(after.account), accountNo + QLatin1Char('|') + head);
+    EXPECT_EQ(header(after.cash), cashNo + QLatin1Char('|') + head);
+    EXPECT_EQ(lines(after.account), (QStringList{"120001 Dr 150.00", "410001 Cr 150.00"}));
+    // Unit 1 has no cash account of its own.
+    EXPECT_EQ(lines(after.cash), (QStringList{"120001 Cr 150.00", "110001 Dr 150.00"}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 2);
+}
+
+TEST_F(ReceiptPosting, RepostingSettlesTheCashReceiptVoucher) {
+    enum Cash { Kept, Made, None };
+    struct Case {
+        const char* name;
+        double postedTotal; // < 0: never posted
+        std::function<void(qint64 id, const Links&)> change;
+        double newTotal;
+        bool accountVoucherKept;
+        Cash cash;
+    };
+    const auto setTotal = [this](qint64 id, double total) {
+        conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = ?, DrAmount = 0 WHERE ReceiptID = ?"),
+                       {total, id});
+    };
+    const auto dropVoucher = [this](qint64 voucher) {
+        conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucher});
+        conn().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucher});
+    };
+    const Case cases[] = {
+        {"a total kept above 0", 100, {}, 120, true, Kept},
+        {"a total edited to 0", 100, {}, 0, true, None},
+        {"a total edited from 0", 0, {}, 80, true, Made},
+        {"a cash receipt voucher deleted elsewhere", 100,
+         [&](qint64, const Links& l) { dropVoucher(l.cash); }, 100, true, Made},
+        {"a receipt never posted", -1, {}, 100, false, Made},
+        // The cash of a receipt without its account voucher is never posted twice.
+        {"no account voucher, the cash voucher still linked", 100,
+         [&](qint64 id, const Links& l) {
+             dropVoucher(l.account);
+             conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET AccountVoucherID = NULL WHERE ReceiptID = ?"),
+                            {id});
+         },
+         100, false, Made},
+        // A link to a voucher that is gone posts afresh, never lines without a header.
+        {"both vouchers deleted elsewhere", 100,
+         [&](qint64, const Links& l) {
+             dropVoucher(l.account);
+             dropVoucher(l.cash);
+         },
+         90, false, Made},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().execute(QStringLiteral("DELETE FROM VoucherDetails"));
+        conn().execute(QStringLiteral("DELETE FROM Voucher"));
+        const qint64 id = addReceipt({.total = c.postedTotal < 0 ? 100 : c.postedTotal, .drAmount = 0});
+        if (c.postedTotal >= 0) {
+            ASSERT_TRUE(run(Step::Add, id));
+        }
+        const Links before = links(id);
+        if (c.change)
+            c.change(id, before);
+        setTotal(id, c.newTotal);
+        ASSERT_TRUE(run(Step::Update, id));
+        const Links after = links(id);
+
+        EXPECT_NE(after.account, 0);
+        EXPECT_EQ(after.account == before.account, c.accountVoucherKept);
+        const QString total = QString::number(c.newTotal, 'f', 2);
+        EXPECT_EQ(lines(after.account), (c.newTotal > 0 ? QStringList{"120001 Dr " + total, "410001 Cr " + total}
+                                                        : QStringList{}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'RB-%'")), 1);
+        switch (c.cash) {
+        case Kept:
+            EXPECT_EQ(after.cash, before.cash);
+            EXPECT_EQ(header(after.cash).section(QLatin1Char('|'), 0, 0), QStringLiteral("CR-1"));
+            break;
+        case Made:
+            EXPECT_NE(after.cash, 0);
+            EXPECT_NE(after.cash, before.cash);
+            break;
+        case None:
+            EXPECT_EQ(after.cash, 0);
+            break;
+        }
+        EXPECT_EQ(cashReceiptVouchers(), c.cash == None ? 0 : 1);
+        if (c.cash != None) {
+            EXPECT_EQ(lines(after.cash), (QStringList{"120001 Cr " + total, "110002 Dr " + total}));
+        }
+    }
+}
+
+TEST_F(ReceiptPosting, TheCashReceiptSerialIsTakenInTheReceiptsOwnSession) {
+    conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, ReadOnly) VALUES ('CR-4', ?, 0), "
+                                  "('CR-9', ?, 0)"),
+                   {olderSession, session});
+    const auto cashNo = [this](qint64 id) { return header(links(id).cash).section(QLatin1Char('|'), 0, 2); };
+
+    const qint64 older = addReceipt({.total = 0, .drAmount = 0, .session = olderSession});
+    ASSERT_TRUE(run(Step::Add, older));
+    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = 50 WHERE ReceiptID = ?"), {older});
+    ASSERT_TRUE(run(Step::Update, older));
+    EXPECT_EQ(cashNo(older), QStringLiteral("CR-5|15-Aug-2024|%1").arg(olderSession));
+
+    const qint64 another = addReceipt({.session = olderSession});
+    ASSERT_TRUE(run(Step::Add, another));
+    EXPECT_EQ(cashNo(another), QStringLiteral("CR-6|15-Aug-2024|%1").arg(olderSession));
+    const qint64 current = addReceipt({});
+    ASSERT_TRUE(run(Step::Add, current));
+    EXPECT_EQ(cashNo(current), QStringLiteral("CR-10|15-Aug-2024|%1").arg(session));
+}
+
+TEST_F(ReceiptPosting, UnpostingRemovesBothVouchersAndClearsTheLinks) {
+    const qint64 posted = addReceipt({});
+    ASSERT_TRUE(run(Step::Add, posted));
+    const qint64 unposted = addReceipt({});
+    const qint64 other = addReceipt({.total = 70, .drAmount = 0});
+    ASSERT_TRUE(run(Step::Add, other));
+    const Links kept = links(other);
+
+    ASSERT_TRUE(run(Step::Delete, posted));
+    EXPECT_EQ(links(posted).account, 0);
+    EXPECT_EQ(links(posted).cash, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 4);
+    EXPECT_EQ(lines(kept.account).size(), 2);
+    EXPECT_EQ(lines(kept.cash).size(), 2);
+
+    // Nothing to remove, and no receipt at all: true, nothing written.
+    EXPECT_TRUE(run(Step::Delete, unposted));
+    EXPECT_TRUE(run(Step::Delete, posted));
+    for (Step step : {Step::Add, Step::Update, Step::Delete})
+        EXPECT_TRUE(run(step, 424242));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 2);
+    EXPECT_EQ(links(other).account, kept.account);
+    EXPECT_TRUE(messages().messages().isEmpty());
+}
+
+} // namespace
