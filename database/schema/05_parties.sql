@@ -77,7 +77,8 @@ CREATE TABLE gen_PartiesInfo (
     DrPercent AMOUNT DEFAULT 0,
     DrVisitAccount INTEGER
 );
-CREATE INDEX ix_gen_PartiesInfo_Code ON gen_PartiesInfo (PartyCode);
+-- One party to a code: a second workstation saving the same proposed number is refused.
+CREATE UNIQUE INDEX ux_gen_PartiesInfo_Code ON gen_PartiesInfo (PartyCode);
 CREATE INDEX ix_gen_PartiesInfo_Title ON gen_PartiesInfo (PartyTitle);
 CREATE INDEX ix_gen_PartiesInfo_Account ON gen_PartiesInfo (AccountNo);
 CREATE INDEX ix_gen_PartiesInfo_Sector ON gen_PartiesInfo (SectorID);

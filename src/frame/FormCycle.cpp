@@ -36,9 +36,9 @@ void reportError(const QString& action, const std::exception& e) {
     if (const auto* refused = dynamic_cast<const db::SaveRefused*>(&e)) {
         // A refusal is no error of the program: its own words, nothing added.
         if (refused->isNotice())
-            ui::msgInformation(refused->message());
+            ui::msgInformation(refused->message(), refused->title());
         else
-            ui::msgCritical(refused->message());
+            ui::msgCritical(refused->message(), refused->title());
         if (QWidget* w = ui::mainWindow())
             w->setEnabled(true);
         return;

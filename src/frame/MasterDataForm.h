@@ -81,6 +81,9 @@ public:
         QString outOfBoundTitle = QStringLiteral("Out of Bound");
         QString duplicateTitle = QStringLiteral("Repetation Discouraged");
         QString openEntryTitle = QStringLiteral("Save Validation");
+        // Delete asks TableRelationships before the window's own checks; false: the window asks
+        // CheckReferences itself, among its checks (a refusal that must come first).
+        bool checkReferences = true;
     };
 
 protected:

@@ -5,6 +5,7 @@
 #include "parties/frm_RegionInfo.h"
 #include "parties/frm_SectorInfo.h"
 #include "parties/frm_ShiftInfo.h"
+#include "parties/PartyWindow.h"
 
 namespace parties {
 
@@ -13,6 +14,8 @@ void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_AreaInfo"), [] { return new frm_AreaInfo(); });
     frame::RegisterWindow(QStringLiteral("frm_SectorInfo"), [] { return new frm_SectorInfo(); });
     frame::RegisterWindow(QStringLiteral("frm_ShiftInfo"), [] { return new frm_ShiftInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PartiesInfo"), [] { return new PartyWindow(kReceivableKind); });
+    frame::RegisterWindow(QStringLiteral("frm_PayablesInfo"), [] { return new PartyWindow(kPayableKind); });
 }
 
 } // namespace parties

@@ -56,4 +56,7 @@ void lockNumberSeries(Connection& c, const QString& table, const QString& series
 SaveRefused::SaveRefused(const QString& message, Kind kind)
     : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
 
+SaveRefused::SaveRefused(const QString& message, const QString& title, bool notice)
+    : std::runtime_error(message.toStdString()), message_(message), title_(title), kind_(notice ? Notice : Fault) {}
+
 } // namespace db

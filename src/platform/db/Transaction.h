@@ -50,18 +50,22 @@ void lockNumberSeries(Connection& connection, const QString& table, const QStrin
 // A save refused for a reason the user must be told, thrown by a shared procedure inside the
 // caller's transaction (an amount that cannot be stored, an unbalanced voucher, a missing
 // account). The caller's guard rolls the whole save back; the windows show message() as it
-// stands (critical icon, or the information icon of a notice) and keep what the user typed.
+// stands (critical icon, or the information icon and its title of a notice) and keep what the
+// user typed. A refusal of the user's entry found only inside the transaction (a number another
+// workstation has just taken, a record still referred to) is a notice: shown as the same check
+// before the transaction shows it.
 class SaveRefused : public std::runtime_error {
 public:
     enum Kind { Fault, Notice };
     explicit SaveRefused(const QString& message, Kind kind = Fault);
+    SaveRefused(const QString& message, const QString& title, bool notice);
     const QString& message() const { return message_; }
-    // A refusal the window states as a notice (a number in use, a record still referred to),
-    // not as a fault.
+    const QString& title() const { return title_; }
     bool isNotice() const { return kind_ == Notice; }
 
 private:
     QString message_;
+    QString title_;
     Kind kind_ = Fault;
 };
 

@@ -1,0 +1,483 @@
+#include "parties/PartyWindow.h"
+
+#include "frame/DeleteGuard.h"
+#include "frame/Settings.h"
+#include "frame/WindowDress.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/frm_SearchWindowProducts.h"
+#include "search/mod_Search.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace parties {
+
+const PartyKind kReceivableKind{kReceivableParties, "frm_PartiesInfo", "mnuAccReceiveables",
+                                "Account Receiveables Information", "formGraphicsLarge2", 900, false, true};
+const PartyKind kPayableKind{kPayableParties, "frm_PayablesInfo", "mnuAccPayables", "Account Payables Information",
+                             "reportGraphics", 1000, true, false};
+
+namespace {
+
+// What a new party's boxes start with: the default city and country, the identity card's
+// district prefix of that city, the mobile prefix and the at sign of an address still to type.
+constexpr const char* kPartyCity = "Kavrel";
+constexpr const char* kPartyCountry = "Pakistan";
+constexpr const char* kPartyIdentityCard = "71953";
+constexpr const char* kPartyMobile = "0300";
+constexpr const char* kPartyEmail = "@";
+
+const QString kSaveValidation = QStringLiteral("Save Validation");
+
+MasterDataForm::Options partyOptions(const PartyKind& kind) {
+    MasterDataForm::Options o;
+    o.tableName = QStringLiteral("gen_PartiesInfo");
+    o.keyColumn = QStringLiteral("PartyID");
+    o.menuKey = QString::fromLatin1(kind.menuKey);
+    o.navigationButtons = true;
+    o.searchButton = true;
+    o.prerequisites = {{QStringLiteral("gen_RegionInfo"),
+                        QStringLiteral("No Region is Defined. Please First Make At least One Region.")},
+                       {QStringLiteral("gen_AreaInfo"),
+                        QStringLiteral("No Area is Defined. Please First Make At least One Area.")}};
+    o.gridName = QStringLiteral("Grid");
+    o.list = {{QStringLiteral("PartyID"), QStringLiteral("Code")},
+              {QStringLiteral("PartyCode"), QStringLiteral("A/c #"), kind.codeColumnWidth, 4},
+              {QStringLiteral("PartyTitle"), QStringLiteral("Party Name"), 3600}};
+    o.listOrder = QStringLiteral("PartyTitle");
+    // The cash sale party is refused before the documents that refer to a party are asked.
+    o.checkReferences = false;
+    return o;
+}
+
+QLineEdit* partyLine(QWidget* area, const char* name, int maxLength) {
+    auto* box = ui::make<QLineEdit>(area, name);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+QPlainTextEdit* partyMemo(QWidget* area, const char* name, int maxLength) {
+    auto* box = ui::make<QPlainTextEdit>(area, name);
+    ui::LimitTextLength(box, maxLength);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setFixedHeight(46);
+    return box;
+}
+
+} // namespace
+
+PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
+    : MasterDataForm(partyOptions(kind), parent), kind_(kind), search_(this) {
+    setObjectName(QString::fromLatin1(kind.windowName));
+    setWindowTitle(QLatin1Char(' ') + QString::fromLatin1(kind.caption));
+    setCaption(QString::fromLatin1(kind.caption));
+
+    // Made in the order Enter follows.
+    QWidget* area = fieldsFrame();
+    dbc_PartyType = ui::make<ui::DataCombo>(area, "dbc_PartyType");
+    dbc_Area = ui::make<ui::DataCombo>(area, "dbc_Area");
+    dbc_Sector = ui::make<ui::DataCombo>(area, "dbc_Sector");
+    Cbo_ShowIn = ui::make<QComboBox>(area, "Cbo_ShowIn");
+    Cbo_ShowIn->addItems({QStringLiteral("BOTH"), QStringLiteral("PURCHASE"), QStringLiteral("SALES")});
+    txt_Code = partyLine(area, "txt_Code", 8);
+    txt_AccountNo = partyLine(area, "txt_AccountNo", 8);
+    chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
+    txt_Title = partyLine(area, "txt_Title", 100);
+    txt_Address = partyMemo(area, "txt_Address", 150);
+    dtp_Date = ui::make<ui::DateBox>(area, "dtp_Date");
+    dbc_Business = ui::make<QComboBox>(area, "dbc_Business");
+    dbc_Business->setEditable(true);
+    dbc_Business->setInsertPolicy(QComboBox::NoInsert);
+    dbc_Business->lineEdit()->setMaxLength(100);
+    txt_Mobile = partyLine(area, "txt_Mobile", 20);
+    txt_City = partyLine(area, "txt_City", 50);
+    txt_Phone = partyLine(area, "txt_Phone", 20);
+    txt_Country = partyLine(area, "txt_Country", 50);
+    txt_NICNo = partyLine(area, "txt_NICNo", 20);
+    txt_Email = partyLine(area, "txt_Email", 30);
+    if (kind.doctorShare) {
+        txt_DrPercent = partyLine(area, "txt_DrPercent", 20);
+        ui::NumericKeyFilter(txt_DrPercent);
+        dbc_VisitAccount = ui::make<ui::DataCombo>(area, "dbc_VisitAccount");
+    }
+    txt_Notes = partyMemo(area, "txt_Notes", 100);
+
+    auto* columns = new QHBoxLayout(area);
+    auto* left = new QFormLayout();
+    auto* right = new QFormLayout();
+    columns->addLayout(left, 1);
+    columns->addSpacing(12);
+    columns->addLayout(right, 1);
+    left->addRow(QStringLiteral("Party Type :"), dbc_PartyType);
+    left->addRow(QStringLiteral("Area Title :"), dbc_Area);
+    left->addRow(QStringLiteral("Sector Title :"), dbc_Sector);
+    left->addRow(QStringLiteral("Show In :"), Cbo_ShowIn);
+    auto* codeRow = new QHBoxLayout();
+    codeRow->addWidget(txt_Code);
+    codeRow->addWidget(new QLabel(QStringLiteral("A/c No :"), area));
+    codeRow->addWidget(txt_AccountNo);
+    codeRow->addWidget(chk_discontinue);
+    left->addRow(QStringLiteral("Party Code*"), codeRow);
+    left->addRow(QStringLiteral("Party Name*"), txt_Title);
+    left->addRow(QStringLiteral("Address :"), txt_Address);
+    left->addRow(QStringLiteral("Join Date :"), dtp_Date);
+    left->addRow(QStringLiteral("Business :"), dbc_Business);
+    right->addRow(QStringLiteral("Mobile No :"), txt_Mobile);
+    right->addRow(QStringLiteral("Ci&ty :"), txt_City);
+    right->addRow(QStringLiteral("Home Phone :"), txt_Phone);
+    right->addRow(QStringLiteral("Country :"), txt_Country);
+    right->addRow(QStringLiteral("NIC No :"), txt_NICNo);
+    right->addRow(QStringLiteral("Email Add :"), txt_Email);
+    if (kind.doctorShare) {
+        right->addRow(QStringLiteral("Dr. Percent :"), txt_DrPercent);
+        right->addRow(QStringLiteral("Dr. Visit A/c :"), dbc_VisitAccount);
+    }
+    right->addRow(QStringLiteral("Remarks :"), txt_Notes);
+
+    // Listed in the order of the save checks; the writes are the party service's.
+    using frame::FieldKind;
+    QList<frame::Field> fields{
+        {QStringLiteral("PartyCode"), txt_Code, FieldKind::Number, QStringLiteral(" Please Enter The Party Code "), {},
+         kSaveValidation, true},
+        {QStringLiteral("AccountNo"), txt_AccountNo, FieldKind::Number, QStringLiteral(" Please Enter The Party Account "),
+         {}, kSaveValidation, true},
+        {QStringLiteral("PartyTitle"), txt_Title, FieldKind::Text, QStringLiteral(" Please Enter The Party Name ")},
+        {QStringLiteral("AreaID"), dbc_Area, FieldKind::Lookup, QStringLiteral(" Please Select a Valid Area  ")},
+        {QStringLiteral("SectorID"), dbc_Sector, FieldKind::Lookup, QStringLiteral(" Please Select a Valid Sector ")},
+        {QStringLiteral("PartyTypeID"), dbc_PartyType, FieldKind::Lookup,
+         QStringLiteral(" Please Select a Valid Party Type "), {}, kSaveValidation, true},
+        {QStringLiteral("ShowIn"), Cbo_ShowIn, FieldKind::ListIndex},
+        {QStringLiteral("Discontinue"), chk_discontinue, FieldKind::Flag},
+        {QStringLiteral("BusinessType"), dbc_Business, FieldKind::Text},
+        {QStringLiteral("Address"), txt_Address, FieldKind::Text},
+        {QStringLiteral("MobilePhone"), txt_Mobile, FieldKind::Text},
+        {QStringLiteral("City"), txt_City, FieldKind::Text},
+        {QStringLiteral("HomePhone"), txt_Phone, FieldKind::Text},
+        {QStringLiteral("Country"), txt_Country, FieldKind::Text},
+        {QStringLiteral("NICNO"), txt_NICNo, FieldKind::Text},
+        {QStringLiteral("Email"), txt_Email, FieldKind::Text},
+        {QStringLiteral("Remarks"), txt_Notes, FieldKind::Text}};
+    if (kind.doctorShare)
+        fields << frame::Field{QStringLiteral("DrPercent"), txt_DrPercent, FieldKind::Text};
+    setFields(fields);
+    // The type, area and sector are the filter of what is browsed: clearing keeps them.
+    setKeptOnClear({dbc_PartyType, dbc_Area, dbc_Sector});
+    setEnterTarget(txt_Address, dtp_Date);
+    setEnterTarget(txt_Notes, cmd_New);
+    setEnterTarget(dbc_Area, dbc_Sector);
+
+    connect(dbc_Area, &ui::DataCombo::choiceChanged, this, &PartyWindow::areaChosen);
+    connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, &PartyWindow::sectorChosen);
+    connect(txt_AccountNo, &QLineEdit::textChanged, txt_Code, &QLineEdit::setText);
+    if (dbc_VisitAccount) {
+        connect(dbc_VisitAccount, &QComboBox::activated, this, [this] { visitChosen_ = true; });
+        search::ConnectSearchList(
+            dbc_VisitAccount, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); }, false,
+            [this] { visitChosen_ = true; });
+    }
+
+    cmd_First->setText(QStringLiteral("&First"));
+    cmd_Previous->setText(QStringLiteral("Pre&vious"));
+    cmd_Next->setText(QStringLiteral("Ne&xt"));
+    cmd_Last->setText(QStringLiteral("&Last"));
+    Grid = grd_List;
+    frame::setDesktopBackground(this, QString::fromLatin1(kind.background));
+    resize(860, 680);
+}
+
+// ---- what is browsed ------------------------------------------------------------------------------
+
+db::Statement PartyWindow::filtered(const QString& select, bool activeOnly) const {
+    db::Statement s(select);
+    QStringList where;
+    if (activeOnly)
+        where << QStringLiteral("Discontinue = 0");
+    // A combo without a choice does not restrict what is browsed.
+    const std::pair<ui::DataCombo*, const char*> choices[] = {
+        {dbc_PartyType, "PartyTypeID"}, {dbc_Area, "AreaID"}, {dbc_Sector, "SectorID"}};
+    QVariantList params;
+    for (const auto& [combo, column] : choices) {
+        if (!combo->hasChoice())
+            continue;
+        where << QString::fromLatin1(column) + QStringLiteral(" = ?");
+        params << combo->boundId();
+    }
+    if (!where.isEmpty())
+        s.add(QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")), params);
+    return s;
+}
+
+db::Statement PartyWindow::baseStatement() const {
+    // Discontinued payable parties are still reached by the moves; receivable ones never.
+    return filtered(QStringLiteral("SELECT * FROM gen_PartiesInfo"), !kind_.doctorShare);
+}
+
+db::Statement PartyWindow::listStatement() const {
+    db::Statement s = filtered(QStringLiteral("SELECT PartyID, PartyCode, PartyTitle FROM vw_PartiesInfo"), true);
+    s.add(QStringLiteral(" ORDER BY PartyTitle"), {});
+    return s;
+}
+
+void PartyWindow::fillCombos() {
+    db::Connection& c = db::current();
+    cascading_ = true;
+    dbc_PartyType->fill(c,
+                        QStringLiteral("SELECT PartyTypeID, PartyTypeTitle FROM gen_PartyTypesInfo WHERE PartyTypeID = ? "
+                                       "AND Discontinue = 0 ORDER BY PartyTypeTitle"),
+                        {kind_.partyTypeId}, QStringLiteral("PartyTypeTitle"), QStringLiteral("PartyTypeID"));
+    if (dbc_PartyType->count() > 0)
+        dbc_PartyType->setCurrentIndex(0);
+    if (dbc_VisitAccount)
+        dbc_VisitAccount->fill(c,
+                               QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND "
+                                              "AccountNature = 'Detail' ORDER BY AccountTitle"),
+                               {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    dbc_Business->clear();
+    db::RecordSet business = c.query(QStringLiteral("SELECT DISTINCT BusinessType FROM gen_PartiesInfo WHERE "
+                                                    "BusinessType IS NOT NULL AND BusinessType <> '' ORDER BY BusinessType"));
+    for (business.moveFirst(); !business.eof(); business.moveNext())
+        dbc_Business->addItem(business.value(0).toString());
+    dbc_Business->setCurrentIndex(-1);
+    dbc_Area->fill(c,
+                   QStringLiteral("SELECT AreaID, AreaTitle FROM gen_AreaInfo WHERE Discontinue = 0 ORDER BY AreaTitle"), {},
+                   QStringLiteral("AreaTitle"), QStringLiteral("AreaID"));
+    if (dbc_Area->count() > 0)
+        dbc_Area->setCurrentIndex(0);
+    PopulateSector();
+    cascading_ = false;
+}
+
+void PartyWindow::PopulateSector() {
+    db::Statement s(QStringLiteral("SELECT SectorID, SectorTitle FROM gen_SectorInfo WHERE Discontinue = 0"));
+    if (dbc_Area->hasChoice())
+        s.add(QStringLiteral(" AND AreaID = ?"), {dbc_Area->boundId()});
+    s.add(QStringLiteral(" ORDER BY SectorTitle"), {});
+    {
+        // Only the first sector's choice is a change of what is browsed.
+        const bool outer = cascading_;
+        cascading_ = true;
+        dbc_Sector->fill(db::current(), s.sql, s.params, QStringLiteral("SectorTitle"), QStringLiteral("SectorID"));
+        dbc_Sector->setCurrentIndex(-1);
+        cascading_ = outer;
+    }
+    if (dbc_Sector->count() > 0)
+        dbc_Sector->setCurrentIndex(0);
+    else
+        sectorChosen();
+}
+
+void PartyWindow::areaChosen() {
+    if (cascading_ || FormMode() != ModeBrowse || !dbc_Area->hasChoice())
+        return;
+    guarded(QStringLiteral("reading the sectors"), [this] { PopulateSector(); });
+}
+
+void PartyWindow::sectorChosen() {
+    if (cascading_ || !loaded())
+        return;
+    if (FormMode() == ModeBrowse)
+        guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
+    else if (FormMode() == ModeNew)
+        guarded(QStringLiteral("reading the account"), [this] { propose(); });
+    // An edited party keeps its code and its account whatever sector it moves to.
+}
+
+void PartyWindow::propose() {
+    const AccountProposal p = ProposeAccountNo(db::current(), dbc_Sector->boundId());
+    txt_AccountNo->setText(p.accountNo > 0 ? QString::number(p.accountNo) : QString());
+}
+
+// ---- showing and entering ----------------------------------------------------------------------------
+
+void PartyWindow::showRecord(const db::RecordSet& record) {
+    const QVariant hired = record.value(QStringLiteral("HireDate"));
+    if (!hired.isNull())
+        dtp_Date->setDate(db::toDate(hired));
+    dbc_Business->setEditText(record.value(QStringLiteral("BusinessType")).toString());
+    if (dbc_VisitAccount) {
+        shownVisitAccount_ = record.value(QStringLiteral("DrVisitAccount")).toLongLong();
+        dbc_VisitAccount->setBoundText(shownVisitAccount_ > 0 ? QString::number(shownVisitAccount_) : QString());
+        visitChosen_ = false;
+        const QVariant percent = record.value(QStringLiteral("DrPercent"));
+        txt_DrPercent->setText(percent.isNull() ? QString() : QString::number(percent.toDouble(), 'g', 15));
+    }
+}
+
+void PartyWindow::clearRecord() {
+    dtp_Date->setDate(gDailyDate);
+    dbc_Business->setCurrentIndex(-1);
+    dbc_Business->setEditText(QString());
+    Cbo_ShowIn->setCurrentIndex(0);
+    txt_City->setText(QLatin1String(kPartyCity));
+    txt_Country->setText(QLatin1String(kPartyCountry));
+    txt_NICNo->setText(QLatin1String(kPartyIdentityCard));
+    txt_Mobile->setText(QLatin1String(kPartyMobile));
+    txt_Email->setText(QLatin1String(kPartyEmail));
+    txt_Phone->clear();
+    if (dbc_VisitAccount) {
+        dbc_VisitAccount->clearChoice();
+        shownVisitAccount_ = 0;
+        visitChosen_ = false;
+    }
+}
+
+void PartyWindow::enableFields(bool enabled) {
+    // The area is the browse filter alone; the sector also places the party entered.
+    dbc_Area->setEnabled(!enabled);
+    dbc_Sector->setEnabled(true);
+    dtp_Date->setEnabled(enabled);
+    if (dbc_VisitAccount)
+        dbc_VisitAccount->setEnabled(enabled);
+}
+
+QWidget* PartyWindow::firstField() const { return FormMode() == ModeNew ? static_cast<QWidget*>(dbc_Sector) : txt_Title; }
+
+void PartyWindow::layerStartNew() {
+    MasterDataForm::layerStartNew();
+    if (dbc_Sector->hasChoice())
+        propose();
+}
+
+bool PartyWindow::cashParty() const {
+    return kind_.protectCashParty && IsCashSaleParty(currentKey(), txt_Title->text(), gCashPartyID);
+}
+
+bool PartyWindow::refuseEdit() {
+    if (!cashParty())
+        return false;
+    ui::msgInformation(QStringLiteral("Can Not Edit the NET CASH SALE PARTY."), QStringLiteral("Edit Validation"));
+    return true;
+}
+
+// ---- saving ---------------------------------------------------------------------------------------------
+
+bool PartyWindow::validateFirst() {
+    // A sector whose control account has no free number left proposes none: say so.
+    if (FormMode() == ModeNew && txt_Code->text().trimmed().isEmpty() && dbc_Sector->hasChoice() &&
+        ProposeAccountNo(db::current(), dbc_Sector->boundId()).rangeFull()) {
+        ui::msgInformation(kNoFreeAccountNo, kSaveValidation);
+        return false;
+    }
+    return true;
+}
+
+bool PartyWindow::validate() {
+    db::Connection& c = db::current();
+    const bool adding = FormMode() == ModeNew;
+    if (txt_DrPercent && LeadingNumber(txt_DrPercent->text()) > 100) {
+        ui::msgInformation(kDrPercentTooHigh, kSaveValidation);
+        txt_DrPercent->setFocus();
+        return false;
+    }
+    if (adding && PartyCodeExists(c, txt_Code->text().trimmed().toLongLong())) {
+        ui::msgInformation(kPartyCodeExists, kRepetitionTitle);
+        return false;
+    }
+    if (PartyNameExists(c, TitleAsStored(txt_Title->text(), adding), adding ? 0 : currentKey())) {
+        ui::msgInformation(adding ? kPartyNameExists : kPartyNameExistsUpdate, kRepetitionTitle);
+        txt_Title->setFocus();
+        return false;
+    }
+    if (!adding)
+        return true;
+    // A number some account has already: asked now, before the save's transaction opens.
+    attachExisting_ = false;
+    switch (CheckExistingAccount(c, txt_AccountNo->text().trimmed().toLongLong(), dbc_Sector->boundId())) {
+    case ExistingAccount::None:
+        return true;
+    case ExistingAccount::UsedElsewhere:
+        ui::msgInformation(kAccountUsedElsewhere);
+        return false;
+    case ExistingAccount::Attachable:
+        attachExisting_ =
+            ui::msgQuestion(kExistingAccountQuestion, QString(), this, ui::MessageIcon::Question, ui::MessageAnswer::Yes);
+        return attachExisting_;
+    }
+    return false;
+}
+
+PartyEntry PartyWindow::entry() const {
+    PartyEntry p;
+    p.partyCode = txt_Code->text().trimmed().toLongLong();
+    p.accountNo = txt_AccountNo->text().trimmed().toLongLong();
+    p.title = txt_Title->text();
+    p.areaId = dbc_Area->boundId();
+    p.sectorId = dbc_Sector->boundId();
+    p.partyTypeId = dbc_PartyType->boundId();
+    p.businessType = dbc_Business->currentText();
+    p.hireDate = dtp_Date->date();
+    p.address = txt_Address->toPlainText();
+    p.city = txt_City->text();
+    p.country = txt_Country->text();
+    p.nicNo = txt_NICNo->text();
+    p.mobilePhone = txt_Mobile->text();
+    p.email = txt_Email->text();
+    p.homePhone = txt_Phone->text();
+    p.remarks = txt_Notes->toPlainText();
+    p.discontinue = chk_discontinue->isChecked();
+    p.showIn = qMax(0, Cbo_ShowIn->currentIndex());
+    if (kind_.doctorShare) {
+        p.doctorShare = true;
+        p.drPercent = LeadingNumber(txt_DrPercent->text());
+        // A visit account no longer listed shows as none; unless the user chose otherwise it stays.
+        p.drVisitAccount = dbc_VisitAccount->hasChoice() ? dbc_VisitAccount->boundId()
+                                                         : (visitChosen_ ? 0 : shownVisitAccount_);
+    }
+    return p;
+}
+
+qint64 PartyWindow::insertRecord(db::Connection& c) {
+    PartyEntry p = entry();
+    // A new party takes only a line of business some party has already.
+    if (dbc_Business->findText(dbc_Business->currentText(), Qt::MatchFixedString) < 0)
+        p.businessType.clear();
+    return InsertParty(c, p, attachExisting_, gCurrentSessionID);
+}
+
+void PartyWindow::updateRecord(db::Connection& c, qint64 key) { UpdateParty(c, key, entry()); }
+
+// ---- deleting ---------------------------------------------------------------------------------------------
+
+bool PartyWindow::refuseDelete(qint64 key) {
+    if (cashParty()) {
+        ui::msgInformation(QStringLiteral("Can Not Deltete the NET CASH SALE PARTY."), QStringLiteral("Delete Validation"));
+        return true;
+    }
+    if (CheckReferences(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyID"), key))
+        return true;
+    const QString refusal =
+        AccountInUseRefusal(db::current(), txt_AccountNo->text().trimmed().toLongLong(), txt_Title->text());
+    if (refusal.isEmpty())
+        return false;
+    ui::msgCritical(refusal, QStringLiteral("Delete Confirmation"), this);
+    return true;
+}
+
+void PartyWindow::deleteRecord(db::Connection& c, qint64 key) { DeleteParty(c, key); }
+
+// ---- the search window -------------------------------------------------------------------------------------
+
+void PartyWindow::openSearch() {
+    search_.open<search::frm_SearchWindowProducts>(kind_.doctorShare ? 2 : 1);
+}
+
+std::optional<qint64> PartyWindow::takeSearchAnswer() {
+    if (const std::optional<qint32> id = search_.takeSelectedId())
+        return *id;
+    return std::nullopt;
+}
+
+} // namespace parties

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "frame/MasterDataForm.h"
+#include "parties/PartyRecords.h"
+#include "search/SearchWindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace ui {
+class DateBox;
+}
+
+namespace parties {
+
+// What sets the receivable and the payable parties windows apart; everything else they share.
+struct PartyKind {
+    qint64 partyTypeId = 0;
+    const char* windowName = "";
+    const char* menuKey = "";
+    const char* caption = "";
+    const char* background = "";
+    int codeColumnWidth = 0;
+    // Payable parties: the doctor's share and visit account, discontinued parties navigated.
+    bool doctorShare = false;
+    // Receivable parties: the cash sale party kept from Edit and Delete.
+    bool protectCashParty = false;
+};
+extern const PartyKind kReceivableKind;
+extern const PartyKind kPayableKind;
+
+// The window of one kind of party, each party with its own ledger account: the area and sector
+// combos both choose what is browsed and place the party; a new party is proposed the next
+// account number under its sector's control account. The party rules themselves are the party
+// record service's (PartyRecords.h).
+class PartyWindow : public MasterDataForm {
+    Q_OBJECT
+public:
+    PartyWindow(const PartyKind& kind, QWidget* parent = nullptr);
+
+    // Refills the sectors of the area chosen and chooses the first.
+    void PopulateSector();
+
+    ui::DataCombo* dbc_PartyType = nullptr;
+    ui::DataCombo* dbc_Area = nullptr;
+    ui::DataCombo* dbc_Sector = nullptr;
+    QComboBox* Cbo_ShowIn = nullptr;
+    QLineEdit* txt_Code = nullptr;
+    QLineEdit* txt_AccountNo = nullptr;
+    QCheckBox* chk_discontinue = nullptr;
+    QLineEdit* txt_Title = nullptr;
+    QPlainTextEdit* txt_Address = nullptr;
+    ui::DateBox* dtp_Date = nullptr;
+    QComboBox* dbc_Business = nullptr;
+    QLineEdit* txt_Mobile = nullptr;
+    QLineEdit* txt_City = nullptr;
+    QLineEdit* txt_Phone = nullptr;
+    QLineEdit* txt_Country = nullptr;
+    QLineEdit* txt_NICNo = nullptr;
+    QLineEdit* txt_Email = nullptr;
+    QLineEdit* txt_DrPercent = nullptr;        // payable parties only
+    ui::DataCombo* dbc_VisitAccount = nullptr; // payable parties only
+    QPlainTextEdit* txt_Notes = nullptr;
+    ui::FlexGrid* Grid = nullptr;
+
+protected:
+    db::Statement baseStatement() const override;
+    db::Statement listStatement() const override;
+    void fillCombos() override;
+    void showRecord(const db::RecordSet& record) override;
+    void clearRecord() override;
+    void enableFields(bool enabled) override;
+    QWidget* firstField() const override;
+    bool validateFirst() override;
+    bool validate() override;
+    void layerStartNew() override;
+    bool refuseEdit() override;
+    bool refuseDelete(qint64 key) override;
+    qint64 insertRecord(db::Connection& c) override;
+    void updateRecord(db::Connection& c, qint64 key) override;
+    void deleteRecord(db::Connection& c, qint64 key) override;
+    void openSearch() override;
+    std::optional<qint64> takeSearchAnswer() override;
+
+private:
+    // " WHERE ..." of the combos chosen (type, area, sector), on the columns of `table`.
+    db::Statement filtered(const QString& select, bool activeOnly) const;
+    void areaChosen();
+    void sectorChosen();
+    void propose();
+    bool cashParty() const;
+    PartyEntry entry() const;
+
+    const PartyKind& kind_;
+    search::SearchCaller search_;
+    // Save's answer to the question on an account number that exists already.
+    bool attachExisting_ = false;
+    // The visit account of the party shown, and whether the user chose another since.
+    qint64 shownVisitAccount_ = 0;
+    bool visitChosen_ = false;
+    bool cascading_ = false;
+};
+
+} // namespace parties
