@@ -50,7 +50,8 @@ public:
         // The parent column that a parent filter combo restricts the records to; with no parent
         // chosen there are no records.
         QString parentColumn;
-        // Delete asks TableRelationships first.
+        // Delete asks TableRelationships before the window's own checks; false: the window asks
+        // CheckReferences itself, among its checks (a refusal that must come first).
         bool checkReferences = true;
         // After a new record is saved: when its list row lies more than `beyond` rows below the
         // top visible row, the top visible row becomes that row less `back`. 0: no rule.
@@ -81,9 +82,6 @@ public:
         QString outOfBoundTitle = QStringLiteral("Out of Bound");
         QString duplicateTitle = QStringLiteral("Repetation Discouraged");
         QString openEntryTitle = QStringLiteral("Save Validation");
-        // Delete asks TableRelationships before the window's own checks; false: the window asks
-        // CheckReferences itself, among its checks (a refusal that must come first).
-        bool checkReferences = true;
     };
 
 protected:

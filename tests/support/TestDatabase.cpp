@@ -180,6 +180,9 @@ BEGIN
   IF (%2) IS DISTINCT FROM '%1' THEN
     RAISE EXCEPTION 'The structure of the test database has changed.';
   END IF;
+  -- The rows go back as the template holds them: no trigger may add to them (the ledger's
+  -- maintained totals would count the deleted lines again) and no order of tables matters.
+  PERFORM set_config('session_replication_role', 'replica', true);
   FOR r IN SELECT c.relname FROM pg_class c
            WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r'
              AND pg_relation_size(c.oid) > 0 LOOP

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-class QSqlQuery;
+#include <QSqlQuery> // the kept statements own theirs, so the type must be complete here
 
 namespace db {
 
