@@ -79,6 +79,21 @@ DataForm::Prerequisite::Prerequisite(const QString& table) : table(table) {
     message = messages.value(table.toLower());
 }
 
+void DataForm::Options::asDocument() {
+    navigationButtons = true;
+    searchButton = true;
+    loadingText = QStringLiteral("Please wait while loading Products Information");
+    counterText = QStringLiteral("Record:%1/%2");
+    newCounterText = QStringLiteral("Record:%1/%1");
+    noRecordTitle = QStringLiteral("Edit Validation");
+    editQuestion = {QStringLiteral("Are you sure you want to Edit this Record..."), QString(),
+                    ui::MessageIcon::Information, ui::MessageAnswer::Yes};
+    cancelQuestion = {QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
+                      ui::MessageIcon::Question, ui::MessageAnswer::No};
+    cancelShowsNewest = false;
+    duplicateTitle = QStringLiteral("Repetation Discouraged");
+}
+
 DataForm::DataForm(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
     setAttribute(Qt::WA_DeleteOnClose);
     nav_.tableName = options_.tableName;

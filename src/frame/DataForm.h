@@ -92,6 +92,10 @@ public:
     };
 
     struct Options : Table {
+        // The buttons, texts and questions of the document windows (navigation, search, the
+        // record counter, Edit and Cancel asked as a voucher's), for any window that looks like one.
+        void asDocument();
+
         bool navigationButtons = false;
         bool searchButton = false;
         QString loadingText;

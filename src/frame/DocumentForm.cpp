@@ -51,18 +51,7 @@ void LockDocumentNumbers(db::Connection& c, const QString& table, const QString&
 DataForm::Options DocumentForm::coreOptions(const Options& d) {
     DataForm::Options o;
     static_cast<Table&>(o) = d;
-    o.navigationButtons = true;
-    o.searchButton = true;
-    o.loadingText = QStringLiteral("Please wait while loading Products Information");
-    o.counterText = QStringLiteral("Record:%1/%2");
-    o.newCounterText = QStringLiteral("Record:%1/%1");
-    o.noRecordTitle = QStringLiteral("Edit Validation");
-    o.editQuestion = {QStringLiteral("Are you sure you want to Edit this Record..."), QString(),
-                      ui::MessageIcon::Information, ui::MessageAnswer::Yes};
-    o.cancelQuestion = {QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
-                        ui::MessageIcon::Question, ui::MessageAnswer::No};
-    o.cancelShowsNewest = false;
-    o.duplicateTitle = QStringLiteral("Repetation Discouraged");
+    o.asDocument();
     o.checkReferences = d.checkReferences;
     return o;
 }

@@ -63,20 +63,6 @@ MasterDataForm::Options partyOptions(const PartyKind& kind) {
     return o;
 }
 
-QLineEdit* partyLine(QWidget* area, const char* name, int maxLength) {
-    auto* box = ui::make<QLineEdit>(area, name);
-    box->setMaxLength(maxLength);
-    return box;
-}
-
-QPlainTextEdit* partyMemo(QWidget* area, const char* name, int maxLength) {
-    auto* box = ui::make<QPlainTextEdit>(area, name);
-    ui::LimitTextLength(box, maxLength);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setFixedHeight(46);
-    return box;
-}
-
 } // namespace
 
 PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
@@ -92,28 +78,28 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
     dbc_Sector = ui::make<ui::DataCombo>(area, "dbc_Sector");
     Cbo_ShowIn = ui::make<QComboBox>(area, "Cbo_ShowIn");
     Cbo_ShowIn->addItems({QStringLiteral("BOTH"), QStringLiteral("PURCHASE"), QStringLiteral("SALES")});
-    txt_Code = partyLine(area, "txt_Code", 8);
-    txt_AccountNo = partyLine(area, "txt_AccountNo", 8);
+    txt_Code = ui::makeLine(area, "txt_Code", 8);
+    txt_AccountNo = ui::makeLine(area, "txt_AccountNo", 8);
     chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
-    txt_Title = partyLine(area, "txt_Title", 100);
-    txt_Address = partyMemo(area, "txt_Address", 150);
+    txt_Title = ui::makeLine(area, "txt_Title", 100);
+    txt_Address = ui::makeRemarks(area, "txt_Address", 150, 46);
     dtp_Date = ui::make<ui::DateBox>(area, "dtp_Date");
     dbc_Business = ui::make<QComboBox>(area, "dbc_Business");
     dbc_Business->setEditable(true);
     dbc_Business->setInsertPolicy(QComboBox::NoInsert);
     dbc_Business->lineEdit()->setMaxLength(100);
-    txt_Mobile = partyLine(area, "txt_Mobile", 20);
-    txt_City = partyLine(area, "txt_City", 50);
-    txt_Phone = partyLine(area, "txt_Phone", 20);
-    txt_Country = partyLine(area, "txt_Country", 50);
-    txt_NICNo = partyLine(area, "txt_NICNo", 20);
-    txt_Email = partyLine(area, "txt_Email", 30);
+    txt_Mobile = ui::makeLine(area, "txt_Mobile", 20);
+    txt_City = ui::makeLine(area, "txt_City", 50);
+    txt_Phone = ui::makeLine(area, "txt_Phone", 20);
+    txt_Country = ui::makeLine(area, "txt_Country", 50);
+    txt_NICNo = ui::makeLine(area, "txt_NICNo", 20);
+    txt_Email = ui::makeLine(area, "txt_Email", 30);
     if (kind.doctorShare) {
-        txt_DrPercent = partyLine(area, "txt_DrPercent", 20);
+        txt_DrPercent = ui::makeLine(area, "txt_DrPercent", 20);
         ui::NumericKeyFilter(txt_DrPercent);
         dbc_VisitAccount = ui::make<ui::DataCombo>(area, "dbc_VisitAccount");
     }
-    txt_Notes = partyMemo(area, "txt_Notes", 100);
+    txt_Notes = ui::makeRemarks(area, "txt_Notes", 100, 46);
 
     auto* columns = new QHBoxLayout(area);
     auto* left = new QFormLayout();

@@ -60,10 +60,7 @@ frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions()
     txt_Title->setMaxLength(50);
     Chk_ShowInReceipt = ui::make<QCheckBox>(area, "Chk_ShowInReceipt", QStringLiteral("Show in Receipt Vouchers"));
     Label1 = ui::make<QLabel>(area, "Label1", QStringLiteral("Remarks :"));
-    txt_Remarks = ui::make<QPlainTextEdit>(area, "txt_Remarks");
-    txt_Remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().lineSpacing() * 3 + 12);
-    ui::LimitLength(txt_Remarks, 100);
+    txt_Remarks = ui::makeRemarks(area, "txt_Remarks", 100, area->fontMetrics().lineSpacing() * 3 + 12);
     chk_Discontinue = ui::make<QCheckBox>(area, "chk_Discontinue", QStringLiteral("Discontinue"));
     form->addRow(lbl_TerminalName, dbc_Region);
     form->addRow(Label2, dbc_Area);

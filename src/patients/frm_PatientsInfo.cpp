@@ -30,26 +30,14 @@ namespace {
 
 const QString kPatientMissing = QStringLiteral("Invalid or Missing Patient ID");
 
-DataForm::Options patientFormOptions(PatientForm::Kind kind) {
+DataForm::Options patientFormOptions() {
     DataForm::Options o;
     o.tableName = QStringLiteral("gen_PatientsInfo");
     o.keyColumn = QStringLiteral("PatientID");
     // Both registers obey the rights of the patients menu item.
     o.menuKey = QStringLiteral("mnuPatientInfo");
     o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances")};
-    o.navigationButtons = true;
-    o.searchButton = true;
-    o.loadingText = QStringLiteral("Please wait while loading Products Information");
-    o.counterText = QStringLiteral("Record:%1/%2");
-    o.newCounterText = QStringLiteral("Record:%1/%1");
-    o.noRecordTitle = QStringLiteral("Edit Validation");
-    o.editQuestion = {QStringLiteral("Are you sure you want to Edit this Record..."), QString(),
-                      ui::MessageIcon::Information, ui::MessageAnswer::Yes};
-    o.cancelQuestion = {QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
-                        ui::MessageIcon::Question, ui::MessageAnswer::No};
-    o.cancelShowsNewest = false;
-    o.duplicateTitle = QStringLiteral("Repetation Discouraged");
-    Q_UNUSED(kind);
+    o.asDocument();
     return o;
 }
 
@@ -70,7 +58,7 @@ QLabel* patientLabel(QWidget* parent, const char* name, const QString& text) {
 
 } // namespace
 
-PatientForm::PatientForm(Kind kind, QWidget* parent) : DataForm(patientFormOptions(kind), parent), kind_(kind) {
+PatientForm::PatientForm(Kind kind, QWidget* parent) : DataForm(patientFormOptions(), parent), kind_(kind) {
     const bool general = kind == Kind::General;
     setObjectName(general ? QStringLiteral("frm_PatientsInfo") : QStringLiteral("frm_PatientsInfo1"));
     const QString heading = general ? QStringLiteral("Patients Entry Information")

@@ -57,20 +57,6 @@ MasterDataForm::Options employeeOptions() {
     return o;
 }
 
-QLineEdit* employeeLine(QWidget* area, const char* name, int maxLength) {
-    auto* box = ui::make<QLineEdit>(area, name);
-    box->setMaxLength(maxLength);
-    return box;
-}
-
-QPlainTextEdit* employeeMemo(QWidget* area, const char* name, int maxLength) {
-    auto* box = ui::make<QPlainTextEdit>(area, name);
-    ui::LimitTextLength(box, maxLength);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setFixedHeight(46);
-    return box;
-}
-
 } // namespace
 
 frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeOptions(), parent) {
@@ -85,29 +71,29 @@ frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeO
     dbc_BusinessUnit = ui::make<ui::DataCombo>(area, "dbc_BusinessUnit");
     chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
     dbc_StaffGroup = ui::make<ui::DataCombo>(area, "dbc_StaffGroup");
-    txt_Code = employeeLine(area, "txt_Code", 8);
-    txt_AccountNo = employeeLine(area, "txt_AccountNo", 8);
-    txt_Title = employeeLine(area, "txt_Title", 50);
-    txt_FatherName = employeeLine(area, "txt_FatherName", 50);
-    txt_Address = employeeMemo(area, "txt_Address", 150);
-    txt_AddressPresent = employeeMemo(area, "txt_AddressPresent", 150);
-    txt_BankAccountNo = employeeLine(area, "txt_BankAccountNo", 20);
-    txt_Phone = employeeLine(area, "txt_Phone", 30);
-    txt_Mobile = employeeLine(area, "txt_Mobile", 30);
-    txt_NICNo = employeeLine(area, "txt_NICNo", 30);
+    txt_Code = ui::makeLine(area, "txt_Code", 8);
+    txt_AccountNo = ui::makeLine(area, "txt_AccountNo", 8);
+    txt_Title = ui::makeLine(area, "txt_Title", 50);
+    txt_FatherName = ui::makeLine(area, "txt_FatherName", 50);
+    txt_Address = ui::makeRemarks(area, "txt_Address", 150, 46);
+    txt_AddressPresent = ui::makeRemarks(area, "txt_AddressPresent", 150, 46);
+    txt_BankAccountNo = ui::makeLine(area, "txt_BankAccountNo", 20);
+    txt_Phone = ui::makeLine(area, "txt_Phone", 30);
+    txt_Mobile = ui::makeLine(area, "txt_Mobile", 30);
+    txt_NICNo = ui::makeLine(area, "txt_NICNo", 30);
     dtp_DateOfBirth = ui::make<ui::DateBox>(area, "dtp_DateOfBirth");
     dtp_DateofAppointment = ui::make<ui::DateBox>(area, "dtp_DateofAppointment");
     dtp_DateOfJoin = ui::make<ui::DateBox>(area, "dtp_DateOfJoin");
-    txt_Desgination = employeeLine(area, "txt_Desgination", 50);
-    txt_Qualifications = employeeLine(area, "txt_Qualifications", 50);
-    txt_Email = employeeLine(area, "txt_Email", 50);
-    txt_Notes = employeeMemo(area, "txt_Notes", 150);
-    txt_MonthlySalary = employeeLine(area, "txt_MonthlySalary", 8);
+    txt_Desgination = ui::makeLine(area, "txt_Desgination", 50);
+    txt_Qualifications = ui::makeLine(area, "txt_Qualifications", 50);
+    txt_Email = ui::makeLine(area, "txt_Email", 50);
+    txt_Notes = ui::makeRemarks(area, "txt_Notes", 150, 46);
+    txt_MonthlySalary = ui::makeLine(area, "txt_MonthlySalary", 8);
     Chk_SalariedEmployee = ui::make<QCheckBox>(area, "Chk_SalariedEmployee", QStringLiteral("Salaried Employee"));
     chk_Salesman = ui::make<QCheckBox>(area, "chk_Salesman", QStringLiteral("X-Ray Operator"));
     Chk_IsTech = ui::make<QCheckBox>(area, "Chk_IsTech", QStringLiteral("Litho Operator"));
-    txt_LoginName = employeeLine(area, "txt_LoginName", 20);
-    txt_Password = employeeLine(area, "txt_Password", 20);
+    txt_LoginName = ui::makeLine(area, "txt_LoginName", 20);
+    txt_Password = ui::makeLine(area, "txt_Password", 20);
     txt_Password->setEchoMode(QLineEdit::Password);
     ui::NumericKeyFilter(txt_MonthlySalary);
 

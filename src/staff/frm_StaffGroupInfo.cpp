@@ -47,7 +47,7 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
     txt_AccountTitle = ui::make<QLineEdit>(area, "txt_AccountTitle");
     chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
     txt_Name = ui::make<QLineEdit>(area, "txt_Name");
-    txt_Remarks = ui::make<QPlainTextEdit>(area, "txt_Remarks");
+    txt_Remarks = ui::makeRemarks(area, "txt_Remarks", 100, 60);
     for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo}) {
         box->setMaxLength(10);
         box->setMaximumWidth(110);
@@ -57,9 +57,6 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
     txt_AccountTitle->setEnabled(false);
     txt_AccountTitle->setFocusPolicy(Qt::NoFocus);
     txt_Name->setMaxLength(50);
-    ui::LimitTextLength(txt_Remarks, 100);
-    txt_Remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txt_Remarks->setFixedHeight(60);
 
     auto* parentRow = new QHBoxLayout();
     parentRow->addWidget(txt_ParentAccountNo);

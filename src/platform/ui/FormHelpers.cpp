@@ -235,15 +235,20 @@ bool IsNumericBox(const QLineEdit* box) {
     return box && box->property(kNumericProperty).toBool();
 }
 
-void LimitTextLength(QPlainTextEdit* box, int maxLength) {
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
-        const QString text = box->toPlainText();
-        if (text.size() <= maxLength)
-            return;
-        const QSignalBlocker block(box);
-        box->setPlainText(text.left(maxLength));
-        box->moveCursor(QTextCursor::End);
-    });
+QLineEdit* makeLine(QWidget* parent, const char* name, int maxLength) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+QPlainTextEdit* makeRemarks(QWidget* parent, const char* name, int maxLength, int height) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    LimitLength(box, maxLength);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setFixedHeight(height);
+    return box;
 }
 
 KeyboardRules::KeyboardRules(QWidget* window) : QObject(window), window_(window) {}

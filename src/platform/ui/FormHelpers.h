@@ -43,9 +43,11 @@ void LimitLength(QPlainTextEdit* box, int maxChars);
 void NumericKeyFilter(QLineEdit* box);
 bool IsNumericBox(const QLineEdit* box);
 
-// A several-line text box that takes at most `maxLength` characters, typed or pasted (what goes
-// past it is cut off), as a one-line box's maxLength does.
-void LimitTextLength(QPlainTextEdit* box, int maxLength);
+// A one-line box named `name` that takes at most `maxLength` characters.
+QLineEdit* makeLine(QWidget* parent, const char* name, int maxLength);
+// A remarks box named `name`: several lines with the scroll bar always shown, `height` pixels
+// high, at most `maxLength` characters (LimitLength).
+QPlainTextEdit* makeRemarks(QWidget* parent, const char* name, int maxLength, int height);
 // Whether `text` + `typed` is accepted by a numeric box.
 bool NumericKeyAccepts(const QString& text, const QString& typed);
 
