@@ -147,7 +147,6 @@ void MasterDataForm::layerFields(int state) {
 void MasterDataForm::layerBrowsing() {
     fillList();
     selectCurrentListRow();
-    listFilled();
 }
 
 void MasterDataForm::layerRecordShown() { selectCurrentListRow(); }

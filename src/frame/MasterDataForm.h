@@ -99,8 +99,6 @@ protected:
     void reloadRecords();
     // The row of buttons under the fields, for a window's own button (Print).
     QHBoxLayout* buttonRow() const { return buttonRow_; }
-    // After the list grid was filled and its row of the record shown made current.
-    virtual void listFilled() {}
 
     // The navigation's base, restricted to the parent chosen in the parent filter.
     db::Statement baseStatement() const override;

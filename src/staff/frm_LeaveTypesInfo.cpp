@@ -22,6 +22,8 @@ MasterDataForm::Options leaveTypeOptions() {
     o.keyColumn = QStringLiteral("LeaveTypeID");
     o.menuKey = QStringLiteral("mnuLeaveTypeInfo");
     o.gridName = QStringLiteral("Grid");
+    // More rows than the grid shows: the last ones are brought into view.
+    o.listTail = kLeaveTypeRowsShown;
     o.list = {{QStringLiteral("LeaveTypeID"), QStringLiteral("ID")},
               {QStringLiteral("LeaveType"), QStringLiteral("Leave Type"), 2200},
               {QStringLiteral("LeaveCriteria"), QStringLiteral("Criteria"), 1400, 4, frame::FieldKind::Number}};
@@ -74,10 +76,4 @@ bool frm_LeaveTypesInfo::validate() {
     ui::msgInformation(QStringLiteral(" Please Enter The Leave Critera "), QStringLiteral("Save Validation"));
     txt_LeaveCriteria->setFocus();
     return false;
-}
-
-void frm_LeaveTypesInfo::listFilled() {
-    // More rows than the grid shows: the last ones are brought into view.
-    if (Grid->rows() > kLeaveTypeRowsShown + 1)
-        Grid->setTopRow(Grid->rows() - kLeaveTypeRowsShown);
 }

@@ -19,5 +19,4 @@ public:
 
 protected:
     bool validate() override;
-    void listFilled() override;
 };
