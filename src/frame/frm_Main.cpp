@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/menu/KeyedMenuBar.h"
 #include "platform/ui/ChildWindows.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
 
@@ -230,8 +231,7 @@ void frm_Main::updateBackground() {
     const QSize size = mdiArea_->viewport()->size();
     if (background_.isNull() || size.isEmpty())
         return;
-    mdiArea_->setBackground(QBrush(background_.scaled(size, Qt::KeepAspectRatioByExpanding,
-                                                      Qt::SmoothTransformation)));
+    mdiArea_->setBackground(QBrush(ui::ScaledToCover(background_, size)));
 }
 
 void frm_Main::takeConnection() {

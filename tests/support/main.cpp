@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 // Every test program runs with a real QApplication on the offscreen platform, so window tests
 // drive real widgets without a display.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests' databases, backups and files live in temporary folders, in memory where the
+    // machine has a memory file system: each commit of SQLite waits for the disk otherwise,
+    // which made up most of the time of the database tests. What they test is the same.
+    if (qEnvironmentVariableIsEmpty("TMPDIR") && ::access("/dev/shm", W_OK | X_OK) == 0)
+        qputenv("TMPDIR", "/dev/shm");
     ::testing::InitGoogleTest(&argc, argv);
     if (const int code = testsupport::runCTestRole(argc, argv); code >= 0)
         return code;

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
@@ -153,7 +154,7 @@ private:
         scaledFor_ = size;
         QPalette p = window->palette();
         p.setBrush(QPalette::Window,
-                   QBrush(picture_.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+                   QBrush(ScaledToCover(picture_, size)));
         window->setPalette(p);
     }
 
@@ -162,6 +163,21 @@ private:
 };
 
 } // namespace
+
+QPixmap ScaledToCover(const QPixmap& picture, QSize size) {
+    if (picture.isNull() || size.isEmpty() || picture.size() == size)
+        return picture;
+    const QString key = QStringLiteral("medivane-cover %1 %2x%3")
+                            .arg(picture.cacheKey())
+                            .arg(size.width())
+                            .arg(size.height());
+    QPixmap scaled;
+    if (!QPixmapCache::find(key, &scaled)) {
+        scaled = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        QPixmapCache::insert(key, scaled);
+    }
+    return scaled;
+}
 
 void SetBackgroundPicture(QWidget* window, const QPixmap& picture) {
     if (!window || picture.isNull())

@@ -83,6 +83,11 @@ void KeepDisabledFieldsReadable(QWidget* fields);
 // picture leaves the background as it is.
 void SetBackgroundPicture(QWidget* window, const QPixmap& picture);
 
+// `picture` scaled smoothly to cover `size`, keeping its proportions. Smooth scaling a window's
+// picture costs more than opening the window, and the same windows open again at the same
+// sizes: the scaled pictures are kept a while (Qt's pixmap cache) for the next one.
+QPixmap ScaledToCover(const QPixmap& picture, QSize size);
+
 // Twips (1/1440 inch) in pixels of the screen, for widths given in twips.
 int twipsToPixels(int twips);
 
