@@ -98,7 +98,6 @@ void type(QWidget& window, const QString& boxName, const QString& text) {
 
 void LoginTest::SetUp() {
     DatabaseTest::SetUp();
-    login::UseMinimumHashCostForTests();
     auto& lm = login::LoginManager::instance();
     lm.ReLoginMode = false;
     lm.StartupOption = false;

@@ -285,8 +285,9 @@ TEST_F(ReportTest, TheFirstPageOfALargeListingShowsBeforeTheRestIsLaidOut) {
     const QStringList last = v.rendered().pageLines(pages - 1);
     EXPECT_TRUE(last.join(u'\n').contains(QStringLiteral("Grand Total (100000 entries)")));
     // The viewer follows: once the layout is done the label counts every page.
-    QTest::qWait(400);
-    EXPECT_EQ(v.lbl_Page->text(), QStringLiteral("Page 1 of %1").arg(pages));
+    const QString counted = QStringLiteral("Page 1 of %1").arg(pages);
+    (void)QTest::qWaitFor([&] { return v.lbl_Page->text() == counted; }, 5000);
+    EXPECT_EQ(v.lbl_Page->text(), counted);
 }
 
 // A viewer closed while its report is still being laid out stops the layout.

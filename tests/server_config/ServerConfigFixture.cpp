@@ -1,7 +1,5 @@
 #include "ServerConfigFixture.h"
 
-#include "platform/login/Password.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -21,8 +19,6 @@ db::ConnectionSettings pgServer() {
 
 void ServerConfigTest::SetUp() {
     DatabaseTest::SetUp();
-    // The preparation hashes the administrator's first password.
-    login::UseMinimumHashCostForTests();
     ASSERT_TRUE(work_.isValid());
     hadDataHome_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     previousDataHome_ = qgetenv("XDG_DATA_HOME");

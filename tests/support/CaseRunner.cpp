@@ -1,5 +1,7 @@
 #include "CaseRunner.h"
 
+#include "platform/login/Password.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -255,6 +257,10 @@ int runCTestRole(int argc, char** argv) {
 }
 
 int runTests(int argc, char** argv) {
+    // Every test program hashes the passwords it sets at Argon2id's minimum cost: at the
+    // program's own cost each hash takes a large block of fresh memory and a good part of a
+    // second on a busy machine. A hash names its cost, so verifying works either way.
+    login::UseMinimumHashCostForTests();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
     return RUN_ALL_TESTS();
