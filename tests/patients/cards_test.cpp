@@ -1,12 +1,14 @@
 // The birth and death cards driven offscreen: serials per current session (also against another
 // workstation), the printed card number, the checks in their order, what is stored, Cancel and
 // closing during entry, Go, the rights, and the printed cards.
+#include "OtherWorkstation.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 
 #include "frame/Settings.h"
 #include "patients/PatientCards.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsObjects.h"
@@ -26,6 +28,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using patients::frm_PatientBirthInfo;
 using patients::frm_PatientDeathInfo;
@@ -199,6 +204,37 @@ TEST_F(CardTest, SerialsPerCurrentSessionAndTheRemarkFollowsTheStoredSerial) {
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientBirthInfo WHERE SessionID = ?"), {kSession})
                   .toInt(),
               3);
+    f->close();
+}
+
+// Another workstation numbering a card of the session while this one saves: this one waits for
+// it and stores the next serial.
+TEST_F(CardTest, TwoWorkstationsSavingAtOnceStoreOneAndTwo) {
+    auto* f = openShown<frm_PatientDeathInfo>();
+    startCard(f);
+    ASSERT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
+    std::atomic<bool> locked{false};
+    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+        db::Transaction t(c);
+        LockDocumentNumbers(c, QStringLiteral("data_PatientDeathInfo"), QString(), kSession);
+        c.execute(QStringLiteral("INSERT INTO data_PatientDeathInfo (DeathVNo, DeathDate, SessionID, PatientID, PartyID) "
+                                 "VALUES (1, ?, ?, ?, ?)"),
+                  {QDateTime(QDate(2026, 3, 1), QTime(8, 0)), kSession, kPatient, kDoctor});
+        locked = true;
+        QThread::msleep(300);
+        t.commit();
+    });
+    while (!locked && !other.done())
+        QThread::msleep(10);
+    click(f->cmd_New);
+    const QString error = other.join();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MAX(DeathVNo) FROM data_PatientDeathInfo WHERE SessionID = ?"), {kSession})
+                  .toInt(),
+              2);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(DISTINCT DeathVNo) FROM data_PatientDeathInfo")).toInt(), 2);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
     f->close();
 }
 
