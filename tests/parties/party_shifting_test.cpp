@@ -153,6 +153,21 @@ TEST_F(PartyShifting, AShiftChangesTheAreaAndSectorAloneAndTheWindowCloses) {
     ASSERT_FALSE(window_.isNull());
     EXPECT_EQ(w->dbc_Party->currentText(), QStringLiteral("Mover"));
 
+    // A shift the database refuses reports the error and no success; the window stays usable.
+    conn().execute(QStringLiteral("ALTER TABLE gen_PartiesInfo RENAME TO gen_PartiesInfoAway"));
+    messages().clear();
+    messages().answerYes();
+    click(w->cmd_Transfer);
+    conn().execute(QStringLiteral("ALTER TABLE gen_PartiesInfoAway RENAME TO gen_PartiesInfo"));
+    ASSERT_EQ(messages().messages().size(), 2);
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_NE(messages().lastText(), QString());
+    EXPECT_NE(messages().messages().last().title, QStringLiteral("Shifting Data Confirmation"));
+    ASSERT_FALSE(window_.isNull());
+    EXPECT_TRUE(w->cmd_Transfer->isEnabled());
+    EXPECT_TRUE(w->cmd_Close->isEnabled());
+    EXPECT_EQ(partyRow(mover_), before);
+
     messages().clear();
     messages().answerYes();
     click(w->cmd_Transfer);
