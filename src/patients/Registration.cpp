@@ -4,6 +4,7 @@
 #include "patients/PatientCards.h"
 #include "patients/frm_PanelCoInfo.h"
 #include "patients/frm_PatientsInfo.h"
+#include "patients/frm_rpt_PatientSummryReport.h"
 
 namespace patients {
 
@@ -14,6 +15,8 @@ void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PatientDeathInfo"), [] { return new frm_PatientDeathInfo(); });
     // No menu item opens the dependants' register; it is known by its name.
     frame::RegisterWindow(QStringLiteral("frm_PatientsInfo1"), [] { return new frm_PatientsInfo1(); });
+    frame::RegisterWindow(QStringLiteral("frm_rpt_PatientSummryReport"),
+                          [] { return new frm_rpt_PatientSummryReport(); });
 }
 
 } // namespace patients
