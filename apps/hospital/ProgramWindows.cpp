@@ -5,6 +5,7 @@
 #include "ledger/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
+#include "receipts/Registration.h"
 #include "setup/Registration.h"
 #include "staff/Registration.h"
 
@@ -15,4 +16,5 @@ void registerProgramWindows() {
     parties::registerWindows();
     staff::registerWindows();
     patients::registerWindows();
+    receipts::registerWindows();
 }

@@ -477,12 +477,22 @@ void DataForm::Delete() {
                              QStringLiteral("Delete Confirmation"), this, ui::MessageIcon::Critical,
                              ui::MessageAnswer::No))
             return;
+        bool existed = true;
         {
             formcycle::MainWindowBusy busy;
             db::Connection& c = db::current();
             db::Transaction tx(c);
-            layerDeleteAt(c, key);
-            tx.commit();
+            existed = stillExists(c, key);
+            if (existed) {
+                layerDeleteAt(c, key);
+                tx.commit();
+            }
+        }
+        if (!existed) {
+            // Another workstation deleted it meanwhile.
+            ui::msgInformation(QStringLiteral("This Record No Longer Exists."));
+            browseNewest();
+            return;
         }
         navigate(MoveAfterDelete(key, nav_.lowestKey, nav_.highestKey));
         SetButtonState(ModeBrowse);

@@ -314,15 +314,25 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
 
     if (FormMode() != ModeBrowse)
         return;
-    // The edit lock: the first rule that matches decides.
-    bool mayChange = true;
+    const bool open = mayChange(record);
+    cmd_Edit->setEnabled(open && may(RightEdit));
+    cmd_Delete->setEnabled(open && may(RightDelete));
+}
+
+bool DocumentForm::mayChange(const db::RecordSet& record) const {
+    // The first rule that matches decides.
     if (!document_.readOnlyColumn.isEmpty() && record.flag(document_.readOnlyColumn))
-        mayChange = false;
-    else if (!gModifyBackDateVouchers && !document_.dateColumn.isEmpty() &&
-             record.date(document_.dateColumn) != gDailyDate)
-        mayChange = false;
-    cmd_Edit->setEnabled(mayChange && may(RightEdit));
-    cmd_Delete->setEnabled(mayChange && may(RightDelete));
+        return false;
+    return gModifyBackDateVouchers || document_.dateColumn.isEmpty() || record.date(document_.dateColumn) == gDailyDate;
+}
+
+void DocumentForm::refuseLocked(db::Connection& c, qint64 key) const {
+    // The buttons showed the lock as it was when the document was shown; another workstation
+    // may have locked it since.
+    const db::RecordSet stored = c.query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(document_.tableName, document_.keyColumn), {key});
+    if (!stored.isEmpty() && !mayChange(stored))
+        throw db::SaveRefused(QStringLiteral("This Record is Locked, So it Can't Be Changed..."));
 }
 
 void DocumentForm::layerStartNew() {
@@ -337,6 +347,7 @@ void DocumentForm::layerStartNew() {
 
 void DocumentForm::layerStartEdit() {
     clearEntry();
+    startEdit();
     layerBrowsing();
 }
 
@@ -387,6 +398,7 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
         txt_VNo->setText(QString::number(nextNumber(c, sessionId())));
         key = insertDocument(c, number());
     } else {
+        refuseLocked(c, key);
         updateDocument(c, key);
         deleteLines(c, key);
     }
@@ -399,6 +411,7 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
             throw db::SaveRefused(QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
                                       .arg(document_.postingUpdateKind));
     }
+    afterWrite(c, key, adding);
     return key;
 }
 
@@ -409,6 +422,8 @@ void DocumentForm::layerSaved(bool adding) {
 }
 
 void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
+    refuseLocked(c, key);
+    beforeDelete(c, key);
     if (DocumentPosting* p = posting(); p && !p->DeleteVoucher(c, key))
         throw db::SaveRefused(
             QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document_.postingDeleteKind));

@@ -123,6 +123,14 @@ protected:
     // The documents of the window's kind in the chosen session; default: the kind condition.
     db::Statement baseStatement() const override;
     virtual void startNew() {} // the window's own defaults after the pattern's
+    // The window's own locks of an edit started, after the pattern's field states.
+    virtual void startEdit() {}
+    // Inside the save's transaction, after the document, its lines and its posting are written
+    // (a log entry); inside the delete's, before anything is removed.
+    virtual void afterWrite(db::Connection& c, qint64 key, bool adding) {
+        Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(adding);
+    }
+    virtual void beforeDelete(db::Connection& c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
     // The highest number of the kind in the session + 1; default over the number column.
     virtual qint64 nextNumber(db::Connection& c, qint64 sessionId);
     // The key of the document with this number in the session; 0 when there is none.
@@ -159,6 +167,10 @@ private:
     void layerSaved(bool adding) override;
     void layerDeleteAt(db::Connection& c, qint64 key) override;
     bool retryOnDuplicate() const override { return true; }
+    // The edit lock of a stored document: its read-only flag, then the back-date rule.
+    bool mayChange(const db::RecordSet& record) const;
+    // The lock asked again of the stored row at an update or a delete, inside its transaction.
+    void refuseLocked(db::Connection& c, qint64 key) const;
     void gridDoubleClicked(int row);
     void rebuildEntry();
     QString lineKeyColumn() const;
