@@ -95,8 +95,10 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
             l->setText(text);
     };
     if (QLayoutItem* numberLabel = form->itemAt(0, QFormLayout::LabelRole))
-        if (auto* l = qobject_cast<QLabel*>(numberLabel->widget()))
+        if (auto* l = qobject_cast<QLabel*>(numberLabel->widget())) {
             l->setText(QStringLiteral("&Receipt No.#"));
+            l->setBuddy(txt_VNo);
+        }
     txt_VNo->setMaxLength(10);
     txt_VNo->setAlignment(Qt::AlignCenter);
     ui::NumericKeyFilter(txt_VNo);
