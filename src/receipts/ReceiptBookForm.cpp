@@ -49,6 +49,8 @@ DocumentForm::Options receiptBookOptions() {
     o.dateColumn = QStringLiteral("ReceiptDate");
     o.kindCondition = QStringLiteral("Type = 'REC'");
     o.readOnlyColumn = QStringLiteral("ReadOnly");
+    o.sessionFixed = true;
+    o.reloadCombosAfterSave = true;
     o.printStyles = {QStringLiteral("Style A"),         QStringLiteral("Style B"),
                      QStringLiteral("Style C"),         QStringLiteral("Customer Copy"),
                      QStringLiteral("Consultant Copy"), QStringLiteral("Accounts Copy"),
