@@ -27,6 +27,13 @@ namespace {
 const QString kSavingValidation = QStringLiteral("Saving Validation");
 const QString kDateMissing = QStringLiteral("Date Missing");
 
+// The workstation's present date and time, to the second (as a date with its time is stored).
+QDateTime presentToTheSecond() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime t = now.time();
+    return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
 frame::FieldKind entryKind(frame::LineKind kind) {
     switch (kind) {
     case frame::LineKind::Key:
@@ -75,14 +82,17 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
     numberRow->addWidget(txt_Code);
     numberRow->addWidget(txt_VNo, 1);
     numberRow->addWidget(cmd_GO);
-    headerLayout_->addRow(QStringLiteral("V.No."), numberRow);
+    headerLayout_->addRow(document_.numberLabel, numberRow);
     dbc_Session = ui::make<ui::DataCombo>(header, "dbc_Session");
-    headerLayout_->addRow(QStringLiteral("Session"), dbc_Session);
+    headerLayout_->addRow(document_.sessionLabel, dbc_Session);
     dtp_Date = ui::make<ui::DateBox>(header, "dtp_Date");
-    headerLayout_->addRow(QStringLiteral("Date"), dtp_Date);
+    const bool withTime = !document_.dateTimeFormat.isEmpty();
+    if (withTime)
+        dtp_Date->setDisplayFormat(document_.dateTimeFormat);
+    headerLayout_->addRow(document_.dateLabel, dtp_Date);
     layout->addWidget(header);
     if (!document_.dateColumn.isEmpty())
-        setFields({{document_.dateColumn, dtp_Date, frame::FieldKind::Date}});
+        setFields({{document_.dateColumn, dtp_Date, withTime ? frame::FieldKind::DateTime : frame::FieldKind::Date}});
 
     if (!document_.lines.isEmpty()) {
         entryFrame_ = ui::make<QFrame>(this, "fra_Entry");
@@ -277,7 +287,8 @@ void DocumentForm::layerFields(int state) {
     case FieldsEntry:
     case FieldsBrowse: {
         const bool entry = state == FieldsEntry;
-        dbc_Session->setEnabled(!entry); // a document keeps the session it was started in
+        // A document keeps the session it was started in.
+        dbc_Session->setEnabled(!entry && document_.sessionChoosable);
         txt_VNo->setEnabled(!entry);
         cmd_GO->setEnabled(!entry);
         Cbo_PrintStyle->setEnabled(!entry);
@@ -292,7 +303,10 @@ void DocumentForm::layerFields(int state) {
     case FieldsClear:
         clearEntry();
         txt_VNo->clear();
-        dtp_Date->setDate(gDailyDate);
+        if (document_.dateTimeFormat.isEmpty())
+            dtp_Date->setDate(gDailyDate);
+        else
+            dtp_Date->setDateTime(presentToTheSecond());
         if (lines_)
             lines_->clear();
         if (document_.printStyleAfterClear >= 0 && document_.printStyleAfterClear < Cbo_PrintStyle->count())
@@ -314,23 +328,33 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
 
     if (FormMode() != ModeBrowse)
         return;
-    // The edit lock: the first rule that matches decides.
-    bool mayChange = true;
-    if (!document_.readOnlyColumn.isEmpty() && record.flag(document_.readOnlyColumn))
-        mayChange = false;
-    else if (!gModifyBackDateVouchers && !document_.dateColumn.isEmpty() &&
-             record.date(document_.dateColumn) != gDailyDate)
-        mayChange = false;
+    const bool mayChange = !lockedRecord(record);
     cmd_Edit->setEnabled(mayChange && may(RightEdit));
     cmd_Delete->setEnabled(mayChange && may(RightDelete));
 }
+
+bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
+    // The edit lock: a document written by a posting, or (unless back dates may be changed) one
+    // of another day than the working date.
+    if (record.isEmpty())
+        return false;
+    if (!document_.readOnlyColumn.isEmpty() && record.flag(document_.readOnlyColumn))
+        return true;
+    return !gModifyBackDateVouchers && !document_.dateColumn.isEmpty() &&
+           record.date(document_.dateColumn) != gDailyDate;
+}
+
+bool DocumentForm::layerRecordLocked() const { return lockedRecord(navigation().recordSet); }
 
 void DocumentForm::layerStartNew() {
     dbc_Session->setBoundText(QString::number(gCurrentSessionID));
     txt_Code->setText(document_.numberPrefix);
     // A proposal: the save takes the number again inside its transaction.
     txt_VNo->setText(QString::number(nextNumber(db::current(), gCurrentSessionID)));
-    dtp_Date->setDate(document_.newOnToday ? QDate::currentDate() : gDailyDate);
+    if (document_.dateTimeFormat.isEmpty())
+        dtp_Date->setDate(document_.newOnToday ? QDate::currentDate() : gDailyDate);
+    else
+        dtp_Date->setDateTime(presentToTheSecond());
     startNew();
     layerBrowsing();
 }

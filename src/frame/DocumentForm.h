@@ -39,7 +39,7 @@ class DocumentForm : public DataForm {
     Q_OBJECT
 public:
     // Which upper bound the save check puts on the date.
-    enum DateLimit { DateUpToSessionEnd, DateUpToDailyDate };
+    enum DateLimit { DateUpToSessionEnd, DateUpToDailyDate, DateUnbounded };
 
     QPushButton* cmd_Print = nullptr;
     QPushButton* cmd_GO = nullptr;
@@ -71,6 +71,15 @@ public:
         QString remarksPrefix;  // "CP.V.No. "
         QString sessionColumn = QStringLiteral("SessionID");
         QString dateColumn;     // the header's date column
+        // A date with its time of day in this display format ("dd-MMM-yyyy hh:mm:ss AP"):
+        // stored to the second, cleared to the workstation's present time. Empty: a date.
+        QString dateTimeFormat;
+        // The labels of the number, session and date rows.
+        QString numberLabel = QStringLiteral("V.No.");
+        QString sessionLabel = QStringLiteral("Session");
+        QString dateLabel = QStringLiteral("Date");
+        // False: the session combo only shows the document's session, never open to a choice.
+        bool sessionChoosable = true;
         // The window's kind among the rows of its table, as SQL over the table's own columns
         // (written by the window, never typed): "Type = 'SALES'".
         QString kindCondition;
@@ -159,6 +168,8 @@ private:
     void layerSaved(bool adding) override;
     void layerDeleteAt(db::Connection& c, qint64 key) override;
     bool retryOnDuplicate() const override { return true; }
+    bool layerRecordLocked() const override;
+    bool lockedRecord(const db::RecordSet& record) const;
     void gridDoubleClicked(int row);
     void rebuildEntry();
     QString lineKeyColumn() const;
