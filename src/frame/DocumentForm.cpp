@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -83,6 +84,9 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
     numberRow->addWidget(txt_VNo, 1);
     numberRow->addWidget(cmd_GO);
     headerLayout_->addRow(document_.numberLabel, numberRow);
+    // The number's label names its box, so that its mnemonic ("&Entry No : #") reaches it.
+    if (auto* label = qobject_cast<QLabel*>(headerLayout_->labelForField(numberRow)))
+        label->setBuddy(txt_VNo);
     dbc_Session = ui::make<ui::DataCombo>(header, "dbc_Session");
     headerLayout_->addRow(document_.sessionLabel, dbc_Session);
     dtp_Date = ui::make<ui::DateBox>(header, "dtp_Date");
