@@ -44,22 +44,22 @@ DocumentForm::Options admitOptions() {
     o.audit.updateUser = QStringLiteral("ModifyID");
     o.audit.updateTime = QStringLiteral("ModifyDateTime");
     o.audit.updateHost = QStringLiteral("ModifyHostName");
-    // A patient registered by the save is in the patient list at once.
-    o.saveReloadsCombos = true;
     o.numberColumn = QStringLiteral("AdmitVNo");
     o.numberSeries = QStringLiteral("ADMIT");
     o.remarksPrefix = QStringLiteral("Patient Admit Entry V.No. ");
     o.dateColumn = QStringLiteral("AdmitDate");
-    o.dateTimeFormat = QStringLiteral("dd-MMM-yyyy hh:mm:ss AP");
+    o.dateWithTime = true;
     o.numberLabel = QStringLiteral("&Entry No : #");
     o.sessionLabel = QStringLiteral("Session :");
     o.dateLabel = QStringLiteral("Entry Date And Time :");
-    o.sessionChoosable = false;
+    o.sessionFixed = true;
     o.kindCondition = QStringLiteral("Type = 'ADMIT'");
     o.fixedValues = {{QStringLiteral("Type"), QStringLiteral("ADMIT")}};
     o.readOnlyColumn = QStringLiteral("ReadOnly");
     o.autoPrintDefault = gAutoPrint;
-    o.dateLimit = DocumentForm::DateUnbounded;
+    o.dateLimit = DocumentForm::DateNoUpperLimit;
+    // A patient registered by the save is in the patient list at once.
+    o.reloadCombosAfterSave = true;
     return o;
 }
 

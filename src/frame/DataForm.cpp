@@ -432,7 +432,6 @@ void DataForm::save() {
             tx.commit();
             return true;
         };
-
         bool written = false;
         try {
             written = write();
@@ -453,8 +452,6 @@ void DataForm::save() {
             browseNewest();
             return;
         }
-        if (options_.saveReloadsCombos)
-            fillCombos();
         // The record just written, by its key: never another workstation's newer one.
         navigateTo(key);
         SetButtonState(ModeBrowse);

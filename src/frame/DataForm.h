@@ -89,9 +89,6 @@ public:
         QString menuKey;
         QList<Prerequisite> prerequisites;
         frame::AuditColumns audit;
-        // A save fills the look-up combos again before the record written is shown, so that
-        // rows the save added elsewhere (a patient registered on the way) are offered at once.
-        bool saveReloadsCombos = false;
     };
 
     struct Options : Table {

@@ -28,13 +28,6 @@ namespace {
 const QString kSavingValidation = QStringLiteral("Saving Validation");
 const QString kDateMissing = QStringLiteral("Date Missing");
 
-// The workstation's present date and time, to the second (as a date with its time is stored).
-QDateTime presentToTheSecond() {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QTime t = now.time();
-    return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
-}
-
 frame::FieldKind entryKind(frame::LineKind kind) {
     switch (kind) {
     case frame::LineKind::Key:
@@ -89,14 +82,15 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
         label->setBuddy(txt_VNo);
     dbc_Session = ui::make<ui::DataCombo>(header, "dbc_Session");
     headerLayout_->addRow(document_.sessionLabel, dbc_Session);
-    dtp_Date = ui::make<ui::DateBox>(header, "dtp_Date");
-    const bool withTime = !document_.dateTimeFormat.isEmpty();
-    if (withTime)
-        dtp_Date->setDisplayFormat(document_.dateTimeFormat);
+    if (document_.dateWithTime)
+        dtp_Date = ui::make<ui::DateTimeBox>(header, "dtp_Date");
+    else
+        dtp_Date = ui::make<ui::DateBox>(header, "dtp_Date");
     headerLayout_->addRow(document_.dateLabel, dtp_Date);
     layout->addWidget(header);
     if (!document_.dateColumn.isEmpty())
-        setFields({{document_.dateColumn, dtp_Date, withTime ? frame::FieldKind::DateTime : frame::FieldKind::Date}});
+        setFields({{document_.dateColumn, dtp_Date,
+                    document_.dateWithTime ? frame::FieldKind::DateTime : frame::FieldKind::Date}});
 
     if (!document_.lines.isEmpty()) {
         entryFrame_ = ui::make<QFrame>(this, "fra_Entry");
@@ -284,6 +278,8 @@ void DocumentForm::layerButtons(int mode) {
     const bool browse = mode == ModeBrowse;
     cmd_Print->setEnabled(browse && !navigation().recordSet.isEmpty() && may(RightPrint));
     chk_AutoPrint->setEnabled(browse);
+    if (!document_.deletable)
+        cmd_Delete->setEnabled(false);
 }
 
 void DocumentForm::layerFields(int state) {
@@ -292,7 +288,7 @@ void DocumentForm::layerFields(int state) {
     case FieldsBrowse: {
         const bool entry = state == FieldsEntry;
         // A document keeps the session it was started in.
-        dbc_Session->setEnabled(!entry && document_.sessionChoosable);
+        dbc_Session->setEnabled(!entry && !document_.sessionFixed);
         txt_VNo->setEnabled(!entry);
         cmd_GO->setEnabled(!entry);
         Cbo_PrintStyle->setEnabled(!entry);
@@ -307,10 +303,10 @@ void DocumentForm::layerFields(int state) {
     case FieldsClear:
         clearEntry();
         txt_VNo->clear();
-        if (document_.dateTimeFormat.isEmpty())
-            dtp_Date->setDate(gDailyDate);
+        if (document_.dateWithTime)
+            dtp_Date->setDateTime(ui::DateTimeBox::now());
         else
-            dtp_Date->setDateTime(presentToTheSecond());
+            dtp_Date->setDate(gDailyDate);
         if (lines_)
             lines_->clear();
         if (document_.printStyleAfterClear >= 0 && document_.printStyleAfterClear < Cbo_PrintStyle->count())
@@ -334,17 +330,17 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
         return;
     const bool mayChange = !lockedRecord(record);
     cmd_Edit->setEnabled(mayChange && may(RightEdit));
-    cmd_Delete->setEnabled(mayChange && may(RightDelete));
+    cmd_Delete->setEnabled(mayChange && document_.deletable && may(RightDelete));
 }
 
 bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
-    // The edit lock: a document written by a posting, or (unless back dates may be changed) one
-    // of another day than the working date.
+    // The edit lock: a document written by a posting, or (where the back-date lock holds and
+    // back dates may not be changed) one of another day than the working date.
     if (record.isEmpty())
         return false;
     if (!document_.readOnlyColumn.isEmpty() && record.flag(document_.readOnlyColumn))
         return true;
-    return !gModifyBackDateVouchers && !document_.dateColumn.isEmpty() &&
+    return document_.backDateLock && !gModifyBackDateVouchers && !document_.dateColumn.isEmpty() &&
            record.date(document_.dateColumn) != gDailyDate;
 }
 
@@ -355,10 +351,10 @@ void DocumentForm::layerStartNew() {
     txt_Code->setText(document_.numberPrefix);
     // A proposal: the save takes the number again inside its transaction.
     txt_VNo->setText(QString::number(nextNumber(db::current(), gCurrentSessionID)));
-    if (document_.dateTimeFormat.isEmpty())
-        dtp_Date->setDate(document_.newOnToday ? QDate::currentDate() : gDailyDate);
+    if (document_.dateWithTime)
+        dtp_Date->setDateTime(ui::DateTimeBox::now());
     else
-        dtp_Date->setDateTime(presentToTheSecond());
+        dtp_Date->setDate(document_.newOnToday ? QDate::currentDate() : gDailyDate);
     startNew();
     layerBrowsing();
 }
@@ -431,6 +427,10 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
 }
 
 void DocumentForm::layerSaved(bool adding) {
+    if (document_.reloadCombosAfterSave) {
+        fillCombos();
+        ShowRecord();
+    }
     // Printing right after a save needs the right to print.
     if (chk_AutoPrint->isChecked() && (adding || document_.printAfterUpdate) && may(RightPrint))
         Print();
