@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 
+#include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "frame/frm_About.h"
 #include "ledger/Registration.h"
@@ -15,4 +16,5 @@ void registerProgramWindows() {
     parties::registerWindows();
     staff::registerWindows();
     patients::registerWindows();
+    admissions::registerWindows();
 }

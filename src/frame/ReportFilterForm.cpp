@@ -99,7 +99,8 @@ ui::DataCombo* ReportFilterForm::addBusinessUnitCombo() {
 }
 
 ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QString& caption,
-                                                const QString& codeBox, QLineEdit** code) {
+                                                const QString& codeBox, QLineEdit** code,
+                                                ui::CodePairRules rules) {
     auto* combo = new ui::DataCombo(fra_Filters);
     combo->setObjectName(name);
     if (codeBox.isEmpty()) {
@@ -119,8 +120,8 @@ ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QStri
         *code = box;
 
     // The code is the combo's bound value: typed codes choose the record, a choice shows its code.
-    ui::CodePairRules rules;
-    rules.enterTarget = cmd_Show;
+    if (!rules.enterTarget)
+        rules.enterTarget = cmd_Show;
     ui::CodeComboPair::pair(box, combo, std::move(rules));
     return combo;
 }
@@ -177,11 +178,13 @@ void ReportFilterForm::setDefaultDates() {
     if (!dtp_From)
         return;
     settingDates_ = true;
-    dtp_From->setDate(datesStartOnDailyDate() ? gDailyDate : gSessionFrom);
+    dtp_From->setDate(defaultFromDate());
     dtp_To->setEnabled(true);
     dtp_To->setDate(gDailyDate);
     settingDates_ = false;
 }
+
+QDate ReportFilterForm::defaultFromDate() const { return datesStartOnDailyDate() ? gDailyDate : gSessionFrom; }
 
 void ReportFilterForm::onSessionChosen() {
     if (!dtp_From)
@@ -317,8 +320,8 @@ void ReportFilterForm::firstActivation() {
     setDefaultDates();
     if (cbo_Decimal)
         cbo_Decimal->setCurrentIndex(0);
-    if (Cbo_Style && Cbo_Style->count() > 0)
-        Cbo_Style->setCurrentIndex(0);
+    if (Cbo_Style && Cbo_Style->count() > defaultStyle())
+        Cbo_Style->setCurrentIndex(defaultStyle());
     if (QWidget* w = mainFilter(); w && w->isEnabled())
         w->setFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Statement.h"
+#include "platform/ui/CodeComboPair.h"
 
 #include <QDate>
 #include <QStringList>
@@ -56,9 +57,11 @@ public:
     // Empties a picker that may be left empty (the From picker empties To with it).
     void clearDate(ui::NullableDateBox* picker);
 
-    // The statement Show runs and the values bound to it.
+    // The statement Show runs and the values bound to it: by default the base, the where
+    // keyword, the window's clauses, the date clause and the order; a window whose statement
+    // has another shape builds it whole.
     using Statement = db::Statement;
-    Statement BuildStatement() const;
+    virtual Statement BuildStatement() const;
 
     // cmd_Show: refused filters, the statement, the report in the embedded viewer.
     void ShowReport();
@@ -69,9 +72,12 @@ protected:
     // The filters: each is put in the filter frame at the next place, with its caption.
     ui::DataCombo* addSessionCombo();
     ui::DataCombo* addBusinessUnitCombo();
-    // A look-up combo with a code box beside it (`codeBox` empty for records without codes).
+    // A look-up combo with a code box beside it (`codeBox` empty for records without codes);
+    // `rules` say how a code and a choice map onto each other (by default the code is the
+    // bound value); Enter in the box goes on to Show unless the rules name another target.
     ui::DataCombo* addLookupCombo(const QString& name, const QString& caption,
-                                  const QString& codeBox = QString(), QLineEdit** code = nullptr);
+                                  const QString& codeBox = QString(), QLineEdit** code = nullptr,
+                                  ui::CodePairRules rules = {});
     // The From and To pickers; `mayBeEmpty` lets the user empty them.
     void addDatePickers(bool mayBeEmpty = false);
     QComboBox* addDecimalList();
@@ -108,6 +114,10 @@ protected:
     virtual bool refuseEmpty() const { return true; }
     // Both pickers on gDailyDate rather than From on gSessionFrom.
     virtual bool datesStartOnDailyDate() const { return false; }
+    // The From date of the first activation; by default as datesStartOnDailyDate says.
+    virtual QDate defaultFromDate() const;
+    // The style selected on the first activation.
+    virtual int defaultStyle() const { return 0; }
 
     // Helpers for clauses: a chosen combo's key, a whole number above 0.
     static void addKeyClause(Statement& s, const QString& column, const ui::DataCombo* combo);

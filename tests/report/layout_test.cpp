@@ -250,3 +250,28 @@ TEST_F(ReportTest, PdfOutputHoldsTheReportText) {
 }
 
 } // namespace
+
+namespace {
+
+// A column with a fallback reads its field where the rows have it and the other column where
+// they do not; rows with neither are refused with the field named.
+TEST_F(ReportTest, AColumnReadsItsFallbackWhenTheRowsLackItsField) {
+    auto layout = parseLayout(R"({"columnHeader": {"show": false},
+        "columns": [{"field": "RoomNo", "fallback": "RoomTitle"}, {"field": "Name"}]})",
+                              QStringLiteral("rpt_Fallback"));
+    const struct {
+        const char* sql;
+        const char* line;
+    } cases[] = {{"SELECT 'R1 Dr A' AS RoomNo, 'Ali' AS Name", "R1 Dr A | Ali"},
+                 {"SELECT 'R1' AS RoomTitle, 'Ali' AS Name", "R1 | Ali"}};
+    for (const auto& c : cases) {
+        ReportObject r(layout);
+        r.Database().SetDataSource(conn().query(QString::fromLatin1(c.sql)));
+        EXPECT_TRUE(r.render().pageLines(0).contains(QString::fromLatin1(c.line))) << c.sql;
+    }
+    ReportObject r(layout);
+    r.Database().SetDataSource(conn().query(QStringLiteral("SELECT 'Ali' AS Name")));
+    EXPECT_THROW(r.render(), ReportError);
+}
+
+} // namespace

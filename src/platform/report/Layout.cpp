@@ -283,10 +283,11 @@ public:
                        QStringLiteral("width"), QStringLiteral("align"), QStringLiteral("format"),
                        QStringLiteral("decimals"), QStringLiteral("blankZero"),
                        QStringLiteral("thousands"), QStringLiteral("wrap"),
-                       QStringLiteral("running")},
+                       QStringLiteral("running"), QStringLiteral("fallback")},
                       where);
             Column c;
             c.field = o.value(u"field").toString();
+            c.fallback = o.value(u"fallback").toString();
             c.name = o.value(u"name").toString(c.field);
             c.caption = o.value(u"caption").toString();
             if (c.name.isEmpty()) fail(where + QStringLiteral(" needs a field or a name"));

@@ -106,6 +106,7 @@ struct RunningSpec {
 struct Column {
     QString name;    // how templates and cells address the column
     QString field;   // the record-source column read; empty for a running balance
+    QString fallback; // the column read instead when the record source has no `field`
     QString caption;
     double width = 0;
     double x = 0;    // computed

@@ -239,7 +239,9 @@ private:
         c.rowCount = c.rows.rowCount();
         const Layout& l = *c.layout;
         for (const Column& col : l.columns)
-            c.columnData.push_back(col.running ? -1 : c.dataColumn(col.field));
+            c.columnData.push_back(col.running                                        ? -1
+                                   : !col.fallback.isEmpty() && c.rows.column(col.field) < 0 ? c.dataColumn(col.fallback)
+                                                                                             : c.dataColumn(col.field));
         for (const Group& g : l.groups) c.groupData.push_back(c.dataColumn(g.field));
 
         // Where groups change: the outermost group whose value differs from the row before.

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace admissions {
+
+// Registers the admissions windows with the window registry.
+void registerWindows();
+
+} // namespace admissions
