@@ -47,6 +47,7 @@ std::optional<qint64> admissionChoice(const ui::DataCombo* combo) {
 frm_rpt_PatientAdmitRoomReport::frm_rpt_PatientAdmitRoomReport(QWidget* parent) : ReportFilterForm(parent) {
     setObjectName(QStringLiteral("frm_rpt_PatientAdmitRoomReport"));
     setWindowTitle(QStringLiteral(" Patients Admit Date And Time And Room Report"));
+    setCaption(QStringLiteral("Patients Admit Room Report"));
 
     dbc_Area = addLookupCombo(QStringLiteral("dbc_Area"), QStringLiteral("Area Title :"));
     addStyleList(admissionReportStyles());
@@ -77,7 +78,7 @@ frm_rpt_PatientAdmitRoomReport::frm_rpt_PatientAdmitRoomReport(QWidget* parent) 
     roomsRow->addWidget(dbc_GRoom);
     roomsRow->addWidget(dbc_Room, 1);
     addFilter(QStringLiteral("Room :"), rooms);
-    addDatePickers();
+    addDatePickers(false, QStringLiteral("From :"), QStringLiteral("To :"));
 
     connect(dbc_Area, &ui::DataCombo::choiceChanged, this, [this] {
         dbc_Sector->clearChoice();

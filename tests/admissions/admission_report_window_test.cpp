@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -68,6 +69,7 @@ protected:
 
 TEST_F(AdmissionReportWindow, FirstActivationFillsTheListsAndSetsTheDefaults) {
     EXPECT_EQ(w_->windowTitle(), " Patients Admit Date And Time And Room Report");
+    EXPECT_EQ(w_->findChild<QLabel*>("lbl_Caption")->text(), "Patients Admit Room Report");
     EXPECT_EQ(w_->Cbo_Style->count(), 10);
     EXPECT_EQ(w_->Cbo_Style->currentText(), "Admit Report Current B (BILL CALCULATOR)");
     EXPECT_EQ(w_->Cbo_Style->itemText(2), "Admit Report Current A ");
