@@ -60,6 +60,7 @@ frm_rpt_PatientWiseReceiptsReport::frm_rpt_PatientWiseReceiptsReport(QWidget* pa
     dbc_Patient = addLookupCombo(QStringLiteral("dbc_Patient"), QStringLiteral("Patient :"),
                                  QStringLiteral("txt_PatientID"), &txt_PatientID, std::move(patientRules));
     search::ConnectSearchList(dbc_Patient, [] { search::ShowPatientSearch(0); }, true);
+    dbc_Patient->setMinimumWidth(200);
 
     ui::CodePairRules partyRules;
     partyRules.keyOfCode = [](const QString& code) {
@@ -69,6 +70,7 @@ frm_rpt_PatientWiseReceiptsReport::frm_rpt_PatientWiseReceiptsReport(QWidget* pa
     dbc_Party = addLookupCombo(QStringLiteral("dbc_Party"), QStringLiteral("Party :"), QStringLiteral("txt_PCode"),
                                &txt_PCode, std::move(partyRules));
     search::ConnectSearchList(dbc_Party, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
+    dbc_Party->setMinimumWidth(180);
 
     dbc_Receipt = addLookupCombo(QStringLiteral("dbc_Receipt"), QStringLiteral("R.Type :"));
     dbc_Shift = addLookupCombo(QStringLiteral("dbc_Shift"), QStringLiteral("Shift :"));
