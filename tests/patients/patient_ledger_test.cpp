@@ -443,6 +443,8 @@ TEST_F(PatientLedgerWindowTest, ShowNeedsAPatientTheNumberBoxChooses) {
     EXPECT_TRUE(shown().contains("SV-11")) << shown().toStdString();
     EXPECT_TRUE(shown().contains("Patient Wise Pharmacy Ledger"));
     EXPECT_EQ(main_->panelText(2), "Ready...");
+    // 120 on a wide screen, page width otherwise.
+    EXPECT_EQ(form_->CRViewer->zoom(), report::viewerZoom(120));
 }
 
 TEST_F(PatientLedgerWindowTest, TheCriteriaNameEveryChosenFilter) {
