@@ -4,12 +4,54 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 
+#include "platform/ui/MessageBox.h"
+
+#include <QEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 
 namespace frame {
 
 namespace {
 MainWindowPort* gPort = nullptr;
+
+class EveryActivation : public QObject {
+public:
+    EveryActivation(QWidget* window, std::function<void()> activated)
+        : QObject(window), window_(window), activated_(std::move(activated)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_)
+            return false;
+        if (event->type() == QEvent::Show) {
+            if (!ui::CenterOnFirstShow(window_, shown_))
+                return false;
+            // Inside the main window the child frame is what gets activated.
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(window_->parentWidget()))
+                connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { activated_(); });
+            activated_();
+            return false;
+        }
+        const bool fromMessageBox = ui::returnsFromMessageBox(window_, event);
+        if (event->type() == QEvent::WindowActivate && !fromMessageBox && shown_ &&
+            !qobject_cast<QMdiSubWindow*>(window_->parentWidget()))
+            activated_();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> activated_;
+    bool shown_ = false;
+};
+
+} // namespace
+
+void runOnEveryActivation(QWidget* window, std::function<void()> activated) {
+    new EveryActivation(window, std::move(activated));
 }
 
 MainWindowPort* mainWindowPort() { return gPort; }

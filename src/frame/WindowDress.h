@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QWidget;
 
@@ -13,6 +15,12 @@ QLabel* makeCaptionLabel(QWidget* window, const QString& text);
 // Paints the widget's background with the main window's picture of that key (img_Desktop);
 // nothing happens when there is no main window or no such picture.
 void setDesktopBackground(QWidget* window, const QString& imageKey);
+
+// For a window that reads its lists again whenever the user comes back to it: `activated` runs
+// at the window's first show (the window centred in the main window first) and at each later
+// activation, inside the main window when its child frame is activated, on its own at each
+// activation that is not only the return from a message box.
+void runOnEveryActivation(QWidget* window, std::function<void()> activated);
 
 // Panel 2 of the main window's status bar (report progress, the date); nothing without one.
 void setStatusPanel(const QString& text);

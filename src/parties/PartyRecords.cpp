@@ -241,6 +241,13 @@ void UpdateParty(db::Connection& c, qint64 partyId, const PartyEntry& p) {
     });
 }
 
+void ShiftParty(db::Connection& c, qint64 partyId, qint64 areaId, qint64 sectorId) {
+    inPartyTransaction(c, [&] {
+        c.execute(QStringLiteral("UPDATE gen_PartiesInfo SET AreaID = ?, SectorID = ? WHERE PartyID = ?"),
+                  {areaId, sectorId, partyId});
+    });
+}
+
 QString AccountInUseRefusal(db::Connection& c, qint64 accountNo, const QString& title) {
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?"), {accountNo}, 0).toLongLong() > 0)
         return kAccountInVouchers;

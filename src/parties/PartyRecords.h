@@ -104,6 +104,10 @@ qint64 InsertParty(db::Connection& connection, const PartyEntry& party, bool att
 // Rewrites the party (never its AccountNo) and gives its account the party's name.
 void UpdateParty(db::Connection& connection, qint64 partyId, const PartyEntry& party);
 
+// Moves the party to another area and sector: those two columns alone. Its code, its account
+// and the account's parent stay, so its history is reported under the new sector.
+void ShiftParty(db::Connection& connection, qint64 partyId, qint64 areaId, qint64 sectorId);
+
 // Why the party's account keeps the party from being deleted, in order: voucher lines on it,
 // then an opening balance other than 0 in any session (naming the number and the trimmed
 // `title`); empty when neither. The documents that refer to the party are the delete guard's

@@ -19,7 +19,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -75,25 +74,8 @@ frm_RegistryConfigration::frm_RegistryConfigration(QWidget* parent) : QWidget(pa
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
 
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium"));
+    frame::runOnEveryActivation(this, [this] { activated(); });
     resize(440, 260);
-}
-
-void frm_RegistryConfigration::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!ui::CenterOnFirstShow(this, loaded_))
-        return;
-    // Inside the main window the child frame is what gets activated.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        connect(frame, &QMdiSubWindow::aboutToActivate, this, &frm_RegistryConfigration::activated);
-    activated();
-}
-
-bool frm_RegistryConfigration::event(QEvent* e) {
-    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && !fromMessageBox && loaded_ &&
-        !qobject_cast<QMdiSubWindow*>(parentWidget()))
-        activated();
-    return QWidget::event(e);
 }
 
 void frm_RegistryConfigration::activated() {

@@ -32,13 +32,7 @@ public:
     void ShowRegistryOptions();
     void Transfer();
 
-protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     void FillBusinessUnitList();
     void activated();
-
-    bool loaded_ = false;
 };

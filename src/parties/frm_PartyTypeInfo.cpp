@@ -1,0 +1,296 @@
+#include "parties/frm_PartyTypeInfo.h"
+
+#include "frame/FieldTable.h"
+#include "frame/Settings.h"
+#include "frame/WindowDress.h"
+#include "ledger/Lookups.h"
+#include "parties/PartyRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/CodeComboPair.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QString kNoParentAccount = QStringLiteral("Please Select a Proper Parent Account for This Party Type....");
+const QString kNoTypeAccount = QStringLiteral("Please Select a Proper Account No for This Party Type....");
+const QString kSavingValidation = QStringLiteral("Saving Validation");
+const QString kTypeDeleteTitle = QStringLiteral("Delete Confirmation");
+
+MasterDataForm::Options partyTypeOptions() {
+    MasterDataForm::Options o;
+    o.tableName = QStringLiteral("gen_PartyTypesInfo");
+    o.keyColumn = QStringLiteral("PartyTypeID");
+    // No menu item opens the window: every button follows the mode alone.
+    o.gridName = QStringLiteral("Grid");
+    o.list = {{QStringLiteral("PartyTypeID"), QStringLiteral("ID")},
+              {QStringLiteral("PartyTypeTitle"), QStringLiteral("Party Type Title"), 3700},
+              {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
+    // Its delete checks are its own.
+    o.checkReferences = false;
+    o.saveScroll = {6, 5};
+    o.cancelReloadsCombos = true;
+    return o;
+}
+
+// The number a new type's account under `root` is proposed: the root's next General child,
+// only while it stays inside the root's range (a step past the last child can land on the next
+// root: 100 with child 190 gives 200). 0 proposes nothing.
+qint64 proposedTypeAccount(db::Connection& c, qint64 root) {
+    const qint64 next = ledger::GetNextChildAccountNo(c, root);
+    return next > root && next < parties::AccountRangeEnd(root) ? next : 0;
+}
+
+// Whether an existing account may become a new type's: a level-2 General account under the
+// root that no other type has as its account.
+bool typeAccountAttachable(db::Connection& c, qint64 accountNo, qint64 root, qint64 exceptTypeId) {
+    const bool underRoot =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountLevel = 2 AND "
+                                "AccountNature = 'General' AND ParentAccount = ?"),
+                 {accountNo, root}, 0)
+            .toLongLong() > 0;
+    return underRoot &&
+           c.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_PartyTypesInfo WHERE AssociatedAccouunt = ? AND "
+                                   "PartyTypeID <> ?"),
+                    {accountNo, exceptTypeId}, 0)
+                   .toLongLong() == 0;
+}
+
+} // namespace
+
+frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyTypeOptions(), parent) {
+    setObjectName(QStringLiteral("frm_PartyTypeInfo"));
+    setWindowTitle(QStringLiteral("Party Types Information"));
+    setCaption(QStringLiteral("Party Types Information"));
+
+    // Made in the tab order.
+    QWidget* area = fieldsFrame();
+    auto* form = new QFormLayout(area);
+    lbl_ParentAccount = ui::make<QLabel>(area, "lbl_ParentAccount", QStringLiteral("Parent A/c :"));
+    dbc_AccountTitle = ui::make<ui::DataCombo>(area, "dbc_AccountTitle");
+    txt_ParentAccountNo = ui::makeLine(area, "txt_ParentAccountNo", 10);
+    txt_ParentAccountNo->setMaximumWidth(110);
+    ui::NumericKeyFilter(txt_ParentAccountNo);
+    lbl_AccountNo = ui::make<QLabel>(area, "lbl_AccountNo", QStringLiteral("Account No :"));
+    txt_AccountNo = ui::makeLine(area, "txt_AccountNo", 10);
+    txt_AccountNo->setMaximumWidth(110);
+    ui::NumericKeyFilter(txt_AccountNo);
+    lbl_ComponentName = ui::make<QLabel>(area, "lbl_ComponentName", QStringLiteral("Party Type Title :"));
+    txt_Name = ui::makeLine(area, "txt_Name", 50);
+    lbl_Remarks = ui::make<QLabel>(area, "lbl_Remarks", QStringLiteral("Remarks :"));
+    txt_Remarks = ui::makeLine(area, "txt_Remarks", 100);
+    chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
+    auto* parentRow = new QHBoxLayout();
+    parentRow->addWidget(dbc_AccountTitle, 1);
+    parentRow->addWidget(txt_ParentAccountNo);
+    form->addRow(lbl_ParentAccount, parentRow);
+    auto* accountRow = new QHBoxLayout();
+    accountRow->addWidget(txt_AccountNo);
+    accountRow->addStretch(1);
+    accountRow->addWidget(chk_discontinue);
+    form->addRow(lbl_AccountNo, accountRow);
+    form->addRow(lbl_ComponentName, txt_Name);
+    form->addRow(lbl_Remarks, txt_Remarks);
+
+    using frame::FieldKind;
+    // The parent checks come first (validateFirst), the account number after the title (validate).
+    setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, FieldKind::OptionalNumber},
+               frame::Field::locked(QStringLiteral("AssociatedAccouunt"), txt_AccountNo, FieldKind::OptionalNumber),
+               {QStringLiteral("PartyTypeTitle"), txt_Name, FieldKind::CleanText,
+                QStringLiteral(" Please Enter The Party Type Title "), QStringLiteral("Party Type Title Already Exists")},
+               {QStringLiteral("Remarks"), txt_Remarks},
+               frame::Field::locked(QStringLiteral("Discontinue"), chk_discontinue)});
+    setEnterTarget(txt_Remarks, cmd_New);
+
+    // The root's number and the combo feed each other; typing a number chooses its root but
+    // proposes nothing, a choice in the combo proposes the type's account.
+    ui::CodePairRules rules;
+    rules.followEveryChoice = false;
+    rules.keyOfCode = [](const QString& code) {
+        const int no = ledger::AccountExists(db::current(), code);
+        return no > 0 ? QString::number(no) : QString();
+    };
+    rules.guard = [this](const std::function<void()>& work) { guarded(QStringLiteral("reading the account"), work); };
+    ui::CodeComboPair::pair(txt_ParentAccountNo, dbc_AccountTitle, rules);
+    connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &frm_PartyTypeInfo::rootChosen);
+
+    Grid = grd_List; // the pattern's list grid, named Grid
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
+    resize(520, 470);
+}
+
+qint64 frm_PartyTypeInfo::accountNo() const { return txt_AccountNo->text().trimmed().toLongLong(); }
+qint64 frm_PartyTypeInfo::rootNo() const { return txt_ParentAccountNo->text().trimmed().toLongLong(); }
+
+db::Statement frm_PartyTypeInfo::baseStatement() const {
+    return db::Statement(QStringLiteral("SELECT PartyTypeID, PartyTypeTitle, Remarks, Discontinue, AssociatedAccouunt, "
+                                        "ParentAccount FROM gen_PartyTypesInfo WHERE Discontinue = 0"));
+}
+
+void frm_PartyTypeInfo::PopulateAccounts() {
+    dbc_AccountTitle->fill(db::current(),
+                           QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND "
+                                          "AccountNature = 'General' AND ParentAccount = 0 ORDER BY AccountTitle"),
+                           {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    if (dbc_AccountTitle->count() > 0)
+        dbc_AccountTitle->setCurrentIndex(0);
+}
+
+void frm_PartyTypeInfo::fillCombos() { PopulateAccounts(); }
+
+void frm_PartyTypeInfo::rootChosen() {
+    // Only the user's own choice while entering proposes a number.
+    if (FormMode() == ModeBrowse || !dbc_AccountTitle->hasFocus())
+        return;
+    if (!dbc_AccountTitle->hasChoice()) {
+        txt_AccountNo->clear();
+        return;
+    }
+    guarded(QStringLiteral("reading the account"), [this] {
+        // The root's number is the code pair's to write.
+        txt_AccountNo->setText(QString::number(proposedTypeAccount(db::current(), dbc_AccountTitle->boundId())));
+    });
+}
+
+void frm_PartyTypeInfo::showRecord(const db::RecordSet& record) {
+    const qint64 root = record.value(QStringLiteral("ParentAccount")).toLongLong();
+    if (root <= 0)
+        return;
+    // A root no longer listed shows its title without a choice.
+    dbc_AccountTitle->setBoundText(QString::number(root));
+    if (!dbc_AccountTitle->hasChoice())
+        dbc_AccountTitle->setEditText(ledger::GetAccountTitle(db::current(), root));
+}
+
+void frm_PartyTypeInfo::clearRecord() {
+    dbc_AccountTitle->clearChoice();
+    dbc_AccountTitle->setEditText(QString());
+}
+
+void frm_PartyTypeInfo::enableFields(bool entering) {
+    // A type's account never moves: the root is chosen for a new type only.
+    const bool choosingRoot = entering && FormMode() == ModeNew;
+    dbc_AccountTitle->setEnabled(choosingRoot);
+    txt_ParentAccountNo->setEnabled(choosingRoot);
+}
+
+QWidget* frm_PartyTypeInfo::firstField() const {
+    return FormMode() == ModeNew ? static_cast<QWidget*>(dbc_AccountTitle) : txt_Name;
+}
+
+bool frm_PartyTypeInfo::validateFirst() {
+    // An update changes the title and remarks alone.
+    if (FormMode() != ModeNew)
+        return true;
+    if (rootNo() <= 0) {
+        ui::msgInformation(kNoParentAccount, kSavingValidation);
+        txt_ParentAccountNo->setFocus();
+        return false;
+    }
+    if (!dbc_AccountTitle->hasChoice()) {
+        ui::msgInformation(kNoParentAccount, kSavingValidation);
+        dbc_AccountTitle->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frm_PartyTypeInfo::validate() {
+    if (FormMode() != ModeNew)
+        return true;
+    db::Connection& c = db::current();
+    const qint64 root = dbc_AccountTitle->boundId();
+    const qint64 account = accountNo();
+    if (account <= root || account >= parties::AccountRangeEnd(root)) {
+        ui::msgInformation(kNoTypeAccount, kSavingValidation);
+        txt_ParentAccountNo->setFocus();
+        return false;
+    }
+    // A repeated title is refused before the question on the account is asked (and again under
+    // the save's lock).
+    if (const frame::Field* repeated = fieldTable().firstRepeated(c, options().tableName, options().keyColumn, 0)) {
+        frame::FieldTable::refuseRepeated(*repeated, options().duplicateTitle);
+        return false;
+    }
+    // An account that exists already: asked now, before the save's transaction opens.
+    attachExisting_ = false;
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}, 0).toLongLong() == 0)
+        return true;
+    if (!ui::msgQuestion(parties::kExistingAccountQuestion, QString(), this, ui::MessageIcon::Question))
+        return false;
+    if (!typeAccountAttachable(c, account, root, 0)) {
+        ui::msgInformation(kNoTypeAccount, kSavingValidation);
+        txt_ParentAccountNo->setFocus();
+        return false;
+    }
+    attachExisting_ = true;
+    return true;
+}
+
+void frm_PartyTypeInfo::afterInsert(db::Connection& c, qint64 key) {
+    const qint64 account = accountNo();
+    const qint64 root = dbc_AccountTitle->boundId();
+    if (attachExisting_) {
+        // Another workstation may have given the account to its own type meanwhile.
+        if (!typeAccountAttachable(c, account, root, key))
+            throw db::SaveRefused(kNoTypeAccount, kSavingValidation, true);
+        return;
+    }
+    try {
+        c.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
+                                 "AccountLevel, Remarks, Discontinue, ReadOnly, ThroughSystemOnly) "
+                                 "VALUES (?, ?, ?, 'General', ?, 2, 'Auto Generate Party Type Account', 0, 1, 1)"),
+                  {account, frame::cleanText(txt_Name->text()), ledger::GetAccountType(c, rootNo()), root});
+    } catch (const db::DbError& e) {
+        // Opened by another workstation since the question was asked.
+        if (!e.isUniqueViolation())
+            throw;
+        throw db::SaveRefused(kNoTypeAccount, kSavingValidation, true);
+    }
+    c.execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
+                             "VALUES (?, ?, 0, 0, 0)"),
+              {gCurrentSessionID, account});
+}
+
+void frm_PartyTypeInfo::updateRecord(db::Connection& c, qint64 key) {
+    MasterDataForm::updateRecord(c, key);
+    // The account follows the type's title.
+    c.execute(QStringLiteral("UPDATE Accounts SET AccountTitle = ? WHERE AccountNo = "
+                             "(SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeID = ?)"),
+              {frame::cleanText(txt_Name->text()), key});
+}
+
+bool frm_PartyTypeInfo::refuseDelete(qint64 key) {
+    if (key == parties::kReceivableParties || key == parties::kPayableParties) {
+        ui::msgCritical(QStringLiteral("This Party Type is Used By the System, So it Can't Be Deleted..."),
+                        kTypeDeleteTitle, this);
+        return true;
+    }
+    if (refuseWhenUsed(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyTypeID"), key,
+                       QStringLiteral("This Party Type is Used in Parties Information...")))
+        return true;
+    // A type without an account has no children to ask about.
+    const qint64 account = accountNo();
+    return account > 0 &&
+           refuseWhenUsed(QStringLiteral("Accounts"), QStringLiteral("ParentAccount"), account,
+                          QStringLiteral("Sorry... This Account No Has Detail Accounts, So it Can't Be Deleted..."));
+}
+
+void frm_PartyTypeInfo::deleteRecord(db::Connection& c, qint64 key) {
+    const QVariant account =
+        c.scalar(QStringLiteral("SELECT AssociatedAccouunt FROM gen_PartyTypesInfo WHERE PartyTypeID = ?"), {key});
+    if (account.toLongLong() > 0) {
+        c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
+        c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
+    }
+    MasterDataForm::deleteRecord(c, key);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "frame/MasterDataForm.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+// The kinds of party, each with a control account of its own: a new type opens a level-2
+// General account under the root account chosen, numbered by the chart's child numbering; a
+// renamed type renames its account and a deleted type deletes it. Types 1 and 2 are the
+// receivable and payable parties the party windows stand on. No menu item opens the window and
+// it asks no rights.
+class frm_PartyTypeInfo : public MasterDataForm {
+    Q_OBJECT
+public:
+    explicit frm_PartyTypeInfo(QWidget* parent = nullptr);
+
+    // Fills the root account combo (General accounts without a parent, in use), the first chosen.
+    void PopulateAccounts();
+
+    QLabel* lbl_ParentAccount = nullptr;
+    ui::DataCombo* dbc_AccountTitle = nullptr;
+    QLineEdit* txt_ParentAccountNo = nullptr;
+    QLabel* lbl_AccountNo = nullptr;
+    QLineEdit* txt_AccountNo = nullptr;
+    QLabel* lbl_ComponentName = nullptr;
+    QLineEdit* txt_Name = nullptr;
+    QLabel* lbl_Remarks = nullptr;
+    QLineEdit* txt_Remarks = nullptr;
+    QCheckBox* chk_discontinue = nullptr;
+    ui::FlexGrid* Grid = nullptr; // the types in use
+
+protected:
+    db::Statement baseStatement() const override;
+    void fillCombos() override;
+    void showRecord(const db::RecordSet& record) override;
+    void clearRecord() override;
+    void enableFields(bool entering) override;
+    QWidget* firstField() const override;
+    bool validateFirst() override;
+    bool validate() override;
+    void afterInsert(db::Connection& c, qint64 key) override;
+    void updateRecord(db::Connection& c, qint64 key) override;
+    bool refuseDelete(qint64 key) override;
+    void deleteRecord(db::Connection& c, qint64 key) override;
+
+private:
+    void rootChosen();
+    qint64 accountNo() const;
+    qint64 rootNo() const;
+    // Save's answer to the question on an account number that exists already: attach it.
+    bool attachExisting_ = false;
+};
