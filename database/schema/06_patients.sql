@@ -105,6 +105,9 @@ CREATE TABLE data_PatientDeathInfo (
 CREATE UNIQUE INDEX ux_data_PatientDeathInfo_VNo ON data_PatientDeathInfo (SessionID, DeathVNo);
 CREATE INDEX ix_data_PatientDeathInfo_Patient ON data_PatientDeathInfo (PatientID);
 
+-- The three patient views leave out patient 1, the delivered "no patient" row that every
+-- voucher line without a patient carries, so it never shows as a debtor.
+
 -- PanelCompanyName is NULL when the patient has no panel company (PanelCompanyID 0 or NULL).
 CREATE VIEW vw_PatientsInfo AS
 SELECT
@@ -113,21 +116,31 @@ SELECT
     p.PanelCompanyID,
     pc.PanelCompanyName
 FROM gen_PatientsInfo p
-LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = p.PanelCompanyID AND p.PanelCompanyID <> 0;
+LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = p.PanelCompanyID AND p.PanelCompanyID <> 0
+WHERE p.PatientID <> 1;
 
--- Debit: TotalAmount of a paid document, an expense ('EXP') or a credit journal ('Cr'); Credit: TotalAmount of an income receipt ('REC'), a debit journal ('Dr') or a paid document.
+-- One row per receipt-book document of a patient, with the hospital's sides of it (the
+-- patient's debit is Credit here, his credit Debit). Receipts and expenses: Credit the
+-- TotalAmount of a paid document or an expense ('EXP'), Debit that of an income receipt
+-- ('REC') or a paid document. Patient journals: Credit the TotalAmount of a credit journal
+-- ('Cr') or a paid one, Debit that of a debit journal ('Dr') or a paid one. Any other kind
+-- counts 0 on both sides. OPD is 0 (OPD) when the document has none.
 CREATE VIEW vw_ReceiptsInfo AS
 SELECT
     r.PatientID,
-    r.OPD,
-    CASE WHEN r.Paid = 1 OR r.Type IN ('EXP', 'Cr')
+    COALESCE(r.OPD, 0) AS OPD,
+    CASE WHEN r.Type IN ('REC', 'EXP', 'Dr', 'Cr') AND (r.Paid = 1 OR r.Type IN ('REC', 'Dr'))
          THEN COALESCE(r.TotalAmount, 0) ELSE 0 END AS Debit,
-    CASE WHEN r.Paid = 1 OR r.Type IN ('REC', 'Dr')
+    CASE WHEN r.Type IN ('REC', 'EXP', 'Dr', 'Cr') AND (r.Paid = 1 OR r.Type IN ('EXP', 'Cr'))
          THEN COALESCE(r.TotalAmount, 0) ELSE 0 END AS Credit
 FROM data_ReceiptsInfo r
-WHERE r.PatientID IS NOT NULL AND r.ReceiptID > 0;
+WHERE r.PatientID > 1 AND r.ReceiptID > 0;
 
--- Opening 0; TotalDebit = receipt Debit + discharge bill TotalAmount + treatment TotalPackage; TotalCredit = receipt Credit + 'Dr' voucher lines of the patient; PanelCompanyName '.' when none.
+-- One row per patient: the all-time totals of the patient's hospital ledger, so a patient's
+-- Ending is the closing of that ledger. TotalDebit: the receipt-book documents' Credit,
+-- discharge bills' TotalAmount and treatment vouchers' TotalPackage; TotalCredit: the
+-- documents' Debit and the patient's 'Dr' voucher lines. There is no patient opening, so
+-- Opening is 0. PanelCompanyName is '.' when the patient has no panel company.
 CREATE VIEW vw_PatientCurrentBalance AS
 SELECT
     p.PatientID,
@@ -143,7 +156,7 @@ LEFT JOIN PanelCompany pc ON pc.PanelCompanyID = p.PanelCompanyID AND p.PanelCom
 LEFT JOIN (
     SELECT x.PatientID, SUM(x.Debit) AS TotalDebit, SUM(x.Credit) AS TotalCredit
     FROM (
-        SELECT ri.PatientID, ri.Debit, ri.Credit
+        SELECT ri.PatientID, ri.Credit AS Debit, ri.Debit AS Credit
         FROM vw_ReceiptsInfo ri
         UNION ALL
         SELECT b.PatientID, COALESCE(b.TotalAmount, 0) AS Debit, 0 AS Credit
@@ -156,7 +169,9 @@ LEFT JOIN (
         UNION ALL
         SELECT d.PatientID, 0 AS Debit, COALESCE(d.Amount, 0) AS Credit
         FROM VoucherDetails d
-        WHERE d.DrOrCr = 'Dr' AND d.PatientID > 1 AND d.VoucherID > 0
+        JOIN Voucher v ON v.VoucherID = d.VoucherID
+        WHERE d.DrOrCr = 'Dr' AND d.VoucherID > 0
     ) x
     GROUP BY x.PatientID
-) m ON m.PatientID = p.PatientID;
+) m ON m.PatientID = p.PatientID
+WHERE p.PatientID <> 1;

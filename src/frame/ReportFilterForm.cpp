@@ -62,6 +62,8 @@ ReportFilterForm::ReportFilterForm(QWidget* parent) : QWidget(parent) {
 
     frame::setDesktopBackground(fra_Filters, QStringLiteral("reportGraphics"));
     ui::KeyboardRules::install(this);
+    // Room for a page of the report beside the filters.
+    resize(980, 700);
 }
 
 ReportFilterForm::~ReportFilterForm() = default;
@@ -80,14 +82,18 @@ void ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
     filters_->setColumnStretch(col + 1, 1);
 }
 
-void ReportFilterForm::setCaption(const QString& caption) {
-    if (auto* v = qobject_cast<QVBoxLayout*>(QWidget::layout()))
-        v->insertWidget(0, frame::makeCaptionLabel(this, caption));
+void ReportFilterForm::setCaption(const QString& text) {
+    if (!lbl_Caption) {
+        lbl_Caption = frame::makeCaptionLabel(this, text);
+        lbl_Caption->setAlignment(Qt::AlignCenter);
+        static_cast<QVBoxLayout*>(QWidget::layout())->insertWidget(0, lbl_Caption);
+    }
+    lbl_Caption->setText(text);
 }
 
-ui::DataCombo* ReportFilterForm::addSessionCombo() {
+ui::DataCombo* ReportFilterForm::addSessionCombo(const QString& caption) {
     dbc_Session = ui::make<ui::DataCombo>(fra_Filters, "dbc_Session");
-    addFilter(QStringLiteral("Session"), dbc_Session);
+    addFilter(caption, dbc_Session);
     // Only the user's choice moves the dates; a session set by code leaves them alone.
     connect(dbc_Session, &ui::DataCombo::choiceChanged, this, [this] {
         if (QApplication::focusWidget() == dbc_Session)
@@ -97,9 +103,9 @@ ui::DataCombo* ReportFilterForm::addSessionCombo() {
     return dbc_Session;
 }
 
-ui::DataCombo* ReportFilterForm::addBusinessUnitCombo() {
+ui::DataCombo* ReportFilterForm::addBusinessUnitCombo(const QString& caption) {
     dbc_BusinessUnit = ui::make<ui::DataCombo>(fra_Filters, "dbc_BusinessUnit");
-    addFilter(QStringLiteral("Business Unit"), dbc_BusinessUnit);
+    addFilter(caption, dbc_BusinessUnit);
     return dbc_BusinessUnit;
 }
 
@@ -131,7 +137,7 @@ ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QStri
     return combo;
 }
 
-void ReportFilterForm::addDatePickers(bool mayBeEmpty) {
+void ReportFilterForm::addDatePickers(bool mayBeEmpty, const QString& fromCaption, const QString& toCaption) {
     datesMayBeEmpty_ = mayBeEmpty;
     dtp_From = ui::make<ui::NullableDateBox>(fra_Filters, "dtp_From");
     dtp_To = ui::make<ui::NullableDateBox>(fra_Filters, "dtp_To");
@@ -139,8 +145,8 @@ void ReportFilterForm::addDatePickers(bool mayBeEmpty) {
         d->setNullable(mayBeEmpty);
         d->setOpeningDate(gDailyDate);
     }
-    addFilter(QStringLiteral("From"), dtp_From);
-    addFilter(QStringLiteral("To"), dtp_To);
+    addFilter(fromCaption, dtp_From);
+    addFilter(toCaption, dtp_To);
     connect(dtp_From, &QDateEdit::dateChanged, this, &ReportFilterForm::onFromChanged);
 }
 

@@ -34,6 +34,7 @@ class ReportFilterForm : public QWidget {
 public:
     ~ReportFilterForm() override;
 
+    QLabel* lbl_Caption = nullptr; // the heading, where a window has one (setCaption)
     QFrame* fra_Filters = nullptr;
     QPushButton* cmd_Show = nullptr;
     QPushButton* cmd_Close = nullptr;
@@ -69,22 +70,24 @@ public:
 protected:
     explicit ReportFilterForm(QWidget* parent = nullptr);
 
+    // The heading label lbl_Caption above the filters.
+    void setCaption(const QString& text);
+
     // The filters: each is put in the filter frame at the next place, with its caption.
-    ui::DataCombo* addSessionCombo();
-    ui::DataCombo* addBusinessUnitCombo();
+    ui::DataCombo* addSessionCombo(const QString& caption = QStringLiteral("Session"));
+    ui::DataCombo* addBusinessUnitCombo(const QString& caption = QStringLiteral("Business Unit"));
     // A look-up combo with a code box beside it (`codeBox` empty for records without codes).
     // `rules` say how code and choice feed each other; Enter goes on to Show unless they say.
     ui::DataCombo* addLookupCombo(const QString& name, const QString& caption,
                                   const QString& codeBox = QString(), QLineEdit** code = nullptr,
                                   ui::CodePairRules rules = {});
     // The From and To pickers; `mayBeEmpty` lets the user empty them.
-    void addDatePickers(bool mayBeEmpty = false);
+    void addDatePickers(bool mayBeEmpty = false, const QString& fromCaption = QStringLiteral("From"),
+                        const QString& toCaption = QStringLiteral("To"));
     QComboBox* addDecimalList();
     QComboBox* addStyleList(const QStringList& styles);
     // Any other control of the window, with its caption.
     void addFilter(const QString& caption, QWidget* control);
-    // The heading label lbl_Caption above the filters.
-    void setCaption(const QString& caption);
 
     // What a window gives.
     virtual QString ReportTitle() const = 0;

@@ -3,6 +3,7 @@
 #include "frame/WindowRegistry.h"
 #include "patients/frm_PanelCoInfo.h"
 #include "patients/frm_PatientsInfo.h"
+#include "patients/frm_rpt_PatientSummryReport.h"
 #include "patients/frm_rpt_PatientWiseReceiptsReport.h"
 
 namespace patients {
@@ -12,6 +13,8 @@ void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PatientsInfo"), [] { return new frm_PatientsInfo(); });
     // No menu item opens the dependants' register; it is known by its name.
     frame::RegisterWindow(QStringLiteral("frm_PatientsInfo1"), [] { return new frm_PatientsInfo1(); });
+    frame::RegisterWindow(QStringLiteral("frm_rpt_PatientSummryReport"),
+                          [] { return new frm_rpt_PatientSummryReport(); });
     frame::RegisterWindow(QStringLiteral("frm_rpt_PatientWiseReceiptsReport"),
                           [] { return new frm_rpt_PatientWiseReceiptsReport(); });
 }

@@ -74,7 +74,7 @@ frm_rpt_PatientWiseReceiptsReport::frm_rpt_PatientWiseReceiptsReport(QWidget* pa
 
     dbc_Receipt = addLookupCombo(QStringLiteral("dbc_Receipt"), QStringLiteral("R.Type :"));
     dbc_Shift = addLookupCombo(QStringLiteral("dbc_Shift"), QStringLiteral("Shift :"));
-    addDatePickers();
+    addDatePickers(false, QStringLiteral("From :"), QStringLiteral("To :"));
     QStringList styles;
     for (const LedgerStyleInfo& s : kLedgerStyles)
         styles << QString::fromLatin1(s.caption);

@@ -127,6 +127,37 @@ TEST_F(ReportTest, RowsWithoutALayoutColumnAreRefusedWithTheColumnNamed) {
     }
 }
 
+TEST_F(ReportTest, AColumnWithSeveralNamesReadsTheFirstTheRowsHave) {
+    const auto layout = parseLayout(QByteArray(R"({"columns": [
+        {"field": ["Debit", "TotalDebit"], "name": "Dr", "caption": "Debit", "width": 30, "format": "integer"}],
+        "summary": [{"cells": [{"column": "Dr", "text": "Sum {sum:Dr}"}]}]})"),
+                                    QStringLiteral("rpt_Names"));
+    struct Case {
+        const char* sql;
+        const char* shown; // empty: refused
+    };
+    const Case cases[] = {
+        {"SELECT 7 AS Debit", "Sum 7"},
+        {"SELECT 5 AS TotalDebit", "Sum 5"},
+        {"SELECT 7 AS Debit, 5 AS TotalDebit", "Sum 7"},
+        {"SELECT 3 AS Credit", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ReportObject r(layout);
+        r.Database().SetDataSource(conn().query(QString::fromLatin1(c.sql)));
+        try {
+            EXPECT_TRUE(r.text().contains(QString::fromLatin1(c.shown))) << r.text().toStdString();
+            EXPECT_NE(*c.shown, '\0') << "rendered without either name";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(*c.shown, '\0');
+            EXPECT_TRUE(e.message().contains(QStringLiteral("reads the column \"Debit\""))) << e.message().toStdString();
+        }
+    }
+    EXPECT_THROW(parseLayout(QByteArray(R"({"columns": [{"field": ["A", 2]}]})"), QStringLiteral("rpt_X")),
+                 ReportError);
+}
+
 TEST_F(ReportTest, TheRecordSourceIsAClone) {
     db::RecordSet rows = ledgerRows();
     rows.moveLast();

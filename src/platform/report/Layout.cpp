@@ -286,7 +286,18 @@ public:
                        QStringLiteral("running")},
                       where);
             Column c;
-            c.field = o.value(u"field").toString();
+            if (o.value(u"field").isArray()) {
+                for (const QJsonValue& f : o.value(u"field").toArray()) {
+                    if (!f.isString() || f.toString().isEmpty())
+                        fail(where + QStringLiteral(": a list of fields holds column names only"));
+                    if (c.field.isEmpty())
+                        c.field = f.toString();
+                    else
+                        c.otherFields << f.toString();
+                }
+            } else {
+                c.field = o.value(u"field").toString();
+            }
             c.name = o.value(u"name").toString(c.field);
             c.caption = o.value(u"caption").toString();
             if (c.name.isEmpty()) fail(where + QStringLiteral(" needs a field or a name"));

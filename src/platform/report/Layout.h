@@ -106,6 +106,9 @@ struct RunningSpec {
 struct Column {
     QString name;    // how templates and cells address the column
     QString field;   // the record-source column read; empty for a running balance
+    // Other names of that column, read when the rows have no `field` (a layout shared by
+    // callers that name the column differently); the first the rows have is read.
+    QStringList otherFields;
     QString caption;
     double width = 0;
     double x = 0;    // computed

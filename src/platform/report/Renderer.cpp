@@ -193,6 +193,14 @@ struct Context {
         if (c < 0 && rows.hasColumns() && !layout->isOptionalField(name)) missing(name);
         return c;
     }
+
+    // A column's field, or the first of its other names that the rows have.
+    int dataColumn(const Column& col) const {
+        if (rows.column(col.field) < 0)
+            for (const QString& other : col.otherFields)
+                if (const int c = rows.column(other); c >= 0) return c;
+        return dataColumn(col.field);
+    }
 };
 
 class Composer {
@@ -239,7 +247,7 @@ private:
         c.rowCount = c.rows.rowCount();
         const Layout& l = *c.layout;
         for (const Column& col : l.columns)
-            c.columnData.push_back(col.running ? -1 : c.dataColumn(col.field));
+            c.columnData.push_back(col.running ? -1 : c.dataColumn(col));
         for (const Group& g : l.groups) c.groupData.push_back(c.dataColumn(g.field));
 
         // Where groups change: the outermost group whose value differs from the row before.

@@ -1,0 +1,365 @@
+// The patients' current balances: the three patient views over a small fixture of receipts,
+// journals, a discharge bill, treatments and voucher lines, and the report window's two queries,
+// filters, criteria text and printout.
+#include "TestDatabase.h"
+#include "WindowDriving.h"
+
+#include "frame/Settings.h"
+#include "patients/frm_rpt_PatientSummryReport.h"
+#include "platform/db/RecordSet.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using patients::frm_rpt_PatientSummryReport;
+
+namespace {
+
+constexpr qint64 kAlpha = 10; // panel group 2
+constexpr qint64 kBeta = 11;  // panel group 1, no patients
+constexpr qint64 kOld = 12;   // group 2, discontinued
+
+// Patients: Zafar has no panel company and only OPD receipts; Bina is on Alpha with every kind
+// of document; Chand's documents cancel out; Dawood has none; Erum has a treatment only.
+enum : qint64 { kZafar = 2, kBina = 3, kChand = 4, kDawood = 5, kErum = 6 };
+
+// The rows of the window's statement: id, name, opening, the patient's debit and credit.
+struct Row {
+    qint64 id;
+    QString name;
+    double opening, debit, credit;
+    bool operator==(const Row& o) const {
+        return id == o.id && name == o.name && opening == o.opening && debit == o.debit && credit == o.credit;
+    }
+};
+
+void PrintTo(const QList<Row>& rows, std::ostream* os) {
+    for (const auto& r : rows)
+        *os << "(" << r.id << " " << r.name.toStdString() << " " << r.opening << " " << r.debit << " " << r.credit
+            << ") ";
+}
+
+class BalancesReportTest : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        gCompanyName = QStringLiteral("City Hospital");
+        gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
+        gSessionFrom = QDate(2026, 1, 1);
+        gDailyDate = QDate(2026, 1, 31);
+        conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
+                                      "CurrentSession) VALUES (1, '2025', ?, ?, 0), (2, '2026', ?, ?, 1)"),
+                       {QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2026, 1, 1), QDate(2026, 12, 31)});
+        conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) "
+                                      "VALUES ('Main Wing', 0)"));
+        conn().execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
+                                      "Discontinue, GID) VALUES (?, 10, 'Alpha Mills', 0, 2), (?, 11, 'Beta Bank', 0, 1), "
+                                      "(?, 12, 'Old Works', 1, 2)"),
+                       {kAlpha, kBeta, kOld});
+        addPatient(kZafar, "Zafar", 0);
+        addPatient(kBina, "Bina", kAlpha);
+        addPatient(kChand, "Chand", kAlpha);
+        addPatient(kDawood, "Dawood", kAlpha);
+        addPatient(kErum, "Erum", kAlpha);
+
+        // Zafar: an unpaid income receipt and an expense, both OPD.
+        addReceipt(kZafar, "REC", 0, 0, 500);
+        addReceipt(kZafar, "EXP", 0, 0, 100);
+        // Bina: a paid receipt and an unpaid debit journal (OPD), a paid credit journal (in door),
+        // a discharge bill, a treatment and a debit voucher line.
+        addReceipt(kBina, "REC", 1, 0, 300);
+        addReceipt(kBina, "Dr", 0, 0, 200);
+        addReceipt(kBina, "Cr", 1, 1, 50);
+        conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, DischargeDate, PatientID, Type, "
+                                      "TotalCharges, TotalAmount) VALUES (1, ?, ?, 'DISCHARGE', 1100, 1000), "
+                                      "(2, ?, ?, 'ADMIT', 0, 700)"),
+                       {QDate(2026, 1, 9), kBina, QDate(2026, 1, 2), kBina});
+        addTreatment(kBina, 400);
+        const qint64 voucher = conn().insertReturningId(
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (?, 'JV-1', 2)"),
+            {QDate(2026, 1, 10)}, QStringLiteral("VoucherID"));
+        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, PatientID) "
+                                      "VALUES (?, 100000, 250, 'Dr', ?), (?, 200000, 250, 'Cr', ?)"),
+                       {voucher, kBina, voucher, kBina});
+        // A line without a patient (patient 1) and a receipt of patient 1 count for nobody.
+        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                                      "VALUES (?, 100000, 90, 'Dr')"),
+                       {voucher});
+        addReceipt(1, "REC", 0, 0, 80);
+        // Chand: an unpaid receipt and an expense of the same amount, OPD.
+        addReceipt(kChand, "REC", 0, 0, 200);
+        addReceipt(kChand, "EXP", 0, 0, 200);
+        // Erum: a treatment only.
+        addTreatment(kErum, 400);
+    }
+
+    void addPatient(qint64 id, const char* name, qint64 panel) {
+        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type, PanelCompanyID) "
+                                      "VALUES (?, ?, 0, ?)"),
+                       {id, QString::fromLatin1(name), panel});
+    }
+    void addReceipt(qint64 patient, const char* kind, int paid, int opd, double amount) {
+        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                                      "Amount, TotalAmount, Paid, Type, OPD) VALUES (?, ?, 2, ?, ?, ?, ?, ?, ?)"),
+                       {QDate(2026, 1, 5), ++receiptNo_, patient, amount, amount, paid, QString::fromLatin1(kind), opd});
+    }
+    void addTreatment(qint64 patient, double amount) {
+        conn().execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
+                                      "PatientID, TotalPackage) VALUES (?, ?, 2, ?, ?)"),
+                       {++treatmentNo_, QDate(2026, 1, 6), patient, amount});
+    }
+
+    QList<Row> rows(const frm_rpt_PatientSummryReport* f) {
+        const auto s = f->BuildStatement();
+        db::RecordSet rs = conn().query(s.sql, s.params);
+        QList<Row> out;
+        for (; !rs.eof(); rs.moveNext())
+            out << Row{rs.value(0).toLongLong(), rs.value(1).toString(), rs.value(2).toDouble(), rs.value(3).toDouble(),
+                       rs.value(4).toDouble()};
+        return out;
+    }
+    static void choose(ui::DataCombo* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
+
+    int receiptNo_ = 0;
+    int treatmentNo_ = 0;
+};
+
+TEST_F(BalancesReportTest, TheBalanceViewIsTheClosingOfEachPatientsHospitalLedger) {
+    struct Expected {
+        qint64 id;
+        double debit, credit;
+    };
+    // Receipts: the patient's debit is the amount of a paid one or an expense, his credit that of
+    // an income receipt or a paid one; journals: debit for "Cr" or paid, credit for "Dr" or
+    // paid; bills and treatments are debits, his "Dr" voucher lines credits.
+    const QList<Expected> expected = {{kZafar, 100, 500},
+                                      {kBina, 300 + 50 + 1000 + 400, 300 + 200 + 50 + 250},
+                                      {kChand, 200, 200},
+                                      {kDawood, 0, 0},
+                                      {kErum, 400, 0}};
+    const db::RecordSet rs = conn().query(QStringLiteral(
+        "SELECT PatientID, PanelCompanyName, Opening, TotalDebit, TotalCredit, Ending FROM vw_PatientCurrentBalance "
+        "ORDER BY PatientID"));
+    ASSERT_EQ(rs.recordCount(), expected.size()); // one row per patient, patient 1 left out
+    for (int i = 0; i < expected.size(); ++i) {
+        db::RecordSet row = rs;
+        row.moveTo(i);
+        const Expected& e = expected[i];
+        EXPECT_EQ(row.value(0).toLongLong(), e.id);
+        EXPECT_EQ(row.value(2).toDouble(), 0) << e.id;
+        EXPECT_EQ(row.value(3).toDouble(), e.debit) << e.id;
+        EXPECT_EQ(row.value(4).toDouble(), e.credit) << e.id;
+        EXPECT_EQ(row.value(5).toDouble(), e.debit - e.credit) << e.id;
+        EXPECT_EQ(row.value(1).toString(), e.id == kZafar ? "." : "Alpha Mills") << e.id;
+    }
+
+    // The documents' view carries the hospital's sides and the OPD code; the patients' view every
+    // patient with his company, none for patient 1.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM vw_ReceiptsInfo WHERE PatientID = 1")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM vw_PatientsInfo")).toInt(), 5);
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT PanelCompanyName FROM vw_PatientsInfo WHERE PatientID = ?"),
+                              {kZafar}).isNull());
+    const db::RecordSet bina = conn().query(
+        QStringLiteral("SELECT OPD, SUM(Debit), SUM(Credit) FROM vw_ReceiptsInfo WHERE PatientID = ? GROUP BY OPD "
+                       "ORDER BY OPD"),
+        {kBina});
+    ASSERT_EQ(bina.recordCount(), 2);
+    EXPECT_EQ(bina.value(1).toDouble(), 500); // REC paid 300 + "Dr" 200
+    EXPECT_EQ(bina.value(2).toDouble(), 300);
+    db::RecordSet indoor = bina;
+    indoor.moveTo(1);
+    EXPECT_EQ(indoor.value(1).toDouble(), 50); // the paid "Cr" journal on both sides
+    EXPECT_EQ(indoor.value(2).toDouble(), 50);
+}
+
+TEST_F(BalancesReportTest, FirstActivationFillsTheFiltersAndListsTheActiveCompanies) {
+    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    EXPECT_EQ(f->windowTitle(), " Patients Current Balances Report");
+    EXPECT_EQ(f->lbl_Caption->text(), "Patients Current Balances Report");
+    EXPECT_EQ(f->Cbo_OPD->count(), 3);
+    EXPECT_EQ(f->Cbo_OPD->currentText(), "ALL");
+    EXPECT_EQ(f->dbc_Session->currentText(), "2026");
+    EXPECT_FALSE(f->dbc_BusinessUnit->hasChoice());
+    EXPECT_EQ(f->fromDate(), QDate(2026, 1, 1));
+    EXPECT_EQ(f->toDate(), QDate(2026, 1, 31));
+    EXPECT_TRUE(f->cmd_Show->isDefault());
+    EXPECT_EQ(f->Chk_OrderBy->text(), "ORDER BY TITLE");
+    QHash<QString, QString> captions;
+    for (const QLabel* label : f->findChildren<QLabel*>())
+        if (label->buddy())
+            captions.insert(label->buddy()->objectName(), label->text());
+    EXPECT_EQ(captions.value("Cbo_OPD"), "OPD :");
+    EXPECT_EQ(captions.value("dbc_Session"), "Session :");
+    EXPECT_EQ(captions.value("dbc_BusinessUnit"), "B-Unit :");
+    EXPECT_EQ(captions.value("dbc_GPanel"), "Panel :");
+    EXPECT_EQ(captions.value("dtp_From"), "From :");
+    EXPECT_EQ(captions.value("dtp_To"), "To :");
+
+    QStringList groups;
+    for (int i = 0; i < f->dbc_GPanel->count(); ++i)
+        groups << f->dbc_GPanel->itemText(i);
+    EXPECT_EQ(groups, QStringList({"Private (Hospital Rate)", "Indoor Panel"}));
+    EXPECT_FALSE(f->dbc_GPanel->hasChoice());
+    const auto companies = [f] {
+        QStringList out;
+        for (int i = 0; i < f->dbc_PanelCompany->count(); ++i)
+            out << f->dbc_PanelCompany->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(companies(), QStringList({"Alpha Mills", "Beta Bank"}));
+
+    // The search before any group picks any active company.
+    QStringList offered;
+    {
+        ui::ScopedModalHandler handler([&](QDialog& d) {
+            auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+            for (int row = 0; row < list.visibleRows(); ++row)
+                offered << list.fieldValue(row, QStringLiteral("PanelCompanyName")).toString();
+            list.chooseRow(offered.indexOf(QStringLiteral("Beta Bank")));
+            return int(QDialog::Accepted);
+        });
+        f->dbc_PanelCompany->setFocus();
+        QTest::keyClick(f->dbc_PanelCompany, Qt::Key_F1);
+    }
+    EXPECT_EQ(offered, QStringList({"Alpha Mills", "Beta Bank"}));
+    EXPECT_EQ(f->dbc_PanelCompany->boundId(), kBeta);
+
+    // A group chosen clears the company and offers only its active companies.
+    choose(f->dbc_GPanel, QStringLiteral("Indoor Panel"));
+    EXPECT_FALSE(f->dbc_PanelCompany->hasChoice());
+    EXPECT_EQ(companies(), QStringList({"Alpha Mills"}));
+    f->dbc_GPanel->clearChoice();
+    EXPECT_EQ(companies(), QStringList({"Alpha Mills"}));
+    delete f;
+}
+
+TEST_F(BalancesReportTest, TheQueriesListTheNonZeroPatientsOfTheChosenKindAndPanel) {
+    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    const Row zafar{kZafar, "Zafar * .", 0, 100, 500};
+    const Row bina{kBina, "Bina * Alpha Mills", 0, 1750, 800};
+    const Row erum{kErum, "Erum * Alpha Mills", 0, 400, 0};
+    // OPD: only the OPD documents, opening 0; Chand's equal sides leave him out.
+    const Row binaOpd{kBina, "Bina * Alpha Mills", 0, 300, 500};
+    struct Case {
+        const char* kind;
+        const char* group; // nullptr: none
+        qint64 company;    // 0: none
+        bool byTitle;
+        QList<Row> expected;
+    };
+    const QList<Case> cases = {
+        {"ALL", nullptr, 0, false, {zafar, bina, erum}},
+        {"In Door", nullptr, 0, false, {zafar, bina, erum}},
+        {"ALL", nullptr, 0, true, {bina, erum, zafar}},
+        {"OPD", nullptr, 0, false, {zafar, binaOpd}},
+        {"OPD", nullptr, 0, true, {binaOpd, zafar}},
+        {"ALL", nullptr, kAlpha, false, {bina, erum}},
+        {"OPD", nullptr, kAlpha, false, {binaOpd}},
+        {"ALL", nullptr, kBeta, false, {}},
+        // From here on the company list is a group's.
+        {"ALL", "Indoor Panel", 0, false, {bina, erum}},
+        {"OPD", "Indoor Panel", 0, false, {binaOpd}},
+        // No panel company is the delivered company 0 of the hospital-rate group.
+        {"ALL", "Private (Hospital Rate)", 0, false, {zafar}},
+        // A company of another group cannot be chosen beside the group.
+        {"ALL", "Private (Hospital Rate)", kAlpha, false, {zafar}},
+    };
+    for (const Case& c : cases) {
+        f->Cbo_OPD->setCurrentText(QString::fromLatin1(c.kind));
+        if (c.group)
+            choose(f->dbc_GPanel, QString::fromLatin1(c.group));
+        else
+            f->dbc_GPanel->clearChoice();
+        f->dbc_PanelCompany->setBoundText(c.company ? QString::number(c.company) : QString());
+        f->Chk_OrderBy->setChecked(c.byTitle);
+        EXPECT_EQ(rows(f), c.expected) << c.kind << " " << (c.group ? c.group : "") << " " << c.company;
+    }
+
+    // The session, unit and dates never change the statement.
+    f->dbc_PanelCompany->clearChoice();
+    const auto before = f->BuildStatement();
+    choose(f->dbc_Session, QStringLiteral("2025"));
+    choose(f->dbc_BusinessUnit, QStringLiteral("Main Wing"));
+    f->dtp_From->setDate(QDate(2026, 1, 20));
+    EXPECT_EQ(f->BuildStatement(), before);
+    delete f;
+}
+
+TEST_F(BalancesReportTest, TheCriteriaTextNamesSessionUnitAndCompanyBeforeThePeriod) {
+    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    struct Case {
+        bool session, unit, company;
+        QDate from, to;
+        QString text;
+    };
+    const QDate jan1(2026, 1, 1), jan31(2026, 1, 31);
+    const QList<Case> cases = {
+        {false, false, false, jan1, jan31, " From: 01-Jan-2026 To 31-Jan-2026"},
+        {false, false, false, jan31, jan31, "Dated: 31-Jan-2026"},
+        {true, false, false, jan1, jan31, "Session: 2026,  From: 01-Jan-2026 To 31-Jan-2026"},
+        {false, true, true, jan31, jan31, "BS.Unit: Main Wing, Panel: Alpha Mills, Dated: 31-Jan-2026"},
+        {true, true, true, jan1, jan31,
+         "Session: 2026, BS.Unit: Main Wing, Panel: Alpha Mills,  From: 01-Jan-2026 To 31-Jan-2026"},
+    };
+    for (const Case& c : cases) {
+        if (c.session)
+            choose(f->dbc_Session, QStringLiteral("2026"));
+        else
+            f->dbc_Session->clearChoice();
+        if (c.unit)
+            choose(f->dbc_BusinessUnit, QStringLiteral("Main Wing"));
+        else
+            f->dbc_BusinessUnit->clearChoice();
+        f->dbc_PanelCompany->setBoundText(c.company ? QString::number(kAlpha) : QString());
+        f->dtp_From->setDate(c.from);
+        f->dtp_To->setDate(c.to);
+        EXPECT_EQ(f->CriteriaText(), c.text);
+    }
+    delete f;
+}
+
+TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefusesAnEmptyOne) {
+    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    f->dbc_Session->clearChoice();
+    for (const char* kind : {"ALL", "OPD"}) {
+        f->Cbo_OPD->setCurrentText(QString::fromLatin1(kind));
+        QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
+        EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+        const QString text = f->CRViewer->rendered().text();
+        for (const char* shown : {"City Hospital", "Patients Current Balances Report",
+                                  " From: 01-Jan-2026 To 31-Jan-2026", "Bina * Alpha Mills", "Zafar * .",
+                                  "Main Road, Kavrel"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << kind << ": " << shown << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains("Chand")) << kind;
+        // The patient's debit and credit, in whole numbers.
+        if (QLatin1String(kind) == QLatin1String("ALL")) {
+            EXPECT_TRUE(text.contains("1,750")) << text.toStdString();
+            EXPECT_TRUE(text.contains("Erum * Alpha Mills"));
+        } else {
+            EXPECT_FALSE(text.contains("Erum"));
+        }
+    }
+    const QString shown = f->CRViewer->rendered().text();
+
+    // Nothing found: the message, and the viewer keeps the report it showed.
+    f->dbc_PanelCompany->setBoundText(QString::number(kBeta));
+    QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().lastText(), "No Data Found To Preview Report....");
+    EXPECT_EQ(messages().messages().last().title, "Preview Report");
+    EXPECT_EQ(f->CRViewer->rendered().text(), shown);
+    EXPECT_TRUE(f->cmd_Show->isEnabled());
+    delete f;
+}
+
+} // namespace
