@@ -78,11 +78,15 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
     headerLayout_->addRow(QStringLiteral("V.No."), numberRow);
     dbc_Session = ui::make<ui::DataCombo>(header, "dbc_Session");
     headerLayout_->addRow(QStringLiteral("Session"), dbc_Session);
-    dtp_Date = ui::make<ui::DateBox>(header, "dtp_Date");
+    if (document_.dateWithTime)
+        dtp_Date = ui::make<ui::DateTimeBox>(header, "dtp_Date");
+    else
+        dtp_Date = ui::make<ui::DateBox>(header, "dtp_Date");
     headerLayout_->addRow(QStringLiteral("Date"), dtp_Date);
     layout->addWidget(header);
     if (!document_.dateColumn.isEmpty())
-        setFields({{document_.dateColumn, dtp_Date, frame::FieldKind::Date}});
+        setFields({{document_.dateColumn, dtp_Date,
+                    document_.dateWithTime ? frame::FieldKind::DateTime : frame::FieldKind::Date}});
 
     if (!document_.lines.isEmpty()) {
         entryFrame_ = ui::make<QFrame>(this, "fra_Entry");
@@ -270,6 +274,8 @@ void DocumentForm::layerButtons(int mode) {
     const bool browse = mode == ModeBrowse;
     cmd_Print->setEnabled(browse && !navigation().recordSet.isEmpty() && may(RightPrint));
     chk_AutoPrint->setEnabled(browse);
+    if (!document_.deletable)
+        cmd_Delete->setEnabled(false);
 }
 
 void DocumentForm::layerFields(int state) {
@@ -277,7 +283,8 @@ void DocumentForm::layerFields(int state) {
     case FieldsEntry:
     case FieldsBrowse: {
         const bool entry = state == FieldsEntry;
-        dbc_Session->setEnabled(!entry); // a document keeps the session it was started in
+        // A document keeps the session it was started in.
+        dbc_Session->setEnabled(!entry && !document_.sessionFixed);
         txt_VNo->setEnabled(!entry);
         cmd_GO->setEnabled(!entry);
         Cbo_PrintStyle->setEnabled(!entry);
@@ -292,7 +299,10 @@ void DocumentForm::layerFields(int state) {
     case FieldsClear:
         clearEntry();
         txt_VNo->clear();
-        dtp_Date->setDate(gDailyDate);
+        if (document_.dateWithTime)
+            dtp_Date->setDateTime(ui::DateTimeBox::now());
+        else
+            dtp_Date->setDate(gDailyDate);
         if (lines_)
             lines_->clear();
         if (document_.printStyleAfterClear >= 0 && document_.printStyleAfterClear < Cbo_PrintStyle->count())
@@ -318,11 +328,11 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
     bool mayChange = true;
     if (!document_.readOnlyColumn.isEmpty() && record.flag(document_.readOnlyColumn))
         mayChange = false;
-    else if (!gModifyBackDateVouchers && !document_.dateColumn.isEmpty() &&
+    else if (document_.backDateLock && !gModifyBackDateVouchers && !document_.dateColumn.isEmpty() &&
              record.date(document_.dateColumn) != gDailyDate)
         mayChange = false;
     cmd_Edit->setEnabled(mayChange && may(RightEdit));
-    cmd_Delete->setEnabled(mayChange && may(RightDelete));
+    cmd_Delete->setEnabled(mayChange && document_.deletable && may(RightDelete));
 }
 
 void DocumentForm::layerStartNew() {
@@ -330,7 +340,10 @@ void DocumentForm::layerStartNew() {
     txt_Code->setText(document_.numberPrefix);
     // A proposal: the save takes the number again inside its transaction.
     txt_VNo->setText(QString::number(nextNumber(db::current(), gCurrentSessionID)));
-    dtp_Date->setDate(document_.newOnToday ? QDate::currentDate() : gDailyDate);
+    if (document_.dateWithTime)
+        dtp_Date->setDateTime(ui::DateTimeBox::now());
+    else
+        dtp_Date->setDate(document_.newOnToday ? QDate::currentDate() : gDailyDate);
     startNew();
     layerBrowsing();
 }
@@ -403,6 +416,10 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
 }
 
 void DocumentForm::layerSaved(bool adding) {
+    if (document_.reloadCombosAfterSave) {
+        fillCombos();
+        ShowRecord();
+    }
     // Printing right after a save needs the right to print.
     if (chk_AutoPrint->isChecked() && (adding || document_.printAfterUpdate) && may(RightPrint))
         Print();

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
 class QFormLayout;
 class QFrame;
 class QHBoxLayout;
@@ -39,14 +40,15 @@ class DocumentForm : public DataForm {
     Q_OBJECT
 public:
     // Which upper bound the save check puts on the date.
-    enum DateLimit { DateUpToSessionEnd, DateUpToDailyDate };
+    enum DateLimit { DateUpToSessionEnd, DateUpToDailyDate, DateNoUpperLimit };
 
     QPushButton* cmd_Print = nullptr;
     QPushButton* cmd_GO = nullptr;
     QLineEdit* txt_VNo = nullptr;
     QLineEdit* txt_Code = nullptr; // the number's prefix, hidden
     ui::DataCombo* dbc_Session = nullptr;
-    ui::DateBox* dtp_Date = nullptr;
+    // A ui::DateBox, or a ui::DateTimeBox in documents dated to the second.
+    QDateTimeEdit* dtp_Date = nullptr;
     QComboBox* Cbo_PrintStyle = nullptr;
     QCheckBox* chk_AutoPrint = nullptr;
     // Documents with lines only.
@@ -86,6 +88,19 @@ public:
         // Account vouchers print after an update as after a save.
         bool printAfterUpdate = true;
         DateLimit dateLimit = DateUpToSessionEnd;
+        // Documents that record a moment (birth and death cards): the date column holds the
+        // date and time to the second, a new document starts now.
+        bool dateWithTime = false;
+        // Documents that may be changed whatever their date; false: only those of the working
+        // date, unless the setting allows back-dated changes.
+        bool backDateLock = true;
+        // Documents never deleted from their window: Delete stays disabled in every mode.
+        bool deletable = true;
+        // The session box shows the session of the documents browsed and is never chosen.
+        bool sessionFixed = false;
+        // After a save the look-up combos are filled again (what other workstations stored
+        // meanwhile appears) before the document is shown.
+        bool reloadCombosAfterSave = false;
         bool checkReferences = false; // inventory documents: TableRelationships before a delete
         // The kinds named in the posting messages: "Sales", "Sales", "Sales".
         QString postingAddKind;

@@ -152,6 +152,10 @@ QVariant FieldTable::value(const Field& f) {
         return qobject_cast<const QCheckBox*>(f.widget)->isChecked() ? 1 : 0;
     case FieldKind::Lookup:
         return boundValue(qobject_cast<const ui::DataCombo*>(f.widget));
+    case FieldKind::LookupOrZero: {
+        const auto* combo = qobject_cast<const ui::DataCombo*>(f.widget);
+        return combo->hasChoice() ? boundValue(combo) : QVariant(qint64(0));
+    }
     case FieldKind::ListIndex:
         return qMax(0, qobject_cast<const QComboBox*>(f.widget)->currentIndex());
     }
@@ -185,7 +189,8 @@ void FieldTable::setValue(const Field& f, const QVariant& v) {
     case FieldKind::Flag:
         qobject_cast<QCheckBox*>(f.widget)->setChecked(!v.isNull() && v.toLongLong() == 1);
         return;
-    case FieldKind::Lookup: {
+    case FieldKind::Lookup:
+    case FieldKind::LookupOrZero: {
         auto* combo = qobject_cast<ui::DataCombo*>(f.widget);
         if (v.isNull())
             combo->clearChoice();
@@ -205,6 +210,7 @@ void FieldTable::setValue(const Field& f, const QVariant& v) {
 bool FieldTable::isEmpty(const Field& f) {
     switch (f.kind) {
     case FieldKind::Lookup:
+    case FieldKind::LookupOrZero:
         return !qobject_cast<const ui::DataCombo*>(f.widget)->hasChoice();
     case FieldKind::ListIndex:
         return qobject_cast<const QComboBox*>(f.widget)->currentIndex() < 0;
@@ -235,6 +241,7 @@ void FieldTable::clear(const QList<QWidget*>& kept) const {
             qobject_cast<QCheckBox*>(f.widget)->setChecked(false);
             break;
         case FieldKind::Lookup:
+        case FieldKind::LookupOrZero:
             qobject_cast<ui::DataCombo*>(f.widget)->clearChoice();
             break;
         case FieldKind::ListIndex:

@@ -27,6 +27,7 @@ enum class FieldKind {
     DateTime,  // a date-and-time box
     Flag,      // a check box, stored 1 / 0
     Lookup,    // a look-up combo, stored as its bound value, NULL without a choice
+    LookupOrZero, // the same, stored as 0 without a choice (an optional shift or panel company)
     ListIndex, // a fixed list, stored as the position chosen (0 when none)
 };
 

@@ -1,6 +1,7 @@
 #include "patients/Registration.h"
 
 #include "frame/WindowRegistry.h"
+#include "patients/PatientCards.h"
 #include "patients/frm_PanelCoInfo.h"
 #include "patients/frm_PatientsInfo.h"
 #include "patients/frm_rpt_PatientSummryReport.h"
@@ -11,6 +12,8 @@ namespace patients {
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PanelCoInfo"), [] { return new frm_PanelCoInfo(); });
     frame::RegisterWindow(QStringLiteral("frm_PatientsInfo"), [] { return new frm_PatientsInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientBirthInfo"), [] { return new frm_PatientBirthInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientDeathInfo"), [] { return new frm_PatientDeathInfo(); });
     // No menu item opens the dependants' register; it is known by its name.
     frame::RegisterWindow(QStringLiteral("frm_PatientsInfo1"), [] { return new frm_PatientsInfo1(); });
     frame::RegisterWindow(QStringLiteral("frm_rpt_PatientSummryReport"),

@@ -41,16 +41,6 @@ DataForm::Options patientFormOptions() {
     return o;
 }
 
-// The number a box holds as the patient statements read it: its leading digits ("12abc" is 12),
-// 0 when there are none.
-qint64 leadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    int digits = 0;
-    while (digits < t.size() && digits < 18 && t.at(digits).isDigit())
-        ++digits;
-    return digits == 0 ? 0 : t.left(digits).toLongLong();
-}
-
 QLabel* patientLabel(QWidget* parent, const char* name, const QString& text) {
     auto* l = ui::make<QLabel>(parent, name, text);
     return l;
@@ -171,7 +161,7 @@ PatientForm::PatientForm(Kind kind, QWidget* parent) : DataForm(patientFormOptio
     resize(720, 420);
 }
 
-qint64 PatientForm::typedNumber() const { return leadingNumber(txt_PatientID->text()); }
+qint64 PatientForm::typedNumber() const { return LeadingNumber(txt_PatientID->text()); }
 
 db::Statement PatientForm::baseStatement() const {
     // The stored no-patient row is never one of the records.

@@ -107,7 +107,6 @@ TEST_F(ReceiptTypeWindow, ChecksInOrderAndStoresWhatWasEntered) {
     f->chk_Discontinoue->setFocus();
     QTest::keyClick(f->chk_Discontinoue, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New) << QApplication::focusWidget()->objectName().toStdString();
-    for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) std::cerr << w->objectName().toStdString() << " " << w->metaObject()->className() << (w->isEnabled()?"":" (off)") << "\n";
     f->New();
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     r = typeRow(QStringLiteral("Doctor's Visit"));

@@ -14,6 +14,18 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(parent) {
     setDate(QDate::currentDate());
 }
 
+DateTimeBox::DateTimeBox(QWidget* parent) : QDateTimeEdit(parent) {
+    setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    setDisplayFormat(QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
+    setCalendarPopup(true);
+    setDateTime(now());
+}
+
+QDateTime DateTimeBox::now() {
+    const QDateTime t = QDateTime::currentDateTime();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
 NullableDateBox::NullableDateBox(QWidget* parent) : DateBox(parent) {
     // The earliest date a date box holds stands for "no date".
     setMinimumDate(QDate(1752, 9, 14));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateEdit>
+#include <QDateTimeEdit>
 
 namespace ui {
 
@@ -10,6 +11,16 @@ class DateBox : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
+};
+
+// The date-and-time picker of the cards that record a moment: dd-MMM-yyyy hh:mm:ss AM/PM with
+// English names on every workstation, a calendar to pick the day from, and whole seconds only.
+class DateTimeBox : public QDateTimeEdit {
+    Q_OBJECT
+public:
+    explicit DateTimeBox(QWidget* parent = nullptr);
+    // Now, to the second.
+    static QDateTime now();
 };
 
 // A date box that may also be empty (no date): it then shows a blank. Delete or Backspace empties

@@ -1,0 +1,412 @@
+#include "patients/PatientCards.h"
+
+#include "frame/Settings.h"
+#include "frame/WindowDress.h"
+#include "patients/PatientRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MemoBox.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace patients {
+
+namespace {
+
+const QStringList kReligions{QStringLiteral("Islam"),      QStringLiteral("Christian"), QStringLiteral("Sikh"),
+                             QStringLiteral("Non Muslim"), QStringLiteral("Parsi"),     QStringLiteral("Other")};
+const QStringList kSexes{QStringLiteral("Male"), QStringLiteral("Female")};
+
+DocumentForm::Options cardOptions(PatientCardForm::Kind kind) {
+    const bool birth = kind == PatientCardForm::Kind::Birth;
+    DocumentForm::Options o;
+    o.tableName = birth ? QStringLiteral("data_PatientBirthInfo") : QStringLiteral("data_PatientDeathInfo");
+    o.keyColumn = birth ? QStringLiteral("BirthID") : QStringLiteral("DeathID");
+    // The menu keys are rights keys: adding, editing and printing a certificate need their right.
+    o.menuKey = birth ? QStringLiteral("mnuHospitalBirth") : QStringLiteral("mnuHospitalDeath");
+    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
+                       {QStringLiteral("gen_PartiesInfo"),
+                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    o.audit = {QStringLiteral("LoginID"), {}, {}, QStringLiteral("ModifyID"), QStringLiteral("ModifyDateTime"),
+               QStringLiteral("ModifyHostName")};
+    o.numberColumn = birth ? QStringLiteral("BirthVNo") : QStringLiteral("DeathVNo");
+    o.dateColumn = birth ? QStringLiteral("BirthDate") : QStringLiteral("DeathDate");
+    o.remarksPrefix = birth ? QStringLiteral("Patient Birth Entry V.No. ") : QStringLiteral("Patient Death Entry V.No. ");
+    o.autoPrintDefault = gAutoPrint;
+    o.printStyleAfterClear = 0;
+    o.dateLimit = DocumentForm::DateNoUpperLimit;
+    o.dateWithTime = true;
+    o.backDateLock = false;
+    o.deletable = false;
+    o.sessionFixed = true;
+    o.reloadCombosAfterSave = true;
+    return o;
+}
+
+QLabel* cardLabel(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+
+} // namespace
+
+QString CardNumber(const QDateTime& date, qint64 serial) {
+    return QStringLiteral("KLV/%1/%2/0000%3").arg(date.date().year()).arg(date.date().month()).arg(serial);
+}
+
+PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(cardOptions(kind), parent), kind_(kind) {
+    const bool birth = kind == Kind::Birth;
+    setObjectName(birth ? QStringLiteral("frm_PatientBirthInfo") : QStringLiteral("frm_PatientDeathInfo"));
+    const QString heading = birth ? QStringLiteral("Birth Card Information") : QStringLiteral("Death Card Information");
+    setWindowTitle(QLatin1Char(' ') + heading);
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->insertWidget(0, frame::makeCaptionLabel(this, heading));
+
+    // The card's fields join the pattern's header, so they come before the buttons in the
+    // focus order.
+    auto* header = findChild<QFrame*>(QStringLiteral("fra_Header"));
+    setFieldsFrame(header);
+    QFormLayout* form = headerLayout();
+    const auto relabel = [form](int row, const QString& text, QWidget* buddy) {
+        if (auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget())) {
+            label->setText(text);
+            label->setBuddy(buddy);
+        }
+    };
+    relabel(0, QStringLiteral("&Entry No #"), txt_VNo);
+    relabel(2, QStringLiteral("Entry Date And Time"), dtp_Date);
+    txt_VNo->setMaxLength(10);
+    ui::NumericKeyFilter(txt_VNo);
+    dbc_Shift = ui::make<ui::DataCombo>(header, "dbc_Shift");
+    form->addRow(QStringLiteral("Shift"), dbc_Shift);
+
+    auto* grid = new QGridLayout();
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+    form->addRow(grid);
+    grid->addWidget(cardLabel(header, QStringLiteral("MR #             Patient Name")), 0, 0, 1, 4);
+    txt_PatientID = ui::makeLine(header, "txt_PatientID", 12);
+    dbc_Patient = ui::make<ui::DataCombo>(header, "dbc_Patient");
+    grid->addWidget(txt_PatientID, 1, 0);
+    grid->addWidget(dbc_Patient, 1, 1, 1, 3);
+    grid->addWidget(cardLabel(header, QStringLiteral("Age")), 2, 0);
+    grid->addWidget(cardLabel(header, QStringLiteral("Gender")), 2, 1);
+    grid->addWidget(cardLabel(header, QStringLiteral("N.I.C. No. :")), 2, 2);
+    grid->addWidget(cardLabel(header, QStringLiteral("Phone No. :")), 2, 3);
+    txt_Age = ui::makeLine(header, "txt_Age", 10);
+    Cbo_Gender = ui::make<QComboBox>(header, "Cbo_Gender");
+    txt_NICNo = ui::makeLine(header, "txt_NICNo", 30);
+    txt_Phone = ui::makeLine(header, "txt_Phone", 30);
+    grid->addWidget(txt_Age, 3, 0);
+    grid->addWidget(Cbo_Gender, 3, 1);
+    grid->addWidget(txt_NICNo, 3, 2);
+    grid->addWidget(txt_Phone, 3, 3);
+    grid->addWidget(cardLabel(header, QStringLiteral("Address :")), 4, 0);
+    txt_Address = ui::makeLine(header, "txt_Address", 150);
+    grid->addWidget(txt_Address, 5, 0, 1, 4);
+    // Shown from the patient register, never typed here.
+    for (QWidget* w : std::initializer_list<QWidget*>{txt_Age, Cbo_Gender, txt_NICNo, txt_Phone, txt_Address})
+        w->setEnabled(false);
+
+    int row = 6;
+    // A label over its field, two to a row; a field of `span` columns takes the whole row.
+    const auto place = [&](int column, const QString& label, QWidget* field, int span = 2) {
+        grid->addWidget(cardLabel(header, label), row, column, 1, span);
+        grid->addWidget(field, row + 1, column, 1, span);
+        if (column + span >= 4)
+            row += 2;
+    };
+    Cbo_Religion = ui::make<QComboBox>(header, "Cbo_Religion");
+    dbc_Accountof = ui::make<ui::DataCombo>(header, "dbc_Accountof");
+    txt_FName = ui::makeLine(header, "txt_FName", 30);
+    if (birth) {
+        txt_MName = ui::makeLine(header, "txt_MName", 30);
+        dbc_Package = ui::make<ui::DataCombo>(header, "dbc_Package");
+        Cbo_Sex = ui::make<QComboBox>(header, "Cbo_Sex");
+        txt_Weight = ui::makeLine(header, "txt_Weight", 8);
+        ui::NumericKeyFilter(txt_Weight);
+        txt_BirthMark = ui::makeLine(header, "txt_BirthMark", 150);
+        dbc_PanelCompany = ui::make<ui::DataCombo>(header, "dbc_PanelCompany");
+        place(0, QStringLiteral("Father Name"), txt_FName);
+        place(2, QStringLiteral("Mother Name"), txt_MName);
+        place(0, QStringLiteral("Religion"), Cbo_Religion);
+        place(2, QStringLiteral("Operative Procedure"), dbc_Package);
+        place(0, QStringLiteral("Sex"), Cbo_Sex);
+        place(2, QStringLiteral("Weight"), txt_Weight);
+        place(0, QStringLiteral("Birth Mark Diagnosis"), txt_BirthMark, 4);
+        place(0, QStringLiteral("Doctor Name"), dbc_Accountof);
+        place(2, QStringLiteral("Panel Company"), dbc_PanelCompany);
+    } else {
+        txt_DeathCause = ui::makeLine(header, "txt_DeathCause", 100);
+        txt_PName = ui::makeLine(header, "txt_PName", 30);
+        txt_Relation = ui::makeLine(header, "txt_Relation", 50);
+        place(0, QStringLiteral("Religion"), Cbo_Religion);
+        place(2, QStringLiteral("Cause of Death"), txt_DeathCause);
+        place(0, QStringLiteral("Doctor Name"), dbc_Accountof, 4);
+        place(0, QStringLiteral("Body Handed Over To Person Name"), txt_PName);
+        place(2, QStringLiteral("Father Name"), txt_FName, 1);
+        place(3, QStringLiteral("Relation"), txt_Relation, 1);
+    }
+    txt_Remarks = ui::make<ui::MemoBox>(header, "txt_Remarks");
+    txt_Remarks->setMaxLength(150);
+    txt_Remarks->setFixedHeight(txt_FName->sizeHint().height() * 2);
+    place(0, QStringLiteral("Remarks"), txt_Remarks, 4);
+
+    // Every text is stored as typed; the lists store the text they show.
+    using frame::FieldKind;
+    QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
+                               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup}};
+    if (birth)
+        fields += QList<frame::Field>{{QStringLiteral("PanelCompanyID"), dbc_PanelCompany, FieldKind::LookupOrZero},
+                                      {QStringLiteral("PackageID"), dbc_Package, FieldKind::Lookup},
+                                      {QStringLiteral("FName"), txt_FName, FieldKind::Text},
+                                      {QStringLiteral("MName"), txt_MName, FieldKind::Text},
+                                      {QStringLiteral("Religion"), Cbo_Religion, FieldKind::Text},
+                                      {QStringLiteral("Sex"), Cbo_Sex, FieldKind::Text},
+                                      {QStringLiteral("Weight"), txt_Weight, FieldKind::Number},
+                                      {QStringLiteral("BirthMark"), txt_BirthMark, FieldKind::Text}};
+    else
+        fields += QList<frame::Field>{{QStringLiteral("Religion"), Cbo_Religion, FieldKind::Text},
+                                      {QStringLiteral("DeathCause"), txt_DeathCause, FieldKind::Text},
+                                      {QStringLiteral("PName"), txt_PName, FieldKind::Text},
+                                      {QStringLiteral("FName"), txt_FName, FieldKind::Text},
+                                      {QStringLiteral("Relation"), txt_Relation, FieldKind::Text}};
+    fields << frame::Field{QStringLiteral("Remarks"), txt_Remarks, FieldKind::Text};
+    setFields(fields);
+    // New carries the shift, panel company and operative procedure over from the card shown.
+    if (birth)
+        setKeptOnClear({dbc_Shift, dbc_PanelCompany, dbc_Package});
+    else
+        setKeptOnClear({dbc_Shift});
+    setEnterTarget(txt_Remarks, cmd_New);
+
+    // The patient: typed by number or chosen by name.
+    connect(txt_PatientID, &QLineEdit::textEdited, this, [this] {
+        dbc_Patient->setBoundText(QString::number(patientNumber()));
+        LookUpPatient(patientNumber());
+    });
+    connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, [this] {
+        if (dbc_Patient->hasFocus() && !lookingUp_)
+            LookUpPatient(dbc_Patient->boundId());
+    });
+    search::ConnectSearchList(dbc_Patient, [] { search::ShowPatientSearch(0); }, true,
+                              [this] { LookUpPatient(dbc_Patient->boundId()); });
+    search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
+    if (birth) {
+        search::ConnectSearchList(dbc_Package, [] { search::ShowPackageSearch(); });
+        search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
+    }
+    resize(760, birth ? 640 : 600);
+}
+
+qint64 PatientCardForm::patientNumber() const { return LeadingNumber(txt_PatientID->text()); }
+
+void PatientCardForm::fillCombos() {
+    db::Connection& c = db::current();
+    const auto fixedList = [](QComboBox* list, const QStringList& items) {
+        list->clear();
+        list->addItems(items);
+        list->setCurrentIndex(0);
+    };
+    fixedList(Cbo_Gender, kSexes);
+    fixedList(Cbo_Religion, kReligions);
+    if (Cbo_Sex)
+        fixedList(Cbo_Sex, kSexes);
+    const auto fill = [&c](ui::DataCombo* combo, const QString& sql, const QVariantList& params, const char* shown,
+                           const char* bound, bool firstRow) {
+        combo->fill(c, sql, params, QLatin1String(shown), QLatin1String(bound));
+        if (firstRow && combo->count() > 0)
+            combo->setCurrentIndex(0);
+    };
+    fill(dbc_Shift, QStringLiteral("SELECT ShiftID, ShiftTitle From gen_ShiftInfo WHERE (Discontinue=0) ORDER BY ShiftID"),
+         {}, "ShiftTitle", "ShiftID", true);
+    // Every patient of both types; never the stored no-patient row.
+    fill(dbc_Patient,
+         QStringLiteral("SELECT DISTINCT PatientName, PatientID From gen_PatientsInfo WHERE PatientID <> ? "
+                        "Order By PatientName"),
+         {kNoPatientID}, "PatientName", "PatientID", false);
+    fill(dbc_Accountof,
+         QStringLiteral("SELECT PartyID, PartyTitle From gen_PartiesInfo WHERE (Discontinue=0) Order by PartyTitle"), {},
+         "PartyTitle", "PartyID", false);
+    if (kind_ == Kind::Birth) {
+        fill(dbc_PanelCompany,
+             QStringLiteral("SELECT  PanelCompanyID, PanelCompanyName FROM  PanelCompany WHERE (Discontinue = 0) "
+                            "ORDER BY PanelCompanyName "),
+             {}, "PanelCompanyName", "PanelCompanyID", true);
+        fill(dbc_Package,
+             QStringLiteral("SELECT  PackageID, PackageName FROM  Packages WHERE Discontinue = 0 ORDER BY PackageName "),
+             {}, "PackageName", "PackageID", true);
+    }
+}
+
+void PatientCardForm::LookUpPatient(qint64 patientId) {
+    if (patientId <= 0)
+        return;
+    lookingUp_ = true;
+    const db::RecordSet p = db::current().query(
+        QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address FROM gen_PatientsInfo "
+                       "WHERE PatientID = ?"),
+        {patientId});
+    if (!p.isEmpty()) {
+        txt_PatientID->setText(QString::number(p.integer(QStringLiteral("PatientID"))));
+        dbc_Patient->setBoundText(txt_PatientID->text());
+        if (!dbc_Patient->hasChoice())
+            dbc_Patient->setEditText(p.text(QStringLiteral("PatientName")));
+        txt_Age->setText(p.text(QStringLiteral("Age")));
+        Cbo_Gender->setCurrentIndex(p.integer(QStringLiteral("Gender")) == 1 ? 1 : 0);
+        txt_NICNo->setText(p.text(QStringLiteral("NICNo")));
+        txt_Phone->setText(p.text(QStringLiteral("PhoneNo")));
+        txt_Address->setText(p.text(QStringLiteral("Address")));
+    } else {
+        txt_Age->setText(QStringLiteral("1"));
+        Cbo_Gender->setCurrentIndex(0);
+        txt_NICNo->clear();
+        txt_Phone->clear();
+        txt_Address->clear();
+    }
+    lookingUp_ = false;
+}
+
+void PatientCardForm::showRecord(const db::RecordSet& record) {
+    txt_PatientID->setText(QString::number(record.integer(QStringLiteral("PatientID"))));
+    if (Cbo_Sex && Cbo_Sex->currentIndex() < 0)
+        Cbo_Sex->setCurrentIndex(0);
+    LookUpPatient(patientNumber());
+}
+
+void PatientCardForm::clearRecord() {
+    txt_PatientID->clear();
+    dbc_Patient->clearChoice();
+    for (QLineEdit* box : {txt_Age, txt_NICNo, txt_Phone, txt_Address})
+        box->clear();
+    for (QComboBox* list : {Cbo_Gender, Cbo_Religion, Cbo_Sex})
+        if (list)
+            list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+    if (kind_ == Kind::Birth) {
+        txt_Weight->setText(QStringLiteral("2.5"));
+        txt_BirthMark->setText(QStringLiteral("NiL"));
+    } else {
+        txt_DeathCause->setText(QStringLiteral("Cardiac Arrest"));
+        txt_Relation->setText(QStringLiteral("Brother"));
+    }
+}
+
+void PatientCardForm::enableFields(bool enabled) {
+    txt_PatientID->setEnabled(enabled);
+    dbc_Patient->setEnabled(enabled);
+}
+
+bool PatientCardForm::validate() {
+    const auto refuse = [](const QString& text, QWidget* focus, const QString& title = QString()) {
+        ui::msgInformation(text, title);
+        if (focus && focus->isEnabled())
+            focus->setFocus();
+        return false;
+    };
+    if (number() <= 0)
+        return refuse(QStringLiteral("Invalid or Missing V.No."), txt_VNo);
+    // The calendar day counts; a later date, even one after today, is accepted.
+    if (dtp_Date->date() < gSessionFrom)
+        return refuse(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dtp_Date);
+    if (patientNumber() <= 0)
+        return refuse(QStringLiteral("Invalid or Missing Patient ID"), txt_PatientID);
+    if (dbc_Patient->currentText().trimmed().isEmpty())
+        return refuse(QStringLiteral("Patient Name is missing..."), dbc_Patient);
+    if (txt_Age->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("Invalid or Missing Age"), txt_Age);
+    if (txt_Phone->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("Invalid or Missing Phone No"), txt_Phone);
+    if (txt_Address->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("Invalid or Missing Address"), txt_Address);
+    if (!dbc_Accountof->hasChoice())
+        return refuse(QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof);
+    // A card names a registered patient, whether it is saved or updated.
+    if (!PatientExists(db::current(), patientNumber()))
+        return refuse(QStringLiteral("Invalid Patient ID..."), txt_PatientID, QStringLiteral("Repetation Discouraged"));
+    return true;
+}
+
+void PatientCardForm::startNew() {
+    proposedRemarks_ = defaultRemarks();
+    txt_Remarks->setPlainText(proposedRemarks_);
+}
+
+qint64 PatientCardForm::insertDocument(db::Connection& c, qint64 number) {
+    // The remark the user left as proposed names the serial stored, not the one proposed.
+    if (txt_Remarks->toPlainText() == proposedRemarks_) {
+        proposedRemarks_ = defaultRemarks();
+        txt_Remarks->setPlainText(proposedRemarks_);
+    }
+    const Options& d = document();
+    const QList<frame::ColumnValue> extra{
+        {d.numberColumn, number}, {d.sessionColumn, sessionId()}, {QStringLiteral("PatientID"), patientNumber()}};
+    const db::Statement s = fieldTable().insertStatement(d.tableName, d.audit, c, extra);
+    return c.insertReturningId(s.sql, s.params, d.keyColumn);
+}
+
+void PatientCardForm::updateDocument(db::Connection& c, qint64 key) {
+    // The serial and the session stay those the card was saved with.
+    const Options& d = document();
+    const db::Statement s = fieldTable().updateStatement(d.tableName, d.keyColumn, key, d.audit, c,
+                                                         {{QStringLiteral("PatientID"), patientNumber()}});
+    c.execute(s.sql, s.params);
+}
+
+std::optional<report::PrintJob> PatientCardForm::printJob() {
+    const bool birth = kind_ == Kind::Birth;
+    const Options& d = document();
+    db::Connection& c = db::current();
+    const db::RecordSet stored =
+        c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?").arg(d.dateColumn, d.numberColumn, d.tableName, d.keyColumn),
+                {currentKey()});
+    if (stored.isEmpty())
+        return std::nullopt;
+    const QString number =
+        CardNumber(db::toDateTime(stored.value(d.dateColumn)), stored.integer(d.numberColumn));
+
+    report::PrintJob job;
+    const QString patient = QStringLiteral(
+        "k.PatientID, p.PatientName, p.Age, CASE WHEN p.Gender = 1 THEN 'Female' ELSE 'Male' END AS Gender, p.NICNo, "
+        "p.PhoneNo, p.Address, d.PartyTitle");
+    if (birth)
+        job.sql = QStringLiteral("SELECT k.BirthID, CAST(? AS VARCHAR(40)) AS BirthVNo, k.BirthDate, ") + patient +
+                  QStringLiteral(", g.PackageName, k.FName, k.MName, k.Religion, k.Sex, k.Weight, k.BirthMark, "
+                                 "k.Remarks FROM data_PatientBirthInfo k "
+                                 "LEFT OUTER JOIN Packages g ON g.PackageID = k.PackageID "
+                                 "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = k.PartyID "
+                                 "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = k.PatientID "
+                                 "WHERE k.BirthID = ?");
+    else
+        job.sql = QStringLiteral("SELECT k.DeathID, CAST(? AS VARCHAR(40)) AS DeathVNo, k.DeathDate, ") + patient +
+                  QStringLiteral(", k.Religion, k.DeathCause, k.PName, k.FName, k.Relation, k.Remarks "
+                                 "FROM data_PatientDeathInfo k "
+                                 "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = k.PartyID "
+                                 "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = k.PatientID "
+                                 "WHERE k.DeathID = ?");
+    job.params = {number, currentKey()};
+    job.layout = [birth] {
+        return report::ReportLibrary::instance().open(birth ? QStringLiteral("BirthCard") : QStringLiteral("DeathCard"));
+    };
+    job.title = birth ? QStringLiteral("BIRTH CARD INFORMATION") : QStringLiteral("DEATH CARD INFORMATION");
+    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+                      gLetterHeadFooter};
+    job.autoPrint = chk_AutoPrint->isChecked();
+    job.zoomPercent = 120;
+    job.refuseEmpty = false;
+    return job;
+}
+
+} // namespace patients

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "frame/DocumentForm.h"
+
+#include <QDateTime>
+
+class QComboBox;
+class QLineEdit;
+
+namespace ui {
+class DataCombo;
+class MemoBox;
+} // namespace ui
+
+namespace patients {
+
+// The printed number of a birth or death card: the hospital's initials, the card's year and
+// month (no leading zero), four zeros and the serial as it is ("KLV/2005/3/00007").
+QString CardNumber(const QDateTime& date, qint64 serial);
+
+// The birth and death cards: one card per document for a registered patient, numbered within
+// the accounting session, dated to the second, never posted and never deleted. The patient is
+// chosen by MR number or name and shown from the patient register; the card stores only the
+// MR number. Configured as the birth card or as the death card.
+class PatientCardForm : public DocumentForm {
+    Q_OBJECT
+public:
+    enum class Kind { Birth, Death };
+
+    ui::DataCombo* dbc_Shift = nullptr;
+    QLineEdit* txt_PatientID = nullptr;
+    ui::DataCombo* dbc_Patient = nullptr;
+    QLineEdit* txt_Age = nullptr;
+    QComboBox* Cbo_Gender = nullptr;
+    QLineEdit* txt_NICNo = nullptr;
+    QLineEdit* txt_Phone = nullptr;
+    QLineEdit* txt_Address = nullptr;
+    QComboBox* Cbo_Religion = nullptr;
+    ui::DataCombo* dbc_Accountof = nullptr;
+    QLineEdit* txt_FName = nullptr;
+    ui::MemoBox* txt_Remarks = nullptr;
+    // Birth cards.
+    QLineEdit* txt_MName = nullptr;
+    ui::DataCombo* dbc_Package = nullptr;
+    QComboBox* Cbo_Sex = nullptr;
+    QLineEdit* txt_Weight = nullptr;
+    QLineEdit* txt_BirthMark = nullptr;
+    ui::DataCombo* dbc_PanelCompany = nullptr;
+    // Death cards.
+    QLineEdit* txt_DeathCause = nullptr;
+    QLineEdit* txt_PName = nullptr;
+    QLineEdit* txt_Relation = nullptr;
+
+    // Shows the patient with this MR number; an unknown number shows age 1, Male and nothing
+    // else.
+    void LookUpPatient(qint64 patientId);
+
+protected:
+    PatientCardForm(Kind kind, QWidget* parent);
+
+private:
+    qint64 patientNumber() const;
+    void fillCombos() override;
+    void showRecord(const db::RecordSet& record) override;
+    void clearRecord() override;
+    void enableFields(bool enabled) override;
+    bool validate() override;
+    void startNew() override;
+    qint64 insertDocument(db::Connection& c, qint64 number) override;
+    void updateDocument(db::Connection& c, qint64 key) override;
+    std::optional<report::PrintJob> printJob() override;
+
+    Kind kind_;
+    QString proposedRemarks_;
+    bool lookingUp_ = false;
+};
+
+class frm_PatientBirthInfo : public PatientCardForm {
+    Q_OBJECT
+public:
+    explicit frm_PatientBirthInfo(QWidget* parent = nullptr) : PatientCardForm(Kind::Birth, parent) {}
+};
+
+class frm_PatientDeathInfo : public PatientCardForm {
+    Q_OBJECT
+public:
+    explicit frm_PatientDeathInfo(QWidget* parent = nullptr) : PatientCardForm(Kind::Death, parent) {}
+};
+
+} // namespace patients
