@@ -185,6 +185,8 @@ void ReportFilterForm::clearDate(ui::NullableDateBox* picker) {
         picker->setEmpty();
 }
 
+QDate ReportFilterForm::defaultFromDate() const { return datesStartOnDailyDate() ? gDailyDate : gSessionFrom; }
+
 void ReportFilterForm::setDefaultDates() {
     if (!dtp_From)
         return;
@@ -194,8 +196,6 @@ void ReportFilterForm::setDefaultDates() {
     dtp_To->setDate(gDailyDate);
     settingDates_ = false;
 }
-
-QDate ReportFilterForm::defaultFromDate() const { return datesStartOnDailyDate() ? gDailyDate : gSessionFrom; }
 
 void ReportFilterForm::onSessionChosen() {
     if (!dtp_From)
@@ -331,8 +331,8 @@ void ReportFilterForm::firstActivation() {
     setDefaultDates();
     if (cbo_Decimal)
         cbo_Decimal->setCurrentIndex(0);
-    if (Cbo_Style && Cbo_Style->count() > defaultStyle())
-        Cbo_Style->setCurrentIndex(defaultStyle());
+    if (Cbo_Style && Cbo_Style->count() > 0)
+        Cbo_Style->setCurrentIndex(qBound(0, defaultStyle(), Cbo_Style->count() - 1));
     if (QWidget* w = mainFilter(); w && w->isEnabled())
         w->setFocus();
 }

@@ -59,8 +59,8 @@ public:
     void clearDate(ui::NullableDateBox* picker);
 
     // The statement Show runs and the values bound to it: by default the base, the where
-    // keyword, the window's clauses, the date clause and the order; a window whose statement
-    // has another shape builds it whole.
+    // keyword, the window's clauses, the date clause and the order. A window whose statement is
+    // not one SELECT with clauses (a union of document kinds) builds the whole of it instead.
     using Statement = db::Statement;
     virtual Statement BuildStatement() const;
 
@@ -76,9 +76,8 @@ protected:
     // The filters: each is put in the filter frame at the next place, with its caption.
     ui::DataCombo* addSessionCombo(const QString& caption = QStringLiteral("Session"));
     ui::DataCombo* addBusinessUnitCombo(const QString& caption = QStringLiteral("Business Unit"));
-    // A look-up combo with a code box beside it (`codeBox` empty for records without codes);
-    // `rules` say how a code and a choice map onto each other (by default the code is the
-    // bound value); Enter in the box goes on to Show unless the rules name another target.
+    // A look-up combo with a code box beside it (`codeBox` empty for records without codes).
+    // `rules` say how code and choice feed each other; Enter goes on to Show unless they say.
     ui::DataCombo* addLookupCombo(const QString& name, const QString& caption,
                                   const QString& codeBox = QString(), QLineEdit** code = nullptr,
                                   ui::CodePairRules rules = {});
@@ -119,9 +118,9 @@ protected:
     virtual bool refuseEmpty() const { return true; }
     // Both pickers on gDailyDate rather than From on gSessionFrom.
     virtual bool datesStartOnDailyDate() const { return false; }
-    // The From date of the first activation; by default as datesStartOnDailyDate says.
+    // Where From starts; by default as datesStartOnDailyDate() says.
     virtual QDate defaultFromDate() const;
-    // The style selected on the first activation.
+    // The entry of the style list chosen on the first activation.
     virtual int defaultStyle() const { return 0; }
 
     // Helpers for clauses: a chosen combo's key, a whole number above 0.
