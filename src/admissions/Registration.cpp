@@ -2,6 +2,7 @@
 
 #include "admissions/frm_PatientsAdmitInfo.h"
 #include "admissions/frm_RoomInfo.h"
+#include "admissions/frm_rpt_PatientAdmitRoomReport.h"
 #include "frame/WindowRegistry.h"
 
 namespace admissions {
@@ -9,6 +10,8 @@ namespace admissions {
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_RoomInfo"), [] { return new frm_RoomInfo(); });
     frame::RegisterWindow(QStringLiteral("frm_PatientsAdmitInfo"), [] { return new frm_PatientsAdmitInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_rpt_PatientAdmitRoomReport"),
+                          [] { return new frm_rpt_PatientAdmitRoomReport(); });
 }
 
 } // namespace admissions
