@@ -28,6 +28,7 @@ void AdmissionReportData::SetUp() {
                                         "VALUES (?, 1000, 1200, ?, 0)");
     room101 = c.insertReturningId(room, {QStringLiteral("Room 101"), kGeneralWard}, QStringLiteral("RoomID"));
     room102 = c.insertReturningId(room, {QStringLiteral("Room 102"), kPrivateRoom}, QStringLiteral("RoomID"));
+    room103 = c.insertReturningId(room, {QStringLiteral("Room 103"), kPrivateRoom}, QStringLiteral("RoomID"));
     alpha = c.insertReturningId(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID, "
                                                "Discontinue) VALUES (5, 'Alpha Insurance', ?, 0)"),
                                 {kIndoorPanel}, QStringLiteral("PanelCompanyID"));
@@ -68,8 +69,8 @@ void AdmissionReportData::SetUp() {
     c.execute(admit, {1, at(10, 9), at(2, 18), dayShift, 4, drBashir, drAmin, room102, QVariant(), QString(),
                       QStringLiteral("DISCHARGE"), 0, 1000, 200, 100, 300, 400, 4000, 500, 60, 70, 80, 90, 11, 12,
                       600, 9, 0, 0, 0, 0, 0, 5000, 3000, 200, 1800});
-    // Chand again, since yesterday morning.
-    c.execute(admit, {4, at(1, 8), QVariant(), dayShift, 4, drBashir, drAmin, room102, QVariant(), QString(),
+    // Chand again, since yesterday morning; Room 102 is Bilal's now, a room holds one open stay.
+    c.execute(admit, {4, at(1, 8), QVariant(), dayShift, 4, drBashir, drAmin, room103, QVariant(), QString(),
                       QStringLiteral("ADMIT"), 0, 0, 0, 0, 0, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                       0, 0, 0});
 

@@ -83,7 +83,7 @@ TEST_F(AdmissionReportWindow, FirstActivationFillsTheListsAndSetsTheDefaults) {
     EXPECT_EQ(items(w_->dbc_Shift), (QStringList{"Day", "Night"}));
     EXPECT_EQ(items(w_->dbc_GPanel), (QStringList{"Private (Hospital Rate)", "Indoor Panel"}));
     EXPECT_EQ(items(w_->dbc_GRoom), (QStringList{"General Ward", "Private Room", "Intensive Care"}));
-    EXPECT_EQ(items(w_->dbc_Room), (QStringList{"Room 101", "Room 102"}));
+    EXPECT_EQ(items(w_->dbc_Room), (QStringList{"Room 101", "Room 102", "Room 103"}));
     EXPECT_TRUE(items(w_->dbc_PanelCompany).contains("Alpha Insurance"));
     EXPECT_EQ(items(w_->dbc_Sector), (QStringList{"Customers", "Suppliers", "Doctors"}));
 }
@@ -123,9 +123,9 @@ TEST_F(AdmissionReportWindow, TheListsCascadeAndTheCodeBoxShowsThePartyCode) {
     choose(w_->dbc_GPanel, "Indoor Panel");
     EXPECT_EQ(items(w_->dbc_PanelCompany), (QStringList{"Alpha Insurance"}));
     choose(w_->dbc_GRoom, "Private Room");
-    EXPECT_EQ(items(w_->dbc_Room), (QStringList{"Room 102"}));
+    EXPECT_EQ(items(w_->dbc_Room), (QStringList{"Room 102", "Room 103"}));
     w_->dbc_GRoom->clearChoice(); // clearing the group refills nothing
-    EXPECT_EQ(items(w_->dbc_Room), (QStringList{"Room 102"}));
+    EXPECT_EQ(items(w_->dbc_Room), (QStringList{"Room 102", "Room 103"}));
 
     // Typed codes choose the doctor; a code no party has chooses none.
     QApplication::setActiveWindow(w_);
