@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 
+#include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "frame/frm_About.h"
 #include "ledger/Registration.h"
@@ -16,5 +17,6 @@ void registerProgramWindows() {
     parties::registerWindows();
     staff::registerWindows();
     patients::registerWindows();
+    admissions::registerWindows();
     receipts::registerWindows();
 }

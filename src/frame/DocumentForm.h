@@ -73,6 +73,10 @@ public:
         QString remarksPrefix;  // "CP.V.No. "
         QString sessionColumn = QStringLiteral("SessionID");
         QString dateColumn;     // the header's date column
+        // The labels of the number, session and date rows.
+        QString numberLabel = QStringLiteral("V.No.");
+        QString sessionLabel = QStringLiteral("Session");
+        QString dateLabel = QStringLiteral("Date");
         // The window's kind among the rows of its table, as SQL over the table's own columns
         // (written by the window, never typed): "Type = 'SALES'".
         QString kindCondition;
@@ -91,8 +95,8 @@ public:
         // Documents that record a moment (birth and death cards): the date column holds the
         // date and time to the second, a new document starts now.
         bool dateWithTime = false;
-        // Documents that may be changed whatever their date; false: only those of the working
-        // date, unless the setting allows back-dated changes.
+        // Only documents of the working date may be changed, unless the setting allows
+        // back-dated changes; false: documents that may be changed whatever their date.
         bool backDateLock = true;
         // Documents never deleted from their window: Delete stays disabled in every mode.
         bool deletable = true;
@@ -182,8 +186,8 @@ private:
     void layerSaved(bool adding) override;
     void layerDeleteAt(db::Connection& c, qint64 key) override;
     bool retryOnDuplicate() const override { return true; }
-    // The edit lock of a stored document: its read-only flag, then the back-date rule.
-    bool mayChange(const db::RecordSet& record) const;
+    bool layerRecordLocked() const override;
+    bool lockedRecord(const db::RecordSet& record) const;
     // The lock asked again of the stored row at an update or a delete, inside its transaction.
     void refuseLocked(db::Connection& c, qint64 key) const;
     void gridDoubleClicked(int row);
