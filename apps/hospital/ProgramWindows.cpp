@@ -1,10 +1,12 @@
 #include "ProgramWindows.h"
 
+#include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "frame/frm_About.h"
 #include "ledger/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
+#include "receipts/Registration.h"
 #include "setup/Registration.h"
 #include "staff/Registration.h"
 
@@ -15,4 +17,6 @@ void registerProgramWindows() {
     parties::registerWindows();
     staff::registerWindows();
     patients::registerWindows();
+    admissions::registerWindows();
+    receipts::registerWindows();
 }

@@ -122,11 +122,11 @@ FROM Orders o;
 
 -- One row per row of data_PatientAdmitInfo (admissions 'ADMIT' and discharge bills
 -- 'DISCHARGE') with the patient's, room's, doctor's and panel company's names.
--- TotalDays holds the calendar days from the day of AdmitDate to the day of DischargeDate,
--- or to today while DischargeDate is empty (0 for a stay within one day);
--- TotalRoomCharges = TotalDays x RoomCharges and TotalVisitCharges = TotalDays x Visits.
--- The day count takes year, month and day from the date text and turns each date into a
--- day number, so that it works alike on both engines.
+-- TotalDays holds the whole days from the day of AdmitDate to the day of DischargeDate,
+-- or to today while DischargeDate is empty (0 on the day of admission);
+-- TotalRoomCharges and TotalVisitCharges are RoomCharges and Visits times those days,
+-- a stay within one day counted as one day. The fees and a discharge bill's totals are
+-- the row's as stored.
 CREATE VIEW vw_PatientsCurrentStatus AS
 SELECT
     q.AdmitID,
@@ -169,44 +169,30 @@ SELECT
     q.HService3,
     q.HService4,
     q.TotalDays,
-    q.TotalDays * q.RoomCharges AS TotalRoomCharges,
-    q.TotalDays * q.Visits AS TotalVisitCharges,
+    CASE WHEN q.TotalDays < 1 THEN 1 ELSE q.TotalDays END * q.RoomCharges AS TotalRoomCharges,
+    CASE WHEN q.TotalDays < 1 THEN 1 ELSE q.TotalDays END * q.Visits AS TotalVisitCharges,
     q.TotalCharges,
     q.TotalReceipts,
     q.Balance,
     q.Discount
 FROM (
     SELECT
-        p.*,
-        (p.ED + (153 * (p.EM + 12 * ((14 - p.EM) / 12) - 3) + 2) / 5
-              + 365 * (p.EY + 4800 - (14 - p.EM) / 12)
-              + (p.EY + 4800 - (14 - p.EM) / 12) / 4
-              - (p.EY + 4800 - (14 - p.EM) / 12) / 100
-              + (p.EY + 4800 - (14 - p.EM) / 12) / 400)
-        - (p.AD + (153 * (p.AM + 12 * ((14 - p.AM) / 12) - 3) + 2) / 5
-              + 365 * (p.AY + 4800 - (14 - p.AM) / 12)
-              + (p.AY + 4800 - (14 - p.AM) / 12) / 4
-              - (p.AY + 4800 - (14 - p.AM) / 12) / 100
-              + (p.AY + 4800 - (14 - p.AM) / 12) / 400) AS TotalDays
-    FROM (
-        SELECT
-            a.*,
-            pt.PatientName,
-            r.RoomTitle,
-            pa.PartyTitle,
-            pc.PanelCompanyName,
-            CAST(SUBSTR(CAST(a.AdmitDate AS TEXT), 1, 4) AS INTEGER) AS AY,
-            CAST(SUBSTR(CAST(a.AdmitDate AS TEXT), 6, 2) AS INTEGER) AS AM,
-            CAST(SUBSTR(CAST(a.AdmitDate AS TEXT), 9, 2) AS INTEGER) AS AD,
-            CAST(SUBSTR(CAST(COALESCE(a.DischargeDate, NOW_TS) AS TEXT), 1, 4) AS INTEGER) AS EY,
-            CAST(SUBSTR(CAST(COALESCE(a.DischargeDate, NOW_TS) AS TEXT), 6, 2) AS INTEGER) AS EM,
-            CAST(SUBSTR(CAST(COALESCE(a.DischargeDate, NOW_TS) AS TEXT), 9, 2) AS INTEGER) AS ED
-        FROM data_PatientAdmitInfo a
-        LEFT OUTER JOIN gen_PatientsInfo pt ON pt.PatientID = a.PatientID
-        LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID
-        LEFT OUTER JOIN gen_PartiesInfo pa ON pa.PartyID = a.PartyID
-        LEFT OUTER JOIN PanelCompany pc ON pc.PanelCompanyID = a.PanelCompanyID
-    ) p
+        a.*,
+        pt.PatientName,
+        r.RoomTitle,
+        pa.PartyTitle,
+        pc.PanelCompanyName,
+-- [sqlite]
+        CAST(julianday(date(COALESCE(a.DischargeDate, NOW_TS))) - julianday(date(a.AdmitDate)) AS INTEGER) AS TotalDays
+-- [end]
+-- [postgresql]
+        (CAST(COALESCE(a.DischargeDate, NOW_TS) AS DATE) - CAST(a.AdmitDate AS DATE)) AS TotalDays
+-- [end]
+    FROM data_PatientAdmitInfo a
+    LEFT OUTER JOIN gen_PatientsInfo pt ON pt.PatientID = a.PatientID
+    LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID
+    LEFT OUTER JOIN gen_PartiesInfo pa ON pa.PartyID = a.PartyID
+    LEFT OUTER JOIN PanelCompany pc ON pc.PanelCompanyID = a.PanelCompanyID
 ) q;
 
 -- One row per receipt-book document with its receipt type's recovery flag.

@@ -44,7 +44,8 @@ CREATE TABLE data_ReceiptsInfo (
 -- next number of a series and Go by number: highest ReceiptVNo per session and kind
 CREATE INDEX ix_ReceiptsInfo_SessionTypeVNo ON data_ReceiptsInfo (SessionID, Type, ReceiptVNo);
 -- one number per series: receipts ('REC', 'EXP') and patient journals ('Dr', 'Cr')
-CREATE UNIQUE INDEX ux_ReceiptsInfo_SessionSeriesVNo ON data_ReceiptsInfo (SessionID, (CASE WHEN Type IN ('Dr', 'Cr') THEN 1 ELSE 0 END), ReceiptVNo);
+CREATE UNIQUE INDEX ux_ReceiptsInfo_SessionReceiptVNo ON data_ReceiptsInfo (SessionID, ReceiptVNo) WHERE Type IN ('REC', 'EXP');
+CREATE UNIQUE INDEX ux_ReceiptsInfo_SessionJournalVNo ON data_ReceiptsInfo (SessionID, ReceiptVNo) WHERE Type IN ('Dr', 'Cr');
 -- the documents of a stay, patient balances and ledgers
 CREATE INDEX ix_ReceiptsInfo_PatientDate ON data_ReceiptsInfo (PatientID, ReceiptDate);
 -- receipt-book and incentive reports by period

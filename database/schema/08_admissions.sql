@@ -12,7 +12,8 @@ CREATE TABLE gen_RoomInfo (
     GID INTEGER,
     Discontinue FLAG DEFAULT 0
 );
-CREATE INDEX ix_RoomInfo_Title ON gen_RoomInfo (RoomTitle);
+-- one room per title, without regard to case (the column's comparison)
+CREATE UNIQUE INDEX ux_RoomInfo_Title ON gen_RoomInfo (RoomTitle);
 
 -- Admissions and discharge bills share one table:
 --   Type 'ADMIT'     one row per stay, written by the two admission windows; the stay
@@ -87,6 +88,9 @@ CREATE TABLE data_PatientAdmitInfo (
 );
 -- next admission / bill number of a session; one number per series
 CREATE UNIQUE INDEX ux_PatientAdmitInfo_SessionTypeVNo ON data_PatientAdmitInfo (SessionID, Type, AdmitVNo);
+-- at most one open admission per room and per patient, also between workstations saving at once
+CREATE UNIQUE INDEX ux_PatientAdmitInfo_OpenRoom ON data_PatientAdmitInfo (RoomID) WHERE Type = 'ADMIT' AND DischargeDate IS NULL;
+CREATE UNIQUE INDEX ux_PatientAdmitInfo_OpenPatient ON data_PatientAdmitInfo (PatientID) WHERE Type = 'ADMIT' AND DischargeDate IS NULL;
 -- a patient's latest or open admission, and closing / re-opening a stay by its AdmitDate
 CREATE INDEX ix_PatientAdmitInfo_PatientDate ON data_PatientAdmitInfo (PatientID, AdmitDate);
 -- room occupancy and the vacant-room list

@@ -80,7 +80,7 @@ INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, Foreign
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('PANELCOMPANY', 'PANELCOMPANYID', 'gen_ProductsInfo', 'PanelCompanyID', 'This Panel Company is Used in Products Information...');
 
 -- Rooms (rooms window).
-INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('GEN_ROOMINFO', 'ROOMID', 'data_PatientAdmitInfo', 'RoomID', 'This Room is Used in Patient Admission Information...');
+INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('GEN_ROOMINFO', 'ROOMID', 'data_PatientAdmitInfo', 'RoomID', 'This Room is used in Patients Admission Entries...');
 INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) VALUES ('GEN_ROOMINFO', 'ROOMID', 'data_Panelinfo', 'RoomID', 'This Room is Used in Panel Bills Information...');
 
 -- Charge types (charge types window).

@@ -203,6 +203,7 @@ void DataForm::firstActivation() {
         layerLoaded();
         browseNewest();
         loaded_ = true;
+        layerOpened();
     });
 }
 
@@ -343,6 +344,9 @@ void DataForm::Edit() {
         ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.noRecordTitle);
         return;
     }
+    // The right and the record's lock are asked again here: a button state is no proof of them.
+    if (!may(RightEdit) || layerRecordLocked())
+        return;
     if (refuseEdit())
         return;
     const Question& q = options_.editQuestion;
@@ -404,7 +408,7 @@ bool DataForm::stillExists(db::Connection& c, qint64 key) {
 void DataForm::save() {
     const bool adding = mode_ == ModeNew;
     // The right is asked again at the write: a button state is no proof of it.
-    if (!may(adding ? RightAddNew : RightEdit))
+    if (!may(adding ? RightAddNew : RightEdit) || (!adding && layerRecordLocked()))
         return;
     guarded(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
         if (!layerSaveCheck())
@@ -465,7 +469,7 @@ void DataForm::Delete() {
         ui::msgInformation(QStringLiteral("Please Select The Proper Record."), options_.noRecordTitle);
         return;
     }
-    if (!may(RightDelete))
+    if (!may(RightDelete) || layerRecordLocked())
         return;
     const qint64 key = nav_.currentKey;
     guarded(QStringLiteral("deleting the record"), [&] {
@@ -477,12 +481,22 @@ void DataForm::Delete() {
                              QStringLiteral("Delete Confirmation"), this, ui::MessageIcon::Critical,
                              ui::MessageAnswer::No))
             return;
+        bool existed = true;
         {
             formcycle::MainWindowBusy busy;
             db::Connection& c = db::current();
             db::Transaction tx(c);
-            layerDeleteAt(c, key);
-            tx.commit();
+            existed = stillExists(c, key);
+            if (existed) {
+                layerDeleteAt(c, key);
+                tx.commit();
+            }
+        }
+        if (!existed) {
+            // Another workstation deleted it meanwhile.
+            ui::msgInformation(QStringLiteral("This Record No Longer Exists."));
+            browseNewest();
+            return;
         }
         navigate(MoveAfterDelete(key, nav_.lowestKey, nav_.highestKey));
         SetButtonState(ModeBrowse);

@@ -187,6 +187,11 @@ protected:
     virtual void layerStartNew() {}
     virtual void layerStartEdit() {}
     virtual void layerLoaded() {}
+    // After the first activation has loaded the records and shown the newest.
+    virtual void layerOpened() {}
+    // Whether the record shown is locked against Edit, Update and Delete (a document's edit
+    // lock), asked again by each of them, not only through the buttons' states.
+    virtual bool layerRecordLocked() const { return false; }
     virtual void layerBrowsing() {}
     virtual bool layerSaveCheck();
     // Writes a new record (returns its key) or the changes of the current one.

@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -75,14 +76,17 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
     numberRow->addWidget(txt_Code);
     numberRow->addWidget(txt_VNo, 1);
     numberRow->addWidget(cmd_GO);
-    headerLayout_->addRow(QStringLiteral("V.No."), numberRow);
+    headerLayout_->addRow(document_.numberLabel, numberRow);
+    // The number's label names its box, so that its mnemonic ("&Entry No : #") reaches it.
+    if (auto* label = qobject_cast<QLabel*>(headerLayout_->labelForField(numberRow)))
+        label->setBuddy(txt_VNo);
     dbc_Session = ui::make<ui::DataCombo>(header, "dbc_Session");
-    headerLayout_->addRow(QStringLiteral("Session"), dbc_Session);
+    headerLayout_->addRow(document_.sessionLabel, dbc_Session);
     if (document_.dateWithTime)
         dtp_Date = ui::make<ui::DateTimeBox>(header, "dtp_Date");
     else
         dtp_Date = ui::make<ui::DateBox>(header, "dtp_Date");
-    headerLayout_->addRow(QStringLiteral("Date"), dtp_Date);
+    headerLayout_->addRow(document_.dateLabel, dtp_Date);
     layout->addWidget(header);
     if (!document_.dateColumn.isEmpty())
         setFields({{document_.dateColumn, dtp_Date,
@@ -324,16 +328,32 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
 
     if (FormMode() != ModeBrowse)
         return;
-    // The edit lock: the first rule that matches decides.
-    bool mayChange = true;
-    if (!document_.readOnlyColumn.isEmpty() && record.flag(document_.readOnlyColumn))
-        mayChange = false;
-    else if (document_.backDateLock && !gModifyBackDateVouchers && !document_.dateColumn.isEmpty() &&
-             record.date(document_.dateColumn) != gDailyDate)
-        mayChange = false;
+    const bool mayChange = !lockedRecord(record);
     cmd_Edit->setEnabled(mayChange && may(RightEdit));
     cmd_Delete->setEnabled(mayChange && document_.deletable && may(RightDelete));
 }
+
+void DocumentForm::refuseLocked(db::Connection& c, qint64 key) const {
+    // The buttons showed the lock as it was when the document was shown; another workstation
+    // may have locked it since.
+    const db::RecordSet stored = c.query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(document_.tableName, document_.keyColumn), {key});
+    if (lockedRecord(stored))
+        throw db::SaveRefused(QStringLiteral("This Record is Locked, So it Can't Be Changed..."));
+}
+
+bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
+    // The edit lock: a document written by a posting, or (where the back-date lock holds and
+    // back dates may not be changed) one of another day than the working date.
+    if (record.isEmpty())
+        return false;
+    if (!document_.readOnlyColumn.isEmpty() && record.flag(document_.readOnlyColumn))
+        return true;
+    return document_.backDateLock && !gModifyBackDateVouchers && !document_.dateColumn.isEmpty() &&
+           record.date(document_.dateColumn) != gDailyDate;
+}
+
+bool DocumentForm::layerRecordLocked() const { return lockedRecord(navigation().recordSet); }
 
 void DocumentForm::layerStartNew() {
     dbc_Session->setBoundText(QString::number(gCurrentSessionID));
@@ -350,6 +370,7 @@ void DocumentForm::layerStartNew() {
 
 void DocumentForm::layerStartEdit() {
     clearEntry();
+    startEdit();
     layerBrowsing();
 }
 
@@ -400,6 +421,7 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
         txt_VNo->setText(QString::number(nextNumber(c, sessionId())));
         key = insertDocument(c, number());
     } else {
+        refuseLocked(c, key);
         updateDocument(c, key);
         deleteLines(c, key);
     }
@@ -412,6 +434,7 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
             throw db::SaveRefused(QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
                                       .arg(document_.postingUpdateKind));
     }
+    afterWrite(c, key, adding);
     return key;
 }
 
@@ -426,6 +449,8 @@ void DocumentForm::layerSaved(bool adding) {
 }
 
 void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
+    refuseLocked(c, key);
+    beforeDelete(c, key);
     if (DocumentPosting* p = posting(); p && !p->DeleteVoucher(c, key))
         throw db::SaveRefused(
             QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document_.postingDeleteKind));

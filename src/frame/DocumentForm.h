@@ -73,6 +73,10 @@ public:
         QString remarksPrefix;  // "CP.V.No. "
         QString sessionColumn = QStringLiteral("SessionID");
         QString dateColumn;     // the header's date column
+        // The labels of the number, session and date rows.
+        QString numberLabel = QStringLiteral("V.No.");
+        QString sessionLabel = QStringLiteral("Session");
+        QString dateLabel = QStringLiteral("Date");
         // The window's kind among the rows of its table, as SQL over the table's own columns
         // (written by the window, never typed): "Type = 'SALES'".
         QString kindCondition;
@@ -91,8 +95,8 @@ public:
         // Documents that record a moment (birth and death cards): the date column holds the
         // date and time to the second, a new document starts now.
         bool dateWithTime = false;
-        // Documents that may be changed whatever their date; false: only those of the working
-        // date, unless the setting allows back-dated changes.
+        // Only documents of the working date may be changed, unless the setting allows
+        // back-dated changes; false: documents that may be changed whatever their date.
         bool backDateLock = true;
         // Documents never deleted from their window: Delete stays disabled in every mode.
         bool deletable = true;
@@ -138,6 +142,14 @@ protected:
     // The documents of the window's kind in the chosen session; default: the kind condition.
     db::Statement baseStatement() const override;
     virtual void startNew() {} // the window's own defaults after the pattern's
+    // The window's own locks of an edit started, after the pattern's field states.
+    virtual void startEdit() {}
+    // Inside the save's transaction, after the document, its lines and its posting are written
+    // (a log entry); inside the delete's, before anything is removed.
+    virtual void afterWrite(db::Connection& c, qint64 key, bool adding) {
+        Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(adding);
+    }
+    virtual void beforeDelete(db::Connection& c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
     // The highest number of the kind in the session + 1; default over the number column.
     virtual qint64 nextNumber(db::Connection& c, qint64 sessionId);
     // The key of the document with this number in the session; 0 when there is none.
@@ -174,6 +186,10 @@ private:
     void layerSaved(bool adding) override;
     void layerDeleteAt(db::Connection& c, qint64 key) override;
     bool retryOnDuplicate() const override { return true; }
+    bool layerRecordLocked() const override;
+    bool lockedRecord(const db::RecordSet& record) const;
+    // The lock asked again of the stored row at an update or a delete, inside its transaction.
+    void refuseLocked(db::Connection& c, qint64 key) const;
     void gridDoubleClicked(int row);
     void rebuildEntry();
     QString lineKeyColumn() const;

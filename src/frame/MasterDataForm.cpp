@@ -151,7 +151,19 @@ void MasterDataForm::layerBrowsing() {
 
 void MasterDataForm::layerRecordShown() { selectCurrentListRow(); }
 
+void MasterDataForm::layerOpened() {
+    if (master_.landOnLastListRow)
+        showLastListRow();
+}
+
+void MasterDataForm::showLastListRow() {
+    if (grd_List->rows() > 1)
+        grd_List->setRow(grd_List->rows() - 1); // a row change: shows that row's record
+}
+
 void MasterDataForm::layerSaved(bool adding) {
+    if (adding && master_.landOnLastListRow)
+        showLastListRow();
     const Options::Scroll& rule = master_.saveScroll;
     const int row = grd_List->row();
     if (adding && rule.beyond > 0 && row >= 1 && row - grd_List->topRow() > rule.beyond)

@@ -60,6 +60,9 @@ public:
             int back = 0;
         };
         Scroll saveScroll;
+        // After loading and after a new record is saved the list's last row becomes current and
+        // its record is shown (a list ordered by title lands on the title that sorts last).
+        bool landOnLastListRow = false;
         // A confirmed cancel fills the combos again (the parent filter back to its first choice).
         bool cancelReloadsCombos = false;
         QString cancelQuestion = QStringLiteral("Do you want to Cancel Current Operation");
@@ -116,6 +119,8 @@ private:
     void layerFields(int state) override;
     void layerBrowsing() override;
     void layerRecordShown() override;
+    void layerOpened() override;
+    void showLastListRow();
     void fillList();
     void selectListRow(int row);
     void selectCurrentListRow();

@@ -110,7 +110,8 @@ ui::DataCombo* ReportFilterForm::addBusinessUnitCombo(const QString& caption) {
 }
 
 ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QString& caption,
-                                                const QString& codeBox, QLineEdit** code) {
+                                                const QString& codeBox, QLineEdit** code,
+                                                ui::CodePairRules rules) {
     auto* combo = new ui::DataCombo(fra_Filters);
     combo->setObjectName(name);
     if (codeBox.isEmpty()) {
@@ -130,8 +131,8 @@ ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QStri
         *code = box;
 
     // The code is the combo's bound value: typed codes choose the record, a choice shows its code.
-    ui::CodePairRules rules;
-    rules.enterTarget = cmd_Show;
+    if (!rules.enterTarget)
+        rules.enterTarget = cmd_Show;
     ui::CodeComboPair::pair(box, combo, std::move(rules));
     return combo;
 }
@@ -184,11 +185,13 @@ void ReportFilterForm::clearDate(ui::NullableDateBox* picker) {
         picker->setEmpty();
 }
 
+QDate ReportFilterForm::defaultFromDate() const { return datesStartOnDailyDate() ? gDailyDate : gSessionFrom; }
+
 void ReportFilterForm::setDefaultDates() {
     if (!dtp_From)
         return;
     settingDates_ = true;
-    dtp_From->setDate(datesStartOnDailyDate() ? gDailyDate : gSessionFrom);
+    dtp_From->setDate(defaultFromDate());
     dtp_To->setEnabled(true);
     dtp_To->setDate(gDailyDate);
     settingDates_ = false;
@@ -329,7 +332,7 @@ void ReportFilterForm::firstActivation() {
     if (cbo_Decimal)
         cbo_Decimal->setCurrentIndex(0);
     if (Cbo_Style && Cbo_Style->count() > 0)
-        Cbo_Style->setCurrentIndex(0);
+        Cbo_Style->setCurrentIndex(qBound(0, defaultStyle(), Cbo_Style->count() - 1));
     if (QWidget* w = mainFilter(); w && w->isEnabled())
         w->setFocus();
 }

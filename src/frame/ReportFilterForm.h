@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Statement.h"
+#include "platform/ui/CodeComboPair.h"
 
 #include <QDate>
 #include <QStringList>
@@ -57,9 +58,11 @@ public:
     // Empties a picker that may be left empty (the From picker empties To with it).
     void clearDate(ui::NullableDateBox* picker);
 
-    // The statement Show runs and the values bound to it.
+    // The statement Show runs and the values bound to it: by default the base, the where
+    // keyword, the window's clauses, the date clause and the order. A window whose statement is
+    // not one SELECT with clauses (a union of document kinds) builds the whole of it instead.
     using Statement = db::Statement;
-    Statement BuildStatement() const;
+    virtual Statement BuildStatement() const;
 
     // cmd_Show: refused filters, the statement, the report in the embedded viewer.
     void ShowReport();
@@ -74,8 +77,10 @@ protected:
     ui::DataCombo* addSessionCombo(const QString& caption = QStringLiteral("Session"));
     ui::DataCombo* addBusinessUnitCombo(const QString& caption = QStringLiteral("Business Unit"));
     // A look-up combo with a code box beside it (`codeBox` empty for records without codes).
+    // `rules` say how code and choice feed each other; Enter goes on to Show unless they say.
     ui::DataCombo* addLookupCombo(const QString& name, const QString& caption,
-                                  const QString& codeBox = QString(), QLineEdit** code = nullptr);
+                                  const QString& codeBox = QString(), QLineEdit** code = nullptr,
+                                  ui::CodePairRules rules = {});
     // The From and To pickers; `mayBeEmpty` lets the user empty them.
     void addDatePickers(bool mayBeEmpty = false, const QString& fromCaption = QStringLiteral("From"),
                         const QString& toCaption = QStringLiteral("To"));
@@ -113,6 +118,10 @@ protected:
     virtual bool refuseEmpty() const { return true; }
     // Both pickers on gDailyDate rather than From on gSessionFrom.
     virtual bool datesStartOnDailyDate() const { return false; }
+    // Where From starts; by default as datesStartOnDailyDate() says.
+    virtual QDate defaultFromDate() const;
+    // The entry of the style list chosen on the first activation.
+    virtual int defaultStyle() const { return 0; }
 
     // Helpers for clauses: a chosen combo's key, a whole number above 0.
     static void addKeyClause(Statement& s, const QString& column, const ui::DataCombo* combo);

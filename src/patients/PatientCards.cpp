@@ -55,6 +55,8 @@ DocumentForm::Options cardOptions(PatientCardForm::Kind kind) {
     o.deletable = false;
     o.sessionFixed = true;
     o.reloadCombosAfterSave = true;
+    o.numberLabel = QStringLiteral("&Entry No #");
+    o.dateLabel = QStringLiteral("Entry Date And Time");
     return o;
 }
 
@@ -80,14 +82,6 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     auto* header = findChild<QFrame*>(QStringLiteral("fra_Header"));
     setFieldsFrame(header);
     QFormLayout* form = headerLayout();
-    const auto relabel = [form](int row, const QString& text, QWidget* buddy) {
-        if (auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget())) {
-            label->setText(text);
-            label->setBuddy(buddy);
-        }
-    };
-    relabel(0, QStringLiteral("&Entry No #"), txt_VNo);
-    relabel(2, QStringLiteral("Entry Date And Time"), dtp_Date);
     txt_VNo->setMaxLength(10);
     ui::NumericKeyFilter(txt_VNo);
     dbc_Shift = ui::make<ui::DataCombo>(header, "dbc_Shift");

@@ -5,6 +5,7 @@
 #include "patients/frm_PanelCoInfo.h"
 #include "patients/frm_PatientsInfo.h"
 #include "patients/frm_rpt_PatientSummryReport.h"
+#include "patients/frm_rpt_PatientWiseReceiptsReport.h"
 
 namespace patients {
 
@@ -17,6 +18,8 @@ void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PatientsInfo1"), [] { return new frm_PatientsInfo1(); });
     frame::RegisterWindow(QStringLiteral("frm_rpt_PatientSummryReport"),
                           [] { return new frm_rpt_PatientSummryReport(); });
+    frame::RegisterWindow(QStringLiteral("frm_rpt_PatientWiseReceiptsReport"),
+                          [] { return new frm_rpt_PatientWiseReceiptsReport(); });
 }
 
 } // namespace patients

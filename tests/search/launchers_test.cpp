@@ -68,13 +68,15 @@ protected:
         exec(QLatin1String(patient), {1001, "Zain Ali", QVariant(), "Model Town", 0});
         exec(QLatin1String(patient), {1002, "Zara Khan", "0321", "Gulberg", 1});
         exec(QLatin1String(patient), {1003, "Zubair", "0345", "Cantt", 0});
+        exec(QLatin1String(patient), {1004, "Zoya", "0346", "Saddar", 0});
         const char* admit = "INSERT INTO data_PatientAdmitInfo (AdmitID, PatientID, RoomID, "
                             "AdmitDate, DischargeDate, Type) VALUES (?, ?, ?, ?, ?, 'ADMIT')";
         const QDateTime in(QDate(2025, 3, 1), QTime(10, 0));
         exec(QLatin1String(admit), {1, 1001, 902, in, QVariant()});
         exec(QLatin1String(admit), {2, 1003, 904, in, in.addDays(2)});
         exec(QLatin1String(admit), {3, 1002, 905, in, QVariant()});
-        exec(QLatin1String(admit), {4, 1002, 906, in, QVariant()});
+        // A patient has one open admission at the most.
+        exec(QLatin1String(admit), {4, 1004, 906, in, QVariant()});
         // An open admission without a room hides no vacant room.
         exec(QLatin1String(admit), {5, 1003, QVariant(), in, QVariant()});
 
@@ -151,7 +153,7 @@ TEST_F(LauncherTest, EachLauncherReturnsItsFieldWithItsCaptionAndFont) {
         {"patient", [] { search::ShowPatientSearch(0); }, "PatientName", "Zain Ali", "1001",
          "Patients Name Search List ...", 11},
         {"admitted patient", [] { search::ShowAdmittedPatientSearch(); }, "RoomTitle", "Ward F",
-         "1002", "Admitted Patients Search List ...", 14},
+         "1004", "Admitted Patients Search List ...", 14},
         {"test category", [] { search::ShowTestCategorySearch(); }, "TestCategoryTitle", "Zz Blood",
          "1101", "Test Categories Search List ...", 16},
         {"lab test", [] { search::ShowLabTestSearch({}); }, "TestTitle", "Zz Sugar", "1201",
@@ -205,9 +207,9 @@ TEST_F(LauncherTest, FiltersNarrowTheListsAndDiscontinuedRowsNeverShow) {
          {"802", "801"}},
         {"vacant rooms", [] { search::ShowVacantRoomSearch(); }, {"901", "904"}},
         {"dependants", [] { search::ShowPatientSearch(1); }, {"1002"}},
-        {"open admissions by room, a patient twice",
+        {"open admissions by room",
          [] { search::ShowAdmittedPatientSearch(); },
-         {"1001", "1002", "1002"}},
+         {"1001", "1002", "1004"}},
         {"test categories with a rate", [] { search::ShowTestCategorySearch(); }, {"1101"}},
         {"lab tests of a category", [] { search::ShowLabTestSearch({1101}); }, {"1201"}},
         {"charges above 30", [] { search::ShowChargesSearch(30); }, {"31"}},

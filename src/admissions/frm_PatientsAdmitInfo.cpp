@@ -1,0 +1,532 @@
+#include "admissions/frm_PatientsAdmitInfo.h"
+
+#include "frame/Settings.h"
+#include "frame/SharedLookups.h"
+#include "frame/WindowDress.h"
+#include "patients/PatientRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kAdmitTable = QStringLiteral("data_PatientAdmitInfo");
+const QString kRepeated = QStringLiteral("Repetation Discouraged");
+
+DocumentForm::Options admitOptions() {
+    DocumentForm::Options o;
+    o.tableName = kAdmitTable;
+    o.keyColumn = QStringLiteral("AdmitID");
+    o.menuKey = QStringLiteral("mnuPatientAdmitInfo");
+    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
+                       {QStringLiteral("gen_PartiesInfo"),
+                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    o.audit.insertUser = QStringLiteral("LoginID");
+    o.audit.updateUser = QStringLiteral("ModifyID");
+    o.audit.updateTime = QStringLiteral("ModifyDateTime");
+    o.audit.updateHost = QStringLiteral("ModifyHostName");
+    o.numberColumn = QStringLiteral("AdmitVNo");
+    o.numberSeries = QStringLiteral("ADMIT");
+    o.remarksPrefix = QStringLiteral("Patient Admit Entry V.No. ");
+    o.dateColumn = QStringLiteral("AdmitDate");
+    o.dateWithTime = true;
+    o.numberLabel = QStringLiteral("&Entry No : #");
+    o.sessionLabel = QStringLiteral("Session :");
+    o.dateLabel = QStringLiteral("Entry Date And Time :");
+    o.sessionFixed = true;
+    o.kindCondition = QStringLiteral("Type = 'ADMIT'");
+    o.fixedValues = {{QStringLiteral("Type"), QStringLiteral("ADMIT")}};
+    o.readOnlyColumn = QStringLiteral("ReadOnly");
+    o.autoPrintDefault = gAutoPrint;
+    o.dateLimit = DocumentForm::DateNoUpperLimit;
+    // A patient registered by the save is in the patient list at once.
+    o.reloadCombosAfterSave = true;
+    return o;
+}
+
+// The number a box's text starts with ("12 abc" is 12); 0 when it starts with none.
+double leadingNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
+// Leaving the New Entry box with Enter: ticked, on to the patient's name; otherwise to the MR
+// number.
+class NewEntryEnter : public QObject {
+public:
+    NewEntryEnter(QCheckBox* box, QWidget* ticked, QWidget* unticked)
+        : QObject(box), box_(box), ticked_(ticked), unticked_(unticked) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                QWidget* next = box_->isChecked() ? ticked_ : unticked_;
+                if (next->isEnabled())
+                    next->setFocus();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QCheckBox* box_;
+    QWidget* ticked_;
+    QWidget* unticked_;
+};
+
+} // namespace
+
+frm_PatientsAdmitInfo::frm_PatientsAdmitInfo(QWidget* parent) : DocumentForm(admitOptions(), parent) {
+    setObjectName(QStringLiteral("frm_PatientsAdmitInfo"));
+    setWindowTitle(QStringLiteral(" Patients Admit Entry Information"));
+    makeFields();
+    orderTabs();
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
+    resize(900, 720);
+}
+
+QList<frm_PatientsAdmitInfo::Fee> frm_PatientsAdmitInfo::fees() const {
+    auto* self = const_cast<frm_PatientsAdmitInfo*>(this);
+    return {{&self->txt_PackageFee, "txt_PackageFee", "Package Fee", "PackageFee"},
+            {&self->txt_SurgeonFee, "txt_SurgeonFee", "Surgeon Fee", "SurgeonFee"},
+            {&self->txt_AssistantSurgeonFee, "txt_AssistantSurgeonFee", "Assistant Surgeon Fee", "AssistantSurgeonFee"},
+            {&self->txt_AnesthesiaFee, "txt_AnesthesiaFee", "Anesthesia Fee", "AnesthesiaFee"},
+            {&self->txt_OTCharges, "txt_OTCharges", "O.T Charges", "OTCharges"},
+            {&self->txt_RoomCharges, "txt_RoomCharges", "Room Charges", "RoomCharges"},
+            {&self->txt_AdmissionFee, "txt_AdmissionFee", "Admission Fee", "AdmissionFee"},
+            {&self->txt_Visits, "txt_Visits", "Per Visit Charges @", "Visits"},
+            {&self->txt_AdvanceRec, "txt_AdvanceRec", "Advance Received", "AdvanceRec"}};
+}
+
+void frm_PatientsAdmitInfo::makeFields() {
+    auto* area = ui::make<QWidget>(this, "fra_Admission");
+    grid_ = new QGridLayout(area);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    headerLayout()->insertRow(0, QStringLiteral("Shift :"), dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift"));
+    headerLayout()->addRow(area);
+
+    // The patient and the stay on the left, the fees on the right.
+    auto* left = new QFormLayout();
+    auto* right = new QFormLayout();
+    grid_->addLayout(left, 0, 0);
+    grid_->addLayout(right, 0, 1);
+    grid_->setColumnStretch(0, 3);
+    grid_->setColumnStretch(1, 2);
+
+    Chk_NewEntry = ui::make<QCheckBox>(area, "Chk_NewEntry", QStringLiteral("New Entry"));
+    left->addRow(QString(), Chk_NewEntry);
+    auto* patientRow = new QHBoxLayout();
+    txt_PatientID = ui::makeLine(area, "txt_PatientID", 12);
+    dbc_Patient = ui::make<ui::DataCombo>(area, "dbc_Patient");
+    dbc_Patient->setFreeText(true);
+    patientRow->addWidget(txt_PatientID, 1);
+    patientRow->addWidget(dbc_Patient, 3);
+    left->addRow(QStringLiteral("MR # - Patient Name :"), patientRow);
+    txt_Age = ui::makeLine(area, "txt_Age", 10);
+    left->addRow(QStringLiteral("Age :"), txt_Age);
+    Cbo_Gender = ui::make<QComboBox>(area, "Cbo_Gender");
+    Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+    left->addRow(QStringLiteral("Gender :"), Cbo_Gender);
+    txt_NICNo = ui::makeLine(area, "txt_NICNo", 30);
+    left->addRow(QStringLiteral("N.I.C. No. :"), txt_NICNo);
+    txt_Phone = ui::makeLine(area, "txt_Phone", 30);
+    left->addRow(QStringLiteral("Phone No. :"), txt_Phone);
+    txt_Address = ui::makeLine(area, "txt_Address", 150);
+    left->addRow(QStringLiteral("Address :"), txt_Address);
+    const auto combo = [&](ui::DataCombo** member, const char* name, const QString& caption) {
+        *member = ui::make<ui::DataCombo>(area, name);
+        left->addRow(caption, *member);
+    };
+    combo(&dbc_AdmitBy, "dbc_AdmitBy", QStringLiteral("Admitted By :"));
+    combo(&dbc_Accountof, "dbc_Accountof", QStringLiteral("Doctor Name :"));
+    combo(&dbc_Room, "dbc_Room", QStringLiteral("Room No # :"));
+    Cbo_RoomType = ui::make<QComboBox>(area, "Cbo_RoomType");
+    Cbo_RoomType->addItems(
+        {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
+    left->addRow(QStringLiteral("Room Type :"), Cbo_RoomType);
+    combo(&dbc_PanelCompany, "dbc_PanelCompany", QStringLiteral("Panel Company :"));
+    combo(&dbc_Package, "dbc_Package", QStringLiteral("Package"));
+    combo(&dbc_Charges, "dbc_Charges", QStringLiteral("Operative Procedure"));
+    txt_Remarks = ui::makeRemarks(area, "txt_Remarks", 150, 48);
+    left->addRow(QStringLiteral("Remarks :"), txt_Remarks);
+
+    for (const Fee& fee : fees()) {
+        *fee.box = ui::makeLine(area, fee.name, 8);
+        ui::NumericKeyFilter(*fee.box);
+        right->addRow(QString::fromLatin1(fee.caption), *fee.box);
+    }
+    txt_Balance = ui::makeLine(area, "txt_Balance", 8);
+    ui::NumericKeyFilter(txt_Balance);
+    txt_Balance->setEnabled(false);
+    right->addRow(QStringLiteral("Balance"), txt_Balance);
+    txt_VNo->setMaxLength(10);
+
+    using frame::FieldKind;
+    QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
+                               {QStringLiteral("PatientID"), txt_PatientID, FieldKind::Number},
+                               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
+                               {QStringLiteral("AdmitBy"), dbc_AdmitBy, FieldKind::Lookup},
+                               {QStringLiteral("RoomID"), dbc_Room, FieldKind::Lookup},
+                               {QStringLiteral("RoomType"), Cbo_RoomType, FieldKind::Text},
+                               {QStringLiteral("PanelCompanyID"), dbc_PanelCompany, FieldKind::LookupOrZero},
+                               {QStringLiteral("PackageID"), dbc_Package, FieldKind::Lookup},
+                               {QStringLiteral("ChargesID"), dbc_Charges, FieldKind::Lookup},
+                               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::JoinedText}};
+    for (const Fee& fee : fees())
+        fields.push_back({QString::fromLatin1(fee.column), *fee.box, FieldKind::Number});
+    setFields(fields);
+    // A new admission starts with the shift, panel company and room type of the one shown.
+    setKeptOnClear({dbc_Shift, dbc_PanelCompany, Cbo_RoomType});
+    patient_ = frame::FieldTable({{QStringLiteral("Age"), txt_Age, FieldKind::Text},
+                                  {QStringLiteral("Gender"), Cbo_Gender, FieldKind::ListIndex},
+                                  {QStringLiteral("NICNo"), txt_NICNo, FieldKind::Text},
+                                  {QStringLiteral("PhoneNo"), txt_Phone, FieldKind::Text},
+                                  {QStringLiteral("Address"), txt_Address, FieldKind::Text}});
+
+    // F1, or Enter with nothing chosen: the search lists.
+    search::ConnectSearchList(dbc_Room, [] { search::ShowVacantRoomSearch(); });
+    search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
+    search::ConnectSearchList(dbc_Package, [] { search::ShowPackageSearch(); });
+    search::ConnectSearchList(dbc_Charges, [] { search::ShowChargesSearch(std::nullopt); });
+    for (ui::DataCombo* doctor : {dbc_AdmitBy, dbc_Accountof})
+        search::ConnectSearchList(doctor, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
+    search::ConnectSearchList(dbc_Patient, [] { search::ShowPatientSearch(0); }, true, [this] {
+        if (!Chk_NewEntry->isChecked() && dbc_Patient->hasChoice())
+            ShowPatientDetails(dbc_Patient->boundId());
+    });
+
+    connect(dbc_Room, &ui::DataCombo::choiceChanged, this, [this] { roomOrPanelChanged(dbc_Room); });
+    connect(dbc_PanelCompany, &ui::DataCombo::choiceChanged, this, [this] { roomOrPanelChanged(dbc_PanelCompany); });
+    connect(txt_PatientID, &QLineEdit::textChanged, this, [this] { patientNumberTyped(); });
+    connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, [this] { patientChosen(); });
+    new NewEntryEnter(Chk_NewEntry, dbc_Patient, txt_PatientID);
+    // Enter in the remarks never starts a new line: on to the first fee.
+    setEnterTarget(txt_Remarks, txt_PackageFee);
+}
+
+void frm_PatientsAdmitInfo::orderTabs() {
+    QList<QWidget*> order{dbc_Shift, dtp_Date, txt_VNo, cmd_GO, Chk_NewEntry, txt_PatientID, dbc_Patient, txt_Age,
+                          Cbo_Gender, txt_NICNo, txt_Phone, txt_Address, dbc_AdmitBy, dbc_Accountof, dbc_Room,
+                          Cbo_RoomType, dbc_PanelCompany, dbc_Package, dbc_Charges, txt_Remarks};
+    for (const Fee& fee : fees())
+        order << *fee.box;
+    order << txt_Balance << cmd_First << cmd_Previous << cmd_Next << cmd_Last << cmd_New << cmd_Edit << cmd_Delete
+          << cmd_Search << cmd_Print << cmd_Close << Cbo_PrintStyle << chk_AutoPrint << dbc_Session;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// ---- look-up lists -----------------------------------------------------------------------------
+
+void frm_PatientsAdmitInfo::fillCombos() {
+    db::Connection& c = db::current();
+    Cbo_RoomType->setCurrentIndex(0);
+    dbc_Shift->fill(c, QStringLiteral("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE Discontinue = 0"), {},
+                    QStringLiteral("ShiftTitle"), QStringLiteral("ShiftID"));
+    if (dbc_Shift->count() > 0)
+        dbc_Shift->setCurrentIndex(0);
+    dbc_Patient->fill(c,
+                      QStringLiteral("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo "
+                                     "ORDER BY PatientName"),
+                      {}, QStringLiteral("PatientName"), QStringLiteral("PatientID"));
+    dbc_Room->fill(c,
+                   QStringLiteral("SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0 "
+                                  "ORDER BY RoomTitle"),
+                   {}, QStringLiteral("RoomTitle"), QStringLiteral("RoomID"));
+    // Every party that is not discontinued, for both doctors.
+    const db::RecordSet parties = c.query(
+        QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0 ORDER BY PartyTitle"));
+    dbc_Accountof->setRowSource(parties, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
+    dbc_AdmitBy->setRowSource(parties, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
+    dbc_PanelCompany->fill(c,
+                           QStringLiteral("SELECT PanelCompanyID, PanelCompanyName FROM PanelCompany "
+                                          "WHERE Discontinue = 0 ORDER BY PanelCompanyName"),
+                           {}, QStringLiteral("PanelCompanyName"), QStringLiteral("PanelCompanyID"));
+    if (dbc_PanelCompany->count() > 0)
+        dbc_PanelCompany->setCurrentIndex(0);
+    dbc_Package->fill(c,
+                      QStringLiteral("SELECT PackageID, PackageName FROM Packages WHERE Discontinue = 0 "
+                                     "ORDER BY PackageName"),
+                      {}, QStringLiteral("PackageName"), QStringLiteral("PackageID"));
+    if (dbc_Package->count() > 0)
+        dbc_Package->setCurrentIndex(0);
+    dbc_Charges->fill(c,
+                      QStringLiteral("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0 "
+                                     "ORDER BY ChargesTitle"),
+                      {}, QStringLiteral("ChargesTitle"), QStringLiteral("ChargesID"));
+}
+
+// ---- the record shown, the fields ----------------------------------------------------------------
+
+void frm_PatientsAdmitInfo::clearRecord() {
+    patient_.clear();
+    dbc_Patient->clearChoice();
+    dbc_Patient->setEditText(QString());
+    Chk_NewEntry->setChecked(false);
+    for (const Fee& fee : fees())
+        (*fee.box)->setText(QStringLiteral("0"));
+    txt_AdmissionFee->setText(QString::number(gAdmissionFee));
+    txt_Balance->setText(QStringLiteral("0"));
+    if (Cbo_PrintStyle->count() > 0)
+        Cbo_PrintStyle->setCurrentIndex(0);
+}
+
+void frm_PatientsAdmitInfo::showRecord(const db::RecordSet& record) {
+    if (record.value(QStringLiteral("RoomType")).isNull())
+        Cbo_RoomType->setCurrentIndex(0);
+    ShowPatientDetails(static_cast<qint64>(leadingNumber(txt_PatientID->text())));
+    txt_Balance->setText(QStringLiteral("0"));
+}
+
+void frm_PatientsAdmitInfo::enableFields(bool enabled) {
+    patient_.enable(enabled);
+    dbc_Patient->setEnabled(enabled);
+    Chk_NewEntry->setEnabled(enabled);
+    txt_Balance->setEnabled(false);
+}
+
+QWidget* frm_PatientsAdmitInfo::firstField() const {
+    return FormMode() == ModeNew ? static_cast<QWidget*>(Chk_NewEntry) : static_cast<QWidget*>(dbc_Patient);
+}
+
+void frm_PatientsAdmitInfo::startNew() {
+    txt_Remarks->setPlainText(defaultRemarks());
+    // The number a new patient would get; the save takes it again.
+    txt_PatientID->setText(QString::number(patients::GetNextPatientID(db::current())));
+}
+
+void frm_PatientsAdmitInfo::ShowPatientDetails(qint64 patientId) {
+    if (patientId <= 0)
+        return;
+    const db::RecordSet r = db::current().query(
+        QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address FROM gen_PatientsInfo "
+                       "WHERE PatientID = ?"),
+        {patientId});
+    showingPatient_ = true;
+    if (r.isEmpty()) {
+        // An unknown number: the name typed stays; the save's checks decide.
+        txt_Age->setText(QStringLiteral("1"));
+        Cbo_Gender->setCurrentIndex(0);
+        for (QLineEdit* box : {txt_NICNo, txt_Phone, txt_Address})
+            box->clear();
+    } else {
+        txt_PatientID->setText(KeyText(r.value(QStringLiteral("PatientID"))));
+        dbc_Patient->setBoundText(txt_PatientID->text());
+        dbc_Patient->setEditText(r.text(QStringLiteral("PatientName")));
+        patient_.show(r);
+    }
+    showingPatient_ = false;
+}
+
+void frm_PatientsAdmitInfo::patientNumberTyped() {
+    if (showingPatient_ || !txt_PatientID->hasFocus())
+        return;
+    const qint64 n = static_cast<qint64>(leadingNumber(txt_PatientID->text()));
+    showingPatient_ = true;
+    dbc_Patient->setBoundText(QString::number(n));
+    showingPatient_ = false;
+    ShowPatientDetails(n);
+}
+
+void frm_PatientsAdmitInfo::patientChosen() {
+    // A new patient's name typed into the list loads nobody.
+    if (showingPatient_ || !dbc_Patient->hasFocus() || Chk_NewEntry->isChecked() || !dbc_Patient->hasChoice())
+        return;
+    ShowPatientDetails(dbc_Patient->boundId());
+}
+
+// ---- room rate ---------------------------------------------------------------------------------
+
+double frm_PatientsAdmitInfo::roomRate() const { return GetRoomRate(dbc_Room->boundId(), dbc_PanelCompany->boundId()); }
+
+void frm_PatientsAdmitInfo::roomOrPanelChanged(ui::DataCombo* changed) {
+    // An admission shown keeps the charges stored with it.
+    if (FormMode() == ModeBrowse)
+        return;
+    if (!changed->hasChoice()) {
+        txt_RoomCharges->clear();
+        return;
+    }
+    txt_RoomCharges->setText(QString::number(roomRate(), 'g', 15));
+}
+
+// ---- checks ------------------------------------------------------------------------------------
+
+bool frm_PatientsAdmitInfo::validate() {
+    struct Check {
+        bool ok;
+        const char* message;
+        QWidget* focus;
+    };
+    const auto filled = [](const QString& text) { return !text.trimmed().isEmpty(); };
+    const Check checks[] = {
+        {leadingNumber(txt_VNo->text()) > 0, "Invalid or Missing V.No.", txt_VNo},
+        {dtp_Date->date() >= gSessionFrom, "Entry Date Can't Less Than Current Session Start Date...", dtp_Date},
+        {leadingNumber(txt_PatientID->text()) > 0, "Invalid or Missing Patient ID", txt_PatientID},
+        {filled(dbc_Patient->currentText()), "Patient Name is missing...", dbc_Patient},
+        {filled(txt_Age->text()), "Invalid or Missing Age", txt_Age},
+        {filled(txt_Phone->text()), "Invalid or Missing Phone No", txt_Phone},
+        {filled(txt_Address->text()), "Invalid or Missing Address", txt_Address},
+        {dbc_AdmitBy->hasChoice(), "Admitted By ( Doctor Name ) is missing...", dbc_AdmitBy},
+        {dbc_Accountof->hasChoice(), "On Account of ( Doctor Name ) is missing...", dbc_Accountof},
+        {dbc_Room->hasChoice(), "Room No is missing...", dbc_Room},
+        {leadingNumber(txt_RoomCharges->text()) > 0, "Invalid or Missing Room Charges...", txt_RoomCharges},
+    };
+    for (const Check& check : checks) {
+        if (check.ok)
+            continue;
+        ui::msgInformation(QString::fromLatin1(check.message));
+        if (check.focus->isEnabled())
+            check.focus->setFocus();
+        return false;
+    }
+    db::Connection& c = db::current();
+    // An update always names a registered patient; a new admission unless the patient is new.
+    const bool newPatient = Chk_NewEntry->isChecked();
+    if ((FormMode() == ModeEdit || !newPatient) &&
+        !patients::PatientExists(c, static_cast<qint64>(leadingNumber(txt_PatientID->text())))) {
+        ui::msgInformation(QStringLiteral("Invalid Patient ID..."), kRepeated);
+        txt_PatientID->setFocus();
+        return false;
+    }
+    return !refuseHeldRoomOrPatient(c, false);
+}
+
+bool frm_PatientsAdmitInfo::refuseHeldRoomOrPatient(db::Connection& c, bool inTransaction) {
+    // One open admission per room and per patient; an edited admission keeps its own. Inside the
+    // save the check runs under a lock, so two workstations never both pass it (the partial
+    // unique indexes stand behind it).
+    if (inTransaction)
+        db::lockNumberSeries(c, kAdmitTable, QStringLiteral("OPEN"), 0);
+    const qint64 except = FormMode() == ModeEdit ? currentKey() : 0;
+    const auto held = [&](const QString& column, qint64 value) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE DischargeDate IS NULL "
+                                       "AND %1 = ? AND AdmitID <> ?")
+                            .arg(column),
+                        {value, except}, 0)
+                   .toLongLong() > 0;
+    };
+    const auto refuse = [&](const QString& text, bool information, QWidget* focus) {
+        if (focus->isEnabled())
+            focus->setFocus();
+        if (inTransaction)
+            throw db::SaveRefused(text, kRepeated, information);
+        if (information)
+            ui::msgInformation(text, kRepeated);
+        else
+            ui::msgCritical(text, kRepeated);
+        return true;
+    };
+    if (held(QStringLiteral("RoomID"), dbc_Room->boundId()))
+        return refuse(QStringLiteral("This Room No Already RESERVED"), true, dbc_Room);
+    // A patient registered by this save holds no admission yet.
+    if (!Chk_NewEntry->isChecked() &&
+        held(QStringLiteral("PatientID"), static_cast<qint64>(leadingNumber(txt_PatientID->text()))))
+        return refuse(QStringLiteral("This Patient Admission Already Exist..."), false, txt_PatientID);
+    return false;
+}
+
+// ---- writes ------------------------------------------------------------------------------------
+
+void frm_PatientsAdmitInfo::writePatient(db::Connection& c) {
+    patients::PatientDetails d;
+    d.name = frame::cleanText(dbc_Patient->currentText());
+    d.age = txt_Age->text();
+    d.gender = qMax(0, Cbo_Gender->currentIndex());
+    d.nicNo = txt_NICNo->text();
+    d.phoneNo = txt_Phone->text();
+    d.address = txt_Address->text();
+    d.panelCompanyId = dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0;
+    if (Chk_NewEntry->isChecked()) {
+        // The number is taken here, under the patient numbers' lock: never one another
+        // workstation took since New proposed it.
+        const qint64 id = patients::TakeNextPatientID(c);
+        txt_PatientID->setText(QString::number(id));
+        patients::InsertPatient(c, id, d);
+    } else {
+        patients::UpdatePatient(c, static_cast<qint64>(leadingNumber(txt_PatientID->text())), d);
+    }
+}
+
+qint64 frm_PatientsAdmitInfo::insertDocument(db::Connection& c, qint64 number) {
+    refuseHeldRoomOrPatient(c, true);
+    writePatient(c);
+    return DocumentForm::insertDocument(c, number);
+}
+
+void frm_PatientsAdmitInfo::updateDocument(db::Connection& c, qint64 key) {
+    refuseHeldRoomOrPatient(c, true);
+    writePatient(c);
+    DocumentForm::updateDocument(c, key);
+}
+
+bool frm_PatientsAdmitInfo::refuseDelete(qint64 key) {
+    db::Connection& c = db::current();
+    const auto refuse = [this](const QString& text) {
+        ui::msgCritical(text, QString(), this);
+        return true;
+    };
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key}, 0)
+            .toLongLong() > 0)
+        return refuse(QStringLiteral("This Patient Admission Entry is used in Hospital Services Vouchers..."));
+    if (!c.scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key}).isNull())
+        return refuse(QStringLiteral("This Patient Admission Entry is used in Hospital Bill Vouchers..."));
+    return false;
+}
+
+void frm_PatientsAdmitInfo::deleteDocument(db::Connection& c, qint64 key) {
+    c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key});
+    DocumentForm::deleteDocument(c, key);
+}
+
+// ---- the admission slip ------------------------------------------------------------------------
+
+std::optional<report::PrintJob> frm_PatientsAdmitInfo::printJob() {
+    report::PrintJob job;
+    job.sql = QStringLiteral(
+        "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, p.PatientName, p.Age, p.Gender, "
+        "p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, r.RoomTitle, a.Remarks, a.PackageFee, a.SurgeonFee, "
+        "a.AssistantSurgeonFee, a.AnesthesiaFee, a.OTCharges, a.RoomCharges, a.AdmissionFee, a.Visits, "
+        "a.AdvanceRec, pc.PanelCompanyName "
+        "FROM data_PatientAdmitInfo a "
+        "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
+        "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
+        "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
+        "LEFT OUTER JOIN PanelCompany pc ON pc.PanelCompanyID = a.PanelCompanyID "
+        "WHERE a.AdmitID = ?");
+    job.params = {currentKey()};
+    // One slip, whichever print style is chosen.
+    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("AdmitVoucher")); };
+    job.title = QStringLiteral("Patient Admit Voucher");
+    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+                      gLetterHeadFooter};
+    job.autoPrint = chk_AutoPrint->isChecked();
+    job.refuseEmpty = false;
+    job.zoomPercent = 100;
+    return job;
+}

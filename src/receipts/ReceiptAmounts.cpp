@@ -1,0 +1,58 @@
+#include "receipts/ReceiptAmounts.h"
+
+#include "platform/db/Rounding.h"
+
+#include <algorithm>
+
+namespace receipts {
+
+namespace {
+
+ReceiptAmounts receiptBase(double amount, double concession) {
+    ReceiptAmounts a;
+    a.amount = db::roundAmount(amount);
+    a.concession = db::roundAmount(concession);
+    a.total = db::roundAmount(a.amount - a.concession);
+    return a;
+}
+
+ReceiptAmounts withShareOfPercent(ReceiptAmounts a, double percent) {
+    a.drPercent = db::roundAmount(CappedPercent(percent));
+    a.drAmount = a.drPercent > 0 && a.total > 0 ? db::roundAmount(a.drPercent * a.total / 100.0) : 0;
+    a.net = db::roundAmount(a.total - a.drAmount);
+    return a;
+}
+
+} // namespace
+
+double CappedPercent(double percent) { return std::clamp(percent, 0.0, 100.0); }
+
+ReceiptAmounts ComputeAmounts(double amount, double concession, double drPercent) {
+    return withShareOfPercent(receiptBase(amount, concession), drPercent);
+}
+
+ReceiptAmounts FromShare(double amount, double concession, double drAmount) {
+    ReceiptAmounts a = receiptBase(amount, concession);
+    if (a.total <= 0) {
+        a.net = a.total;
+        return a;
+    }
+    a.drAmount = db::roundAmount(std::clamp(drAmount, 0.0, a.total));
+    a.drPercent = db::roundAmount(CappedPercent(a.drAmount / a.total * 100.0));
+    a.net = db::roundAmount(a.total - a.drAmount);
+    return a;
+}
+
+ReceiptAmounts SettledAmounts(double amount, double concession, double drPercent, double drAmount) {
+    ReceiptAmounts a = receiptBase(amount, concession);
+    if (a.total <= 0) {
+        a.net = a.total;
+        return a;
+    }
+    a.drPercent = db::roundAmount(CappedPercent(drPercent));
+    a.drAmount = db::roundAmount(std::clamp(drAmount, 0.0, a.total));
+    a.net = db::roundAmount(a.total - a.drAmount);
+    return a;
+}
+
+} // namespace receipts

@@ -1,0 +1,471 @@
+#include "receipts/ReceiptBookForm.h"
+
+#include "frame/Settings.h"
+#include "frame/SharedLookups.h"
+#include "frame/WindowDress.h"
+#include "ledger/Lookups.h"
+#include "patients/PatientRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MemoBox.h"
+#include "platform/ui/MessageBox.h"
+#include "receipts/Cls_Sales2.h"
+#include "receipts/ReceiptAmounts.h"
+#include "receipts/ReceiptRecords.h"
+#include "search/frm_SearchWindowSystem.h"
+#include "search/mod_Search.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace receipts {
+
+namespace {
+
+const QString kReceiptType = QStringLiteral("REC");
+
+DocumentForm::Options receiptBookOptions() {
+    DocumentForm::Options o;
+    o.tableName = QStringLiteral("data_ReceiptsInfo");
+    o.keyColumn = QStringLiteral("ReceiptID");
+    o.menuKey = QStringLiteral("mnuRecBookVoucher");
+    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
+                       {QStringLiteral("gen_PartiesInfo"),
+                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    o.audit = ReceiptAudit();
+    o.numberColumn = QStringLiteral("ReceiptVNo");
+    o.numberSeries = SeriesLockName(ReceiptSeries::Receipts);
+    o.remarksPrefix = QStringLiteral("Receipt Book V.No. ");
+    o.dateColumn = QStringLiteral("ReceiptDate");
+    o.kindCondition = QStringLiteral("Type = 'REC'");
+    o.readOnlyColumn = QStringLiteral("ReadOnly");
+    o.sessionFixed = true;
+    o.reloadCombosAfterSave = true;
+    o.printStyles = {QStringLiteral("Style A"),         QStringLiteral("Style B"),
+                     QStringLiteral("Style C"),         QStringLiteral("Customer Copy"),
+                     QStringLiteral("Consultant Copy"), QStringLiteral("Accounts Copy"),
+                     QStringLiteral("Record Copy"),     QStringLiteral("Customer - Record Copy"),
+                     QStringLiteral("Account Voucher")};
+    o.printStyleStart = gDefaultReceivePrintStyle;
+    o.autoPrintDefault = gAutoPrint;
+    o.postingAddKind = QStringLiteral("Receipt Book");
+    o.postingUpdateKind = QStringLiteral("Receipt");
+    o.postingDeleteKind = QStringLiteral("Receipts");
+    return o;
+}
+
+QLineEdit* receiptAmountBox(QWidget* parent, const char* name) {
+    QLineEdit* box = ui::makeLine(parent, name, 10);
+    ui::NumericKeyFilter(box);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+// A refusal of the save check: its message, the focus on the box when it can take it.
+bool refuseReceipt(const QString& text, QWidget* focus, const QString& title = QString()) {
+    ui::msgInformation(text, title);
+    if (focus && focus->isEnabled())
+        focus->setFocus();
+    return false;
+}
+
+} // namespace
+
+ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
+    : DocumentForm(receiptBookOptions(), parent), search_(this) {
+    setObjectName(QLatin1String(variant.name));
+    setWindowTitle(QLatin1String(variant.caption));
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
+    if (auto* outer = qobject_cast<QBoxLayout*>(layout()))
+        outer->insertWidget(0, frame::makeCaptionLabel(this, QLatin1String(variant.heading)));
+
+    QFormLayout* form = headerLayout();
+    QWidget* header = txt_VNo->parentWidget();
+    setFieldsFrame(header);
+    const auto relabel = [form](QWidget* field, const QString& text) {
+        if (auto* l = qobject_cast<QLabel*>(form->labelForField(field)))
+            l->setText(text);
+    };
+    if (QLayoutItem* numberLabel = form->itemAt(0, QFormLayout::LabelRole))
+        if (auto* l = qobject_cast<QLabel*>(numberLabel->widget())) {
+            l->setText(QStringLiteral("&Receipt No.#"));
+            l->setBuddy(txt_VNo);
+        }
+    txt_VNo->setMaxLength(10);
+    txt_VNo->setAlignment(Qt::AlignCenter);
+    ui::NumericKeyFilter(txt_VNo);
+    relabel(dbc_Session, QStringLiteral("Session :"));
+    relabel(dtp_Date, QStringLiteral("Date :"));
+
+    dbc_Shift = ui::make<ui::DataCombo>(header, "dbc_Shift");
+    form->addRow(QStringLiteral("Shift :"), dbc_Shift);
+    Chk_NewEntry = ui::make<QCheckBox>(header, "Chk_NewEntry", QStringLiteral("New Entry"));
+    Chk_NewEntry->setEnabled(false);
+    dbc_BusinessUnit = ui::make<ui::DataCombo>(header, "dbc_BusinessUnit");
+    auto* unitRow = new QHBoxLayout();
+    unitRow->addWidget(dbc_BusinessUnit, 1);
+    unitRow->addWidget(Chk_NewEntry);
+    form->addRow(QStringLiteral("Bs.Unit:"), unitRow);
+
+    // The patient: only the number is typed; the rest is shown as registered.
+    txt_PatientID = ui::makeLine(header, "txt_PatientID", 12);
+    dbc_Patient = ui::make<ui::DataCombo>(header, "dbc_Patient");
+    dbc_Patient->setFreeText(true);
+    auto* patientRow = new QHBoxLayout();
+    patientRow->addWidget(txt_PatientID);
+    patientRow->addWidget(dbc_Patient, 3);
+    form->addRow(QStringLiteral("Patient ID  - Patient Name :"), patientRow);
+    Cbo_Gender = ui::make<QComboBox>(header, "Cbo_Gender");
+    Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+    txt_Age = ui::makeLine(header, "txt_Age", 10);
+    ui::NumericKeyFilter(txt_Age);
+    txt_NICNo = ui::makeLine(header, "txt_NICNo", 30);
+    txt_Phone = ui::makeLine(header, "txt_Phone", 30);
+    txt_Address = ui::makeLine(header, "txt_Address", 150);
+    auto* personRow = new QGridLayout();
+    const auto personCell = [&](int column, const QString& label, QWidget* box) {
+        personRow->addWidget(new QLabel(label, header), 0, column);
+        personRow->addWidget(box, 1, column);
+    };
+    personCell(0, QStringLiteral("Gender :"), Cbo_Gender);
+    personCell(1, QStringLiteral("Age :"), txt_Age);
+    personCell(2, QStringLiteral("N.I.C. No. :"), txt_NICNo);
+    personCell(3, QStringLiteral("Phone No. :"), txt_Phone);
+    form->addRow(QString(), personRow);
+    lbl_RoomNo = ui::make<QLabel>(header, "lbl_RoomNo");
+    auto* addressRow = new QHBoxLayout();
+    addressRow->addWidget(txt_Address, 1);
+    addressRow->addWidget(lbl_RoomNo);
+    form->addRow(QStringLiteral("Address :"), addressRow);
+    for (QWidget* w : std::initializer_list<QWidget*>{dbc_Patient, Cbo_Gender, txt_Age, txt_NICNo, txt_Phone,
+                                                      txt_Address})
+        w->setEnabled(false);
+
+    dbc_Accountof = ui::make<ui::DataCombo>(header, "dbc_Accountof");
+    form->addRow(QStringLiteral("On Accoun&t of : ( Doctor Name : )"), dbc_Accountof);
+    dbc_Receipt = ui::make<ui::DataCombo>(header, "dbc_Receipt");
+    form->addRow(QStringLiteral("Receipt Type :"), dbc_Receipt);
+
+    auto* amounts = new QGridLayout();
+    const auto amountCell = [&](int column, QLabel* label, QLineEdit* box) {
+        amounts->addWidget(label, 0, column);
+        amounts->addWidget(box, 1, column);
+    };
+    txt_Amount = receiptAmountBox(header, "txt_Amount");
+    txt_Concession = receiptAmountBox(header, "txt_Concession");
+    txt_TotalAmount = receiptAmountBox(header, "txt_TotalAmount");
+    txt_DrPercent = receiptAmountBox(header, "txt_DrPercent");
+    txt_DrAmount = receiptAmountBox(header, "txt_DrAmount");
+    txt_NetAmount = receiptAmountBox(header, "txt_NetAmount");
+    lbl_DrPercent = ui::make<QLabel>(header, "lbl_DrPercent", QStringLiteral("Dr. % age"));
+    lbl_DrAmount = ui::make<QLabel>(header, "lbl_DrAmount", QStringLiteral("Dr. Amount"));
+    lbl_NetAmount = ui::make<QLabel>(header, "lbl_NetAmount", QStringLiteral("Net Amount"));
+    amountCell(0, new QLabel(QStringLiteral("Amount"), header), txt_Amount);
+    amountCell(1, new QLabel(QStringLiteral("Concession"), header), txt_Concession);
+    amountCell(2, new QLabel(QStringLiteral("Total Amount"), header), txt_TotalAmount);
+    amountCell(3, lbl_DrPercent, txt_DrPercent);
+    amountCell(4, lbl_DrAmount, txt_DrAmount);
+    amountCell(5, lbl_NetAmount, txt_NetAmount);
+    form->addRow(QString(), amounts);
+
+    txt_Remarks = ui::make<ui::MemoBox>(header, "txt_Remarks");
+    txt_Remarks->setMaxLength(250);
+    txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().height() * 3 + 12);
+    form->addRow(QStringLiteral("Remarks :"), txt_Remarks);
+    Chk_Paid = ui::make<QCheckBox>(header, "Chk_Paid", QStringLiteral("Receipt Paid"));
+    form->addRow(QString(), Chk_Paid);
+
+    using frame::FieldKind;
+    setFields({{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::Lookup},
+               {QStringLiteral("BUID"), dbc_BusinessUnit, FieldKind::Lookup},
+               {QStringLiteral("PatientID"), txt_PatientID, FieldKind::Number},
+               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
+               {QStringLiteral("ReceiptTypeID"), dbc_Receipt, FieldKind::Lookup},
+               {QStringLiteral("Amount"), txt_Amount, FieldKind::Amount},
+               {QStringLiteral("Concession"), txt_Concession, FieldKind::Amount},
+               frame::Field::locked(QStringLiteral("TotalAmount"), txt_TotalAmount, FieldKind::Amount),
+               {QStringLiteral("DrPercent"), txt_DrPercent, FieldKind::Amount},
+               {QStringLiteral("DrAmount"), txt_DrAmount, FieldKind::Amount},
+               frame::Field::locked(QStringLiteral("NetAmount"), txt_NetAmount, FieldKind::Amount),
+               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
+               {QStringLiteral("Paid"), Chk_Paid, FieldKind::Flag}});
+    // New carries these over from the receipt shown.
+    setKeptOnClear({dbc_Shift, dbc_BusinessUnit, dbc_Accountof, dbc_Receipt});
+    setEnterTarget(Chk_Paid, cmd_New);
+
+    connect(txt_PatientID, &QLineEdit::textEdited, this, &ReceiptBookForm::patientTyped);
+    for (QLineEdit* box : {txt_Amount, txt_Concession, txt_DrPercent, txt_DrAmount})
+        connect(box, &QLineEdit::textEdited, this, [this, box] { amountsTyped(box); });
+    for (ui::DataCombo* combo : {dbc_Receipt, dbc_Accountof})
+        connect(combo, &ui::DataCombo::choiceChanged, this, [this] {
+            if (entering())
+                applyPercentRule();
+        });
+    search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
+    search::ConnectSearchList(dbc_Receipt, [] { search::ShowReceiptTypeSearch({0, 1}); });
+}
+
+bool ReceiptBookForm::entering() const { return FormMode() != ModeBrowse; }
+
+db::Statement ReceiptBookForm::baseStatement() const {
+    // The receipts of the session current when the window opened, whatever the session box
+    // shows later.
+    if (browseSession_ == 0)
+        browseSession_ = sessionId();
+    db::Statement s(QStringLiteral("SELECT * FROM data_ReceiptsInfo WHERE SessionID = ? AND Type = 'REC'"),
+                    {browseSession_});
+    return s;
+}
+
+void ReceiptBookForm::fillCombos() {
+    db::Connection& c = db::current();
+    dbc_Shift->fill(c, QStringLiteral("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE (Discontinue = 0)"), {},
+                    QStringLiteral("ShiftTitle"), QStringLiteral("ShiftID"));
+    dbc_Shift->setCurrentIndex(dbc_Shift->count() > 0 ? 0 : -1);
+    dbc_BusinessUnit->fill(c,
+                           QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo "
+                                          "WHERE (Discontinue = 0) ORDER BY BusinessUnitID"),
+                           {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
+    dbc_BusinessUnit->setCurrentIndex(dbc_BusinessUnit->count() > 0 ? 0 : -1);
+    dbc_Patient->fill(c,
+                      QStringLiteral("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo ORDER BY PatientName"),
+                      {}, QStringLiteral("PatientName"), QStringLiteral("PatientID"));
+    dbc_Patient->clearChoice();
+    dbc_Receipt->fill(c,
+                      QStringLiteral("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo "
+                                     "WHERE (Discontinue = 0) AND RDType IN (0, 1) ORDER BY ReceiptTypeTitle"),
+                      {}, QStringLiteral("ReceiptTypeTitle"), QStringLiteral("ReceiptTypeID"));
+    dbc_Receipt->clearChoice();
+    dbc_Accountof->fill(c,
+                        QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE (Discontinue = 0) "
+                                       "AND SectorID IN (SELECT SectorID FROM gen_SectorInfo WHERE ShowInReceipt = 1) "
+                                       "ORDER BY PartyTitle"),
+                        {}, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
+    dbc_Accountof->clearChoice();
+}
+
+void ReceiptBookForm::clearRecord() {
+    dbc_Patient->clearChoice();
+    dbc_Patient->setEditText(QString());
+    Cbo_Gender->setCurrentIndex(0);
+    for (QLineEdit* box : {txt_Age, txt_NICNo, txt_Phone, txt_Address})
+        box->clear();
+    lbl_RoomNo->clear();
+    Chk_NewEntry->setChecked(false);
+    const bool share = gShowDrPercentage != 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_DrPercent, txt_DrPercent, lbl_DrAmount, txt_DrAmount,
+                                                      lbl_NetAmount, txt_NetAmount})
+        w->setVisible(share);
+}
+
+void ReceiptBookForm::showRecord(const db::RecordSet& record) {
+    LoadPatient(record.isNull(QStringLiteral("PatientID")) ? 0 : record.integer(QStringLiteral("PatientID")));
+    // The receipt's own doctor, not the admission's.
+    dbc_Accountof->setBoundText(KeyText(record.value(QStringLiteral("PartyID"))));
+}
+
+void ReceiptBookForm::LoadPatient(qint64 patientId) {
+    if (patientId <= 0)
+        return;
+    db::Connection& c = db::current();
+    const db::RecordSet p = c.query(QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address "
+                                                   "FROM gen_PatientsInfo WHERE PatientID = ?"),
+                                    {patientId});
+    if (!p.isEmpty()) {
+        dbc_Patient->setBoundText(QString::number(patientId));
+        dbc_Patient->setEditText(p.text(QStringLiteral("PatientName")));
+        txt_Age->setText(p.text(QStringLiteral("Age")));
+        Cbo_Gender->setCurrentIndex(p.isNull(QStringLiteral("Gender")) ? 0
+                                                                       : qBound(0, int(p.integer(QStringLiteral("Gender"))), 1));
+        txt_NICNo->setText(p.text(QStringLiteral("NICNo")));
+        txt_Phone->setText(p.text(QStringLiteral("PhoneNo")));
+        txt_Address->setText(p.text(QStringLiteral("Address")));
+    } else {
+        txt_Age->setText(QStringLiteral("1"));
+        Cbo_Gender->setCurrentIndex(0);
+        for (QLineEdit* box : {txt_NICNo, txt_Phone, txt_Address})
+            box->clear();
+    }
+    // The patient's latest open admission: its room, and its doctor proposed.
+    const db::RecordSet stay = c.query(QStringLiteral("SELECT RoomTitle, PartyID FROM vw_PatientsCurrentStatus "
+                                                      "WHERE PatientID = ? AND DischargeDate IS NULL "
+                                                      "ORDER BY AdmitID DESC"),
+                                       {patientId});
+    if (!stay.isEmpty()) {
+        lbl_RoomNo->setText(stay.text(QStringLiteral("RoomTitle")));
+        dbc_Accountof->setBoundText(KeyText(stay.value(QStringLiteral("PartyID"))));
+    } else {
+        lbl_RoomNo->clear();
+        dbc_Accountof->clearChoice();
+    }
+}
+
+void ReceiptBookForm::patientTyped() {
+    if (!entering())
+        return;
+    guarded(QStringLiteral("reading the patient"), [this] {
+        bool ok = false;
+        const qint64 id = txt_PatientID->text().trimmed().toLongLong(&ok);
+        const qint64 patientId = ok ? id : 0;
+        dbc_Patient->setBoundText(QString::number(patientId));
+        if (!dbc_Patient->hasChoice())
+            dbc_Patient->setEditText(QString());
+        LoadPatient(patientId);
+    });
+}
+
+double ReceiptBookForm::boxValue(const QLineEdit* box) const { return box->text().trimmed().toDouble(); }
+
+void ReceiptBookForm::setBox(QLineEdit* box, double value) {
+    if (const frame::Field* f = fieldTable().fieldOf(box))
+        frame::FieldTable::setValue(*f, value);
+}
+
+void ReceiptBookForm::showAmounts(double total, double percent, double drAmount, double net, const QLineEdit* typed) {
+    setBox(txt_TotalAmount, total);
+    // The box being typed in keeps its text unless a limit changed its value.
+    if (typed != txt_DrPercent || boxValue(txt_DrPercent) != percent)
+        setBox(txt_DrPercent, percent);
+    if (typed != txt_DrAmount || boxValue(txt_DrAmount) != drAmount)
+        setBox(txt_DrAmount, drAmount);
+    setBox(txt_NetAmount, net);
+}
+
+void ReceiptBookForm::amountsTyped(QLineEdit* box) {
+    if (!entering())
+        return;
+    const double amount = boxValue(txt_Amount);
+    const double concession = boxValue(txt_Concession);
+    const ReceiptAmounts a = box == txt_DrAmount ? FromShare(amount, concession, boxValue(txt_DrAmount))
+                                                 : ComputeAmounts(amount, concession, boxValue(txt_DrPercent));
+    // Amount or concession typed: the percent box keeps what it showed (empty stays empty).
+    const bool percentKept = (box == txt_Amount || box == txt_Concession) && boxValue(txt_DrPercent) == a.drPercent;
+    showAmounts(a.total, a.drPercent, a.drAmount, a.net, percentKept ? txt_DrPercent : box);
+}
+
+void ReceiptBookForm::applyPercentRule() {
+    guarded(QStringLiteral("reading the doctor's share"), [this] {
+        db::Connection& c = db::current();
+        double percent = 0;
+        if (dbc_Receipt->hasChoice()) {
+            const QVariant calculate =
+                c.scalar(QStringLiteral("SELECT CalculateDrPercent FROM gen_ReceiptTypesInfo WHERE ReceiptTypeID = ?"),
+                         {dbc_Receipt->boundId()});
+            if (!calculate.isNull() && calculate.toInt() != 0)
+                percent = ledger::GetPartyDrPercent(c, dbc_Accountof->boundId()).toDouble();
+        }
+        const ReceiptAmounts a = ComputeAmounts(boxValue(txt_Amount), boxValue(txt_Concession), percent);
+        showAmounts(a.total, a.drPercent, a.drAmount, a.net, nullptr);
+    });
+}
+
+bool ReceiptBookForm::validate() {
+    if (number() <= 0)
+        return refuseReceipt(QStringLiteral("Invalid or Missing V.No."), txt_VNo);
+    if (dtp_Date->date() < gSessionFrom)
+        return refuseReceipt(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dtp_Date);
+    bool ok = false;
+    const qint64 patientId = txt_PatientID->text().trimmed().toLongLong(&ok);
+    if (!ok || patientId <= 0)
+        return refuseReceipt(QStringLiteral("Invalid or Missing Patient ID"), txt_PatientID);
+    if (dbc_Patient->currentText().trimmed().isEmpty())
+        return refuseReceipt(QStringLiteral("Patient Name is missing..."), dbc_Patient);
+    if (txt_Age->text().trimmed().isEmpty())
+        return refuseReceipt(QStringLiteral("Invalid or Missing Age"), txt_Age);
+    if (txt_Phone->text().trimmed().isEmpty())
+        return refuseReceipt(QStringLiteral("Invalid or Missing Phone No"), txt_Phone);
+    if (txt_Address->text().trimmed().isEmpty())
+        return refuseReceipt(QStringLiteral("Invalid or Missing Address"), txt_Address);
+    if (!dbc_Accountof->hasChoice())
+        return refuseReceipt(QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof);
+    if (!dbc_Receipt->hasChoice())
+        return refuseReceipt(QStringLiteral("Receipt Type is missing..."), dbc_Receipt);
+    const double amount = boxValue(txt_Amount);
+    if (amount <= 0)
+        return refuseReceipt(QStringLiteral("Invalid or Missing Amount"), txt_Amount);
+    const double concession = boxValue(txt_Concession);
+    if (concession > amount)
+        return refuseReceipt(QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession);
+    if (!patients::PatientExists(db::current(), patientId))
+        return refuseReceipt(QStringLiteral("Invalid Patient ID..."), txt_PatientID,
+                             QStringLiteral("Repetation Discouraged"));
+    // What is stored is consistent whatever the boxes were left showing.
+    const ReceiptAmounts a = SettledAmounts(amount, concession, boxValue(txt_DrPercent), boxValue(txt_DrAmount));
+    setBox(txt_Amount, a.amount);
+    setBox(txt_Concession, a.concession);
+    showAmounts(a.total, a.drPercent, a.drAmount, a.net, nullptr);
+    return true;
+}
+
+QWidget* ReceiptBookForm::firstField() const { return txt_PatientID; }
+
+bool ReceiptBookForm::refuseDelete(qint64 key) {
+    return refuseWhenUsed(QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), key,
+                          kLinkedToBill);
+}
+
+void ReceiptBookForm::openSearch() { search_.open<search::frm_SearchWindowSystem>(8); }
+
+std::optional<qint64> ReceiptBookForm::takeSearchAnswer() {
+    if (const std::optional<qint32> id = search_.takeSelectedId())
+        return *id;
+    return std::nullopt;
+}
+
+void ReceiptBookForm::startNew() {
+    proposedRemarks_ = defaultRemarks();
+    txt_Remarks->setPlainText(proposedRemarks_);
+}
+
+void ReceiptBookForm::startEdit() {
+    // The date and the amounts of a stored receipt may be reserved to the administrator.
+    if (gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1)
+        for (QWidget* w : std::initializer_list<QWidget*>{dtp_Date, txt_Amount, txt_Concession, txt_DrPercent,
+                                                          txt_DrAmount})
+            w->setEnabled(false);
+}
+
+qint64 ReceiptBookForm::nextNumber(db::Connection& c, qint64 sessionId) {
+    return GetNextReceiptVNo(c, sessionId, ReceiptSeries::Receipts);
+}
+
+qint64 ReceiptBookForm::insertDocument(db::Connection& c, qint64 number) {
+    // The remarks New proposed name the number shown then; the stored number is the one taken now.
+    if (frame::cleanText(txt_Remarks->toPlainText()) == frame::cleanText(proposedRemarks_)) {
+        proposedRemarks_ = defaultRemarks();
+        txt_Remarks->setPlainText(proposedRemarks_);
+    }
+    return InsertReceipt(c, fieldTable(),
+                         {{QStringLiteral("ReceiptVNo"), number},
+                          {QStringLiteral("SessionID"), sessionId()},
+                          {QStringLiteral("Type"), kReceiptType}});
+}
+
+void ReceiptBookForm::updateDocument(db::Connection& c, qint64 key) { UpdateReceipt(c, key, fieldTable()); }
+
+void ReceiptBookForm::deleteDocument(db::Connection& c, qint64 key) { DeleteReceiptRows(c, key); }
+
+std::unique_ptr<DocumentPosting> ReceiptBookForm::createPosting() { return std::make_unique<Cls_Sales2>(); }
+
+void ReceiptBookForm::afterWrite(db::Connection& c, qint64 key, bool adding) {
+    sp_InsertIntoReceiptInfoLog(c, key, adding ? LogAction::Added : LogAction::Edited);
+}
+
+void ReceiptBookForm::beforeDelete(db::Connection& c, qint64 key) {
+    sp_InsertIntoReceiptInfoLog(c, key, LogAction::Deleted);
+}
+
+frm_ReceiptBookVoucherA::frm_ReceiptBookVoucherA(QWidget* parent)
+    : ReceiptBookForm({"frm_ReceiptBookVoucherA", " Receipt Book Voucher - A", "Receipt Book Voucher"}, parent) {}
+
+} // namespace receipts

@@ -1,0 +1,12 @@
+#include "receipts/Registration.h"
+
+#include "frame/WindowRegistry.h"
+#include "receipts/ReceiptBookForm.h"
+
+namespace receipts {
+
+void registerWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucherA"), [] { return new frm_ReceiptBookVoucherA(); });
+}
+
+} // namespace receipts

@@ -1,0 +1,541 @@
+// Receipt book A driven offscreen, and the receipt record services under it: the amount rules,
+// the numbering of the two series, the save with its posting and log, the refused posting, the
+// update into the same vouchers, the delete in its order, the bill link, the edit locks and the
+// patient's open admission. The whole ledger is checked after every write.
+#include "OtherWorkstation.h"
+#include "TestDatabase.h"
+#include "WindowDriving.h"
+
+#include "frame/Settings.h"
+#include "ledger/LedgerCheck.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/MemoBox.h"
+#include "receipts/ReceiptAmounts.h"
+#include "receipts/ReceiptBookForm.h"
+#include "receipts/ReceiptRecords.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+using receipts::frm_ReceiptBookVoucherA;
+using testsupport::typeInto;
+
+namespace {
+
+// ---- the amount rules ---------------------------------------------------------------------------
+
+TEST(ReceiptAmountRules, TotalsSharesAndLimits) {
+    struct Case {
+        const char* what;
+        receipts::ReceiptAmounts got;
+        double total, percent, share, net;
+    };
+    using namespace receipts;
+    const Case cases[] = {
+        {"percent of the total", ComputeAmounts(800, 80, 25), 720, 25, 180, 540},
+        {"share typed", FromShare(800, 80, 240), 720, 33.33, 240, 480},
+        {"a third, halves to even", ComputeAmounts(100, 10, 33.333), 90, 33.33, 30, 60},
+        {"percent above 100", ComputeAmounts(200, 0, 150), 200, 100, 200, 0},
+        {"share above the total", FromShare(200, 50, 400), 150, 100, 150, 0},
+        {"share with no total", FromShare(0, 0, 50), 0, 0, 0, 0},
+        {"share with a negative total", FromShare(50, 80, 10), -30, 0, 0, -30},
+        {"percent with a negative total", ComputeAmounts(50, 80, 25), -30, 25, 0, -30},
+        {"no percent", ComputeAmounts(500, 0, 0), 500, 0, 0, 500},
+        {"settled: share kept, capped at the total", SettledAmounts(300, 100, 40, 250), 200, 40, 200, 0},
+        {"settled: percent capped", SettledAmounts(300, 0, 120, 90), 300, 100, 90, 210},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(c.got.total, c.total);
+        EXPECT_DOUBLE_EQ(c.got.drPercent, c.percent);
+        EXPECT_DOUBLE_EQ(c.got.drAmount, c.share);
+        EXPECT_DOUBLE_EQ(c.got.net, c.net);
+    }
+}
+
+// ---- the window and the services ----------------------------------------------------------------
+
+constexpr qint64 kUser = 4711;
+constexpr qint64 kPatient = 2;
+constexpr qint64 kCashParty = 120001;   // delivered: "NET CASH SALE"
+constexpr qint64 kTypeAccount = 410001; // delivered: "Counter Receipts Income"
+constexpr qint64 kDoctorAccount = 210001;
+constexpr qint64 kPlainType = 3;        // delivered: "ECG / Treatment", no doctor's share
+
+class ReceiptBookTest : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        today = QDate::currentDate();
+        const QDate from(today.year(), 1, 1);
+        conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
+                                      "CurrentSession) VALUES (1, 'This year', ?, ?, 1)"),
+                       {from, from.addYears(1).addDays(-1)});
+        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, 1)"),
+                       {today});
+        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                      "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
+                                      "'Detail', 210000, 3)"),
+                       {kDoctorAccount});
+        doctor = addDoctor(QStringLiteral("Dr. Amina Khan"), 25);
+        otherDoctor = addDoctor(QStringLiteral("Dr. Omar Latif"), 150);
+        shift = conn().insertReturningId(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle) VALUES ('Morning')"), {},
+                                         QStringLiteral("ShiftID"));
+        shareType = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType, "
+                           "CalculateDrPercent) VALUES ('Consultation', ?, 1, 1)"),
+            {kTypeAccount}, QStringLiteral("ReceiptTypeID"));
+        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                                      "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 1, '35202', '0300', "
+                                      "'Street 4')"),
+                       {kPatient});
+        grant('Q');
+        gCurrentSessionID = 1;
+        gSessionFrom = from;
+        gSessionTo = from.addYears(1).addDays(-1);
+        gDailyDate = today;
+        gModifyBackDateVouchers = true;
+        gAmountChangeInVouchers = 0;
+        gShowDrPercentage = 1;
+        gAutoPrint = false;
+        gMyCashPartyAccount = kCashParty;
+        gCashAccount = 110001;
+        ui::setMainWindow(&mainWindow);
+    }
+    void TearDown() override {
+        ui::setMainWindow(nullptr);
+        login::LoginManager::instance().SetSession(nullptr, 0, QString());
+        DatabaseTest::TearDown();
+    }
+
+    void grant(char letter, qint64 user = kUser) {
+        conn().execute(QStringLiteral("DELETE FROM sec_RightsObjects"));
+        conn().execute(QStringLiteral("DELETE FROM LoginInfo"));
+        const QString key = QStringLiteral("mnuRecBookVoucher");
+        conn().execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName) VALUES (1, ?, ?)"),
+                       {ScrambleText(key, 40), ScrambleText(key, 40)});
+        conn().execute(QStringLiteral("INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (?, ?)"),
+                       {user, ScrambleText(QString(QLatin1Char(letter)), 1)});
+        login::LoginManager::instance().SetSession(&conn(), user, QStringLiteral("test"));
+    }
+    qint64 addDoctor(const QString& title, double percent) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo, DrPercent) "
+                           "VALUES (?, 3, 2, ?, ?)"),
+            {title, kDoctorAccount, percent}, QStringLiteral("PartyID"));
+    }
+    // A receipt stored by another window: its kind and number in session 1.
+    qint64 addStored(const QString& type, qint64 number, const QDate& date = {}) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, BUID, "
+                           "PatientID, PartyID, ReceiptTypeID, Amount, TotalAmount, NetAmount, Type) "
+                           "VALUES (?, ?, 1, ?, 1, ?, ?, ?, 100, 100, 100, ?)"),
+            {date.isValid() ? date : today, number, shift, kPatient, doctor, kPlainType, type},
+            QStringLiteral("ReceiptID"));
+    }
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params, 0).toLongLong();
+    }
+    void expectLedgerSound() { EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{}); }
+
+    frm_ReceiptBookVoucherA* open() {
+        auto* f = testsupport::openShown<frm_ReceiptBookVoucherA>();
+        opened.push_back(f);
+        return f;
+    }
+    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // New, the patient and the doctor typed, the share type chosen, the amounts typed.
+    void enterReceipt(frm_ReceiptBookVoucherA* f, const QString& amount, const QString& concession) {
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+        typeInto(f->txt_PatientID, QString::number(kPatient));
+        f->dbc_Accountof->setBoundText(QString::number(doctor));
+        f->dbc_Receipt->setBoundText(QString::number(shareType));
+        typeInto(f->txt_Amount, amount);
+        typeInto(f->txt_Concession, concession);
+    }
+    // Saves and expects it stored; the key of the receipt shown.
+    qint64 save(frm_ReceiptBookVoucherA* f) {
+        click(f->cmd_New);
+        EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        expectLedgerSound();
+        return f->navigation().currentKey;
+    }
+    db::RecordSet receipt(qint64 id) {
+        return conn().query(QStringLiteral("SELECT * FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id});
+    }
+    QString voucherNo(const QVariant& id) {
+        return conn().scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"), {id}).toString();
+    }
+    QList<int> logActions(qint64 id) {
+        QList<int> out;
+        db::RecordSet rs = conn().query(
+            QStringLiteral("SELECT LogAction FROM data_ReceiptsInfoLog WHERE ReceiptID = ? ORDER BY LogID"), {id});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << int(rs.integer(QStringLiteral("LogAction")));
+        return out;
+    }
+
+    QDate today;
+    qint64 doctor = 0;
+    qint64 otherDoctor = 0;
+    qint64 shift = 0;
+    qint64 shareType = 0;
+    QWidget mainWindow;
+    QList<QPointer<QWidget>> opened;
+};
+
+TEST_F(ReceiptBookTest, NumbersShareOneSeriesWithExpensesAndJournalsHaveTheirOwn) {
+    using receipts::ReceiptSeries;
+    EXPECT_EQ(receipts::GetNextReceiptVNo(conn(), 1, ReceiptSeries::Receipts), 1);
+    addStored(QStringLiteral("REC"), 7);
+    EXPECT_EQ(receipts::GetNextReceiptVNo(conn(), 1, ReceiptSeries::Receipts), 8);
+    addStored(QStringLiteral("EXP"), 8);
+    EXPECT_EQ(receipts::GetNextReceiptVNo(conn(), 1, ReceiptSeries::Receipts), 9);
+    EXPECT_EQ(receipts::GetNextReceiptVNo(conn(), 1, ReceiptSeries::Journals), 1);
+    EXPECT_EQ(receipts::GetNextReceiptVNo(conn(), 2, ReceiptSeries::Receipts), 1);
+    EXPECT_EQ(receipts::GetNextReceiptVNo(conn(), std::nullopt, ReceiptSeries::Receipts), 9);
+    addStored(QStringLiteral("Dr"), 1);
+    EXPECT_EQ(receipts::GetNextReceiptVNo(conn(), 1, ReceiptSeries::Journals), 2);
+    // The index holds each series apart: journal 8 beside expense 8, but never a second REC 7.
+    EXPECT_NO_THROW(addStored(QStringLiteral("Cr"), 8));
+    EXPECT_THROW(addStored(QStringLiteral("EXP"), 7), db::DbError);
+}
+
+TEST_F(ReceiptBookTest, TwoWorkstationsSavingAtOnceStoreDifferentNumbers) {
+    qint64 mine = 0;
+    qint64 theirs = 0;
+    {
+        db::Transaction tx(conn());
+        mine = receipts::TakeNextReceiptVNo(conn(), 1, receipts::ReceiptSeries::Receipts);
+        addStored(QStringLiteral("REC"), mine);
+        testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
+            db::Transaction t(c);
+            theirs = receipts::TakeNextReceiptVNo(c, 1, receipts::ReceiptSeries::Receipts);
+            c.execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, Type) VALUES (?, 1, 'EXP')"),
+                      {theirs});
+            t.commit();
+        });
+        QTest::qWait(300);
+        tx.commit();
+        EXPECT_EQ(other.join(), QString());
+    }
+    EXPECT_EQ(mine, 1);
+    EXPECT_EQ(theirs, 2);
+
+    // The window: a number shown at New that another workstation stores meanwhile; the save
+    // stores the next one and its default remarks name it.
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("500"), QString());
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 3"));
+    addStored(QStringLiteral("EXP"), 3);
+    const qint64 id = save(f);
+    db::RecordSet r = receipt(id);
+    EXPECT_EQ(r.integer(QStringLiteral("ReceiptVNo")), 4);
+    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Receipt Book V.No. 4"));
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("4"));
+}
+
+TEST_F(ReceiptBookTest, SavePostsLogsAndLeavesThePatientAlone) {
+    auto* f = open();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral(" Receipt Book Voucher - A"));
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:0/0"));
+    enterReceipt(f, QStringLiteral("800"), QStringLiteral("80"));
+    // The patient as registered, shown only.
+    EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Bilal Ahmed"));
+    EXPECT_EQ(f->txt_Age->text(), QStringLiteral("30"));
+    EXPECT_EQ(f->Cbo_Gender->currentIndex(), 1);
+    EXPECT_FALSE(f->txt_Age->isEnabled());
+    EXPECT_FALSE(f->Chk_NewEntry->isEnabled());
+    // The type chosen after the doctor took the doctor's 25 %.
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("720.00"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("180.00"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("540.00"));
+    typeInto(f->txt_DrAmount, QStringLiteral("240"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("33.33"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("480.00"));
+    f->Chk_Paid->setChecked(true);
+    const qint64 id = save(f);
+
+    db::RecordSet r = receipt(id);
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.integer(QStringLiteral("ReceiptVNo")), 1);
+    EXPECT_EQ(r.text(QStringLiteral("Type")), QStringLiteral("REC"));
+    EXPECT_EQ(r.integer(QStringLiteral("SessionID")), 1);
+    EXPECT_EQ(r.integer(QStringLiteral("ShiftID")), shift);
+    EXPECT_EQ(r.integer(QStringLiteral("BUID")), 1);
+    EXPECT_EQ(r.integer(QStringLiteral("PartyID")), doctor);
+    EXPECT_EQ(r.integer(QStringLiteral("LoginID")), kUser);
+    EXPECT_EQ(r.integer(QStringLiteral("Paid")), 1);
+    for (const auto& [column, value] : {std::pair{"Amount", 800.0}, {"Concession", 80.0}, {"TotalAmount", 720.0},
+                                        {"DrPercent", 33.33}, {"DrAmount", 240.0}, {"NetAmount", 480.0}})
+        EXPECT_DOUBLE_EQ(r.value(QLatin1String(column)).toDouble(), value) << column;
+    EXPECT_EQ(voucherNo(r.value(QStringLiteral("AccountVoucherID"))), QStringLiteral("RB-1"));
+    EXPECT_TRUE(voucherNo(r.value(QStringLiteral("CashVoucherID"))).startsWith(QStringLiteral("CR-")));
+    EXPECT_EQ(logActions(id), QList<int>{0});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfoLog WHERE ReceiptID = ? AND LogUserID = ? "
+                                   "AND AccountVoucherID IS NOT NULL"),
+                    {id, kUser}),
+              1); // logged after the posting
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT ModifyID FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient})
+                    .isNull());
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:1/1"));
+}
+
+TEST_F(ReceiptBookTest, ARefusedPostingLeavesNothingAndTheEntryAsTyped) {
+    gMyCashPartyAccount = 0;
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("300"), QString());
+    click(f->cmd_New);
+    EXPECT_EQ(messages().texts().mid(messages().texts().size() - 2),
+              (QStringList{QStringLiteral("Counter Sales Account is missing in Configuration..."),
+                           QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....")}));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("300.00"));
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfoLog")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT ModifyID FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient})
+                    .isNull());
+    // Configured, the same entry saves.
+    gMyCashPartyAccount = kCashParty;
+    save(f);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 1);
+}
+
+TEST_F(ReceiptBookTest, UpdateRepostsInPlaceAndDeleteLogsFirst) {
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("400"), QString());
+    const qint64 id = save(f);
+    const db::RecordSet before = receipt(id);
+    const QVariant accountVoucher = before.value(QStringLiteral("AccountVoucherID"));
+    const QVariant cashVoucher = before.value(QStringLiteral("CashVoucherID"));
+
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    typeInto(f->txt_Amount, QStringLiteral("600"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("150.00"));
+    // Another doctor: his percent, taken as 100, and the share with it.
+    f->dbc_Accountof->setBoundText(QString::number(otherDoctor));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("600.00"));
+    // A type without a share: none.
+    f->dbc_Receipt->setBoundText(QString::number(kPlainType));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("600.00"));
+    save(f);
+    db::RecordSet after = receipt(id);
+    EXPECT_EQ(after.value(QStringLiteral("AccountVoucherID")), accountVoucher);
+    EXPECT_EQ(after.value(QStringLiteral("CashVoucherID")), cashVoucher);
+    EXPECT_DOUBLE_EQ(after.value(QStringLiteral("TotalAmount")).toDouble(), 600);
+    EXPECT_EQ(after.integer(QStringLiteral("ReceiptVNo")), 1);
+    EXPECT_EQ(after.integer(QStringLiteral("ModifyID")), kUser);
+    EXPECT_FALSE(after.value(QStringLiteral("ModifyDateTime")).isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(Amount) FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Dr'"),
+                    {cashVoucher}),
+              600);
+    EXPECT_EQ(logActions(id), (QList<int>{0, 1}));
+
+    conn().execute(QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 5, 100)"), {id});
+    messages().answerYes();
+    click(f->cmd_Delete);
+    expectLedgerSound();
+    EXPECT_EQ(logActions(id), (QList<int>{0, 1, 2}));
+    // The delete's entry was written while the vouchers were still linked.
+    EXPECT_EQ(count(QStringLiteral("SELECT AccountVoucherID FROM data_ReceiptsInfoLog WHERE ReceiptID = ? "
+                                   "AND LogAction = 2"),
+                    {id}),
+              accountVoucher.toLongLong());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptDetail")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:0/0"));
+}
+
+TEST_F(ReceiptBookTest, ABillLinkedOrVanishedReceiptIsRefused) {
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("400"), QString());
+    const qint64 id = save(f);
+    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (9, ?, 'REC')"),
+                   {id});
+    click(f->cmd_Delete);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Receipt is Linked With a Hospital Bill, So it Can't Be Deleted..."));
+    EXPECT_EQ(messages().unansweredQuestions(), 0);
+    // Linked between the question and the write: refused inside the delete's transaction.
+    {
+        db::Transaction tx(conn());
+        EXPECT_THROW(receipts::DeleteReceiptRows(conn(), id), db::SaveRefused);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 1);
+    EXPECT_EQ(logActions(id), QList<int>{0});
+
+    // Removed by another workstation: neither an update nor a delete writes anything.
+    conn().execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail"));
+    messages().answerYes();
+    click(f->cmd_Edit);
+    conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id});
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    const qint64 other = addStored(QStringLiteral("REC"), 5);
+    f->ShowKey(other);
+    messages().answerYes();
+    QObject::connect(f->cmd_Delete, &QPushButton::pressed, f, [&] {
+        conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {other});
+    });
+    click(f->cmd_Delete);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfoLog WHERE LogAction = 2")), 0);
+}
+
+TEST_F(ReceiptBookTest, EditLocks) {
+    const qint64 readOnly = addStored(QStringLiteral("REC"), 1);
+    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ReadOnly = 1 WHERE ReceiptID = ?"), {readOnly});
+    const qint64 backDated = addStored(QStringLiteral("REC"), 2, today.addDays(-1));
+    const qint64 ofToday = addStored(QStringLiteral("REC"), 3);
+    struct Case {
+        const char* what;
+        qint64 id;
+        bool modifyBackDate;
+        bool edit;
+    };
+    const Case cases[] = {
+        {"read-only, back-dating allowed", readOnly, true, false},
+        {"back-dated, not allowed", backDated, false, false},
+        {"back-dated, allowed", backDated, true, true},
+        {"today, not allowed", ofToday, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gModifyBackDateVouchers = c.modifyBackDate;
+        auto* f = open();
+        f->ShowKey(c.id);
+        EXPECT_EQ(f->cmd_Edit->isEnabled(), c.edit);
+        EXPECT_EQ(f->cmd_Delete->isEnabled(), c.edit);
+        ui::closeChildWindow(f);
+    }
+
+    // Locked by another workstation while the edit was open: the update writes nothing.
+    gModifyBackDateVouchers = true;
+    auto* f = open();
+    f->ShowKey(ofToday);
+    messages().answerYes();
+    click(f->cmd_Edit);
+    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ReadOnly = 1 WHERE ReceiptID = ?"), {ofToday});
+    typeInto(f->txt_Amount, QStringLiteral("900"));
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record is Locked, So it Can't Be Changed..."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_DOUBLE_EQ(receipt(ofToday).value(QStringLiteral("Amount")).toDouble(), 100);
+}
+
+TEST_F(ReceiptBookTest, EditWithoutAddNewAndTheAmountsReservedToTheAdministrator) {
+    const qint64 id = addStored(QStringLiteral("REC"), 1);
+    gAmountChangeInVouchers = 1;
+    // "ALLOWED, EDIT": no New, yet an edit can be stored.
+    grant(char(login::rightsLetter(true, false, true, false, false).unicode()));
+    auto* f = open();
+    EXPECT_FALSE(f->cmd_New->isEnabled());
+    messages().answerYes();
+    click(f->cmd_Edit);
+    EXPECT_TRUE(f->cmd_New->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{f->dtp_Date, f->txt_Amount, f->txt_Concession,
+                                                      f->txt_DrPercent, f->txt_DrAmount})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(f->dbc_Accountof->isEnabled());
+    f->txt_Remarks->setPlainText(QStringLiteral("Paid at the counter"));
+    save(f);
+    EXPECT_EQ(receipt(id).text(QStringLiteral("Remarks")), QStringLiteral("Paid at the counter"));
+    ui::closeChildWindow(f);
+
+    // The administrator may change them.
+    grant('Q', 1);
+    f = open();
+    messages().answerYes();
+    click(f->cmd_Edit);
+    EXPECT_TRUE(f->txt_Amount->isEnabled());
+    EXPECT_TRUE(f->dtp_Date->isEnabled());
+}
+
+TEST_F(ReceiptBookTest, OpenAdmissionFillsTheRoomAndTheDoctor) {
+    const qint64 room = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 3')"),
+                                                 {}, QStringLiteral("RoomID"));
+    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
+                                  "VALUES (?, ?, ?, ?, 'ADMIT')"),
+                   {QDateTime(today, QTime(9, 0)), kPatient, otherDoctor, room});
+    auto* f = open();
+    click(f->cmd_New);
+    f->dbc_Receipt->setBoundText(QString::number(shareType));
+    typeInto(f->txt_Amount, QStringLiteral("200"));
+    typeInto(f->txt_PatientID, QString::number(kPatient));
+    EXPECT_EQ(f->lbl_RoomNo->text(), QStringLiteral("Ward 3"));
+    EXPECT_EQ(f->dbc_Accountof->boundId(), otherDoctor);
+    // The admission's doctor brings his share along (150 % taken as 100).
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("0.00"));
+    // A number no patient has: the defaults, no doctor, and the save stops at the name.
+    typeInto(f->txt_PatientID, QStringLiteral("99"));
+    EXPECT_EQ(f->dbc_Patient->currentText(), QString());
+    EXPECT_EQ(f->txt_Age->text(), QStringLiteral("1"));
+    EXPECT_TRUE(f->lbl_RoomNo->text().isEmpty());
+    EXPECT_FALSE(f->dbc_Accountof->hasChoice());
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Patient Name is missing..."));
+}
+
+TEST_F(ReceiptBookTest, SaveChecksInOrder) {
+    auto* f = open();
+    click(f->cmd_New);
+    struct Step {
+        std::function<void()> fix; // what makes the check before pass
+        const char* message;
+    };
+    const Step steps[] = {
+        {[] {}, "Invalid or Missing Patient ID"},
+        {[&] { typeInto(f->txt_PatientID, QString::number(kPatient)); f->dbc_Accountof->clearChoice(); },
+         "On Account of ( Doctor Name ) is missing..."},
+        {[&] { f->dbc_Accountof->setBoundText(QString::number(doctor)); }, "Receipt Type is missing..."},
+        {[&] { f->dbc_Receipt->setBoundText(QString::number(kPlainType)); }, "Invalid or Missing Amount"},
+        {[&] { typeInto(f->txt_Amount, QStringLiteral("100")); typeInto(f->txt_Concession, QStringLiteral("120")); },
+         "Concession Can't Be Greater Than Amount..."},
+    };
+    for (const Step& s : steps) {
+        s.fix();
+        click(f->cmd_New);
+        EXPECT_EQ(messages().lastText(), QLatin1String(s.message));
+        EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    }
+    // A patient removed since the number was typed.
+    typeInto(f->txt_Concession, QStringLiteral("20"));
+    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Patient ID..."));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
+    // A patient on file without a phone cannot be given a receipt here.
+    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Address) "
+                                  "VALUES (3, 'Sara', '20', 'Street 9')"));
+    typeInto(f->txt_PatientID, QStringLiteral("3"));
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid or Missing Phone No"));
+}
+
+} // namespace
