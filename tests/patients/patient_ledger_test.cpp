@@ -27,7 +27,7 @@ using patients::LedgerStyle;
 
 namespace {
 
-constexpr qint64 kPatient = 12;
+constexpr qint64 kLedgerPatient = 12;
 constexpr qint64 kOtherPatient = 13;
 constexpr qint64 kQuietPatient = 14; // no documents
 const QDate kDay(2026, 3, 10);
@@ -50,7 +50,7 @@ protected:
         gLetterHeadFooter = QStringLiteral("Main Road");
         gPharmacyReceiptIDs = {4, 8};
 
-        for (auto [id, name] : {std::pair{kPatient, "Ayesha Khan"}, std::pair{kOtherPatient, "Bilal Shah"},
+        for (auto [id, name] : {std::pair{kLedgerPatient, "Ayesha Khan"}, std::pair{kOtherPatient, "Bilal Shah"},
                                 std::pair{kQuietPatient, "Zara Noor"}})
             conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, Type) "
                                           "VALUES (?, ?, '30', 1, 0)"),
@@ -89,7 +89,7 @@ protected:
                            "PartyID, RoomID, RoomType, TotalCharges, Discount, TotalAmount, AdvanceRec, BalanceRec, "
                            "Remarks, Type) VALUES (7, ?, ?, ?, ?, ?, ?, 'General', 1000, 100, 900, 400, 500, "
                            "'Appendix', 'DISCHARGE')"),
-            {QDateTime(QDate(2026, 3, 5), QTime(9, 0)), QDateTime(kDay, QTime(14, 30)), shift_, kPatient, doctor_, room},
+            {QDateTime(QDate(2026, 3, 5), QTime(9, 0)), QDateTime(kDay, QTime(14, 30)), shift_, kLedgerPatient, doctor_, room},
             QStringLiteral("AdmitID"));
         for (auto [title, amount] : {std::pair{"Room Charges", 600}, std::pair{"Lab Tests", 400}, std::pair{"Oxygen", 0}}) {
             const qint64 charge = id(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle) VALUES ('%1')")
@@ -103,22 +103,22 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, ShiftID, "
                                       "PatientID, PartyID, TotalPackage, Remarks, Type) "
                                       "VALUES (3, ?, ?, ?, ?, 700, 'Package', 'TREATMENT')"),
-                       {kDay.addDays(-1), shift_, kPatient, doctor_});
+                       {kDay.addDays(-1), shift_, kLedgerPatient, doctor_});
         // A hand-entered voucher: the patient's debit line is listed, its credit line and the
         // no-patient line are not.
         const qint64 voucher = id(QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate) VALUES ('JV-9', '%1')")
                                       .arg(kDay.toString(Qt::ISODate)),
                                   "VoucherID");
-        for (auto [side, amount, patient] : {std::tuple{"Dr", 150, kPatient}, std::tuple{"Cr", 150, kPatient},
+        for (auto [side, amount, patient] : {std::tuple{"Dr", 150, kLedgerPatient}, std::tuple{"Cr", 150, kLedgerPatient},
                                              std::tuple{"Dr", 70, qint64(1)}})
             conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, "
                                           "PatientID) VALUES (?, 110001, ?, ?, 'Adjustment', ?)"),
                            {voucher, amount, QString::fromLatin1(side), patient});
         // Medicine sales: one with a balance stamped 15:10 on the day, one paid in full, a return,
         // and another patient's sale.
-        sale("SALES", 11, 1000, 100, 400, QString::number(kPatient), QStringLiteral(" 15:10:00"));
-        sale("SALES", 12, 300, 0, 300, QString::number(kPatient));
-        sale("SRETURN", 2, 100, 0, 0, QString::number(kPatient));
+        sale("SALES", 11, 1000, 100, 400, QString::number(kLedgerPatient), QStringLiteral(" 15:10:00"));
+        sale("SALES", 12, 300, 0, 300, QString::number(kLedgerPatient));
+        sale("SRETURN", 2, 100, 0, 0, QString::number(kLedgerPatient));
         sale("SALES", 13, 800, 0, 0, QString::number(kOtherPatient));
     }
 
@@ -132,7 +132,7 @@ protected:
             {code, QString::fromLatin1(title), sector, code}, QStringLiteral("PartyID"));
     }
     void receipt(const char* type, int vno, int paid, double amount, qint64 receiptType,
-                 const QString& remarks = QString(), qint64 patient = kPatient) {
+                 const QString& remarks = QString(), qint64 patient = kLedgerPatient) {
         conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, ShiftID, "
                                       "PatientID, PartyID, ReceiptTypeID, Amount, TotalAmount, Remarks, Paid, Type) "
                                       "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -155,9 +155,9 @@ protected:
         LedgerFilters f;
         f.from = kDay.addDays(-30);
         f.to = kDay;
-        f.patientId = kPatient;
-        f.patientBox = kPatient;
-        f.customer = QString::number(kPatient);
+        f.patientId = kLedgerPatient;
+        f.patientBox = kLedgerPatient;
+        f.customer = QString::number(kLedgerPatient);
         f.pharmacyReceiptTypes = {4, 8};
         return f;
     }
@@ -448,7 +448,7 @@ TEST_F(PatientLedgerWindowTest, ShowNeedsAPatientTheNumberBoxChooses) {
 }
 
 TEST_F(PatientLedgerWindowTest, TheCriteriaNameEveryChosenFilter) {
-    typePatient(QString::number(kPatient));
+    typePatient(QString::number(kLedgerPatient));
     form_->dtp_From->setDate(kDay);
     form_->dtp_To->setDate(kDay);
     EXPECT_EQ(form_->CriteriaText(), "MR # & Name : 12 - Ayesha Khan,  Date: 10-Mar-2026");
@@ -478,7 +478,7 @@ TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {
                                   "Medicine Bill Summary Report", "Medicine Bill Detail Report"};
     const char* const seen[] = {"Room Charges", "HS-7", "TV-3", "SV-11", "Consultation", "Ayesha Khan", "900.00",
                                 "Counter, 12"};
-    for (qint64 patient : {kPatient, kQuietPatient}) {
+    for (qint64 patient : {kLedgerPatient, kQuietPatient}) {
         typePatient(QString::number(patient));
         for (int s = 0; s < 8; ++s) {
             form_->Cbo_Style->setCurrentIndex(s);
@@ -488,7 +488,7 @@ TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {
             EXPECT_TRUE(text.contains(QString::fromLatin1(titles[s]))) << s << text.toStdString();
             EXPECT_TRUE(text.contains("City Care Hospital")) << s;
             const QString row = QString::fromLatin1(seen[s]);
-            if (patient == kPatient)
+            if (patient == kLedgerPatient)
                 EXPECT_TRUE(text.contains(row)) << s << text.toStdString();
             else if (s != int(LedgerStyle::BillsSummary))
                 EXPECT_FALSE(text.contains("Dr. Hina")) << s << text.toStdString();

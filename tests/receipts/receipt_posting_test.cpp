@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr qint64 kCashParty = 120001;   // delivered: "NET CASH SALE"
-constexpr qint64 kTypeAccount = 410001; // delivered: "Counter Receipts Income"
-constexpr qint64 kDoctorAccount = 210001;
+constexpr qint64 kPostingCashParty = 120001;   // delivered: "NET CASH SALE"
+constexpr qint64 kPostingTypeAccount = 410001; // delivered: "Counter Receipts Income"
+constexpr qint64 kPostingDoctorAccount = 210001;
 constexpr qint64 kCash = 110001;        // delivered: gCashAccount
 constexpr qint64 kBranchCash = 110002;
 
@@ -39,7 +39,7 @@ protected:
         olderSession = addSession(QStringLiteral("2023 - 2024"), QDate(2023, 7, 1), false);
         session = addSession(QStringLiteral("2024 - 2025"), QDate(2024, 7, 1), true);
         for (const auto& [account, parent] : {std::pair<qint64, qint64>{kBranchCash, 110000},
-                                              {kDoctorAccount, 210000}})
+                                              {kPostingDoctorAccount, 210000}})
             conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
                                           "AccountNature, ParentAccount, AccountLevel) "
                                           "VALUES (?, ?, 'ASSESTS', 'Detail', ?, 3)"),
@@ -47,11 +47,11 @@ protected:
         branch = conn().insertReturningId(
             QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) VALUES (?, ?)"),
             {QStringLiteral("City Branch"), kBranchCash}, QStringLiteral("BusinessUnitID"));
-        doctor = addDoctor(QStringLiteral(" Dr. Amina Khan "), kDoctorAccount);
-        type = addType(kTypeAccount);
+        doctor = addDoctor(QStringLiteral(" Dr. Amina Khan "), kPostingDoctorAccount);
+        type = addType(kPostingTypeAccount);
         conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (2, ?)"),
                        {QStringLiteral("Bilal Ahmed")});
-        gMyCashPartyAccount = kCashParty;
+        gMyCashPartyAccount = kPostingCashParty;
         gCashAccount = kCash;
         gCurrentSessionID = session;
     }
@@ -266,10 +266,10 @@ TEST_F(ReceiptPosting, AMissingAccountIsToldAndTheCallersRollBackLeavesNothing) 
     const Case cases[] = {
         // Only the first missing account is named.
         {"counter cash party 0", 0, {.party = noDoctorAccount, .type = noTypeAccount}, cashParty},
-        {"receipt type account empty", kCashParty, {.party = noDoctorAccount, .type = noTypeAccount}, typeAccount},
-        {"receipt type account 0", kCashParty, {.type = zeroTypeAccount}, typeAccount},
-        {"doctor's account 0 with a share", kCashParty, {.party = noDoctorAccount}, doctorAccount},
-        {"doctor's account 0 without a share", kCashParty, {.drAmount = 0, .party = noDoctorAccount}, {}},
+        {"receipt type account empty", kPostingCashParty, {.party = noDoctorAccount, .type = noTypeAccount}, typeAccount},
+        {"receipt type account 0", kPostingCashParty, {.type = zeroTypeAccount}, typeAccount},
+        {"doctor's account 0 with a share", kPostingCashParty, {.party = noDoctorAccount}, doctorAccount},
+        {"doctor's account 0 without a share", kPostingCashParty, {.drAmount = 0, .party = noDoctorAccount}, {}},
         {"total 0 checks no account", 0, {.total = 0, .drAmount = 0, .party = noDoctorAccount, .type = noTypeAccount}, {}},
     };
     for (const Case& c : cases) {
