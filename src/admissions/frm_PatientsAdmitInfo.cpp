@@ -299,7 +299,7 @@ void frm_PatientsAdmitInfo::clearRecord() {
 void frm_PatientsAdmitInfo::showRecord(const db::RecordSet& record) {
     if (record.value(QStringLiteral("RoomType")).isNull())
         Cbo_RoomType->setCurrentIndex(0);
-    ShowPatientDetails(static_cast<qint64>(leadingNumber(txt_PatientID->text())));
+    ShowPatientDetails(patients::LeadingNumber(txt_PatientID->text()));
     txt_Balance->setText(QStringLiteral("0"));
 }
 
@@ -346,7 +346,7 @@ void frm_PatientsAdmitInfo::ShowPatientDetails(qint64 patientId) {
 void frm_PatientsAdmitInfo::patientNumberTyped() {
     if (showingPatient_ || !txt_PatientID->hasFocus())
         return;
-    const qint64 n = static_cast<qint64>(leadingNumber(txt_PatientID->text()));
+    const qint64 n = patients::LeadingNumber(txt_PatientID->text());
     showingPatient_ = true;
     dbc_Patient->setBoundText(QString::number(n));
     showingPatient_ = false;
@@ -409,7 +409,7 @@ bool frm_PatientsAdmitInfo::validate() {
     // An update always names a registered patient; a new admission unless the patient is new.
     const bool newPatient = Chk_NewEntry->isChecked();
     if ((FormMode() == ModeEdit || !newPatient) &&
-        !patients::PatientExists(c, static_cast<qint64>(leadingNumber(txt_PatientID->text())))) {
+        !patients::PatientExists(c, patients::LeadingNumber(txt_PatientID->text()))) {
         ui::msgInformation(QStringLiteral("Invalid Patient ID..."), kRepeated);
         txt_PatientID->setFocus();
         return false;
@@ -446,7 +446,7 @@ bool frm_PatientsAdmitInfo::refuseHeldRoomOrPatient(db::Connection& c, bool inTr
         return refuse(QStringLiteral("This Room No Already RESERVED"), true, dbc_Room);
     // A patient registered by this save holds no admission yet.
     if (!Chk_NewEntry->isChecked() &&
-        held(QStringLiteral("PatientID"), static_cast<qint64>(leadingNumber(txt_PatientID->text()))))
+        held(QStringLiteral("PatientID"), patients::LeadingNumber(txt_PatientID->text())))
         return refuse(QStringLiteral("This Patient Admission Already Exist..."), false, txt_PatientID);
     return false;
 }
@@ -469,7 +469,7 @@ void frm_PatientsAdmitInfo::writePatient(db::Connection& c) {
         txt_PatientID->setText(QString::number(id));
         patients::InsertPatient(c, id, d);
     } else {
-        patients::UpdatePatient(c, static_cast<qint64>(leadingNumber(txt_PatientID->text())), d);
+        patients::UpdatePatient(c, patients::LeadingNumber(txt_PatientID->text()), d);
     }
 }
 
