@@ -35,7 +35,7 @@ namespace {
 
 const QString kReceiptType = QStringLiteral("REC");
 
-DocumentForm::Options receiptBookOptions(bool accountVoucherStyle) {
+DocumentForm::Options receiptBookOptions(bool accountVoucherStyle, const char* departmentCopy) {
     DocumentForm::Options o;
     o.tableName = QStringLiteral("data_ReceiptsInfo");
     o.keyColumn = QStringLiteral("ReceiptID");
@@ -54,7 +54,7 @@ DocumentForm::Options receiptBookOptions(bool accountVoucherStyle) {
     o.reloadCombosAfterSave = true;
     o.printStyles = {QStringLiteral("Style A"),         QStringLiteral("Style B"),
                      QStringLiteral("Style C"),         QStringLiteral("Customer Copy"),
-                     QStringLiteral("Consultant Copy"), QStringLiteral("Accounts Copy"),
+                     QLatin1String(departmentCopy),      QStringLiteral("Accounts Copy"),
                      QStringLiteral("Record Copy"),     QStringLiteral("Customer - Record Copy")};
     if (accountVoucherStyle)
         o.printStyles << QStringLiteral("Account Voucher");
@@ -87,7 +87,7 @@ bool refuseReceipt(const QString& text, QWidget* focus, const QString& title = Q
 } // namespace
 
 ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
-    : DocumentForm(receiptBookOptions(variant.accountVoucherStyle), parent), variant_(variant), search_(this) {
+    : DocumentForm(receiptBookOptions(variant.accountVoucherStyle, variant.departmentCopyStyle), parent), variant_(variant), search_(this) {
     setObjectName(QLatin1String(variant.name));
     setWindowTitle(QLatin1String(variant.caption));
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
@@ -323,8 +323,8 @@ void ReceiptBookForm::LoadPatient(qint64 patientId) {
         return;
     db::Connection& c = db::current();
     const QScopedValueRollback<bool> loading(loadingPatient_, true);
-    const db::RecordSet p = c.query(QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address "
-                                                   "FROM gen_PatientsInfo WHERE PatientID = ?"),
+    const db::RecordSet p = c.query(QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, "
+                                                   "Type FROM gen_PatientsInfo WHERE PatientID = ?"),
                                     {patientId});
     if (!p.isEmpty()) {
         dbc_Patient->setBoundText(QString::number(patientId));
@@ -341,6 +341,7 @@ void ReceiptBookForm::LoadPatient(qint64 patientId) {
         for (QLineEdit* box : {txt_NICNo, txt_Phone, txt_Address})
             box->clear();
     }
+    patientShown(p.isEmpty() || p.isNull(QStringLiteral("Type")) ? 0 : int(p.integer(QStringLiteral("Type"))));
     if (!variant_.admissionLookup)
         return;
     // The patient's latest open admission: its room, and its doctor proposed.
@@ -350,10 +351,12 @@ void ReceiptBookForm::LoadPatient(qint64 patientId) {
                                        {patientId});
     if (!stay.isEmpty()) {
         lbl_RoomNo->setText(stay.text(QStringLiteral("RoomTitle")));
-        dbc_Accountof->setBoundText(KeyText(stay.value(QStringLiteral("PartyID"))));
+        if (variant_.admissionDoctor)
+            dbc_Accountof->setBoundText(KeyText(stay.value(QStringLiteral("PartyID"))));
     } else {
         lbl_RoomNo->clear();
-        dbc_Accountof->clearChoice();
+        if (variant_.admissionDoctor)
+            dbc_Accountof->clearChoice();
     }
 }
 
@@ -514,7 +517,7 @@ void ReceiptBookForm::startNew() {
     proposedRemarks_ = defaultRemarks();
     txt_Remarks->setPlainText(proposedRemarks_);
     if (variant_.registersPatient) {
-        Chk_NewEntry->setChecked(true);
+        Chk_NewEntry->setChecked(variant_.newEntryAtNew);
         // The number a new patient would get; the save takes it again.
         txt_PatientID->setText(QString::number(patients::GetNextPatientID(db::current())));
     }
@@ -540,17 +543,20 @@ qint64 ReceiptBookForm::insertDocument(db::Connection& c, qint64 number) {
     }
     if (variant_.registersPatient)
         writePatient(c);
-    return InsertReceipt(c, fieldTable(),
-                         QList<frame::ColumnValue>{{QStringLiteral("ReceiptVNo"), number},
-                                                   {QStringLiteral("SessionID"), sessionId()},
-                                                   {QStringLiteral("Type"), kReceiptType}} +
-                             fixedColumns());
+    const qint64 id = InsertReceipt(c, fieldTable(),
+                                    QList<frame::ColumnValue>{{QStringLiteral("ReceiptVNo"), number},
+                                                              {QStringLiteral("SessionID"), sessionId()},
+                                                              {QStringLiteral("Type"), kReceiptType}} +
+                                        fixedColumns());
+    writeItems(c, id, false);
+    return id;
 }
 
 void ReceiptBookForm::updateDocument(db::Connection& c, qint64 key) {
     if (variant_.registersPatient)
         writePatient(c);
     UpdateReceipt(c, key, fieldTable(), fixedColumns());
+    writeItems(c, key, true);
 }
 
 QList<frame::ColumnValue> ReceiptBookForm::fixedColumns() const {
@@ -568,6 +574,7 @@ void ReceiptBookForm::writePatient(db::Connection& c) {
     d.nicNo = frame::cleanText(txt_NICNo->text());
     d.phoneNo = frame::cleanText(txt_Phone->text());
     d.address = frame::cleanText(txt_Address->text());
+    completePatient(d);
     if (Chk_NewEntry->isChecked()) {
         // Taken under the patient numbers' lock: never a number another workstation took since New.
         const qint64 id = patients::TakeNextPatientID(c);

@@ -8,6 +8,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+namespace patients {
+struct PatientDetails;
+}
 namespace ui {
 class DataCombo;
 class MemoBox;
@@ -74,30 +77,50 @@ protected:
         bool businessUnitList = true;
         // The room of the patient's open admission is shown and its doctor proposed.
         bool admissionLookup = true;
+        // With the admission look-up: the admission's doctor proposed too; otherwise the room only.
+        bool admissionDoctor = true;
+        // New ticks "New Entry" (a registering book); otherwise the user ticks it for a new patient.
+        bool newEntryAtNew = true;
         // The doctors: the parties of the sectors shown in receipts; otherwise every party.
         bool doctorsOfReceiptSectors = true;
         PercentRule percentRule = PercentRule::DoctorWhenTypeCalculates;
         // The print list ends with the account voucher.
         bool accountVoucherStyle = true;
+        // The fifth print style, the department's copy.
+        const char* departmentCopyStyle = "Consultant Copy";
         // The amount-change setting may reserve an edit's date and amounts to the administrator.
         bool amountsReservable = true;
     };
     ReceiptBookForm(const Variant& variant, QWidget* parent);
     const Variant& variant() const { return variant_; }
 
-private:
-    db::Statement baseStatement() const override;
+    // What a book adds to the shared window.
     void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool enabled) override;
+    void startNew() override;
+    void startEdit() override;
+    // A patient shown (found or not): the patient's type, 0 an ordinary patient, 1 an employee's
+    // dependant (0 when not found).
+    virtual void patientShown(int patientType) { Q_UNUSED(patientType); }
+    // Inside the save's and the update's transaction, after the receipt row is written and
+    // before its posting: the receipt's dependent rows (`replacing` on an update).
+    virtual void writeItems(db::Connection& c, qint64 receiptId, bool replacing) {
+        Q_UNUSED(c); Q_UNUSED(receiptId); Q_UNUSED(replacing);
+    }
+    // The patient's columns a book writes beyond the personal ones.
+    virtual void completePatient(patients::PatientDetails& details) const { Q_UNUSED(details); }
+    // Total, doctor's share and net again from the boxes, the percent kept.
+    void CalculateAmounts() { amountsTyped(txt_Amount); }
+
+private:
+    db::Statement baseStatement() const override;
     bool validate() override;
     QWidget* firstField() const override;
     bool refuseDelete(qint64 key) override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
-    void startNew() override;
-    void startEdit() override;
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
     qint64 insertDocument(db::Connection& c, qint64 number) override;
     void updateDocument(db::Connection& c, qint64 key) override;
