@@ -3,6 +3,7 @@
 #include "frame/SharedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 
 #include <QSet>
 
@@ -36,8 +37,9 @@ QList<ReceiptItem> ReceiptTypeItems(db::Connection& c, qint64 receiptTypeId, int
         const QVariant p = row.value(QStringLiteral("Price"));
         ReceiptItem item;
         item.productId = row.integer(QStringLiteral("ProductID"));
+        // The rate Insert adds for the entry, so the list never shows one amount and adds another.
         item.text = row.text(QStringLiteral("ProductTitle")) + QLatin1Char('-') +
-                    (p.isNull() ? QString() : QString::number(p.toDouble(), 'g', 15));
+                    QString::number(p.isNull() ? 0 : qint64(db::roundWhole(p.toDouble())));
         items << item;
     }
     return items;

@@ -24,12 +24,12 @@ std::optional<int> ItemCategoryOfType(qint64 receiptTypeId);
 
 struct ReceiptItem {
     qint64 productId = 0;
-    QString text; // the title, "-" and the price as stored
+    QString text; // the title, "-" and the whole-number rate the entry adds to the amount
 };
 
-// The items offered for a receipt type, by title, priced for the patient's type: the sale price
-// for an ordinary patient (0), the unit price for an employee's dependant. Empty for a type
-// that carries no items.
+// The items offered for a receipt type, by title, priced for the patient's type as the product
+// rate gives it: the sale price for an ordinary patient (0), the unit price for an employee's
+// dependant, each rounded to a whole number. Empty for a type that carries no items.
 QList<ReceiptItem> ReceiptTypeItems(db::Connection& c, qint64 receiptTypeId, int patientType);
 
 // Writes the receipt's lines, one per product (a product given twice is written once), in the

@@ -49,7 +49,9 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
     Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door")});
     auto* visitRow = new QHBoxLayout();
     visitRow->addWidget(Cbo_OPD);
-    visitRow->addWidget(new QLabel(QStringLiteral("X-Ray Opera&tor"), header));
+    auto* operatorLabel = new QLabel(QStringLiteral("X-Ray Opera&tor"), header);
+    operatorLabel->setBuddy(dbc_XOpr);
+    visitRow->addWidget(operatorLabel);
     visitRow->addWidget(dbc_XOpr, 2);
     visitRow->addWidget(new QLabel(QStringLiteral("X-Ray Film Size"), header));
     visitRow->addWidget(dbc_XSize, 1);
@@ -72,7 +74,19 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
                {QStringLiteral("XSize"), dbc_XSize, FieldKind::Lookup},
                {QStringLiteral("OPD"), Cbo_OPD, FieldKind::ListIndex}});
 
+    setEnterTarget(txt_Remarks, Cbo_OPD);
+    setEnterTarget(Chk_Paid, dbc_XOpr);
+    setEnterTarget(dbc_XSize, cmd_New);
+
     connect(Cmd_Insert, &QPushButton::clicked, this, &frm_ReceiptBookVoucher::Insert);
+    // Another registered patient chosen by name: the items are priced anew, so is the amount.
+    connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, [this] {
+        if (FormMode() == ModeBrowse || !dbc_Patient->hasFocus() || Chk_NewEntry->isChecked() ||
+            !dbc_Patient->hasChoice())
+            return;
+        txt_Amount->setText(QStringLiteral("0"));
+        CalculateAmounts();
+    });
     connect(dbc_Receipt, &ui::DataCombo::choiceChanged, this, &frm_ReceiptBookVoucher::receiptTypeChosen);
     search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
 }

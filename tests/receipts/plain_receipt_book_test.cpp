@@ -142,7 +142,7 @@ TEST_F(PlainReceiptBookTest, NewProposesNumbersAndTheItemListFollowsTypeAndPatie
         QStringList expected;
     };
     const Case cases[] = {
-        {kLabType, kPatient, {QStringLiteral("CBC-350.5"), QStringLiteral("ESR-120")}},
+        {kLabType, kPatient, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")}},
         {kLabType, kDependant, {QStringLiteral("CBC-200"), QStringLiteral("ESR-80")}},
         {kXRayType, kPatient, {QStringLiteral("Chest PA-600")}},
         {kScanType, kPatient, {QStringLiteral("Abdomen Scan-1500")}},
@@ -159,11 +159,11 @@ TEST_F(PlainReceiptBookTest, NewProposesNumbersAndTheItemListFollowsTypeAndPatie
 TEST_F(PlainReceiptBookTest, InsertAddsTheRatesOnceAndTheShareFollowsItsLimits) {
     auto* f = open();
     enterReceipt(f, QString());
-    mark(f->Lst_Group, {QStringLiteral("CBC-350.5"), QStringLiteral("ESR-120")});
+    mark(f->Lst_Group, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")});
     click(f->Cmd_Insert);
     click(f->Cmd_Insert);
-    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 1, CBC-350.5 + ESR-120"));
-    // The whole-number rates: 350.5 goes to 350 (halves to even).
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 1, CBC-350 + ESR-120"));
+    // Shown and added at the whole-number rate: 350.5 is 350 (halves to even).
     EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("470"));
     EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("470.00"));
 
@@ -281,7 +281,7 @@ TEST_F(PlainReceiptBookTest, SaveRegistersThePatientWithItemsPostingAndLog) {
     f->dbc_Receipt->setBoundText(QString::number(kLabType));
     f->Cbo_OPD->setCurrentIndex(1);
     f->dbc_XSize->setBoundText(QStringLiteral("7"));
-    mark(f->Lst_Group, {QStringLiteral("CBC-350.5"), QStringLiteral("ESR-120")});
+    mark(f->Lst_Group, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")});
     click(f->Cmd_Insert);
     typeInto(f->txt_DrPercent, QStringLiteral("10"));
     // Another workstation registers a patient meanwhile: the save takes the next number.
@@ -308,7 +308,7 @@ TEST_F(PlainReceiptBookTest, SaveRegistersThePatientWithItemsPostingAndLog) {
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Amount")), 470);
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("DrAmount")), 47);
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("NetAmount")), 423);
-    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Receipt Book V.No. 1, CBC-350.5 + ESR-120"));
+    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Receipt Book V.No. 1, CBC-350 + ESR-120"));
     EXPECT_EQ(items(id), (QList<qint64>{cbc, esr}));
     EXPECT_DOUBLE_EQ(count(QStringLiteral("SELECT Rate FROM data_ReceiptDetail WHERE ItemID = ?"), {cbc}), 350);
     EXPECT_EQ(count(QStringLiteral("SELECT BusinessUnitID FROM Voucher WHERE VoucherID = ?"),
@@ -342,7 +342,7 @@ TEST_F(PlainReceiptBookTest, ARefusedPostingLeavesNothing) {
 TEST_F(PlainReceiptBookTest, UpdateRewritesThePatientAndReplacesTheItemsAndDeleteRemovesThem) {
     auto* f = open();
     enterReceipt(f, QStringLiteral("400"));
-    mark(f->Lst_Group, {QStringLiteral("CBC-350.5")});
+    mark(f->Lst_Group, {QStringLiteral("CBC-350")});
     const qint64 id = save(f);
     const db::RecordSet before = receipt(id);
 

@@ -34,10 +34,10 @@ TEST_F(ReceiptItemsTest, EachItemTypeOffersItsCategoryPricedForThePatientsType) 
         QStringList expected;
     };
     const Case cases[] = {
-        {4, 0, {QStringLiteral("X-Ray Arm-400"), QStringLiteral("X-Ray Chest-450.5")}},
+        {4, 0, {QStringLiteral("X-Ray Arm-400"), QStringLiteral("X-Ray Chest-450")}},
         {4, 1, {QStringLiteral("X-Ray Arm-250"), QStringLiteral("X-Ray Chest-300")}},
         {8, 0, {QStringLiteral("CBC-350")}},
-        {10, 0, {QStringLiteral("Ultrasound-")}},
+        {10, 0, {QStringLiteral("Ultrasound-0")}},
         {10, 1, {QStringLiteral("Ultrasound-900")}},
         {3, 0, {}},
         {7, 0, {}},
