@@ -17,6 +17,7 @@
 #include "receipts/Cls_Sales2.h"
 #include "receipts/ReceiptAmounts.h"
 #include "receipts/ReceiptRecords.h"
+#include "receipts/ReceiptSlips.h"
 #include "search/frm_SearchWindowSystem.h"
 #include "search/mod_Search.h"
 
@@ -34,7 +35,7 @@ namespace {
 
 const QString kReceiptType = QStringLiteral("REC");
 
-DocumentForm::Options receiptBookOptions() {
+DocumentForm::Options receiptBookOptions(const SlipBook& slips) {
     DocumentForm::Options o;
     o.tableName = QStringLiteral("data_ReceiptsInfo");
     o.keyColumn = QStringLiteral("ReceiptID");
@@ -51,11 +52,7 @@ DocumentForm::Options receiptBookOptions() {
     o.readOnlyColumn = QStringLiteral("ReadOnly");
     o.sessionFixed = true;
     o.reloadCombosAfterSave = true;
-    o.printStyles = {QStringLiteral("Style A"),         QStringLiteral("Style B"),
-                     QStringLiteral("Style C"),         QStringLiteral("Customer Copy"),
-                     QStringLiteral("Consultant Copy"), QStringLiteral("Accounts Copy"),
-                     QStringLiteral("Record Copy"),     QStringLiteral("Customer - Record Copy"),
-                     QStringLiteral("Account Voucher")};
+    o.printStyles = slips.entries();
     o.printStyleStart = gDefaultReceivePrintStyle;
     o.autoPrintDefault = gAutoPrint;
     o.postingAddKind = QStringLiteral("Receipt Book");
@@ -82,7 +79,7 @@ bool refuseReceipt(const QString& text, QWidget* focus, const QString& title = Q
 } // namespace
 
 ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
-    : DocumentForm(receiptBookOptions(), parent), search_(this) {
+    : DocumentForm(receiptBookOptions(*variant.slips), parent), slips_(*variant.slips), search_(this) {
     setObjectName(QLatin1String(variant.name));
     setWindowTitle(QLatin1String(variant.caption));
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
@@ -228,6 +225,10 @@ db::Statement ReceiptBookForm::baseStatement() const {
 }
 
 void ReceiptBookForm::fillCombos() {
+    // Filling the lists goes back to the configured print style, so the print after a save
+    // uses it whatever was chosen before.
+    if (Cbo_PrintStyle->count() > 0)
+        Cbo_PrintStyle->setCurrentIndex(qBound(0, document().printStyleStart, Cbo_PrintStyle->count() - 1));
     db::Connection& c = db::current();
     dbc_Shift->fill(c, QStringLiteral("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE (Discontinue = 0)"), {},
                     QStringLiteral("ShiftTitle"), QStringLiteral("ShiftID"));
@@ -457,6 +458,16 @@ void ReceiptBookForm::deleteDocument(db::Connection& c, qint64 key) { DeleteRece
 
 std::unique_ptr<DocumentPosting> ReceiptBookForm::createPosting() { return std::make_unique<Cls_Sales2>(); }
 
+std::optional<report::PrintJob> ReceiptBookForm::printJob() {
+    SlipRequest r;
+    r.receiptId = currentKey();
+    r.styleIndex = Cbo_PrintStyle->currentIndex();
+    r.roomText = lbl_RoomNo->text();
+    r.date = dtp_Date->date();
+    r.autoPrint = chk_AutoPrint->isChecked();
+    return ReceiptSlipJob(slips_, r);
+}
+
 void ReceiptBookForm::afterWrite(db::Connection& c, qint64 key, bool adding) {
     sp_InsertIntoReceiptInfoLog(c, key, adding ? LogAction::Added : LogAction::Edited);
 }
@@ -466,6 +477,6 @@ void ReceiptBookForm::beforeDelete(db::Connection& c, qint64 key) {
 }
 
 frm_ReceiptBookVoucherA::frm_ReceiptBookVoucherA(QWidget* parent)
-    : ReceiptBookForm({"frm_ReceiptBookVoucherA", " Receipt Book Voucher - A", "Receipt Book Voucher"}, parent) {}
+    : ReceiptBookForm({"frm_ReceiptBookVoucherA", " Receipt Book Voucher - A", "Receipt Book Voucher", &ReceiptBookASlips()}, parent) {}
 
 } // namespace receipts

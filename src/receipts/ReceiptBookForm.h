@@ -15,6 +15,8 @@ class MemoBox;
 
 namespace receipts {
 
+struct SlipBook;
+
 // The counter income receipt window of the receipt books: one receipt ("REC" row of
 // data_ReceiptsInfo) at a time in the session current when the window opened, taken from a
 // registered patient on a doctor's account, with the doctor's share, numbered in the session's
@@ -55,6 +57,8 @@ protected:
         const char* name;
         const char* caption;
         const char* heading;
+        // The book's print styles, in the order of its style list.
+        const SlipBook* slips;
     };
     ReceiptBookForm(const Variant& variant, QWidget* parent);
 
@@ -75,6 +79,7 @@ private:
     void updateDocument(db::Connection& c, qint64 key) override;
     void deleteDocument(db::Connection& c, qint64 key) override;
     std::unique_ptr<DocumentPosting> createPosting() override;
+    std::optional<report::PrintJob> printJob() override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void beforeDelete(db::Connection& c, qint64 key) override;
 
@@ -87,6 +92,7 @@ private:
     void setBox(QLineEdit* box, double value);
     double boxValue(const QLineEdit* box) const;
 
+    const SlipBook& slips_;
     search::SearchCaller search_;
     // The remarks New proposed; left so, they are written with the number stored.
     QString proposedRemarks_;
