@@ -17,6 +17,7 @@
 #include "receipts/Cls_Sales2.h"
 #include "receipts/ReceiptAmounts.h"
 #include "receipts/ReceiptRecords.h"
+#include "receipts/ReceiptSlips.h"
 #include "search/frm_SearchWindowSystem.h"
 #include "search/mod_Search.h"
 
@@ -35,7 +36,7 @@ namespace {
 
 const QString kReceiptType = QStringLiteral("REC");
 
-DocumentForm::Options receiptBookOptions(bool accountVoucherStyle, const char* departmentCopy) {
+DocumentForm::Options receiptBookOptions(const SlipBook& slips) {
     DocumentForm::Options o;
     o.tableName = QStringLiteral("data_ReceiptsInfo");
     o.keyColumn = QStringLiteral("ReceiptID");
@@ -52,12 +53,7 @@ DocumentForm::Options receiptBookOptions(bool accountVoucherStyle, const char* d
     o.readOnlyColumn = QStringLiteral("ReadOnly");
     o.sessionFixed = true;
     o.reloadCombosAfterSave = true;
-    o.printStyles = {QStringLiteral("Style A"),         QStringLiteral("Style B"),
-                     QStringLiteral("Style C"),         QStringLiteral("Customer Copy"),
-                     QLatin1String(departmentCopy),      QStringLiteral("Accounts Copy"),
-                     QStringLiteral("Record Copy"),     QStringLiteral("Customer - Record Copy")};
-    if (accountVoucherStyle)
-        o.printStyles << QStringLiteral("Account Voucher");
+    o.printStyles = slips.entries();
     // A default that names no entry of the list opens on the first style.
     o.printStyleStart = gDefaultReceivePrintStyle >= 0 && gDefaultReceivePrintStyle < o.printStyles.size()
                             ? int(gDefaultReceivePrintStyle)
@@ -87,7 +83,7 @@ bool refuseReceipt(const QString& text, QWidget* focus, const QString& title = Q
 } // namespace
 
 ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
-    : DocumentForm(receiptBookOptions(variant.accountVoucherStyle, variant.departmentCopyStyle), parent), variant_(variant), search_(this) {
+    : DocumentForm(receiptBookOptions(*variant.slips), parent), variant_(variant), search_(this) {
     setObjectName(QLatin1String(variant.name));
     setWindowTitle(QLatin1String(variant.caption));
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
@@ -258,6 +254,10 @@ db::Statement ReceiptBookForm::baseStatement() const {
 }
 
 void ReceiptBookForm::fillCombos() {
+    // Filling the lists goes back to the configured print style, so the print after a save
+    // uses it whatever was chosen before.
+    if (Cbo_PrintStyle->count() > 0)
+        Cbo_PrintStyle->setCurrentIndex(qBound(0, document().printStyleStart, Cbo_PrintStyle->count() - 1));
     db::Connection& c = db::current();
     dbc_Shift->fill(c, QStringLiteral("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE (Discontinue = 0)"), {},
                     QStringLiteral("ShiftTitle"), QStringLiteral("ShiftID"));
@@ -593,6 +593,17 @@ void ReceiptBookForm::deleteDocument(db::Connection& c, qint64 key) { DeleteRece
 
 std::unique_ptr<DocumentPosting> ReceiptBookForm::createPosting() { return std::make_unique<Cls_Sales2>(); }
 
+std::optional<report::PrintJob> ReceiptBookForm::printJob() {
+    SlipRequest r;
+    r.receiptId = currentKey();
+    r.styleIndex = Cbo_PrintStyle->currentIndex();
+    r.roomText = lbl_RoomNo->text();
+    r.date = dtp_Date->date();
+    r.autoPrint = chk_AutoPrint->isChecked();
+    completeSlip(r);
+    return ReceiptSlipJob(*variant_.slips, r);
+}
+
 void ReceiptBookForm::afterWrite(db::Connection& c, qint64 key, bool adding) {
     sp_InsertIntoReceiptInfoLog(c, key, adding ? LogAction::Added : LogAction::Edited);
 }
@@ -614,7 +625,7 @@ frm_ReceiptBookVoucherB::frm_ReceiptBookVoucherB(QWidget* parent)
                        .admissionLookup = false,
                        .doctorsOfReceiptSectors = false,
                        .percentRule = PercentRule::DoctorOrLastReceipt,
-                       .accountVoucherStyle = false,
+                       .slips = &ReceiptBookBSlips(),
                        .amountsReservable = false},
                       parent) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/DocumentForm.h"
+#include "receipts/ReceiptSlips.h"
 #include "search/SearchWindow.h"
 
 class QCheckBox;
@@ -84,10 +85,8 @@ protected:
         // The doctors: the parties of the sectors shown in receipts; otherwise every party.
         bool doctorsOfReceiptSectors = true;
         PercentRule percentRule = PercentRule::DoctorWhenTypeCalculates;
-        // The print list ends with the account voucher.
-        bool accountVoucherStyle = true;
-        // The fifth print style, the department's copy.
-        const char* departmentCopyStyle = "Consultant Copy";
+        // The book's print styles, in the order of its style list.
+        const SlipBook* slips = &ReceiptBookASlips();
         // The amount-change setting may reserve an edit's date and amounts to the administrator.
         bool amountsReservable = true;
     };
@@ -111,6 +110,8 @@ protected:
     }
     // The patient's columns a book writes beyond the personal ones.
     virtual void completePatient(patients::PatientDetails& details) const { Q_UNUSED(details); }
+    // What a book's slips take from the window beyond the shared request.
+    virtual void completeSlip(SlipRequest& request) const { Q_UNUSED(request); }
     // Total, doctor's share and net again from the boxes, the percent kept.
     void CalculateAmounts() { amountsTyped(txt_Amount); }
 
@@ -126,6 +127,7 @@ private:
     void updateDocument(db::Connection& c, qint64 key) override;
     void deleteDocument(db::Connection& c, qint64 key) override;
     std::unique_ptr<DocumentPosting> createPosting() override;
+    std::optional<report::PrintJob> printJob() override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void beforeDelete(db::Connection& c, qint64 key) override;
 

@@ -32,7 +32,7 @@ ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
     v.admissionDoctor = false;
     v.newEntryAtNew = false;
     v.percentRule = PercentRule::DoctorOrLastReceipt;
-    v.departmentCopyStyle = "Deptartment Copy";
+    v.slips = &PlainReceiptBookSlips();
     v.amountsReservable = false;
     return v;
 }
@@ -219,6 +219,12 @@ void frm_ReceiptBookVoucher::writeItems(db::Connection& c, qint64 receiptId, boo
     if (replacing)
         DeleteReceiptItems(c, receiptId);
     SaveReceiptItems(c, receiptId, markedItems());
+}
+
+void frm_ReceiptBookVoucher::completeSlip(SlipRequest& request) const {
+    // The captions follow the type chosen on screen; the panel company as shown closes the remarks.
+    request.extraColumns = ReceiptTypeCaptions(dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0);
+    request.remarksSuffix = QStringLiteral(" (") + dbc_PanelCompany->currentText().trimmed() + QStringLiteral(")");
 }
 
 void frm_ReceiptBookVoucher::completePatient(patients::PatientDetails& details) const {

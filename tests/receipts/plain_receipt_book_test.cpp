@@ -1,8 +1,11 @@
 // The plain counter receipt book driven offscreen: the patient registered or rewritten on the
 // spot, the doctor's-share rules, the item list with Insert, the save with its items, posting and
 // log, the refused posting, the update and the delete with their items.
+#include "PdfText.h"
 #include "ReceiptBookFixture.h"
 
+#include "platform/report/ReportObject.h"
+#include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MemoBox.h"
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 using receipts::frm_ReceiptBookVoucher;
 using testsupport::typeInto;
@@ -87,6 +91,22 @@ protected:
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             out << rs.integer(QStringLiteral("ItemID"));
         return out;
+    }
+
+    // The report the Print button showed, its viewer closed.
+    report::ReportObject printed(frm_ReceiptBookVoucher* f, int style) {
+        f->Cbo_PrintStyle->setCurrentIndex(style);
+        click(f->cmd_Print);
+        QList<QPointer<frm_ReportViewer>> viewers;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* v = qobject_cast<frm_ReportViewer*>(w))
+                viewers << v;
+        report::ReportObject shown;
+        for (const QPointer<frm_ReportViewer>& v : viewers) {
+            shown = v->Temp;
+            delete v.data();
+        }
+        return shown;
     }
 
     qint64 panel = 0;
@@ -394,6 +414,79 @@ TEST_F(PlainReceiptBookTest, ABillLinkedReceiptIsNotDeleted) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 1);
     EXPECT_EQ(logActions(id), QList<int>{0});
+}
+
+TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
+    gCompanyName = QStringLiteral("City Hospital");
+    const qint64 room = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 5')"),
+                                                 {}, QStringLiteral("RoomID"));
+    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
+                                  "VALUES (?, ?, ?, ?, 'ADMIT')"),
+                   {QDateTime(today, QTime(9, 0)), kPatient, doctor, room});
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("500"));
+    f->txt_Remarks->setPlainText(QStringLiteral("Fasting"));
+    save(f);
+    ASSERT_EQ(f->lbl_RoomNo->text(), QStringLiteral("Ward 5"));
+
+    struct Case {
+        int style;
+        qint64 type; // the receipt type shown when printing
+        QStringList copies;
+        QStringList shown;
+        QStringList absent;
+    };
+    const QString audit = QStringLiteral("( Entry ID# : %1, ").arg(kUser);
+    const Case cases[] = {
+        {0, kLabType, {"Customer Copy", "Dept. Copy", "Accounts Copy"},
+         {audit, "Sample Taken By:", "Sample Time:", "Report Time:", "Rec. Amount :-", "Street 4 # Ward 5",
+          "Fasting (Steel Mills)"},
+         {"Modify ID#"}},
+        {1, kLabType, {"Fasting", "Fasting"}, {"JV RECEIPT", "Laboratory"}, {audit}},
+        {4, kXRayType, {"Dept. Copy"}, {"Exposed By:", "Expose Time:"}, {}},
+        {7, kScanType, {"Customer Copy", "Record Copy"}, {"Rec. Amount :-"}, {"Report Time:", "Accounts Copy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        f->dbc_Receipt->setBoundText(QString::number(c.type));
+        const report::ReportObject r = printed(f, c.style);
+        ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
+        const QString text = r.text();
+        int at = 0;
+        for (const QString& copy : c.copies) {
+            at = text.indexOf(copy, at);
+            EXPECT_GE(at, 0) << copy.toStdString();
+            ++at;
+        }
+        for (const QString& t : c.shown)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString();
+        for (const QString& t : c.absent)
+            EXPECT_FALSE(text.contains(t)) << t.toStdString();
+        EXPECT_EQ(r.ParameterFields().Item(1).value().toString(), QStringLiteral("CITY HOSPITAL"));
+        if (c.style != 1) {
+            EXPECT_EQ(r.ParameterFields().Item(4).value(), QVariant(1));
+        }
+    }
+
+    // As a PDF, and after an edit with its modify part.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    save(f);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+    ASSERT_TRUE(printed(f, 3).exportToPdf(pdf));
+    const QString pdfText = testsupport::pdfText(pdf);
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Modify ID# : %1").arg(kUser))) << pdfText.toStdString();
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Customer Copy")));
+
+    // The cash voucher's credit line; a receipt without one has nothing to print.
+    const report::ReportObject voucher = printed(f, 8);
+    EXPECT_EQ(voucher.ReportTitle(), QStringLiteral("Cash Receipt Voucher"));
+    EXPECT_TRUE(voucher.text().contains(QStringLiteral("NET CASH SALE")));
+    EXPECT_EQ(voucher.ParameterFields().Item(2).value().toString().left(6), QStringLiteral("Date: "));
+    f->ShowKey(addStored(QStringLiteral("REC"), 9));
+    printed(f, 8);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
 }
 
 } // namespace
