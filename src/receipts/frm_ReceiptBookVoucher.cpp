@@ -43,10 +43,11 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
 
     dbc_PanelCompany = ui::make<ui::DataCombo>(header, "dbc_PanelCompany");
     form->addRow(QStringLiteral("Panel Company :"), dbc_PanelCompany);
-    dbc_XOpr = ui::make<ui::DataCombo>(header, "dbc_XOpr");
-    dbc_XSize = ui::make<ui::DataCombo>(header, "dbc_XSize");
+    // Made in the order Enter and Tab follow them.
     Cbo_OPD = ui::make<QComboBox>(header, "Cbo_OPD");
     Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door")});
+    dbc_XOpr = ui::make<ui::DataCombo>(header, "dbc_XOpr");
+    dbc_XSize = ui::make<ui::DataCombo>(header, "dbc_XSize");
     auto* visitRow = new QHBoxLayout();
     visitRow->addWidget(Cbo_OPD);
     auto* operatorLabel = new QLabel(QStringLiteral("X-Ray Opera&tor"), header);
@@ -75,6 +76,7 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
                {QStringLiteral("OPD"), Cbo_OPD, FieldKind::ListIndex}});
 
     setEnterTarget(txt_Remarks, Cbo_OPD);
+    setEnterTarget(Cbo_OPD, Chk_Paid);
     setEnterTarget(Chk_Paid, dbc_XOpr);
     setEnterTarget(dbc_XSize, cmd_New);
 

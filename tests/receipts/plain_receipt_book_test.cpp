@@ -155,6 +155,13 @@ TEST_F(PlainReceiptBookTest, NewProposesNumbersAndTheItemListFollowsTypeAndPatie
     EXPECT_TRUE(f->txt_Age->isEnabled());
     typeInto(f->txt_Age, QStringLiteral("6 months"));
     EXPECT_EQ(f->txt_Age->text(), QStringLiteral("6 months"));
+    // Enter in the remarks adds no line: on to OPD or In Door, then Paid.
+    f->txt_Remarks->setFocus();
+    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 1"));
+    EXPECT_EQ(QApplication::focusWidget(), f->Cbo_OPD);
+    QTest::keyClick(f->Cbo_OPD, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->Chk_Paid);
 
     struct Case {
         qint64 type;
