@@ -107,6 +107,17 @@ TEST_F(ReceiptBookBTest, TheWindowAsItOpens) {
     f->dbc_Accountof->setBoundText(QString::number(outsider));
     EXPECT_TRUE(f->dbc_Accountof->hasChoice());
 
+    // The tab order Enter follows through the fields.
+    QStringList chain;
+    for (QWidget* w = f->dbc_Shift; chain.size() < 19; w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            chain << w->objectName();
+    EXPECT_EQ(chain.join(QLatin1Char(' ')).toStdString(),
+              QStringLiteral("dbc_Shift Chk_NewEntry txt_PatientID dbc_Patient Cbo_Gender txt_Age txt_NICNo txt_Phone "
+                             "txt_Address dbc_Accountof dbc_Receipt txt_Amount txt_Concession txt_TotalAmount "
+                             "txt_DrPercent txt_DrAmount txt_NetAmount txt_Remarks Chk_Paid")
+                  .toStdString());
+
     // Enter on New Entry: to the name when ticked, to the number when not.
     click(f->cmd_New);
     f->activateWindow();
@@ -250,12 +261,14 @@ TEST_F(ReceiptBookBTest, ARegisteredPatientIsUpdatedOnlyWhenChanged) {
     EXPECT_EQ(patientCount(), before);
 
     // Changed in an edit: stored as typed and stamped; New Entry stays unticked and off.
+    gAmountChangeInVouchers = 1; // reserves nothing in this book
     messages().answerYes();
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     EXPECT_FALSE(f->Chk_NewEntry->isChecked());
     EXPECT_FALSE(f->Chk_NewEntry->isEnabled());
-    EXPECT_TRUE(f->txt_Amount->isEnabled()); // no amount reservation in this book
+    EXPECT_TRUE(f->txt_Amount->isEnabled());
+    EXPECT_TRUE(f->dtp_Date->isEnabled());
     typeInto(f->txt_Age, QStringLiteral("6 months"));
     save(f);
     db::RecordSet p = patient(kPatient);
