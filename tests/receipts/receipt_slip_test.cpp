@@ -29,6 +29,7 @@
 #include <QTest>
 
 using receipts::frm_ReceiptBookVoucherA;
+using receipts::frm_ReceiptBookVoucherB;
 using receipts::ReceiptSlipJob;
 using receipts::SlipRequest;
 
@@ -139,8 +140,9 @@ protected:
     static QVariant field(const report::ReportObject& r, int position) {
         return r.ParameterFields().Item(position).value();
     }
-    frm_ReceiptBookVoucherA* open() {
-        auto* f = testsupport::openShown<frm_ReceiptBookVoucherA>();
+    template <typename Book = frm_ReceiptBookVoucherA>
+    Book* open() {
+        auto* f = testsupport::openShown<Book>();
         opened.push_back(f);
         return f;
     }
@@ -316,6 +318,20 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
     click(f->cmd_Print);
     ASSERT_EQ(viewers().size(), 1);
     EXPECT_TRUE(viewers().first()->Temp.text().contains(QStringLiteral("Street 4 # Ward 3")));
+    delete viewers().first();
+
+    // Book B never shows the room: its address ends with " # ", and its list has no cash voucher.
+    auto* b = open<frm_ReceiptBookVoucherB>();
+    EXPECT_EQ(b->Cbo_PrintStyle->count(), 8);
+    b->Cbo_PrintStyle->setCurrentIndex(0);
+    click(b->cmd_Print);
+    ASSERT_EQ(viewers().size(), 1);
+    const report::ReportObject rpt = viewers().first()->Temp;
+    EXPECT_EQ(rpt.layoutName(), QStringLiteral("rpt_ReceiptSlipA"));
+    EXPECT_TRUE(field(rpt, 4).isNull());
+    const QString text = rpt.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Street 4 #"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ward 3"))) << text.toStdString();
 }
 
 TEST_F(ReceiptSlipTest, TheAccountVoucherListsTheCashVouchersCreditLinesByTitle) {
