@@ -3,6 +3,7 @@
 // update into the same vouchers, the delete in its order, the bill link, the edit locks and the
 // patient's open admission. The whole ledger is checked after every write.
 #include "OtherWorkstation.h"
+#include "ReceiptBookFixture.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 
@@ -79,16 +80,8 @@ protected:
         if (HasFatalFailure())
             return;
         today = QDate::currentDate();
-        const QDate from(today.year(), 1, 1);
-        conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
-                                      "CurrentSession) VALUES (1, 'This year', ?, ?, 1)"),
-                       {from, from.addYears(1).addDays(-1)});
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, 1)"),
-                       {today});
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
-                                      "'Detail', 210000, 3)"),
-                       {kDoctorAccount});
+        receipttests::OpenThisYear(conn(), today);
+        ASSERT_EQ(receipttests::AddDoctorAccount(conn()), kDoctorAccount);
         doctor = addDoctor(QStringLiteral("Dr. Amina Khan"), 25);
         otherDoctor = addDoctor(QStringLiteral("Dr. Omar Latif"), 150);
         shift = conn().insertReturningId(QStringLiteral("INSERT INTO gen_ShiftInfo (ShiftTitle) VALUES ('Morning')"), {},
@@ -97,21 +90,9 @@ protected:
             QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType, "
                            "CalculateDrPercent) VALUES ('Consultation', ?, 1, 1)"),
             {kTypeAccount}, QStringLiteral("ReceiptTypeID"));
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                      "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 1, '35202', '0300', "
-                                      "'Street 4')"),
-                       {kPatient});
+        receipttests::AddReceiptPatient(conn(), kPatient);
         grant('Q');
-        gCurrentSessionID = 1;
-        gSessionFrom = from;
-        gSessionTo = from.addYears(1).addDays(-1);
-        gDailyDate = today;
-        gModifyBackDateVouchers = true;
-        gAmountChangeInVouchers = 0;
         gShowDrPercentage = 1;
-        gAutoPrint = false;
-        gMyCashPartyAccount = kCashParty;
-        gCashAccount = 110001;
         ui::setMainWindow(&mainWindow);
     }
     void TearDown() override {
@@ -120,16 +101,7 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    void grant(char letter, qint64 user = kUser) {
-        conn().execute(QStringLiteral("DELETE FROM sec_RightsObjects"));
-        conn().execute(QStringLiteral("DELETE FROM LoginInfo"));
-        const QString key = QStringLiteral("mnuRecBookVoucher");
-        conn().execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName) VALUES (1, ?, ?)"),
-                       {ScrambleText(key, 40), ScrambleText(key, 40)});
-        conn().execute(QStringLiteral("INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (?, ?)"),
-                       {user, ScrambleText(QString(QLatin1Char(letter)), 1)});
-        login::LoginManager::instance().SetSession(&conn(), user, QStringLiteral("test"));
-    }
+    void grant(char letter, qint64 user = kUser) { receipttests::GrantReceiptRights(conn(), letter, user); }
     qint64 addDoctor(const QString& title, double percent) {
         return conn().insertReturningId(
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo, DrPercent) "

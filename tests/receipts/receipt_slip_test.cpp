@@ -2,6 +2,7 @@
 // copies, layout, title and parameter fields, rendered and written to PDF), the audit line, the
 // address with the room, the receipt's cash voucher, and the window's print and auto print.
 #include "PdfText.h"
+#include "ReceiptBookFixture.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 
@@ -37,7 +38,6 @@ namespace {
 
 constexpr qint64 kSlipUser = 4711;
 constexpr qint64 kSlipPatient = 2;
-constexpr qint64 kSlipCashParty = 120001; // delivered: "NET CASH SALE"
 constexpr qint64 kSlipTypeAccount = 410001;
 constexpr qint64 kSlipDoctorAccount = 210001;
 
@@ -54,16 +54,8 @@ protected:
         if (HasFatalFailure())
             return;
         today = QDate::currentDate();
-        const QDate from(today.year(), 1, 1);
-        conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
-                                      "CurrentSession) VALUES (1, 'This year', ?, ?, 1)"),
-                       {from, from.addYears(1).addDays(-1)});
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, 1)"),
-                       {today});
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
-                                      "'Detail', 210000, 3)"),
-                       {kSlipDoctorAccount});
+        receipttests::OpenThisYear(conn(), today);
+        ASSERT_EQ(receipttests::AddDoctorAccount(conn()), kSlipDoctorAccount);
         doctor = conn().insertReturningId(
             QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo, DrPercent) "
                            "VALUES ('Dr. Amina Khan', 3, 2, ?, 0)"),
@@ -72,22 +64,10 @@ protected:
             QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType) "
                            "VALUES ('Consultation', ?, 1)"),
             {kSlipTypeAccount}, QStringLiteral("ReceiptTypeID"));
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                      "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 0, '35202', '0300', "
-                                      "'Street 4')"),
-                       {kSlipPatient});
+        receipttests::AddReceiptPatient(conn(), kSlipPatient);
         grant('Q');
-        gCurrentSessionID = 1;
-        gSessionFrom = from;
-        gSessionTo = from.addYears(1).addDays(-1);
-        gDailyDate = today;
-        gModifyBackDateVouchers = true;
-        gAmountChangeInVouchers = 0;
         gShowDrPercentage = 0;
-        gAutoPrint = false;
         gDefaultReceivePrintStyle = 0;
-        gMyCashPartyAccount = kSlipCashParty;
-        gCashAccount = 110001;
         gCompanyName = QStringLiteral("City Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
         ui::setMainWindow(&mainWindow);
@@ -102,16 +82,7 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    void grant(char letter) {
-        conn().execute(QStringLiteral("DELETE FROM sec_RightsObjects"));
-        conn().execute(QStringLiteral("DELETE FROM LoginInfo"));
-        const QString key = QStringLiteral("mnuRecBookVoucher");
-        conn().execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName) VALUES (1, ?, ?)"),
-                       {ScrambleText(key, 40), ScrambleText(key, 40)});
-        conn().execute(QStringLiteral("INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (?, ?)"),
-                       {kSlipUser, ScrambleText(QString(QLatin1Char(letter)), 1)});
-        login::LoginManager::instance().SetSession(&conn(), kSlipUser, QStringLiteral("test"));
-    }
+    void grant(char letter) { receipttests::GrantReceiptRights(conn(), letter, kSlipUser); }
     // A receipt as another window stored it, entered by user 7 and never edited.
     qint64 addReceipt(const QString& remarks) {
         return conn().insertReturningId(
