@@ -13,6 +13,7 @@
 #include "platform/login/Rights.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportObject.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
@@ -226,6 +227,34 @@ TEST_F(ReceiptSlipTest, EveryStyleOfBothBooksPrintsItsCopiesInOrder) {
     }
 }
 
+TEST_F(ReceiptSlipTest, ABookAddsItsOwnStylesAndColumnsAsValues) {
+    // Another book's table row (three copies, 1 as parameter 4), columns of its own after the
+    // standard ones and a suffix to the remarks, every text a bound value.
+    const qint64 id = addReceipt(QStringLiteral("Chest"));
+    const receipts::SlipBook book{
+        {{QStringLiteral("Style A"), QStringLiteral("ReceiptSlipA"),
+          {{QStringLiteral("Customer Copy")}, {QStringLiteral("Dept. Copy")}, {QStringLiteral("Accounts Copy")}},
+          true}},
+        1};
+    SlipRequest r;
+    r.receiptId = id;
+    r.extraColumns = {{QStringLiteral("String1"), QStringLiteral("Exposed By:")},
+                      {QStringLiteral("String4"), QStringLiteral("Rec. Amount :-")}};
+    r.remarksSuffix = QStringLiteral(" (O'Neil Panel)");
+    db::RecordSet rows;
+    const report::ReportObject rpt = filled(ReceiptSlipJob(book, r), &rows);
+    ASSERT_EQ(rows.recordCount(), 3);
+    ASSERT_EQ(rows.fieldCount(), kSlipColumns.size() + 2);
+    EXPECT_EQ(rows.fieldName(kSlipColumns.size()).toLower(), QStringLiteral("string1"));
+    EXPECT_EQ(rows.text(QStringLiteral("Remarks")), QStringLiteral("Chest (O'Neil Panel)"));
+    EXPECT_EQ(rows.text(QStringLiteral("String1")), QStringLiteral("Exposed By:"));
+    EXPECT_EQ(rows.text(QStringLiteral("String4")), QStringLiteral("Rec. Amount :-"));
+    rows.moveLast();
+    EXPECT_EQ(rows.text(QStringLiteral("CopyRemarks")), QStringLiteral("Accounts Copy"));
+    EXPECT_EQ(field(rpt, 4), QVariant(1));
+    EXPECT_EQ(rpt.render().pageCount(), 3);
+}
+
 TEST_F(ReceiptSlipTest, TheAuditLineShowsTheEditOnlyWhenThereWasOne) {
     const QDateTime entered(QDate(2024, 8, 15), QTime(9, 30, 5));
     const QDateTime edited(QDate(2024, 9, 1), QTime(17, 4, 0));
@@ -288,6 +317,7 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
     f->Cbo_PrintStyle->setCurrentIndex(2);
     click(f->cmd_Print);
     ASSERT_EQ(viewers().size(), 1);
+    EXPECT_EQ(viewers().first()->CRViewer->zoom(), report::viewerZoom(120));
     EXPECT_TRUE(viewers().first()->Temp.text().contains(QStringLiteral("Street 4 # Ward 3")));
     delete viewers().first();
 
