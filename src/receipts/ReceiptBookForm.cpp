@@ -232,7 +232,7 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
         connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, &ReceiptBookForm::patientChosen);
         search::ConnectSearchList(dbc_Patient, [] { search::ShowPatientSearch(0); }, true, [this] {
             if (!Chk_NewEntry->isChecked() && dbc_Patient->hasChoice())
-                LoadPatient(dbc_Patient->boundId());
+                loadChosenPatient();
         });
         // A new patient's name comes next; a registered one is given by number.
         setEnterTarget(Chk_NewEntry, [this]() -> QWidget* {
@@ -381,6 +381,10 @@ void ReceiptBookForm::patientChosen() {
     if (loadingPatient_ || !entering() || Chk_NewEntry->isChecked() || !dbc_Patient->hasFocus() ||
         !dbc_Patient->hasChoice())
         return;
+    loadChosenPatient();
+}
+
+void ReceiptBookForm::loadChosenPatient() {
     guarded(QStringLiteral("reading the patient"), [this] {
         txt_PatientID->setText(QString::number(dbc_Patient->boundId()));
         LoadPatient(dbc_Patient->boundId());

@@ -111,6 +111,8 @@ private:
     bool entering() const;
     void patientTyped();
     void patientChosen();
+    // The patient chosen by name or in the search list: the number and the fields.
+    void loadChosenPatient();
     // A typed patient: inserted under a number taken now, or the registered one updated.
     void writePatient(db::Connection& c);
     // The columns the window writes beside its fields.

@@ -3,32 +3,20 @@
 // address with the room, the receipt's cash voucher, and the window's print and auto print.
 #include "PdfText.h"
 #include "ReceiptBookFixture.h"
-#include "TestDatabase.h"
-#include "WindowDriving.h"
 
-#include "frame/Settings.h"
-#include "ledger/LedgerCheck.h"
-#include "platform/db/RecordSet.h"
-#include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
-#include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
-#include "receipts/ReceiptBookForm.h"
 #include "receipts/ReceiptSlips.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QPushButton>
-#include <QTest>
 
 using receipts::frm_ReceiptBookVoucherA;
 using receipts::frm_ReceiptBookVoucherB;
@@ -37,60 +25,38 @@ using receipts::SlipRequest;
 
 namespace {
 
-constexpr qint64 kSlipUser = 4711;
-constexpr qint64 kSlipPatient = 2;
-constexpr qint64 kSlipTypeAccount = 410001;
-constexpr qint64 kSlipDoctorAccount = 210001;
-
 const QStringList kSlipColumns{"ReceiptID",   "ReceiptVNo",   "ReceiptDate",    "SessionFrom", "PatientID",
                                "PatientName", "Age",          "Gender",         "NICNo",       "PhoneNo",
                                "Address",     "PartyTitle",   "ReceiptTypeTitle", "CopyRemarks", "Amount",
                                "Concession",  "TotalAmount",  "LoginID",        "EntryDateTime", "ModifyID",
                                "ModifyDateTime", "Remarks"};
 
-class ReceiptSlipTest : public testsupport::DatabaseTest {
+class ReceiptSlipTest : public ReceiptBookFixture {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ReceiptBookFixture::SetUp();
         if (HasFatalFailure())
             return;
-        today = QDate::currentDate();
-        receipttests::OpenThisYear(conn(), today);
-        ASSERT_EQ(receipttests::AddDoctorAccount(conn()), kSlipDoctorAccount);
-        doctor = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo, DrPercent) "
-                           "VALUES ('Dr. Amina Khan', 3, 2, ?, 0)"),
-            {kSlipDoctorAccount}, QStringLiteral("PartyID"));
-        type = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType) "
-                           "VALUES ('Consultation', ?, 1)"),
-            {kSlipTypeAccount}, QStringLiteral("ReceiptTypeID"));
-        receipttests::AddReceiptPatient(conn(), kSlipPatient);
-        grant('Q');
         gShowDrPercentage = 0;
         gDefaultReceivePrintStyle = 0;
         gCompanyName = QStringLiteral("City Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
-        ui::setMainWindow(&mainWindow);
     }
     void TearDown() override {
         for (frm_ReportViewer* v : viewers())
             delete v;
         for (const QPointer<QWidget>& w : opened)
             delete w.data();
-        ui::setMainWindow(nullptr);
-        login::LoginManager::instance().SetSession(nullptr, 0, QString());
-        DatabaseTest::TearDown();
+        ReceiptBookFixture::TearDown();
     }
 
-    void grant(char letter) { receipttests::GrantReceiptRights(conn(), letter, kSlipUser); }
     // A receipt as another window stored it, entered by user 7 and never edited.
     qint64 addReceipt(const QString& remarks) {
         return conn().insertReturningId(
             QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PatientID, "
                            "PartyID, ReceiptTypeID, Amount, Concession, TotalAmount, NetAmount, Remarks, Type, "
                            "LoginID, EntryDateTime) VALUES (?, 41, 1, 1, ?, ?, ?, 800, 80, 720, 720, ?, 'REC', 7, ?)"),
-            {today, kSlipPatient, doctor, type, remarks, QDateTime(QDate(2024, 8, 15), QTime(9, 30, 5))},
+            {today, kPatient, doctor, shareType, remarks, QDateTime(QDate(2024, 8, 15), QTime(9, 30, 5))},
             QStringLiteral("ReceiptID"));
     }
     static QList<frm_ReportViewer*> viewers() {
@@ -114,30 +80,19 @@ protected:
     }
     template <typename Book = frm_ReceiptBookVoucherA>
     Book* open() {
-        auto* f = testsupport::openShown<Book>();
-        opened.push_back(f);
-        return f;
+        return openWindow<Book>();
     }
-    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // New, the patient, doctor, type and amounts; then Save. The key of the receipt shown.
     qint64 saveReceipt(frm_ReceiptBookVoucherA* f, const QString& amount, const QString& concession) {
         click(f->cmd_New);
-        testsupport::typeInto(f->txt_PatientID, QString::number(kSlipPatient));
+        testsupport::typeInto(f->txt_PatientID, QString::number(kPatient));
         f->dbc_Accountof->setBoundText(QString::number(doctor));
-        f->dbc_Receipt->setBoundText(QString::number(type));
+        f->dbc_Receipt->setBoundText(QString::number(shareType));
         testsupport::typeInto(f->txt_Amount, amount);
         testsupport::typeInto(f->txt_Concession, concession);
-        click(f->cmd_New);
-        EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-        EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
-        return f->navigation().currentKey;
+        return save(f);
     }
 
-    QDate today;
-    qint64 doctor = 0;
-    qint64 type = 0;
-    QWidget mainWindow;
-    QList<QPointer<QWidget>> opened;
     QTemporaryDir pdfDir;
 };
 
@@ -293,12 +248,12 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     ASSERT_EQ(rows.recordCount(), 4);
     EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral("Street 4 # ") + r.roomText);
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = ?"), {kSlipPatient});
+    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = ?"), {kPatient});
     r.roomText = QStringLiteral("Ward 3");
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral(" # Ward 3"));
     // A receipt whose patient is gone still prints, with empty patient columns.
-    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kSlipPatient});
+    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     EXPECT_EQ(rows.recordCount(), 4);
     EXPECT_EQ(rows.text(QStringLiteral("PatientName")), QString());
@@ -308,10 +263,10 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
                                                  {}, QStringLiteral("RoomID"));
     conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, PhoneNo, Address) "
                                   "VALUES (?, 'Bilal Ahmed', '30', '0300', 'Street 4')"),
-                   {kSlipPatient});
+                   {kPatient});
     conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
                                   "VALUES (?, ?, ?, ?, 'ADMIT')"),
-                   {QDateTime(today, QTime(9, 0)), kSlipPatient, doctor, room});
+                   {QDateTime(today, QTime(9, 0)), kPatient, doctor, room});
     auto* f = open();
     ASSERT_EQ(f->lbl_RoomNo->text(), QStringLiteral("Ward 3"));
     f->Cbo_PrintStyle->setCurrentIndex(2);
@@ -348,8 +303,8 @@ TEST_F(ReceiptSlipTest, TheAccountVoucherListsTheCashVouchersCreditLinesByTitle)
         const char* side;
         double amount;
     };
-    for (const Line& l : {Line{kSlipDoctorAccount, "Cr", 1}, Line{kSlipTypeAccount, "Cr", 1},
-                          Line{kSlipTypeAccount, "Dr", 2}})
+    for (const Line& l : {Line{kDoctorAccount, "Cr", 1}, Line{kTypeAccount, "Cr", 1},
+                          Line{kTypeAccount, "Dr", 2}})
         conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
                                       "VALUES (?, ?, ?, ?, 'added')"),
                        {cashVoucher, l.account, l.amount, QLatin1String(l.side)});
