@@ -67,7 +67,8 @@ struct SlipRequest {
     // The window's date, on the cash voucher's "Date: " line.
     QDate date;
     bool autoPrint = false;
-    // Columns a book adds after the standard ones, each a text bound as a value.
+    // Columns a book adds after the standard ones: the name the program's own, the text bound as
+    // a value.
     QList<QPair<QString, QString>> extraColumns;
     // Appended to the receipt's remarks in the Remarks column.
     QString remarksSuffix;

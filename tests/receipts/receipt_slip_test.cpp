@@ -2,43 +2,28 @@
 // copies, layout, title and parameter fields, rendered and written to PDF), the audit line, the
 // address with the room, the receipt's cash voucher, and the window's print and auto print.
 #include "PdfText.h"
-#include "TestDatabase.h"
-#include "WindowDriving.h"
+#include "ReceiptBookFixture.h"
 
-#include "frame/Settings.h"
-#include "ledger/LedgerCheck.h"
-#include "platform/db/RecordSet.h"
-#include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportObject.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
-#include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
-#include "receipts/ReceiptBookForm.h"
 #include "receipts/ReceiptSlips.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QPushButton>
-#include <QTest>
 
 using receipts::frm_ReceiptBookVoucherA;
+using receipts::frm_ReceiptBookVoucherB;
 using receipts::ReceiptSlipJob;
 using receipts::SlipRequest;
 
 namespace {
-
-constexpr qint64 kSlipUser = 4711;
-constexpr qint64 kSlipPatient = 2;
-constexpr qint64 kSlipCashParty = 120001; // delivered: "NET CASH SALE"
-constexpr qint64 kSlipTypeAccount = 410001;
-constexpr qint64 kSlipDoctorAccount = 210001;
 
 const QStringList kSlipColumns{"ReceiptID",   "ReceiptVNo",   "ReceiptDate",    "SessionFrom", "PatientID",
                                "PatientName", "Age",          "Gender",         "NICNo",       "PhoneNo",
@@ -46,78 +31,32 @@ const QStringList kSlipColumns{"ReceiptID",   "ReceiptVNo",   "ReceiptDate",    
                                "Concession",  "TotalAmount",  "LoginID",        "EntryDateTime", "ModifyID",
                                "ModifyDateTime", "Remarks"};
 
-class ReceiptSlipTest : public testsupport::DatabaseTest {
+class ReceiptSlipTest : public ReceiptBookFixture {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ReceiptBookFixture::SetUp();
         if (HasFatalFailure())
             return;
-        today = QDate::currentDate();
-        const QDate from(today.year(), 1, 1);
-        conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
-                                      "CurrentSession) VALUES (1, 'This year', ?, ?, 1)"),
-                       {from, from.addYears(1).addDays(-1)});
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, 1)"),
-                       {today});
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
-                                      "'Detail', 210000, 3)"),
-                       {kSlipDoctorAccount});
-        doctor = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo, DrPercent) "
-                           "VALUES ('Dr. Amina Khan', 3, 2, ?, 0)"),
-            {kSlipDoctorAccount}, QStringLiteral("PartyID"));
-        type = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, ReceiptAccountNo, RDType) "
-                           "VALUES ('Consultation', ?, 1)"),
-            {kSlipTypeAccount}, QStringLiteral("ReceiptTypeID"));
-        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
-                                      "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 0, '35202', '0300', "
-                                      "'Street 4')"),
-                       {kSlipPatient});
-        grant('Q');
-        gCurrentSessionID = 1;
-        gSessionFrom = from;
-        gSessionTo = from.addYears(1).addDays(-1);
-        gDailyDate = today;
-        gModifyBackDateVouchers = true;
-        gAmountChangeInVouchers = 0;
         gShowDrPercentage = 0;
-        gAutoPrint = false;
         gDefaultReceivePrintStyle = 0;
-        gMyCashPartyAccount = kSlipCashParty;
-        gCashAccount = 110001;
         gCompanyName = QStringLiteral("City Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
-        ui::setMainWindow(&mainWindow);
     }
     void TearDown() override {
         for (frm_ReportViewer* v : viewers())
             delete v;
         for (const QPointer<QWidget>& w : opened)
             delete w.data();
-        ui::setMainWindow(nullptr);
-        login::LoginManager::instance().SetSession(nullptr, 0, QString());
-        DatabaseTest::TearDown();
+        ReceiptBookFixture::TearDown();
     }
 
-    void grant(char letter) {
-        conn().execute(QStringLiteral("DELETE FROM sec_RightsObjects"));
-        conn().execute(QStringLiteral("DELETE FROM LoginInfo"));
-        const QString key = QStringLiteral("mnuRecBookVoucher");
-        conn().execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName) VALUES (1, ?, ?)"),
-                       {ScrambleText(key, 40), ScrambleText(key, 40)});
-        conn().execute(QStringLiteral("INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (?, ?)"),
-                       {kSlipUser, ScrambleText(QString(QLatin1Char(letter)), 1)});
-        login::LoginManager::instance().SetSession(&conn(), kSlipUser, QStringLiteral("test"));
-    }
     // A receipt as another window stored it, entered by user 7 and never edited.
     qint64 addReceipt(const QString& remarks) {
         return conn().insertReturningId(
             QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PatientID, "
                            "PartyID, ReceiptTypeID, Amount, Concession, TotalAmount, NetAmount, Remarks, Type, "
                            "LoginID, EntryDateTime) VALUES (?, 41, 1, 1, ?, ?, ?, 800, 80, 720, 720, ?, 'REC', 7, ?)"),
-            {today, kSlipPatient, doctor, type, remarks, QDateTime(QDate(2024, 8, 15), QTime(9, 30, 5))},
+            {today, kPatient, doctor, shareType, remarks, QDateTime(QDate(2024, 8, 15), QTime(9, 30, 5))},
             QStringLiteral("ReceiptID"));
     }
     static QList<frm_ReportViewer*> viewers() {
@@ -139,31 +78,21 @@ protected:
     static QVariant field(const report::ReportObject& r, int position) {
         return r.ParameterFields().Item(position).value();
     }
-    frm_ReceiptBookVoucherA* open() {
-        auto* f = testsupport::openShown<frm_ReceiptBookVoucherA>();
-        opened.push_back(f);
-        return f;
+    template <typename Book = frm_ReceiptBookVoucherA>
+    Book* open() {
+        return openWindow<Book>();
     }
-    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // New, the patient, doctor, type and amounts; then Save. The key of the receipt shown.
     qint64 saveReceipt(frm_ReceiptBookVoucherA* f, const QString& amount, const QString& concession) {
         click(f->cmd_New);
-        testsupport::typeInto(f->txt_PatientID, QString::number(kSlipPatient));
+        testsupport::typeInto(f->txt_PatientID, QString::number(kPatient));
         f->dbc_Accountof->setBoundText(QString::number(doctor));
-        f->dbc_Receipt->setBoundText(QString::number(type));
+        f->dbc_Receipt->setBoundText(QString::number(shareType));
         testsupport::typeInto(f->txt_Amount, amount);
         testsupport::typeInto(f->txt_Concession, concession);
-        click(f->cmd_New);
-        EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-        EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
-        return f->navigation().currentKey;
+        return save(f);
     }
 
-    QDate today;
-    qint64 doctor = 0;
-    qint64 type = 0;
-    QWidget mainWindow;
-    QList<QPointer<QWidget>> opened;
     QTemporaryDir pdfDir;
 };
 
@@ -253,6 +182,34 @@ TEST_F(ReceiptSlipTest, EveryStyleOfBothBooksPrintsItsCopiesInOrder) {
     }
 }
 
+TEST_F(ReceiptSlipTest, ABookAddsItsOwnStylesAndColumnsAsValues) {
+    // Another book's table row (three copies, 1 as parameter 4), columns of its own after the
+    // standard ones and a suffix to the remarks, every text a bound value.
+    const qint64 id = addReceipt(QStringLiteral("Chest"));
+    const receipts::SlipBook book{
+        {{QStringLiteral("Style A"), QStringLiteral("ReceiptSlipA"),
+          {{QStringLiteral("Customer Copy")}, {QStringLiteral("Dept. Copy")}, {QStringLiteral("Accounts Copy")}},
+          true}},
+        1};
+    SlipRequest r;
+    r.receiptId = id;
+    r.extraColumns = {{QStringLiteral("String1"), QStringLiteral("Exposed By:")},
+                      {QStringLiteral("String4"), QStringLiteral("Rec. Amount :-")}};
+    r.remarksSuffix = QStringLiteral(" (O'Neil Panel)");
+    db::RecordSet rows;
+    const report::ReportObject rpt = filled(ReceiptSlipJob(book, r), &rows);
+    ASSERT_EQ(rows.recordCount(), 3);
+    ASSERT_EQ(rows.fieldCount(), kSlipColumns.size() + 2);
+    EXPECT_EQ(rows.fieldName(kSlipColumns.size()).toLower(), QStringLiteral("string1"));
+    EXPECT_EQ(rows.text(QStringLiteral("Remarks")), QStringLiteral("Chest (O'Neil Panel)"));
+    EXPECT_EQ(rows.text(QStringLiteral("String1")), QStringLiteral("Exposed By:"));
+    EXPECT_EQ(rows.text(QStringLiteral("String4")), QStringLiteral("Rec. Amount :-"));
+    rows.moveLast();
+    EXPECT_EQ(rows.text(QStringLiteral("CopyRemarks")), QStringLiteral("Accounts Copy"));
+    EXPECT_EQ(field(rpt, 4), QVariant(1));
+    EXPECT_EQ(rpt.render().pageCount(), 3);
+}
+
 TEST_F(ReceiptSlipTest, TheAuditLineShowsTheEditOnlyWhenThereWasOne) {
     const QDateTime entered(QDate(2024, 8, 15), QTime(9, 30, 5));
     const QDateTime edited(QDate(2024, 9, 1), QTime(17, 4, 0));
@@ -291,12 +248,12 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     ASSERT_EQ(rows.recordCount(), 4);
     EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral("Street 4 # ") + r.roomText);
-    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = ?"), {kSlipPatient});
+    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = ?"), {kPatient});
     r.roomText = QStringLiteral("Ward 3");
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral(" # Ward 3"));
     // A receipt whose patient is gone still prints, with empty patient columns.
-    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kSlipPatient});
+    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
     EXPECT_EQ(rows.recordCount(), 4);
     EXPECT_EQ(rows.text(QStringLiteral("PatientName")), QString());
@@ -306,16 +263,31 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
                                                  {}, QStringLiteral("RoomID"));
     conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, PhoneNo, Address) "
                                   "VALUES (?, 'Bilal Ahmed', '30', '0300', 'Street 4')"),
-                   {kSlipPatient});
+                   {kPatient});
     conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
                                   "VALUES (?, ?, ?, ?, 'ADMIT')"),
-                   {QDateTime(today, QTime(9, 0)), kSlipPatient, doctor, room});
+                   {QDateTime(today, QTime(9, 0)), kPatient, doctor, room});
     auto* f = open();
     ASSERT_EQ(f->lbl_RoomNo->text(), QStringLiteral("Ward 3"));
     f->Cbo_PrintStyle->setCurrentIndex(2);
     click(f->cmd_Print);
     ASSERT_EQ(viewers().size(), 1);
+    EXPECT_EQ(viewers().first()->CRViewer->zoom(), report::viewerZoom(120));
     EXPECT_TRUE(viewers().first()->Temp.text().contains(QStringLiteral("Street 4 # Ward 3")));
+    delete viewers().first();
+
+    // Book B never shows the room: its address ends with " # ", and its list has no cash voucher.
+    auto* b = open<frm_ReceiptBookVoucherB>();
+    EXPECT_EQ(b->Cbo_PrintStyle->count(), 8);
+    b->Cbo_PrintStyle->setCurrentIndex(0);
+    click(b->cmd_Print);
+    ASSERT_EQ(viewers().size(), 1);
+    const report::ReportObject rpt = viewers().first()->Temp;
+    EXPECT_EQ(rpt.layoutName(), QStringLiteral("rpt_ReceiptSlipA"));
+    EXPECT_TRUE(field(rpt, 4).isNull());
+    const QString text = rpt.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Street 4 #"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ward 3"))) << text.toStdString();
 }
 
 TEST_F(ReceiptSlipTest, TheAccountVoucherListsTheCashVouchersCreditLinesByTitle) {
@@ -331,8 +303,8 @@ TEST_F(ReceiptSlipTest, TheAccountVoucherListsTheCashVouchersCreditLinesByTitle)
         const char* side;
         double amount;
     };
-    for (const Line& l : {Line{kSlipDoctorAccount, "Cr", 1}, Line{kSlipTypeAccount, "Cr", 1},
-                          Line{kSlipTypeAccount, "Dr", 2}})
+    for (const Line& l : {Line{kDoctorAccount, "Cr", 1}, Line{kTypeAccount, "Cr", 1},
+                          Line{kTypeAccount, "Dr", 2}})
         conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
                                       "VALUES (?, ?, ?, ?, 'added')"),
                        {cashVoucher, l.account, l.amount, QLatin1String(l.side)});
