@@ -357,6 +357,25 @@ TEST_F(AdmissionsB, TheSlipShowsTheRoomWithItsTypeAndTheRecoveryFee) {
     f->close();
 }
 
+TEST_F(AdmissionsB, TheTabOrderTakesTheDoctorFirstAndTheFeesDownTheirPanel) {
+    frm_PatientsAdmitInfoB* f = openB();
+    const QStringList expected = QStringLiteral(
+        "dbc_Shift dtp_Date txt_VNo cmd_GO Chk_NewEntry txt_PatientID dbc_Patient txt_Age Cbo_Gender txt_NICNo "
+        "txt_Phone txt_Address dbc_Accountof dbc_AdmitBy dbc_Room Cbo_RoomType dbc_Package txt_Remarks "
+        "txt_PackageFee txt_SurgeonFee txt_AssistantSurgeonFee txt_AnesthesiaFee txt_OTCharges txt_Visits "
+        "txt_RoomCharges txt_AdmissionFee txt_Recovery txt_ECG txt_ACHeater txt_Refill txt_ServiceCharges "
+        "txt_OtherConsultant txt_BTProcedure txt_HService1 txt_HService2 txt_HService3 txt_HService4 txt_Ligasure "
+        "cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search cmd_Print cmd_Close "
+        "Cbo_PrintStyle chk_AutoPrint dbc_Session").split(QLatin1Char(' '));
+    QStringList chain;
+    QWidget* w = f->dbc_Shift;
+    for (int i = 0; i < 500 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain())
+        if (expected.contains(w->objectName()) && !chain.contains(w->objectName()))
+            chain << w->objectName();
+    EXPECT_EQ(chain, expected);
+    f->close();
+}
+
 TEST_F(AdmissionsB, TheWindowIsRegistered) {
     admissions::registerWindows();
     EXPECT_TRUE(frame::IsWindowRegistered(QStringLiteral("frm_PatientsAdmitInfoB")));
