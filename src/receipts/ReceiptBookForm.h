@@ -51,18 +51,46 @@ public:
     void LoadPatient(qint64 patientId);
 
 protected:
+    // How the doctor's percent follows a change of the doctor or of the receipt type.
+    enum class PercentRule {
+        // Either changed: the doctor's own percent when the type calculates one, else 0.
+        DoctorWhenTypeCalculates,
+        // The doctor changed: the doctor's own percent. The type changed: the percent of the last
+        // receipt of that type (the chosen doctor's, any doctor's without one) when the type
+        // calculates one, else 0.
+        DoctorOrLastReceipt,
+    };
+    // What sets one book apart from the others.
     struct Variant {
         const char* name;
         const char* caption;
         const char* heading;
+        const char* patientLabel = "Patient ID  - Patient Name :";
+        // The patient is typed in the window: registered with the receipt when "New Entry" (ticked
+        // by New) is ticked, else the registered patient is updated from the fields. Otherwise a
+        // registered patient is taken by number and shown only.
+        bool registersPatient = false;
+        // The receipt's business unit is chosen in a list; otherwise it is the workstation's.
+        bool businessUnitList = true;
+        // The room of the patient's open admission is shown and its doctor proposed.
+        bool admissionLookup = true;
+        // The doctors: the parties of the sectors shown in receipts; otherwise every party.
+        bool doctorsOfReceiptSectors = true;
+        PercentRule percentRule = PercentRule::DoctorWhenTypeCalculates;
+        // The print list ends with the account voucher.
+        bool accountVoucherStyle = true;
+        // The amount-change setting may reserve an edit's date and amounts to the administrator.
+        bool amountsReservable = true;
     };
     ReceiptBookForm(const Variant& variant, QWidget* parent);
+    const Variant& variant() const { return variant_; }
 
 private:
     db::Statement baseStatement() const override;
     void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
+    void enableFields(bool enabled) override;
     bool validate() override;
     QWidget* firstField() const override;
     bool refuseDelete(qint64 key) override;
@@ -80,14 +108,25 @@ private:
 
     bool entering() const;
     void patientTyped();
-    // The doctor's own percent when the receipt type carries one, else 0; then the amounts.
-    void applyPercentRule();
+    void patientChosen();
+    // The patient chosen by name or in the search list: the number and the fields.
+    void loadChosenPatient();
+    // A typed patient: inserted under a number taken now, or the registered one updated.
+    void writePatient(db::Connection& c);
+    // The columns the window writes beside its fields.
+    QList<frame::ColumnValue> fixedColumns() const;
+    // The percent the rule gives for the change of `changed` (the doctor or the type); then
+    // the amounts from it.
+    void applyPercentRule(const ui::DataCombo* changed);
+    double lastReceiptPercent(db::Connection& c) const;
     void amountsTyped(QLineEdit* box);
     void showAmounts(double total, double percent, double drAmount, double net, const QLineEdit* typed);
     void setBox(QLineEdit* box, double value);
     double boxValue(const QLineEdit* box) const;
 
+    Variant variant_;
     search::SearchCaller search_;
+    bool loadingPatient_ = false;
     // The remarks New proposed; left so, they are written with the number stored.
     QString proposedRemarks_;
     // The session browsed: the one current when the window opened.
@@ -100,6 +139,14 @@ class frm_ReceiptBookVoucherA : public ReceiptBookForm {
     Q_OBJECT
 public:
     explicit frm_ReceiptBookVoucherA(QWidget* parent = nullptr);
+};
+
+// Receipt book B: the patient registered on the spot with the receipt, or a registered one
+// updated; the workstation's business unit; every party a doctor.
+class frm_ReceiptBookVoucherB : public ReceiptBookForm {
+    Q_OBJECT
+public:
+    explicit frm_ReceiptBookVoucherB(QWidget* parent = nullptr);
 };
 
 } // namespace receipts

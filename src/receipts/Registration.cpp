@@ -7,6 +7,7 @@ namespace receipts {
 
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucherA"), [] { return new frm_ReceiptBookVoucherA(); });
+    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucherB"), [] { return new frm_ReceiptBookVoucherB(); });
 }
 
 } // namespace receipts
