@@ -275,10 +275,11 @@ TEST_F(AdmissionsB, EachWindowKeepsTheOthersColumnsAndBLeavesThePatientAsItIs) {
     const auto row = [&](qint64 key) {
         return conn().query(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
     };
+    // Read after the window is gone: by the columns alone.
     const auto expectTwelve = [&](const db::RecordSet& r) {
         int expected = 10;
         for (const auto& [box, column] : twelve) {
-            const int want = box == f->txt_HService4 ? 0 : expected;
+            const int want = QLatin1String(column) == QLatin1String("HService4") ? 0 : expected;
             EXPECT_EQ(r.value(QLatin1String(column)).toDouble(), want) << column;
             ++expected;
         }
