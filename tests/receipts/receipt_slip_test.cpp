@@ -362,14 +362,25 @@ TEST_F(ReceiptSlipTest, AutoPrintNeedsThePrintRightAndUsesTheDefaultStyleAfterAS
     EXPECT_TRUE(text.contains(QStringLiteral("Entry ID# : 4711"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("JV RECEIPT")));
     EXPECT_TRUE(viewers().isEmpty());
+    // An update prints as a save does, in the default style again.
+    f->Cbo_PrintStyle->setCurrentIndex(2);
+    messages().answerYes();
+    click(f->cmd_Edit);
+    testsupport::typeInto(f->txt_Amount, QStringLiteral("900"));
+    save(f);
+    ASSERT_EQ(printed.size(), 2);
+    text = testsupport::pdfText(printed.last());
+    EXPECT_TRUE(text.contains(QStringLiteral("820.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Modify ID# : 4711"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Customer Copy")));
     // The Print button with Auto Print ticked prints too; unticked it shows.
     f->Cbo_PrintStyle->setCurrentIndex(1);
     click(f->cmd_Print);
-    ASSERT_EQ(printed.size(), 2);
+    ASSERT_EQ(printed.size(), 3);
     EXPECT_TRUE(testsupport::pdfText(printed.last()).contains(QStringLiteral("JV RECEIPT")));
     f->chk_AutoPrint->setChecked(false);
     click(f->cmd_Print);
-    EXPECT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed.size(), 3);
     ASSERT_EQ(viewers().size(), 1);
     EXPECT_EQ(viewers().first()->Temp.layoutName(), QStringLiteral("rpt_ReceiptSlipB"));
     delete viewers().first();
@@ -380,7 +391,7 @@ TEST_F(ReceiptSlipTest, AutoPrintNeedsThePrintRightAndUsesTheDefaultStyleAfterAS
     f = open();
     EXPECT_TRUE(f->chk_AutoPrint->isChecked());
     saveReceipt(f, QStringLiteral("200"), QString());
-    EXPECT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed.size(), 3);
     EXPECT_TRUE(viewers().isEmpty());
     EXPECT_FALSE(f->cmd_Print->isEnabled());
 }
