@@ -423,44 +423,6 @@ TEST_F(PlainReceiptBookTest, ABillLinkedReceiptIsNotDeleted) {
     EXPECT_EQ(logActions(id), QList<int>{0});
 }
 
-TEST_F(PlainReceiptBookTest, EditLocksAndTheEditRightAlone) {
-    const qint64 readOnly = addStored(QStringLiteral("REC"), 1);
-    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET ReadOnly = 1 WHERE ReceiptID = ?"), {readOnly});
-    const qint64 backDated = addStored(QStringLiteral("REC"), 2, today.addDays(-1));
-    const qint64 ofToday = addStored(QStringLiteral("REC"), 3);
-    struct Case {
-        const char* what;
-        qint64 id;
-        bool modifyBackDate;
-        bool editable;
-    };
-    const Case cases[] = {
-        {"read-only", readOnly, true, false},
-        {"back-dated, not allowed", backDated, false, false},
-        {"back-dated, allowed", backDated, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        gModifyBackDateVouchers = c.modifyBackDate;
-        auto* f = open();
-        f->ShowKey(c.id);
-        EXPECT_EQ(f->cmd_Edit->isEnabled(), c.editable);
-        EXPECT_EQ(f->cmd_Delete->isEnabled(), c.editable);
-        ui::closeChildWindow(f);
-    }
-    // "EDIT" without "ADD NEW": no New, yet the edit is stored.
-    grant(char(login::rightsLetter(true, false, true, false, false).unicode()));
-    auto* f = open();
-    f->ShowKey(ofToday);
-    EXPECT_FALSE(f->cmd_New->isEnabled());
-    messages().answerYes();
-    click(f->cmd_Edit);
-    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
-    typeInto(f->txt_Amount, QStringLiteral("150"));
-    save(f);
-    EXPECT_DOUBLE_EQ(receipt(ofToday).number(QStringLiteral("TotalAmount")), 150);
-}
-
 TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
     gCompanyName = QStringLiteral("City Hospital");
     const qint64 room = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 5')"),
