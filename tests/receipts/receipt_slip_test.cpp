@@ -4,6 +4,7 @@
 #include "PdfText.h"
 #include "ReceiptBookFixture.h"
 
+#include "platform/report/Layout.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/ReportViewer.h"
@@ -14,8 +15,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrinter>
 
 using receipts::frm_ReceiptBookVoucherA;
@@ -394,6 +402,82 @@ TEST_F(ReceiptSlipTest, AutoPrintNeedsThePrintRightAndUsesTheDefaultStyleAfterAS
     EXPECT_EQ(printed.size(), 3);
     EXPECT_TRUE(viewers().isEmpty());
     EXPECT_FALSE(f->cmd_Print->isEnabled());
+}
+
+// The page as paper shows it, at 100 dots per inch.
+QImage pageImage(const report::RenderedReport& pages, int page) {
+    const double scale = 100.0 / 1440.0;
+    QImage image((pages.pageSize() * scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    pages.paintPage(painter, page);
+    painter.end();
+    return image;
+}
+
+TEST_F(ReceiptSlipTest, TheCaptionRowsTakeNoRoomOnBooksThatDoNotPassThem) {
+    // Book A's slip beside the same layout without the plain book's caption rows: the pages are
+    // one picture, so the rows left empty leave no gap above the audit line.
+    const qint64 id = addReceipt(QStringLiteral("Follow-up visit"));
+    SlipRequest r;
+    r.receiptId = id;
+    r.styleIndex = 3;
+    const report::PrintJob job = ReceiptSlipJob(receipts::ReceiptBookASlips(), r);
+    db::RecordSet rows;
+    const report::ReportObject slip = filled(job, &rows);
+
+    QString path;
+    for (const QString& folder : report::ReportLibrary::instance().layoutFolders()) {
+        path = QDir(folder).filePath(QStringLiteral("rpt_ReceiptSlipA.json"));
+        if (QFile::exists(path))
+            break;
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonArray groups = json.value(QStringLiteral("groups")).toArray();
+    QJsonObject group = groups.first().toObject();
+    const QJsonArray header = group.value(QStringLiteral("header")).toArray();
+    QJsonArray kept;
+    for (const QJsonValue& line : header)
+        if (!QJsonDocument(line.toObject()).toJson().contains("{field:String"))
+            kept.append(line);
+    ASSERT_EQ(kept.size(), header.size() - 2);
+    group.insert(QStringLiteral("header"), kept);
+    groups.replace(0, group);
+    json.insert(QStringLiteral("groups"), groups);
+    report::ReportObject without(report::parseLayout(QJsonDocument(json).toJson(), QStringLiteral("without")));
+    report::FillReport(without, rows, job);
+
+    const report::RenderedReport a = slip.render(), b = without.render();
+    ASSERT_EQ(a.pageCount(), 1);
+    EXPECT_EQ(a.pageLines(0), b.pageLines(0));
+    EXPECT_TRUE(pageImage(a, 0) == pageImage(b, 0));
+}
+
+TEST_F(ReceiptSlipTest, TheAuditLineAndTheRemarksPrintWholeOnEverySlip) {
+    // An edited receipt with four-digit users and remarks that fill more than a line: nothing
+    // is cut, on the narrow slip nor on the half sheets.
+    const qint64 id = addReceipt(QStringLiteral(
+        "Follow-up visit, Chest X-Ray PA view, CBC, Urine complete examination, ECG and a review"));
+    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET LoginID = 4711, ModifyID = 4712, "
+                                  "ModifyDateTime = ? WHERE ReceiptID = ?"),
+                   {QDateTime(QDate(2024, 9, 1), QTime(17, 4, 0)), id});
+    const QString audit =
+        QStringLiteral("( Entry ID# : 4711, 15-Aug-2024 09:30:05,  Modify ID# : 4712, 01-Sep-2024 17:04:00 )");
+    for (int style : {0, 1, 2}) {
+        SCOPED_TRACE(style);
+        SlipRequest r;
+        r.receiptId = id;
+        r.styleIndex = style;
+        report::ReportObject rpt = filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r));
+        // The half sheets print an audit line where a print passes one.
+        rpt.ParameterFields().Item(3).SetValue(audit);
+        const QString text = rpt.text();
+        EXPECT_TRUE(text.contains(audit)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    }
 }
 
 } // namespace
