@@ -171,6 +171,8 @@ void DataForm::showEvent(QShowEvent* event) {
     if (!ui::CenterOnFirstShow(this, activated_))
         return;
     orderFocusChain();
+    for (qsizetype i = 1; i < focusOrder_.size(); ++i)
+        QWidget::setTabOrder(focusOrder_[i - 1], focusOrder_[i]);
     firstActivation();
 }
 

@@ -136,6 +136,9 @@ protected:
     // The frame whose fields come first in the focus order (Enter on the last goes on to the
     // buttons); set by a layer. Its fields stay readable while browsing switches them off.
     void setFieldsFrame(QWidget* frame);
+    // The window's whole tab order (which Enter follows), fields and buttons alike, for a window
+    // whose order is not its fields' making order followed by the buttons; set on first show.
+    void setFocusOrder(const QList<QWidget*>& order) { focusOrder_ = order; }
     // Enter in `field` sends the focus to `target` (when enabled) instead of the next tab stop.
     void setEnterTarget(QWidget* field, QWidget* target);
     // The same with the target chosen at each press (a box ticked or not decides where Enter goes).
@@ -244,4 +247,5 @@ private:
     NavigationState nav_;
     QWidget* fieldsFrame_ = nullptr;
     QList<QWidget*> keptOnClear_;
+    QList<QWidget*> focusOrder_;
 };

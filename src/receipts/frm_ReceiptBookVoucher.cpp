@@ -43,7 +43,6 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
 
     dbc_PanelCompany = ui::make<ui::DataCombo>(header, "dbc_PanelCompany");
     form->addRow(QStringLiteral("Panel Company :"), dbc_PanelCompany);
-    // Made in the order Enter and Tab follow them.
     Cbo_OPD = ui::make<QComboBox>(header, "Cbo_OPD");
     Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door")});
     dbc_XOpr = ui::make<ui::DataCombo>(header, "dbc_XOpr");
@@ -75,10 +74,18 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
                {QStringLiteral("XSize"), dbc_XSize, FieldKind::Lookup},
                {QStringLiteral("OPD"), Cbo_OPD, FieldKind::ListIndex}});
 
+    // The panel company follows the doctor, Insert the receipt type, the visit details the
+    // remarks; the item list comes after every other control, the buttons included.
+    setFocusOrder({dbc_Session,    dbc_Shift,       dtp_Date,        txt_VNo,       cmd_GO,        Chk_NewEntry,
+                   txt_PatientID,  dbc_Patient,     Cbo_Gender,      txt_Age,       txt_NICNo,     txt_Phone,
+                   txt_Address,    dbc_Accountof,   dbc_PanelCompany, dbc_Receipt,  Cmd_Insert,    txt_Amount,
+                   txt_Concession, txt_TotalAmount, txt_DrPercent,   txt_DrAmount,  txt_NetAmount, txt_Remarks,
+                   Cbo_OPD,        Chk_Paid,        dbc_XOpr,        dbc_XSize,     chk_AutoPrint, Cbo_PrintStyle,
+                   cmd_First,      cmd_Previous,    cmd_Next,        cmd_Last,      cmd_New,       cmd_Edit,
+                   cmd_Delete,     cmd_Search,      cmd_Print,       cmd_Close,     Lst_Group});
     setEnterTarget(txt_Remarks, Cbo_OPD);
-    setEnterTarget(Cbo_OPD, Chk_Paid);
+    // The other receipt books go on from Paid to Save; here the X-ray details come next.
     setEnterTarget(Chk_Paid, dbc_XOpr);
-    setEnterTarget(dbc_XSize, cmd_New);
 
     connect(Cmd_Insert, &QPushButton::clicked, this, &frm_ReceiptBookVoucher::Insert);
     // Another registered patient chosen by name: the items are priced anew, so is the amount.

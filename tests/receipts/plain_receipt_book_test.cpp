@@ -137,6 +137,41 @@ TEST_F(PlainReceiptBookTest, PrerequisitesInOrderCloseTheWindow) {
     }
 }
 
+TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemListLast) {
+    auto* f = open();
+    const QStringList expected = QStringLiteral(
+        "dbc_Session dbc_Shift dtp_Date txt_VNo cmd_GO Chk_NewEntry txt_PatientID dbc_Patient Cbo_Gender txt_Age "
+        "txt_NICNo txt_Phone txt_Address dbc_Accountof dbc_PanelCompany dbc_Receipt Cmd_Insert txt_Amount "
+        "txt_Concession txt_TotalAmount txt_DrPercent txt_DrAmount txt_NetAmount txt_Remarks Cbo_OPD Chk_Paid "
+        "dbc_XOpr dbc_XSize chk_AutoPrint Cbo_PrintStyle cmd_First cmd_Previous cmd_Next cmd_Last cmd_New "
+        "cmd_Edit cmd_Delete cmd_Search cmd_Print cmd_Close Lst_Group").split(QLatin1Char(' '));
+    QStringList chain;
+    QWidget* w = f->findChild<QWidget*>(QStringLiteral("dbc_Session"));
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 500 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain())
+        if (expected.contains(w->objectName()) && !chain.contains(w->objectName()))
+            chain << w->objectName();
+    EXPECT_EQ(chain.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+
+    // Enter follows it while a receipt is entered: the panel between the doctor and the type,
+    // from the type to Insert, and from the film size past the print controls and the moves,
+    // switched off meanwhile, to Save.
+    click(f->cmd_New);
+    f->activateWindow();
+    f->dbc_Accountof->setBoundText(QString::number(doctor));
+    f->dbc_Receipt->setBoundText(QString::number(kLabType));
+    struct Move {
+        QWidget* from;
+        QWidget* to;
+    };
+    for (const Move& m : {Move{f->dbc_Accountof, f->dbc_PanelCompany}, Move{f->dbc_PanelCompany, f->dbc_Receipt},
+                          Move{f->dbc_Receipt, f->Cmd_Insert}, Move{f->dbc_XSize, f->cmd_New}}) {
+        m.from->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), m.to) << m.from->objectName().toStdString();
+    }
+}
+
 TEST_F(PlainReceiptBookTest, NewProposesNumbersAndTheItemListFollowsTypeAndPatient) {
     auto* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Receipt Book Voucher - B"));
