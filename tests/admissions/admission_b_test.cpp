@@ -368,12 +368,7 @@ TEST_F(AdmissionsB, TheTabOrderTakesTheDoctorFirstAndTheFeesDownTheirPanel) {
         "txt_OtherConsultant txt_BTProcedure txt_HService1 txt_HService2 txt_HService3 txt_HService4 txt_Ligasure "
         "cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search cmd_Print cmd_Close "
         "Cbo_PrintStyle chk_AutoPrint dbc_Session").split(QLatin1Char(' '));
-    QStringList chain;
-    QWidget* w = f->dbc_Shift;
-    for (int i = 0; i < 500 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain())
-        if (expected.contains(w->objectName()) && !chain.contains(w->objectName()))
-            chain << w->objectName();
-    EXPECT_EQ(chain, expected);
+    EXPECT_EQ(testsupport::tabOrder(f->dbc_Shift, expected), expected);
     f->close();
 }
 

@@ -145,13 +145,8 @@ TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemLis
         "txt_Concession txt_TotalAmount txt_DrPercent txt_DrAmount txt_NetAmount txt_Remarks Cbo_OPD Chk_Paid "
         "dbc_XOpr dbc_XSize chk_AutoPrint Cbo_PrintStyle cmd_First cmd_Previous cmd_Next cmd_Last cmd_New "
         "cmd_Edit cmd_Delete cmd_Search cmd_Print cmd_Close Lst_Group").split(QLatin1Char(' '));
-    QStringList chain;
-    QWidget* w = f->findChild<QWidget*>(QStringLiteral("dbc_Session"));
-    ASSERT_NE(w, nullptr);
-    for (int i = 0; i < 500 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain())
-        if (expected.contains(w->objectName()) && !chain.contains(w->objectName()))
-            chain << w->objectName();
-    EXPECT_EQ(chain.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(testsupport::tabOrder(f->dbc_Session, expected).join(QLatin1Char(' ')).toStdString(),
+              expected.join(QLatin1Char(' ')).toStdString());
 
     // Enter follows it while a receipt is entered: the panel between the doctor and the type,
     // from the type to Insert, and from the film size past the print controls and the moves,

@@ -2,7 +2,9 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,17 @@ Window* openShown() {
 inline void typeInto(QLineEdit* box, const QString& text) {
     box->clear();
     box->insert(text);
+}
+
+// The controls named in `names`, in the order Tab takes them from `start` round the window, each
+// once; a name missing from the window is missing from the answer.
+inline QStringList tabOrder(QWidget* start, const QStringList& names) {
+    QStringList chain;
+    QWidget* w = start;
+    for (int i = 0; w && i < 1000 && chain.size() < names.size(); ++i, w = w->nextInFocusChain())
+        if (names.contains(w->objectName()) && !chain.contains(w->objectName()))
+            chain << w->objectName();
+    return chain;
 }
 
 } // namespace testsupport
