@@ -204,6 +204,12 @@ void frm_PatientsAdmitInfo::makeFields() {
         combo(&dbc_Charges, "dbc_Charges", "Operative Procedure");
     txt_Remarks = ui::makeRemarks(area, "txt_Remarks", 150, 48);
     left->addRow(label("txt_Remarks", "Remarks :"), txt_Remarks);
+    // With the payer's two rows the column is the window's tallest: closer rows keep the remarks
+    // whole on a screen 800 pixels high.
+    if (shape_.payer) {
+        patientRow->setSpacing(left->horizontalSpacing()); // else it would take no spacing now
+        left->setVerticalSpacing(3);
+    }
 
     // The fee panel: its columns top to bottom, each box to the right of its caption.
     const int rows = shape_.feeRows > 0 ? shape_.feeRows : static_cast<int>(shape_.fees.size()) + 1;
