@@ -41,8 +41,11 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
     QFormLayout* form = headerLayout();
     QWidget* header = txt_VNo->parentWidget();
 
+    // The panel company under the doctor, where Enter takes it.
     dbc_PanelCompany = ui::make<ui::DataCombo>(header, "dbc_PanelCompany");
-    form->addRow(QStringLiteral("Panel Company :"), dbc_PanelCompany);
+    int doctorRow = -1;
+    form->getWidgetPosition(dbc_Accountof, &doctorRow, nullptr);
+    form->insertRow(doctorRow + 1, QStringLiteral("Panel Company :"), dbc_PanelCompany);
     Cbo_OPD = ui::make<QComboBox>(header, "Cbo_OPD");
     Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door")});
     dbc_XOpr = ui::make<ui::DataCombo>(header, "dbc_XOpr");
