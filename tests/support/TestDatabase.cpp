@@ -128,9 +128,12 @@ QTemporaryDir& sqliteFolder() {
 // of its tests, resets the slot's database to the template's rows, which is far cheaper than
 // creating a database: the tables that ever held a row are emptied, the delivered rows kept in
 // the schema mv_seed are put back and the sequences wound back. A test that changed the
-// structure (created, dropped, renamed or altered anything, restored a backup) leaves the
-// catalog different from the fingerprint recorded when the slot was made; the reset then
-// refuses, and the slot is built again from the template.
+// structure leaves the catalog different from the fingerprint recorded when the slot was made.
+// What a test only added (a table, view, index, sequence, function or trigger of its own) is
+// dropped again: objects are numbered from one counter of the server, so those numbered above
+// the last object of the template are the tests'. When the catalog still differs after that (a
+// delivered object dropped, renamed or altered, a backup restored), the reset refuses and the
+// slot is built again from the template.
 
 // The state of the catalog's user objects: any lasting DDL changes a count or writes a newer row
 // version. (Objects numbered from 16384 are the database's own, not the system's.)
@@ -168,17 +171,49 @@ BEGIN
            WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'S' LOOP
     EXECUTE format('INSERT INTO mv_seed.mv_sequences SELECT %L, last_value, is_called FROM %s', r.seq, r.seq);
   END LOOP;
+  -- The number of the template's last object: what is numbered above it, a test made.
+  CREATE TABLE mv_seed.mv_last_object (last_oid bigint);
+  INSERT INTO mv_seed.mv_last_object SELECT max(o) FROM (
+    SELECT max(oid::bigint) FROM pg_class UNION ALL SELECT max(oid::bigint) FROM pg_proc
+    UNION ALL SELECT max(oid::bigint) FROM pg_type UNION ALL SELECT max(oid::bigint) FROM pg_trigger
+    UNION ALL SELECT max(oid::bigint) FROM pg_namespace) AS m(o);
 END $$
 )";
 
-// Back to the template's rows, unless the catalog no longer matches the fingerprint %1: then it
-// raises and changes nothing.
+// Back to the template's rows, after dropping the objects a test added when the catalog no
+// longer matches the fingerprint %1; when it still does not, it raises and changes nothing.
 const char* const kReset = R"(
 DO $$
-DECLARE r record;
+DECLARE
+  r record;
+  drops text[];
+  cmd text;
 BEGIN
   IF (%2) IS DISTINCT FROM '%1' THEN
-    RAISE EXCEPTION 'The structure of the test database has changed.';
+    -- The statements are all written before the first runs: a drop may take others with it.
+    SELECT array_agg(stmt ORDER BY ord) INTO drops FROM (
+      SELECT 0, format('DROP TRIGGER IF EXISTS %I ON %s', t.tgname, t.tgrelid::regclass)
+        FROM pg_trigger t, mv_seed.mv_last_object l
+        WHERE t.oid::bigint > l.last_oid AND t.tgrelid::bigint <= l.last_oid AND NOT t.tgisinternal
+      UNION ALL
+      SELECT position(c.relkind::text IN 'vmrpSi'),
+             format('DROP %s IF EXISTS %s CASCADE', CASE c.relkind WHEN 'v' THEN 'VIEW'
+               WHEN 'm' THEN 'MATERIALIZED VIEW' WHEN 'S' THEN 'SEQUENCE' WHEN 'i' THEN 'INDEX'
+               ELSE 'TABLE' END, c.oid::regclass)
+        FROM pg_class c, mv_seed.mv_last_object l
+        WHERE c.oid::bigint > l.last_oid AND c.relnamespace = current_schema()::regnamespace
+          AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'i')
+      UNION ALL
+      SELECT 9, format('DROP ROUTINE IF EXISTS %s CASCADE', p.oid::regprocedure)
+        FROM pg_proc p, mv_seed.mv_last_object l
+        WHERE p.oid::bigint > l.last_oid AND p.pronamespace = current_schema()::regnamespace
+    ) AS d(ord, stmt);
+    FOREACH cmd IN ARRAY coalesce(drops, '{}') LOOP
+      EXECUTE cmd;
+    END LOOP;
+    IF (%2) IS DISTINCT FROM '%1' THEN
+      RAISE EXCEPTION 'The structure of the test database has changed.';
+    END IF;
   END IF;
   -- The rows go back as the template holds them: no trigger may add to them (the ledger's
   -- maintained totals would count the deleted lines again) and no order of tables matters.
@@ -190,7 +225,7 @@ BEGIN
   END LOOP;
   FOR r IN SELECT c.relname FROM pg_class c
            WHERE c.relnamespace = 'mv_seed'::regnamespace AND c.relkind = 'r'
-             AND c.relname <> 'mv_sequences' LOOP
+             AND c.relname NOT IN ('mv_sequences', 'mv_last_object') LOOP
     EXECUTE format('INSERT INTO %I.%I OVERRIDING SYSTEM VALUE SELECT * FROM mv_seed.%I',
                    current_schema(), r.relname, r.relname);
   END LOOP;
