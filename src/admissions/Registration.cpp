@@ -1,6 +1,7 @@
 #include "admissions/Registration.h"
 
 #include "admissions/frm_PatientsAdmitInfo.h"
+#include "admissions/frm_PatientsAdmitInfoB.h"
 #include "admissions/frm_RoomInfo.h"
 #include "admissions/frm_rpt_PatientAdmitRoomReport.h"
 #include "frame/WindowRegistry.h"
@@ -10,6 +11,7 @@ namespace admissions {
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_RoomInfo"), [] { return new frm_RoomInfo(); });
     frame::RegisterWindow(QStringLiteral("frm_PatientsAdmitInfo"), [] { return new frm_PatientsAdmitInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientsAdmitInfoB"), [] { return new frm_PatientsAdmitInfoB(); });
     frame::RegisterWindow(QStringLiteral("frm_rpt_PatientAdmitRoomReport"),
                           [] { return new frm_rpt_PatientAdmitRoomReport(); });
 }

@@ -32,7 +32,9 @@ namespace {
 const QString kAdmitTable = QStringLiteral("data_PatientAdmitInfo");
 const QString kRepeated = QStringLiteral("Repetation Discouraged");
 
-DocumentForm::Options admitOptions() {
+} // namespace
+
+DocumentForm::Options frm_PatientsAdmitInfo::admissionOptions() {
     DocumentForm::Options o;
     o.tableName = kAdmitTable;
     o.keyColumn = QStringLiteral("AdmitID");
@@ -63,12 +65,13 @@ DocumentForm::Options admitOptions() {
     return o;
 }
 
-// The number a box's text starts with ("12 abc" is 12); 0 when it starts with none.
-double leadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+(\\.\\d*)?|\\.\\d+)"));
+double frm_PatientsAdmitInfo::leadingAmount(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*(-?(\\d+(\\.\\d*)?|\\.\\d+))"));
     const QRegularExpressionMatch m = number.match(text);
     return m.hasMatch() ? m.captured(1).toDouble() : 0;
 }
+
+namespace {
 
 // Leaving the New Entry box with Enter: ticked, on to the patient's name; otherwise to the MR
 // number.
@@ -101,40 +104,58 @@ private:
 
 } // namespace
 
-frm_PatientsAdmitInfo::frm_PatientsAdmitInfo(QWidget* parent) : DocumentForm(admitOptions(), parent) {
+frm_PatientsAdmitInfo::Shape frm_PatientsAdmitInfo::firstShape() {
+    Shape shape;
+    shape.fees = {{"txt_PackageFee", "Package Fee", "PackageFee"},
+                  {"txt_SurgeonFee", "Surgeon Fee", "SurgeonFee"},
+                  {"txt_AssistantSurgeonFee", "Assistant Surgeon Fee", "AssistantSurgeonFee"},
+                  {"txt_AnesthesiaFee", "Anesthesia Fee", "AnesthesiaFee"},
+                  {"txt_OTCharges", "O.T Charges", "OTCharges"},
+                  {"txt_RoomCharges", "Room Charges", "RoomCharges"},
+                  {"txt_AdmissionFee", "Admission Fee", "AdmissionFee"},
+                  {"txt_Visits", "Per Visit Charges @", "Visits"},
+                  {"txt_AdvanceRec", "Advance Received", "AdvanceRec"}};
+    return shape;
+}
+
+frm_PatientsAdmitInfo::frm_PatientsAdmitInfo(QWidget* parent)
+    : frm_PatientsAdmitInfo(admissionOptions(), firstShape(), parent) {
     setObjectName(QStringLiteral("frm_PatientsAdmitInfo"));
     setWindowTitle(QStringLiteral(" Patients Admit Entry Information"));
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
+}
+
+frm_PatientsAdmitInfo::frm_PatientsAdmitInfo(const DocumentForm::Options& options, const Shape& shape,
+                                             QWidget* parent)
+    : DocumentForm(options, parent), shape_(shape) {
     makeFields();
     orderTabs();
-    frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(900, 720);
 }
 
-QList<frm_PatientsAdmitInfo::Fee> frm_PatientsAdmitInfo::fees() const {
-    auto* self = const_cast<frm_PatientsAdmitInfo*>(this);
-    return {{&self->txt_PackageFee, "txt_PackageFee", "Package Fee", "PackageFee"},
-            {&self->txt_SurgeonFee, "txt_SurgeonFee", "Surgeon Fee", "SurgeonFee"},
-            {&self->txt_AssistantSurgeonFee, "txt_AssistantSurgeonFee", "Assistant Surgeon Fee", "AssistantSurgeonFee"},
-            {&self->txt_AnesthesiaFee, "txt_AnesthesiaFee", "Anesthesia Fee", "AnesthesiaFee"},
-            {&self->txt_OTCharges, "txt_OTCharges", "O.T Charges", "OTCharges"},
-            {&self->txt_RoomCharges, "txt_RoomCharges", "Room Charges", "RoomCharges"},
-            {&self->txt_AdmissionFee, "txt_AdmissionFee", "Admission Fee", "AdmissionFee"},
-            {&self->txt_Visits, "txt_Visits", "Per Visit Charges @", "Visits"},
-            {&self->txt_AdvanceRec, "txt_AdvanceRec", "Advance Received", "AdvanceRec"}};
+QString frm_PatientsAdmitInfo::label(const char* control, const char* caption) const {
+    return shape_.labels.value(QLatin1String(control), QString::fromLatin1(caption));
+}
+
+QLineEdit* frm_PatientsAdmitInfo::feeBox(const QString& column) const {
+    for (int i = 0; i < shape_.fees.size(); ++i)
+        if (column == QLatin1String(shape_.fees[i].column))
+            return feeBoxes_[i];
+    return nullptr;
 }
 
 void frm_PatientsAdmitInfo::makeFields() {
     auto* area = ui::make<QWidget>(this, "fra_Admission");
     grid_ = new QGridLayout(area);
     grid_->setContentsMargins(0, 0, 0, 0);
-    headerLayout()->insertRow(0, QStringLiteral("Shift :"), dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift"));
+    headerLayout()->insertRow(0, label("dbc_Shift", "Shift :"), dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift"));
     headerLayout()->addRow(area);
 
     // The patient and the stay on the left, the fees on the right.
     auto* left = new QFormLayout();
-    auto* right = new QFormLayout();
+    auto* right = new QGridLayout();
     grid_->addLayout(left, 0, 0);
-    grid_->addLayout(right, 0, 1);
+    grid_->addLayout(right, 0, 1, Qt::AlignTop);
     grid_->setColumnStretch(0, 3);
     grid_->setColumnStretch(1, 2);
 
@@ -146,44 +167,71 @@ void frm_PatientsAdmitInfo::makeFields() {
     dbc_Patient->setFreeText(true);
     patientRow->addWidget(txt_PatientID, 1);
     patientRow->addWidget(dbc_Patient, 3);
-    left->addRow(QStringLiteral("MR # - Patient Name :"), patientRow);
+    left->addRow(label("txt_PatientID", "MR # - Patient Name :"), patientRow);
     txt_Age = ui::makeLine(area, "txt_Age", 10);
-    left->addRow(QStringLiteral("Age :"), txt_Age);
+    left->addRow(label("txt_Age", "Age :"), txt_Age);
     Cbo_Gender = ui::make<QComboBox>(area, "Cbo_Gender");
     Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
-    left->addRow(QStringLiteral("Gender :"), Cbo_Gender);
+    left->addRow(label("Cbo_Gender", "Gender :"), Cbo_Gender);
     txt_NICNo = ui::makeLine(area, "txt_NICNo", 30);
-    left->addRow(QStringLiteral("N.I.C. No. :"), txt_NICNo);
+    left->addRow(label("txt_NICNo", "N.I.C. No. :"), txt_NICNo);
     txt_Phone = ui::makeLine(area, "txt_Phone", 30);
-    left->addRow(QStringLiteral("Phone No. :"), txt_Phone);
+    left->addRow(label("txt_Phone", "Phone No. :"), txt_Phone);
     txt_Address = ui::makeLine(area, "txt_Address", 150);
-    left->addRow(QStringLiteral("Address :"), txt_Address);
-    const auto combo = [&](ui::DataCombo** member, const char* name, const QString& caption) {
+    left->addRow(label("txt_Address", "Address :"), txt_Address);
+    const auto combo = [&](ui::DataCombo** member, const char* name, const char* caption) {
         *member = ui::make<ui::DataCombo>(area, name);
-        left->addRow(caption, *member);
+        left->addRow(label(name, caption), *member);
     };
-    combo(&dbc_AdmitBy, "dbc_AdmitBy", QStringLiteral("Admitted By :"));
-    combo(&dbc_Accountof, "dbc_Accountof", QStringLiteral("Doctor Name :"));
-    combo(&dbc_Room, "dbc_Room", QStringLiteral("Room No # :"));
+    const auto admitBy = [&] { combo(&dbc_AdmitBy, "dbc_AdmitBy", "Admitted By :"); };
+    const auto accountOf = [&] { combo(&dbc_Accountof, "dbc_Accountof", "Doctor Name :"); };
+    if (shape_.accountOfFirst) {
+        accountOf();
+        admitBy();
+    } else {
+        admitBy();
+        accountOf();
+    }
+    combo(&dbc_Room, "dbc_Room", "Room No # :");
     Cbo_RoomType = ui::make<QComboBox>(area, "Cbo_RoomType");
     Cbo_RoomType->addItems(
         {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
-    left->addRow(QStringLiteral("Room Type :"), Cbo_RoomType);
-    combo(&dbc_PanelCompany, "dbc_PanelCompany", QStringLiteral("Panel Company :"));
-    combo(&dbc_Package, "dbc_Package", QStringLiteral("Package"));
-    combo(&dbc_Charges, "dbc_Charges", QStringLiteral("Operative Procedure"));
+    left->addRow(label("Cbo_RoomType", "Room Type :"), Cbo_RoomType);
+    if (shape_.payer)
+        combo(&dbc_PanelCompany, "dbc_PanelCompany", "Panel Company :");
+    combo(&dbc_Package, "dbc_Package", "Package");
+    if (shape_.payer)
+        combo(&dbc_Charges, "dbc_Charges", "Operative Procedure");
     txt_Remarks = ui::makeRemarks(area, "txt_Remarks", 150, 48);
-    left->addRow(QStringLiteral("Remarks :"), txt_Remarks);
+    left->addRow(label("txt_Remarks", "Remarks :"), txt_Remarks);
 
-    for (const Fee& fee : fees()) {
-        *fee.box = ui::makeLine(area, fee.name, 8);
-        ui::NumericKeyFilter(*fee.box);
-        right->addRow(QString::fromLatin1(fee.caption), *fee.box);
+    // The fee panel: its columns top to bottom, each box to the right of its caption.
+    const int rows = shape_.feeRows > 0 ? shape_.feeRows : static_cast<int>(shape_.fees.size()) + 1;
+    const auto place = [&](int i, QLineEdit* box, const QString& caption) {
+        right->addWidget(new QLabel(caption, area), i % rows, 2 * (i / rows));
+        right->addWidget(box, i % rows, 2 * (i / rows) + 1);
+    };
+    for (int i = 0; i < shape_.fees.size(); ++i) {
+        QLineEdit* box = ui::makeLine(area, shape_.fees[i].name, 8);
+        ui::NumericKeyFilter(box);
+        place(i, box, QString::fromLatin1(shape_.fees[i].caption));
+        feeBoxes_ << box;
     }
-    txt_Balance = ui::makeLine(area, "txt_Balance", 8);
-    ui::NumericKeyFilter(txt_Balance);
-    txt_Balance->setEnabled(false);
-    right->addRow(QStringLiteral("Balance"), txt_Balance);
+    txt_PackageFee = feeBox(QStringLiteral("PackageFee"));
+    txt_SurgeonFee = feeBox(QStringLiteral("SurgeonFee"));
+    txt_AssistantSurgeonFee = feeBox(QStringLiteral("AssistantSurgeonFee"));
+    txt_AnesthesiaFee = feeBox(QStringLiteral("AnesthesiaFee"));
+    txt_OTCharges = feeBox(QStringLiteral("OTCharges"));
+    txt_RoomCharges = feeBox(QStringLiteral("RoomCharges"));
+    txt_AdmissionFee = feeBox(QStringLiteral("AdmissionFee"));
+    txt_Visits = feeBox(QStringLiteral("Visits"));
+    txt_AdvanceRec = feeBox(QStringLiteral("AdvanceRec"));
+    if (shape_.payer) {
+        txt_Balance = ui::makeLine(area, "txt_Balance", 8);
+        ui::NumericKeyFilter(txt_Balance);
+        txt_Balance->setEnabled(false);
+        place(static_cast<int>(shape_.fees.size()), txt_Balance, QStringLiteral("Balance"));
+    }
     txt_VNo->setMaxLength(10);
 
     using frame::FieldKind;
@@ -192,13 +240,19 @@ void frm_PatientsAdmitInfo::makeFields() {
                                {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
                                {QStringLiteral("AdmitBy"), dbc_AdmitBy, FieldKind::Lookup},
                                {QStringLiteral("RoomID"), dbc_Room, FieldKind::Lookup},
-                               {QStringLiteral("RoomType"), Cbo_RoomType, FieldKind::Text},
-                               {QStringLiteral("PanelCompanyID"), dbc_PanelCompany, FieldKind::LookupOrZero},
-                               {QStringLiteral("PackageID"), dbc_Package, FieldKind::Lookup},
-                               {QStringLiteral("ChargesID"), dbc_Charges, FieldKind::Lookup},
-                               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::JoinedText}};
-    for (const Fee& fee : fees())
-        fields.push_back({QString::fromLatin1(fee.column), *fee.box, FieldKind::Number});
+                               {QStringLiteral("RoomType"), Cbo_RoomType, FieldKind::Text}};
+    if (shape_.payer)
+        fields.push_back({QStringLiteral("PanelCompanyID"), dbc_PanelCompany, FieldKind::LookupOrZero});
+    fields.push_back({QStringLiteral("PackageID"), dbc_Package, FieldKind::Lookup});
+    if (shape_.payer)
+        fields.push_back({QStringLiteral("ChargesID"), dbc_Charges, FieldKind::Lookup});
+    fields.push_back({QStringLiteral("Remarks"), txt_Remarks, FieldKind::JoinedText});
+    QStringList written = shape_.feeColumnsWritten;
+    if (written.isEmpty())
+        for (const Fee& fee : shape_.fees)
+            written << QString::fromLatin1(fee.column);
+    for (const QString& column : written)
+        fields.push_back({column, feeBox(column), FieldKind::Number});
     setFields(fields);
     // A new admission starts with the shift, panel company and room type of the one shown.
     setKeptOnClear({dbc_Shift, dbc_PanelCompany, Cbo_RoomType});
@@ -210,18 +264,21 @@ void frm_PatientsAdmitInfo::makeFields() {
 
     // F1, or Enter with nothing chosen: the search lists.
     search::ConnectSearchList(dbc_Room, [] { search::ShowVacantRoomSearch(); });
-    search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
     search::ConnectSearchList(dbc_Package, [] { search::ShowPackageSearch(); });
-    search::ConnectSearchList(dbc_Charges, [] { search::ShowChargesSearch(std::nullopt); });
+    if (shape_.payer) {
+        search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
+        search::ConnectSearchList(dbc_Charges, [] { search::ShowChargesSearch(std::nullopt); });
+        connect(dbc_PanelCompany, &ui::DataCombo::choiceChanged, this,
+                [this] { rateInputChanged(!dbc_PanelCompany->hasChoice()); });
+    }
     for (ui::DataCombo* doctor : {dbc_AdmitBy, dbc_Accountof})
-        search::ConnectSearchList(doctor, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
+        search::ConnectSearchList(doctor, [this] { searchDoctor(); });
     search::ConnectSearchList(dbc_Patient, [] { search::ShowPatientSearch(0); }, true, [this] {
         if (!Chk_NewEntry->isChecked() && dbc_Patient->hasChoice())
             ShowPatientDetails(dbc_Patient->boundId());
     });
 
-    connect(dbc_Room, &ui::DataCombo::choiceChanged, this, [this] { roomOrPanelChanged(dbc_Room); });
-    connect(dbc_PanelCompany, &ui::DataCombo::choiceChanged, this, [this] { roomOrPanelChanged(dbc_PanelCompany); });
+    connect(dbc_Room, &ui::DataCombo::choiceChanged, this, [this] { rateInputChanged(!dbc_Room->hasChoice()); });
     connect(txt_PatientID, &QLineEdit::textChanged, this, [this] { patientNumberTyped(); });
     connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, [this] { patientChosen(); });
     new NewEntryEnter(Chk_NewEntry, dbc_Patient, txt_PatientID);
@@ -231,12 +288,17 @@ void frm_PatientsAdmitInfo::makeFields() {
 
 void frm_PatientsAdmitInfo::orderTabs() {
     QList<QWidget*> order{dbc_Shift, dtp_Date, txt_VNo, cmd_GO, Chk_NewEntry, txt_PatientID, dbc_Patient, txt_Age,
-                          Cbo_Gender, txt_NICNo, txt_Phone, txt_Address, dbc_AdmitBy, dbc_Accountof, dbc_Room,
-                          Cbo_RoomType, dbc_PanelCompany, dbc_Package, dbc_Charges, txt_Remarks};
-    for (const Fee& fee : fees())
-        order << *fee.box;
+                          Cbo_Gender, txt_NICNo, txt_Phone, txt_Address};
+    if (shape_.accountOfFirst)
+        order << dbc_Accountof << dbc_AdmitBy;
+    else
+        order << dbc_AdmitBy << dbc_Accountof;
+    order << dbc_Room << Cbo_RoomType << dbc_PanelCompany << dbc_Package << dbc_Charges << txt_Remarks;
+    for (QLineEdit* box : feeBoxes_)
+        order << box;
     order << txt_Balance << cmd_First << cmd_Previous << cmd_Next << cmd_Last << cmd_New << cmd_Edit << cmd_Delete
           << cmd_Search << cmd_Print << cmd_Close << Cbo_PrintStyle << chk_AutoPrint << dbc_Session;
+    order.removeAll(nullptr);
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -258,28 +320,37 @@ void frm_PatientsAdmitInfo::fillCombos() {
                    QStringLiteral("SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0 "
                                   "ORDER BY RoomTitle"),
                    {}, QStringLiteral("RoomTitle"), QStringLiteral("RoomID"));
-    // Every party that is not discontinued, for both doctors.
-    const db::RecordSet parties = c.query(
-        QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0 ORDER BY PartyTitle"));
+    // One list for both doctors.
+    const db::RecordSet parties = c.query(doctorsStatement());
     dbc_Accountof->setRowSource(parties, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
     dbc_AdmitBy->setRowSource(parties, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
-    dbc_PanelCompany->fill(c,
-                           QStringLiteral("SELECT PanelCompanyID, PanelCompanyName FROM PanelCompany "
-                                          "WHERE Discontinue = 0 ORDER BY PanelCompanyName"),
-                           {}, QStringLiteral("PanelCompanyName"), QStringLiteral("PanelCompanyID"));
-    if (dbc_PanelCompany->count() > 0)
-        dbc_PanelCompany->setCurrentIndex(0);
+    if (dbc_PanelCompany) {
+        dbc_PanelCompany->fill(c,
+                               QStringLiteral("SELECT PanelCompanyID, PanelCompanyName FROM PanelCompany "
+                                              "WHERE Discontinue = 0 ORDER BY PanelCompanyName"),
+                               {}, QStringLiteral("PanelCompanyName"), QStringLiteral("PanelCompanyID"));
+        if (dbc_PanelCompany->count() > 0)
+            dbc_PanelCompany->setCurrentIndex(0);
+    }
     dbc_Package->fill(c,
                       QStringLiteral("SELECT PackageID, PackageName FROM Packages WHERE Discontinue = 0 "
                                      "ORDER BY PackageName"),
                       {}, QStringLiteral("PackageName"), QStringLiteral("PackageID"));
     if (dbc_Package->count() > 0)
         dbc_Package->setCurrentIndex(0);
-    dbc_Charges->fill(c,
-                      QStringLiteral("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0 "
-                                     "ORDER BY ChargesTitle"),
-                      {}, QStringLiteral("ChargesTitle"), QStringLiteral("ChargesID"));
+    if (dbc_Charges)
+        dbc_Charges->fill(c,
+                          QStringLiteral("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0 "
+                                         "ORDER BY ChargesTitle"),
+                          {}, QStringLiteral("ChargesTitle"), QStringLiteral("ChargesID"));
 }
+
+QString frm_PatientsAdmitInfo::doctorsStatement() const {
+    // Every party that is not discontinued.
+    return QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0 ORDER BY PartyTitle");
+}
+
+void frm_PatientsAdmitInfo::searchDoctor() { search::ShowPartySearchByTitle({0}, {}, std::nullopt); }
 
 // ---- the record shown, the fields ----------------------------------------------------------------
 
@@ -288,10 +359,11 @@ void frm_PatientsAdmitInfo::clearRecord() {
     dbc_Patient->clearChoice();
     dbc_Patient->setEditText(QString());
     Chk_NewEntry->setChecked(false);
-    for (const Fee& fee : fees())
-        (*fee.box)->setText(QStringLiteral("0"));
+    for (int i = 0; i < shape_.fees.size(); ++i)
+        feeBoxes_[i]->setText(QString::fromLatin1(shape_.fees[i].cleared));
     txt_AdmissionFee->setText(QString::number(gAdmissionFee));
-    txt_Balance->setText(QStringLiteral("0"));
+    if (txt_Balance)
+        txt_Balance->setText(QStringLiteral("0"));
     if (Cbo_PrintStyle->count() > 0)
         Cbo_PrintStyle->setCurrentIndex(0);
 }
@@ -300,14 +372,17 @@ void frm_PatientsAdmitInfo::showRecord(const db::RecordSet& record) {
     if (record.value(QStringLiteral("RoomType")).isNull())
         Cbo_RoomType->setCurrentIndex(0);
     ShowPatientDetails(patients::LeadingNumber(txt_PatientID->text()));
-    txt_Balance->setText(QStringLiteral("0"));
+    if (txt_Balance)
+        txt_Balance->setText(QStringLiteral("0"));
 }
 
 void frm_PatientsAdmitInfo::enableFields(bool enabled) {
-    patient_.enable(enabled);
-    dbc_Patient->setEnabled(enabled);
-    Chk_NewEntry->setEnabled(enabled);
-    txt_Balance->setEnabled(false);
+    const bool patient = enabled && patientEditable();
+    patient_.enable(patient);
+    dbc_Patient->setEnabled(patient);
+    Chk_NewEntry->setEnabled(patient);
+    if (txt_Balance)
+        txt_Balance->setEnabled(false);
 }
 
 QWidget* frm_PatientsAdmitInfo::firstField() const {
@@ -362,13 +437,15 @@ void frm_PatientsAdmitInfo::patientChosen() {
 
 // ---- room rate ---------------------------------------------------------------------------------
 
-double frm_PatientsAdmitInfo::roomRate() const { return GetRoomRate(dbc_Room->boundId(), dbc_PanelCompany->boundId()); }
+double frm_PatientsAdmitInfo::roomRate() const {
+    return GetRoomRate(dbc_Room->boundId(), dbc_PanelCompany ? dbc_PanelCompany->boundId() : 0);
+}
 
-void frm_PatientsAdmitInfo::roomOrPanelChanged(ui::DataCombo* changed) {
+void frm_PatientsAdmitInfo::rateInputChanged(bool emptied) {
     // An admission shown keeps the charges stored with it.
     if (FormMode() == ModeBrowse)
         return;
-    if (!changed->hasChoice()) {
+    if (emptied) {
         txt_RoomCharges->clear();
         return;
     }
@@ -384,18 +461,20 @@ bool frm_PatientsAdmitInfo::validate() {
         QWidget* focus;
     };
     const auto filled = [](const QString& text) { return !text.trimmed().isEmpty(); };
+    const Check admitBy{dbc_AdmitBy->hasChoice(), "Admitted By ( Doctor Name ) is missing...", dbc_AdmitBy};
+    const Check accountOf{dbc_Accountof->hasChoice(), "On Account of ( Doctor Name ) is missing...", dbc_Accountof};
     const Check checks[] = {
-        {leadingNumber(txt_VNo->text()) > 0, "Invalid or Missing V.No.", txt_VNo},
+        {leadingAmount(txt_VNo->text()) > 0, "Invalid or Missing V.No.", txt_VNo},
         {dtp_Date->date() >= gSessionFrom, "Entry Date Can't Less Than Current Session Start Date...", dtp_Date},
-        {leadingNumber(txt_PatientID->text()) > 0, "Invalid or Missing Patient ID", txt_PatientID},
+        {leadingAmount(txt_PatientID->text()) > 0, "Invalid or Missing Patient ID", txt_PatientID},
         {filled(dbc_Patient->currentText()), "Patient Name is missing...", dbc_Patient},
-        {filled(txt_Age->text()), "Invalid or Missing Age", txt_Age},
+        {ageGiven(), "Invalid or Missing Age", txt_Age},
         {filled(txt_Phone->text()), "Invalid or Missing Phone No", txt_Phone},
         {filled(txt_Address->text()), "Invalid or Missing Address", txt_Address},
-        {dbc_AdmitBy->hasChoice(), "Admitted By ( Doctor Name ) is missing...", dbc_AdmitBy},
-        {dbc_Accountof->hasChoice(), "On Account of ( Doctor Name ) is missing...", dbc_Accountof},
+        shape_.accountOfFirst ? accountOf : admitBy,
+        shape_.accountOfFirst ? admitBy : accountOf,
         {dbc_Room->hasChoice(), "Room No is missing...", dbc_Room},
-        {leadingNumber(txt_RoomCharges->text()) > 0, "Invalid or Missing Room Charges...", txt_RoomCharges},
+        {leadingAmount(txt_RoomCharges->text()) > 0, "Invalid or Missing Room Charges...", txt_RoomCharges},
     };
     for (const Check& check : checks) {
         if (check.ok)
@@ -405,6 +484,8 @@ bool frm_PatientsAdmitInfo::validate() {
             check.focus->setFocus();
         return false;
     }
+    if (!validateFees())
+        return false;
     db::Connection& c = db::current();
     // An update always names a registered patient; a new admission unless the patient is new.
     const bool newPatient = Chk_NewEntry->isChecked();
@@ -416,6 +497,8 @@ bool frm_PatientsAdmitInfo::validate() {
     }
     return !refuseHeldRoomOrPatient(c, false);
 }
+
+bool frm_PatientsAdmitInfo::ageGiven() const { return !txt_Age->text().trimmed().isEmpty(); }
 
 bool frm_PatientsAdmitInfo::refuseHeldRoomOrPatient(db::Connection& c, bool inTransaction) {
     // One open admission per room and per patient; an edited admission keeps its own. Inside the
@@ -461,7 +544,7 @@ void frm_PatientsAdmitInfo::writePatient(db::Connection& c) {
     d.nicNo = txt_NICNo->text();
     d.phoneNo = txt_Phone->text();
     d.address = txt_Address->text();
-    d.panelCompanyId = dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0;
+    d.panelCompanyId = dbc_PanelCompany && dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0;
     if (Chk_NewEntry->isChecked()) {
         // The number is taken here, under the patient numbers' lock: never one another
         // workstation took since New proposed it.
@@ -510,15 +593,16 @@ std::optional<report::PrintJob> frm_PatientsAdmitInfo::printJob() {
     report::PrintJob job;
     job.sql = QStringLiteral(
         "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, p.PatientName, p.Age, p.Gender, "
-        "p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, r.RoomTitle, a.Remarks, a.PackageFee, a.SurgeonFee, "
+        "p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, %1 AS RoomTitle, a.Remarks, a.PackageFee, a.SurgeonFee, "
         "a.AssistantSurgeonFee, a.AnesthesiaFee, a.OTCharges, a.RoomCharges, a.AdmissionFee, a.Visits, "
-        "a.AdvanceRec, pc.PanelCompanyName "
+        "%2, pc.PanelCompanyName "
         "FROM data_PatientAdmitInfo a "
         "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
         "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
         "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
         "LEFT OUTER JOIN PanelCompany pc ON pc.PanelCompanyID = a.PanelCompanyID "
-        "WHERE a.AdmitID = ?");
+        "WHERE a.AdmitID = ?")
+                  .arg(slipRoom(), slipFee());
     job.params = {currentKey()};
     // One slip, whichever print style is chosen.
     job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("AdmitVoucher")); };
@@ -529,4 +613,10 @@ std::optional<report::PrintJob> frm_PatientsAdmitInfo::printJob() {
     job.refuseEmpty = false;
     job.zoomPercent = 100;
     return job;
+}
+
+QString frm_PatientsAdmitInfo::slipRoom() const { return QStringLiteral("r.RoomTitle"); }
+
+QString frm_PatientsAdmitInfo::slipFee() const {
+    return QStringLiteral("a.AdvanceRec, 'Advance Received :' AS AdvanceCaption");
 }

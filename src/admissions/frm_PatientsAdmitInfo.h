@@ -3,6 +3,8 @@
 #include "frame/DocumentForm.h"
 #include "frame/FieldTable.h"
 
+#include <QHash>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -33,6 +35,8 @@ public:
     ui::DataCombo* dbc_Accountof = nullptr;
     ui::DataCombo* dbc_Room = nullptr;
     QComboBox* Cbo_RoomType = nullptr;
+    // The panel company, the operative procedure, the advance and the balance are nullptr in a
+    // window without a payer (the second admission window).
     ui::DataCombo* dbc_PanelCompany = nullptr;
     ui::DataCombo* dbc_Package = nullptr;
     ui::DataCombo* dbc_Charges = nullptr;
@@ -52,18 +56,48 @@ public:
     void ShowPatientDetails(qint64 patientId);
 
 protected:
-    // The fee boxes, in the window's order, and the columns they write.
+    // A fee box of the fee panel: its name, caption, the column it holds and its text after a
+    // clear (the admission fee box always takes the admission fee setting).
     struct Fee {
-        QLineEdit** box;
         const char* name;
         const char* caption;
         const char* column;
+        const char* cleared = "0";
     };
-    virtual QList<Fee> fees() const;
-    // The day's room rate for the room and panel company chosen.
+    // What the two admission windows build differently.
+    struct Shape {
+        QHash<QString, QString> labels; // a control's caption where it is not this window's
+        QList<Fee> fees;                 // the fee panel, in its order (the tab order)
+        int feeRows = 0;                 // boxes per column of the panel; 0: one column
+        QStringList feeColumnsWritten;   // the fee columns in the order written; empty: the panel's
+        bool payer = true;               // the panel company, operative procedure and balance
+        bool accountOfFirst = false;     // the doctor before the admitting doctor (tabs, checks)
+    };
+    frm_PatientsAdmitInfo(const DocumentForm::Options& options, const Shape& shape, QWidget* parent);
+    static DocumentForm::Options admissionOptions();
+    // The box that holds a fee column (nullptr when the window has none).
+    QLineEdit* feeBox(const QString& column) const;
+    // The number a box's text starts with ("12 abc" is 12, "-5" is -5); 0 when it starts with none.
+    static double leadingAmount(const QString& text);
+
+    // The day's room rate for the choices made.
     virtual double roomRate() const;
+    // A room-rate input changed while entering: `emptied` when its choice was cleared.
+    void rateInputChanged(bool emptied);
     // Writes the patient row inside the save's transaction (a new one with New Entry ticked).
     virtual void writePatient(db::Connection& c);
+    // Whether the patient's own boxes and New Entry are open in the entry modes.
+    virtual bool patientEditable() const { return true; }
+    // The parties both doctor lists offer, and their search list.
+    virtual QString doctorsStatement() const;
+    virtual void searchDoctor();
+    // Whether the age box holds an age the save accepts.
+    virtual bool ageGiven() const;
+    // The window's own fee checks after the field checks (message, focus, false).
+    virtual bool validateFees() { return true; }
+    // The slip's room column and the fee column standing after the visits, with its caption.
+    virtual QString slipRoom() const;
+    virtual QString slipFee() const;
 
     void fillCombos() override;
     void clearRecord() override;
@@ -81,16 +115,19 @@ protected:
     QGridLayout* fieldGrid() const { return grid_; }
 
 private:
+    static Shape firstShape();
     void makeFields();
     void orderTabs();
-    void roomOrPanelChanged(ui::DataCombo* changed);
+    QString label(const char* control, const char* caption) const;
     void patientNumberTyped();
     void patientChosen();
     // The checks that another open admission holds the room or the patient, before the save and
     // again inside its transaction; false after the refusal (or throws it inside).
     bool refuseHeldRoomOrPatient(db::Connection& c, bool inTransaction);
 
-    frame::FieldTable patient_; // the patient's own columns, shown from gen_PatientsInfo
+    Shape shape_;
+    QList<QLineEdit*> feeBoxes_; // the fee panel's boxes, in the shape's order
+    frame::FieldTable patient_;  // the patient's own columns, shown from gen_PatientsInfo
     QGridLayout* grid_ = nullptr;
     bool showingPatient_ = false;
 };

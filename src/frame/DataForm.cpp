@@ -27,18 +27,22 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
-// Enter in one field goes to a chosen control (the last field of a window to its Save button).
+// Enter in one field goes to a chosen control (the last field of a window to its Save button),
+// or to the one a rule picks at the key press.
 class EnterTarget : public QObject {
 public:
-    EnterTarget(QWidget* field, QWidget* target) : QObject(field), target_(target) { field->installEventFilter(this); }
+    EnterTarget(QWidget* field, std::function<QWidget*()> target) : QObject(field), target_(std::move(target)) {
+        field->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(event)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                if (target_->isEnabled())
-                    target_->setFocus();
+                QWidget* target = target_();
+                if (target && target->isEnabled())
+                    target->setFocus();
                 return true;
             }
         }
@@ -46,12 +50,18 @@ protected:
     }
 
 private:
-    QWidget* target_;
+    std::function<QWidget*()> target_;
 };
 
 } // namespace
 
-void DataForm::setEnterTarget(QWidget* field, QWidget* target) { new EnterTarget(field, target); }
+void DataForm::setEnterTarget(QWidget* field, QWidget* target) {
+    new EnterTarget(field, [target] { return target; });
+}
+
+void DataForm::setEnterTarget(QWidget* field, std::function<QWidget*()> target) {
+    new EnterTarget(field, std::move(target));
+}
 
 void DataForm::setFieldsFrame(QWidget* frame) {
     fieldsFrame_ = frame;

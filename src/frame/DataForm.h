@@ -138,6 +138,8 @@ protected:
     void setFieldsFrame(QWidget* frame);
     // Enter in `field` sends the focus to `target` (when enabled) instead of the next tab stop.
     void setEnterTarget(QWidget* field, QWidget* target);
+    // The same with the target chosen at each press (a box ticked or not decides where Enter goes).
+    void setEnterTarget(QWidget* field, std::function<QWidget*()> target);
     // Fields that clearing leaves as they are, so that New (and a record shown without a value)
     // carries their values over: a parent chosen, a designation.
     void setKeptOnClear(const QList<QWidget*>& fields) { keptOnClear_ = fields; }

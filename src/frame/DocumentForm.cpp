@@ -116,6 +116,8 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
 
     auto* printRow = new QHBoxLayout();
     Cbo_PrintStyle = ui::make<QComboBox>(this, "Cbo_PrintStyle");
+    // The styles come at the first activation, after the window is first shown.
+    Cbo_PrintStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     chk_AutoPrint = ui::make<QCheckBox>(this, "chk_AutoPrint", QStringLiteral("Auto Print"));
     printRow->addWidget(Cbo_PrintStyle);
     printRow->addWidget(chk_AutoPrint);

@@ -3,6 +3,7 @@
 #include "frame/DeleteGuard.h"
 #include "frame/FieldTable.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 
 #include <QStringList>
@@ -122,6 +123,26 @@ void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& de
     stampValues << patientId;
     c.execute(QStringLiteral("UPDATE gen_PatientsInfo SET %1 WHERE PatientID = ?").arg(stampSets.join(QStringLiteral(", "))),
               stampValues);
+}
+
+bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const PatientDetails& details) {
+    QStringList columns;
+    QVariantList values;
+    detailColumns(details, columns, values);
+    const db::RecordSet stored =
+        c.query(QStringLiteral("SELECT %1 FROM gen_PatientsInfo WHERE PatientID = ?").arg(columns.join(QStringLiteral(", "))),
+                {patientId});
+    if (stored.isEmpty())
+        return false;
+    bool changed = false;
+    for (int i = 0; i < columns.size() && !changed; ++i) {
+        const QVariant was = stored.value(columns[i]);
+        changed = values[i].typeId() == QMetaType::QString ? was.toString() != values[i].toString()
+                                                            : was.isNull() || was.toLongLong() != values[i].toLongLong();
+    }
+    if (changed)
+        UpdatePatient(c, patientId, details);
+    return changed;
 }
 
 qint64 PatientReceiptCount(db::Connection& c, qint64 patientId) {

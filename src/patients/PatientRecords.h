@@ -52,6 +52,9 @@ void InsertPatient(db::Connection& c, qint64 patientId, const PatientDetails& de
 // Updates the given columns of one patient; an audited update also writes ModifyID, then the
 // server time and this workstation in a second statement.
 void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details, bool audited = true);
+// The audited update, only when a given column differs from the stored row (a text compared as
+// stored, a missing value as empty); true when the row was written.
+bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const PatientDetails& details);
 // The counter receipts (of any kind) naming the patient.
 qint64 PatientReceiptCount(db::Connection& c, qint64 patientId);
 // Deletes a patient inside the caller's transaction after checking, there, the tables that

@@ -17,6 +17,7 @@
 #include "receipts/Cls_Sales2.h"
 #include "receipts/ReceiptAmounts.h"
 #include "receipts/ReceiptRecords.h"
+#include "receipts/ReceiptSlips.h"
 #include "search/frm_SearchWindowSystem.h"
 #include "search/mod_Search.h"
 
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace receipts {
 
@@ -34,7 +36,7 @@ namespace {
 
 const QString kReceiptType = QStringLiteral("REC");
 
-DocumentForm::Options receiptBookOptions() {
+DocumentForm::Options receiptBookOptions(const SlipBook& slips) {
     DocumentForm::Options o;
     o.tableName = QStringLiteral("data_ReceiptsInfo");
     o.keyColumn = QStringLiteral("ReceiptID");
@@ -51,12 +53,11 @@ DocumentForm::Options receiptBookOptions() {
     o.readOnlyColumn = QStringLiteral("ReadOnly");
     o.sessionFixed = true;
     o.reloadCombosAfterSave = true;
-    o.printStyles = {QStringLiteral("Style A"),         QStringLiteral("Style B"),
-                     QStringLiteral("Style C"),         QStringLiteral("Customer Copy"),
-                     QStringLiteral("Consultant Copy"), QStringLiteral("Accounts Copy"),
-                     QStringLiteral("Record Copy"),     QStringLiteral("Customer - Record Copy"),
-                     QStringLiteral("Account Voucher")};
-    o.printStyleStart = gDefaultReceivePrintStyle;
+    o.printStyles = slips.entries();
+    // A default that names no entry of the list opens on the first style.
+    o.printStyleStart = gDefaultReceivePrintStyle >= 0 && gDefaultReceivePrintStyle < o.printStyles.size()
+                            ? int(gDefaultReceivePrintStyle)
+                            : 0;
     o.autoPrintDefault = gAutoPrint;
     o.postingAddKind = QStringLiteral("Receipt Book");
     o.postingUpdateKind = QStringLiteral("Receipt");
@@ -82,7 +83,7 @@ bool refuseReceipt(const QString& text, QWidget* focus, const QString& title = Q
 } // namespace
 
 ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
-    : DocumentForm(receiptBookOptions(), parent), search_(this) {
+    : DocumentForm(receiptBookOptions(*variant.slips), parent), variant_(variant), search_(this) {
     setObjectName(QLatin1String(variant.name));
     setWindowTitle(QLatin1String(variant.caption));
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
@@ -111,24 +112,30 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     form->addRow(QStringLiteral("Shift :"), dbc_Shift);
     Chk_NewEntry = ui::make<QCheckBox>(header, "Chk_NewEntry", QStringLiteral("New Entry"));
     Chk_NewEntry->setEnabled(false);
-    dbc_BusinessUnit = ui::make<ui::DataCombo>(header, "dbc_BusinessUnit");
-    auto* unitRow = new QHBoxLayout();
-    unitRow->addWidget(dbc_BusinessUnit, 1);
-    unitRow->addWidget(Chk_NewEntry);
-    form->addRow(QStringLiteral("Bs.Unit:"), unitRow);
+    if (variant.businessUnitList) {
+        dbc_BusinessUnit = ui::make<ui::DataCombo>(header, "dbc_BusinessUnit");
+        auto* unitRow = new QHBoxLayout();
+        unitRow->addWidget(dbc_BusinessUnit, 1);
+        unitRow->addWidget(Chk_NewEntry);
+        form->addRow(QStringLiteral("Bs.Unit:"), unitRow);
+    } else {
+        form->addRow(QString(), Chk_NewEntry);
+    }
 
-    // The patient: only the number is typed; the rest is shown as registered.
+    // The patient: the number typed, the rest typed too or shown as registered.
     txt_PatientID = ui::makeLine(header, "txt_PatientID", 12);
     dbc_Patient = ui::make<ui::DataCombo>(header, "dbc_Patient");
     dbc_Patient->setFreeText(true);
     auto* patientRow = new QHBoxLayout();
     patientRow->addWidget(txt_PatientID);
     patientRow->addWidget(dbc_Patient, 3);
-    form->addRow(QStringLiteral("Patient ID  - Patient Name :"), patientRow);
+    form->addRow(QLatin1String(variant.patientLabel), patientRow);
     Cbo_Gender = ui::make<QComboBox>(header, "Cbo_Gender");
     Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
     txt_Age = ui::makeLine(header, "txt_Age", 10);
-    ui::NumericKeyFilter(txt_Age);
+    // A typed age is kept as text ("6 months").
+    if (!variant.registersPatient)
+        ui::NumericKeyFilter(txt_Age);
     txt_NICNo = ui::makeLine(header, "txt_NICNo", 30);
     txt_Phone = ui::makeLine(header, "txt_Phone", 30);
     txt_Address = ui::makeLine(header, "txt_Address", 150);
@@ -186,9 +193,10 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     form->addRow(QString(), Chk_Paid);
 
     using frame::FieldKind;
-    setFields({{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::Lookup},
-               {QStringLiteral("BUID"), dbc_BusinessUnit, FieldKind::Lookup},
-               {QStringLiteral("PatientID"), txt_PatientID, FieldKind::Number},
+    QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::Lookup}};
+    if (dbc_BusinessUnit)
+        fields.push_back({QStringLiteral("BUID"), dbc_BusinessUnit, FieldKind::Lookup});
+    fields.append({{QStringLiteral("PatientID"), txt_PatientID, FieldKind::Number},
                {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
                {QStringLiteral("ReceiptTypeID"), dbc_Receipt, FieldKind::Lookup},
                {QStringLiteral("Amount"), txt_Amount, FieldKind::Amount},
@@ -199,20 +207,38 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
                frame::Field::locked(QStringLiteral("NetAmount"), txt_NetAmount, FieldKind::Amount),
                {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
                {QStringLiteral("Paid"), Chk_Paid, FieldKind::Flag}});
+    setFields(fields);
     // New carries these over from the receipt shown.
-    setKeptOnClear({dbc_Shift, dbc_BusinessUnit, dbc_Accountof, dbc_Receipt});
+    QList<QWidget*> kept{dbc_Shift, dbc_Accountof, dbc_Receipt};
+    if (dbc_BusinessUnit)
+        kept << dbc_BusinessUnit;
+    setKeptOnClear(kept);
     setEnterTarget(Chk_Paid, cmd_New);
 
     connect(txt_PatientID, &QLineEdit::textEdited, this, &ReceiptBookForm::patientTyped);
     for (QLineEdit* box : {txt_Amount, txt_Concession, txt_DrPercent, txt_DrAmount})
         connect(box, &QLineEdit::textEdited, this, [this, box] { amountsTyped(box); });
     for (ui::DataCombo* combo : {dbc_Receipt, dbc_Accountof})
-        connect(combo, &ui::DataCombo::choiceChanged, this, [this] {
+        connect(combo, &ui::DataCombo::choiceChanged, this, [this, combo] {
             if (entering())
-                applyPercentRule();
+                applyPercentRule(combo);
         });
-    search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
+    if (variant.doctorsOfReceiptSectors)
+        search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
+    else
+        search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
     search::ConnectSearchList(dbc_Receipt, [] { search::ShowReceiptTypeSearch({0, 1}); });
+    if (variant.registersPatient) {
+        connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, &ReceiptBookForm::patientChosen);
+        search::ConnectSearchList(dbc_Patient, [] { search::ShowPatientSearch(0); }, true, [this] {
+            if (!Chk_NewEntry->isChecked() && dbc_Patient->hasChoice())
+                loadChosenPatient();
+        });
+        // A new patient's name comes next; a registered one is given by number.
+        setEnterTarget(Chk_NewEntry, [this]() -> QWidget* {
+            return Chk_NewEntry->isChecked() ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
+        });
+    }
 }
 
 bool ReceiptBookForm::entering() const { return FormMode() != ModeBrowse; }
@@ -228,15 +254,21 @@ db::Statement ReceiptBookForm::baseStatement() const {
 }
 
 void ReceiptBookForm::fillCombos() {
+    // Filling the lists goes back to the configured print style, so the print after a save
+    // uses it whatever was chosen before.
+    if (Cbo_PrintStyle->count() > 0)
+        Cbo_PrintStyle->setCurrentIndex(qBound(0, document().printStyleStart, Cbo_PrintStyle->count() - 1));
     db::Connection& c = db::current();
     dbc_Shift->fill(c, QStringLiteral("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE (Discontinue = 0)"), {},
                     QStringLiteral("ShiftTitle"), QStringLiteral("ShiftID"));
     dbc_Shift->setCurrentIndex(dbc_Shift->count() > 0 ? 0 : -1);
-    dbc_BusinessUnit->fill(c,
-                           QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo "
-                                          "WHERE (Discontinue = 0) ORDER BY BusinessUnitID"),
-                           {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
-    dbc_BusinessUnit->setCurrentIndex(dbc_BusinessUnit->count() > 0 ? 0 : -1);
+    if (dbc_BusinessUnit) {
+        dbc_BusinessUnit->fill(c,
+                               QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo "
+                                              "WHERE (Discontinue = 0) ORDER BY BusinessUnitID"),
+                               {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
+        dbc_BusinessUnit->setCurrentIndex(dbc_BusinessUnit->count() > 0 ? 0 : -1);
+    }
     dbc_Patient->fill(c,
                       QStringLiteral("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo ORDER BY PatientName"),
                       {}, QStringLiteral("PatientName"), QStringLiteral("PatientID"));
@@ -246,11 +278,13 @@ void ReceiptBookForm::fillCombos() {
                                      "WHERE (Discontinue = 0) AND RDType IN (0, 1) ORDER BY ReceiptTypeTitle"),
                       {}, QStringLiteral("ReceiptTypeTitle"), QStringLiteral("ReceiptTypeID"));
     dbc_Receipt->clearChoice();
-    dbc_Accountof->fill(c,
-                        QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE (Discontinue = 0) "
-                                       "AND SectorID IN (SELECT SectorID FROM gen_SectorInfo WHERE ShowInReceipt = 1) "
-                                       "ORDER BY PartyTitle"),
-                        {}, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
+    const QString doctors =
+        variant_.doctorsOfReceiptSectors
+            ? QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE (Discontinue = 0) "
+                             "AND SectorID IN (SELECT SectorID FROM gen_SectorInfo WHERE ShowInReceipt = 1) "
+                             "ORDER BY PartyTitle")
+            : QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE (Discontinue = 0) ORDER BY PartyTitle");
+    dbc_Accountof->fill(c, doctors, {}, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
     dbc_Accountof->clearChoice();
 }
 
@@ -268,6 +302,16 @@ void ReceiptBookForm::clearRecord() {
         w->setVisible(share);
 }
 
+void ReceiptBookForm::enableFields(bool enabled) {
+    if (!variant_.registersPatient)
+        return;
+    for (QWidget* w : std::initializer_list<QWidget*>{dbc_Patient, Cbo_Gender, txt_Age, txt_NICNo, txt_Phone,
+                                                      txt_Address})
+        w->setEnabled(enabled);
+    // Only a new receipt registers a patient: an edit keeps the receipt's patient.
+    Chk_NewEntry->setEnabled(enabled && FormMode() == ModeNew);
+}
+
 void ReceiptBookForm::showRecord(const db::RecordSet& record) {
     LoadPatient(record.isNull(QStringLiteral("PatientID")) ? 0 : record.integer(QStringLiteral("PatientID")));
     // The receipt's own doctor, not the admission's.
@@ -278,8 +322,9 @@ void ReceiptBookForm::LoadPatient(qint64 patientId) {
     if (patientId <= 0)
         return;
     db::Connection& c = db::current();
-    const db::RecordSet p = c.query(QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address "
-                                                   "FROM gen_PatientsInfo WHERE PatientID = ?"),
+    const QScopedValueRollback<bool> loading(loadingPatient_, true);
+    const db::RecordSet p = c.query(QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, "
+                                                   "Type FROM gen_PatientsInfo WHERE PatientID = ?"),
                                     {patientId});
     if (!p.isEmpty()) {
         dbc_Patient->setBoundText(QString::number(patientId));
@@ -296,6 +341,9 @@ void ReceiptBookForm::LoadPatient(qint64 patientId) {
         for (QLineEdit* box : {txt_NICNo, txt_Phone, txt_Address})
             box->clear();
     }
+    patientShown(p.isEmpty() || p.isNull(QStringLiteral("Type")) ? 0 : int(p.integer(QStringLiteral("Type"))));
+    if (!variant_.admissionLookup)
+        return;
     // The patient's latest open admission: its room, and its doctor proposed.
     const db::RecordSet stay = c.query(QStringLiteral("SELECT RoomTitle, PartyID FROM vw_PatientsCurrentStatus "
                                                       "WHERE PatientID = ? AND DischargeDate IS NULL "
@@ -303,10 +351,12 @@ void ReceiptBookForm::LoadPatient(qint64 patientId) {
                                        {patientId});
     if (!stay.isEmpty()) {
         lbl_RoomNo->setText(stay.text(QStringLiteral("RoomTitle")));
-        dbc_Accountof->setBoundText(KeyText(stay.value(QStringLiteral("PartyID"))));
+        if (variant_.admissionDoctor)
+            dbc_Accountof->setBoundText(KeyText(stay.value(QStringLiteral("PartyID"))));
     } else {
         lbl_RoomNo->clear();
-        dbc_Accountof->clearChoice();
+        if (variant_.admissionDoctor)
+            dbc_Accountof->clearChoice();
     }
 }
 
@@ -317,10 +367,30 @@ void ReceiptBookForm::patientTyped() {
         bool ok = false;
         const qint64 id = txt_PatientID->text().trimmed().toLongLong(&ok);
         const qint64 patientId = ok ? id : 0;
-        dbc_Patient->setBoundText(QString::number(patientId));
+        // A number no patient has keeps the name typed for a new patient.
+        const QString typedName = variant_.registersPatient ? dbc_Patient->currentText() : QString();
+        {
+            const QScopedValueRollback<bool> loading(loadingPatient_, true);
+            dbc_Patient->setBoundText(QString::number(patientId));
+        }
         if (!dbc_Patient->hasChoice())
-            dbc_Patient->setEditText(QString());
+            dbc_Patient->setEditText(typedName);
         LoadPatient(patientId);
+    });
+}
+
+void ReceiptBookForm::patientChosen() {
+    // A name chosen for a new patient loads nobody.
+    if (loadingPatient_ || !entering() || Chk_NewEntry->isChecked() || !dbc_Patient->hasFocus() ||
+        !dbc_Patient->hasChoice())
+        return;
+    loadChosenPatient();
+}
+
+void ReceiptBookForm::loadChosenPatient() {
+    guarded(QStringLiteral("reading the patient"), [this] {
+        txt_PatientID->setText(QString::number(dbc_Patient->boundId()));
+        LoadPatient(dbc_Patient->boundId());
     });
 }
 
@@ -353,20 +423,41 @@ void ReceiptBookForm::amountsTyped(QLineEdit* box) {
     showAmounts(a.total, a.drPercent, a.drAmount, a.net, percentKept ? txt_DrPercent : box);
 }
 
-void ReceiptBookForm::applyPercentRule() {
-    guarded(QStringLiteral("reading the doctor's share"), [this] {
+void ReceiptBookForm::applyPercentRule(const ui::DataCombo* changed) {
+    guarded(QStringLiteral("reading the doctor's share"), [this, changed] {
         db::Connection& c = db::current();
-        double percent = 0;
-        if (dbc_Receipt->hasChoice()) {
+        const auto typeCalculates = [&] {
+            if (!dbc_Receipt->hasChoice())
+                return false;
             const QVariant calculate =
                 c.scalar(QStringLiteral("SELECT CalculateDrPercent FROM gen_ReceiptTypesInfo WHERE ReceiptTypeID = ?"),
                          {dbc_Receipt->boundId()});
-            if (!calculate.isNull() && calculate.toInt() != 0)
+            return !calculate.isNull() && calculate.toInt() != 0;
+        };
+        double percent = 0;
+        if (variant_.percentRule == PercentRule::DoctorWhenTypeCalculates) {
+            if (typeCalculates())
                 percent = ledger::GetPartyDrPercent(c, dbc_Accountof->boundId()).toDouble();
+        } else if (changed == dbc_Accountof) {
+            if (dbc_Accountof->hasChoice())
+                percent = ledger::GetPartyDrPercent(c, dbc_Accountof->boundId()).toDouble();
+        } else if (typeCalculates()) {
+            percent = lastReceiptPercent(c);
         }
         const ReceiptAmounts a = ComputeAmounts(boxValue(txt_Amount), boxValue(txt_Concession), percent);
         showAmounts(a.total, a.drPercent, a.drAmount, a.net, nullptr);
     });
+}
+
+double ReceiptBookForm::lastReceiptPercent(db::Connection& c) const {
+    // Receipts of every kind and session; the newest counts.
+    db::Statement s(QStringLiteral("SELECT r.DrPercent FROM data_ReceiptsInfo r WHERE r.ReceiptTypeID = ?"),
+                    {dbc_Receipt->boundId()});
+    if (dbc_Accountof->hasChoice())
+        s.add(QStringLiteral(" AND r.PartyID = ?"), {dbc_Accountof->boundId()});
+    s.add(QStringLiteral(" ORDER BY r.ReceiptID DESC LIMIT 1"));
+    const db::RecordSet last = c.query(s.sql, s.params);
+    return last.isEmpty() ? 0 : last.value(QStringLiteral("DrPercent")).toDouble();
 }
 
 bool ReceiptBookForm::validate() {
@@ -396,7 +487,9 @@ bool ReceiptBookForm::validate() {
     const double concession = boxValue(txt_Concession);
     if (concession > amount)
         return refuseReceipt(QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession);
-    if (!patients::PatientExists(db::current(), patientId))
+    // A receipt names a registered patient unless it registers its own.
+    const bool registering = variant_.registersPatient && Chk_NewEntry->isChecked();
+    if (!registering && !patients::PatientExists(db::current(), patientId))
         return refuseReceipt(QStringLiteral("Invalid Patient ID..."), txt_PatientID,
                              QStringLiteral("Repetation Discouraged"));
     // What is stored is consistent whatever the boxes were left showing.
@@ -407,7 +500,9 @@ bool ReceiptBookForm::validate() {
     return true;
 }
 
-QWidget* ReceiptBookForm::firstField() const { return txt_PatientID; }
+QWidget* ReceiptBookForm::firstField() const {
+    return variant_.registersPatient ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
+}
 
 bool ReceiptBookForm::refuseDelete(qint64 key) {
     return refuseWhenUsed(QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), key,
@@ -425,11 +520,16 @@ std::optional<qint64> ReceiptBookForm::takeSearchAnswer() {
 void ReceiptBookForm::startNew() {
     proposedRemarks_ = defaultRemarks();
     txt_Remarks->setPlainText(proposedRemarks_);
+    if (variant_.registersPatient) {
+        Chk_NewEntry->setChecked(variant_.newEntryAtNew);
+        // The number a new patient would get; the save takes it again.
+        txt_PatientID->setText(QString::number(patients::GetNextPatientID(db::current())));
+    }
 }
 
 void ReceiptBookForm::startEdit() {
     // The date and the amounts of a stored receipt may be reserved to the administrator.
-    if (gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1)
+    if (variant_.amountsReservable && gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1)
         for (QWidget* w : std::initializer_list<QWidget*>{dtp_Date, txt_Amount, txt_Concession, txt_DrPercent,
                                                           txt_DrAmount})
             w->setEnabled(false);
@@ -445,17 +545,68 @@ qint64 ReceiptBookForm::insertDocument(db::Connection& c, qint64 number) {
         proposedRemarks_ = defaultRemarks();
         txt_Remarks->setPlainText(proposedRemarks_);
     }
-    return InsertReceipt(c, fieldTable(),
-                         {{QStringLiteral("ReceiptVNo"), number},
-                          {QStringLiteral("SessionID"), sessionId()},
-                          {QStringLiteral("Type"), kReceiptType}});
+    if (variant_.registersPatient)
+        writePatient(c);
+    const qint64 id = InsertReceipt(c, fieldTable(),
+                                    QList<frame::ColumnValue>{{QStringLiteral("ReceiptVNo"), number},
+                                                              {QStringLiteral("SessionID"), sessionId()},
+                                                              {QStringLiteral("Type"), kReceiptType}} +
+                                        fixedColumns());
+    writeItems(c, id, false);
+    return id;
 }
 
-void ReceiptBookForm::updateDocument(db::Connection& c, qint64 key) { UpdateReceipt(c, key, fieldTable()); }
+void ReceiptBookForm::updateDocument(db::Connection& c, qint64 key) {
+    if (variant_.registersPatient)
+        writePatient(c);
+    UpdateReceipt(c, key, fieldTable(), fixedColumns());
+    writeItems(c, key, true);
+}
+
+QList<frame::ColumnValue> ReceiptBookForm::fixedColumns() const {
+    // Without a unit list the receipt is the workstation's, so its posting has a real unit.
+    if (variant_.businessUnitList)
+        return {};
+    return {{QStringLiteral("BUID"), qint64(gMyBusinessUnitID)}};
+}
+
+void ReceiptBookForm::writePatient(db::Connection& c) {
+    patients::PatientDetails d;
+    d.name = frame::cleanText(dbc_Patient->currentText());
+    d.age = frame::cleanText(txt_Age->text());
+    d.gender = qMax(0, Cbo_Gender->currentIndex());
+    d.nicNo = frame::cleanText(txt_NICNo->text());
+    d.phoneNo = frame::cleanText(txt_Phone->text());
+    d.address = frame::cleanText(txt_Address->text());
+    completePatient(d);
+    if (Chk_NewEntry->isChecked()) {
+        // Taken under the patient numbers' lock: never a number another workstation took since New.
+        const qint64 id = patients::TakeNextPatientID(c);
+        txt_PatientID->setText(QString::number(id));
+        patients::InsertPatient(c, id, d);
+        return;
+    }
+    const qint64 id = patients::LeadingNumber(txt_PatientID->text());
+    // Removed by another workstation since the check.
+    if (!patients::PatientExists(c, id))
+        throw db::SaveRefused(QStringLiteral("Invalid Patient ID..."), QStringLiteral("Repetation Discouraged"), true);
+    patients::UpdatePatientWhenChanged(c, id, d);
+}
 
 void ReceiptBookForm::deleteDocument(db::Connection& c, qint64 key) { DeleteReceiptRows(c, key); }
 
 std::unique_ptr<DocumentPosting> ReceiptBookForm::createPosting() { return std::make_unique<Cls_Sales2>(); }
+
+std::optional<report::PrintJob> ReceiptBookForm::printJob() {
+    SlipRequest r;
+    r.receiptId = currentKey();
+    r.styleIndex = Cbo_PrintStyle->currentIndex();
+    r.roomText = lbl_RoomNo->text();
+    r.date = dtp_Date->date();
+    r.autoPrint = chk_AutoPrint->isChecked();
+    completeSlip(r);
+    return ReceiptSlipJob(*variant_.slips, r);
+}
 
 void ReceiptBookForm::afterWrite(db::Connection& c, qint64 key, bool adding) {
     sp_InsertIntoReceiptInfoLog(c, key, adding ? LogAction::Added : LogAction::Edited);
@@ -467,5 +618,19 @@ void ReceiptBookForm::beforeDelete(db::Connection& c, qint64 key) {
 
 frm_ReceiptBookVoucherA::frm_ReceiptBookVoucherA(QWidget* parent)
     : ReceiptBookForm({"frm_ReceiptBookVoucherA", " Receipt Book Voucher - A", "Receipt Book Voucher"}, parent) {}
+
+frm_ReceiptBookVoucherB::frm_ReceiptBookVoucherB(QWidget* parent)
+    : ReceiptBookForm({.name = "frm_ReceiptBookVoucherB",
+                       .caption = " Receipt Book Voucher - B",
+                       .heading = "Receipt Book Voucher",
+                       .patientLabel = "ID - Patient Name :",
+                       .registersPatient = true,
+                       .businessUnitList = false,
+                       .admissionLookup = false,
+                       .doctorsOfReceiptSectors = false,
+                       .percentRule = PercentRule::DoctorOrLastReceipt,
+                       .slips = &ReceiptBookBSlips(),
+                       .amountsReservable = false},
+                      parent) {}
 
 } // namespace receipts

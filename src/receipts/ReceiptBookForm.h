@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/DocumentForm.h"
+#include "receipts/ReceiptSlips.h"
 #include "search/SearchWindow.h"
 
 class QCheckBox;
@@ -8,6 +9,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+namespace patients {
+struct PatientDetails;
+}
 namespace ui {
 class DataCombo;
 class MemoBox;
@@ -51,43 +55,103 @@ public:
     void LoadPatient(qint64 patientId);
 
 protected:
+    // How the doctor's percent follows a change of the doctor or of the receipt type.
+    enum class PercentRule {
+        // Either changed: the doctor's own percent when the type calculates one, else 0.
+        DoctorWhenTypeCalculates,
+        // The doctor changed: the doctor's own percent. The type changed: the percent of the last
+        // receipt of that type (the chosen doctor's, any doctor's without one) when the type
+        // calculates one, else 0.
+        DoctorOrLastReceipt,
+    };
+    // What sets one book apart from the others.
     struct Variant {
         const char* name;
         const char* caption;
         const char* heading;
+        const char* patientLabel = "Patient ID  - Patient Name :";
+        // The patient is typed in the window: registered with the receipt when "New Entry" (ticked
+        // by New) is ticked, else the registered patient is updated from the fields. Otherwise a
+        // registered patient is taken by number and shown only.
+        bool registersPatient = false;
+        // The receipt's business unit is chosen in a list; otherwise it is the workstation's.
+        bool businessUnitList = true;
+        // The room of the patient's open admission is shown and its doctor proposed.
+        bool admissionLookup = true;
+        // With the admission look-up: the admission's doctor proposed too; otherwise the room only.
+        bool admissionDoctor = true;
+        // New ticks "New Entry" (a registering book); otherwise the user ticks it for a new patient.
+        bool newEntryAtNew = true;
+        // The doctors: the parties of the sectors shown in receipts; otherwise every party.
+        bool doctorsOfReceiptSectors = true;
+        PercentRule percentRule = PercentRule::DoctorWhenTypeCalculates;
+        // The book's print styles, in the order of its style list.
+        const SlipBook* slips = &ReceiptBookASlips();
+        // The amount-change setting may reserve an edit's date and amounts to the administrator.
+        bool amountsReservable = true;
     };
     ReceiptBookForm(const Variant& variant, QWidget* parent);
+    const Variant& variant() const { return variant_; }
 
-private:
-    db::Statement baseStatement() const override;
+    // What a book adds to the shared window.
     void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
+    void enableFields(bool enabled) override;
+    void startNew() override;
+    void startEdit() override;
+    // A patient shown (found or not): the patient's type, 0 an ordinary patient, 1 an employee's
+    // dependant (0 when not found).
+    virtual void patientShown(int patientType) { Q_UNUSED(patientType); }
+    // Inside the save's and the update's transaction, after the receipt row is written and
+    // before its posting: the receipt's dependent rows (`replacing` on an update).
+    virtual void writeItems(db::Connection& c, qint64 receiptId, bool replacing) {
+        Q_UNUSED(c); Q_UNUSED(receiptId); Q_UNUSED(replacing);
+    }
+    // The patient's columns a book writes beyond the personal ones.
+    virtual void completePatient(patients::PatientDetails& details) const { Q_UNUSED(details); }
+    // What a book's slips take from the window beyond the shared request.
+    virtual void completeSlip(SlipRequest& request) const { Q_UNUSED(request); }
+    // Total, doctor's share and net again from the boxes, the percent kept.
+    void CalculateAmounts() { amountsTyped(txt_Amount); }
+
+private:
+    db::Statement baseStatement() const override;
     bool validate() override;
     QWidget* firstField() const override;
     bool refuseDelete(qint64 key) override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
-    void startNew() override;
-    void startEdit() override;
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
     qint64 insertDocument(db::Connection& c, qint64 number) override;
     void updateDocument(db::Connection& c, qint64 key) override;
     void deleteDocument(db::Connection& c, qint64 key) override;
     std::unique_ptr<DocumentPosting> createPosting() override;
+    std::optional<report::PrintJob> printJob() override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void beforeDelete(db::Connection& c, qint64 key) override;
 
     bool entering() const;
     void patientTyped();
-    // The doctor's own percent when the receipt type carries one, else 0; then the amounts.
-    void applyPercentRule();
+    void patientChosen();
+    // The patient chosen by name or in the search list: the number and the fields.
+    void loadChosenPatient();
+    // A typed patient: inserted under a number taken now, or the registered one updated.
+    void writePatient(db::Connection& c);
+    // The columns the window writes beside its fields.
+    QList<frame::ColumnValue> fixedColumns() const;
+    // The percent the rule gives for the change of `changed` (the doctor or the type); then
+    // the amounts from it.
+    void applyPercentRule(const ui::DataCombo* changed);
+    double lastReceiptPercent(db::Connection& c) const;
     void amountsTyped(QLineEdit* box);
     void showAmounts(double total, double percent, double drAmount, double net, const QLineEdit* typed);
     void setBox(QLineEdit* box, double value);
     double boxValue(const QLineEdit* box) const;
 
+    Variant variant_;
     search::SearchCaller search_;
+    bool loadingPatient_ = false;
     // The remarks New proposed; left so, they are written with the number stored.
     QString proposedRemarks_;
     // The session browsed: the one current when the window opened.
@@ -100,6 +164,14 @@ class frm_ReceiptBookVoucherA : public ReceiptBookForm {
     Q_OBJECT
 public:
     explicit frm_ReceiptBookVoucherA(QWidget* parent = nullptr);
+};
+
+// Receipt book B: the patient registered on the spot with the receipt, or a registered one
+// updated; the workstation's business unit; every party a doctor.
+class frm_ReceiptBookVoucherB : public ReceiptBookForm {
+    Q_OBJECT
+public:
+    explicit frm_ReceiptBookVoucherB(QWidget* parent = nullptr);
 };
 
 } // namespace receipts

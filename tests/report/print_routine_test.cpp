@@ -103,6 +103,25 @@ TEST_F(PrintRoutineTest, TheReportOpensInANewViewerWindowEachTime) {
     EXPECT_EQ(status_, kStatusTexts + kStatusTexts);
 }
 
+TEST_F(PrintRoutineTest, ParameterFieldsMayComeFromTheRowsFetched) {
+    // The rows' own values (a document's audit line) at their positions; a null one leaves the
+    // position as `parameters` gave it.
+    PrintJob job = ledgerJob();
+    int rowsSeen = -1;
+    job.parametersFromRows = [&](const db::RecordSet& rows) {
+        rowsSeen = rows.recordCount();
+        return QVariantList{QVariant(), QStringLiteral("First: ") + rows.text(QStringLiteral("Narration"))};
+    };
+    EXPECT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    ASSERT_EQ(viewers().size(), 1);
+    const ReportObject& r = viewers().first()->Temp;
+    EXPECT_GT(rowsSeen, 0);
+    EXPECT_EQ(r.ParameterFields().Item(1).value(), QVariant(QStringLiteral("City Hospital")));
+    EXPECT_EQ(r.ParameterFields().Item(2).value().toString(),
+              QStringLiteral("First: ") + ledgerRows().text(QStringLiteral("Narration")));
+    EXPECT_EQ(r.ParameterFields().Item(4).value(), QVariant(500.0));
+}
+
 TEST_F(PrintRoutineTest, AutoPrintPrintsWithoutADialogOnlyWithThePrintRight) {
     struct Case {
         const char* rights;

@@ -33,8 +33,11 @@ private:
     QVector<std::pair<QPointer<QWidget>, bool>> widgets_;
 };
 
-void setParameters(ReportObject& report, const QVariantList& values) {
-    for (int i = 0; i < values.size(); ++i) report.ParameterFields().Item(i + 1).SetValue(values[i]);
+void setParameters(ReportObject& report, const QVariantList& values, bool skipNull = false) {
+    for (int i = 0; i < values.size(); ++i) {
+        if (skipNull && values[i].isNull()) continue;
+        report.ParameterFields().Item(i + 1).SetValue(values[i]);
+    }
 }
 
 } // namespace
@@ -49,6 +52,7 @@ void FillReport(ReportObject& report, const db::RecordSet& rows, const PrintJob&
     report.DiscardSavedData();
     report.SetReportTitle(job.title);
     setParameters(report, job.parameters);
+    if (job.parametersFromRows) setParameters(report, job.parametersFromRows(rows.clone()), true);
     if (job.topMargin) report.SetTopMargin(*job.topMargin);
     if (job.bottomMargin) report.SetBottomMargin(*job.bottomMargin);
 }

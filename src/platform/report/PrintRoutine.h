@@ -28,6 +28,9 @@ struct PrintJob {
     QString title;
     // Parameter fields from position 1: position 1 is the company name.
     QVariantList parameters;
+    // Parameter fields taken from the rows the statement returned (a receipt's audit line from
+    // its first row), set after `parameters` from position 1; null values are left unset.
+    std::function<QVariantList(const db::RecordSet& rows)> parametersFromRows;
 
     struct Subreport {
         QString name; // as the layout names it, e.g. "Sub_Income.rpt"

@@ -1,0 +1,190 @@
+#include "admissions/frm_PatientsAdmitInfoB.h"
+
+#include "frame/SharedLookups.h"
+#include "frame/WindowDress.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The room types that carry the surcharge: "A/C" and "Heater".
+constexpr double kRoomTypeSurcharge = 1000;
+bool surchargedRoomType(int index) {
+    return index == 0 || index == 2;
+}
+
+DocumentForm::Options admissionBOptions(DocumentForm::Options o) {
+    o.numberLabel = QStringLiteral("&Entry No #");
+    o.sessionLabel = QStringLiteral("Session");
+    o.dateLabel = QStringLiteral("Admission Date Time");
+    return o;
+}
+
+} // namespace
+
+frm_PatientsAdmitInfo::Shape frm_PatientsAdmitInfoB::secondShape() {
+    Shape s;
+    s.labels = {
+        {QStringLiteral("dbc_Shift"), QStringLiteral("Shift")},
+        {QStringLiteral("txt_PatientID"), QStringLiteral("Patient ID       Patient Name")},
+        {QStringLiteral("txt_Age"), QStringLiteral("Age")},
+        {QStringLiteral("Cbo_Gender"), QStringLiteral("Gender")},
+        {QStringLiteral("txt_NICNo"), QStringLiteral("N.I.C. No")},
+        {QStringLiteral("txt_Phone"), QStringLiteral("Phone No")},
+        {QStringLiteral("txt_Address"), QStringLiteral("Address")},
+        {QStringLiteral("dbc_Accountof"), QStringLiteral("Doctor Name")},
+        {QStringLiteral("dbc_Room"), QStringLiteral("Room No #")},
+        {QStringLiteral("Cbo_RoomType"), QStringLiteral("Room Type")},
+        {QStringLiteral("dbc_Package"), QStringLiteral("Package Name  / Operative Procedure Name")},
+        {QStringLiteral("txt_Remarks"), QStringLiteral("Remarks")}};
+    // Four boxes hold columns named otherwise than their captions, as
+    // the discharge bill reads them.
+    s.fees = {{"txt_PackageFee", "Package Fee", "PackageFee"},
+              {"txt_SurgeonFee", "Surgeon Fee", "SurgeonFee"},
+              {"txt_AssistantSurgeonFee", "Asst. Surgeon", "AssistantSurgeonFee"},
+              {"txt_AnesthesiaFee", "Anesthesia Fee", "AnesthesiaFee", "3500"},
+              {"txt_OTCharges", "O.T Charges", "OTCharges", "3000"},
+              {"txt_Visits", "Doctor Visit Fee", "Visits", "1000"},
+              {"txt_RoomCharges", "Room Charges", "RoomCharges"},
+              {"txt_AdmissionFee", "Admission Fee", "AdmissionFee"},
+              {"txt_Recovery", "Recovery Fee", "Recovery"},
+              {"txt_ECG", "ECG / ECHO", "ECG"},
+              {"txt_ACHeater", "AC / Heater", "Others"},
+              {"txt_Refill", "Refill Charges", "Labs"},
+              {"txt_ServiceCharges", "Service Charges", "XRays"},
+              {"txt_OtherConsultant", "Other Consult Visit", "OtherConsultant"},
+              {"txt_BTProcedure", "B.T Charges", "BTProcedure"},
+              {"txt_HService1", "Hospital Service 01", "HService1"},
+              {"txt_HService2", "Hospital Service 02", "HService2"},
+              {"txt_HService3", "Hospital Service 03", "HService3"},
+              {"txt_HService4", "Hospital Service 04", "HService4"},
+              {"txt_Ligasure", "Ligasure Charges", "Sugar"}};
+    s.feeRows = 10;
+    s.feeColumnsWritten = {QStringLiteral("PackageFee"),
+                           QStringLiteral("SurgeonFee"),
+                           QStringLiteral("AssistantSurgeonFee"),
+                           QStringLiteral("AnesthesiaFee"),
+                           QStringLiteral("OTCharges"),
+                           QStringLiteral("RoomCharges"),
+                           QStringLiteral("AdmissionFee"),
+                           QStringLiteral("Visits"),
+                           QStringLiteral("Recovery"),
+                           QStringLiteral("Labs"),
+                           QStringLiteral("Others"),
+                           QStringLiteral("BTProcedure"),
+                           QStringLiteral("OtherConsultant"),
+                           QStringLiteral("ECG"),
+                           QStringLiteral("Sugar"),
+                           QStringLiteral("HService1"),
+                           QStringLiteral("HService2"),
+                           QStringLiteral("HService3"),
+                           QStringLiteral("HService4"),
+                           QStringLiteral("XRays")};
+    s.payer = false;
+    s.accountOfFirst = true;
+    return s;
+}
+
+frm_PatientsAdmitInfoB::frm_PatientsAdmitInfoB(QWidget* parent)
+    : frm_PatientsAdmitInfo(admissionBOptions(admissionOptions()), secondShape(), parent) {
+    setObjectName(QStringLiteral("frm_PatientsAdmitInfoB"));
+    setWindowTitle(QStringLiteral(" Patients Admit Entry Information - B"));
+    frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
+    txt_Recovery = feeBox(QStringLiteral("Recovery"));
+    txt_ECG = feeBox(QStringLiteral("ECG"));
+    txt_ACHeater = feeBox(QStringLiteral("Others"));
+    txt_Refill = feeBox(QStringLiteral("Labs"));
+    txt_ServiceCharges = feeBox(QStringLiteral("XRays"));
+    txt_OtherConsultant = feeBox(QStringLiteral("OtherConsultant"));
+    txt_BTProcedure = feeBox(QStringLiteral("BTProcedure"));
+    txt_HService1 = feeBox(QStringLiteral("HService1"));
+    txt_HService2 = feeBox(QStringLiteral("HService2"));
+    txt_HService3 = feeBox(QStringLiteral("HService3"));
+    txt_HService4 = feeBox(QStringLiteral("HService4"));
+    txt_Ligasure = feeBox(QStringLiteral("Sugar"));
+    // A new admission starts with the shift and the package of the one shown; the room type is
+    // "A/C" after every clear.
+    setKeptOnClear({dbc_Shift, dbc_Package});
+
+    // The room charges follow the room and the room type alike, in whichever order chosen.
+    const auto typeChosen = [this] {
+        if (Cbo_RoomType->currentIndex() >= 0)
+            rateInputChanged(false);
+    };
+    connect(Cbo_RoomType, &QComboBox::currentIndexChanged, this, typeChosen);
+    connect(Cbo_RoomType, &QComboBox::activated, this, typeChosen);
+    for (QLineEdit* box : {txt_PackageFee, txt_AnesthesiaFee, txt_OTCharges})
+        connect(box, &QLineEdit::textEdited, this, [this] { workOutSurgeonFee(); });
+}
+
+double frm_PatientsAdmitInfoB::roomRate() const {
+    // Panel company 1 is of the hospital's own group: the room's hospital rate.
+    const double rate = dbc_Room->hasChoice() ? GetRoomRate(dbc_Room->boundId(), 1) : 0;
+    return rate + (surchargedRoomType(Cbo_RoomType->currentIndex()) ? kRoomTypeSurcharge : 0);
+}
+
+void frm_PatientsAdmitInfoB::workOutSurgeonFee() {
+    const double fee = leadingAmount(txt_PackageFee->text()) -
+                       leadingAmount(txt_AnesthesiaFee->text()) -
+                       leadingAmount(txt_OTCharges->text());
+    txt_SurgeonFee->setText(QString::number(fee, 'g', 15));
+}
+
+// The patient's boxes only show the registered patient: the row stays as it is.
+void frm_PatientsAdmitInfoB::writePatient(db::Connection& c) {
+    Q_UNUSED(c);
+}
+
+QString frm_PatientsAdmitInfoB::doctorsStatement() const {
+    return QStringLiteral(
+        "SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0 AND SectorID IN "
+        "(SELECT SectorID FROM gen_SectorInfo WHERE ShowInReceipt = 1) ORDER BY PartyTitle");
+}
+
+void frm_PatientsAdmitInfoB::searchDoctor() {
+    search::ShowPartySearchByTitle({0, 1, 2}, {}, 1);
+}
+
+bool frm_PatientsAdmitInfoB::ageGiven() const {
+    return leadingAmount(txt_Age->text()) > 0;
+}
+
+bool frm_PatientsAdmitInfoB::validateFees() {
+    if (leadingAmount(txt_SurgeonFee->text()) >= 0)
+        return true;
+    ui::msgInformation(QStringLiteral("Surgeon Fee Can't Be Less Than Zero..."));
+    if (txt_SurgeonFee->isEnabled())
+        txt_SurgeonFee->setFocus();
+    return false;
+}
+
+QString frm_PatientsAdmitInfoB::slipRoom() const {
+    // A missing room type never blanks the room.
+    return QStringLiteral("COALESCE(r.RoomTitle, '') || ' * ' || COALESCE(a.RoomType, '')");
+}
+
+QString frm_PatientsAdmitInfoB::slipFee() const {
+    return QStringLiteral("a.Recovery AS AdvanceRec, 'Recovery Fee :' AS AdvanceCaption");
+}
+
+void frm_PatientsAdmitInfoB::clearRecord() {
+    frm_PatientsAdmitInfo::clearRecord();
+    // The type's surcharge worked out on the way, with no room chosen, does not remain.
+    Cbo_RoomType->setCurrentIndex(0);
+    txt_RoomCharges->setText(QStringLiteral("0"));
+}
+
+QWidget* frm_PatientsAdmitInfoB::firstField() const {
+    return FormMode() == ModeNew ? static_cast<QWidget*>(txt_PatientID)
+                                 : static_cast<QWidget*>(dbc_Accountof);
+}
+
+void frm_PatientsAdmitInfoB::startNew() {
+    // No patient number is proposed: the patient is a registered one, chosen by its number.
+    txt_Remarks->setPlainText(defaultRemarks());
+}

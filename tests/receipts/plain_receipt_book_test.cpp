@@ -1,0 +1,499 @@
+// The plain counter receipt book driven offscreen: the patient registered or rewritten on the
+// spot, the doctor's-share rules, the item list with Insert, the save with its items, posting and
+// log, the refused posting, the update and the delete with their items.
+#include "PdfText.h"
+#include "ReceiptBookFixture.h"
+
+#include "platform/report/ReportObject.h"
+#include "platform/report/frm_ReportViewer.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/MemoBox.h"
+#include "receipts/frm_ReceiptBookVoucher.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+using receipts::frm_ReceiptBookVoucher;
+using testsupport::typeInto;
+
+namespace {
+
+constexpr qint64 kDependant = 3; // an employee's dependant: unit prices
+constexpr qint64 kLabType = 8;   // delivered: "Laboratory", items of category 7
+constexpr qint64 kXRayType = 4;  // delivered: items of category 4
+constexpr qint64 kScanType = 10; // delivered: items of category 8
+constexpr qint64 kPlainUnit = 2;
+
+class PlainReceiptBookTest : public ReceiptBookFixture {
+protected:
+    void SetUp() override {
+        ReceiptBookFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, CashAccount) "
+                                      "VALUES (?, 'City Clinic', 110001)"),
+                       {kPlainUnit});
+        panel = conn().insertReturningId(
+            QStringLiteral("INSERT INTO PanelCompany (PanelCompanyName, GID) VALUES ('Steel Mills', 2)"), {},
+            QStringLiteral("PanelCompanyID"));
+        cbc = addProduct(QStringLiteral("CBC"), 7, 350.5, 200);
+        esr = addProduct(QStringLiteral("ESR"), 7, 120, 80);
+        addProduct(QStringLiteral("Chest PA"), 4, 600, 400);
+        addProduct(QStringLiteral("Abdomen Scan"), 8, 1500, 1000);
+        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                                      "PhoneNo, Address, Type) VALUES (?, 'Ali Raza', '41', 0, '42101', '0321', "
+                                      "'Block 7', 1)"),
+                       {kDependant});
+        gAmountChangeInVouchers = 1; // never reserves this book's amounts
+        gMyBusinessUnitID = kPlainUnit;
+        gDefaultReceivePrintStyle = 0;
+    }
+
+    qint64 addProduct(const QString& title, int category, double sale, double unit) {
+        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductTitle, CategoryID, "
+                                                       "SalePrice, UnitPrice) VALUES (?, ?, ?, ?)"),
+                                        {title, category, sale, unit}, QStringLiteral("ProductID"));
+    }
+    void addPatient(qint64 id, const QString& name) {
+        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (?, ?)"), {id, name});
+    }
+    frm_ReceiptBookVoucher* open() { return openWindow<frm_ReceiptBookVoucher>(); }
+    static QStringList entries(const QListWidget* list) {
+        QStringList t;
+        for (int i = 0; i < list->count(); ++i)
+            t << list->item(i)->text();
+        return t;
+    }
+    static void mark(QListWidget* list, const QStringList& texts) {
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(texts.contains(list->item(i)->text()));
+    }
+    // New, the registered patient by number, the doctor, the laboratory type and the amount.
+    void enterReceipt(frm_ReceiptBookVoucher* f, const QString& amount) {
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+        typeInto(f->txt_PatientID, QString::number(kPatient));
+        f->dbc_Accountof->setBoundText(QString::number(doctor));
+        f->dbc_Receipt->setBoundText(QString::number(kLabType));
+        typeInto(f->txt_Amount, amount);
+    }
+    QList<qint64> items(qint64 id) {
+        QList<qint64> out;
+        db::RecordSet rs = conn().query(
+            QStringLiteral("SELECT ItemID FROM data_ReceiptDetail WHERE ReceiptID = ? ORDER BY ItemID"), {id});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.integer(QStringLiteral("ItemID"));
+        return out;
+    }
+
+    // The report the Print button showed, its viewer closed.
+    report::ReportObject printed(frm_ReceiptBookVoucher* f, int style) {
+        f->Cbo_PrintStyle->setCurrentIndex(style);
+        click(f->cmd_Print);
+        QList<QPointer<frm_ReportViewer>> viewers;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* v = qobject_cast<frm_ReportViewer*>(w))
+                viewers << v;
+        report::ReportObject shown;
+        for (const QPointer<frm_ReportViewer>& v : viewers) {
+            shown = v->Temp;
+            delete v.data();
+        }
+        return shown;
+    }
+
+    qint64 panel = 0;
+    qint64 cbc = 0;
+    qint64 esr = 0;
+};
+
+TEST_F(PlainReceiptBookTest, PrerequisitesInOrderCloseTheWindow) {
+    struct Case {
+        const char* table;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"gen_PartiesInfo", "No Account No is  Defined. Please First Make At least One Account."},
+        {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
+        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+        messages().clear();
+        // Shown only: the window closes itself before it could be made active.
+        QPointer<frm_ReceiptBookVoucher> f = new frm_ReceiptBookVoucher();
+        f->show();
+        EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
+        QTest::qWait(20);
+        EXPECT_TRUE(f.isNull() || !f->isVisible());
+    }
+}
+
+TEST_F(PlainReceiptBookTest, NewProposesNumbersAndTheItemListFollowsTypeAndPatient) {
+    auto* f = open();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral(" Receipt Book Voucher - B"));
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:0/0"));
+    EXPECT_EQ(f->Cbo_PrintStyle->itemText(4), QStringLiteral("Deptartment Copy"));
+    EXPECT_EQ(f->Cbo_PrintStyle->count(), 9);
+    click(f->cmd_New);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("4"));
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 1"));
+    EXPECT_FALSE(f->Chk_NewEntry->isChecked());
+    EXPECT_TRUE(f->Chk_NewEntry->isEnabled());
+    EXPECT_TRUE(f->Chk_Paid->isChecked());
+    EXPECT_EQ(f->dbc_PanelCompany->boundId(), panel);
+    EXPECT_FALSE(f->dtp_Date->isEnabled()); // user codes 1 to 200 only
+    EXPECT_TRUE(f->txt_Age->isEnabled());
+    typeInto(f->txt_Age, QStringLiteral("6 months"));
+    EXPECT_EQ(f->txt_Age->text(), QStringLiteral("6 months"));
+    // Enter in the remarks adds no line: on to OPD or In Door, then Paid.
+    f->txt_Remarks->setFocus();
+    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 1"));
+    EXPECT_EQ(QApplication::focusWidget(), f->Cbo_OPD);
+    QTest::keyClick(f->Cbo_OPD, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->Chk_Paid);
+
+    struct Case {
+        qint64 type;
+        qint64 patient;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {kLabType, kPatient, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")}},
+        {kLabType, kDependant, {QStringLiteral("CBC-200"), QStringLiteral("ESR-80")}},
+        {kXRayType, kPatient, {QStringLiteral("Chest PA-600")}},
+        {kScanType, kPatient, {QStringLiteral("Abdomen Scan-1500")}},
+        {shareType, kPatient, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        typeInto(f->txt_PatientID, QString::number(c.patient));
+        f->dbc_Receipt->setBoundText(QString::number(c.type));
+        EXPECT_EQ(entries(f->Lst_Group), c.expected);
+    }
+}
+
+TEST_F(PlainReceiptBookTest, InsertAddsTheRatesOnceAndTheShareFollowsItsLimits) {
+    auto* f = open();
+    enterReceipt(f, QString());
+    mark(f->Lst_Group, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")});
+    click(f->Cmd_Insert);
+    click(f->Cmd_Insert);
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 1, CBC-350 + ESR-120"));
+    // Shown and added at the whole-number rate: 350.5 is 350 (halves to even).
+    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("470"));
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("470.00"));
+
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        const char* percent;
+        const char* share;
+        const char* net;
+    };
+    const Case cases[] = {
+        {f->txt_DrPercent, "150", "100.00", "470.00", "0.00"},
+        {f->txt_DrAmount, "900", "100.00", "470.00", "0.00"},
+        {f->txt_DrPercent, "10", "10", "47.00", "423.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeInto(c.box, QLatin1String(c.typed));
+        EXPECT_EQ(f->txt_DrPercent->text(), QLatin1String(c.percent));
+        EXPECT_EQ(f->txt_DrAmount->text(), QLatin1String(c.share));
+        EXPECT_EQ(f->txt_NetAmount->text(), QLatin1String(c.net));
+    }
+    // A share typed while there is no total: no share, no percent.
+    typeInto(f->txt_Amount, QStringLiteral("0"));
+    typeInto(f->txt_DrAmount, QStringLiteral("50"));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("0.00"));
+}
+
+TEST_F(PlainReceiptBookTest, AStaffCodeDatesTheReceiptAndAnOpenStayShowsItsRoomOnly) {
+    const qint64 room = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 5')"),
+                                                 {}, QStringLiteral("RoomID"));
+    const qint64 admitting = addDoctor(QStringLiteral("Dr. Admitting"), 50);
+    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
+                                  "VALUES (?, ?, ?, ?, 'ADMIT')"),
+                   {QDateTime(today, QTime(9, 0)), kPatient, admitting, room});
+    grant('Q', 150);
+    auto* f = open();
+    click(f->cmd_New);
+    EXPECT_TRUE(f->dtp_Date->isEnabled());
+    f->dbc_Accountof->setBoundText(QString::number(doctor));
+    typeInto(f->txt_PatientID, QString::number(kPatient));
+    EXPECT_EQ(f->lbl_RoomNo->text(), QStringLiteral("Ward 5"));
+    EXPECT_EQ(f->dbc_Accountof->boundId(), doctor);
+    typeInto(f->txt_PatientID, QStringLiteral("99"));
+    EXPECT_TRUE(f->lbl_RoomNo->text().isEmpty());
+    EXPECT_EQ(f->txt_Age->text(), QStringLiteral("1"));
+}
+
+TEST_F(PlainReceiptBookTest, PercentRulesOfDoctorAndReceiptType) {
+    // The latest receipt of the type with this doctor carries 35 %.
+    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, PartyID, ReceiptTypeID, "
+                                  "DrPercent, Type) VALUES (90, 1, ?, ?, 35, 'REC')"),
+                   {doctor, shareType});
+    auto* f = open();
+    click(f->cmd_New);
+    typeInto(f->txt_Amount, QStringLiteral("200"));
+    f->dbc_Accountof->setBoundText(QString::number(doctor));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("50.00"));
+    f->dbc_Receipt->setBoundText(QString::number(shareType));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("35.00"));
+    EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("70.00")); // the amounts follow at once
+    f->dbc_Receipt->setBoundText(QString::number(kLabType));
+    EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("200.00"));
+}
+
+TEST_F(PlainReceiptBookTest, SaveChecksInOrder) {
+    auto* f = open();
+    click(f->cmd_New);
+    f->txt_PatientID->clear();
+    struct Step {
+        std::function<void()> fix; // what makes the check before pass
+        const char* message;
+        QWidget* focus;
+    };
+    const Step steps[] = {
+        {[] {}, "Invalid or Missing Patient ID", f->txt_PatientID},
+        {[&] { typeInto(f->txt_PatientID, QStringLiteral("77")); }, "Patient Name is missing...", f->dbc_Patient},
+        {[&] { f->dbc_Patient->setEditText(QStringLiteral("Zara")); f->txt_Age->clear(); }, "Invalid or Missing Age",
+         f->txt_Age},
+        {[&] { typeInto(f->txt_Age, QStringLiteral("5")); }, "Invalid or Missing Phone No", f->txt_Phone},
+        {[&] { typeInto(f->txt_Phone, QStringLiteral("0300")); }, "Invalid or Missing Address", f->txt_Address},
+        {[&] { typeInto(f->txt_Address, QStringLiteral("Mall Road")); },
+         "On Account of ( Doctor Name ) is missing...", f->dbc_Accountof},
+        {[&] { f->dbc_Accountof->setBoundText(QString::number(doctor)); }, "Receipt Type is missing...", f->dbc_Receipt},
+        {[&] { f->dbc_Receipt->setBoundText(QString::number(kLabType)); }, "Invalid or Missing Amount", f->txt_Amount},
+        {[&] { typeInto(f->txt_Amount, QStringLiteral("100")); typeInto(f->txt_Concession, QStringLiteral("120")); },
+         "Concession Can't Be Greater Than Amount...", f->txt_Concession},
+        {[&] { typeInto(f->txt_Concession, QStringLiteral("10")); }, "Invalid Patient ID...", f->txt_PatientID},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.message);
+        s.fix();
+        click(f->cmd_New);
+        EXPECT_EQ(messages().lastText(), QLatin1String(s.message));
+        EXPECT_EQ(QApplication::focusWidget(), s.focus);
+        EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = 77")), 0);
+}
+
+TEST_F(PlainReceiptBookTest, SaveRegistersThePatientWithItemsPostingAndLog) {
+    auto* f = open();
+    click(f->cmd_New);
+    f->Chk_NewEntry->setChecked(true);
+    f->dbc_Patient->setEditText(QStringLiteral("Zara Khan"));
+    typeInto(f->txt_Age, QStringLiteral("2 years"));
+    f->Cbo_Gender->setCurrentIndex(1);
+    typeInto(f->txt_Phone, QStringLiteral("0333"));
+    typeInto(f->txt_Address, QStringLiteral("Canal View"));
+    f->dbc_Accountof->setBoundText(QString::number(doctor));
+    f->dbc_Receipt->setBoundText(QString::number(kLabType));
+    f->Cbo_OPD->setCurrentIndex(1);
+    f->dbc_XSize->setBoundText(QStringLiteral("7"));
+    mark(f->Lst_Group, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")});
+    click(f->Cmd_Insert);
+    typeInto(f->txt_DrPercent, QStringLiteral("10"));
+    // Another workstation registers a patient meanwhile: the save takes the next number.
+    addPatient(4, QStringLiteral("Walk-in"));
+    const qint64 id = save(f);
+
+    EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("5"));
+    db::RecordSet p = conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = 5"));
+    ASSERT_EQ(p.recordCount(), 1);
+    EXPECT_EQ(p.text(QStringLiteral("PatientName")), QStringLiteral("Zara Khan"));
+    EXPECT_EQ(p.text(QStringLiteral("Age")), QStringLiteral("2 years"));
+    EXPECT_EQ(p.integer(QStringLiteral("Gender")), 1);
+    EXPECT_EQ(p.integer(QStringLiteral("PanelCompanyID")), panel);
+    EXPECT_EQ(p.integer(QStringLiteral("LoginID")), kUser);
+
+    db::RecordSet r = receipt(id);
+    EXPECT_EQ(r.integer(QStringLiteral("PatientID")), 5);
+    EXPECT_EQ(r.integer(QStringLiteral("BUID")), kPlainUnit);
+    EXPECT_EQ(r.integer(QStringLiteral("PanelCompanyID")), panel);
+    EXPECT_EQ(r.integer(QStringLiteral("OPD")), 1);
+    EXPECT_EQ(r.integer(QStringLiteral("XSize")), 7);
+    EXPECT_TRUE(r.isNull(QStringLiteral("XOpr")));
+    EXPECT_EQ(r.integer(QStringLiteral("Paid")), 1);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Amount")), 470);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("DrAmount")), 47);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("NetAmount")), 423);
+    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Receipt Book V.No. 1, CBC-350 + ESR-120"));
+    EXPECT_EQ(items(id), (QList<qint64>{cbc, esr}));
+    EXPECT_DOUBLE_EQ(count(QStringLiteral("SELECT Rate FROM data_ReceiptDetail WHERE ItemID = ?"), {cbc}), 350);
+    EXPECT_EQ(count(QStringLiteral("SELECT BusinessUnitID FROM Voucher WHERE VoucherID = ?"),
+                    {r.value(QStringLiteral("CashVoucherID"))}),
+              kPlainUnit);
+    EXPECT_FALSE(r.isNull(QStringLiteral("AccountVoucherID")));
+    EXPECT_EQ(logActions(id), QList<int>{0});
+    // Shown again with its items marked.
+    EXPECT_EQ(f->Lst_Group->selectedItems().size(), 2);
+    EXPECT_FALSE(f->Lst_Group->isEnabled());
+}
+
+TEST_F(PlainReceiptBookTest, ARefusedPostingLeavesNothing) {
+    gMyCashPartyAccount = 0;
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("300"));
+    f->Chk_NewEntry->setChecked(true);
+    f->dbc_Patient->setEditText(QStringLiteral("New Person"));
+    mark(f->Lst_Group, {QStringLiteral("ESR-120")});
+    click(f->cmd_New);
+    EXPECT_EQ(messages().texts().mid(messages().texts().size() - 2),
+              (QStringList{QStringLiteral("Counter Sales Account is missing in Configuration..."),
+                           QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....")}));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_TRUE(mainWindow.isEnabled());
+    for (const char* table : {"data_ReceiptsInfo", "data_ReceiptDetail", "data_ReceiptsInfoLog", "Voucher"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientName = 'New Person'")), 0);
+}
+
+TEST_F(PlainReceiptBookTest, UpdateRewritesThePatientAndReplacesTheItemsAndDeleteRemovesThem) {
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("400"));
+    mark(f->Lst_Group, {QStringLiteral("CBC-350")});
+    const qint64 id = save(f);
+    const db::RecordSet before = receipt(id);
+
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_EQ(QApplication::focusWidget(), f->dbc_Patient);
+    typeInto(f->txt_Phone, QStringLiteral("0399"));
+    f->dbc_PanelCompany->clearChoice();
+    mark(f->Lst_Group, {QStringLiteral("ESR-120")});
+    typeInto(f->txt_Amount, QStringLiteral("500"));
+    save(f);
+    db::RecordSet after = receipt(id);
+    EXPECT_EQ(after.value(QStringLiteral("AccountVoucherID")), before.value(QStringLiteral("AccountVoucherID")));
+    EXPECT_EQ(after.value(QStringLiteral("CashVoucherID")), before.value(QStringLiteral("CashVoucherID")));
+    EXPECT_EQ(items(id), QList<qint64>{esr});
+    EXPECT_EQ(logActions(id), (QList<int>{0, 1}));
+    db::RecordSet p = conn().query(QStringLiteral("SELECT * FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
+    EXPECT_EQ(p.text(QStringLiteral("PhoneNo")), QStringLiteral("0399"));
+    EXPECT_EQ(p.integer(QStringLiteral("PanelCompanyID")), 0);
+    EXPECT_EQ(p.integer(QStringLiteral("ModifyID")), kUser);
+
+    // Changed to a type without items: the update drops them.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    f->dbc_Receipt->setBoundText(QString::number(shareType));
+    EXPECT_EQ(f->Lst_Group->count(), 0);
+    save(f);
+    EXPECT_TRUE(items(id).isEmpty());
+
+    conn().execute(QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, ?, 120)"),
+                   {id, esr});
+    messages().answerYes();
+    click(f->cmd_Delete);
+    expectLedgerSound();
+    EXPECT_EQ(logActions(id), (QList<int>{0, 1, 1, 2}));
+    for (const char* table : {"data_ReceiptsInfo", "data_ReceiptDetail", "Voucher"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+}
+
+TEST_F(PlainReceiptBookTest, ABillLinkedReceiptIsNotDeleted) {
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("400"));
+    const qint64 id = save(f);
+    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (9, ?, 'REC')"),
+                   {id});
+    click(f->cmd_Delete);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Receipt is Linked With a Hospital Bill, So it Can't Be Deleted..."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 1);
+    EXPECT_EQ(logActions(id), QList<int>{0});
+}
+
+TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
+    gCompanyName = QStringLiteral("City Hospital");
+    const qint64 room = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 5')"),
+                                                 {}, QStringLiteral("RoomID"));
+    conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
+                                  "VALUES (?, ?, ?, ?, 'ADMIT')"),
+                   {QDateTime(today, QTime(9, 0)), kPatient, doctor, room});
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("500"));
+    f->txt_Remarks->setPlainText(QStringLiteral("Fasting"));
+    save(f);
+    ASSERT_EQ(f->lbl_RoomNo->text(), QStringLiteral("Ward 5"));
+
+    struct Case {
+        int style;
+        qint64 type; // the receipt type shown when printing
+        QStringList copies;
+        QStringList shown;
+        QStringList absent;
+    };
+    const QString audit = QStringLiteral("( Entry ID# : %1, ").arg(kUser);
+    const Case cases[] = {
+        {0, kLabType, {"Customer Copy", "Dept. Copy", "Accounts Copy"},
+         {audit, "Sample Taken By:", "Sample Time:", "Report Time:", "Rec. Amount :-", "Street 4 # Ward 5",
+          "Fasting (Steel Mills)"},
+         {"Modify ID#"}},
+        {1, kLabType, {"Fasting", "Fasting"}, {"JV RECEIPT", "Laboratory"}, {audit}},
+        {4, kXRayType, {"Dept. Copy"}, {"Exposed By:", "Expose Time:"}, {}},
+        {7, kScanType, {"Customer Copy", "Record Copy"}, {"Rec. Amount :-"}, {"Report Time:", "Accounts Copy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        f->dbc_Receipt->setBoundText(QString::number(c.type));
+        const report::ReportObject r = printed(f, c.style);
+        ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
+        const QString text = r.text();
+        int at = 0;
+        for (const QString& copy : c.copies) {
+            at = text.indexOf(copy, at);
+            EXPECT_GE(at, 0) << copy.toStdString();
+            ++at;
+        }
+        for (const QString& t : c.shown)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString();
+        for (const QString& t : c.absent)
+            EXPECT_FALSE(text.contains(t)) << t.toStdString();
+        EXPECT_EQ(r.ParameterFields().Item(1).value().toString(), QStringLiteral("CITY HOSPITAL"));
+        if (c.style != 1) {
+            EXPECT_EQ(r.ParameterFields().Item(4).value(), QVariant(1));
+        }
+    }
+
+    // As a PDF, and after an edit with its modify part.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    save(f);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+    ASSERT_TRUE(printed(f, 3).exportToPdf(pdf));
+    const QString pdfText = testsupport::pdfText(pdf);
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Modify ID# : %1").arg(kUser))) << pdfText.toStdString();
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Customer Copy")));
+
+    // The cash voucher's credit line; a receipt without one has nothing to print.
+    const report::ReportObject voucher = printed(f, 8);
+    EXPECT_EQ(voucher.ReportTitle(), QStringLiteral("Cash Receipt Voucher"));
+    EXPECT_TRUE(voucher.text().contains(QStringLiteral("NET CASH SALE")));
+    EXPECT_EQ(voucher.ParameterFields().Item(2).value().toString().left(6), QStringLiteral("Date: "));
+    f->ShowKey(addStored(QStringLiteral("REC"), 9));
+    printed(f, 8);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
+}
+
+} // namespace
