@@ -96,6 +96,20 @@ TEST_F(RightsObjectsBuilder, StoresEachItemScrambledAtItsWidths) {
     }
 }
 
+// A menu larger than one statement's batch of rows: every item stored once, under its number.
+TEST_F(RightsObjectsBuilder, AMenuOfSeveralHundredItemsIsStoredWhole) {
+    QVector<menu::MenuItem> items;
+    for (int i = 1; i <= 250; ++i)
+        items.push_back(item(QStringLiteral("mnu%1").arg(i), QStringLiteral("Item %1").arg(i), 1, i));
+    rebuild(items);
+    const auto stored = rows("sec_RightsObjects");
+    ASSERT_EQ(stored.size(), 250);
+    for (int i = 0; i < 250; ++i) {
+        EXPECT_EQ(stored[i].id, i + 1);
+        EXPECT_EQ(UnscrambleText(stored[i].menuName), QStringLiteral("mnu%1").arg(i + 1));
+    }
+}
+
 TEST_F(RightsObjectsBuilder, AChangedTreeKeepsEveryUsersAndGroupsLetterOnItsKey) {
     const QVector<menu::MenuItem> before = {item("mnuA", "A", 1, 1), item("mnuA1", "A1", 2, 1),
                                             item("mnuA2", "A2", 2, 2), item("mnuB", "B", 1, 2)};

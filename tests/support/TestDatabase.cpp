@@ -66,12 +66,6 @@ QString contentKey() {
 
 QString templateFolder() { return QStringLiteral(MEDIVANE_TEST_TEMPLATE_DIR); }
 
-QString postgresTemplateName() {
-    const QByteArray mixed = (contentKey() + QLatin1Char('|') + templateFolder()).toUtf8();
-    return QStringLiteral("mv_tmpl_") +
-           QString::fromLatin1(QCryptographicHash::hash(mixed, QCryptographicHash::Sha256).toHex().left(16));
-}
-
 // ---- SQLite -------------------------------------------------------------------------------
 
 QString sqliteTemplatePath() {
@@ -128,32 +122,27 @@ QTemporaryDir& sqliteFolder() {
 // of its tests, resets the slot's database to the template's rows, which is far cheaper than
 // creating a database: the tables that ever held a row are emptied, the delivered rows kept in
 // the schema mv_seed are put back and the sequences wound back. A test that changed the
-// structure (created, dropped, renamed or altered anything, restored a backup) leaves the
-// catalog different from the fingerprint recorded when the slot was made; the reset then
-// refuses, and the slot is built again from the template.
+// structure leaves the catalog different from the fingerprint recorded when the slot was made.
+// What a test only added (a table, view, index, sequence, function or trigger of its own) is
+// dropped again: objects are numbered from one counter of the server, so those numbered above
+// the last object of the template are the tests'. When the catalog still differs after that (a
+// delivered object dropped, renamed or altered, a backup restored), the reset refuses and the
+// slot is built again from the template.
 
-// The state of the catalog's user objects: any lasting DDL changes a count or writes a newer row
-// version. (Objects numbered from 16384 are the database's own, not the system's.)
-const char* const kFingerprint = R"(
-SELECT concat_ws(' ',
-  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_class WHERE oid >= 16384),
-  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_attribute WHERE attrelid >= 16384),
-  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_attrdef WHERE oid >= 16384),
-  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_constraint WHERE oid >= 16384),
-  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_rewrite WHERE oid >= 16384),
-  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_trigger WHERE oid >= 16384),
-  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_proc WHERE oid >= 16384),
-  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_type WHERE oid >= 16384),
-  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_sequence WHERE seqrelid >= 16384),
-  (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_namespace WHERE oid >= 16384))
-)";
-
-// Keeps the delivered rows and the sequences' positions in the schema mv_seed of the template.
+// Keeps the delivered rows and the sequences' positions in the schema mv_seed of the template,
+// with the two functions of the reset, written out for its tables so that a connection plans
+// their statements once:
+//   mv_seed.mv_fingerprint(): the state of the catalog's user objects; any lasting DDL changes a
+//     count or writes a newer row version. (Objects numbered from 16384 are the database's own.)
+//   mv_seed.mv_reset(fingerprint): back to the template's rows, after dropping the objects a
+//     test added when the catalog no longer matches the fingerprint; when it still does not, it
+//     raises and changes nothing.
 const char* const kKeepSeed = R"(
 DO $$
 DECLARE
   r record;
   filled boolean;
+  body text;
 BEGIN
   CREATE SCHEMA mv_seed;
   CREATE TABLE mv_seed.mv_sequences (seq text, last_value bigint, is_called boolean);
@@ -168,36 +157,92 @@ BEGIN
            WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'S' LOOP
     EXECUTE format('INSERT INTO mv_seed.mv_sequences SELECT %L, last_value, is_called FROM %s', r.seq, r.seq);
   END LOOP;
+
+  CREATE FUNCTION mv_seed.mv_fingerprint() RETURNS text LANGUAGE plpgsql AS $f$
+  BEGIN
+    RETURN concat_ws(' ',
+      (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_class WHERE oid >= 16384),
+      (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_attribute WHERE attrelid >= 16384),
+      (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_attrdef WHERE oid >= 16384),
+      (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_constraint WHERE oid >= 16384),
+      (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_rewrite WHERE oid >= 16384),
+      (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_trigger WHERE oid >= 16384),
+      (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_proc WHERE oid >= 16384),
+      (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_type WHERE oid >= 16384),
+      (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_sequence WHERE seqrelid >= 16384),
+      (SELECT count(*) || ':' || coalesce(max(xmin::text::bigint), 0) FROM pg_namespace WHERE oid >= 16384));
+  END $f$;
+
+  body := $b$
+  DECLARE
+    drops text[];
+    cmd text;
+  BEGIN
+    IF mv_seed.mv_fingerprint() IS DISTINCT FROM expected THEN
+      -- The statements are all written before the first runs: a drop may take others with it.
+      SELECT array_agg(stmt ORDER BY ord) INTO drops FROM (
+        SELECT 0, format('DROP TRIGGER IF EXISTS %I ON %s', t.tgname, t.tgrelid::regclass)
+          FROM pg_trigger t, mv_seed.mv_last_object l
+          WHERE t.oid::bigint > l.last_oid AND t.tgrelid::bigint <= l.last_oid AND NOT t.tgisinternal
+        UNION ALL
+        SELECT position(c.relkind::text IN 'vmrpSi'),
+               format('DROP %s IF EXISTS %s CASCADE', CASE c.relkind WHEN 'v' THEN 'VIEW'
+                 WHEN 'm' THEN 'MATERIALIZED VIEW' WHEN 'S' THEN 'SEQUENCE' WHEN 'i' THEN 'INDEX'
+                 ELSE 'TABLE' END, c.oid::regclass)
+          FROM pg_class c, mv_seed.mv_last_object l
+          WHERE c.oid::bigint > l.last_oid AND c.relnamespace = current_schema()::regnamespace
+            AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'i')
+        UNION ALL
+        SELECT 9, format('DROP ROUTINE IF EXISTS %s CASCADE', p.oid::regprocedure)
+          FROM pg_proc p, mv_seed.mv_last_object l
+          WHERE p.oid::bigint > l.last_oid AND p.pronamespace = current_schema()::regnamespace
+      ) AS d(ord, stmt);
+      FOREACH cmd IN ARRAY coalesce(drops, '{}') LOOP
+        EXECUTE cmd;
+      END LOOP;
+      IF mv_seed.mv_fingerprint() IS DISTINCT FROM expected THEN
+        RAISE EXCEPTION 'The structure of the test database has changed.';
+      END IF;
+    END IF;
+    -- The rows go back as the template holds them: no trigger may add to them (the ledger's
+    -- maintained totals would count the deleted lines again) and no order of tables matters.
+    -- The tables that never held a row are left alone.
+    PERFORM set_config('session_replication_role', 'replica', true);
+  $b$;
+  FOR r IN SELECT c.relname FROM pg_class c
+           WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' ORDER BY c.relname LOOP
+    body := body || format(E'    IF pg_relation_size(%L::regclass) > 0 THEN DELETE FROM %I.%I; END IF;\n',
+                           format('%I.%I', current_schema(), r.relname), current_schema(), r.relname);
+  END LOOP;
+  FOR r IN SELECT c.relname FROM pg_class c
+           WHERE c.relnamespace = 'mv_seed'::regnamespace AND c.relkind = 'r' AND c.relname <> 'mv_sequences'
+           ORDER BY c.relname LOOP
+    body := body || format(E'    INSERT INTO %I.%I OVERRIDING SYSTEM VALUE SELECT * FROM mv_seed.%I;\n',
+                           current_schema(), r.relname, r.relname);
+  END LOOP;
+  body := body || $b$
+    PERFORM setval(seq::regclass, last_value, is_called) FROM mv_seed.mv_sequences
+      WHERE pg_sequence_last_value(seq::regclass) IS DISTINCT FROM CASE WHEN is_called THEN last_value END;
+  END
+  $b$;
+  EXECUTE format('CREATE FUNCTION mv_seed.mv_reset(expected text) RETURNS void LANGUAGE plpgsql AS %L', body);
+
+  -- The number of the template's last object: what is numbered above it, a test made.
+  CREATE TABLE mv_seed.mv_last_object (last_oid bigint);
+  INSERT INTO mv_seed.mv_last_object SELECT max(o) FROM (
+    SELECT max(oid::bigint) FROM pg_class UNION ALL SELECT max(oid::bigint) FROM pg_proc
+    UNION ALL SELECT max(oid::bigint) FROM pg_type UNION ALL SELECT max(oid::bigint) FROM pg_trigger
+    UNION ALL SELECT max(oid::bigint) FROM pg_namespace) AS m(o);
 END $$
 )";
 
-// Back to the template's rows, unless the catalog no longer matches the fingerprint %1: then it
-// raises and changes nothing.
-const char* const kReset = R"(
-DO $$
-DECLARE r record;
-BEGIN
-  IF (%2) IS DISTINCT FROM '%1' THEN
-    RAISE EXCEPTION 'The structure of the test database has changed.';
-  END IF;
-  -- The rows go back as the template holds them: no trigger may add to them (the ledger's
-  -- maintained totals would count the deleted lines again) and no order of tables matters.
-  PERFORM set_config('session_replication_role', 'replica', true);
-  FOR r IN SELECT c.relname FROM pg_class c
-           WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r'
-             AND pg_relation_size(c.oid) > 0 LOOP
-    EXECUTE format('DELETE FROM %I.%I', current_schema(), r.relname);
-  END LOOP;
-  FOR r IN SELECT c.relname FROM pg_class c
-           WHERE c.relnamespace = 'mv_seed'::regnamespace AND c.relkind = 'r'
-             AND c.relname <> 'mv_sequences' LOOP
-    EXECUTE format('INSERT INTO %I.%I OVERRIDING SYSTEM VALUE SELECT * FROM mv_seed.%I',
-                   current_schema(), r.relname, r.relname);
-  END LOOP;
-  PERFORM setval(seq::regclass, last_value, is_called) FROM mv_seed.mv_sequences
-    WHERE pg_sequence_last_value(seq::regclass) IS DISTINCT FROM CASE WHEN is_called THEN last_value END;
-END $$
-)";
+// The PostgreSQL template's name: from what it is made of, the make-up of its schema mv_seed
+// included, so that a template of an older make-up is never used.
+QString postgresTemplateName() {
+    const QByteArray mixed = (contentKey() + QLatin1Char('|') + templateFolder()).toUtf8() + '|' + kKeepSeed;
+    return QStringLiteral("mv_tmpl_") +
+           QString::fromLatin1(QCryptographicHash::hash(mixed, QCryptographicHash::Sha256).toHex().left(16));
+}
 
 // Builds the template database under the template lock: always when `rebuild` (the fixture,
 // once per run, so that a change of the loader shows), otherwise only when it is missing.
@@ -276,7 +321,7 @@ void rebuildSlot(Lease& lease) {
         db::createPostgresDatabase(*lease.server, lease.name, tmpl);
     }
     auto c = openOrFail(pgDatabase(lease.name));
-    lease.fingerprint = c->scalar(QString::fromLatin1(kFingerprint)).toString();
+    lease.fingerprint = c->scalar(QStringLiteral("SELECT mv_seed.mv_fingerprint()")).toString();
     if (!plainFingerprint(lease.fingerprint))
         throw db::DbError(QStringLiteral("Unexpected catalog fingerprint \"%1\".").arg(lease.fingerprint), QString());
     lease.server->execute(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(lease.name, lease.fingerprint));
@@ -299,7 +344,7 @@ std::unique_ptr<db::Connection> resetSlot(Lease& lease) {
         c->execute(QStringLiteral("DISCARD TEMP; DISCARD SEQUENCES; SELECT pg_advisory_unlock_all()"));
         if (c->commandTimeout() != 0)
             c->setCommandTimeout(0);
-        c->execute(QString::fromLatin1(kReset).arg(lease.fingerprint, QString::fromLatin1(kFingerprint)));
+        c->execute(QStringLiteral("SELECT mv_seed.mv_reset(?)"), {lease.fingerprint});
         return c;
     } catch (const db::DbError&) {
         return nullptr;

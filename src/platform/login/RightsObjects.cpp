@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -17,22 +18,30 @@ namespace login {
 namespace {
 
 constexpr int kDeepestVisitedLevel = 4;
+// Rows written by one statement: a first login over a network writes a few hundred items, which
+// one round trip each would keep waiting.
+constexpr int kObjectsPerInsert = 100;
 
 void insertObjects(db::Connection& connection, const QString& table,
                    const QVector<NumberedMenuItem>& numbered, bool scrambled) {
     connection.execute(QStringLiteral("DELETE FROM %1").arg(table));
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters) "
-                       "VALUES (?, ?, ?, ?, ?)")
-            .arg(table);
-    for (const NumberedMenuItem& item : numbered) {
-        if (scrambled)
-            connection.execute(insert, {item.ObjectId, ScrambleText(item.caption, 40),
-                                        ScrambleText(QStringLiteral("Form"), 15),
-                                        ScrambleText(item.key, 40), ScrambleText(QStringLiteral("NA"), 20)});
-        else
-            connection.execute(insert, {item.ObjectId, item.caption, QStringLiteral("Form"), item.key,
-                                        QStringLiteral("NA")});
+    for (qsizetype first = 0; first < numbered.size(); first += kObjectsPerInsert) {
+        const qsizetype end = std::min<qsizetype>(first + kObjectsPerInsert, numbered.size());
+        QStringList rows;
+        QVariantList values;
+        for (qsizetype i = first; i < end; ++i) {
+            const NumberedMenuItem& item = numbered.at(i);
+            rows << QStringLiteral("(?, ?, ?, ?, ?)");
+            if (scrambled)
+                values << item.ObjectId << ScrambleText(item.caption, 40) << ScrambleText(QStringLiteral("Form"), 15)
+                       << ScrambleText(item.key, 40) << ScrambleText(QStringLiteral("NA"), 20);
+            else
+                values << item.ObjectId << item.caption << QStringLiteral("Form") << item.key << QStringLiteral("NA");
+        }
+        connection.execute(QStringLiteral("INSERT INTO %1 (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters) "
+                                          "VALUES %2")
+                               .arg(table, rows.join(QStringLiteral(", "))),
+                           values);
     }
 }
 
