@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <utility>
+
 namespace receipts {
 
 ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
@@ -50,8 +52,27 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
     Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door")});
     dbc_XOpr = ui::make<ui::DataCombo>(header, "dbc_XOpr");
     dbc_XSize = ui::make<ui::DataCombo>(header, "dbc_XSize");
+    // "New Entry" beside the shift and "Receipt Paid" on the visit row, in the order Enter takes
+    // them, so the window fits a screen 800 pixels high.
+    const auto takeOut = [form](QWidget* field) {
+        int row = -1;
+        form->getWidgetPosition(field, &row, nullptr);
+        const QFormLayout::TakeRowResult taken = form->takeRow(row);
+        QWidget* label = taken.labelItem ? taken.labelItem->widget() : nullptr;
+        delete taken.labelItem;
+        delete taken.fieldItem;
+        return std::pair{row, label};
+    };
+    delete takeOut(Chk_NewEntry).second;
+    const auto [shiftRow, shiftLabel] = takeOut(dbc_Shift);
+    auto* shiftLine = new QHBoxLayout();
+    shiftLine->addWidget(dbc_Shift, 1);
+    shiftLine->addWidget(Chk_NewEntry);
+    form->insertRow(shiftRow, shiftLabel, shiftLine);
+    delete takeOut(Chk_Paid).second;
     auto* visitRow = new QHBoxLayout();
     visitRow->addWidget(Cbo_OPD);
+    visitRow->addWidget(Chk_Paid);
     auto* operatorLabel = new QLabel(QStringLiteral("X-Ray Opera&tor"), header);
     operatorLabel->setBuddy(dbc_XOpr);
     visitRow->addWidget(operatorLabel);
@@ -62,7 +83,7 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
 
     Lst_Group = ui::make<QListWidget>(header, "Lst_Group");
     Lst_Group->setSelectionMode(QAbstractItemView::MultiSelection);
-    Lst_Group->setFixedHeight(Lst_Group->fontMetrics().height() * 6);
+    Lst_Group->setFixedHeight(Lst_Group->fontMetrics().height() * 4 + 8);
     Cmd_Insert = ui::make<QPushButton>(header, "Cmd_Insert", QStringLiteral("&insert"));
     auto* itemsRow = new QHBoxLayout();
     itemsRow->addWidget(Lst_Group, 1);
