@@ -631,6 +631,14 @@ frm_ReceiptBookVoucherB::frm_ReceiptBookVoucherB(QWidget* parent)
                        .percentRule = PercentRule::DoctorOrLastReceipt,
                        .slips = &ReceiptBookBSlips(),
                        .amountsReservable = false},
-                      parent) {}
+                      parent) {
+    // Book B's own order: the shift before the date, and the print controls Auto Print first.
+    setFocusOrder({dbc_Session,     dbc_Shift,     dtp_Date,      txt_VNo,        cmd_GO,        Chk_NewEntry,
+                   txt_PatientID,   dbc_Patient,   Cbo_Gender,    txt_Age,        txt_NICNo,     txt_Phone,
+                   txt_Address,     dbc_Accountof, dbc_Receipt,   txt_Amount,     txt_Concession, txt_TotalAmount,
+                   txt_DrPercent,   txt_DrAmount,  txt_NetAmount, txt_Remarks,    Chk_Paid,      chk_AutoPrint,
+                   Cbo_PrintStyle,  cmd_First,     cmd_Previous,  cmd_Next,       cmd_Last,      cmd_New,
+                   cmd_Edit,        cmd_Delete,    cmd_Search,    cmd_Print,      cmd_Close});
+}
 
 } // namespace receipts

@@ -108,15 +108,14 @@ TEST_F(ReceiptBookBTest, TheWindowAsItOpens) {
     EXPECT_TRUE(f->dbc_Accountof->hasChoice());
 
     // The tab order Enter follows through the fields.
-    QStringList chain;
-    for (QWidget* w = f->dbc_Shift; chain.size() < 19; w = w->nextInFocusChain())
-        if (w->focusPolicy() != Qt::NoFocus && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            chain << w->objectName();
-    EXPECT_EQ(chain.join(QLatin1Char(' ')).toStdString(),
-              QStringLiteral("dbc_Shift Chk_NewEntry txt_PatientID dbc_Patient Cbo_Gender txt_Age txt_NICNo txt_Phone "
-                             "txt_Address dbc_Accountof dbc_Receipt txt_Amount txt_Concession txt_TotalAmount "
-                             "txt_DrPercent txt_DrAmount txt_NetAmount txt_Remarks Chk_Paid")
-                  .toStdString());
+    const QStringList order = QStringLiteral(
+        "dbc_Session dbc_Shift dtp_Date txt_VNo cmd_GO Chk_NewEntry txt_PatientID dbc_Patient Cbo_Gender txt_Age "
+        "txt_NICNo txt_Phone txt_Address dbc_Accountof dbc_Receipt txt_Amount txt_Concession txt_TotalAmount "
+        "txt_DrPercent txt_DrAmount txt_NetAmount txt_Remarks Chk_Paid chk_AutoPrint Cbo_PrintStyle cmd_First "
+        "cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search cmd_Print cmd_Close")
+                                  .split(QLatin1Char(' '));
+    EXPECT_EQ(testsupport::tabOrder(f->dbc_Session, order).join(QLatin1Char(' ')).toStdString(),
+              order.join(QLatin1Char(' ')).toStdString());
 
     // Enter on New Entry: to the name when ticked, to the number when not.
     click(f->cmd_New);
