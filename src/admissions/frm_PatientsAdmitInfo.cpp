@@ -3,6 +3,7 @@
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
+#include "patients/PatientChecks.h"
 #include "patients/PatientRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -461,46 +462,32 @@ void frm_PatientsAdmitInfo::rateInputChanged(bool emptied) {
 // ---- checks ------------------------------------------------------------------------------------
 
 bool frm_PatientsAdmitInfo::validate() {
-    struct Check {
-        bool ok;
-        const char* message;
-        QWidget* focus;
-    };
-    const auto filled = [](const QString& text) { return !text.trimmed().isEmpty(); };
-    const Check admitBy{dbc_AdmitBy->hasChoice(), "Admitted By ( Doctor Name ) is missing...", dbc_AdmitBy};
-    const Check accountOf{dbc_Accountof->hasChoice(), "On Account of ( Doctor Name ) is missing...", dbc_Accountof};
-    const Check checks[] = {
-        {leadingAmount(txt_VNo->text()) > 0, "Invalid or Missing V.No.", txt_VNo},
-        {dtp_Date->date() >= gSessionFrom, "Entry Date Can't Less Than Current Session Start Date...", dtp_Date},
-        {leadingAmount(txt_PatientID->text()) > 0, "Invalid or Missing Patient ID", txt_PatientID},
-        {filled(dbc_Patient->currentText()), "Patient Name is missing...", dbc_Patient},
-        {ageGiven(), "Invalid or Missing Age", txt_Age},
-        {filled(txt_Phone->text()), "Invalid or Missing Phone No", txt_Phone},
-        {filled(txt_Address->text()), "Invalid or Missing Address", txt_Address},
+    const frame::SaveCheck admitBy{dbc_AdmitBy->hasChoice(), QStringLiteral("Admitted By ( Doctor Name ) is missing..."),
+                                   dbc_AdmitBy};
+    const frame::SaveCheck accountOf{dbc_Accountof->hasChoice(),
+                                     QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof};
+    QList<frame::SaveCheck> checks{
+        {leadingAmount(txt_VNo->text()) > 0, QStringLiteral("Invalid or Missing V.No."), txt_VNo},
+        {dtp_Date->date() >= gSessionFrom, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
+         dtp_Date}};
+    checks += patients::PatientBlockChecks({txt_PatientID, dbc_Patient, txt_Age, txt_Phone, txt_Address},
+                                           leadingAmount(txt_PatientID->text()) > 0, ageGiven());
+    checks += QList<frame::SaveCheck>{
         shape_.accountOfFirst ? accountOf : admitBy,
         shape_.accountOfFirst ? admitBy : accountOf,
-        {dbc_Room->hasChoice(), "Room No is missing...", dbc_Room},
-        {leadingAmount(txt_RoomCharges->text()) > 0, "Invalid or Missing Room Charges...", txt_RoomCharges},
-    };
-    for (const Check& check : checks) {
-        if (check.ok)
-            continue;
-        ui::msgInformation(QString::fromLatin1(check.message));
-        if (check.focus->isEnabled())
-            check.focus->setFocus();
+        {dbc_Room->hasChoice(), QStringLiteral("Room No is missing..."), dbc_Room},
+        {leadingAmount(txt_RoomCharges->text()) > 0, QStringLiteral("Invalid or Missing Room Charges..."),
+         txt_RoomCharges}};
+    if (!frame::passChecks(checks))
         return false;
-    }
     if (!validateFees())
         return false;
     db::Connection& c = db::current();
     // An update always names a registered patient; a new admission unless the patient is new.
     const bool newPatient = Chk_NewEntry->isChecked();
     if ((FormMode() == ModeEdit || !newPatient) &&
-        !patients::PatientExists(c, patients::LeadingNumber(txt_PatientID->text()))) {
-        ui::msgInformation(QStringLiteral("Invalid Patient ID..."), kRepeated);
-        txt_PatientID->setFocus();
-        return false;
-    }
+        !patients::PatientExists(c, patients::LeadingNumber(txt_PatientID->text())))
+        return frame::refuseSave(QStringLiteral("Invalid Patient ID..."), txt_PatientID, kRepeated);
     return !refuseHeldRoomOrPatient(c, false);
 }
 

@@ -1,6 +1,7 @@
 #include "admissions/frm_PatientsAdmitInfoB.h"
 
 #include "frame/SharedLookups.h"
+#include "frame/SaveChecks.h"
 #include "frame/WindowDress.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MessageBox.h"
@@ -157,10 +158,7 @@ bool frm_PatientsAdmitInfoB::ageGiven() const {
 bool frm_PatientsAdmitInfoB::validateFees() {
     if (leadingAmount(txt_SurgeonFee->text()) >= 0)
         return true;
-    ui::msgInformation(QStringLiteral("Surgeon Fee Can't Be Less Than Zero..."));
-    if (txt_SurgeonFee->isEnabled())
-        txt_SurgeonFee->setFocus();
-    return false;
+    return frame::refuseSave(QStringLiteral("Surgeon Fee Can't Be Less Than Zero..."), txt_SurgeonFee);
 }
 
 QString frm_PatientsAdmitInfoB::slipRoom() const {

@@ -3,6 +3,7 @@
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
+#include "frame/SaveChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
@@ -387,10 +388,7 @@ void DocumentForm::layerBrowsing() {
 
 bool DocumentForm::layerSaveCheck() {
     const auto refuse = [](const QString& text, const QString& title, QWidget* focus) {
-        ui::msgInformation(text, title);
-        if (focus && focus->isEnabled())
-            focus->setFocus();
-        return false;
+        return frame::refuseSave(text, focus, title);
     };
     if (!dbc_Session->hasChoice())
         return refuse(QStringLiteral("Please Select The Session"), kSavingValidation, dbc_Session);

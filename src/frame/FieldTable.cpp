@@ -1,5 +1,6 @@
 #include "frame/FieldTable.h"
 
+#include "frame/SaveChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
@@ -268,10 +269,7 @@ bool FieldTable::checkRequired() const {
     for (const Field& f : fields_) {
         if (f.required.isEmpty() || !isEmpty(f))
             continue;
-        ui::msgInformation(f.required, f.title);
-        if (f.widget->isEnabled())
-            f.widget->setFocus();
-        return false;
+        return refuseSave(f.required, f.widget, f.title);
     }
     return true;
 }
@@ -301,9 +299,7 @@ const Field* FieldTable::firstRepeated(db::Connection& c, const QString& table, 
 }
 
 void FieldTable::refuseRepeated(const Field& f, const QString& title) {
-    ui::msgInformation(f.unique, title);
-    if (f.widget->isEnabled())
-        f.widget->setFocus();
+    refuseSave(f.unique, f.widget, title);
 }
 
 bool FieldTable::hasUniqueOrCode() const {

@@ -1,6 +1,7 @@
 #include "parties/frm_PartyTypeInfo.h"
 
 #include "frame/FieldTable.h"
+#include "frame/SaveChecks.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
@@ -192,14 +193,10 @@ bool frm_PartyTypeInfo::validateFirst() {
     if (FormMode() != ModeNew)
         return true;
     if (rootNo() <= 0) {
-        ui::msgInformation(kNoParentAccount, kSavingValidation);
-        txt_ParentAccountNo->setFocus();
-        return false;
+        return frame::refuseSave(kNoParentAccount, txt_ParentAccountNo, kSavingValidation);
     }
     if (!dbc_AccountTitle->hasChoice()) {
-        ui::msgInformation(kNoParentAccount, kSavingValidation);
-        dbc_AccountTitle->setFocus();
-        return false;
+        return frame::refuseSave(kNoParentAccount, dbc_AccountTitle, kSavingValidation);
     }
     return true;
 }
@@ -211,9 +208,7 @@ bool frm_PartyTypeInfo::validate() {
     const qint64 root = dbc_AccountTitle->boundId();
     const qint64 account = accountNo();
     if (account <= root || account >= parties::AccountRangeEnd(root)) {
-        ui::msgInformation(kNoTypeAccount, kSavingValidation);
-        txt_ParentAccountNo->setFocus();
-        return false;
+        return frame::refuseSave(kNoTypeAccount, txt_ParentAccountNo, kSavingValidation);
     }
     // A repeated title is refused before the question on the account is asked (and again under
     // the save's lock).
@@ -228,9 +223,7 @@ bool frm_PartyTypeInfo::validate() {
     if (!ui::msgQuestion(parties::kExistingAccountQuestion, QString(), this, ui::MessageIcon::Question))
         return false;
     if (!typeAccountAttachable(c, account, root, 0)) {
-        ui::msgInformation(kNoTypeAccount, kSavingValidation);
-        txt_ParentAccountNo->setFocus();
-        return false;
+        return frame::refuseSave(kNoTypeAccount, txt_ParentAccountNo, kSavingValidation);
     }
     attachExisting_ = true;
     return true;

@@ -2,6 +2,7 @@
 
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
+#include "patients/PatientChecks.h"
 #include "patients/PatientRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -304,32 +305,20 @@ void PatientCardForm::enableFields(bool enabled) {
 }
 
 bool PatientCardForm::validate() {
-    const auto refuse = [](const QString& text, QWidget* focus, const QString& title = QString()) {
-        ui::msgInformation(text, title);
-        if (focus && focus->isEnabled())
-            focus->setFocus();
-        return false;
-    };
-    if (number() <= 0)
-        return refuse(QStringLiteral("Invalid or Missing V.No."), txt_VNo);
     // The calendar day counts; a later date, even one after today, is accepted.
-    if (dtp_Date->date() < gSessionFrom)
-        return refuse(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dtp_Date);
-    if (patientNumber() <= 0)
-        return refuse(QStringLiteral("Invalid or Missing Patient ID"), txt_PatientID);
-    if (dbc_Patient->currentText().trimmed().isEmpty())
-        return refuse(QStringLiteral("Patient Name is missing..."), dbc_Patient);
-    if (txt_Age->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("Invalid or Missing Age"), txt_Age);
-    if (txt_Phone->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("Invalid or Missing Phone No"), txt_Phone);
-    if (txt_Address->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("Invalid or Missing Address"), txt_Address);
-    if (!dbc_Accountof->hasChoice())
-        return refuse(QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof);
+    QList<frame::SaveCheck> checks{
+        {number() > 0, QStringLiteral("Invalid or Missing V.No."), txt_VNo},
+        {dtp_Date->date() >= gSessionFrom, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
+         dtp_Date}};
+    checks += PatientBlockChecks({txt_PatientID, dbc_Patient, txt_Age, txt_Phone, txt_Address}, patientNumber() > 0);
+    checks << frame::SaveCheck{dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."),
+                               dbc_Accountof};
+    if (!frame::passChecks(checks))
+        return false;
     // A card names a registered patient, whether it is saved or updated.
     if (!PatientExists(db::current(), patientNumber()))
-        return refuse(QStringLiteral("Invalid Patient ID..."), txt_PatientID, QStringLiteral("Repetation Discouraged"));
+        return frame::refuseSave(QStringLiteral("Invalid Patient ID..."), txt_PatientID,
+                                 QStringLiteral("Repetation Discouraged"));
     return true;
 }
 

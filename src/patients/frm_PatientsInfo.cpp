@@ -1,5 +1,6 @@
 #include "patients/frm_PatientsInfo.h"
 
+#include "frame/SaveChecks.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "patients/PatientRecords.h"
@@ -241,20 +242,15 @@ void PatientForm::layerStartNew() {
 
 bool PatientForm::validateFirst() {
     if (typedNumber() <= 0) {
-        ui::msgInformation(kPatientMissing);
-        if (txt_PatientID->isEnabled())
-            txt_PatientID->setFocus();
-        return false;
+        return frame::refuseSave(kPatientMissing, txt_PatientID);
     }
     return true;
 }
 
 bool PatientForm::validate() {
     if (FormMode() == ModeEdit && !PatientExists(db::current(), typedNumber())) {
-        ui::msgInformation(QStringLiteral("Invalid Patient ID..."), QStringLiteral("Repetation Discouraged"));
-        if (txt_PatientID->isEnabled())
-            txt_PatientID->setFocus();
-        return false;
+        return frame::refuseSave(QStringLiteral("Invalid Patient ID..."), txt_PatientID,
+                                 QStringLiteral("Repetation Discouraged"));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
+#include "patients/PatientChecks.h"
 #include "patients/PatientRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -70,14 +71,6 @@ QLineEdit* receiptAmountBox(QWidget* parent, const char* name) {
     ui::NumericKeyFilter(box);
     box->setAlignment(Qt::AlignRight);
     return box;
-}
-
-// A refusal of the save check: its message, the focus on the box when it can take it.
-bool refuseReceipt(const QString& text, QWidget* focus, const QString& title = QString()) {
-    ui::msgInformation(text, title);
-    if (focus && focus->isEnabled())
-        focus->setFocus();
-    return false;
 }
 
 } // namespace
@@ -461,37 +454,28 @@ double ReceiptBookForm::lastReceiptPercent(db::Connection& c) const {
 }
 
 bool ReceiptBookForm::validate() {
-    if (number() <= 0)
-        return refuseReceipt(QStringLiteral("Invalid or Missing V.No."), txt_VNo);
-    if (dtp_Date->date() < gSessionFrom)
-        return refuseReceipt(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dtp_Date);
     bool ok = false;
     const qint64 patientId = txt_PatientID->text().trimmed().toLongLong(&ok);
-    if (!ok || patientId <= 0)
-        return refuseReceipt(QStringLiteral("Invalid or Missing Patient ID"), txt_PatientID);
-    if (dbc_Patient->currentText().trimmed().isEmpty())
-        return refuseReceipt(QStringLiteral("Patient Name is missing..."), dbc_Patient);
-    if (txt_Age->text().trimmed().isEmpty())
-        return refuseReceipt(QStringLiteral("Invalid or Missing Age"), txt_Age);
-    if (txt_Phone->text().trimmed().isEmpty())
-        return refuseReceipt(QStringLiteral("Invalid or Missing Phone No"), txt_Phone);
-    if (txt_Address->text().trimmed().isEmpty())
-        return refuseReceipt(QStringLiteral("Invalid or Missing Address"), txt_Address);
-    if (!dbc_Accountof->hasChoice())
-        return refuseReceipt(QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof);
-    if (!dbc_Receipt->hasChoice())
-        return refuseReceipt(QStringLiteral("Receipt Type is missing..."), dbc_Receipt);
     const double amount = boxValue(txt_Amount);
-    if (amount <= 0)
-        return refuseReceipt(QStringLiteral("Invalid or Missing Amount"), txt_Amount);
     const double concession = boxValue(txt_Concession);
-    if (concession > amount)
-        return refuseReceipt(QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession);
+    QList<frame::SaveCheck> checks{
+        {number() > 0, QStringLiteral("Invalid or Missing V.No."), txt_VNo},
+        {dtp_Date->date() >= gSessionFrom, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
+         dtp_Date}};
+    checks += patients::PatientBlockChecks({txt_PatientID, dbc_Patient, txt_Age, txt_Phone, txt_Address},
+                                           ok && patientId > 0);
+    checks += QList<frame::SaveCheck>{
+        {dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof},
+        {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt},
+        {amount > 0, QStringLiteral("Invalid or Missing Amount"), txt_Amount},
+        {concession <= amount, QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession}};
+    if (!frame::passChecks(checks))
+        return false;
     // A receipt names a registered patient unless it registers its own.
     const bool registering = variant_.registersPatient && Chk_NewEntry->isChecked();
     if (!registering && !patients::PatientExists(db::current(), patientId))
-        return refuseReceipt(QStringLiteral("Invalid Patient ID..."), txt_PatientID,
-                             QStringLiteral("Repetation Discouraged"));
+        return frame::refuseSave(QStringLiteral("Invalid Patient ID..."), txt_PatientID,
+                                 QStringLiteral("Repetation Discouraged"));
     // What is stored is consistent whatever the boxes were left showing.
     const ReceiptAmounts a = SettledAmounts(amount, concession, boxValue(txt_DrPercent), boxValue(txt_DrAmount));
     setBox(txt_Amount, a.amount);
