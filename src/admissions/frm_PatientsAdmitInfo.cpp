@@ -66,12 +66,6 @@ DocumentForm::Options frm_PatientsAdmitInfo::admissionOptions() {
     return o;
 }
 
-double frm_PatientsAdmitInfo::leadingAmount(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*(-?(\\d+(\\.\\d*)?|\\.\\d+))"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0;
-}
-
 namespace {
 
 // Leaving the New Entry box with Enter: ticked, on to the patient's name; otherwise to the MR
@@ -467,16 +461,16 @@ bool frm_PatientsAdmitInfo::validate() {
     const frame::SaveCheck accountOf{dbc_Accountof->hasChoice(),
                                      QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof};
     QList<frame::SaveCheck> checks{
-        {leadingAmount(txt_VNo->text()) > 0, QStringLiteral("Invalid or Missing V.No."), txt_VNo},
+        {ui::leadingNumber(txt_VNo->text()) > 0, QStringLiteral("Invalid or Missing V.No."), txt_VNo},
         {dtp_Date->date() >= gSessionFrom, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
          dtp_Date}};
     checks += patients::PatientBlockChecks({txt_PatientID, dbc_Patient, txt_Age, txt_Phone, txt_Address},
-                                           leadingAmount(txt_PatientID->text()) > 0, ageGiven());
+                                           ui::leadingNumber(txt_PatientID->text()) > 0, ageGiven());
     checks += QList<frame::SaveCheck>{
         shape_.accountOfFirst ? accountOf : admitBy,
         shape_.accountOfFirst ? admitBy : accountOf,
         {dbc_Room->hasChoice(), QStringLiteral("Room No is missing..."), dbc_Room},
-        {leadingAmount(txt_RoomCharges->text()) > 0, QStringLiteral("Invalid or Missing Room Charges..."),
+        {ui::leadingNumber(txt_RoomCharges->text()) > 0, QStringLiteral("Invalid or Missing Room Charges..."),
          txt_RoomCharges}};
     if (!frame::passChecks(checks))
         return false;

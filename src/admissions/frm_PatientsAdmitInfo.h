@@ -77,8 +77,6 @@ protected:
     static DocumentForm::Options admissionOptions();
     // The box that holds a fee column (nullptr when the window has none).
     QLineEdit* feeBox(const QString& column) const;
-    // The number a box's text starts with ("12 abc" is 12, "-5" is -5); 0 when it starts with none.
-    static double leadingAmount(const QString& text);
 
     // The day's room rate for the choices made.
     virtual double roomRate() const;

@@ -4,6 +4,7 @@
 #include "frame/SaveChecks.h"
 #include "frame/WindowDress.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 
@@ -130,9 +131,9 @@ double frm_PatientsAdmitInfoB::roomRate() const {
 }
 
 void frm_PatientsAdmitInfoB::workOutSurgeonFee() {
-    const double fee = leadingAmount(txt_PackageFee->text()) -
-                       leadingAmount(txt_AnesthesiaFee->text()) -
-                       leadingAmount(txt_OTCharges->text());
+    const double fee = ui::leadingNumber(txt_PackageFee->text()) -
+                       ui::leadingNumber(txt_AnesthesiaFee->text()) -
+                       ui::leadingNumber(txt_OTCharges->text());
     txt_SurgeonFee->setText(QString::number(fee, 'g', 15));
 }
 
@@ -152,11 +153,11 @@ void frm_PatientsAdmitInfoB::searchDoctor() {
 }
 
 bool frm_PatientsAdmitInfoB::ageGiven() const {
-    return leadingAmount(txt_Age->text()) > 0;
+    return ui::leadingNumber(txt_Age->text()) > 0;
 }
 
 bool frm_PatientsAdmitInfoB::validateFees() {
-    if (leadingAmount(txt_SurgeonFee->text()) >= 0)
+    if (ui::leadingNumber(txt_SurgeonFee->text()) >= 0)
         return true;
     return frame::refuseSave(QStringLiteral("Surgeon Fee Can't Be Less Than Zero..."), txt_SurgeonFee);
 }

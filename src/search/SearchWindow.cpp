@@ -262,12 +262,6 @@ QString SearchWindow::dateText(const db::RecordSet& rs, const QString& field) {
     return d.isValid() ? ui::formatDate(d) : QString();
 }
 
-double SearchWindow::leadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
-}
-
 void SearchWindow::finishSetup(QWidget* firstFocus) {
     ui::KeyboardRules::install(this);
     // Installed after the keyboard rules, so the window's own key handling runs first.

@@ -146,8 +146,6 @@ protected:
     static QString fieldText(const db::RecordSet& rs, const QString& field);
     // A date field as "dd-MMM-yyyy"; empty when Null.
     static QString dateText(const db::RecordSet& rs, const QString& field);
-    // The number at the start of a text; 0 when there is none.
-    static double leadingNumber(const QString& text);
     // Installs the window's key handling on every control and gives `firstFocus` the focus the
     // window opens with (a filter, not the empty list); the last step of a constructor.
     void finishSetup(QWidget* firstFocus);

@@ -144,13 +144,13 @@ bool frm_SearchWindowAccounts::buildQuery(QString* sql, QVariantList* params) co
         *params << (kind == 6 ? QStringLiteral("ADVANCE") : QStringLiteral("REPAY"));
         if (!refNo.isEmpty()) {
             *sql += QStringLiteral(" AND data_EmpAdvanceInfo.AdvanceVNo = ?");
-            *params << leadingNumber(refNo);
+            *params << ui::leadingNumber(refNo);
         }
     } else {
         *sql += QStringLiteral(" WHERE data_EmpSalaryInfo.SalaryID > 0");
         if (!refNo.isEmpty()) {
             *sql += QStringLiteral(" AND data_EmpSalaryInfo.SalaryVNo = ?");
-            *params << leadingNumber(refNo);
+            *params << ui::leadingNumber(refNo);
         }
     }
     const QString table =

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
 #include "frame/SharedLookups.h"
 #include "search/mod_Search.h"
 
@@ -51,7 +52,7 @@ frm_SearchWindowPatients::frm_SearchWindowPatients(QWidget* parent) : SearchWind
     pairCodeBox(
         txt_PatientID, dbc_Patient, [](const ui::DataCombo* c) { return c->BoundText().trimmed(); },
         [](const QString& code) {
-            return QString::number(static_cast<qint64>(leadingNumber(code)));
+            return QString::number(static_cast<qint64>(ui::leadingNumber(code)));
         });
     connectComboSearch(
         dbc_Patient, [] { ShowPatientSearch(0); }, true);

@@ -35,15 +35,8 @@ namespace {
 
 const QString kAccountTitleSuffix = QStringLiteral("Title");
 
-// The value of a numeric box: its leading numeric part, 0 when there is none.
-double leadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+))"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
-}
-
 // A numeric box read as a whole number, halves going to the even number.
-double wholeNumber(const QString& text) { return db::roundWhole(leadingNumber(text)); }
+double wholeNumber(const QString& text) { return db::roundWhole(ui::leadingNumber(text)); }
 
 // A stored number shown in a box: whole numbers without a decimal part.
 QString numberText(const QVariant& v) {

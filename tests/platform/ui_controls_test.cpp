@@ -126,6 +126,16 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
     EXPECT_EQ(w.boxes[0]->text(), QStringLiteral("12."));
 }
 
+TEST(NumericBoxes, ABoxReadsAsTheNumberItsTextBeginsWith) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"12.5 kg", 12.5}, {" -3", -3}, {"+4", 4}, {".5", 0.5}, {"7.", 7},
+                 {"12abc", 12},     {"abc", 0},  {"", 0},   {"- 3", 0},  {"$5", 0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ui::leadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
 TEST(LimitLength, AMultiLineBoxDropsWhatGoesBeyondItsLength) {
     QPlainTextEdit box;
     ui::LimitLength(&box, 10);

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,6 +23,12 @@
 #include <QWidget>
 
 namespace ui {
+
+double leadingNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+))"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+}
 
 namespace {
 const char* kNumericProperty = "medivaneNumericBox";

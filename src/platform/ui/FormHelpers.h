@@ -42,6 +42,9 @@ void LimitLength(QPlainTextEdit* box, int maxChars);
 // the blank, "$", "+", "," and "-" are always refused (Backspace and Enter always pass).
 void NumericKeyFilter(QLineEdit* box);
 bool IsNumericBox(const QLineEdit* box);
+// The value of a numeric box: its leading number ("12.5 kg" is 12.5, "-3" is -3), 0 when it
+// does not begin with one.
+double leadingNumber(const QString& text);
 
 // A one-line box named `name` that takes at most `maxLength` characters.
 QLineEdit* makeLine(QWidget* parent, const char* name, int maxLength);
