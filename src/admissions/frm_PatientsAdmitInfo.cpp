@@ -21,7 +21,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,39 +64,6 @@ DocumentForm::Options frm_PatientsAdmitInfo::admissionOptions() {
     o.reloadCombosAfterSave = true;
     return o;
 }
-
-namespace {
-
-// Leaving the New Entry box with Enter: ticked, on to the patient's name; otherwise to the MR
-// number.
-class NewEntryEnter : public QObject {
-public:
-    NewEntryEnter(QCheckBox* box, QWidget* ticked, QWidget* unticked)
-        : QObject(box), box_(box), ticked_(ticked), unticked_(unticked) {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(event)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                QWidget* next = box_->isChecked() ? ticked_ : unticked_;
-                if (next->isEnabled())
-                    next->setFocus();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QCheckBox* box_;
-    QWidget* ticked_;
-    QWidget* unticked_;
-};
-
-} // namespace
 
 frm_PatientsAdmitInfo::Shape frm_PatientsAdmitInfo::firstShape() {
     Shape shape;
@@ -282,7 +248,10 @@ void frm_PatientsAdmitInfo::makeFields() {
     connect(dbc_Room, &ui::DataCombo::choiceChanged, this, [this] { rateInputChanged(!dbc_Room->hasChoice()); });
     connect(txt_PatientID, &QLineEdit::textChanged, this, [this] { patientNumberTyped(); });
     connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, [this] { patientChosen(); });
-    new NewEntryEnter(Chk_NewEntry, dbc_Patient, txt_PatientID);
+    // Leaving New Entry with Enter: ticked, on to the patient's name; otherwise to the MR number.
+    setEnterTarget(Chk_NewEntry, [this]() -> QWidget* {
+        return Chk_NewEntry->isChecked() ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
+    });
     // Enter in the remarks never starts a new line: on to the first fee.
     setEnterTarget(txt_Remarks, txt_PackageFee);
 }
