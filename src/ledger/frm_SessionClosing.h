@@ -25,7 +25,7 @@ public:
 
 protected:
     void clearRecord() override;
-    bool validate() override;
+    QList<frame::Check> saveChecks() override;
     void save() override;
     void showEvent(QShowEvent* event) override;
 };

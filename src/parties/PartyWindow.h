@@ -72,10 +72,8 @@ protected:
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool enabled) override;
-    QWidget* firstField() const override;
-    bool validateFirst() override;
-    bool validate() override;
-    void layerStartNew() override;
+    QList<frame::Check> saveChecks() override;
+    void startNew() override;
     bool refuseEdit() override;
     bool refuseDelete(qint64 key) override;
     qint64 insertRecord(db::Connection& c) override;

@@ -26,7 +26,7 @@ protected:
     void fillCombos() override;
     db::Statement baseStatement() const override;
     db::Statement listStatement() const override;
-    bool validate() override;
+    QList<frame::Check> saveChecks() override;
     bool refuseDelete(qint64 key) override;
 
 private:

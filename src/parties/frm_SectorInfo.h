@@ -35,10 +35,7 @@ protected:
     db::Statement baseStatement() const override;
     db::Statement listStatement() const override;
     void enableFields(bool entering) override;
-    QWidget* firstField() const override;
-    // After a confirmed Cancel the focus is on the region, above the area filter.
-    void layerCancelled() override;
-    bool validate() override;
+    QList<frame::Check> saveChecks() override;
     bool refuseDelete(qint64 key) override;
 
 private:

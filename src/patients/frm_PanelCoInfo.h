@@ -28,5 +28,4 @@ public:
 
 protected:
     void fillCombos() override;
-    QWidget* firstField() const override;
 };

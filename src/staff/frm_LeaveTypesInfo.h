@@ -18,5 +18,5 @@ public:
     ui::FlexGrid* Grid = nullptr;
 
 protected:
-    bool validate() override;
+    QList<frame::Check> saveChecks() override;
 };

@@ -29,8 +29,7 @@ protected:
     void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void enableFields(bool enabled) override;
-    bool validateFirst() override;
-    QWidget* firstField() const override { return txt_Name; }
+    QList<frame::Check> saveChecks() override;
 
 private:
     void showAccountTitle();
