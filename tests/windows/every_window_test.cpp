@@ -5,18 +5,7 @@
 //
 // With MEDIVANE_WINDOW_SHOTS naming a folder, each window is also saved there as a picture of
 // the main window showing it (one per tab page), for looking at the windows as users see them.
-#include "TestDatabase.h"
-
-#include "ProgramWindows.h"
-#include "frame/AppFiles.h"
-#include "frame/Main.h"
-#include "frame/Settings.h"
-#include "frame/WindowRegistry.h"
-#include "frame/frm_Main.h"
-#include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
-#include "platform/login/RightsObjects.h"
-#include "platform/menu/MenuItems.h"
+#include "ProgramFixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -34,20 +23,8 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
 namespace {
-
-std::vector<std::string> programWindows() {
-    registerProgramWindows();
-    QStringList names = frame::RegisteredWindows();
-    names.sort();
-    std::vector<std::string> out;
-    for (const QString& n : names)
-        out.push_back(n.toStdString());
-    return out;
-}
 
 // The text a button or label shows: a single & marks the mnemonic and is not drawn.
 QString shownText(QString text) {
@@ -152,57 +129,8 @@ QStringList cutCaptions(QWidget* window) {
     return cut;
 }
 
-class EveryWindow : public testsupport::DatabaseTest, public ::testing::WithParamInterface<std::string> {
+class EveryWindow : public testsupport::ProgramTest, public ::testing::WithParamInterface<std::string> {
 protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(appDir_.isValid());
-        SetApplicationPath(appDir_.path());
-        // What a workstation has once it is in use: the current session and working date, and
-        // the administrator logged in with every right.
-        const QDate today = QDate::currentDate();
-        const qint64 session = conn().insertReturningId(
-            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                           "VALUES (?, ?, ?, 1)"),
-            {QString::number(today.year()), QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)},
-            QStringLiteral("SessionID"));
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
-                       {today, session});
-        // The master rows a window needs before it opens (a window without them says so and
-        // closes): one staff group for the employees window.
-        conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
-                       {QStringLiteral("Doctors")});
-        login::rebuildRightsObjects(conn(), menu::mainMenuItems());
-        login::writeRightsLetters(conn(), 1, QString(menu::mainMenuItems().size(), QLatin1Char('Q')));
-        login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("Test server"));
-        registerProgramWindows();
-
-        main_ = new frm_Main;
-        main_->Form_Load();
-        main_->show();
-        main_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
-        ASSERT_TRUE(main_->activated());
-    }
-
-    void TearDown() override {
-        delete main_.data();
-        frame::CloseProgramWindows();
-        login::LoginManager::instance().SetSession(nullptr, 0, QString());
-        SetApplicationPath(QString());
-        DatabaseTest::TearDown();
-    }
-
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        QTest::qWait(30);
-    }
-
     void shoot(const QString& name) {
         const QString folder = qEnvironmentVariable("MEDIVANE_WINDOW_SHOTS");
         if (folder.isEmpty())
@@ -213,9 +141,7 @@ protected:
         shown->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
-    QPointer<frm_Main> main_;
     QPointer<QWidget> window_;
-    QTemporaryDir appDir_;
 };
 
 TEST_P(EveryWindow, OpensFromTheMainWindowWithItsCaptionsWhole) {
@@ -250,7 +176,7 @@ TEST_P(EveryWindow, OpensFromTheMainWindowWithItsCaptionsWhole) {
                                << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(programWindows()),
+INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(testsupport::programWindows()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 } // namespace
