@@ -13,6 +13,7 @@
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -144,7 +147,7 @@ void DataForm::createButtons() {
         {&cmd_New, "cmd_New", "&New", &DataForm::New, true},
         {&cmd_Edit, "cmd_Edit", "&Edit", &DataForm::Edit, true},
         {&cmd_Delete, "cmd_Delete", "&Delete", &DataForm::Delete, true},
-        {&cmd_Search, "cmd_Search", "Searc&h", &DataForm::openSearch, options_.searchButton},
+        {&cmd_Search, "cmd_Search", "Searc&h", &DataForm::Search, options_.searchButton},
         {&cmd_Print, "cmd_Print", "&Print", &DataForm::Print, options_.print.button},
         {&cmd_Close, "cmd_Close", "&Close", &DataForm::Close, true},
     };
@@ -316,6 +319,7 @@ void DataForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!described_)
         describe({});
+    watchChildFrame();
     if (!ui::CenterOnFirstShow(this, activated_))
         return;
     firstActivation();
@@ -357,16 +361,61 @@ void DataForm::firstActivation() {
 
 bool DataForm::event(QEvent* e) {
     const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && loaded_) {
-        if (mode_ == ModeBrowse) {
-            if (const std::optional<qint64> key = takeSearchAnswer())
-                ShowKey(*key);
-        }
-        // Back from a message box the focus stays where the window put it (a refused field).
-        if (!fromMessageBox && mode_ == ModeBrowse)
-            focusOn(layout_.focus.activation);
-    }
+    // A child behind the active one hears of the main window's activations too: only the window
+    // the user works in takes them.
+    if (e->type() == QEvent::WindowDeactivate && isActiveChild())
+        leaving();
+    if (e->type() == QEvent::WindowActivate && isActiveChild())
+        arriving(fromMessageBox);
     return QWidget::event(e);
+}
+
+void DataForm::watchChildFrame() {
+    // Switching between the main window's children activates their frames, not their windows.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || sub == watchedFrame_)
+        return;
+    watchedFrame_ = sub;
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive))
+            leaving();
+        else if (!before.testFlag(Qt::WindowActive) && now.testFlag(Qt::WindowActive))
+            arriving(false);
+    });
+}
+
+void DataForm::leaving() {
+    if (away_ != Away::None)
+        return;
+    // Left for a modal list of its own: back from it the focus returns to the control that
+    // opened it.
+    if (QApplication::activeModalWidget() && !ui::messageBoxOpen())
+        away_ = Away::Modal;
+    lastFocus_ = focusWidget();
+}
+
+void DataForm::arriving(bool fromMessageBox) {
+    if (!loaded_)
+        return;
+    bool answered = false;
+    if (mode_ == ModeBrowse) {
+        if (const std::optional<qint64> key = takeSearchAnswer()) {
+            ShowKey(*key);
+            answered = true;
+        }
+    }
+    if (away_ != Away::None && !answered) {
+        // Back to the control that opened the window closed, unless a modal list's answer moved
+        // the focus on in this window already.
+        QWidget* now = QApplication::focusWidget();
+        if ((away_ == Away::Child || !now || !isAncestorOf(now)) && canTakeFocus(lastFocus_))
+            lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
+    } else if (!fromMessageBox && mode_ == ModeBrowse) {
+        // Back from a message box the focus stays where the window put it (a refused field); an
+        // entry under way keeps its field.
+        focusOn(layout_.focus.activation);
+    }
+    away_ = Away::None;
 }
 
 void DataForm::keyPressEvent(QKeyEvent* event) {
@@ -490,6 +539,8 @@ void DataForm::ShowKey(qint64 key) {
         return;
     guarded(QStringLiteral("reading the record"), [&] {
         navigateTo(key);
+        // The counts may have changed since (a record another workstation stored).
+        SetButtonState(ModeBrowse);
         ShowRecord();
         layerRecordShown();
     });
@@ -678,10 +729,16 @@ void DataForm::save() {
 
 // ---- Print ------------------------------------------------------------------------------------
 
+void DataForm::Search() {
+    openOwnWindow(focusWidget(), [this] { openSearch(); });
+}
+
 void DataForm::Print() {
     std::optional<report::PrintJob> job = printJob();
     if (!job)
         return;
+    // Print is switched off meanwhile: the control that printed is taken before it is.
+    QWidget* opener = focusWidget();
     if (cmd_Print)
         cmd_Print->setEnabled(false);
     job->rights = rightsText();
@@ -692,11 +749,31 @@ void DataForm::Print() {
         job->autoPrint = chk_AutoPrint->isChecked();
     if (!job->parent)
         job->parent = this;
-    report::RunPrintRoutine(*job);
+    openOwnWindow(opener, [&] { report::RunPrintRoutine(*job); });
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
         chk_AutoPrint->setEnabled(mode_ == ModeBrowse);
+    // Printed at once: the focus the disabled button passed on comes back.
+    if (away_ == Away::None && opener && QApplication::focusWidget() != opener && canTakeFocus(opener) &&
+        isActiveChild())
+        opener->setFocus(Qt::OtherFocusReason);
+}
+
+void DataForm::openOwnWindow(QWidget* opener, const std::function<void()>& open) {
+    // A window of its own (the report viewer, the search window) opened from a control: back
+    // from it the focus returns to that control.
+    lastFocus_ = opener;
+    away_ = Away::Child;
+    open();
+    // Nothing opened over this window (printed at once, nothing to show): nothing to come back from.
+    if (isActiveWindow() && isActiveChild())
+        away_ = Away::None;
+}
+
+bool DataForm::isActiveChild() const {
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    return !sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub;
 }
 
 bool DataForm::printEnabled() const {

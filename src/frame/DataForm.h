@@ -7,6 +7,7 @@
 #include "frame/SaveChecks.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -67,6 +68,7 @@ public:
     void Delete();
     void Close();
     void Print();
+    void Search();
     void MoveFirst() { moveTo(Move::First); }
     void MovePrevious() { moveTo(Move::Previous); }
     void MoveNext() { moveTo(Move::Next); }
@@ -423,4 +425,18 @@ private:
     QList<QWidget*> keptOnClear_;
     QWidget* buttonRow_ = nullptr;
     QWidget* entry_ = nullptr;
+    // Runs `open`, which opens a window of the window's own over it from `opener`.
+    void openOwnWindow(QWidget* opener, const std::function<void()>& open);
+    // Not a child behind the main window's active child.
+    bool isActiveChild() const;
+    // The window is left, or the user comes back to it (its activation, or its frame's in the
+    // main window): the focus it had, the search window's answer, the activation focus.
+    void leaving();
+    void arriving(bool fromMessageBox);
+    void watchChildFrame();
+    // From leaving for a window of the window's own (a modal list, a child window: its report
+    // viewer, its search window) until coming back from it.
+    enum class Away { None, Modal, Child } away_ = Away::None;
+    QPointer<QWidget> lastFocus_;
+    QPointer<QWidget> watchedFrame_;
 };

@@ -80,6 +80,9 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
             [this](const QString& key) { dispatcher_.MenuItemChosen(key); });
 
     mdiArea_ = ui::make<QMdiArea>(this, "mdiArea");
+    // Closing a child brings back the one that was active before it.
+    mdiArea_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frm_Main::focusActiveChild);
     mdiArea_->viewport()->installEventFilter(this);
     setCentralWidget(mdiArea_);
     background_ = BuiltInBackground();
@@ -97,6 +100,8 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
 }
 
 frm_Main::~frm_Main() {
+    // The children closing as the window goes activate one another: nothing to focus then.
+    disconnect(mdiArea_, nullptr, this, nullptr);
     if (gInstance == this) {
         gInstance = nullptr;
         frame::setMainWindowPort(nullptr);
@@ -145,6 +150,26 @@ void frm_Main::hostChildWindow(QWidget* form) {
     if (sub->isMinimized())
         sub->showNormal();
     mdiArea_->setActiveSubWindow(sub);
+}
+
+void frm_Main::focusActiveChild(QMdiSubWindow* sub) {
+    // A key typed goes to the active child, never to one behind it: the focus is put into the
+    // active child where it was left, or on its first control that takes it.
+    if (!sub || !sub->widget())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && sub->isAncestorOf(focus))
+        return;
+    QWidget* form = sub->widget();
+    const auto takes = [](const QWidget* w) {
+        return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* to = form->focusWidget();
+    for (QWidget* w = form->nextInFocusChain(); !takes(to) && w && w != form; w = w->nextInFocusChain())
+        if (form->isAncestorOf(w) && takes(w))
+            to = w;
+    if (takes(to))
+        to->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 frm_Main* frm_Main::instance() { return gInstance; }

@@ -90,6 +90,7 @@ protected:
 private:
     // Puts a form into the multiple-document area as a child window and shows it.
     void hostChildWindow(QWidget* form);
+    void focusActiveChild(QMdiSubWindow* sub);
     void buildToolbar();
     void buildStatusBar();
     void updateBackground();

@@ -1,6 +1,7 @@
 #include "CaseRunner.h"
 
 #include "platform/login/Password.h"
+#include "platform/ui/FocusStyle.h"
 
 #include <QApplication>
 
@@ -263,6 +264,7 @@ int runTests(int argc, char** argv) {
     login::UseMinimumHashCostForTests();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
+    ui::ApplyFocusStyle(app);
     return RUN_ALL_TESTS();
 }
 
