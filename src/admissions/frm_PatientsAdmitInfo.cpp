@@ -204,7 +204,8 @@ void frm_PatientsAdmitInfo::describeWindow() {
         {Cell("", Chk_NewEntry).enterTo([this]() -> QWidget* {
             return Chk_NewEntry->isChecked() ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
         })},
-        {cell("txt_PatientID", "MR # - Patient Name :", txt_PatientID), Cell(dbc_Patient).span(3)},
+        {Cell::group({{{txt_PatientID}, Cell(dbc_Patient).span(3)}})
+             .caption(label("txt_PatientID", "MR # - Patient Name :"))},
         {cell("txt_Age", "Age :", txt_Age)},
         {cell("Cbo_Gender", "Gender :", Cbo_Gender)},
         {cell("txt_NICNo", "N.I.C. No. :", txt_NICNo)},
@@ -239,8 +240,10 @@ void frm_PatientsAdmitInfo::describeWindow() {
             column << frame::Row{Cell(captions[i], boxes[i])};
         feeColumns << Cell::group(column);
     }
-    describe({.rows = {{cell("dbc_Shift", "Shift :", dbc_Shift), {label("dtp_Date", "Entry Date And Time :"), Slot::Date}},
-                       {{label("txt_VNo", "&Entry No : #"), Slot::Number}, {label("dbc_Session", "Session :"), Slot::Session}},
+    describe({.rows = {{cell("dbc_Shift", "Shift :", dbc_Shift),
+                        {label("dtp_Date", "Entry Date And Time :"), Slot::Date}},
+                       {{label("txt_VNo", "&Entry No : #"), Slot::Number},
+                        {label("dbc_Session", "Session :"), Slot::Session}},
                        {Cell::group(left).span(2), Cell::group({feeColumns}).span(2)}},
               .tabAfter = {{cmd_Close, {Cbo_PrintStyle, chk_AutoPrint, dbc_Session}}},
               .focus = {.afterNew = findChild<QWidget*>(QLatin1String(shape_.firstOnNew)),

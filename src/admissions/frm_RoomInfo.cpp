@@ -20,9 +20,9 @@ MasterDataForm::Options roomOptions() {
     o.menuKey = QStringLiteral("mnuRoomInfo");
     using frame::FieldKind;
     o.master.list = {{QStringLiteral("RoomID"), QStringLiteral("id")},
-              {QStringLiteral("RoomTitle"), QStringLiteral("Charges Title"), 5000},
-              {QStringLiteral("DefaultRate"), QStringLiteral("Charges"), 1100, 4, FieldKind::Number},
-              {QStringLiteral("PRate"), QStringLiteral("P-Rate"), 0, 1, FieldKind::Number}};
+                     {QStringLiteral("RoomTitle"), QStringLiteral("Charges Title"), 5000},
+                     {QStringLiteral("DefaultRate"), QStringLiteral("Charges"), 1100, 4, FieldKind::Number},
+                     {QStringLiteral("PRate"), QStringLiteral("P-Rate"), 0, 1, FieldKind::Number}};
     o.master.listOrder = QStringLiteral("RoomTitle");
     o.master.landOnLastListRow = true;
     o.master.saveScroll = {9, 8};
@@ -62,7 +62,6 @@ frm_RoomInfo::frm_RoomInfo(QWidget* parent) : MasterDataForm(roomOptions(), pare
     // A new room starts with the group of the room shown before.
     setKeptOnClear({dbc_Group});
 
-    Grid = grd_List;
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(640, 560);
 }

@@ -239,8 +239,8 @@ QList<QWidget*> DataForm::layerArrange(QWidget* entry, const QList<frame::Slot>&
     if (!layout_.heading.isEmpty())
         outer->addWidget(frame::makeCaptionLabel(this, layout_.heading));
     outer->addWidget(entry);
-    const QList<QWidget*> tail = arrangeTail(outer, placed);
     outer->addStretch(1);
+    const QList<QWidget*> tail = arrangeTail(outer, placed);
     outer->addWidget(stb_Message);
     return tail;
 }
@@ -356,6 +356,7 @@ void DataForm::firstActivation() {
         browseNewest();
         loaded_ = true;
         layerOpened();
+        focusOn(layout_.focus.activation);
     });
 }
 

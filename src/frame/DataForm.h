@@ -128,9 +128,11 @@ public:
         // Edit or Delete with no record shown: "Please Select The Proper Record." under this.
         QString noRecordTitle = QStringLiteral("Out of Bound");
         Question editQuestion{QStringLiteral("Are you sure you want to Edit this Record..."),
-                              QStringLiteral("Edit Confirmation"), ui::MessageIcon::Information, ui::MessageAnswer::Yes};
+                              QStringLiteral("Edit Confirmation"), ui::MessageIcon::Information,
+                              ui::MessageAnswer::Yes};
         Question cancelQuestion{QStringLiteral("Do you want to Cancel Current Operation"),
-                                QStringLiteral("Cancel Confirmation"), ui::MessageIcon::Critical, ui::MessageAnswer::Yes};
+                                QStringLiteral("Cancel Confirmation"), ui::MessageIcon::Critical,
+                                ui::MessageAnswer::Yes};
         // A confirmed cancel shows the newest record (master windows) or the one shown before.
         bool cancelShowsNewest = true;
         // A confirmed cancel fills the look-up combos again first (with the loading text), so

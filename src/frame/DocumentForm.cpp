@@ -151,6 +151,9 @@ QList<QWidget*> DocumentForm::layerArrange(QWidget* entry, const QList<frame::Sl
     if (!description().heading.isEmpty())
         outer->addWidget(frame::makeCaptionLabel(this, description().heading));
     outer->addWidget(entry);
+    // Without lines the header keeps its height and the room over lies above the buttons.
+    if (!lines_)
+        outer->addStretch(1);
     QList<QWidget*> tail;
     if (lines_) {
         for (frame::Slot s : {frame::Slot::LineEntry, frame::Slot::Lines}) {
@@ -162,8 +165,6 @@ QList<QWidget*> DocumentForm::layerArrange(QWidget* entry, const QList<frame::Sl
         }
     }
     tail += arrangeTail(outer, placed);
-    if (!lines_)
-        outer->addStretch(1);
     outer->addWidget(stb_Message);
     return tail;
 }
@@ -427,7 +428,8 @@ bool DocumentForm::layerCheck(frame::Check::Named named) {
                frame::refuseSave(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dtp_Date,
                                  kDateMissing);
     case frame::Check::Number:
-        return number() > 0 || frame::refuseSave(QStringLiteral("Invalid or Missing V.No."), txt_VNo, kSavingValidation);
+        return number() > 0 ||
+               frame::refuseSave(QStringLiteral("Invalid or Missing V.No."), txt_VNo, kSavingValidation);
     case frame::Check::Lines:
         return !lines_ || lines_->lines() > 0 ||
                frame::refuseSave(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), firstLineField(),

@@ -236,13 +236,14 @@ void FormBuilder::build(QGridLayout* grid, const QList<Row>& rows) {
                         ++col;
                     }
                 }
+                // A group stands at the top of its cell, however tall the row is.
                 auto* inner = new QGridLayout();
                 if (QWidget* box = groupWidget(c)) {
                     box->setLayout(inner);
-                    grid->addWidget(box, fieldRow, col, 1, span);
+                    grid->addWidget(box, fieldRow, col, 1, span, Qt::AlignTop);
                 } else {
                     inner->setContentsMargins(0, 0, 0, 0);
-                    grid->addLayout(inner, fieldRow, col, 1, span);
+                    grid->addLayout(inner, fieldRow, col, 1, span, Qt::AlignTop);
                 }
                 build(inner, c.rows_);
                 for (int k = col; k < col + span && k < columns; ++k)
@@ -264,7 +265,8 @@ void FormBuilder::build(QGridLayout* grid, const QList<Row>& rows) {
 bool FormBuilder::places(const QList<Row>& rows, frame::Slot slot) {
     for (const Row& row : rows)
         for (const Cell& c : row)
-            if ((c.kind_ == Cell::Kind::Slot && c.slot_ == slot) || (c.kind_ == Cell::Kind::Group && places(c.rows_, slot)))
+            if ((c.kind_ == Cell::Kind::Slot && c.slot_ == slot) ||
+                (c.kind_ == Cell::Kind::Group && places(c.rows_, slot)))
                 return true;
     return false;
 }

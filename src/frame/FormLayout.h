@@ -34,8 +34,8 @@ private:
 };
 
 // One cell of a row of the entry area: a field with its caption (to its left, or above it), a
-// caption alone, a stretch of space (which then takes the room over), a group of rows of its own (in a frame or a titled box when
-// it has a name or a title) or a slot of the pattern's. The caption is the field's buddy, so its
+// caption alone, a stretch of space (which then takes the room over), a group of rows of its own
+// (in a frame or a titled box when it has a name or a title) or a slot of the pattern's. The caption is the field's buddy, so its
 // mnemonic ("&Receipt No.#") reaches the field. A cell spans columns of the row's grid; the last
 // cell of a row reaches to the row's end.
 class Cell {

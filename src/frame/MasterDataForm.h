@@ -17,7 +17,9 @@ class MasterDataForm : public DataForm {
 public:
     using ListColumn = Options::Master::ListColumn;
 
+    // The list grid, named Grid (Options::master.gridName) as most windows name it.
     ui::FlexGrid* grd_List = nullptr;
+    ui::FlexGrid*& Grid = grd_List;
 
 protected:
     // Options as made hold the master windows' texts.

@@ -22,9 +22,9 @@ MasterDataForm::Options typeOptions() {
     o.prerequisites = {{QStringLiteral("Accounts"),
                         QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
     o.master.list = {{QStringLiteral("ReceiptTypeID"), QStringLiteral("Receipt ID ")},
-              {QStringLiteral("ReceiptAccountNo"), QStringLiteral("Acc.No"), 1100, 4},
-              {QStringLiteral("ReceiptTypeTitle"), QStringLiteral("Receipt Name "), 5000},
-              {QString(), QStringLiteral("Account Title ")}};
+                     {QStringLiteral("ReceiptAccountNo"), QStringLiteral("Acc.No"), 1100, 4},
+                     {QStringLiteral("ReceiptTypeTitle"), QStringLiteral("Receipt Name "), 5000},
+                     {QString(), QStringLiteral("Account Title ")}};
     o.master.listOrder = QStringLiteral("ReceiptTypeTitle");
     return o;
 }
@@ -53,7 +53,8 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
               .rows = {{{"Receipt Type Title :", txt_Title}},
                        {{"Receipt A/c :", dbc_Account}},
                        {{"Receipt Type Display in :", Cbo_Type}},
-                       {frame::Cell::group({{{Chk_Percent}, {Chk_ExcludeRecovery}, {chk_Discontinoue}, frame::Cell::space()}})
+                       {frame::Cell::group(
+                            {{{Chk_Percent}, {Chk_ExcludeRecovery}, {chk_Discontinoue}, frame::Cell::space()}})
                             .caption(QString())}}});
     // The account is checked before the title.
     using frame::FieldKind;
@@ -67,7 +68,6 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
                {QStringLiteral("ExcludeRecovery"), Chk_ExcludeRecovery, FieldKind::Flag},
                {QStringLiteral("Discontinue"), chk_Discontinoue, FieldKind::Flag}});
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
     connect(dbc_Account, &ui::DataCombo::searchRequested, this, &frm_ReceiptTypeInfo::searchAccount);
     resize(560, 520);

@@ -23,9 +23,9 @@ MasterDataForm::Options sessionOptions() {
     o.tableName = QStringLiteral("SessionInfo");
     o.keyColumn = QStringLiteral("SessionID");
     o.master.list = {{QStringLiteral("SessionID"), QStringLiteral("id")},
-              {QStringLiteral("SessionTitle"), QStringLiteral("Session Title"), 2200},
-              {QStringLiteral("SessionFrom"), QStringLiteral("Date From"), 1500, 4, frame::FieldKind::Date},
-              {QStringLiteral("SessionTo"), QStringLiteral("Date To"), 1500, 4, frame::FieldKind::Date}};
+                     {QStringLiteral("SessionTitle"), QStringLiteral("Session Title"), 2200},
+                     {QStringLiteral("SessionFrom"), QStringLiteral("Date From"), 1500, 4, frame::FieldKind::Date},
+                     {QStringLiteral("SessionTo"), QStringLiteral("Date To"), 1500, 4, frame::FieldKind::Date}};
     return o;
 }
 
@@ -55,7 +55,6 @@ frm_SessionClosing::frm_SessionClosing(QWidget* parent) : MasterDataForm(session
               .focus = {.afterCancel = cmd_New}});
 
     frame::setDesktopBackground(entryArea(), QStringLiteral("formGraphicsLarge"));
-    Grid = grd_List; // the pattern's list grid, named Grid
 
     // Deleting a session is not offered: its vouchers, balances and documents would lose their
     // session.
@@ -96,7 +95,8 @@ void frm_SessionClosing::save() {
         checked = passChecks(saveChecks() << frame::Check::UniqueValues);
     });
     // A failed start has shown its reason and left the window in its new-session mode.
-    if (!checked || !ledger::StartNewSession(frame::cleanText(txt_SessionTitle->text()), dtp_DateFrom->date(), dtp_DateTo->date()))
+    if (!checked || !ledger::StartNewSession(frame::cleanText(txt_SessionTitle->text()), dtp_DateFrom->date(),
+                                             dtp_DateTo->date()))
         return;
     guarded(QStringLiteral("reading the sessions"), [this] { browseNewest(); });
     ui::msgInformation(QStringLiteral("Congratulations..., New Accounting Session Has Been Successfully Started..."));

@@ -21,7 +21,6 @@ public:
     ui::DateBox* dtp_DateFrom = nullptr;
     ui::DateBox* dtp_DateTo = nullptr;
     QCheckBox* Chk_CurrentSession = nullptr;
-    ui::FlexGrid* Grid = nullptr;
 
 protected:
     void clearRecord() override;

@@ -52,8 +52,8 @@ MasterDataForm::Options partyOptions(const PartyKind& kind) {
                        {QStringLiteral("gen_AreaInfo"),
                         QStringLiteral("No Area is Defined. Please First Make At least One Area.")}};
     o.master.list = {{QStringLiteral("PartyID"), QStringLiteral("Code")},
-              {QStringLiteral("PartyCode"), QStringLiteral("A/c #"), kind.codeColumnWidth, 4},
-              {QStringLiteral("PartyTitle"), QStringLiteral("Party Name"), 3600}};
+                     {QStringLiteral("PartyCode"), QStringLiteral("A/c #"), kind.codeColumnWidth, 4},
+                     {QStringLiteral("PartyTitle"), QStringLiteral("Party Name"), 3600}};
     o.master.listOrder = QStringLiteral("PartyTitle");
     // The cash sale party is refused before the documents that refer to a party are asked.
     o.checkReferences = false;
@@ -154,7 +154,6 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
             dbc_VisitAccount, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); }, false,
             [this] { visitChosen_ = true; });
     }
-    Grid = grd_List;
     frame::setDesktopBackground(this, QString::fromLatin1(kind.background));
     resize(860, 680);
 }

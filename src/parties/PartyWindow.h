@@ -63,7 +63,6 @@ public:
     QLineEdit* txt_DrPercent = nullptr;        // payable parties only
     ui::DataCombo* dbc_VisitAccount = nullptr; // payable parties only
     QPlainTextEdit* txt_Notes = nullptr;
-    ui::FlexGrid* Grid = nullptr;
 
 protected:
     db::Statement baseStatement() const override;

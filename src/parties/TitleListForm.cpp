@@ -32,7 +32,6 @@ TitleListForm::TitleListForm(const Design& d, QWidget* parent) : MasterDataForm(
     describe({.heading = d.heading,
               .rows = {{{lbl_ComponentName, txt_Name}}, {{Label1, txt_Remarks}}, {{"", chk_discontinue}}}});
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(480, 520);
 }

@@ -21,10 +21,10 @@ MasterDataForm::Options areaOptions() {
     o.prerequisites = {{QStringLiteral("gen_RegionInfo"),
                         QStringLiteral("No Region is Defined. Please First Make At least One Region.")}};
     o.master.list = {{QStringLiteral("AreaID"), QStringLiteral("Area ID ")},
-              {QStringLiteral("AreaTitle"), QStringLiteral("Area Name "), 6200},
-              {QStringLiteral("RegionID"), QStringLiteral("Region ID ")},
-              {QStringLiteral("RegionTitle"), QStringLiteral("Region Name ")},
-              {QStringLiteral("Remarks"), QStringLiteral("Remarks ")}};
+                     {QStringLiteral("AreaTitle"), QStringLiteral("Area Name "), 6200},
+                     {QStringLiteral("RegionID"), QStringLiteral("Region ID ")},
+                     {QStringLiteral("RegionTitle"), QStringLiteral("Region Name ")},
+                     {QStringLiteral("Remarks"), QStringLiteral("Remarks ")}};
     o.master.parentColumn = QStringLiteral("RegionID");
     // Its one delete check is its own: the sectors of the area.
     o.checkReferences = false;
@@ -57,7 +57,6 @@ frm_AreaInfo::frm_AreaInfo(QWidget* parent) : MasterDataForm(areaOptions(), pare
                        {{Label1, txt_Remarks}},
                        {{"", chk_Discontinoue}}}});
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(500, 540);
 }

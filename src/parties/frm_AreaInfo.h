@@ -20,7 +20,6 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* txt_Remarks = nullptr;
     QCheckBox* chk_Discontinoue = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the areas of the chosen region
 
 protected:
     void fillCombos() override;

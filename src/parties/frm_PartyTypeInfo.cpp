@@ -31,8 +31,8 @@ MasterDataForm::Options partyTypeOptions() {
     o.keyColumn = QStringLiteral("PartyTypeID");
     // No menu item opens the window: every button follows the mode alone.
     o.master.list = {{QStringLiteral("PartyTypeID"), QStringLiteral("ID")},
-              {QStringLiteral("PartyTypeTitle"), QStringLiteral("Party Type Title"), 3700},
-              {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
+                     {QStringLiteral("PartyTypeTitle"), QStringLiteral("Party Type Title"), 3700},
+                     {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
     // Its delete checks are its own.
     o.checkReferences = false;
     o.master.saveScroll = {6, 5};
@@ -110,7 +110,6 @@ frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyType
     ui::CodeComboPair::pair(txt_ParentAccountNo, dbc_AccountTitle, rules);
     connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &frm_PartyTypeInfo::rootChosen);
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
     resize(520, 470);
 }

@@ -29,7 +29,6 @@ public:
     QLabel* lbl_Remarks = nullptr;
     QLineEdit* txt_Remarks = nullptr;
     QCheckBox* chk_discontinue = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the types in use
 
 protected:
     db::Statement baseStatement() const override;

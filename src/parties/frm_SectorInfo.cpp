@@ -24,11 +24,11 @@ MasterDataForm::Options sectorOptions() {
                        {QStringLiteral("gen_AreaInfo"),
                         QStringLiteral("No Area is Defined. Please First Make At least One Area.")}};
     o.master.list = {{QStringLiteral("SectorID"), QStringLiteral("SectorID ")},
-              {QStringLiteral("SectorTitle"), QStringLiteral("Sector Name "), 6100},
-              {QStringLiteral("AreaID"), QStringLiteral("Area ID ")},
-              {QStringLiteral("AreaTitle"), QStringLiteral("Area Name ")},
-              {QStringLiteral("RegionID"), QStringLiteral("Region ID ")},
-              {QStringLiteral("RegionTitle"), QStringLiteral("Region Name ")}};
+                     {QStringLiteral("SectorTitle"), QStringLiteral("Sector Name "), 6100},
+                     {QStringLiteral("AreaID"), QStringLiteral("Area ID ")},
+                     {QStringLiteral("AreaTitle"), QStringLiteral("Area Name ")},
+                     {QStringLiteral("RegionID"), QStringLiteral("Region ID ")},
+                     {QStringLiteral("RegionTitle"), QStringLiteral("Region Name ")}};
     o.master.parentColumn = QStringLiteral("AreaID");
     // Its one delete check is its own: the parties of the sector.
     o.checkReferences = false;
@@ -82,7 +82,6 @@ frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions()
             reloadRecords();
     });
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(860, 460);
 }

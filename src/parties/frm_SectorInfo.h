@@ -28,7 +28,6 @@ public:
     QLabel* Label1 = nullptr;
     QPlainTextEdit* txt_Remarks = nullptr;
     QCheckBox* chk_Discontinue = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the active sectors under the chosen region and area
 
 protected:
     void fillCombos() override;

@@ -32,9 +32,9 @@ MasterDataForm::Options panelCompanyOptions() {
     // The group's name beside each company (empty when its group row is missing). Within the one
     // group listed the names give the order.
     o.master.list = {{QStringLiteral("PanelCompanyID"), QStringLiteral("ID")},
-              {QStringLiteral("PanelCompanyName"), QStringLiteral("Panel Company Name"), 6100},
-              {QStringLiteral("GID"), QStringLiteral("Group ID")},
-              {QStringLiteral("(SELECT Groups.GName FROM Groups WHERE Groups.GID = ListBase.GID)"),
+                     {QStringLiteral("PanelCompanyName"), QStringLiteral("Panel Company Name"), 6100},
+                     {QStringLiteral("GID"), QStringLiteral("Group ID")},
+                     {QStringLiteral("(SELECT Groups.GName FROM Groups WHERE Groups.GID = ListBase.GID)"),
                QStringLiteral("Group")}};
     o.master.listOrder = QStringLiteral("PanelCompanyName");
     return o;
@@ -97,7 +97,6 @@ frm_PanelCoInfo::frm_PanelCoInfo(QWidget* parent) : MasterDataForm(panelCompanyO
     // F1, or Enter with no account chosen: the Detail accounts in use, by title.
     search::ConnectSearchList(dbc_Account, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     // Rows low enough for the last 25 companies of a long group to be in view at once.
     Grid->verticalHeader()->setMinimumSectionSize(Grid->fontMetrics().height() + 2);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 2);

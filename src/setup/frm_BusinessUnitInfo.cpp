@@ -16,8 +16,8 @@ MasterDataForm::Options unitOptions() {
     o.tableName = QStringLiteral("gen_BusinessUnitsInfo");
     o.keyColumn = QStringLiteral("BusinessUnitID");
     o.master.list = {{QStringLiteral("BusinessUnitID"), QStringLiteral("id")},
-              {QStringLiteral("BusinessUnitTitle"), QStringLiteral("Business Unit"), 3600},
-              {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
+                     {QStringLiteral("BusinessUnitTitle"), QStringLiteral("Business Unit"), 3600},
+                     {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
     o.master.listOrder = QStringLiteral("BusinessUnitTitle");
     // This window's refusals carry no title.
     o.noRecordTitle = o.duplicateTitle = o.openEntryTitle = QString();
@@ -59,7 +59,6 @@ frm_BusinessUnitInfo::frm_BusinessUnitInfo(QWidget* parent) : MasterDataForm(uni
                        {frame::Cell("Remarks :", txt_Remarks).saveOnEnter()},
                        {{"", chk_discontinue}}}});
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium3"));
     resize(460, 520);
 }

@@ -47,8 +47,8 @@ MasterDataForm::Options employeeOptions() {
     o.prerequisites = {{QStringLiteral("gen_StaffGroups"),
                         QStringLiteral("No Staff Group is Defined. Please First Make At least One Staff Group.")}};
     o.master.list = {{QStringLiteral("EmployeeID"), QStringLiteral("ID")},
-              {QStringLiteral("EmployeeCode"), QStringLiteral("Code"), 700, 4},
-              {QStringLiteral("EmployeeName"), QStringLiteral("Employee Name"), 2700}};
+                     {QStringLiteral("EmployeeCode"), QStringLiteral("Code"), 700, 4},
+                     {QStringLiteral("EmployeeName"), QStringLiteral("Employee Name"), 2700}};
     o.cancelAsDocument();
     // The code and the account are taken again when another workstation took them meanwhile.
     o.retryOnDuplicate = true;
@@ -160,7 +160,6 @@ frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeO
     });
     connect(dbc_StaffGroup, &QComboBox::activated, this, &frm_EmployeesInfo::staffGroupChosen);
 
-    Grid = grd_List;
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
     resize(820, 700);
 }

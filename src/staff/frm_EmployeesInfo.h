@@ -44,7 +44,6 @@ public:
     QCheckBox* Chk_IsTech = nullptr;
     QLineEdit* txt_LoginName = nullptr;
     QLineEdit* txt_Password = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the browsed group's employees
 
 protected:
     db::Statement baseStatement() const override;

@@ -23,8 +23,8 @@ MasterDataForm::Options leaveTypeOptions() {
     // More rows than the grid shows: the last ones are brought into view.
     o.master.listTail = kLeaveTypeRowsShown;
     o.master.list = {{QStringLiteral("LeaveTypeID"), QStringLiteral("ID")},
-              {QStringLiteral("LeaveType"), QStringLiteral("Leave Type"), 2200},
-              {QStringLiteral("LeaveCriteria"), QStringLiteral("Criteria"), 1400, 4, frame::FieldKind::Number}};
+                     {QStringLiteral("LeaveType"), QStringLiteral("Leave Type"), 2200},
+                     {QStringLiteral("LeaveCriteria"), QStringLiteral("Criteria"), 1400, 4, frame::FieldKind::Number}};
     o.cancelAsDocument();
     return o;
 }
@@ -52,7 +52,6 @@ frm_LeaveTypesInfo::frm_LeaveTypesInfo(QWidget* parent) : MasterDataForm(leaveTy
                        {frame::Cell("Leave Criteria :", txt_LeaveCriteria).saveOnEnter()},
                        {{"", chk_discontinue}}}});
 
-    Grid = grd_List;
     Grid->setMinimumHeight(0);
     Grid->setFixedHeight(Grid->horizontalHeader()->minimumHeight() +
                          kLeaveTypeRowsShown * Grid->verticalHeader()->defaultSectionSize() + 2 * Grid->frameWidth());

@@ -15,7 +15,6 @@ public:
     QLineEdit* txt_Name = nullptr;
     QLineEdit* txt_LeaveCriteria = nullptr;
     QCheckBox* chk_discontinue = nullptr;
-    ui::FlexGrid* Grid = nullptr;
 
 protected:
     QList<frame::Check> saveChecks() override;

@@ -20,8 +20,8 @@ MasterDataForm::Options staffGroupOptions() {
     o.keyColumn = QStringLiteral("StaffGroupID");
     o.menuKey = QStringLiteral("mnuStaffGroupInfo");
     o.master.list = {{QStringLiteral("StaffGroupID"), QStringLiteral("ID")},
-              {QStringLiteral("StaffGroupTitle"), QStringLiteral("Staff Group Type"), 3700},
-              {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
+                     {QStringLiteral("StaffGroupTitle"), QStringLiteral("Staff Group Type"), 3700},
+                     {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
     o.cancelShowsNewest = false;
     return o;
 }
@@ -76,7 +76,6 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
     connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &frm_StaffGroupInfo::parentChosen);
     connect(txt_ParentAccountNo, &QLineEdit::textEdited, this, &frm_StaffGroupInfo::parentTyped);
 
-    Grid = grd_List;
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
     resize(520, 520);
 }

@@ -22,7 +22,6 @@ public:
     QCheckBox* chk_discontinue = nullptr;
     QLineEdit* txt_Name = nullptr;
     QPlainTextEdit* txt_Remarks = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the active groups
 
 protected:
     db::Statement baseStatement() const override;
