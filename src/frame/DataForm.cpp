@@ -605,12 +605,8 @@ bool DataForm::runNamedCheck(frame::Check::Named named) {
         return fields_.checkRequired();
     case frame::Check::UniqueValues:
         // Asked here for the window's order; asked again inside the save's transaction.
-        if (const frame::Field* repeated = fields_.firstRepeated(db::current(), options_.tableName, options_.keyColumn,
-                                                                 mode_ == ModeNew ? 0 : nav_.currentKey)) {
-            frame::FieldTable::refuseRepeated(*repeated, options_.duplicateTitle);
-            return false;
-        }
-        return true;
+        return fields_.checkUnique(db::current(), options_.tableName, options_.keyColumn,
+                                   mode_ == ModeNew ? 0 : nav_.currentKey, options_.duplicateTitle);
     default:
         return layerCheck(named);
     }
