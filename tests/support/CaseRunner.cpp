@@ -1,5 +1,6 @@
 #include "CaseRunner.h"
 
+#include "platform/login/LoginManager.h"
 #include "platform/login/Password.h"
 
 #include <QApplication>
@@ -263,6 +264,8 @@ int runTests(int argc, char** argv) {
     login::UseMinimumHashCostForTests();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
+    // As in the program: the login component lives inside the application's lifetime.
+    login::LoginManager loginManager;
     return RUN_ALL_TESTS();
 }
 
