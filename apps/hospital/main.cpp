@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 #include "frame/Main.h"
+#include "ledger/Registration.h"
 #include "platform/login/LoginManager.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     // it, so the connection closes while Qt's SQL layer is still there.
     login::LoginManager loginManager;
     registerProgramWindows();
+    // A restored backup is used only once its ledger totals agree with its lines.
+    ledger::registerRestoreCheck();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();
