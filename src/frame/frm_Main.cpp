@@ -97,6 +97,13 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
 }
 
 frm_Main::~frm_Main() {
+    // The windows of their own that it showed have no parent (a child window would be disabled
+    // with it): they go with the main window.
+    for (const QPointer<QWidget>& w : ownWindows_) {
+        if (w)
+            w->hide(); // as closing does, while the whole window still answers its signals
+        delete w.data();
+    }
     if (gInstance == this) {
         gInstance = nullptr;
         frame::setMainWindowPort(nullptr);
@@ -109,6 +116,10 @@ void frm_Main::hostChildWindow(QWidget* form) {
     // A window of its own (without border or title bar) stays out of the area: it is meant to
     // stay usable while it keeps the main window disabled.
     if (form->windowFlags().testFlag(Qt::FramelessWindowHint) && !subWindowOf(form)) {
+        if (!form->parentWidget() && !ownWindows_.contains(form)) {
+            ownWindows_.removeAll(nullptr);
+            ownWindows_ << form;
+        }
         form->show();
         form->raise();
         form->activateWindow();

@@ -104,6 +104,8 @@ private:
     QTimer* clock_ = nullptr;
     QPixmap background_;
     QHash<QString, QPointer<QWidget>> open_;
+    // The windows of their own (outside the area, without a parent) that it showed.
+    QList<QPointer<QWidget>> ownWindows_;
     QList<QKeySequence> menuShortcuts_;
     frame::Dispatcher dispatcher_;
     bool activated_ = false;

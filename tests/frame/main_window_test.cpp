@@ -286,6 +286,26 @@ TEST_F(MainWindow, StartUpBindsTheLoginComponentInOrderAndLeavesTheWindowsToIt) 
     EXPECT_FALSE(main_->Toolbar1->isVisible());
 }
 
+// The first-session window is a window of its own, without a parent (the main window it
+// disables would disable it too): it stays out of the area and goes with the main window.
+TEST_F(MainWindow, AWindowOfItsOwnStaysOutOfTheAreaAndGoesWithTheMainWindow) {
+    QPointer<StandInWindow> own;
+    registerWindows({"FrmSessionClosing"}, [&](StandInWindow* w) {
+        w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        own = w;
+    });
+    // It takes the activation from the main window as it opens at the first activation.
+    main_ = new frm_Main;
+    main_->Form_Load();
+    main_->show();
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return own && own->isVisible(); }, 3000));
+    EXPECT_EQ(own->parentWidget(), nullptr);
+    EXPECT_TRUE(openWindows().isEmpty());
+    delete main_.data();
+    EXPECT_FALSE(own);
+}
+
 TEST_F(MainWindow, UnreachableServerAtStartUpEndsTheProgram) {
     login_.serverReachable = false;
     Main();

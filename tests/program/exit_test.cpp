@@ -4,6 +4,7 @@
 // the first login sets the administrator's password, the first session is started, every window
 // the menu reaches is opened and closed, and the program is left by each way out. Each time the
 // process must end normally with exit code 0.
+#include "Leaks.h"
 #include "TestDatabase.h"
 
 #include "ProgramWindows.h"
@@ -72,6 +73,10 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work(QStringLiteral("runtime")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("HOSPITAL_TEST_PG"));
+        // In a sanitizer build the leak report is read here (expectClean): a leak that starts in
+        // a library does not end the program with the checker's exit code.
+        const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"), lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("exitcode=0"));
         return env;
     }
 
@@ -115,6 +120,7 @@ protected:
         const QString problem = finished(p, &o);
         ASSERT_TRUE(problem.isEmpty()) << "Zerv_Server_Config " << problem.toStdString();
         ASSERT_EQ(o.code, 0) << o.err.toStdString();
+        EXPECT_EQ(testsupport::ownLeaks(o.err).join("\n\n"), QString());
         program_ = std::make_unique<db::Connection>();
         ASSERT_TRUE(program_->open(programDatabase())) << program_->lastError().toStdString();
     }
@@ -163,6 +169,7 @@ protected:
         EXPECT_TRUE(o.normalExit) << "Hospital crashed\n" << o.log.join('\n').toStdString() << "\n" << o.err.toStdString();
         EXPECT_EQ(o.code, 0) << o.log.join('\n').toStdString() << "\n" << o.err.toStdString();
         EXPECT_TRUE(o.log.contains(QStringLiteral("script done"))) << o.log.join('\n').toStdString();
+        EXPECT_EQ(testsupport::ownLeaks(o.err).join("\n\n"), QString());
     }
 
     static QStringList messages(const Outcome& o) {
