@@ -412,14 +412,12 @@ void frm_Main::ArrangeChildWindows(Arrangement how) {
     }
 }
 
-bool frm_Main::finishExit() {
+void frm_Main::finishExit() {
     DeleteTempFiles();
-    if (!BackUpDatabase(DefaultDatabaseName()) &&
-        !ui::msgQuestion(QStringLiteral("Do You Want To Exit Without Backup?"),
-                         QStringLiteral("Exit Confirmation"), this))
-        return false;
+    // A backup that fails (a device folder this workstation cannot reach, say) has said why; the
+    // program ends all the same, and the previous backup is as it was.
+    BackUpDatabase(DefaultDatabaseName());
     frame::EndProgram();
-    return true;
 }
 
 void frm_Main::ShutDown() {
@@ -429,8 +427,8 @@ void frm_Main::ShutDown() {
     if (!ui::msgQuestion(QStringLiteral("Are You Sure You Want to Exit....."),
                          QStringLiteral("Exit Confirmation"), this))
         return;
-    if (finishExit())
-        close();
+    finishExit();
+    close();
 }
 
 void frm_Main::closeEvent(QCloseEvent* e) {
@@ -440,11 +438,11 @@ void frm_Main::closeEvent(QCloseEvent* e) {
     }
     if (!CloseChildWindows() ||
         !ui::msgQuestion(QStringLiteral("Are You Sure You Want To Exit....."),
-                         QStringLiteral("Exit Confirmation"), this) ||
-        !finishExit()) {
+                         QStringLiteral("Exit Confirmation"), this)) {
         e->ignore();
         return;
     }
+    finishExit();
     e->accept();
 }
 

@@ -94,8 +94,9 @@ private:
     void buildStatusBar();
     void updateBackground();
     void takeConnection();
-    // After the exit question: clean up, back up and end; false when the user stays.
-    bool finishExit();
+    // After the exit question: clean up, back up and end (a failed backup is reported and the
+    // program ends all the same).
+    void finishExit();
     void setKeyState(int panel, bool on);
 
     QMdiArea* mdiArea_ = nullptr;

@@ -316,6 +316,29 @@ TEST_F(ProgramRun, ShutDownWithEveryWindowOpenBacksUpAndEndsWithZero) {
     EXPECT_GT(QFileInfo(backupFile()).size(), 0);
 }
 
+// A second workstation of a shared server finds the backup device naming the folder of the
+// workstation that prepared the server, which it does not have: the exit says so, naming the
+// folder, writes nothing anywhere and ends with 0.
+TEST_F(ProgramRun, ExitWithABackupFolderThisWorkstationLacksSaysSoAndEndsWithZero) {
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString prepared = QFileInfo(backupFile()).absolutePath();
+    const QString missing = work(QStringLiteral("first-workstation/Backup"));
+    program_->execute(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"),
+                      {missing + QStringLiteral("/Hospitalbk.BAK")});
+    const Outcome o = run(firstLogin() + firstSession() +
+                          QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
+                                      tab({"close", "frm_Main"})});
+    expectClean(o);
+    EXPECT_EQ(messages(o),
+              (started() + QStringList{kExitQuestion,
+                                       QStringLiteral("Critical Medivane | Backup of Accounts Data Base Failed: "
+                                                      "The backup folder %1 does not exist on this workstation.")
+                                           .arg(missing)}));
+    EXPECT_FALSE(QFileInfo::exists(work(QStringLiteral("first-workstation"))));
+    EXPECT_EQ(QDir(prepared).entryList(QDir::Files), QStringList());
+}
+
 // Giving up the login window or the first-session window ends the program at once (no
 // question, no backup, no half-started session); log off with a new login, then the exit
 // question, ends as the exit does.

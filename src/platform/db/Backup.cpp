@@ -84,7 +84,7 @@ QString temporaryBeside(const QString& filePath, QString* error) {
     const QFileInfo target(filePath);
     const QDir dir = target.absoluteDir();
     if (!dir.exists()) {
-        *error = QStringLiteral("The backup folder %1 does not exist.").arg(dir.absolutePath());
+        *error = QStringLiteral("The backup folder %1 does not exist on this workstation.").arg(dir.absolutePath());
         return {};
     }
     QTemporaryFile probe(dir.filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
