@@ -2,6 +2,7 @@
 // style, the cascading lists, the doctor's code box, the criteria text, and every style shown
 // and printed to PDF under its title.
 #include "AdmissionReportFixture.h"
+#include "ExpectedText.h"
 #include "PdfText.h"
 #include "WindowDriving.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -212,6 +214,50 @@ TEST_F(AdmissionReportWindow, TheBillCalculatorFollowsTheAdmissionWindowAndEmpty
     EXPECT_EQ(w_->CRViewer->pageCount(), 1);
     EXPECT_FALSE(w_->CRViewer->rendered().text().contains("Chand Bibi"));
     EXPECT_TRUE(w_->CRViewer->rendered().text().contains("Patients Admission List Report"));
+}
+
+// Every style's printout, and those of the bill calculator of window B and of a doctor chosen,
+// read as they always have (dates written as days from today, the fixture's days moving with it).
+TEST_F(AdmissionReportWindow, ThePrintoutsReadAsTheyAlwaysHave) {
+    const auto relativeDates = [this](QString text) {
+        static const QRegularExpression date(QStringLiteral("\\b\\d\\d-[A-Z][a-z][a-z]-\\d\\d\\d\\d\\b"));
+        QRegularExpressionMatch m;
+        qsizetype from = 0;
+        while ((m = date.match(text, from)).hasMatch()) {
+            const QDate d = QDate::fromString(m.captured(), QStringLiteral("dd-MMM-yyyy"));
+            const QString day = d.isValid() ? QStringLiteral("<day %1>").arg(today().daysTo(d)) : m.captured();
+            text.replace(m.capturedStart(), m.capturedLength(), day);
+            from = m.capturedStart() + day.size();
+        }
+        return text;
+    };
+    struct Case {
+        int style, status, admissionForm;
+        bool doctor;
+    };
+    QList<Case> cases;
+    for (int style = 0; style < 10; ++style)
+        cases << Case{style, style >= 4 && style <= 7 ? 1 : 0, 0, false};
+    cases << Case{3, 0, 1, false} << Case{5, 1, 0, true} << Case{0, 1, 0, true};
+    QString text;
+    for (const Case& c : cases) {
+        gDefaultAdmissionForm = c.admissionForm;
+        w_->Cbo_Status->setCurrentIndex(c.status);
+        w_->Cbo_Style->setCurrentIndex(c.style);
+        if (c.doctor)
+            choose(w_->dbc_Party, "Dr Bashir");
+        else
+            w_->dbc_Party->clearChoice();
+        QTest::mouseClick(w_->cmd_Show, Qt::LeftButton);
+        EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+        text += QStringLiteral("== style %1, status %2, window %3%4\n")
+                    .arg(c.style)
+                    .arg(c.status)
+                    .arg(c.admissionForm)
+                    .arg(c.doctor ? QStringLiteral(", a doctor") : QString()) +
+                relativeDates(testsupport::shownPdfText(w_->CRViewer)) + QLatin1Char('\n');
+    }
+    testsupport::expectSameText(QStringLiteral("tests/admissions/expected/admission_report.txt"), text);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The patients' current balances: the three patient views over a small fixture of receipts,
 // journals, a discharge bill, treatments and voucher lines, and the report window's two queries,
 // filters, criteria text and printout.
+#include "ExpectedText.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 
@@ -129,6 +130,13 @@ protected:
         return out;
     }
     static void choose(ui::DataCombo* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
+    // Chooses `text`, or no entry when `on` is false.
+    static void chooseIf(ui::DataCombo* combo, bool on, const QString& text) {
+        if (on)
+            choose(combo, text);
+        else
+            combo->clearChoice();
+    }
 
     int receiptNo_ = 0;
     int treatmentNo_ = 0;
@@ -312,14 +320,8 @@ TEST_F(BalancesReportTest, TheCriteriaTextNamesSessionUnitAndCompanyBeforeThePer
          "Session: 2026, BS.Unit: Main Wing, Panel: Alpha Mills,  From: 01-Jan-2026 To 31-Jan-2026"},
     };
     for (const Case& c : cases) {
-        if (c.session)
-            choose(f->dbc_Session, QStringLiteral("2026"));
-        else
-            f->dbc_Session->clearChoice();
-        if (c.unit)
-            choose(f->dbc_BusinessUnit, QStringLiteral("Main Wing"));
-        else
-            f->dbc_BusinessUnit->clearChoice();
+        chooseIf(f->dbc_Session, c.session, QStringLiteral("2026"));
+        chooseIf(f->dbc_BusinessUnit, c.unit, QStringLiteral("Main Wing"));
         f->dbc_PanelCompany->setBoundText(c.company ? QString::number(kAlpha) : QString());
         f->dtp_From->setDate(c.from);
         f->dtp_To->setDate(c.to);
@@ -359,6 +361,41 @@ TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefuses
     EXPECT_EQ(messages().messages().last().title, "Preview Report");
     EXPECT_EQ(f->CRViewer->rendered().text(), shown);
     EXPECT_TRUE(f->cmd_Show->isEnabled());
+    delete f;
+}
+
+// The printouts of both queries, over the filters that change them, read as they always have.
+TEST_F(BalancesReportTest, ThePrintoutsReadAsTheyAlwaysHave) {
+    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    struct Case {
+        const char* name;
+        const char* kind;
+        bool session, unit, byTitle;
+        const char* group; // nullptr: none
+        qint64 company;    // 0: none
+        QDate from;
+    };
+    const QList<Case> cases = {
+        {"all", "ALL", false, false, false, nullptr, 0, QDate(2026, 1, 1)},
+        {"opd", "OPD", false, false, false, nullptr, 0, QDate(2026, 1, 1)},
+        {"in door by title", "In Door", true, true, true, nullptr, 0, QDate(2026, 1, 1)},
+        {"opd of a group and company on one day", "OPD", true, false, false, "Indoor Panel", kAlpha, QDate(2026, 1, 31)},
+    };
+    QString text;
+    for (const Case& c : cases) {
+        f->Cbo_OPD->setCurrentText(QString::fromLatin1(c.kind));
+        chooseIf(f->dbc_Session, c.session, QStringLiteral("2026"));
+        chooseIf(f->dbc_BusinessUnit, c.unit, QStringLiteral("Main Wing"));
+        f->Chk_OrderBy->setChecked(c.byTitle);
+        chooseIf(f->dbc_GPanel, c.group, QString::fromLatin1(c.group));
+        f->dbc_PanelCompany->setBoundText(c.company ? QString::number(c.company) : QString());
+        f->dtp_From->setDate(c.from);
+        f->dtp_To->setDate(QDate(2026, 1, 31));
+        QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
+        EXPECT_TRUE(messages().messages().isEmpty()) << c.name << ": " << messages().lastText().toStdString();
+        text += QStringLiteral("== %1\n").arg(QLatin1String(c.name)) + testsupport::shownPdfText(f->CRViewer) + QLatin1Char('\n');
+    }
+    testsupport::expectSameText(QStringLiteral("tests/patients/expected/balances_report.txt"), text);
     delete f;
 }
 

@@ -1,6 +1,7 @@
 // The patient-wise ledger report: one patient with a document of every kind, the statements of
 // the eight styles with their rows and sums, which kinds each filter narrows, whole days, the
 // pharmacy receipt types, and the window driven offscreen on every style.
+#include "ExpectedText.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 
@@ -494,6 +495,30 @@ TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {
                 EXPECT_FALSE(text.contains("Dr. Hina")) << s << text.toStdString();
         }
     }
+}
+
+// Every style's printout, with no filter but the patient and with every filter chosen, reads as
+// it always has.
+TEST_F(PatientLedgerWindowTest, ThePrintoutsReadAsTheyAlwaysHave) {
+    QString text;
+    typePatient(QString::number(kLedgerPatient));
+    for (bool narrowed : {false, true}) {
+        if (narrowed) {
+            form_->dbc_Party->setCurrentIndex(form_->dbc_Party->findText("Dr. Hina"));
+            form_->dbc_Receipt->setCurrentIndex(form_->dbc_Receipt->findText("Consultation"));
+            form_->dbc_Shift->setCurrentIndex(form_->dbc_Shift->findText("Morning"));
+            form_->dtp_From->setDate(kDay.addDays(-9));
+            form_->dtp_To->setDate(kDay);
+        }
+        for (int s = 0; s < 8; ++s) {
+            form_->Cbo_Style->setCurrentIndex(s);
+            show();
+            EXPECT_TRUE(messages().messages().isEmpty()) << s << messages().lastText().toStdString();
+            text += QStringLiteral("== style %1%2\n").arg(s).arg(narrowed ? QStringLiteral(", narrowed") : QString()) +
+                    testsupport::shownPdfText(form_->CRViewer) + QLatin1Char('\n');
+        }
+    }
+    testsupport::expectSameText(QStringLiteral("tests/patients/expected/patient_ledger_report.txt"), text);
 }
 
 } // namespace
