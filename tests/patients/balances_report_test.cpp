@@ -2,6 +2,7 @@
 // journals, a discharge bill, treatments and voucher lines, and the report window's two queries,
 // filters, criteria text and printout.
 #include "ExpectedText.h"
+#include "ReportDriving.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QTest>
 
-using patients::frm_rpt_PatientSummryReport;
 
 namespace {
 
@@ -120,7 +120,7 @@ protected:
                        {++treatmentNo_, QDate(2026, 1, 6), patient, amount});
     }
 
-    QList<Row> rows(const frm_rpt_PatientSummryReport* f) {
+    QList<Row> rows(const frame::ReportWindow* f) {
         const auto s = f->BuildStatement();
         db::RecordSet rs = conn().query(s.sql, s.params);
         QList<Row> out;
@@ -138,8 +138,22 @@ protected:
             combo->clearChoice();
     }
 
+    // The window as the menu opens it, with its own filters at hand.
+    frame::ReportWindow* open() {
+        frame::ReportWindow* f = testsupport::openReport(patients::PatientBalancesReport());
+        opd_ = testsupport::named<QComboBox>(f, "Cbo_OPD");
+        group_ = testsupport::named<ui::DataCombo>(f, "dbc_GPanel");
+        company_ = testsupport::named<ui::DataCombo>(f, "dbc_PanelCompany");
+        byTitle_ = testsupport::named<QCheckBox>(f, "Chk_OrderBy");
+        return f;
+    }
+
     int receiptNo_ = 0;
     int treatmentNo_ = 0;
+    QComboBox* opd_ = nullptr;
+    ui::DataCombo* group_ = nullptr;
+    ui::DataCombo* company_ = nullptr;
+    QCheckBox* byTitle_ = nullptr;
 };
 
 TEST_F(BalancesReportTest, TheBalanceViewIsTheClosingOfEachPatientsHospitalLedger) {
@@ -191,17 +205,17 @@ TEST_F(BalancesReportTest, TheBalanceViewIsTheClosingOfEachPatientsHospitalLedge
 }
 
 TEST_F(BalancesReportTest, FirstActivationFillsTheFiltersAndListsTheActiveCompanies) {
-    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    auto* f = open();
     EXPECT_EQ(f->windowTitle(), " Patients Current Balances Report");
     EXPECT_EQ(f->lbl_Caption->text(), "Patients Current Balances Report");
-    EXPECT_EQ(f->Cbo_OPD->count(), 3);
-    EXPECT_EQ(f->Cbo_OPD->currentText(), "ALL");
+    EXPECT_EQ(opd_->count(), 3);
+    EXPECT_EQ(opd_->currentText(), "ALL");
     EXPECT_EQ(f->dbc_Session->currentText(), "2026");
     EXPECT_FALSE(f->dbc_BusinessUnit->hasChoice());
     EXPECT_EQ(f->fromDate(), QDate(2026, 1, 1));
     EXPECT_EQ(f->toDate(), QDate(2026, 1, 31));
     EXPECT_TRUE(f->cmd_Show->isDefault());
-    EXPECT_EQ(f->Chk_OrderBy->text(), "ORDER BY TITLE");
+    EXPECT_EQ(byTitle_->text(), "ORDER BY TITLE");
     QHash<QString, QString> captions;
     for (const QLabel* label : f->findChildren<QLabel*>())
         if (label->buddy())
@@ -214,14 +228,14 @@ TEST_F(BalancesReportTest, FirstActivationFillsTheFiltersAndListsTheActiveCompan
     EXPECT_EQ(captions.value("dtp_To"), "To :");
 
     QStringList groups;
-    for (int i = 0; i < f->dbc_GPanel->count(); ++i)
-        groups << f->dbc_GPanel->itemText(i);
+    for (int i = 0; i < group_->count(); ++i)
+        groups << group_->itemText(i);
     EXPECT_EQ(groups, QStringList({"Private (Hospital Rate)", "Indoor Panel"}));
-    EXPECT_FALSE(f->dbc_GPanel->hasChoice());
-    const auto companies = [f] {
+    EXPECT_FALSE(group_->hasChoice());
+    const auto companies = [this] {
         QStringList out;
-        for (int i = 0; i < f->dbc_PanelCompany->count(); ++i)
-            out << f->dbc_PanelCompany->itemText(i);
+        for (int i = 0; i < company_->count(); ++i)
+            out << company_->itemText(i);
         return out;
     };
     EXPECT_EQ(companies(), QStringList({"Alpha Mills", "Beta Bank"}));
@@ -236,23 +250,23 @@ TEST_F(BalancesReportTest, FirstActivationFillsTheFiltersAndListsTheActiveCompan
             list.chooseRow(offered.indexOf(QStringLiteral("Beta Bank")));
             return int(QDialog::Accepted);
         });
-        f->dbc_PanelCompany->setFocus();
-        QTest::keyClick(f->dbc_PanelCompany, Qt::Key_F1);
+        company_->setFocus();
+        QTest::keyClick(company_, Qt::Key_F1);
     }
     EXPECT_EQ(offered, QStringList({"Alpha Mills", "Beta Bank"}));
-    EXPECT_EQ(f->dbc_PanelCompany->boundId(), kBeta);
+    EXPECT_EQ(company_->boundId(), kBeta);
 
     // A group chosen clears the company and offers only its active companies.
-    choose(f->dbc_GPanel, QStringLiteral("Indoor Panel"));
-    EXPECT_FALSE(f->dbc_PanelCompany->hasChoice());
+    choose(group_, QStringLiteral("Indoor Panel"));
+    EXPECT_FALSE(company_->hasChoice());
     EXPECT_EQ(companies(), QStringList({"Alpha Mills"}));
-    f->dbc_GPanel->clearChoice();
+    group_->clearChoice();
     EXPECT_EQ(companies(), QStringList({"Alpha Mills"}));
     delete f;
 }
 
 TEST_F(BalancesReportTest, TheQueriesListTheNonZeroPatientsOfTheChosenKindAndPanel) {
-    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    auto* f = open();
     const Row zafar{kZafar, "Zafar * .", 0, 100, 500};
     const Row bina{kBina, "Bina * Alpha Mills", 0, 1750, 800};
     const Row erum{kErum, "Erum * Alpha Mills", 0, 400, 0};
@@ -283,18 +297,18 @@ TEST_F(BalancesReportTest, TheQueriesListTheNonZeroPatientsOfTheChosenKindAndPan
         {"ALL", "Private (Hospital Rate)", kAlpha, false, {zafar}},
     };
     for (const Case& c : cases) {
-        f->Cbo_OPD->setCurrentText(QString::fromLatin1(c.kind));
+        opd_->setCurrentText(QString::fromLatin1(c.kind));
         if (c.group)
-            choose(f->dbc_GPanel, QString::fromLatin1(c.group));
+            choose(group_, QString::fromLatin1(c.group));
         else
-            f->dbc_GPanel->clearChoice();
-        f->dbc_PanelCompany->setBoundText(c.company ? QString::number(c.company) : QString());
-        f->Chk_OrderBy->setChecked(c.byTitle);
+            group_->clearChoice();
+        company_->setBoundText(c.company ? QString::number(c.company) : QString());
+        byTitle_->setChecked(c.byTitle);
         EXPECT_EQ(rows(f), c.expected) << c.kind << " " << (c.group ? c.group : "") << " " << c.company;
     }
 
     // The session, unit and dates never change the statement.
-    f->dbc_PanelCompany->clearChoice();
+    company_->clearChoice();
     const auto before = f->BuildStatement();
     choose(f->dbc_Session, QStringLiteral("2025"));
     choose(f->dbc_BusinessUnit, QStringLiteral("Main Wing"));
@@ -304,7 +318,7 @@ TEST_F(BalancesReportTest, TheQueriesListTheNonZeroPatientsOfTheChosenKindAndPan
 }
 
 TEST_F(BalancesReportTest, TheCriteriaTextNamesSessionUnitAndCompanyBeforeThePeriod) {
-    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    auto* f = open();
     struct Case {
         bool session, unit, company;
         QDate from, to;
@@ -322,7 +336,7 @@ TEST_F(BalancesReportTest, TheCriteriaTextNamesSessionUnitAndCompanyBeforeThePer
     for (const Case& c : cases) {
         chooseIf(f->dbc_Session, c.session, QStringLiteral("2026"));
         chooseIf(f->dbc_BusinessUnit, c.unit, QStringLiteral("Main Wing"));
-        f->dbc_PanelCompany->setBoundText(c.company ? QString::number(kAlpha) : QString());
+        company_->setBoundText(c.company ? QString::number(kAlpha) : QString());
         f->dtp_From->setDate(c.from);
         f->dtp_To->setDate(c.to);
         EXPECT_EQ(f->CriteriaText(), c.text);
@@ -331,10 +345,10 @@ TEST_F(BalancesReportTest, TheCriteriaTextNamesSessionUnitAndCompanyBeforeThePer
 }
 
 TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefusesAnEmptyOne) {
-    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    auto* f = open();
     f->dbc_Session->clearChoice();
     for (const char* kind : {"ALL", "OPD"}) {
-        f->Cbo_OPD->setCurrentText(QString::fromLatin1(kind));
+        opd_->setCurrentText(QString::fromLatin1(kind));
         QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
         EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
         const QString text = f->CRViewer->rendered().text();
@@ -354,7 +368,7 @@ TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefuses
     const QString shown = f->CRViewer->rendered().text();
 
     // Nothing found: the message, and the viewer keeps the report it showed.
-    f->dbc_PanelCompany->setBoundText(QString::number(kBeta));
+    company_->setBoundText(QString::number(kBeta));
     QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().lastText(), "No Data Found To Preview Report....");
@@ -366,7 +380,7 @@ TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefuses
 
 // The printouts of both queries, over the filters that change them, read as they always have.
 TEST_F(BalancesReportTest, ThePrintoutsReadAsTheyAlwaysHave) {
-    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    auto* f = open();
     struct Case {
         const char* name;
         const char* kind;
@@ -383,12 +397,12 @@ TEST_F(BalancesReportTest, ThePrintoutsReadAsTheyAlwaysHave) {
     };
     QString text;
     for (const Case& c : cases) {
-        f->Cbo_OPD->setCurrentText(QString::fromLatin1(c.kind));
+        opd_->setCurrentText(QString::fromLatin1(c.kind));
         chooseIf(f->dbc_Session, c.session, QStringLiteral("2026"));
         chooseIf(f->dbc_BusinessUnit, c.unit, QStringLiteral("Main Wing"));
-        f->Chk_OrderBy->setChecked(c.byTitle);
-        chooseIf(f->dbc_GPanel, c.group, QString::fromLatin1(c.group));
-        f->dbc_PanelCompany->setBoundText(c.company ? QString::number(c.company) : QString());
+        byTitle_->setChecked(c.byTitle);
+        chooseIf(group_, c.group, QString::fromLatin1(c.group));
+        company_->setBoundText(c.company ? QString::number(c.company) : QString());
         f->dtp_From->setDate(c.from);
         f->dtp_To->setDate(QDate(2026, 1, 31));
         QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
