@@ -29,8 +29,10 @@ struct LookupSource {
 
 // One report window as data: its filters, statement, layouts, titles, criteria text and
 // parameter fields. A report registered this way opens from the menu as a ReportWindow; no class
-// is written for it. Every member has a default, so a description names only what it sets:
+// is written for it. Every member has a default, so a description names only what it sets,
+// in the order the members are declared:
 //     {.kind = F::Lookup, .name = "dbc_Shift", .caption = "Shift :", .source = shifts}
+// (Members of class type default to {}, so such a list compiles without missing-member warnings.)
 struct ReportSpec {
     // A filter whose choice narrows a look-up's list: " AND column = ?" with the parent's key.
     // Choosing the parent clears the look-up's choice and code box and fills its list again.

@@ -513,6 +513,9 @@ TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {
 // Every style's printout, with no filter but the patient and with every filter chosen, reads as
 // it always has.
 TEST_F(PatientLedgerWindowTest, ThePrintoutsReadAsTheyAlwaysHave) {
+    // One engine keeps the sale's time of day in its date and the other does not: without it the
+    // sale and the return of the day stand in the order they were entered on both.
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET SalesDate = ? WHERE SalesVNo = 11"), {kDay});
     QString text;
     typePatient(QString::number(kLedgerPatient));
     for (bool narrowed : {false, true}) {
