@@ -19,7 +19,7 @@ protected:
         QStringList out;
         if (!r.isEmpty())
             for (int i = 0; i < 9; ++i)
-                out << r.value(i).toString();
+                out << (r.value(i).isNull() ? QStringLiteral("NULL") : r.value(i).toString());
         return out;
     }
     int openings(qint64 number) {
@@ -58,7 +58,7 @@ TEST_F(OpenAccountTest, AnOwnersAccountTakesItsParentsTypeAndAZeroOpeningInTheSe
     ledger::OpenAccount(conn(), {.number = 800000, .title = QStringLiteral("Suspense"), .nature = QStringLiteral("General"),
                                  .level = 1, .type = QStringLiteral("ADJUST"), .readOnly = true},
                         session1);
-    EXPECT_EQ(row(800000), (QStringList{"Suspense", "ADJUST", "General", "", "1", "", "0", "1", "0"}));
+    EXPECT_EQ(row(800000), (QStringList{"Suspense", "ADJUST", "General", "NULL", "1", "NULL", "0", "1", "0"}));
     EXPECT_EQ(openings(800000), 1);
 }
 
