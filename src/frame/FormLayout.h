@@ -91,14 +91,15 @@ private:
 using Row = Cell::Row;
 
 // Where the focus goes after each step of a window; an empty target keeps the pattern's default.
+// (Every member has its initializer, so a description names only the ones it sets.)
 struct Focus {
-    FocusTarget activation;  // every activation; default: New when enabled
-    FocusTarget afterNew;    // default: the first entry field in the tab order
-    FocusTarget afterEdit;   // default: the first entry field in the tab order
-    FocusTarget afterSave;   // default: New
-    FocusTarget afterUpdate; // default: as after Save
-    FocusTarget afterCancel; // default: New (a master window's parent filter)
-    FocusTarget afterGo;     // a document found by its number; default: New
+    FocusTarget activation{};  // every activation; default: New when enabled
+    FocusTarget afterNew{};    // default: the first entry field in the tab order
+    FocusTarget afterEdit{};   // default: the first entry field in the tab order
+    FocusTarget afterSave{};   // default: New
+    FocusTarget afterUpdate{}; // default: as after Save
+    FocusTarget afterCancel{}; // default: New (a master window's parent filter)
+    FocusTarget afterGo{};     // a document found by its number; default: New
 };
 
 // A data window's description of its entry area, given once: the heading over it, its rows of
@@ -106,18 +107,18 @@ struct Focus {
 // to the tab order, and where the focus goes after each step. The pattern builds the Qt layout
 // from it and puts each slot the description leaves out in its usual place.
 struct Layout {
-    QString heading;   // lbl_Caption over the entry area; empty: none
-    QList<Row> rows;
-    QString frameName; // the entry area's frame; empty: the pattern's
-    QList<frame::Slot> hidden;
+    QString heading{};   // lbl_Caption over the entry area; empty: none
+    QList<Row> rows{};
+    QString frameName{}; // the entry area's frame; empty: the pattern's
+    QList<frame::Slot> hidden{};
     // `controls` come right after `after` in the tab order, in their order (a session box the
     // tab order takes last although it stands at the top).
     struct TabAfter {
         QWidget* after;
         QList<QWidget*> controls;
     };
-    QList<TabAfter> tabAfter;
-    Focus focus;
+    QList<TabAfter> tabAfter{};
+    Focus focus{};
     bool hides(frame::Slot slot) const { return hidden.contains(slot); }
 };
 

@@ -5,6 +5,7 @@
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
+#include "ledger/OpenAccount.h"
 #include "parties/PartyRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -187,8 +188,7 @@ QList<frame::Check> frm_PartyTypeInfo::saveChecks() {
                 // An account that exists already: asked now, before the save's transaction opens.
                 db::Connection& c = db::current();
                 attachExisting_ = false;
-                if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}, 0)
-                        .toLongLong() == 0)
+                if (!ledger::AccountNumberTaken(c, account))
                     return true;
                 if (!ui::msgQuestion(parties::kExistingAccountQuestion, QString(), this, ui::MessageIcon::Question))
                     return false;
@@ -210,20 +210,11 @@ void frm_PartyTypeInfo::afterWrite(db::Connection& c, qint64 key, bool adding) {
             throw db::SaveRefused(kNoTypeAccount, kSavingValidation, true);
         return;
     }
-    try {
-        c.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
-                                 "AccountLevel, Remarks, Discontinue, ReadOnly, ThroughSystemOnly) "
-                                 "VALUES (?, ?, ?, 'General', ?, 2, 'Auto Generate Party Type Account', 0, 1, 1)"),
-                  {account, frame::cleanText(txt_Name->text()), ledger::GetAccountType(c, rootNo()), root});
-    } catch (const db::DbError& e) {
-        // Opened by another workstation since the question was asked.
-        if (!e.isUniqueViolation())
-            throw;
-        throw db::SaveRefused(kNoTypeAccount, kSavingValidation, true);
-    }
-    c.execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
-                             "VALUES (?, ?, 0, 0, 0)"),
-              {gCurrentSessionID, account});
+    // An account opened by another workstation since the question was asked is refused.
+    ledger::OpenAccount(c,
+                        ledger::OwnedAccount(ledger::OwnedKind::Heading, account, frame::cleanText(txt_Name->text()), root,
+                                             QStringLiteral("Auto Generate Party Type Account")),
+                        gCurrentSessionID, db::SaveRefused(kNoTypeAccount, kSavingValidation, true));
 }
 
 void frm_PartyTypeInfo::updateRecord(db::Connection& c, qint64 key) {

@@ -95,13 +95,13 @@ protected:
     // Paid (the visit details), rows at the end, where Enter in the remarks goes, its own tab
     // exceptions and focus after New and Edit.
     struct BookParts {
-        QList<frame::Row> afterDoctor;
-        QList<frame::Row> visit;
-        QList<frame::Row> last;
+        QList<frame::Row> afterDoctor{};
+        QList<frame::Row> visit{};
+        QList<frame::Row> last{};
         QWidget* remarksEnter = nullptr;
-        QList<frame::Layout::TabAfter> tabAfter;
-        frame::FocusTarget afterNew;
-        frame::FocusTarget afterEdit;
+        QList<frame::Layout::TabAfter> tabAfter{};
+        frame::FocusTarget afterNew{};
+        frame::FocusTarget afterEdit{};
     };
     // Describes the book's window; each book's constructor calls it once.
     void describeBook(const BookParts& parts);

@@ -69,15 +69,14 @@ protected:
             {f->cmd_Last, "&Last"},     {f->cmd_New, "&New"},           {f->cmd_Edit, "&Edit"},
             {f->cmd_Delete, "&Delete"}, {f->cmd_Close, "&Close"},       {f->cmd_Search, "Searc&h"},
             {f->cmd_Print, "&Print"}};
-        QList<QWidget*> buttons;
         for (const auto& [button, caption] : captions) {
-            if (!button)
-                continue;
-            EXPECT_EQ(button->text(), QLatin1String(caption)) << button->objectName().toStdString();
-            buttons << button;
+            if (button) {
+                EXPECT_EQ(button->text(), QLatin1String(caption)) << button->objectName().toStdString();
+            }
         }
-        if (auto* d = dynamic_cast<DocumentForm*>(f))
+        if (auto* d = dynamic_cast<DocumentForm*>(f)) {
             EXPECT_EQ(d->cmd_GO->text(), QStringLiteral("&Go"));
+        }
         // The buttons take the tab order in the order of their row: the moves, New, Edit,
         // Delete, Search, Print, Close.
         QList<QWidget*> rowOrder;
