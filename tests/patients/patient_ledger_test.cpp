@@ -360,8 +360,9 @@ TEST_F(PatientLedgerTest, APeriodTakesWholeDaysInEveryPart) {
     // The day after: nothing.
     f.from = f.to = kDay.addDays(1);
     for (int s = 0; s <= int(LedgerStyle::BillsDetail); ++s)
-        if (LedgerStyle(s) != LedgerStyle::BillsSummary)
+        if (LedgerStyle(s) != LedgerStyle::BillsSummary) {
             EXPECT_TRUE(keys(LedgerStyle(s), f).isEmpty()) << s;
+        }
     EXPECT_EQ(keys(LedgerStyle::BillsSummary, f), (QStringList{"-"}));
 }
 
@@ -488,10 +489,11 @@ TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {
             EXPECT_TRUE(text.contains(QString::fromLatin1(titles[s]))) << s << text.toStdString();
             EXPECT_TRUE(text.contains("City Care Hospital")) << s;
             const QString row = QString::fromLatin1(seen[s]);
-            if (patient == kLedgerPatient)
+            if (patient == kLedgerPatient) {
                 EXPECT_TRUE(text.contains(row)) << s << text.toStdString();
-            else if (s != int(LedgerStyle::BillsSummary))
+            } else if (s != int(LedgerStyle::BillsSummary)) {
                 EXPECT_FALSE(text.contains("Dr. Hina")) << s << text.toStdString();
+            }
         }
     }
 }

@@ -31,6 +31,14 @@ using patients::PatientForm;
 
 namespace {
 
+// A patient of only a name and an age, the other details left empty.
+patients::PatientDetails namedPatient(const QString& name, const QString& age) {
+    patients::PatientDetails d;
+    d.name = name;
+    d.age = age;
+    return d;
+}
+
 constexpr qint64 kUser = 4711;
 constexpr qint64 kEmployee = 2;
 constexpr qint64 kPanel = 5;
@@ -160,14 +168,16 @@ TEST_F(PatientTest, TwoWorkstationsSavingAtOnceTakeDifferentNumbers) {
     {
         db::Transaction tx(conn());
         mine = patients::TakeNextPatientID(conn());
-        patients::PatientDetails d{QStringLiteral("Mine"), QStringLiteral("40")};
+        patients::PatientDetails d;
+        d.name = QStringLiteral("Mine");
+        d.age = QStringLiteral("40");
         d.type = 1;
         d.employeeId = kEmployee;
         patients::InsertPatient(conn(), mine, d);
         testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
             db::Transaction t(c);
             theirs = patients::TakeNextPatientID(c);
-            patients::InsertPatient(c, theirs, {QStringLiteral("Theirs"), QStringLiteral("41")});
+            patients::InsertPatient(c, theirs, namedPatient(QStringLiteral("Theirs"), QStringLiteral("41")));
             t.commit();
         });
         QTest::qWait(300);
