@@ -202,7 +202,7 @@ void CenterForm(QWidget* window, QWidget* mainWindow) {
     if (!window)
         return;
     QWidget* frame = window;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+    if (QMdiSubWindow* sub = childFrame(window))
         frame = sub;
     QSize area;
     if (frame->parentWidget()) {
