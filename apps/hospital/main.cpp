@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 #include "frame/Main.h"
+#include "platform/ui/ProgramStyle.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
+    ui::ApplyProgramStyle(app);
     registerProgramWindows();
 
     Main();

@@ -2,6 +2,7 @@
 // types, the register's and the dependants' entry cycles, the look-up by number, the guarded
 // delete, the rights and the patient sheet in both styles.
 #include "OtherWorkstation.h"
+#include "Readability.h"
 #include "TestDatabase.h"
 
 #include "frame/Settings.h"
@@ -188,6 +189,25 @@ TEST_F(PatientTest, TwoWorkstationsSavingAtOnceTakeDifferentNumbers) {
     EXPECT_EQ(mine, 2);
     EXPECT_EQ(theirs, 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo")), 3);
+}
+
+// A patient shown while browsing: every field that takes no typing reads clearly, apart from
+// the boxes open for typing after New.
+TEST_F(PatientTest, FieldsShownOnlyReadClearlyAndApartFromAnEditableBox) {
+    addPatient(2, QStringLiteral("Ayesha Khan"));
+    auto* f = open<frm_PatientsInfo>();
+    ASSERT_EQ(status(f), QStringLiteral("Record:1/1"));
+    // A box open for typing, for comparison: the number box of a new entry in a second window.
+    auto* entering = open<frm_PatientsInfo>();
+    QTest::mouseClick(entering->cmd_New, Qt::LeftButton);
+    ASSERT_TRUE(entering->txt_PatientID->isEnabled());
+    int measured = 0;
+    const QStringList problems = shownOnlyFieldProblems(f, entering->txt_PatientID, &measured);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
+    EXPECT_GE(measured, 5);
+    messages().answerYes();
+    delete entering;
+    delete f;
 }
 
 TEST_F(PatientTest, RegisterEntryCycle) {

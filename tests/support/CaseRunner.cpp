@@ -1,6 +1,7 @@
 #include "CaseRunner.h"
 
 #include "platform/login/Password.h"
+#include "platform/ui/ProgramStyle.h"
 
 #include <QApplication>
 
@@ -263,6 +264,8 @@ int runTests(int argc, char** argv) {
     login::UseMinimumHashCostForTests();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
+    // The windows look as in the program.
+    ui::ApplyProgramStyle(app);
     return RUN_ALL_TESTS();
 }
 
