@@ -148,8 +148,11 @@ QVariantList frm_rpt_PatientWiseReceiptsReport::parameters() const {
         return {gCompanyName, CriteriaText(), gLetterHeadFooter, 0};
     case LedgerStyle::HospitalLedger:
     case LedgerStyle::PharmacyLedger:
-        // No opening balance: the ledger starts at 0; no decimals list: whole numbers.
-        return {gCompanyName, gLetterHeadFooter, 0, CriteriaText(), 0};
+        // No opening balance: the ledger starts at 0; no decimals list: whole numbers. A row the
+        // ledger marks "Dr" (a receipt the patient owes) stands in its credit column, so the
+        // balance runs credit less debit: what the patient owes reads as a positive balance,
+        // as the rows' Dr/Cr marks say.
+        return {gCompanyName, gLetterHeadFooter, 0, CriteriaText(), 0, -1};
     default:
         return {gCompanyName, CriteriaText(), gLetterHeadFooter};
     }
