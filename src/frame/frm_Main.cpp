@@ -422,9 +422,10 @@ bool frm_Main::CloseChildWindows() {
 void frm_Main::ArrangeChildWindows(Arrangement how) {
     const QSize area = mdiArea_->viewport()->size();
     if (how == Arrangement::Cascade) {
-        // Each window a title bar lower and to the right of the one before, at its own size; a
-        // window that would reach past the area's edge starts the steps again from the corner,
-        // so every title bar and button row stays in the area.
+        // Each window a title bar lower and to the right of the one before, at its own size
+        // where the area has room for it, else made as much smaller as its step (it scrolls
+        // inside its frame), so that every frame stays in the area with its title bar in view;
+        // past a third of the area the steps start again from the corner.
         int step = 0;
         int at = 0;
         for (QMdiSubWindow* s : mdiArea_->subWindowList(QMdiArea::StackingOrder)) {
@@ -434,10 +435,9 @@ void frm_Main::ArrangeChildWindows(Arrangement how) {
                 s->showNormal();
             if (step == 0)
                 step = s->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, s) + 4;
-            if (at > 0 && (at + s->height() > area.height() || at + s->width() > area.width()))
+            if (at > area.height() / 3 || at > area.width() / 3)
                 at = 0;
-            s->move(at, at);
-            keepInArea(s);
+            s->setGeometry(QRect(QPoint(at, at), s->size().boundedTo(area - QSize(at, at))));
             s->raise();
             at += step;
         }
