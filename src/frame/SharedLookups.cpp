@@ -71,6 +71,13 @@ QString GetPartyCodeByID(qint64 partyID) {
         first(QStringLiteral("SELECT PartyCode FROM gen_PartiesInfo WHERE PartyID = ?"), {partyID}));
 }
 
+ui::CodePairRules PartyCodeRules() {
+    ui::CodePairRules rules;
+    rules.codeOfChoice = [](const ui::DataCombo* combo) { return GetPartyCodeByID(combo->boundId()); };
+    rules.keyOfCode = [](const QString& code) { return QString::number(GetPartyIDByCode(code)); };
+    return rules;
+}
+
 qint64 GetPartyIDByAccountNo(qint64 accountNo) {
     return wholeOr0(first(QStringLiteral("SELECT PartyID FROM gen_PartiesInfo WHERE AccountNo = ?"),
                           {accountNo}));

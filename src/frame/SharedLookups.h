@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/CodeComboPair.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -21,6 +23,9 @@ QString KeyText(const QVariant& value);
 qint64 GetPartyIDByCode(const QString& partyCode);
 QString GetPartyCodeByID(qint64 partyID);
 qint64 GetPartyIDByAccountNo(qint64 accountNo);
+// A party's code box beside its combo: a typed code chooses the party with that code (a code no
+// party has, none), a choice shows the party's code.
+ui::CodePairRules PartyCodeRules();
 qint64 GetEmployeeIDByCode(const QString& employeeCode);
 QString GetEmployeeCodeByID(qint64 employeeID);
 qint64 GetProductIDByCode(qint64 productCode);

@@ -5,6 +5,7 @@
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
+#include "ledger/OpenAccount.h"
 #include "parties/PartyRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -218,7 +219,7 @@ bool frm_PartyTypeInfo::validate() {
     }
     // An account that exists already: asked now, before the save's transaction opens.
     attachExisting_ = false;
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}, 0).toLongLong() == 0)
+    if (!ledger::AccountNumberTaken(c, account))
         return true;
     if (!ui::msgQuestion(parties::kExistingAccountQuestion, QString(), this, ui::MessageIcon::Question))
         return false;
@@ -238,20 +239,11 @@ void frm_PartyTypeInfo::afterInsert(db::Connection& c, qint64 key) {
             throw db::SaveRefused(kNoTypeAccount, kSavingValidation, true);
         return;
     }
-    try {
-        c.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
-                                 "AccountLevel, Remarks, Discontinue, ReadOnly, ThroughSystemOnly) "
-                                 "VALUES (?, ?, ?, 'General', ?, 2, 'Auto Generate Party Type Account', 0, 1, 1)"),
-                  {account, frame::cleanText(txt_Name->text()), ledger::GetAccountType(c, rootNo()), root});
-    } catch (const db::DbError& e) {
-        // Opened by another workstation since the question was asked.
-        if (!e.isUniqueViolation())
-            throw;
-        throw db::SaveRefused(kNoTypeAccount, kSavingValidation, true);
-    }
-    c.execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
-                             "VALUES (?, ?, 0, 0, 0)"),
-              {gCurrentSessionID, account});
+    // An account opened by another workstation since the question was asked is refused.
+    ledger::OpenAccount(c,
+                        ledger::OwnedAccount(ledger::OwnedKind::Heading, account, frame::cleanText(txt_Name->text()), root,
+                                             QStringLiteral("Auto Generate Party Type Account")),
+                        gCurrentSessionID, db::SaveRefused(kNoTypeAccount, kSavingValidation, true));
 }
 
 void frm_PartyTypeInfo::updateRecord(db::Connection& c, qint64 key) {

@@ -150,15 +150,16 @@ db::Statement hospitalTransactions(const LedgerFilters& f) {
         f);
 }
 
-// A running ledger: the parts' union under an outer query ordered by date, then by part. The
-// layout reads its date and number as VDate and VNo, after the ledger's own columns.
+// A running ledger: the parts' union under an outer query ordered by date, then by part, then
+// in the order the documents were entered, so a day's lines print in the same order every time.
+// The layout reads its date and number as VDate and VNo, after the ledger's own columns.
 db::Statement ledgerOrdered(const QString& id, const QString& date, const QString& number,
                             const db::Statement& parts) {
     db::Statement s(QStringLiteral("SELECT %1, %2, %3, PartyCode, PartyTitle, Opening, Debit, Credit, DrorCr, "
                                    "Remarks, OrderBy, %2 AS VDate, %3 AS VNo FROM (")
                         .arg(id, date, number));
     s.add(parts);
-    s.add(QStringLiteral(") L ORDER BY %1, OrderBy").arg(date));
+    s.add(QStringLiteral(") L ORDER BY %1, OrderBy, %2").arg(date, id));
     return s;
 }
 
@@ -268,7 +269,8 @@ db::Statement receiptsDetail(const LedgerFilters& f) {
                        " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
                        " WHERE 0 = 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
-    return ledgerPartStatement(receipts, f).add(QStringLiteral(" ORDER BY rt.ReceiptTypeTitle"));
+    // Within a type, in the order the documents were entered.
+    return ledgerPartStatement(receipts, f).add(QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptID"));
 }
 
 db::Statement billsSummary(const LedgerFilters& f) {

@@ -4,6 +4,7 @@
 #include "frame/WindowDress.h"
 #include "ledger/AccountReferences.h"
 #include "ledger/Lookups.h"
+#include "ledger/OpenAccount.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
@@ -304,7 +305,7 @@ bool frm_EmployeesInfo::validate() {
         return false;
     }
     associateExisting_ = false;
-    if (staff::AccountNoExists(c, ledger::GetNextEmployeeAccountNo(c, group)))
+    if (ledger::AccountNumberTaken(c, ledger::GetNextEmployeeAccountNo(c, group)))
         associateExisting_ = ui::msgQuestion(QStringLiteral("Current Account No. is Already Available In Accounts, Do You "
                                                             "Want To Associate This Employee To Current Account"),
                                              QString(), this, ui::MessageIcon::Question, ui::MessageAnswer::Yes);
@@ -321,8 +322,8 @@ qint64 frm_EmployeesInfo::insertRecord(db::Connection& c) {
         throw db::SaveRefused(kEmployeeNoControlAccount);
     qint64 account = ledger::GetNextEmployeeAccountNo(c, group);
     accountMoved_ = false;
-    if (staff::AccountNoExists(c, account) &&
-        !(associateExisting_ && staff::AccountFreeForEmployee(c, account, control))) {
+    if (ledger::AccountNumberTaken(c, account) &&
+        !(associateExisting_ && ledger::AccountAttachable(c, account, control))) {
         // Never an account another record uses.
         account = staff::NextFreeAccountNo(c, account + 1);
         accountMoved_ = true;
@@ -340,7 +341,7 @@ qint64 frm_EmployeesInfo::insertRecord(db::Connection& c) {
 void frm_EmployeesInfo::afterInsert(db::Connection& c, qint64 key) {
     Q_UNUSED(key);
     const qint64 account = txt_AccountNo->text().toLongLong();
-    if (!staff::AccountNoExists(c, account))
+    if (!ledger::AccountNumberTaken(c, account))
         staff::OpenEmployeeAccount(c, account, ledger::GetStaffGroupAssociatedAccount(c, dbc_StaffGroup->boundId()),
                                    frame::joinedText(txt_Title->text()), gCurrentSessionID);
     storeCredentials(c, txt_Code->text().toLongLong());

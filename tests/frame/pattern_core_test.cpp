@@ -411,9 +411,9 @@ TEST_F(PatternCore, AReportRegisteredOnlyAsDataFiltersAndPrintsToPdf) {
     spec.select = QStringLiteral("SELECT VoucherNo, VoucherDate, Remarks FROM Voucher");
     spec.orderBy = QStringLiteral("ORDER BY VoucherNo");
     spec.dateColumn = QStringLiteral("VoucherDate");
-    spec.filters = {{F::Session, QStringLiteral("SessionID")},
-                    {F::BusinessUnit, QStringLiteral("BusinessUnitID"), {}, {}, {}, {}, {}, QStringLiteral("B-Unit : ")}};
-    spec.parameters = {{P::CompanyName}, {P::Criteria}};
+    spec.filters = {{.kind = F::Session, .column = "SessionID"}, {.kind = F::BusinessUnit, .column = "BusinessUnitID"}};
+    spec.criteria = {{.filter = "dbc_BusinessUnit", .label = "B-Unit : "}};
+    spec.parameters = {P::CompanyName, P::Criteria};
     frame::RegisterReport(spec);
     ASSERT_TRUE(frame::IsWindowRegistered(spec.name));
 
