@@ -170,7 +170,7 @@ void frm_Main::hostChildWindow(QWidget* form) {
     if (wanted.isValid()) {
         // Never smaller than the window's layout needs (below that its captions are cut), and
         // never larger than the area: a window that does not fit scrolls inside its frame.
-        wanted = wanted.expandedTo(form->minimumSizeHint());
+        wanted = wanted.expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
         const QSize frameExtra = sub->size() - sub->widget()->size();
         const QSize room = mdiArea_->viewport()->size() - frameExtra;
         const int bar = sub->widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub->widget());

@@ -223,12 +223,18 @@ QStringList fitProblems(frm_Main* main, QWidget* form) {
     if (!area.contains(frame->geometry()))
         problems << QStringLiteral("the frame with its title bar is %1, outside the area %2")
                         .arg(rectText(frame->geometry()), rectText(area));
-    const QSize needs = form->minimumSizeHint();
+    const QSize needs = form->minimumSizeHint().expandedTo(form->minimumSize());
     if (form->width() < needs.width() || form->height() < needs.height())
         problems << QStringLiteral("the window is squeezed to %1x%2, below the %3x%4 its layout needs")
                         .arg(form->width()).arg(form->height()).arg(needs.width()).arg(needs.height());
     if (auto* scroller = qobject_cast<QScrollArea*>(frame->widget())) {
         const QSize shown = scroller->viewport()->size();
+        // A window the area has room for shows whole, without scrolling.
+        const QSize room = area.size() - (frame->size() - scroller->size());
+        if (needs.width() <= room.width() && needs.height() <= room.height() &&
+            (scroller->verticalScrollBar()->isVisible() || scroller->horizontalScrollBar()->isVisible()))
+            problems << QStringLiteral("the window needs %1x%2, which the area has, yet it scrolls in a view of %3x%4")
+                            .arg(needs.width()).arg(needs.height()).arg(shown.width()).arg(shown.height());
         if (form->height() > shown.height() && !scroller->verticalScrollBar()->isVisible())
             problems << QStringLiteral("the window is %1 high in a frame showing %2 without a scroll bar")
                             .arg(form->height()).arg(shown.height());
