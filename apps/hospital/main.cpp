@@ -1,5 +1,7 @@
 #include "ProgramWindows.h"
 #include "frame/Main.h"
+#include "ledger/Registration.h"
+#include "platform/login/LoginManager.h"
 #include "platform/ui/ProgramStyle.h"
 
 #include <QApplication>
@@ -9,10 +11,16 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Hospital"));
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
     ui::ApplyProgramStyle(app);
+    // Owns the program's database connection: made after the application object and gone before
+    // it, so the connection closes while Qt's SQL layer is still there.
+    login::LoginManager loginManager;
     registerProgramWindows();
+    // A restored backup is used only once its ledger totals agree with its lines.
+    ledger::registerRestoreCheck();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();
+    // The windows first (they may still read through the connection), then the connection.
     frame::CloseProgramWindows();
     return result;
 }

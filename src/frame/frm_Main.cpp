@@ -132,6 +132,13 @@ void frm_Main::keepOnScreen() {
 void frm_Main::savePlacement() { registry::SaveWindowPlacement(objectName(), saveGeometry()); }
 
 frm_Main::~frm_Main() {
+    // The windows of their own that it showed have no parent (a child window would be disabled
+    // with it): they go with the main window.
+    for (const QPointer<QWidget>& w : ownWindows_) {
+        if (w)
+            w->hide(); // as closing does, while the whole window still answers its signals
+        delete w.data();
+    }
     if (gInstance == this) {
         gInstance = nullptr;
         frame::setMainWindowPort(nullptr);
@@ -144,6 +151,10 @@ void frm_Main::hostChildWindow(QWidget* form) {
     // A window of its own (without border or title bar) stays out of the area: it is meant to
     // stay usable while it keeps the main window disabled.
     if (form->windowFlags().testFlag(Qt::FramelessWindowHint) && !subWindowOf(form)) {
+        if (!form->parentWidget() && !ownWindows_.contains(form)) {
+            ownWindows_.removeAll(nullptr);
+            ownWindows_ << form;
+        }
         form->show();
         form->raise();
         form->activateWindow();
@@ -480,14 +491,12 @@ void frm_Main::ArrangeChildWindows(Arrangement how) {
     }
 }
 
-bool frm_Main::finishExit() {
+void frm_Main::finishExit() {
     DeleteTempFiles();
-    if (!BackUpDatabase(DefaultDatabaseName()) &&
-        !ui::msgQuestion(QStringLiteral("Do You Want To Exit Without Backup?"),
-                         QStringLiteral("Exit Confirmation"), this))
-        return false;
+    // A backup that fails (a device folder this workstation cannot reach, say) has said why; the
+    // program ends all the same, and the previous backup is as it was.
+    BackUpDatabase(DefaultDatabaseName());
     frame::EndProgram();
-    return true;
 }
 
 void frm_Main::ShutDown() {
@@ -497,8 +506,8 @@ void frm_Main::ShutDown() {
     if (!ui::msgQuestion(QStringLiteral("Are You Sure You Want to Exit....."),
                          QStringLiteral("Exit Confirmation"), this))
         return;
-    if (finishExit())
-        close();
+    finishExit();
+    close();
 }
 
 void frm_Main::closeEvent(QCloseEvent* e) {
@@ -509,12 +518,12 @@ void frm_Main::closeEvent(QCloseEvent* e) {
     }
     if (!CloseChildWindows() ||
         !ui::msgQuestion(QStringLiteral("Are You Sure You Want To Exit....."),
-                         QStringLiteral("Exit Confirmation"), this) ||
-        !finishExit()) {
+                         QStringLiteral("Exit Confirmation"), this)) {
         e->ignore();
         return;
     }
     savePlacement();
+    finishExit();
     e->accept();
 }
 

@@ -101,8 +101,9 @@ private:
     void buildStatusBar();
     void updateBackground();
     void takeConnection();
-    // After the exit question: clean up, back up and end; false when the user stays.
-    bool finishExit();
+    // After the exit question: clean up, back up and end (a failed backup is reported and the
+    // program ends all the same).
+    void finishExit();
     void setKeyState(int panel, bool on);
 
     QMdiArea* mdiArea_ = nullptr;
@@ -111,6 +112,8 @@ private:
     QTimer* clock_ = nullptr;
     QPixmap background_;
     QHash<QString, QPointer<QWidget>> open_;
+    // The windows of their own (outside the area, without a parent) that it showed.
+    QList<QPointer<QWidget>> ownWindows_;
     QList<QKeySequence> menuShortcuts_;
     frame::Dispatcher dispatcher_;
     bool activated_ = false;

@@ -298,6 +298,26 @@ TEST_F(MainWindow, StartUpBindsTheLoginComponentInOrderAndLeavesTheWindowsToIt) 
     EXPECT_FALSE(main_->Toolbar1->isVisible());
 }
 
+// The first-session window is a window of its own, without a parent (the main window it
+// disables would disable it too): it stays out of the area and goes with the main window.
+TEST_F(MainWindow, AWindowOfItsOwnStaysOutOfTheAreaAndGoesWithTheMainWindow) {
+    QPointer<StandInWindow> own;
+    registerWindows({"FrmSessionClosing"}, [&](StandInWindow* w) {
+        w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        own = w;
+    });
+    // It takes the activation from the main window as it opens at the first activation.
+    main_ = new frm_Main;
+    main_->Form_Load();
+    main_->show();
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return own && own->isVisible(); }, 3000));
+    EXPECT_EQ(own->parentWidget(), nullptr);
+    EXPECT_TRUE(openWindows().isEmpty());
+    delete main_.data();
+    EXPECT_FALSE(own);
+}
+
 TEST_F(MainWindow, UnreachableServerAtStartUpEndsTheProgram) {
     login_.serverReachable = false;
     Main();
@@ -618,11 +638,34 @@ TEST_F(MainWindow, OpensMaximizedWithinTheScreenAndAsTheLastRunLeftIt) {
                                         << shown.y();
 }
 
+// Records whether a form's frame is the active child when the form shows (when a window
+// loads its data).
+class ActiveWhenShown : public QObject {
+public:
+    ActiveWhenShown(QWidget* form, frm_Main* main, bool* active) : QObject(form), main_(main), active_(active) {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            *active_ = main_->mdiArea()->activeSubWindow() == ui::childFrame(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    frm_Main* main_;
+    bool* active_;
+};
+
 // A window taller and wider than the area scrolls inside its frame, which stays in the area
-// with its title bar; the field that gets the focus is scrolled into view.
+// with its title bar; the field that gets the focus is scrolled into view. The frame is the
+// active child by the time the window shows.
 TEST_F(MainWindow, AChildLargerThanTheAreaScrollsInsideItsFrame) {
     QLineEdit* last = nullptr;
+    bool activeWhenShown = false;
     registerWindows({"frm_RegionInfo"}, [&](StandInWindow* w) {
+        new ActiveWhenShown(w, main_, &activeWhenShown);
         auto* layout = new QVBoxLayout(w);
         for (int i = 0; i < 40; ++i) {
             auto* box = new QLineEdit(w);
@@ -635,6 +678,7 @@ TEST_F(MainWindow, AChildLargerThanTheAreaScrollsInsideItsFrame) {
     openMainForAdministrator();
     choose("mnuGeneralRegion");
     ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(activeWhenShown);
     QWidget* form = last->window() == main_ ? last->parentWidget() : nullptr;
     ASSERT_NE(form, nullptr);
     QMdiSubWindow* frame = ui::childFrame(form);
@@ -854,24 +898,44 @@ TEST_F(MainWindow, ConfirmedExitDeletesOnlyTheProgramsTemporaryFilesBacksUpAndEn
     EXPECT_EQ(ended_, 1);
 }
 
-TEST_F(MainWindow, AFailedExitBackupIsReportedAndTheUserMayStay) {
-    addSession(); // the delivered settings name the device ".", which no server defines
-    openMain();
-    messages().answerYes();
-    messages().answerNo();
-    EXPECT_FALSE(main_->close());
-    ASSERT_EQ(messages().texts().size(), 3);
-    EXPECT_EQ(messages().texts().at(1),
-              QStringLiteral("Backup of Accounts Data Base Failed: The backup device \".\" is not defined."));
-    EXPECT_EQ(messages().messages().at(1).icon, ui::MessageIcon::Critical);
-    EXPECT_EQ(messages().texts().at(2), QStringLiteral("Do You Want To Exit Without Backup?"));
-    EXPECT_EQ(ended_, 0);
-    EXPECT_TRUE(main_->isVisible());
+// A backup that cannot be taken is reported and the program ends all the same: a device that
+// no server defines, a device folder that this workstation does not have (the folder of the
+// workstation that prepared a shared server). Nothing is written anywhere.
+TEST_F(MainWindow, AFailedExitBackupIsReportedAndTheProgramEnds) {
+    const QString missing = backupDir_.filePath(QStringLiteral("elsewhere/Backup"));
+    struct Case {
+        const char* name;
+        QString path; // of the device "Hospitalbk"; empty: the delivered settings' ".", undefined
+        QString reason;
+    };
+    const Case cases[] = {
+        {"no device", QString(), QStringLiteral("The backup device \".\" is not defined.")},
+        {"a folder this workstation lacks", missing + QStringLiteral("/Hospitalbk.BAK"),
+         QStringLiteral("The backup folder %1 does not exist on this workstation.").arg(missing)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.path.isEmpty()) {
+            useBackupDevice();
+            exec(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"), {c.path});
+        }
+        addSession();
+        openMain();
+        messages().answerYes();
+        EXPECT_TRUE(main_->close());
+        ASSERT_EQ(messages().texts().size(), 2);
+        EXPECT_EQ(messages().texts().at(1), QStringLiteral("Backup of Accounts Data Base Failed: ") + c.reason);
+        EXPECT_EQ(messages().messages().at(1).icon, ui::MessageIcon::Critical);
+        EXPECT_EQ(ended_, 1);
+        EXPECT_FALSE(main_->isVisible());
+        EXPECT_EQ(QDir(backupDir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 
-    messages().answerYes();
-    messages().answerYes();
-    EXPECT_TRUE(main_->close());
-    EXPECT_EQ(ended_, 1);
+        delete main_.data();
+        exec(QStringLiteral("DELETE FROM SessionInfo"));
+        messages().clear();
+        ended_ = 0;
+        frame::ResetProgramEnded();
+    }
 }
 
 TEST_F(MainWindow, ShutDownLetsTheChildrenCheckFirstThenAsksItsOwnQuestion) {

@@ -53,8 +53,6 @@ protected:
     void TearDown() override {
         for (frm_ReportViewer* v : viewers())
             delete v;
-        for (const QPointer<QWidget>& w : opened)
-            delete w.data();
         ReceiptBookFixture::TearDown();
     }
 

@@ -81,6 +81,14 @@ protected:
                 if (placed_)
                     show();
                 break;
+            case QEvent::Show:
+                // A frame becomes the active child when its form shows, before the form's own
+                // show (which may load and let events run) - as it does holding the form
+                // itself: the form is shown before the scroll area around it.
+                if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                    if (QMdiArea* area = frame->mdiArea(); area && area->activeSubWindow() != frame)
+                        area->setActiveSubWindow(frame);
+                break;
             default:
                 break;
             }
