@@ -2,6 +2,7 @@
 #include "frame/Main.h"
 #include "ledger/Registration.h"
 #include "platform/login/LoginManager.h"
+#include "platform/ui/ProgramStyle.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
+    ui::ApplyProgramStyle(app);
     // Owns the program's database connection: made after the application object and gone before
     // it, so the connection closes while Qt's SQL layer is still there.
     login::LoginManager loginManager;

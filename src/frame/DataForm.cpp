@@ -63,10 +63,7 @@ void DataForm::setEnterTarget(QWidget* field, std::function<QWidget*()> target) 
     new EnterTarget(field, std::move(target));
 }
 
-void DataForm::setFieldsFrame(QWidget* frame) {
-    fieldsFrame_ = frame;
-    ui::KeepDisabledFieldsReadable(frame);
-}
+void DataForm::setFieldsFrame(QWidget* frame) { fieldsFrame_ = frame; }
 
 DataForm::Prerequisite::Prerequisite(const QString& table) : table(table) {
     static const QHash<QString, QString> messages{

@@ -134,7 +134,7 @@ protected:
     // The entry field that comes first in the focus order.
     QWidget* firstEntryWidget() const;
     // The frame whose fields come first in the focus order (Enter on the last goes on to the
-    // buttons); set by a layer. Its fields stay readable while browsing switches them off.
+    // buttons); set by a layer.
     void setFieldsFrame(QWidget* frame);
     // The window's whole tab order (which Enter follows), fields and buttons alike, for a window
     // whose order is not its fields' making order followed by the buttons; set on first show.

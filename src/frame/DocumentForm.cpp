@@ -65,7 +65,6 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
     // Header: number with Go, session, date, then the window's own fields.
     auto* header = ui::make<QFrame>(this, "fra_Header");
     header->setFrameShape(QFrame::StyledPanel);
-    ui::KeepDisabledFieldsReadable(header);
     headerLayout_ = new QFormLayout(header);
     auto* numberRow = new QHBoxLayout();
     txt_Code = ui::make<QLineEdit>(header, "txt_Code", document_.numberPrefix);
@@ -95,7 +94,6 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent)
 
     if (!document_.lines.isEmpty()) {
         entryFrame_ = ui::make<QFrame>(this, "fra_Entry");
-        ui::KeepDisabledFieldsReadable(entryFrame_);
         entryLayout_ = new QHBoxLayout(entryFrame_);
         entryLayout_->setContentsMargins(0, 0, 0, 0);
         cmd_AddEntry = ui::make<QPushButton>(entryFrame_, "cmd_AddEntry", QStringLiteral("&Add "));

@@ -4,6 +4,7 @@
 
 #include "platform/login/LoginManager.h"
 #include "platform/login/Password.h"
+#include "platform/ui/ProgramStyle.h"
 
 #include <QApplication>
 
@@ -283,6 +284,8 @@ int runTests(int argc, char** argv) {
     login::UseMinimumHashCostForTests();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
+    // The windows look as in the program.
+    ui::ApplyProgramStyle(app);
     // As in the program: the login component lives inside the application's lifetime.
     login::LoginManager loginManager;
     return RUN_ALL_TESTS();
