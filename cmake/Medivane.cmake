@@ -22,8 +22,10 @@ set(MEDIVANE_INCLUDE_ROOT "${PROJECT_BINARY_DIR}/include")
 option(MEDIVANE_UNITY_BUILD "Compile the sources of each target in batches" OFF)
 set(MEDIVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
 
+# A warning fails the build, in the libraries, the programs and the tests alike: a warning left
+# standing hides the next one.
 function(medivane_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror)
   target_link_libraries(${target} PUBLIC ${MEDIVANE_QT_LIBS})
   target_compile_definitions(${target} PRIVATE MEDIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                MEDIVANE_VERSION="${PROJECT_VERSION}")

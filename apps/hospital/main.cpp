@@ -3,6 +3,7 @@
 #include "platform/ui/FocusStyle.h"
 #include "ledger/Registration.h"
 #include "platform/login/LoginManager.h"
+#include "platform/ui/ProgramStyle.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Hospital"));
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
     ui::ApplyFocusStyle(app);
+    ui::ApplyProgramStyle(app);
     // Owns the program's database connection: made after the application object and gone before
     // it, so the connection closes while Qt's SQL layer is still there.
     login::LoginManager loginManager;

@@ -7,7 +7,7 @@
 // them, from the lines - and the rebuild of the totals.
 //
 //   bench_ledger [--scale=F] [--keep] [Google Benchmark flags]
-//   HOSPITAL_BENCH_PG="host=/tmp/pgdev port=5432 user=postgres dbname=postgres" bench_ledger
+//   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres" bench_ledger
 //
 // --scale shrinks the ledger (0.01 gives 1,000 vouchers) for a quick look; --keep leaves the
 // ledgers behind for a closer look (SQLite: ledger_bench.db in the current folder; PostgreSQL:

@@ -3,6 +3,7 @@
 #include "frame/SharedLookups.h"
 #include "frame/SaveChecks.h"
 #include "frame/WindowDress.h"
+#include "platform/db/Dialect.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
@@ -160,8 +161,8 @@ QList<frame::Check> frm_PatientsAdmitInfoB::feeChecks() {
 }
 
 QString frm_PatientsAdmitInfoB::slipRoom() const {
-    // A missing room type never blanks the room.
-    return QStringLiteral("COALESCE(r.RoomTitle, '') || ' * ' || COALESCE(a.RoomType, '')");
+    // A missing room type never blanks the room, nor leaves a " * " behind it.
+    return db::Dialect::joinedText({QStringLiteral("r.RoomTitle"), QStringLiteral("a.RoomType")}, QStringLiteral(" * "));
 }
 
 QString frm_PatientsAdmitInfoB::slipFee() const {

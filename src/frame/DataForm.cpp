@@ -252,12 +252,11 @@ void DataForm::describe(frame::Layout layout) {
     for (frame::Slot s : layout_.hidden)
         if (QWidget* w = layerSlot(s).widget)
             w->hide();
-    // The entry area: the description's rows in a frame whose disabled fields stay readable.
+    // The entry area: the description's rows in a frame.
     auto* entry = new QFrame(this);
     entry_ = entry;
     entry->setObjectName(layout_.frameName.isEmpty() ? layerFrameName() : layout_.frameName);
     entry->setFrameShape(QFrame::StyledPanel);
-    ui::KeepDisabledFieldsReadable(entry);
     auto* grid = new QGridLayout(entry);
     frame::FormBuilder builder(this, [this](frame::Slot s) {
         if (layout_.hides(s))
@@ -373,7 +372,7 @@ bool DataForm::event(QEvent* e) {
 
 void DataForm::watchChildFrame() {
     // Switching between the main window's children activates their frames, not their windows.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiSubWindow* sub = ui::childFrame(this);
     if (!sub || sub == watchedFrame_)
         return;
     watchedFrame_ = sub;
@@ -769,7 +768,7 @@ void DataForm::openOwnWindow(QWidget* opener, const std::function<void()>& open)
 }
 
 bool DataForm::isActiveChild() const {
-    const auto* sub = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    const QMdiSubWindow* sub = ui::childFrame(this);
     return !sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub;
 }
 

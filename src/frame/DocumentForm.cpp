@@ -107,7 +107,6 @@ frame::SlotParts DocumentForm::layerSlot(frame::Slot slot) {
         if (!entryFrame_) {
             // The line-entry fields under their columns' captions, then Add and Clear.
             entryFrame_ = ui::make<QWidget>(this, "fra_Entry");
-            ui::KeepDisabledFieldsReadable(entryFrame_);
             auto* row = new QGridLayout(entryFrame_);
             row->setContentsMargins(0, 0, 0, 0);
             int col = 0;

@@ -9,6 +9,7 @@
 #include "frame/frm_About.h"
 #include "platform/db/Connection.h"
 #include "platform/menu/KeyedMenuBar.h"
+#include "platform/registry/Registry.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
@@ -24,6 +25,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -38,9 +41,7 @@ const char* const kStatusText = "Medivane - Hospital Management and Accounting";
 
 QLocale english() { return QLocale(QLocale::English, QLocale::UnitedStates); }
 
-QMdiSubWindow* subWindowOf(QWidget* w) {
-    return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
-}
+QMdiSubWindow* subWindowOf(QWidget* w) { return ui::childFrame(w); }
 
 // The colour of a toolbar button's picture, by the part of the system it serves.
 QColor toolbarColor(const QString& key) {
@@ -68,7 +69,6 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Medivane"));
     QApplication::setWindowIcon(QIcon(ProductPicture(64)));
-    resize(1200, 800);
 
     SmartMenu = ui::make<menu::KeyedMenuBar>(this, "SmartMenu");
     SmartMenu->build(menu::mainMenuItems());
@@ -97,7 +97,42 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
     // Every form of the program opens inside this window.
     ui::setMainWindow(this);
     ui::setChildWindowHost([this](QWidget* form) { hostChildWindow(form); });
+    restorePlacement();
 }
+
+void frm_Main::restorePlacement() {
+    // The size the window takes when it is restored from maximized the first time: a little
+    // inside the screen it opens on.
+    if (const QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        setGeometry(room.adjusted(room.width() / 20, room.height() / 20, -room.width() / 20, -room.height() / 20));
+    }
+    const QByteArray saved = registry::GetWindowPlacement(objectName());
+    if (saved.isEmpty() || !restoreGeometry(saved))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frm_Main::keepOnScreen() {
+    if (isMaximized() || isFullScreen() || isMinimized())
+        return;
+    // A screen may have become smaller since the window was left (another monitor, another
+    // resolution): with its frame it never stands larger than the screen it is on, nor beside it.
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect room = s->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - size();
+    const QSize fits = size().boundedTo(room.size() - frameExtra);
+    if (fits != size())
+        resize(fits);
+    const QRect f = frameGeometry();
+    const QPoint at(std::clamp(f.left(), room.left(), std::max(room.left(), room.right() + 1 - f.width())),
+                    std::clamp(f.top(), room.top(), std::max(room.top(), room.bottom() + 1 - f.height())));
+    if (at != f.topLeft())
+        move(at);
+}
+
+void frm_Main::savePlacement() { registry::SaveWindowPlacement(objectName(), saveGeometry()); }
 
 frm_Main::~frm_Main() {
     // The children closing as the window goes activate one another: nothing to focus then.
@@ -131,12 +166,11 @@ void frm_Main::hostChildWindow(QWidget* form) {
         return;
     }
     QMdiSubWindow* sub = subWindowOf(form);
-    QSize wanted; // the size the window gave itself, which the sub-window would replace by its hint
+    QSize wanted; // the size the window gave itself, or else its size hint
     if (!sub) {
-        if (form->testAttribute(Qt::WA_Resized))
-            wanted = form->size();
+        wanted = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint();
         form->setAttribute(Qt::WA_DeleteOnClose);
-        sub = mdiArea_->addSubWindow(form);
+        sub = mdiArea_->addSubWindow(ui::scrollingFrameContent(form));
         sub->setAttribute(Qt::WA_DeleteOnClose);
         // A shortcut that two actions carry fires neither: the child window's own menu gives
         // up those of the main menu (Ctrl+W is Shut Down, not the child's Close).
@@ -150,28 +184,41 @@ void frm_Main::hostChildWindow(QWidget* form) {
     }
     sub->show();
     if (wanted.isValid()) {
-        // Never smaller than the window's layout needs: below that its captions are cut.
-        wanted = wanted.expandedTo(form->minimumSizeHint());
-        const QSize frameExtra = sub->size() - form->size();
+        // Never smaller than the window's layout needs (below that its captions are cut), and
+        // never larger than the area: a window that does not fit scrolls inside its frame.
+        wanted = wanted.expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
+        const QSize frameExtra = sub->size() - sub->widget()->size();
+        const QSize room = mdiArea_->viewport()->size() - frameExtra;
+        const int bar = sub->widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub->widget());
+        // A scroll bar takes its room beside (or below) the form.
+        const bool tall = wanted.height() > room.height();
+        if (tall)
+            wanted.rwidth() += bar;
+        if (wanted.width() > room.width()) {
+            wanted.rheight() += bar;
+            if (!tall && wanted.height() > room.height())
+                wanted.rwidth() += bar;
+        }
         const QPoint centre = sub->geometry().center();
         sub->resize((wanted + frameExtra).boundedTo(mdiArea_->viewport()->size()));
         // Keep the window where it placed itself (a centred window stays centred).
-        sub->move(std::max(0, centre.x() - sub->width() / 2), std::max(0, centre.y() - sub->height() / 2));
+        sub->move(centre.x() - sub->width() / 2, centre.y() - sub->height() / 2);
     }
     if (sub->isMinimized())
         sub->showNormal();
+    keepInArea(sub);
     mdiArea_->setActiveSubWindow(sub);
 }
 
 void frm_Main::focusActiveChild(QMdiSubWindow* sub) {
     // A key typed goes to the active child, never to one behind it: the focus is put into the
     // active child where it was left, or on its first control that takes it.
-    if (!sub || !sub->widget())
+    QWidget* form = sub ? ui::childForm(sub) : nullptr;
+    if (!form)
         return;
     QWidget* focus = QApplication::focusWidget();
     if (focus && sub->isAncestorOf(focus))
         return;
-    QWidget* form = sub->widget();
     const auto takes = [](const QWidget* w) {
         return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
     };
@@ -181,6 +228,20 @@ void frm_Main::focusActiveChild(QMdiSubWindow* sub) {
             to = w;
     if (takes(to))
         to->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void frm_Main::keepInArea(QMdiSubWindow* sub) {
+    if (!sub->isVisible() || sub->isMaximized() || sub->isMinimized())
+        return;
+    const QSize area = mdiArea_->viewport()->size();
+    if (area.isEmpty())
+        return;
+    QRect g = sub->geometry();
+    g.setSize(g.size().boundedTo(area));
+    g.moveLeft(std::clamp(g.left(), 0, area.width() - g.width()));
+    g.moveTop(std::clamp(g.top(), 0, area.height() - g.height()));
+    if (g != sub->geometry())
+        sub->setGeometry(g);
 }
 
 frm_Main* frm_Main::instance() { return gInstance; }
@@ -395,11 +456,29 @@ bool frm_Main::CloseChildWindows() {
 }
 
 void frm_Main::ArrangeChildWindows(Arrangement how) {
+    const QSize area = mdiArea_->viewport()->size();
     if (how == Arrangement::Cascade) {
-        mdiArea_->cascadeSubWindows();
+        // Each window a title bar lower and to the right of the one before, at its own size
+        // where the area has room for it, else made as much smaller as its step (it scrolls
+        // inside its frame), so that every frame stays in the area with its title bar in view;
+        // past a third of the area the steps start again from the corner.
+        int step = 0;
+        int at = 0;
+        for (QMdiSubWindow* s : mdiArea_->subWindowList(QMdiArea::StackingOrder)) {
+            if (!s->isVisible() || s->isMinimized())
+                continue;
+            if (s->isMaximized())
+                s->showNormal();
+            if (step == 0)
+                step = s->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, s) + 4;
+            if (at > area.height() / 3 || at > area.width() / 3)
+                at = 0;
+            s->setGeometry(QRect(QPoint(at, at), s->size().boundedTo(area - QSize(at, at))));
+            s->raise();
+            at += step;
+        }
         return;
     }
-    const QSize area = mdiArea_->viewport()->size();
     QList<QMdiSubWindow*> normal;
     QList<QMdiSubWindow*> minimised;
     for (QMdiSubWindow* s : mdiArea_->subWindowList(QMdiArea::StackingOrder)) {
@@ -458,6 +537,7 @@ void frm_Main::ShutDown() {
 
 void frm_Main::closeEvent(QCloseEvent* e) {
     if (frame::ProgramEnded()) {
+        savePlacement();
         e->accept();
         return;
     }
@@ -467,6 +547,7 @@ void frm_Main::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    savePlacement();
     finishExit();
     e->accept();
 }
@@ -497,6 +578,8 @@ void frm_Main::LogOff() {
 
 void frm_Main::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    // Once shown, the window's frame is known.
+    QTimer::singleShot(0, this, [this] { keepOnScreen(); });
     // The login component shows this window once the user has logged in: it asks to become the
     // active window, so that its first activation completes the start.
     if (!activated_)
@@ -515,8 +598,13 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* e) {
             Form_DblClick();
             return true;
         }
-        if (e->type() == QEvent::Resize)
+        if (e->type() == QEvent::Resize) {
             updateBackground();
+            // A smaller area (the window restored from maximized, a smaller screen) keeps every
+            // child window inside it.
+            for (QMdiSubWindow* s : mdiArea_->subWindowList())
+                keepInArea(s);
+        }
         return false;
     }
     if (e->type() == QEvent::KeyPress) {

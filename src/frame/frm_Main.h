@@ -91,6 +91,13 @@ private:
     // Puts a form into the multiple-document area as a child window and shows it.
     void hostChildWindow(QWidget* form);
     void focusActiveChild(QMdiSubWindow* sub);
+    // Moves (and if need be shrinks) a child window so that it lies wholly inside the area.
+    void keepInArea(QMdiSubWindow* sub);
+    // The window opens as it was when the program last ended on this workstation (maximized
+    // the first time), never larger than the screen it opens on; it is kept when it closes.
+    void restorePlacement();
+    void savePlacement();
+    void keepOnScreen();
     void buildToolbar();
     void buildStatusBar();
     void updateBackground();

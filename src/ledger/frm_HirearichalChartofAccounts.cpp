@@ -76,7 +76,6 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     auto* right = new QVBoxLayout();
     auto* fields = ui::make<QFrame>(this, "fra_Fields");
     fields->setFrameShape(QFrame::StyledPanel);
-    ui::KeepDisabledFieldsReadable(fields);
     auto* form = new QFormLayout(fields);
     txt_AccountNo = ui::make<QLineEdit>(fields, "txt_AccountNo");
     txt_AccountNo->setMaxLength(6);

@@ -27,8 +27,12 @@ LedgerFilters LedgerFiltersOf(const frame::ReportWindow& w) {
 
 frame::ReportSpec PatientLedgerReport() {
     using P = frame::ReportSpec::Parameter;
-    // The ledgers start at 0 (no opening balance) in whole numbers (no decimals list).
-    const QList<P> ledger = {P::CompanyName, P::LetterHeadFooter, {P::Value, 0}, P::Criteria, {P::Value, 0}};
+    // The ledgers start at 0 (no opening balance) in whole numbers (no decimals list). A row the
+    // ledger marks "Dr" (a receipt the patient owes) stands in its credit column, so the balance
+    // runs credit less debit (-1 at 6): what the patient owes reads as a positive balance, as the
+    // rows' Dr/Cr marks say.
+    const QList<P> ledger = {P::CompanyName, P::LetterHeadFooter, {P::Value, 0}, P::Criteria, {P::Value, 0},
+                             {P::Value, -1}};
     // The number box and the list follow each other: a typed number chooses that patient, a
     // patient the user picks writes its number.
     ui::CodePairRules patientNumber;

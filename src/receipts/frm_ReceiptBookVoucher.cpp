@@ -210,7 +210,7 @@ void frm_ReceiptBookVoucher::writeItems(db::Connection& c, qint64 receiptId, boo
 void frm_ReceiptBookVoucher::completeSlip(SlipRequest& request) const {
     // The captions follow the type chosen on screen; the panel company as shown closes the remarks.
     request.extraColumns = ReceiptTypeCaptions(dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0);
-    request.remarksSuffix = QStringLiteral(" (") + dbc_PanelCompany->currentText().trimmed() + QStringLiteral(")");
+    request.remarksNote = dbc_PanelCompany->currentText().trimmed();
 }
 
 void frm_ReceiptBookVoucher::completePatient(patients::PatientDetails& details) const {

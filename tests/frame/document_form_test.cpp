@@ -212,7 +212,7 @@ protected:
     SalesForm* open() {
         auto* f = new SalesForm(&posting_);
         f->show();
-        QTest::qWaitForWindowExposed(f);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         return f;
     }
     void line(SalesForm* f, const char* product, const char* qty, const char* rate) {
@@ -238,8 +238,9 @@ TEST_F(DocumentFormTest, MissingPrerequisiteClosesTheWindow) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull() || !f->isVisible());
-    if (f)
+    if (f) {
         EXPECT_FALSE(f->loaded());
+    }
     delete f.data();
 }
 
@@ -353,7 +354,7 @@ TEST_F(DocumentFormTest, FocusAfterARefusalStaysOnTheNamedField) {
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     const auto settle = [f] {
-        QTest::qWaitFor([f] { return f->isActiveWindow(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([f] { return f->isActiveWindow(); }, 2000));
         QTest::qWait(20);
     };
     struct Case {

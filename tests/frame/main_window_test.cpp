@@ -31,12 +31,16 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -233,13 +237,21 @@ protected:
     QStringList openWindows() const {
         QStringList names;
         for (QMdiSubWindow* s : main_->mdiArea()->subWindowList(QMdiArea::CreationOrder))
-            if (s->isVisible() && s->widget())
-                names << s->widget()->objectName();
+            if (s->isVisible() && ui::childForm(s))
+                names << ui::childForm(s)->objectName();
         return names;
     }
     QString activeWindow() const {
         QMdiSubWindow* s = main_->mdiArea()->activeSubWindow();
-        return s && s->isVisible() && s->widget() ? s->widget()->objectName() : QString();
+        return s && s->isVisible() && ui::childForm(s) ? ui::childForm(s)->objectName() : QString();
+    }
+    // The program ends through Shut Down, answered Yes, and the next run starts.
+    void endTheRun() {
+        messages().answerYes();
+        choose(QStringLiteral("mnu_General_ShutDown"));
+        EXPECT_FALSE(main_->isVisible());
+        delete main_.data();
+        frame::ResetProgramEnded();
     }
     void closeAllChildren() {
         ASSERT_TRUE(main_->CloseChildWindows());
@@ -581,9 +593,148 @@ TEST_F(MainWindow, ChildWindowsKeepTheSizeTheyGaveThemselves) {
     choose("mnuGeneralRegion");
     const QList<QMdiSubWindow*> subs = main_->mdiArea()->subWindowList(QMdiArea::CreationOrder);
     ASSERT_EQ(subs.size(), 1);
-    EXPECT_EQ(subs[0]->widget()->size(), QSize(700, 420));
+    EXPECT_EQ(ui::childForm(subs[0])->size(), QSize(700, 420));
     EXPECT_GE(subs[0]->x(), 0);
     EXPECT_GE(subs[0]->y(), 0);
+}
+
+TEST_F(MainWindow, OpensMaximizedWithinTheScreenAndAsTheLastRunLeftIt) {
+    useBackupDevice();
+    openMainForAdministrator();
+    const QRect screen = main_->screen()->availableGeometry();
+    EXPECT_TRUE(main_->isMaximized());
+    EXPECT_TRUE(screen.contains(main_->frameGeometry())) << main_->frameGeometry().width() << "x"
+                                                         << main_->frameGeometry().height();
+    // Restored from maximized the first time, it stays inside the screen.
+    main_->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.contains(main_->geometry()));
+    main_->showMaximized();
+    QCoreApplication::processEvents();
+    endTheRun();
+
+    // The next run comes back maximized.
+    openMain();
+    EXPECT_TRUE(main_->isMaximized());
+
+    // A run that ended at a size of its own comes back at it ...
+    main_->showNormal();
+    const QRect own(screen.left() + 40, screen.top() + 30, screen.width() / 2, screen.height() / 2);
+    main_->setGeometry(own);
+    QCoreApplication::processEvents();
+    endTheRun();
+    openMain();
+    EXPECT_FALSE(main_->isMaximized());
+    EXPECT_EQ(main_->geometry(), own);
+
+    // ... but never larger than the screen it opens on (the last run was on a larger one).
+    main_->setGeometry(QRect(screen.topLeft(), screen.size() * 2));
+    QCoreApplication::processEvents();
+    endTheRun();
+    openMain();
+    QTest::qWait(10);
+    const QRect shown = main_->frameGeometry();
+    EXPECT_TRUE(screen.contains(shown)) << shown.width() << "x" << shown.height() << " at " << shown.x() << ","
+                                        << shown.y();
+}
+
+// Records whether a form's frame is the active child when the form shows (when a window
+// loads its data).
+class ActiveWhenShown : public QObject {
+public:
+    ActiveWhenShown(QWidget* form, frm_Main* main, bool* active) : QObject(form), main_(main), active_(active) {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            *active_ = main_->mdiArea()->activeSubWindow() == ui::childFrame(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    frm_Main* main_;
+    bool* active_;
+};
+
+// A window taller and wider than the area scrolls inside its frame, which stays in the area
+// with its title bar; the field that gets the focus is scrolled into view. The frame is the
+// active child by the time the window shows.
+TEST_F(MainWindow, AChildLargerThanTheAreaScrollsInsideItsFrame) {
+    QLineEdit* last = nullptr;
+    bool activeWhenShown = false;
+    registerWindows({"frm_RegionInfo"}, [&](StandInWindow* w) {
+        new ActiveWhenShown(w, main_, &activeWhenShown);
+        auto* layout = new QVBoxLayout(w);
+        for (int i = 0; i < 40; ++i) {
+            auto* box = new QLineEdit(w);
+            box->setObjectName(QStringLiteral("txt_%1").arg(i));
+            box->setMinimumWidth(1500);
+            layout->addWidget(box);
+            last = box;
+        }
+    });
+    openMainForAdministrator();
+    choose("mnuGeneralRegion");
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(activeWhenShown);
+    QWidget* form = last->window() == main_ ? last->parentWidget() : nullptr;
+    ASSERT_NE(form, nullptr);
+    QMdiSubWindow* frame = ui::childFrame(form);
+    ASSERT_NE(frame, nullptr);
+    const QRect area = main_->mdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(frame->geometry()));
+    EXPECT_GE(form->height(), form->minimumSizeHint().height());
+    EXPECT_GE(form->width(), 1500);
+    auto* scroller = qobject_cast<QScrollArea*>(frame->widget());
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(ui::childForm(frame), form);
+    EXPECT_EQ(scroller->windowTitle(), QStringLiteral("frm_RegionInfo"));
+    last->setFocus();
+    QCoreApplication::processEvents();
+    const QPoint seen = last->mapTo(scroller->viewport(), QPoint(0, 0));
+    EXPECT_TRUE(scroller->viewport()->rect().contains(QRect(QPoint(0, seen.y()), QSize(1, last->height()))))
+        << "the focused box lies at " << seen.y() << " in a view " << scroller->viewport()->height() << " high";
+}
+
+// Cascade and Tile leave every child window, its title bar and its buttons, inside the area.
+TEST_F(MainWindow, CascadeAndTileKeepEveryWindowAndItsButtonsInTheArea) {
+    const QStringList names{"frm_RegionInfo", "frm_AreaInfo", "frm_SectorInfo", "frm_ShiftInfo", "frm_RoomInfo"};
+    QList<QPointer<QPushButton>> closes;
+    registerWindows(names, [&](StandInWindow* w) {
+        auto* layout = new QVBoxLayout(w);
+        layout->addStretch(1);
+        auto* close = new QPushButton(QStringLiteral("&Close"), w);
+        close->setObjectName(QStringLiteral("cmd_Close"));
+        layout->addWidget(close, 0, Qt::AlignRight);
+        closes << close;
+        w->resize(420, 320);
+    });
+    openMainForAdministrator();
+    for (const char* key : {"mnuGeneralRegion", "mnuGeneralArea", "mnuGeneralSectors", "mnuGeneralShift", "mnuRoomInfo"})
+        choose(QLatin1String(key));
+    ASSERT_EQ(closes.size(), names.size());
+    const QRect area = main_->mdiArea()->viewport()->rect();
+    const auto inArea = [&](const char* how) {
+        for (QMdiSubWindow* s : main_->mdiArea()->subWindowList())
+            EXPECT_TRUE(area.contains(s->geometry())) << how << ": " << ui::childForm(s)->objectName().toStdString();
+    };
+    choose("mnwincascade");
+    inArea("cascade");
+    // Cascaded at their own size, so every button shows without scrolling.
+    for (QPushButton* close : closes) {
+        const QRect shown(close->mapTo(main_->mdiArea()->viewport(), QPoint(0, 0)), close->size());
+        EXPECT_TRUE(area.contains(shown)) << "cascade: " << close->window()->objectName().toStdString();
+    }
+    QList<QPoint> corners;
+    for (QMdiSubWindow* s : main_->mdiArea()->subWindowList())
+        corners << s->pos();
+    EXPECT_EQ(QSet<QPoint>(corners.begin(), corners.end()).size(), corners.size()) << "cascaded windows overlap exactly";
+    choose("mnuwinhorizontal");
+    inArea("tile horizontal");
+    choose("mnuwinvertical");
+    inArea("tile vertical");
 }
 
 TEST_F(MainWindow, VersionMessageArrangementAndPrinterDialog) {

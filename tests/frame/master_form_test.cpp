@@ -126,7 +126,7 @@ protected:
 TEST_F(MasterForm, FullCycleOnAnEmptyTable) {
     RegionsForm f;
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
     EXPECT_FALSE(f.cmd_Edit->isEnabled());
     EXPECT_FALSE(f.cmd_Delete->isEnabled());
@@ -180,7 +180,7 @@ TEST_F(MasterForm, EditUpdateCancelDeleteAndNavigation) {
                        {QString::fromLatin1(t)});
     RegionsForm f;
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.txt_Title->text(), QStringLiteral("South")); // the highest key first
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 3/3"));
 
@@ -260,7 +260,7 @@ TEST_F(MasterForm, FocusAfterARefusalStaysOnTheNamedField) {
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     const auto settle = [&f] {
-        QTest::qWaitFor([&f] { return f.isActiveWindow(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return f.isActiveWindow(); }, 2000));
         QTest::qWait(20);
     };
     struct Case {
@@ -323,7 +323,7 @@ TEST_F(MasterForm, FieldsReadClearlyWhileBrowsing) {
 TEST_F(MasterForm, RightsWithoutAddNewDisableNewEvenOnAnEmptyTable) {
     RegionsForm f(QStringLiteral("mnuRegionInfo"));
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.rightsText(), QStringLiteral("NOTHING")); // nobody is logged in
     EXPECT_FALSE(f.cmd_New->isEnabled());
     EXPECT_TRUE(f.cmd_Close->isEnabled());
@@ -338,7 +338,7 @@ TEST_F(MasterForm, EscCancelsOrClosesAndASavedRowTakesItsScrollPlace) {
         o.master.saveScroll = {9, 8};
     });
     f->show();
-    QTest::qWaitForWindowExposed(f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
     const int rowHeight = f->grd_List->rowHeight(0);
     f->resize(500, f->height() + 20 * rowHeight - f->grd_List->viewport()->height());
     QCoreApplication::processEvents();
@@ -372,7 +372,7 @@ TEST_F(MasterForm, EscCancelsOrClosesAndASavedRowTakesItsScrollPlace) {
 TEST_F(MasterForm, SaveShowsItsOwnRecordAndUpdateOfADeletedRecordWritesNothing) {
     RegionsForm f;
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.otherSaves = QStringLiteral("Theirs");
     QTest::mouseClick(f.cmd_New, Qt::LeftButton);
     type(f, QStringLiteral("Mine"));
@@ -408,7 +408,7 @@ TEST_F(MasterForm, AParentFilterDecidesTheRecordsAndTheParentOfANewOne) {
                        {QString::fromLatin1(title), parent});
     AreasForm f;
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.dbc_Region->currentText(), QStringLiteral("East"));
     EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Town"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/1"));

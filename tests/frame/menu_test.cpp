@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QSignalSpy>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,8 @@ TEST(KeyedMenuBar, BuildsTheTreeReportsTheChosenKeyAndRemovesByKey) {
 }
 
 TEST(KeyedMenuBar, AMenuWithNothingToChooseIsDisabledItself) {
-    menu::KeyedMenuBar bar;
+    QWidget window;
+    auto& bar = *new menu::KeyedMenuBar(&window);
     bar.build(menu::mainMenuItems());
     // Only these commands can be chosen.
     const QStringList available{"mnuAccCOA", "mnuUtilRestoreDatabase", "mnuSecurityChangePassword"};
@@ -125,6 +127,14 @@ TEST(KeyedMenuBar, AMenuWithNothingToChooseIsDisabledItself) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(bar.item(QLatin1String(c.menu))->isEnabled(), c.enabled) << c.menu;
+    // The window the bar sits in is disabled while a save runs and enabled after it: the
+    // menus keep their states, and those offering nothing stay disabled.
+    window.setEnabled(false);
+    window.setEnabled(true);
+    for (const Case& c : cases) {
+        EXPECT_EQ(bar.item(QLatin1String(c.menu))->isEnabled(), c.enabled) << c.menu << " after a save";
+        EXPECT_EQ(bar.menu(QLatin1String(c.menu))->isEnabled(), c.enabled) << c.menu << " after a save";
+    }
 
     // A command that becomes available enables its menus again; a header whose last command
     // goes is disabled, and so is its menu when it offered nothing else.

@@ -233,8 +233,9 @@ TEST_F(PatternCore, OptionalNumbersJoinedTextsAndFieldsKeptOnClear) {
         account->setText(QString::fromLatin1(t.text));
         const QVariant v = FieldTable::value(table.fields().at(0));
         EXPECT_EQ(v.isNull(), t.stored.isNull()) << t.text;
-        if (!t.stored.isNull())
+        if (!t.stored.isNull()) {
             EXPECT_DOUBLE_EQ(v.toDouble(), t.stored.toDouble()) << t.text;
+        }
     }
     // Every line break of a joined text becomes one blank; the ends are trimmed.
     address->setPlainText(QStringLiteral(" House 5\r\nStreet 9\nBlock\rC "));

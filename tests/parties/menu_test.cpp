@@ -5,6 +5,7 @@
 #include "frame/WindowRegistry.h"
 #include "frame/frm_Main.h"
 #include "parties/Registration.h"
+#include "platform/ui/ChildWindows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,9 +33,9 @@ TEST_F(GeographyMenu, TheMenuItemsOpenTheirWindows) {
         QCoreApplication::processEvents();
         QMdiSubWindow* active = main->mdiArea()->activeSubWindow();
         ASSERT_NE(active, nullptr) << item.key;
-        EXPECT_EQ(active->widget()->objectName(), QLatin1String(item.window));
+        EXPECT_EQ(ui::childForm(active)->objectName(), QLatin1String(item.window));
         // Loaded on the delivered geography, the window follows the item's rights.
-        const auto* form = qobject_cast<DataForm*>(active->widget());
+        const auto* form = qobject_cast<DataForm*>(ui::childForm(active));
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->loaded()) << item.window;
         EXPECT_EQ(form->rightsText(), QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));

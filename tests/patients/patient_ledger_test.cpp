@@ -362,8 +362,9 @@ TEST_F(PatientLedgerTest, APeriodTakesWholeDaysInEveryPart) {
     // The day after: nothing.
     f.from = f.to = kDay.addDays(1);
     for (int s = 0; s <= int(LedgerStyle::BillsDetail); ++s)
-        if (LedgerStyle(s) != LedgerStyle::BillsSummary)
+        if (LedgerStyle(s) != LedgerStyle::BillsSummary) {
             EXPECT_TRUE(keys(LedgerStyle(s), f).isEmpty()) << s;
+        }
     EXPECT_EQ(keys(LedgerStyle::BillsSummary, f), (QStringList{"-"}));
 }
 
@@ -485,6 +486,22 @@ TEST_F(PatientLedgerWindowTest, TheCriteriaNameEveryChosenFilter) {
     EXPECT_TRUE(shown().contains("Counter, 12"));
 }
 
+// The balance runs on the side the rows are marked: a waiver ("Cr") leaves the patient in
+// credit, a negative balance; an unpaid receipt ("Dr") after it, owed by the patient, brings a
+// positive one. A text joined from empty parts (no shift, no doctor, no remarks) leaves out
+// their commas.
+TEST_F(PatientLedgerWindowTest, TheBalanceRunsOnTheSideItsRowsAreMarked) {
+    for (auto [day, number, amount, type] : {std::tuple{kDay.addDays(-1), 32, 80, "Cr"}, std::tuple{kDay, 31, 800, "REC"}})
+        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                                      "ReceiptTypeID, Amount, TotalAmount, Paid, Type) VALUES (?, ?, 1, ?, 3, ?, ?, 0, ?)"),
+                       {day, number, kQuietPatient, amount, amount, QString::fromLatin1(type)});
+    typePatient(QString::number(kQuietPatient));
+    show();
+    const QStringList lines = form_->CRViewer->rendered().pageLines(0);
+    for (const char* row : {"09-Mar-2026 | JV-32 | Cr | 80 | -80", "10-Mar-2026 | REC-31 | Consultation | Dr | 800 | 720"})
+        EXPECT_TRUE(lines.contains(QLatin1String(row))) << row << "\n" << lines.join(QStringLiteral("\n")).toStdString();
+}
+
 TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {
     const char* const titles[] = {"Hospital Services Bill", "Patient Wise Detail Ledger",
                                   "Patient Wise Hospital Ledger", "Patient Wise Pharmacy Ledger",
@@ -502,10 +519,11 @@ TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {
             EXPECT_TRUE(text.contains(QString::fromLatin1(titles[s]))) << s << text.toStdString();
             EXPECT_TRUE(text.contains("City Care Hospital")) << s;
             const QString row = QString::fromLatin1(seen[s]);
-            if (patient == kLedgerPatient)
+            if (patient == kLedgerPatient) {
                 EXPECT_TRUE(text.contains(row)) << s << text.toStdString();
-            else if (s != int(LedgerStyle::BillsSummary))
+            } else if (s != int(LedgerStyle::BillsSummary)) {
                 EXPECT_FALSE(text.contains("Dr. Hina")) << s << text.toStdString();
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/login/LoginManager.h"
 #include "platform/login/Password.h"
 #include "platform/ui/FocusStyle.h"
+#include "platform/ui/ProgramStyle.h"
 
 #include <QApplication>
 
@@ -284,7 +285,9 @@ int runTests(int argc, char** argv) {
     login::UseMinimumHashCostForTests();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
+    // The windows look as in the program.
     ui::ApplyFocusStyle(app);
+    ui::ApplyProgramStyle(app);
     // As in the program: the login component lives inside the application's lifetime.
     login::LoginManager loginManager;
     return RUN_ALL_TESTS();

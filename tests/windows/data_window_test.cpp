@@ -110,7 +110,7 @@ protected:
         }
         // Esc while browsing closes the window.
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
-        QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        QPointer<QMdiSubWindow> frame = ui::childFrame(f);
         QPointer<DataForm> alive = f;
         esc(f->cmd_Close);
         EXPECT_TRUE(alive.isNull() || !alive->isVisible());

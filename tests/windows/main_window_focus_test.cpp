@@ -9,6 +9,7 @@
 #include "patients/frm_PatientsInfo.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
+#include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
@@ -63,7 +64,7 @@ TEST_F(MainWindowFocus, AKeyGoesToTheActiveChildNotTheOneBehindIt) {
     admission->txt_VNo->setFocus();
     auto* receipt = show<receipts::frm_ReceiptBookVoucherA>("frm_ReceiptBookVoucherA");
     ASSERT_TRUE(receipt);
-    ASSERT_EQ(activeChild()->widget(), receipt);
+    ASSERT_EQ(ui::childForm(activeChild()), receipt);
     EXPECT_TRUE(receipt->isAncestorOf(focus()));
     type(Qt::Key_N, Qt::AltModifier);
     EXPECT_EQ(receipt->FormMode(), DataForm::ModeNew);
@@ -91,16 +92,16 @@ TEST_F(MainWindowFocus, ClosingAChildBringsBackTheOneActiveBeforeIt) {
     main_->ShowChildWindow(QStringLiteral("frm_PatientsAdmitInfo"));
     main_->ShowChildWindow(QStringLiteral("frm_ReceiptBookVoucherA"));
     settle();
-    ASSERT_EQ(activeChild()->widget(), receipt);
+    ASSERT_EQ(ui::childForm(activeChild()), receipt);
     QPointer<QWidget> closed = receipt;
     type(Qt::Key_Escape);
     ASSERT_TRUE(closed.isNull() || !closed->isVisible());
     ASSERT_TRUE(activeChild());
-    EXPECT_EQ(activeChild()->widget(), admission);
+    EXPECT_EQ(ui::childForm(activeChild()), admission);
     EXPECT_TRUE(admission->isAncestorOf(focus()));
     type(Qt::Key_Escape);
     ASSERT_TRUE(activeChild());
-    EXPECT_EQ(activeChild()->widget(), patients);
+    EXPECT_EQ(ui::childForm(activeChild()), patients);
     EXPECT_TRUE(patients->isAncestorOf(focus()));
 }
 
@@ -130,7 +131,7 @@ TEST_F(MainWindowFocus, TheFocusComesBackToTheComboWhoseSearchListClosed) {
         settle();
         EXPECT_EQ(receipt->dbc_Receipt->hasChoice(), choose);
         EXPECT_EQ(focus(), receipt->dbc_Receipt) << (focus() ? focus()->objectName().toStdString() : "nowhere");
-        EXPECT_EQ(activeChild()->widget(), receipt);
+        EXPECT_EQ(ui::childForm(activeChild()), receipt);
     }
     // Typing goes on where it stopped.
     type(Qt::Key_Return);
@@ -159,7 +160,7 @@ TEST_F(MainWindowFocus, TheFocusComesBackToTheFieldAMessageBoxNamed) {
     ui::setMessageService(&messages());
     EXPECT_EQ(receipt->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(focus(), receipt->txt_PatientID) << (focus() ? focus()->objectName().toStdString() : "nowhere");
-    EXPECT_EQ(activeChild()->widget(), receipt);
+    EXPECT_EQ(ui::childForm(activeChild()), receipt);
 }
 
 TEST_F(MainWindowFocus, TheFocusComesBackToPrintAfterTheReportViewerAndItsSaveDialogClose) {
@@ -178,7 +179,7 @@ TEST_F(MainWindowFocus, TheFocusComesBackToPrintAfterTheReportViewerAndItsSaveDi
     ASSERT_TRUE(patientsWindow->cmd_Print->isEnabled());
     patientsWindow->cmd_Print->setFocus();
     type(Qt::Key_Space); // Print: the sheet is shown in a viewer of its own
-    auto* viewer = qobject_cast<frm_ReportViewer*>(activeChild()->widget());
+    auto* viewer = qobject_cast<frm_ReportViewer*>(ui::childForm(activeChild()));
     ASSERT_TRUE(viewer);
     // The viewer's save dialog, closed with Esc: the focus is back on its save button.
     viewer->CRViewer->cmd_SaveAsPdf->setFocus();
@@ -192,7 +193,7 @@ TEST_F(MainWindowFocus, TheFocusComesBackToPrintAfterTheReportViewerAndItsSaveDi
     EXPECT_EQ(focus(), viewer->CRViewer->cmd_SaveAsPdf) << (focus() ? focus()->objectName().toStdString() : "nowhere");
     type(Qt::Key_Escape); // closes the viewer
     ASSERT_TRUE(activeChild());
-    EXPECT_EQ(activeChild()->widget(), patientsWindow);
+    EXPECT_EQ(ui::childForm(activeChild()), patientsWindow);
     EXPECT_EQ(focus(), patientsWindow->cmd_Print) << (focus() ? focus()->objectName().toStdString() : "nowhere");
 }
 

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -259,8 +260,12 @@ private:
         }
         QMdiArea* area = mdiArea();
         QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
-        if (openChildren() > childrenBefore_ && active && active->widget()) {
-            write(QStringLiteral("opened %1 %2").arg(key, active->widget()->objectName()));
+        // A child window's frame holds its form inside a scroll area.
+        QWidget* form = active ? active->widget() : nullptr;
+        if (auto* scroller = qobject_cast<QScrollArea*>(form))
+            form = scroller->widget();
+        if (openChildren() > childrenBefore_ && form) {
+            write(QStringLiteral("opened %1 %2").arg(key, form->objectName()));
             return true;
         }
         // Nothing opened: a window that closed itself while opening, after its message.
