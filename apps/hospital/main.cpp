@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 #include "frame/Main.h"
+#include "platform/ui/FocusStyle.h"
 #include "ledger/Registration.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/ProgramStyle.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
+    ui::ApplyFocusStyle(app);
     ui::ApplyProgramStyle(app);
     // Owns the program's database connection: made after the application object and gone before
     // it, so the connection closes while Qt's SQL layer is still there.

@@ -80,6 +80,9 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
             [this](const QString& key) { dispatcher_.MenuItemChosen(key); });
 
     mdiArea_ = ui::make<QMdiArea>(this, "mdiArea");
+    // Closing a child brings back the one that was active before it.
+    mdiArea_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frm_Main::focusActiveChild);
     mdiArea_->viewport()->installEventFilter(this);
     setCentralWidget(mdiArea_);
     background_ = BuiltInBackground();
@@ -132,6 +135,8 @@ void frm_Main::keepOnScreen() {
 void frm_Main::savePlacement() { registry::SaveWindowPlacement(objectName(), saveGeometry()); }
 
 frm_Main::~frm_Main() {
+    // The children closing as the window goes activate one another: nothing to focus then.
+    disconnect(mdiArea_, nullptr, this, nullptr);
     // The windows of their own that it showed have no parent (a child window would be disabled
     // with it): they go with the main window.
     for (const QPointer<QWidget>& w : ownWindows_) {
@@ -203,6 +208,26 @@ void frm_Main::hostChildWindow(QWidget* form) {
         sub->showNormal();
     keepInArea(sub);
     mdiArea_->setActiveSubWindow(sub);
+}
+
+void frm_Main::focusActiveChild(QMdiSubWindow* sub) {
+    // A key typed goes to the active child, never to one behind it: the focus is put into the
+    // active child where it was left, or on its first control that takes it.
+    QWidget* form = sub ? ui::childForm(sub) : nullptr;
+    if (!form)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && sub->isAncestorOf(focus))
+        return;
+    const auto takes = [](const QWidget* w) {
+        return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* to = form->focusWidget();
+    for (QWidget* w = form->nextInFocusChain(); !takes(to) && w && w != form; w = w->nextInFocusChain())
+        if (form->isAncestorOf(w) && takes(w))
+            to = w;
+    if (takes(to))
+        to->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frm_Main::keepInArea(QMdiSubWindow* sub) {

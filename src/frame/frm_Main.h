@@ -90,6 +90,7 @@ protected:
 private:
     // Puts a form into the multiple-document area as a child window and shows it.
     void hostChildWindow(QWidget* form);
+    void focusActiveChild(QMdiSubWindow* sub);
     // Moves (and if need be shrinks) a child window so that it lies wholly inside the area.
     void keepInArea(QMdiSubWindow* sub);
     // The window opens as it was when the program last ended on this workstation (maximized

@@ -4,6 +4,7 @@
 
 #include "platform/login/LoginManager.h"
 #include "platform/login/Password.h"
+#include "platform/ui/FocusStyle.h"
 #include "platform/ui/ProgramStyle.h"
 
 #include <QApplication>
@@ -285,6 +286,7 @@ int runTests(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
     // The windows look as in the program.
+    ui::ApplyFocusStyle(app);
     ui::ApplyProgramStyle(app);
     // As in the program: the login component lives inside the application's lifetime.
     login::LoginManager loginManager;

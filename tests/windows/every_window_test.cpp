@@ -9,18 +9,9 @@
 //
 // With MEDIVANE_WINDOW_SHOTS naming a folder, each window is also saved there as a picture of
 // the main window showing it (one per tab page), named after the window and the screen.
-#include "TestDatabase.h"
+#include "ProgramFixture.h"
 
-#include "ProgramWindows.h"
-#include "frame/AppFiles.h"
-#include "frame/Main.h"
 #include "frame/Settings.h"
-#include "frame/WindowRegistry.h"
-#include "frame/frm_Main.h"
-#include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
-#include "platform/login/RightsObjects.h"
-#include "platform/menu/MenuItems.h"
 #include "platform/ui/ChildWindows.h"
 
 #include <QAbstractButton>
@@ -62,14 +53,11 @@ struct LaptopScreen {
 };
 const LaptopScreen kLaptopScreens[] = {{"1366x768", {1366, 768}}, {"1024x768", {1024, 768}}};
 
-std::vector<std::tuple<std::string, int>> programWindows() {
-    registerProgramWindows();
-    QStringList names = frame::RegisteredWindows();
-    names.sort();
+std::vector<std::tuple<std::string, int>> windowsOnScreens() {
     std::vector<std::tuple<std::string, int>> out;
-    for (const QString& n : names)
+    for (const std::string& n : testsupport::programWindows())
         for (int screen = 0; screen < int(std::size(kLaptopScreens)); ++screen)
-            out.emplace_back(n.toStdString(), screen);
+            out.emplace_back(n, screen);
     return out;
 }
 
@@ -267,40 +255,13 @@ QStringList fitProblems(frm_Main* main, QWidget* form) {
     return problems;
 }
 
-class EveryWindow : public testsupport::DatabaseTest,
+class EveryWindow : public testsupport::ProgramTest,
                     public ::testing::WithParamInterface<std::tuple<std::string, int>> {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(appDir_.isValid());
-        SetApplicationPath(appDir_.path());
-        // What a workstation has once it is in use: the current session and working date, and
-        // the administrator logged in with every right.
-        const QDate today = QDate::currentDate();
-        const qint64 session = conn().insertReturningId(
-            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                           "VALUES (?, ?, ?, 1)"),
-            {QString::number(today.year()), QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)},
-            QStringLiteral("SessionID"));
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
-                       {today, session});
-        // The master rows a window needs before it opens (a window without them says so and
-        // closes): one staff group for the employees window.
-        conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
-                       {QStringLiteral("Doctors")});
-        login::rebuildRightsObjects(conn(), menu::mainMenuItems());
-        login::writeRightsLetters(conn(), 1, QString(menu::mainMenuItems().size(), QLatin1Char('Q')));
-        login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("Test server"));
-        registerProgramWindows();
-
-        main_ = new frm_Main;
-        main_->Form_Load();
-        main_->show();
-        main_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
-        ASSERT_TRUE(main_->activated());
         // Maximized on the laptop's screen: the whole room the screen leaves it.
         main_->showNormal();
         main_->setGeometry(QRect(QPoint(0, 0), screen().maximizedWindow()));
@@ -308,22 +269,6 @@ protected:
     }
 
     const LaptopScreen& screen() const { return kLaptopScreens[std::get<1>(GetParam())]; }
-
-    void TearDown() override {
-        delete main_.data();
-        frame::CloseProgramWindows();
-        login::LoginManager::instance().SetSession(nullptr, 0, QString());
-        SetApplicationPath(QString());
-        DatabaseTest::TearDown();
-    }
-
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        QTest::qWait(30);
-    }
 
     // The picture's name: the window, the screen and, past the first, the tab page.
     void shoot(const QString& name, int page = 0) {
@@ -339,9 +284,7 @@ protected:
         shown->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
     }
 
-    QPointer<frm_Main> main_;
     QPointer<QWidget> window_;
-    QTemporaryDir appDir_;
 };
 
 TEST_P(EveryWindow, FitsTheMainWindowOnALaptopWithItsCaptionsWhole) {
@@ -382,7 +325,7 @@ TEST_P(EveryWindow, FitsTheMainWindowOnALaptopWithItsCaptionsWhole) {
                                << " on " << screen().name << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(programWindows()),
+INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(windowsOnScreens()),
                          [](const ::testing::TestParamInfo<std::tuple<std::string, int>>& info) {
                              return std::get<0>(info.param) + "_" + kLaptopScreens[std::get<1>(info.param)].name;
                          });
