@@ -319,7 +319,7 @@ void frm_PatientsAdmitInfo::clearRecord() {
 void frm_PatientsAdmitInfo::showRecord(const db::RecordSet& record) {
     if (record.value(QStringLiteral("RoomType")).isNull())
         Cbo_RoomType->setCurrentIndex(0);
-    ShowPatientDetails(patients::LeadingNumber(txt_PatientID->text()));
+    ShowPatientDetails(ui::leadingWhole(txt_PatientID->text()));
     if (txt_Balance)
         txt_Balance->setText(QStringLiteral("0"));
 }
@@ -365,7 +365,7 @@ void frm_PatientsAdmitInfo::ShowPatientDetails(qint64 patientId) {
 void frm_PatientsAdmitInfo::patientNumberTyped() {
     if (showingPatient_ || !txt_PatientID->hasFocus())
         return;
-    const qint64 n = patients::LeadingNumber(txt_PatientID->text());
+    const qint64 n = ui::leadingWhole(txt_PatientID->text());
     showingPatient_ = true;
     dbc_Patient->setBoundText(QString::number(n));
     showingPatient_ = false;
@@ -418,7 +418,7 @@ QList<frame::Check> frm_PatientsAdmitInfo::saveChecks() {
     const bool registered = FormMode() == ModeEdit || !Chk_NewEntry->isChecked();
     checks << Check{[this, registered] {
                         return !registered ||
-                               patients::PatientExists(db::current(), patients::LeadingNumber(txt_PatientID->text()));
+                               patients::PatientExists(db::current(), ui::leadingWhole(txt_PatientID->text()));
                     },
                     QStringLiteral("Invalid Patient ID..."), txt_PatientID, kRepeated}
            << Check::step([this] { return !refuseHeldRoomOrPatient(db::current(), false); });
@@ -456,7 +456,7 @@ bool frm_PatientsAdmitInfo::refuseHeldRoomOrPatient(db::Connection& c, bool inTr
         return refuse(QStringLiteral("This Room No Already RESERVED"), true, dbc_Room);
     // A patient registered by this save holds no admission yet.
     if (!Chk_NewEntry->isChecked() &&
-        held(QStringLiteral("PatientID"), patients::LeadingNumber(txt_PatientID->text())))
+        held(QStringLiteral("PatientID"), ui::leadingWhole(txt_PatientID->text())))
         return refuse(QStringLiteral("This Patient Admission Already Exist..."), false, txt_PatientID);
     return false;
 }
@@ -479,7 +479,7 @@ void frm_PatientsAdmitInfo::writePatient(db::Connection& c) {
         txt_PatientID->setText(QString::number(id));
         patients::InsertPatient(c, id, d);
     } else {
-        patients::UpdatePatient(c, patients::LeadingNumber(txt_PatientID->text()), d);
+        patients::UpdatePatient(c, ui::leadingWhole(txt_PatientID->text()), d);
     }
 }
 

@@ -260,10 +260,7 @@ void frm_AccOpening::UpdateOpeningBalance() {
         return;
     }
     const qint64 account = dbc_AccountTitle->boundId();
-    bool ok = false;
-    double balance = txt_Balance->text().trimmed().toDouble(&ok);
-    if (!ok)
-        balance = 0;
+    const double balance = ui::leadingNumber(txt_Balance->text());
     const double debit = balance < 0 ? 0.0 : balance;
     const double credit = balance < 0 ? -balance : 0.0;
     try {

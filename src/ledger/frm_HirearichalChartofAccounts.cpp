@@ -447,7 +447,7 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
     try {
         if (!ValidateAccountFields())
             return;
-        const qint64 number = txt_AccountNo->text().trimmed().toLongLong();
+        const qint64 number = ui::leadingWhole(txt_AccountNo->text());
         if (ledger::AccountNumberTaken(conn(), number)) {
             ui::msgInformation(kAccountNoExists, kRepetition);
             txt_AccountNo->setFocus();
@@ -507,7 +507,7 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
         if (!ValidateAccountFields())
             return;
         const qint64 key = nav_.currentKey;
-        const qint64 number = txt_AccountNo->text().trimmed().toLongLong();
+        const qint64 number = ui::leadingWhole(txt_AccountNo->text());
         if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNo <> ?"),
                           {number, key}, 0).toInt() > 0) {
             ui::msgInformation(kAccountNoExists, kRepetition);

@@ -332,9 +332,9 @@ QList<frame::Check> PartyWindow::saveChecks() {
              },
              kNoFreeAccountNo, nullptr, kSaveValidation},
             Check::RequiredFields,
-            {!txt_DrPercent || LeadingNumber(txt_DrPercent->text()) <= 100, kDrPercentTooHigh, txt_DrPercent,
+            {!txt_DrPercent || ui::leadingNumber(txt_DrPercent->text()) <= 100, kDrPercentTooHigh, txt_DrPercent,
              kSaveValidation},
-            {[=, this, &c] { return !adding || !PartyCodeExists(c, txt_Code->text().trimmed().toLongLong()); },
+            {[=, this, &c] { return !adding || !PartyCodeExists(c, ui::leadingWhole(txt_Code->text())); },
              kPartyCodeExists, nullptr, kRepetitionTitle},
             {[=, this, &c] {
                  return !PartyNameExists(c, TitleAsStored(txt_Title->text(), adding), adding ? 0 : currentKey());
@@ -345,7 +345,7 @@ QList<frame::Check> PartyWindow::saveChecks() {
                 attachExisting_ = false;
                 if (!adding)
                     return true;
-                switch (CheckExistingAccount(c, txt_AccountNo->text().trimmed().toLongLong(), dbc_Sector->boundId())) {
+                switch (CheckExistingAccount(c, ui::leadingWhole(txt_AccountNo->text()), dbc_Sector->boundId())) {
                 case ExistingAccount::None:
                     return true;
                 case ExistingAccount::UsedElsewhere:
@@ -362,8 +362,8 @@ QList<frame::Check> PartyWindow::saveChecks() {
 
 PartyEntry PartyWindow::entry() const {
     PartyEntry p;
-    p.partyCode = txt_Code->text().trimmed().toLongLong();
-    p.accountNo = txt_AccountNo->text().trimmed().toLongLong();
+    p.partyCode = ui::leadingWhole(txt_Code->text());
+    p.accountNo = ui::leadingWhole(txt_AccountNo->text());
     p.title = txt_Title->text();
     p.areaId = dbc_Area->boundId();
     p.sectorId = dbc_Sector->boundId();
@@ -382,7 +382,7 @@ PartyEntry PartyWindow::entry() const {
     p.showIn = qMax(0, Cbo_ShowIn->currentIndex());
     if (kind_.doctorShare) {
         p.doctorShare = true;
-        p.drPercent = LeadingNumber(txt_DrPercent->text());
+        p.drPercent = ui::leadingNumber(txt_DrPercent->text());
         // A visit account no longer listed shows as none; unless the user chose otherwise it stays.
         p.drVisitAccount = dbc_VisitAccount->hasChoice() ? dbc_VisitAccount->boundId()
                                                          : (visitChosen_ ? 0 : shownVisitAccount_);
@@ -410,7 +410,7 @@ bool PartyWindow::refuseDelete(qint64 key) {
     if (CheckReferences(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyID"), key))
         return true;
     const QString refusal =
-        AccountInUseRefusal(db::current(), txt_AccountNo->text().trimmed().toLongLong(), txt_Title->text());
+        AccountInUseRefusal(db::current(), ui::leadingWhole(txt_AccountNo->text()), txt_Title->text());
     if (refusal.isEmpty())
         return false;
     ui::msgCritical(refusal, QStringLiteral("Delete Confirmation"), this);

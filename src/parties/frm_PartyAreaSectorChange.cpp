@@ -222,7 +222,7 @@ void frm_PartyAreaSectorChange::Transfer() {
     }
     setBusy(false);
     const QString crlf = QStringLiteral("\r\n");
-    const QString code = QString::number(parties::LeadingNumber(txt_PCode->text()), 'g', 15);
+    const QString code = QString::number(ui::leadingNumber(txt_PCode->text()), 'g', 15);
     ui::msgInformation(QStringLiteral(" All The Party Transactions In Given Criteria.....") + crlf + QStringLiteral(" ") +
                            crlf + QStringLiteral(" Of  Party  ") + QStringLiteral(" [ ") + code +
                            QStringLiteral("  -  ") + dbc_Party->currentText().trimmed() + QStringLiteral(" ] ") +

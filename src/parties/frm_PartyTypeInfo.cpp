@@ -115,8 +115,8 @@ frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyType
     resize(520, 470);
 }
 
-qint64 frm_PartyTypeInfo::accountNo() const { return txt_AccountNo->text().trimmed().toLongLong(); }
-qint64 frm_PartyTypeInfo::rootNo() const { return txt_ParentAccountNo->text().trimmed().toLongLong(); }
+qint64 frm_PartyTypeInfo::accountNo() const { return ui::leadingWhole(txt_AccountNo->text()); }
+qint64 frm_PartyTypeInfo::rootNo() const { return ui::leadingWhole(txt_ParentAccountNo->text()); }
 
 db::Statement frm_PartyTypeInfo::baseStatement() const {
     return db::Statement(QStringLiteral("SELECT PartyTypeID, PartyTypeTitle, Remarks, Discontinue, AssociatedAccouunt, "

@@ -174,7 +174,7 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     resize(760, birth ? 640 : 600);
 }
 
-qint64 PatientCardForm::patientNumber() const { return LeadingNumber(txt_PatientID->text()); }
+qint64 PatientCardForm::patientNumber() const { return ui::leadingWhole(txt_PatientID->text()); }
 
 void PatientCardForm::fillCombos() {
     db::Connection& c = db::current();

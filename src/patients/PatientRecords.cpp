@@ -10,14 +10,6 @@
 
 namespace patients {
 
-qint64 LeadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    int digits = 0;
-    while (digits < t.size() && digits < 18 && t.at(digits).isDigit())
-        ++digits;
-    return digits == 0 ? 0 : t.left(digits).toLongLong();
-}
-
 namespace {
 
 const QString kPatientTable = QStringLiteral("gen_PatientsInfo");

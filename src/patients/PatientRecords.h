@@ -33,10 +33,6 @@ struct PatientDetails {
     std::optional<int> type;
 };
 
-// An MR number as the patient statements read a typed one: its leading digits ("12abc" is 12),
-// 0 when there are none.
-qint64 LeadingNumber(const QString& text);
-
 // The highest PatientID of both types + 1; 1 for an empty table.
 qint64 GetNextPatientID(db::Connection& c);
 // Takes the lock of the patient numbers for the rest of the caller's transaction, then the next

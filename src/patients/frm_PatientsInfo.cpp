@@ -130,7 +130,7 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
     resize(720, 420);
 }
 
-qint64 PatientForm::typedNumber() const { return LeadingNumber(txt_PatientID->text()); }
+qint64 PatientForm::typedNumber() const { return ui::leadingWhole(txt_PatientID->text()); }
 
 db::Statement PatientForm::baseStatement() const {
     // The stored no-patient row is never one of the records.

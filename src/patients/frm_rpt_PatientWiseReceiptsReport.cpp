@@ -4,6 +4,7 @@
 #include "frame/SharedLookups.h"
 #include "patients/PatientRecords.h"
 #include "search/mod_Search.h"
+#include "platform/ui/FormHelpers.h"
 
 namespace patients {
 
@@ -14,9 +15,9 @@ LedgerFilters LedgerFiltersOf(const frame::ReportWindow& w) {
     f.patientId = w.chosenKey("dbc_Patient").value_or(0);
     const QString box = w.shownText("txt_PatientID").trimmed();
     if (!box.isEmpty())
-        f.patientBox = LeadingNumber(box);
+        f.patientBox = ui::leadingWhole(box);
     // Sales name their patient by number as text: the chosen patient's, never the typed text.
-    if (LeadingNumber(box) > 0 && f.patientId > 0)
+    if (ui::leadingWhole(box) > 0 && f.patientId > 0)
         f.customer = QString::number(f.patientId);
     f.doctorId = w.chosenKey("dbc_Party").value_or(0);
     f.receiptTypeId = w.chosenKey("dbc_Receipt").value_or(0);
@@ -36,7 +37,7 @@ frame::ReportSpec PatientLedgerReport() {
     // The number box and the list follow each other: a typed number chooses that patient, a
     // patient the user picks writes its number.
     ui::CodePairRules patientNumber;
-    patientNumber.keyOfCode = [](const QString& code) { return QString::number(LeadingNumber(code)); };
+    patientNumber.keyOfCode = [](const QString& code) { return QString::number(ui::leadingWhole(code)); };
     patientNumber.followEveryChoice = false;
     return {
         .name = "frm_rpt_PatientWiseReceiptsReport", .caption = " Patient Wise Detail Ledger Report",

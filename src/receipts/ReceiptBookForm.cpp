@@ -536,7 +536,7 @@ void ReceiptBookForm::writePatient(db::Connection& c) {
         patients::InsertPatient(c, id, d);
         return;
     }
-    const qint64 id = patients::LeadingNumber(txt_PatientID->text());
+    const qint64 id = ui::leadingWhole(txt_PatientID->text());
     // Removed by another workstation since the check.
     if (!patients::PatientExists(c, id))
         throw db::SaveRefused(QStringLiteral("Invalid Patient ID..."), QStringLiteral("Repetation Discouraged"), true);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
 #include "frame/SharedLookups.h"
 #include "search/SearchEnvironment.h"
 
@@ -178,7 +179,7 @@ bool frm_SearchWindowSystem::buildQuery(QString* sql, QVariantList* params) cons
     if (!refNo.isEmpty()) {
         *sql += receipts ? QStringLiteral(" AND data_ReceiptsInfo.ReceiptVNo = ?")
                          : QStringLiteral(" AND data_SalesInfo.SalesVNo = ?");
-        *params << refNo.toLongLong();
+        *params << ui::leadingWhole(refNo);
     }
     if (dbc_Session->hasChoice()) {
         *sql += QStringLiteral(" AND %1.SessionID = ?").arg(table);

@@ -27,7 +27,7 @@ MasterDataForm::Options staffGroupOptions() {
 }
 
 // A typed account number as a whole number; 0 for anything else.
-qint64 staffGroupAccountValue(const QLineEdit* box) { return box->text().trimmed().toLongLong(); }
+qint64 staffGroupAccountValue(const QLineEdit* box) { return ui::leadingWhole(box->text()); }
 
 } // namespace
 
