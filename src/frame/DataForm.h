@@ -80,6 +80,12 @@ public:
     // browsing.
     void ShowKey(qint64 key);
     bool loaded() const { return loaded_; }
+    // Runs `work`, reporting a database error as an unexpected one ("An error occurred while
+    // ..."); false when it failed.
+    bool guarded(const QString& action, const std::function<void()>& work);
+    // A block of fields the window shares with others (the patient block), taken through every
+    // step of the record after the field table.
+    void addGroup(frame::FieldGroup* group) { groups_ << group; }
 
     // The window's description as it was built, and the tab order it gives (exceptions applied).
     const frame::Layout& description() const { return layout_; }
@@ -282,9 +288,6 @@ protected:
     // every later activation, after a parent's change and where the options fill the lists
     // again. The answer configures it: `lookUp(dbc_Sector, {.entry = Lookup::Sectors}).follows(dbc_Area, "AreaID")`.
     frame::LookupField& lookUp(ui::DataCombo* combo, frame::LookupSource source);
-    // A block of fields the window shares with others (the patient block), taken through every
-    // step of the record after the field table.
-    void addGroup(frame::FieldGroup* group) { groups_ << group; }
     // The window's entry area, given once in its constructor: the pattern builds the window's
     // layout, tab order, Enter rules and captions from it.
     void describe(frame::Layout layout);
@@ -353,9 +356,6 @@ protected:
     void browseNewest();
     // Shows the newest record under the window's restriction, reporting a database error.
     void reloadRecords();
-    // Runs `work`, reporting a database error as an unexpected one ("An error occurred while
-    // ..."); false when it failed.
-    bool guarded(const QString& action, const std::function<void()>& work);
     // The first entry field of the tab order that can take the focus now.
     QWidget* firstEntryField() const;
     // Runs the save checks of the list in order; false after the first refusal.

@@ -129,7 +129,9 @@ bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const Patient
     bool changed = false;
     for (int i = 0; i < columns.size() && !changed; ++i) {
         const QVariant was = stored.value(columns[i]);
-        changed = values[i].typeId() == QMetaType::QString ? was.toString() != values[i].toString()
+        // A stored text counts as it would be stored now (cleaned), so a row kept as it was
+        // typed long ago is not rewritten for its line breaks alone.
+        changed = values[i].typeId() == QMetaType::QString ? frame::cleanText(was.toString()) != values[i].toString()
                                                             : was.isNull() || was.toLongLong() != values[i].toLongLong();
     }
     if (changed)

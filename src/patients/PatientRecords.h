@@ -48,8 +48,9 @@ void InsertPatient(db::Connection& c, qint64 patientId, const PatientDetails& de
 // Updates the given columns of one patient; an audited update also writes ModifyID, then the
 // server time and this workstation in a second statement.
 void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details, bool audited = true);
-// The audited update, only when a given column differs from the stored row (a text compared as
-// stored, a missing value as empty); true when the row was written.
+// The audited update, only when a given column differs from the stored row (the details given
+// cleaned, a stored text compared cleaned, a missing value as empty); true when the row was
+// written.
 bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const PatientDetails& details);
 // The counter receipts (of any kind) naming the patient.
 qint64 PatientReceiptCount(db::Connection& c, qint64 patientId);

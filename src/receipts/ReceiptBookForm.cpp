@@ -4,8 +4,6 @@
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
-#include "patients/PatientChecks.h"
-#include "patients/PatientRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
@@ -84,30 +82,26 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     setWindowTitle(QLatin1String(variant.caption));
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
     txt_VNo->setAlignment(Qt::AlignCenter);
+    using frame::Lookup;
     dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    Chk_NewEntry = ui::make<QCheckBox>(this, "Chk_NewEntry", QStringLiteral("New Entry"));
-    Chk_NewEntry->setEnabled(false);
+    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
 
-    // The patient: the number typed, the rest typed too or shown as registered.
-    txt_PatientID = ui::makeLine(this, "txt_PatientID", 12);
-    dbc_Patient = ui::make<ui::DataCombo>(this, "dbc_Patient");
-    dbc_Patient->setFreeText(true);
-    Cbo_Gender = ui::make<QComboBox>(this, "Cbo_Gender");
-    Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
-    txt_Age = ui::makeLine(this, "txt_Age", 10);
-    // A typed age is kept as text ("6 months").
-    if (!variant.registersPatient)
-        ui::NumericKeyFilter(txt_Age);
-    txt_NICNo = ui::makeLine(this, "txt_NICNo", 30);
-    txt_Phone = ui::makeLine(this, "txt_Phone", 30);
-    txt_Address = ui::makeLine(this, "txt_Address", 150);
-    lbl_RoomNo = ui::make<QLabel>(this, "lbl_RoomNo");
-    for (QWidget* w : std::initializer_list<QWidget*>{dbc_Patient, Cbo_Gender, txt_Age, txt_NICNo, txt_Phone,
-                                                      txt_Address})
-        w->setEnabled(false);
+    // The patient: typed too and registered or rewritten, or a registered one shown only.
+    const bool typed = variant.registersPatient;
+    patient_ = new patients::PatientBlock(this, *this,
+                                          {.registers = typed, .newEntryAtNew = variant.newEntryAtNew, .byName = typed,
+                                           .editable = typed, .openAdmission = variant.admissionLookup});
+    patient_->onShown([this](const patients::ShownPatient& p) {
+        patientShown(p.type);
+        // The doctor of the patient's open admission proposed; none without one.
+        if (variant_.admissionDoctor && variant_.admissionLookup)
+            dbc_Accountof->setBoundText(KeyText(p.admissionDoctor));
+    });
 
     dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
+    lookUp(dbc_Accountof, {.entry = variant.doctorsOfReceiptSectors ? Lookup::ReceiptDoctors : Lookup::Parties});
     dbc_Receipt = ui::make<ui::DataCombo>(this, "dbc_Receipt");
+    lookUp(dbc_Receipt, {.entry = Lookup::IncomeReceiptTypes});
     txt_Amount = receiptAmountBox(this, "txt_Amount");
     txt_Concession = receiptAmountBox(this, "txt_Concession");
     txt_TotalAmount = receiptAmountBox(this, "txt_TotalAmount");
@@ -124,7 +118,7 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
 
     using frame::FieldKind;
     setFields({{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::Lookup},
-               {QStringLiteral("PatientID"), txt_PatientID, FieldKind::Number},
+               patient_->numberField(),
                {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
                {QStringLiteral("ReceiptTypeID"), dbc_Receipt, FieldKind::Lookup},
                {QStringLiteral("Amount"), txt_Amount, FieldKind::Amount},
@@ -141,7 +135,6 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
         kept << dbc_BusinessUnit;
     setKeptOnClear(kept);
 
-    connect(txt_PatientID, &QLineEdit::textEdited, this, &ReceiptBookForm::patientTyped);
     for (QLineEdit* box : {txt_Amount, txt_Concession, txt_DrPercent, txt_DrAmount})
         connect(box, &QLineEdit::textEdited, this, [this, box] { amountsTyped(box); });
     for (ui::DataCombo* combo : {dbc_Receipt, dbc_Accountof})
@@ -154,13 +147,6 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     else
         search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
     search::ConnectSearchList(dbc_Receipt, [] { search::ShowReceiptTypeSearch({0, 1}); });
-    if (variant.registersPatient) {
-        connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, &ReceiptBookForm::patientChosen);
-        search::ConnectSearchList(dbc_Patient, [] { search::ShowPatientSearch(0); }, true, [this] {
-            if (!Chk_NewEntry->isChecked() && dbc_Patient->hasChoice())
-                loadChosenPatient();
-        });
-    }
 }
 
 void ReceiptBookForm::describeBook(const BookParts& parts) {
@@ -172,20 +158,14 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Shift :", dbc_Shift}},
                            {{"Date :", Slot::Date}, {"&Receipt No.#", Slot::Number}}};
     // A new patient's name comes next; a registered one is given by number.
-    Cell newEntry = Cell("", Chk_NewEntry).enterTo([this]() -> QWidget* {
-        return Chk_NewEntry->isChecked() ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
-    });
+    const Cell newEntry = variant_.registersPatient ? patient_->newEntryCell() : Cell("", Chk_NewEntry);
     if (variant_.businessUnitList)
         rows << frame::Row{newEntry, {"Bs.Unit:", Slot::BusinessUnit}};
     else
-        rows << frame::Row{variant_.registersPatient ? newEntry : Cell("", Chk_NewEntry)};
-    rows += QList<frame::Row>{
-        {{QLatin1String(variant_.patientLabel), txt_PatientID}, {dbc_Patient}},
-        {Cell::group({{Cell("Gender :", Cbo_Gender).above(), Cell("Age :", txt_Age).above(),
-                       Cell("N.I.C. No. :", txt_NICNo).above(), Cell("Phone No. :", txt_Phone).above()}})
-             .caption(QString())},
-        {Cell("Address :", txt_Address).span(2), {lbl_RoomNo}},
-        {{"On Accoun&t of : ( Doctor Name : )", dbc_Accountof}}};
+        rows << frame::Row{newEntry};
+    rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
+                           {.number = QLatin1String(variant_.patientLabel)});
+    rows << frame::Row{{"On Accoun&t of : ( Doctor Name : )", dbc_Accountof}};
     rows += parts.afterDoctor;
     rows += QList<frame::Row>{
         {{"Receipt Type :", dbc_Receipt}},
@@ -200,15 +180,13 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
         rows += parts.visit;
     rows << frame::Row{Cell("", Slot::AutoPrint), {Slot::PrintStyle}};
     rows += parts.last;
+    // The first patient box: a new patient's name, or a registered one's number.
+    QWidget* firstPatientBox = variant_.registersPatient ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
     describe({.heading = QLatin1String(variant_.heading),
               .rows = rows,
               .tabAfter = parts.tabAfter,
-              .focus = {.afterNew = parts.afterNew ? parts.afterNew : frame::FocusTarget(firstPatientBox()),
-                        .afterEdit = parts.afterEdit ? parts.afterEdit : frame::FocusTarget(firstPatientBox())}});
-}
-
-QWidget* ReceiptBookForm::firstPatientBox() const {
-    return variant_.registersPatient ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
+              .focus = {.afterNew = parts.afterNew ? parts.afterNew : frame::FocusTarget(firstPatientBox),
+                        .afterEdit = parts.afterEdit ? parts.afterEdit : frame::FocusTarget(firstPatientBox)}});
 }
 
 bool ReceiptBookForm::entering() const { return FormMode() != ModeBrowse; }
@@ -228,136 +206,21 @@ void ReceiptBookForm::fillCombos() {
     // uses it whatever was chosen before.
     if (Cbo_PrintStyle->count() > 0)
         Cbo_PrintStyle->setCurrentIndex(qBound(0, options().print.styleStart, Cbo_PrintStyle->count() - 1));
-    db::Connection& c = db::current();
-    dbc_Shift->fill(c, QStringLiteral("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE (Discontinue = 0)"), {},
-                    QStringLiteral("ShiftTitle"), QStringLiteral("ShiftID"));
-    dbc_Shift->setCurrentIndex(dbc_Shift->count() > 0 ? 0 : -1);
-    dbc_Patient->fill(c,
-                      QStringLiteral("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo ORDER BY PatientName"),
-                      {}, QStringLiteral("PatientName"), QStringLiteral("PatientID"));
-    dbc_Patient->clearChoice();
-    dbc_Receipt->fill(c,
-                      QStringLiteral("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo "
-                                     "WHERE (Discontinue = 0) AND RDType IN (0, 1) ORDER BY ReceiptTypeTitle"),
-                      {}, QStringLiteral("ReceiptTypeTitle"), QStringLiteral("ReceiptTypeID"));
-    dbc_Receipt->clearChoice();
-    const QString doctors =
-        variant_.doctorsOfReceiptSectors
-            ? QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE (Discontinue = 0) "
-                             "AND SectorID IN (SELECT SectorID FROM gen_SectorInfo WHERE ShowInReceipt = 1) "
-                             "ORDER BY PartyTitle")
-            : QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE (Discontinue = 0) ORDER BY PartyTitle");
-    dbc_Accountof->fill(c, doctors, {}, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
-    dbc_Accountof->clearChoice();
 }
 
 void ReceiptBookForm::clearRecord() {
-    dbc_Patient->clearChoice();
-    dbc_Patient->setEditText(QString());
-    Cbo_Gender->setCurrentIndex(0);
-    for (QLineEdit* box : {txt_Age, txt_NICNo, txt_Phone, txt_Address})
-        box->clear();
-    lbl_RoomNo->clear();
-    Chk_NewEntry->setChecked(false);
     const bool share = gShowDrPercentage != 0;
     for (QWidget* w : std::initializer_list<QWidget*>{lbl_DrPercent, txt_DrPercent, lbl_DrAmount, txt_DrAmount,
                                                       lbl_NetAmount, txt_NetAmount})
         w->setVisible(share);
 }
 
-void ReceiptBookForm::enableFields(bool enabled) {
-    if (!variant_.registersPatient)
-        return;
-    for (QWidget* w : std::initializer_list<QWidget*>{dbc_Patient, Cbo_Gender, txt_Age, txt_NICNo, txt_Phone,
-                                                      txt_Address})
-        w->setEnabled(enabled);
-    // Only a new receipt registers a patient: an edit keeps the receipt's patient.
-    Chk_NewEntry->setEnabled(enabled && FormMode() == ModeNew);
-}
-
 void ReceiptBookForm::showRecord(const db::RecordSet& record) {
-    LoadPatient(record.isNull(QStringLiteral("PatientID")) ? 0 : record.integer(QStringLiteral("PatientID")));
     // The receipt's own doctor, not the admission's.
     dbc_Accountof->setBoundText(KeyText(record.value(QStringLiteral("PartyID"))));
 }
 
-void ReceiptBookForm::LoadPatient(qint64 patientId) {
-    if (patientId <= 0)
-        return;
-    db::Connection& c = db::current();
-    const QScopedValueRollback<bool> loading(loadingPatient_, true);
-    const db::RecordSet p = c.query(QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address, "
-                                                   "Type FROM gen_PatientsInfo WHERE PatientID = ?"),
-                                    {patientId});
-    if (!p.isEmpty()) {
-        dbc_Patient->setBoundText(QString::number(patientId));
-        dbc_Patient->setEditText(p.text(QStringLiteral("PatientName")));
-        txt_Age->setText(p.text(QStringLiteral("Age")));
-        Cbo_Gender->setCurrentIndex(p.isNull(QStringLiteral("Gender")) ? 0
-                                                                       : qBound(0, int(p.integer(QStringLiteral("Gender"))), 1));
-        txt_NICNo->setText(p.text(QStringLiteral("NICNo")));
-        txt_Phone->setText(p.text(QStringLiteral("PhoneNo")));
-        txt_Address->setText(p.text(QStringLiteral("Address")));
-    } else {
-        txt_Age->setText(QStringLiteral("1"));
-        Cbo_Gender->setCurrentIndex(0);
-        for (QLineEdit* box : {txt_NICNo, txt_Phone, txt_Address})
-            box->clear();
-    }
-    patientShown(p.isEmpty() || p.isNull(QStringLiteral("Type")) ? 0 : int(p.integer(QStringLiteral("Type"))));
-    if (!variant_.admissionLookup)
-        return;
-    // The patient's latest open admission: its room, and its doctor proposed.
-    const db::RecordSet stay = c.query(QStringLiteral("SELECT RoomTitle, PartyID FROM vw_PatientsCurrentStatus "
-                                                      "WHERE PatientID = ? AND DischargeDate IS NULL "
-                                                      "ORDER BY AdmitID DESC"),
-                                       {patientId});
-    if (!stay.isEmpty()) {
-        lbl_RoomNo->setText(stay.text(QStringLiteral("RoomTitle")));
-        if (variant_.admissionDoctor)
-            dbc_Accountof->setBoundText(KeyText(stay.value(QStringLiteral("PartyID"))));
-    } else {
-        lbl_RoomNo->clear();
-        if (variant_.admissionDoctor)
-            dbc_Accountof->clearChoice();
-    }
-}
-
-void ReceiptBookForm::patientTyped() {
-    if (!entering())
-        return;
-    guarded(QStringLiteral("reading the patient"), [this] {
-        bool ok = false;
-        const qint64 id = txt_PatientID->text().trimmed().toLongLong(&ok);
-        const qint64 patientId = ok ? id : 0;
-        // A number no patient has keeps the name typed for a new patient.
-        const QString typedName = variant_.registersPatient ? dbc_Patient->currentText() : QString();
-        {
-            const QScopedValueRollback<bool> loading(loadingPatient_, true);
-            dbc_Patient->setBoundText(QString::number(patientId));
-        }
-        if (!dbc_Patient->hasChoice())
-            dbc_Patient->setEditText(typedName);
-        LoadPatient(patientId);
-    });
-}
-
-void ReceiptBookForm::patientChosen() {
-    // A name chosen for a new patient loads nobody.
-    if (loadingPatient_ || !entering() || Chk_NewEntry->isChecked() || !dbc_Patient->hasFocus() ||
-        !dbc_Patient->hasChoice())
-        return;
-    loadChosenPatient();
-}
-
-void ReceiptBookForm::loadChosenPatient() {
-    guarded(QStringLiteral("reading the patient"), [this] {
-        txt_PatientID->setText(QString::number(dbc_Patient->boundId()));
-        LoadPatient(dbc_Patient->boundId());
-    });
-}
-
-double ReceiptBookForm::boxValue(const QLineEdit* box) const { return box->text().trimmed().toDouble(); }
+double ReceiptBookForm::boxValue(const QLineEdit* box) const { return ui::leadingNumber(box->text()); }
 
 void ReceiptBookForm::setBox(QLineEdit* box, double value) {
     if (const frame::Field* f = fieldTable().fieldOf(box))
@@ -425,22 +288,17 @@ double ReceiptBookForm::lastReceiptPercent(db::Connection& c) const {
 
 QList<frame::Check> ReceiptBookForm::saveChecks() {
     using frame::Check;
-    bool ok = false;
-    const qint64 patientId = txt_PatientID->text().trimmed().toLongLong(&ok);
     const double amount = boxValue(txt_Amount);
     const double concession = boxValue(txt_Concession);
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
-    checks += patients::PatientBlockChecks({txt_PatientID, dbc_Patient, txt_Age, txt_Phone, txt_Address},
-                                           ok && patientId > 0);
-    // A receipt names a registered patient unless it registers its own.
-    const bool registering = variant_.registersPatient && Chk_NewEntry->isChecked();
+    checks += patient_->checks();
     checks += QList<Check>{
         {dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof},
         {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt},
         {amount > 0, QStringLiteral("Invalid or Missing Amount"), txt_Amount},
         {concession <= amount, QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession},
-        {[=] { return registering || patients::PatientExists(db::current(), patientId); },
-         QStringLiteral("Invalid Patient ID..."), txt_PatientID, QStringLiteral("Repetation Discouraged")},
+        // A receipt names a registered patient unless it registers its own.
+        patient_->registeredCheck(),
         Check::step([=, this] {
             // What is stored is consistent whatever the boxes were left showing.
             const ReceiptAmounts a =
@@ -470,11 +328,6 @@ std::optional<qint64> ReceiptBookForm::takeSearchAnswer() {
 void ReceiptBookForm::startNew() {
     proposedRemarks_ = defaultRemarks();
     txt_Remarks->setPlainText(proposedRemarks_);
-    if (variant_.registersPatient) {
-        Chk_NewEntry->setChecked(variant_.newEntryAtNew);
-        // The number a new patient would get; the save takes it again.
-        txt_PatientID->setText(QString::number(patients::GetNextPatientID(db::current())));
-    }
 }
 
 void ReceiptBookForm::startEdit() {
@@ -495,8 +348,6 @@ qint64 ReceiptBookForm::insertRecord(db::Connection& c) {
         proposedRemarks_ = defaultRemarks();
         txt_Remarks->setPlainText(proposedRemarks_);
     }
-    if (variant_.registersPatient)
-        writePatient(c);
     const qint64 id = InsertReceipt(c, fieldTable(),
                                     QList<frame::ColumnValue>{{QStringLiteral("ReceiptVNo"), number()},
                                                               {QStringLiteral("SessionID"), sessionId()},
@@ -507,8 +358,6 @@ qint64 ReceiptBookForm::insertRecord(db::Connection& c) {
 }
 
 void ReceiptBookForm::updateRecord(db::Connection& c, qint64 key) {
-    if (variant_.registersPatient)
-        writePatient(c);
     UpdateReceipt(c, key, fieldTable(), fixedColumns());
     writeItems(c, key, true);
 }
@@ -520,29 +369,6 @@ QList<frame::ColumnValue> ReceiptBookForm::fixedColumns() const {
     return {{QStringLiteral("BUID"), qint64(gMyBusinessUnitID)}};
 }
 
-void ReceiptBookForm::writePatient(db::Connection& c) {
-    patients::PatientDetails d;
-    d.name = frame::cleanText(dbc_Patient->currentText());
-    d.age = frame::cleanText(txt_Age->text());
-    d.gender = qMax(0, Cbo_Gender->currentIndex());
-    d.nicNo = frame::cleanText(txt_NICNo->text());
-    d.phoneNo = frame::cleanText(txt_Phone->text());
-    d.address = frame::cleanText(txt_Address->text());
-    completePatient(d);
-    if (Chk_NewEntry->isChecked()) {
-        // Taken under the patient numbers' lock: never a number another workstation took since New.
-        const qint64 id = patients::TakeNextPatientID(c);
-        txt_PatientID->setText(QString::number(id));
-        patients::InsertPatient(c, id, d);
-        return;
-    }
-    const qint64 id = ui::leadingWhole(txt_PatientID->text());
-    // Removed by another workstation since the check.
-    if (!patients::PatientExists(c, id))
-        throw db::SaveRefused(QStringLiteral("Invalid Patient ID..."), QStringLiteral("Repetation Discouraged"), true);
-    patients::UpdatePatientWhenChanged(c, id, d);
-}
-
 void ReceiptBookForm::deleteRecord(db::Connection& c, qint64 key) { DeleteReceiptRows(c, key); }
 
 std::unique_ptr<DocumentPosting> ReceiptBookForm::createPosting() { return std::make_unique<Cls_Sales2>(); }
@@ -551,7 +377,7 @@ std::optional<report::PrintJob> ReceiptBookForm::printJob() {
     SlipRequest r;
     r.receiptId = currentKey();
     r.styleIndex = Cbo_PrintStyle->currentIndex();
-    r.roomText = lbl_RoomNo->text();
+    r.roomText = lbl_RoomNo ? lbl_RoomNo->text() : QString();
     r.date = dtp_Date->date();
     r.autoPrint = chk_AutoPrint->isChecked();
     completeSlip(r);

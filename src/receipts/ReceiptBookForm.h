@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/DocumentForm.h"
+#include "patients/PatientBlock.h"
 #include "receipts/ReceiptSlips.h"
 #include "search/SearchWindow.h"
 
@@ -9,9 +10,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-namespace patients {
-struct PatientDetails;
-}
 namespace ui {
 class DataCombo;
 class MemoBox;
@@ -23,19 +21,10 @@ namespace receipts {
 // data_ReceiptsInfo) at a time in the session current when the window opened, taken from a
 // registered patient on a doctor's account, with the doctor's share, numbered in the session's
 // receipt series, posted by Cls_Sales2 and logged on every change. Each book is one variant.
-class ReceiptBookForm : public DocumentForm {
+class ReceiptBookForm : public DocumentForm, public patients::PatientFields {
     Q_OBJECT
 public:
     ui::DataCombo* dbc_Shift = nullptr;
-    QCheckBox* Chk_NewEntry = nullptr;
-    QLineEdit* txt_PatientID = nullptr;
-    ui::DataCombo* dbc_Patient = nullptr;
-    QComboBox* Cbo_Gender = nullptr;
-    QLineEdit* txt_Age = nullptr;
-    QLineEdit* txt_NICNo = nullptr;
-    QLineEdit* txt_Phone = nullptr;
-    QLineEdit* txt_Address = nullptr;
-    QLabel* lbl_RoomNo = nullptr;
     ui::DataCombo* dbc_Accountof = nullptr;
     ui::DataCombo* dbc_Receipt = nullptr;
     QLineEdit* txt_Amount = nullptr;
@@ -49,9 +38,6 @@ public:
     QLineEdit* txt_NetAmount = nullptr;
     ui::MemoBox* txt_Remarks = nullptr;
     QCheckBox* Chk_Paid = nullptr;
-
-    // The patient's fields, the room of the patient's open admission and its doctor.
-    void LoadPatient(qint64 patientId);
 
 protected:
     // How the doctor's percent follows a change of the doctor or of the receipt type.
@@ -70,8 +56,8 @@ protected:
         const char* heading;
         const char* patientLabel = "Patient ID  - Patient Name :";
         // The patient is typed in the window: registered with the receipt when "New Entry" (ticked
-        // by New) is ticked, else the registered patient is updated from the fields. Otherwise a
-        // registered patient is taken by number and shown only.
+        // by New) is ticked, else the registered patient is updated from the fields when changed.
+        // Otherwise a registered patient is taken by number and shown only.
         bool registersPatient = false;
         // The receipt's business unit is chosen in a list; otherwise it is the workstation's.
         bool businessUnitList = true;
@@ -110,19 +96,17 @@ protected:
     void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
-    void enableFields(bool enabled) override;
     void startNew() override;
     void startEdit() override;
     // A patient shown (found or not): the patient's type, 0 an ordinary patient, 1 an employee's
     // dependant (0 when not found).
     virtual void patientShown(int patientType) { Q_UNUSED(patientType); }
+    patients::PatientBlock* patientBlock() const { return patient_; }
     // Inside the save's and the update's transaction, after the receipt row is written and
     // before its posting: the receipt's dependent rows (`replacing` on an update).
     virtual void writeItems(db::Connection& c, qint64 receiptId, bool replacing) {
         Q_UNUSED(c); Q_UNUSED(receiptId); Q_UNUSED(replacing);
     }
-    // The patient's columns a book writes beyond the personal ones.
-    virtual void completePatient(patients::PatientDetails& details) const { Q_UNUSED(details); }
     // What a book's slips take from the window beyond the shared request.
     virtual void completeSlip(SlipRequest& request) const { Q_UNUSED(request); }
     // Total, doctor's share and net again from the boxes, the percent kept.
@@ -131,7 +115,6 @@ protected:
 private:
     db::Statement baseStatement() const override;
     QList<frame::Check> saveChecks() override;
-    QWidget* firstPatientBox() const;
     bool refuseDelete(qint64 key) override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
@@ -145,12 +128,6 @@ private:
     void beforeDelete(db::Connection& c, qint64 key) override;
 
     bool entering() const;
-    void patientTyped();
-    void patientChosen();
-    // The patient chosen by name or in the search list: the number and the fields.
-    void loadChosenPatient();
-    // A typed patient: inserted under a number taken now, or the registered one updated.
-    void writePatient(db::Connection& c);
     // The columns the window writes beside its fields.
     QList<frame::ColumnValue> fixedColumns() const;
     // The percent the rule gives for the change of `changed` (the doctor or the type); then
@@ -164,7 +141,7 @@ private:
 
     Variant variant_;
     search::SearchCaller search_;
-    bool loadingPatient_ = false;
+    patients::PatientBlock* patient_ = nullptr;
     // The remarks New proposed; left so, they are written with the number stored.
     QString proposedRemarks_;
     // The session browsed: the one current when the window opened.
