@@ -864,7 +864,7 @@ void DataForm::Close() {
             if (options_.cancelReloadsCombos) {
                 stb_Message->showMessage(options_.loadingText);
                 QCoreApplication::processEvents();
-                fillAllCombos(false);
+                fillAllCombos(true);
             }
             browseNewest();
         });

@@ -143,8 +143,9 @@ public:
                                 ui::MessageAnswer::Yes};
         // A confirmed cancel shows the newest record (master windows) or the one shown before.
         bool cancelShowsNewest = true;
-        // A confirmed cancel fills the look-up combos again first (with the loading text), so
-        // that the entry starts over from what other workstations have stored meanwhile.
+        // A confirmed cancel fills the look-up combos again first (with the loading text) with
+        // their starting choices, so that the entry starts over from what other workstations
+        // have stored meanwhile.
         bool cancelReloadsCombos = false;
         // After a save the look-up combos are filled again (a patient registered on the way,
         // what other workstations stored meanwhile) before the record is shown.

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -306,13 +307,18 @@ bool LookupField::refill() {
 void LookupField::parentChanged(const Parent& parent) {
     if (!parent.combo || (!parent.combo->hasChoice() && !parent.clearedRefills))
         return;
-    if (clearsOnParentChange_) {
-        combo_->clearChoice();
-        const QSignalBlocker quiet(combo_);
-        load();
-        return;
+    try {
+        if (clearsOnParentChange_) {
+            combo_->clearChoice();
+            const QSignalBlocker quiet(combo_);
+            load();
+            return;
+        }
+        refill();
+    } catch (const db::DbError& e) {
+        // The list stays as it was; the user is told why.
+        ui::msgCritical(e.message(), QString(), combo_->window());
     }
-    refill();
 }
 
 int LookupField::depth() const {

@@ -66,13 +66,3 @@ double GetPatientBalance(qint64 patientID, int amountKind, int statusFilter,
 // patient, the most recently entered first) into the new booking's history columns. Runs inside
 // the caller's save transaction.
 void UpdatePreviousTestResults(qint64 patientTestID, qint64 patientID, const QDateTime& sampleDate);
-
-// The sessions a session combo lists, newest first, the newest chosen: the current ones (the
-// data and search windows) or all (the report windows).
-enum class SessionList { Current, All };
-void FillSessionCombo(ui::DataCombo* combo, SessionList which);
-// The business units in use, by title or by key, nothing chosen.
-void FillBusinessUnitCombo(ui::DataCombo* combo, bool byTitle);
-// The Detail accounts in use (not discontinued), by title, bound to the account number, nothing
-// chosen.
-void FillDetailAccountCombo(ui::DataCombo* combo);

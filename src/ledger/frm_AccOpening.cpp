@@ -1,5 +1,6 @@
 #include "ledger/frm_AccOpening.h"
 
+#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
@@ -153,13 +154,11 @@ void frm_AccOpening::firstActivation() {
 }
 
 void frm_AccOpening::PopulateAccounts() {
-    dbc_AccountTitle->fill(conn(),
-                           QStringLiteral("SELECT Accounts.AccountNo, Accounts.AccountTitle FROM Accounts "
-                                          "WHERE Accounts.AccountNo <> ? AND Accounts.Discontinue = 0 "
-                                          "AND Accounts.AccountNature = 'Detail' "
-                                          "ORDER BY Accounts.AccountTitle"),
-                           {static_cast<qint64>(gCashAccount)}, QStringLiteral("AccountTitle"),
-                           QStringLiteral("AccountNo"));
+    // Every Detail account but the cash account, whose opening is the session's own.
+    frame::LookupField::bind(dbc_AccountTitle,
+                             {.entry = frame::Lookup::DetailAccounts,
+                              .where = {{QStringLiteral("AccountNo"), static_cast<qint64>(gCashAccount), true}}})
+        ->fill();
 }
 
 void frm_AccOpening::accountChosen() {

@@ -1,5 +1,6 @@
 #include "ledger/frm_HirearichalChartofAccounts.h"
 
+#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "ledger/AccountReferences.h"
@@ -181,10 +182,7 @@ void frm_HirearichalChartofAccounts::LoadChart() {
 }
 
 void frm_HirearichalChartofAccounts::FillParentAccounts() {
-    dbc_Parent->fill(conn(),
-                     QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountNature = 'General' "
-                                    "AND Discontinue = 0 ORDER BY AccountTitle"),
-                     {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    frame::LookupField::bind(dbc_Parent, {.entry = frame::Lookup::GeneralAccounts})->fill();
 }
 
 void frm_HirearichalChartofAccounts::BuildAccountTree() {

@@ -68,8 +68,11 @@ frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeO
                                         login::LoginManager::instance().UserCode()) != login::rightsNothing();
 
     dbc_BusinessUnit = ui::make<ui::DataCombo>(this, "dbc_BusinessUnit");
+    lookUp(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle}).startWith(frame::LookupField::Start::FirstRow);
     chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
     dbc_StaffGroup = ui::make<ui::DataCombo>(this, "dbc_StaffGroup");
+    // The first group chosen: its employees are browsed.
+    lookUp(dbc_StaffGroup, {.entry = frame::Lookup::StaffGroups});
     txt_Code = ui::makeLine(this, "txt_Code", 8);
     txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 8);
     txt_Title = ui::makeLine(this, "txt_Title", 50);
@@ -168,22 +171,6 @@ frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeO
 db::Statement frm_EmployeesInfo::baseStatement() const {
     // Only the chosen group's employees; none while no group is chosen.
     return db::Statement(QStringLiteral("SELECT * FROM Employees WHERE StaffGroupID = ?"), {dbc_StaffGroup->boundId()});
-}
-
-void frm_EmployeesInfo::fillCombos() {
-    db::Connection& c = db::current();
-    dbc_StaffGroup->fill(c,
-                         QStringLiteral(" SELECT     StaffGroupId, StaffGroupTitle From gen_StaffGroups Where Discontinue = 0 "
-                                        "Order by StaffGroupTitle "),
-                         {}, QStringLiteral("StaffGroupTitle"), QStringLiteral("StaffGroupId"));
-    dbc_BusinessUnit->fill(c,
-                           QStringLiteral("SELECT gen_BusinessUnitsInfo.BusinessUnitID, gen_BusinessUnitsInfo.BusinessUnitTitle "
-                                          "From gen_BusinessUnitsInfo WHERE (gen_BusinessUnitsInfo.Discontinue=0) "
-                                          "order By BusinessUnitTitle"),
-                           {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
-    for (ui::DataCombo* combo : {dbc_StaffGroup, dbc_BusinessUnit})
-        if (combo->count() > 0)
-            combo->setCurrentIndex(0);
 }
 
 void frm_EmployeesInfo::clearRecord() {
