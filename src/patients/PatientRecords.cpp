@@ -132,7 +132,7 @@ bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const Patient
         // A stored text counts as it would be stored now (cleaned), so a row kept as it was
         // typed long ago is not rewritten for its line breaks alone.
         changed = values[i].typeId() == QMetaType::QString ? frame::cleanText(was.toString()) != values[i].toString()
-                                                            : was.isNull() || was.toLongLong() != values[i].toLongLong();
+                                                            : was.toLongLong() != values[i].toLongLong();
     }
     if (changed)
         UpdatePatient(c, patientId, details);

@@ -49,7 +49,7 @@ void InsertPatient(db::Connection& c, qint64 patientId, const PatientDetails& de
 // server time and this workstation in a second statement.
 void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details, bool audited = true);
 // The audited update, only when a given column differs from the stored row (the details given
-// cleaned, a stored text compared cleaned, a missing value as empty); true when the row was
+// cleaned, a stored text compared cleaned, a missing value as empty or 0); true when the row was
 // written.
 bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const PatientDetails& details);
 // The counter receipts (of any kind) naming the patient.
