@@ -5,12 +5,12 @@
 // patient, and the user holding every right on the receipt books.
 #include "TestDatabase.h"
 #include "WindowDriving.h"
+#include "WorkingDay.h"
 
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
 #include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
 #include "platform/ui/ChildWindows.h"
 #include "receipts/ReceiptBookForm.h"
 
@@ -33,13 +33,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        today = QDate::currentDate();
-        const QDate from(today.year(), 1, 1);
-        conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
-                                      "CurrentSession) VALUES (1, 'This year', ?, ?, 1)"),
-                       {from, from.addYears(1).addDays(-1)});
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, 1)"),
-                       {today});
+        today = testsupport::openWorkingDay(conn(), {.title = QStringLiteral("This year"), .sessionId = 1}).date;
         conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                                       "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
                                       "'Detail', 210000, 3)"),
@@ -56,11 +50,7 @@ protected:
                                       "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 1, '35202', '0300', "
                                       "'Street 4')"),
                        {kPatient});
-        grant('Q');
-        gCurrentSessionID = 1;
-        gSessionFrom = from;
-        gSessionTo = from.addYears(1).addDays(-1);
-        gDailyDate = today;
+        grant(testsupport::kAllRights);
         gModifyBackDateVouchers = true;
         gAmountChangeInVouchers = 0;
         gShowDrPercentage = 1;
@@ -70,29 +60,15 @@ protected:
         ui::setMainWindow(&mainWindow);
     }
     void TearDown() override {
-        // The windows the case opened go with it (a window closed already is gone). Each is
-        // hidden first, as closing does: hiding moves the focus, and a box that loses it must
-        // still find the whole window behind its signals.
-        for (const QPointer<QWidget>& w : opened) {
-            if (w)
-                w->hide();
-            delete w.data();
-        }
-        opened.clear();
+        testsupport::deleteWindows(opened);
         ui::setMainWindow(nullptr);
         login::LoginManager::instance().SetSession(nullptr, 0, QString());
         DatabaseTest::TearDown();
     }
 
-    void grant(char letter, qint64 user = kUser) {
-        conn().execute(QStringLiteral("DELETE FROM sec_RightsObjects"));
-        conn().execute(QStringLiteral("DELETE FROM LoginInfo"));
-        const QString key = QStringLiteral("mnuRecBookVoucher");
-        conn().execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName) VALUES (1, ?, ?)"),
-                       {ScrambleText(key, 40), ScrambleText(key, 40)});
-        conn().execute(QStringLiteral("INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (?, ?)"),
-                       {user, ScrambleText(QString(QLatin1Char(letter)), 1)});
-        login::LoginManager::instance().SetSession(&conn(), user, QStringLiteral("test"));
+    // The user logged in with these rights words on the receipt books.
+    void grant(const QString& words, qint64 user = kUser) {
+        testsupport::grantRights(conn(), {QStringLiteral("mnuRecBookVoucher")}, words, user);
     }
     qint64 addDoctor(const QString& title, double percent) {
         return conn().insertReturningId(

@@ -64,8 +64,8 @@ inline WorkingDay openWorkingDay(db::Connection& c, const WorkingDayOptions& o =
 }
 
 // Logs `user` in with the rights `words` of the rights text ("ADD NEW, EDIT, DELETE, PRINT",
-// any of them; "NOTHING" for none at all) on the menu items `keys`, and with none on every other
-// item. Called again, it replaces the user's rights.
+// any of them; "NOTHING" for none at all) on the menu items `keys` (no keys: every item), and
+// with none on every other item. Called again, it replaces the user's rights.
 inline void grantRights(db::Connection& c, const QStringList& keys, const QString& words, qint64 user = 1) {
     const auto has = [&words](const char* word) { return words.contains(QLatin1String(word)); };
     const QChar letter =
@@ -74,7 +74,7 @@ inline void grantRights(db::Connection& c, const QStringList& keys, const QStrin
     login::rebuildRightsObjects(c, items);
     QString letters(items.size(), QLatin1Char('N'));
     for (const login::RightsObject& o : login::readRightsObjects(c))
-        if (keys.contains(o.MenuName))
+        if (keys.isEmpty() || keys.contains(o.MenuName))
             letters[o.ObjectId - 1] = letter;
     login::writeRightsLetters(c, user, letters);
     login::LoginManager::instance().SetSession(&c, user, QStringLiteral("test"));

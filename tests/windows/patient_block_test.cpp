@@ -80,11 +80,7 @@ protected:
         ui::setMainWindow(&mainWindow);
     }
     void TearDown() override {
-        for (const QPointer<QWidget>& w : opened) {
-            if (w)
-                w->hide();
-            delete w.data();
-        }
+        testsupport::deleteWindows(opened);
         ui::setMainWindow(nullptr);
         login::LoginManager::instance().SetSession(nullptr, 0, QString());
         DatabaseTest::TearDown();
