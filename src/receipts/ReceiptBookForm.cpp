@@ -5,7 +5,6 @@
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -14,7 +13,6 @@
 #include "platform/ui/MemoBox.h"
 #include "platform/ui/MessageBox.h"
 #include "receipts/Cls_Sales2.h"
-#include "receipts/ReceiptAmounts.h"
 #include "receipts/ReceiptRecords.h"
 #include "receipts/ReceiptSlips.h"
 #include "search/frm_SearchWindowSystem.h"
@@ -24,7 +22,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 
 namespace receipts {
 
@@ -66,13 +63,6 @@ DocumentForm::Options receiptBookOptions(const SlipBook& slips, bool businessUni
     return o;
 }
 
-QLineEdit* receiptAmountBox(QWidget* parent, const char* name) {
-    QLineEdit* box = ui::makeLine(parent, name, 10);
-    ui::NumericKeyFilter(box);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
 } // namespace
 
 ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
@@ -102,41 +92,26 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     lookUp(dbc_Accountof, {.entry = variant.doctorsOfReceiptSectors ? Lookup::ReceiptDoctors : Lookup::Parties});
     dbc_Receipt = ui::make<ui::DataCombo>(this, "dbc_Receipt");
     lookUp(dbc_Receipt, {.entry = Lookup::IncomeReceiptTypes});
-    txt_Amount = receiptAmountBox(this, "txt_Amount");
-    txt_Concession = receiptAmountBox(this, "txt_Concession");
-    txt_TotalAmount = receiptAmountBox(this, "txt_TotalAmount");
-    txt_DrPercent = receiptAmountBox(this, "txt_DrPercent");
-    txt_DrAmount = receiptAmountBox(this, "txt_DrAmount");
-    txt_NetAmount = receiptAmountBox(this, "txt_NetAmount");
-    lbl_DrPercent = ui::make<QLabel>(this, "lbl_DrPercent", QStringLiteral("Dr. % age"));
-    lbl_DrAmount = ui::make<QLabel>(this, "lbl_DrAmount", QStringLiteral("Dr. Amount"));
-    lbl_NetAmount = ui::make<QLabel>(this, "lbl_NetAmount", QStringLiteral("Net Amount"));
+    amounts_ = new ReceiptAmountBoxes(this, *this);
     txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setMaxLength(250);
     txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().height() * 3 + 12);
     Chk_Paid = ui::make<QCheckBox>(this, "Chk_Paid", QStringLiteral("Receipt Paid"));
 
     using frame::FieldKind;
-    setFields({{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::Lookup},
-               patient_->numberField(),
-               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
-               {QStringLiteral("ReceiptTypeID"), dbc_Receipt, FieldKind::Lookup},
-               {QStringLiteral("Amount"), txt_Amount, FieldKind::Amount},
-               {QStringLiteral("Concession"), txt_Concession, FieldKind::Amount},
-               frame::Field::locked(QStringLiteral("TotalAmount"), txt_TotalAmount, FieldKind::Amount),
-               {QStringLiteral("DrPercent"), txt_DrPercent, FieldKind::Amount},
-               {QStringLiteral("DrAmount"), txt_DrAmount, FieldKind::Amount},
-               frame::Field::locked(QStringLiteral("NetAmount"), txt_NetAmount, FieldKind::Amount),
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
-               {QStringLiteral("Paid"), Chk_Paid, FieldKind::Flag}});
+    setFields(QList<frame::Field>{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::Lookup},
+                                  patient_->numberField(),
+                                  {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
+                                  {QStringLiteral("ReceiptTypeID"), dbc_Receipt, FieldKind::Lookup}} +
+              amounts_->fields() +
+              QList<frame::Field>{{QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
+                                  {QStringLiteral("Paid"), Chk_Paid, FieldKind::Flag}});
     // New carries these over from the receipt shown.
     QList<QWidget*> kept{dbc_Shift, dbc_Accountof, dbc_Receipt};
     if (dbc_BusinessUnit)
         kept << dbc_BusinessUnit;
     setKeptOnClear(kept);
 
-    for (QLineEdit* box : {txt_Amount, txt_Concession, txt_DrPercent, txt_DrAmount})
-        connect(box, &QLineEdit::textEdited, this, [this, box] { amountsTyped(box); });
     for (ui::DataCombo* combo : {dbc_Receipt, dbc_Accountof})
         connect(combo, &ui::DataCombo::choiceChanged, this, [this, combo] {
             if (entering())
@@ -169,10 +144,7 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     rows += parts.afterDoctor;
     rows += QList<frame::Row>{
         {{"Receipt Type :", dbc_Receipt}},
-        {Cell::group({{Cell("Amount", txt_Amount).above(), Cell("Concession", txt_Concession).above(),
-                       Cell("Total Amount", txt_TotalAmount).above(), Cell(lbl_DrPercent, txt_DrPercent).above(),
-                       Cell(lbl_DrAmount, txt_DrAmount).above(), Cell(lbl_NetAmount, txt_NetAmount).above()}})
-             .caption(QString())},
+        {amounts_->cell()},
         {parts.remarksEnter ? Cell("Remarks :", txt_Remarks).enterTo(parts.remarksEnter) : Cell("Remarks :", txt_Remarks)}};
     if (parts.visit.isEmpty())
         rows << frame::Row{Cell("", Chk_Paid).saveOnEnter()};
@@ -208,88 +180,35 @@ void ReceiptBookForm::fillCombos() {
         Cbo_PrintStyle->setCurrentIndex(qBound(0, options().print.styleStart, Cbo_PrintStyle->count() - 1));
 }
 
-void ReceiptBookForm::clearRecord() {
-    const bool share = gShowDrPercentage != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{lbl_DrPercent, txt_DrPercent, lbl_DrAmount, txt_DrAmount,
-                                                      lbl_NetAmount, txt_NetAmount})
-        w->setVisible(share);
-}
+void ReceiptBookForm::clearRecord() { amounts_->showShare(gShowDrPercentage != 0); }
 
 void ReceiptBookForm::showRecord(const db::RecordSet& record) {
     // The receipt's own doctor, not the admission's.
     dbc_Accountof->setBoundText(KeyText(record.value(QStringLiteral("PartyID"))));
 }
 
-double ReceiptBookForm::boxValue(const QLineEdit* box) const { return ui::leadingNumber(box->text()); }
-
-void ReceiptBookForm::setBox(QLineEdit* box, double value) {
-    if (const frame::Field* f = fieldTable().fieldOf(box))
-        frame::FieldTable::setValue(*f, value);
-}
-
-void ReceiptBookForm::showAmounts(double total, double percent, double drAmount, double net, const QLineEdit* typed) {
-    setBox(txt_TotalAmount, total);
-    // The box being typed in keeps its text unless a limit changed its value.
-    if (typed != txt_DrPercent || boxValue(txt_DrPercent) != percent)
-        setBox(txt_DrPercent, percent);
-    if (typed != txt_DrAmount || boxValue(txt_DrAmount) != drAmount)
-        setBox(txt_DrAmount, drAmount);
-    setBox(txt_NetAmount, net);
-}
-
-void ReceiptBookForm::amountsTyped(QLineEdit* box) {
-    if (!entering())
-        return;
-    const double amount = boxValue(txt_Amount);
-    const double concession = boxValue(txt_Concession);
-    const ReceiptAmounts a = box == txt_DrAmount ? FromShare(amount, concession, boxValue(txt_DrAmount))
-                                                 : ComputeAmounts(amount, concession, boxValue(txt_DrPercent));
-    // Amount or concession typed: the percent box keeps what it showed (empty stays empty).
-    const bool percentKept = (box == txt_Amount || box == txt_Concession) && boxValue(txt_DrPercent) == a.drPercent;
-    showAmounts(a.total, a.drPercent, a.drAmount, a.net, percentKept ? txt_DrPercent : box);
-}
-
 void ReceiptBookForm::applyPercentRule(const ui::DataCombo* changed) {
     guarded(QStringLiteral("reading the doctor's share"), [this, changed] {
         db::Connection& c = db::current();
-        const auto typeCalculates = [&] {
-            if (!dbc_Receipt->hasChoice())
-                return false;
-            const QVariant calculate =
-                c.scalar(QStringLiteral("SELECT CalculateDrPercent FROM gen_ReceiptTypesInfo WHERE ReceiptTypeID = ?"),
-                         {dbc_Receipt->boundId()});
-            return !calculate.isNull() && calculate.toInt() != 0;
-        };
+        const qint64 type = dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0;
         double percent = 0;
         if (variant_.percentRule == PercentRule::DoctorWhenTypeCalculates) {
-            if (typeCalculates())
+            if (TypeCalculatesShare(c, type))
                 percent = ledger::GetPartyDrPercent(c, dbc_Accountof->boundId()).toDouble();
         } else if (changed == dbc_Accountof) {
             if (dbc_Accountof->hasChoice())
                 percent = ledger::GetPartyDrPercent(c, dbc_Accountof->boundId()).toDouble();
-        } else if (typeCalculates()) {
-            percent = lastReceiptPercent(c);
+        } else if (TypeCalculatesShare(c, type)) {
+            percent = LastReceiptPercent(c, type, dbc_Accountof->boundId());
         }
-        const ReceiptAmounts a = ComputeAmounts(boxValue(txt_Amount), boxValue(txt_Concession), percent);
-        showAmounts(a.total, a.drPercent, a.drAmount, a.net, nullptr);
+        amounts_->applyPercent(percent);
     });
-}
-
-double ReceiptBookForm::lastReceiptPercent(db::Connection& c) const {
-    // Receipts of every kind and session; the newest counts.
-    db::Statement s(QStringLiteral("SELECT r.DrPercent FROM data_ReceiptsInfo r WHERE r.ReceiptTypeID = ?"),
-                    {dbc_Receipt->boundId()});
-    if (dbc_Accountof->hasChoice())
-        s.add(QStringLiteral(" AND r.PartyID = ?"), {dbc_Accountof->boundId()});
-    s.add(QStringLiteral(" ORDER BY r.ReceiptID DESC LIMIT 1"));
-    const db::RecordSet last = c.query(s.sql, s.params);
-    return last.isEmpty() ? 0 : last.value(QStringLiteral("DrPercent")).toDouble();
 }
 
 QList<frame::Check> ReceiptBookForm::saveChecks() {
     using frame::Check;
-    const double amount = boxValue(txt_Amount);
-    const double concession = boxValue(txt_Concession);
+    const double amount = amounts_->value(txt_Amount);
+    const double concession = amounts_->value(txt_Concession);
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
     checks += QList<Check>{
@@ -299,13 +218,8 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
         {concession <= amount, QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession},
         // A receipt names a registered patient unless it registers its own.
         patient_->registeredCheck(),
-        Check::step([=, this] {
-            // What is stored is consistent whatever the boxes were left showing.
-            const ReceiptAmounts a =
-                SettledAmounts(amount, concession, boxValue(txt_DrPercent), boxValue(txt_DrAmount));
-            setBox(txt_Amount, a.amount);
-            setBox(txt_Concession, a.concession);
-            showAmounts(a.total, a.drPercent, a.drAmount, a.net, nullptr);
+        Check::step([this] {
+            amounts_->settle();
             return true;
         }),
         Check::DateLimit};
@@ -333,8 +247,7 @@ void ReceiptBookForm::startNew() {
 void ReceiptBookForm::startEdit() {
     // The date and the amounts of a stored receipt may be reserved to the administrator.
     if (variant_.amountsReservable && gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1)
-        for (QWidget* w : std::initializer_list<QWidget*>{dtp_Date, txt_Amount, txt_Concession, txt_DrPercent,
-                                                          txt_DrAmount})
+        for (QWidget* w : amounts_->typedBoxes() + QList<QWidget*>{dtp_Date})
             w->setEnabled(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/DocumentForm.h"
 #include "patients/PatientBlock.h"
+#include "receipts/ReceiptAmountBoxes.h"
 #include "receipts/ReceiptSlips.h"
 #include "search/SearchWindow.h"
 
@@ -21,21 +22,12 @@ namespace receipts {
 // data_ReceiptsInfo) at a time in the session current when the window opened, taken from a
 // registered patient on a doctor's account, with the doctor's share, numbered in the session's
 // receipt series, posted by Cls_Sales2 and logged on every change. Each book is one variant.
-class ReceiptBookForm : public DocumentForm, public patients::PatientFields {
+class ReceiptBookForm : public DocumentForm, public patients::PatientFields, public ReceiptAmountFields {
     Q_OBJECT
 public:
     ui::DataCombo* dbc_Shift = nullptr;
     ui::DataCombo* dbc_Accountof = nullptr;
     ui::DataCombo* dbc_Receipt = nullptr;
-    QLineEdit* txt_Amount = nullptr;
-    QLineEdit* txt_Concession = nullptr;
-    QLineEdit* txt_TotalAmount = nullptr;
-    QLabel* lbl_DrPercent = nullptr;
-    QLineEdit* txt_DrPercent = nullptr;
-    QLabel* lbl_DrAmount = nullptr;
-    QLineEdit* txt_DrAmount = nullptr;
-    QLabel* lbl_NetAmount = nullptr;
-    QLineEdit* txt_NetAmount = nullptr;
     ui::MemoBox* txt_Remarks = nullptr;
     QCheckBox* Chk_Paid = nullptr;
 
@@ -110,7 +102,7 @@ protected:
     // What a book's slips take from the window beyond the shared request.
     virtual void completeSlip(SlipRequest& request) const { Q_UNUSED(request); }
     // Total, doctor's share and net again from the boxes, the percent kept.
-    void CalculateAmounts() { amountsTyped(txt_Amount); }
+    void CalculateAmounts() { amounts_->recompute(); }
 
 private:
     db::Statement baseStatement() const override;
@@ -133,15 +125,11 @@ private:
     // The percent the rule gives for the change of `changed` (the doctor or the type); then
     // the amounts from it.
     void applyPercentRule(const ui::DataCombo* changed);
-    double lastReceiptPercent(db::Connection& c) const;
-    void amountsTyped(QLineEdit* box);
-    void showAmounts(double total, double percent, double drAmount, double net, const QLineEdit* typed);
-    void setBox(QLineEdit* box, double value);
-    double boxValue(const QLineEdit* box) const;
 
     Variant variant_;
     search::SearchCaller search_;
     patients::PatientBlock* patient_ = nullptr;
+    ReceiptAmountBoxes* amounts_ = nullptr;
     // The remarks New proposed; left so, they are written with the number stored.
     QString proposedRemarks_;
     // The session browsed: the one current when the window opened.
