@@ -4,7 +4,6 @@
 #include "LedgerFixture.h"
 
 #include "frame/Settings.h"
-#include "frame/frm_Main.h"
 #include "ledger/Registration.h"
 #include "ledger/frm_HirearichalChartofAccounts.h"
 #include "platform/db/RecordSet.h"
@@ -14,6 +13,7 @@
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
+#include "shell/frm_Main.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,14 +3,14 @@
 #include "TestDatabase.h"
 
 #include "ProgramWindows.h"
-#include "frame/AppFiles.h"
-#include "frame/Main.h"
 #include "frame/WindowRegistry.h"
-#include "frame/frm_Main.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsObjects.h"
 #include "platform/menu/MenuItems.h"
+#include "shell/AppFiles.h"
+#include "shell/Main.h"
+#include "shell/frm_Main.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -69,7 +69,7 @@ protected:
 
     void TearDown() override {
         delete main_.data();
-        frame::CloseProgramWindows();
+        shell::CloseProgramWindows();
         login::LoginManager::instance().SetSession(nullptr, 0, QString());
         SetApplicationPath(QString());
         DatabaseTest::TearDown();
