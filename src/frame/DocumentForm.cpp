@@ -81,8 +81,6 @@ private:
     std::function<void()> add_;
 };
 
-bool takesInput(const QWidget* w) { return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus; }
-
 } // namespace
 
 void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& series, qint64 sessionId) {
@@ -228,7 +226,7 @@ QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
     for (qsizetype i = 0; i < order.size(); ++i) {
         const QList<QWidget*> after = order.mid(i + 1);
         new AddLineOnEnter(
-            order[i], [after] { return std::none_of(after.begin(), after.end(), takesInput); }, [this] { AddEntry(); });
+            order[i], [after] { return std::none_of(after.begin(), after.end(), canTakeFocus); }, [this] { AddEntry(); });
     }
     stops = order;
     stops << cmd_AddEntry << cmd_ClearEntry;
