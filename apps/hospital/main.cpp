@@ -1,9 +1,10 @@
 #include "ProgramWindows.h"
-#include "frame/Main.h"
-#include "platform/ui/FocusStyle.h"
+#include "frame/ProgramEnd.h"
 #include "ledger/Registration.h"
 #include "platform/login/LoginManager.h"
+#include "platform/ui/FocusStyle.h"
 #include "platform/ui/ProgramStyle.h"
+#include "shell/Main.h"
 
 #include <QApplication>
 
@@ -23,6 +24,6 @@ int main(int argc, char** argv) {
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();
     // The windows first (they may still read through the connection), then the connection.
-    frame::CloseProgramWindows();
+    shell::CloseProgramWindows();
     return result;
 }

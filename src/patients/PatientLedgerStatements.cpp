@@ -47,19 +47,10 @@ db::Statement ledgerPartStatement(const LedgerPart& part, const LedgerFilters& f
     if ((part.filters & ByShift) && f.shiftId > 0)
         s.add(QStringLiteral(" AND %1.ShiftID = ?").arg(t), {f.shiftId});
     if (part.filters & ByPharmacyTypes) {
-        if (f.pharmacyReceiptTypes.isEmpty()) {
-            s.add(QStringLiteral(" AND 1 = 0"));
-        } else {
-            QStringList marks;
-            QVariantList ids;
-            for (qint64 id : f.pharmacyReceiptTypes) {
-                marks << QStringLiteral("?");
-                ids << id;
-            }
-            s.add(QStringLiteral(" AND r.ReceiptTypeID IN (") + marks.join(QStringLiteral(", ")) +
-                      QStringLiteral(")"),
-                  ids);
-        }
+        QVariantList ids;
+        for (qint64 id : f.pharmacyReceiptTypes)
+            ids << id;
+        s.addIn(QStringLiteral("r.ReceiptTypeID"), ids);
     }
     return s;
 }

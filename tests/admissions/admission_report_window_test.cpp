@@ -3,17 +3,17 @@
 // and printed to PDF under its title.
 #include "AdmissionReportFixture.h"
 #include "ExpectedText.h"
-#include "ReportDriving.h"
 #include "PdfText.h"
+#include "ReportDriving.h"
 #include "WindowDriving.h"
 
 #include "admissions/frm_rpt_PatientAdmitRoomReport.h"
 #include "frame/Settings.h"
-#include "frame/frm_Main.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "shell/frm_Main.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,6 @@
 #include "WorkingDay.h"
 
 #include "frame/Settings.h"
-#include "frame/frm_Main.h"
 #include "ledger/Registration.h"
 #include "ledger/frm_HirearichalChartofAccounts.h"
 #include "platform/db/RecordSet.h"
@@ -15,6 +14,7 @@
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
+#include "shell/frm_Main.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // The General menu's geography and shift items open their windows in the main window.
 #include "GeographyFixture.h"
 
-#include "frame/Dispatcher.h"
 #include "frame/WindowRegistry.h"
-#include "frame/frm_Main.h"
 #include "parties/Registration.h"
 #include "platform/ui/ChildWindows.h"
+#include "shell/Dispatcher.h"
+#include "shell/frm_Main.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,7 +28,7 @@ TEST_F(GeographyMenu, TheMenuItemsOpenTheirWindows) {
                  {"mnuGeneralSectors", "frm_SectorInfo"},
                  {"mnuGeneralShift", "frm_ShiftInfo"}};
     for (const auto& item : items) {
-        EXPECT_TRUE(frame::Dispatcher::IsAvailable(QLatin1String(item.key))) << item.key;
+        EXPECT_TRUE(shell::Dispatcher::IsAvailable(QLatin1String(item.key))) << item.key;
         main->dispatcher().MenuItemChosen(QLatin1String(item.key));
         QCoreApplication::processEvents();
         QMdiSubWindow* active = main->mdiArea()->activeSubWindow();

@@ -6,7 +6,6 @@
 #include "TestDatabase.h"
 #include "WorkingDay.h"
 
-#include "frame/Dispatcher.h"
 #include "frame/FieldTable.h"
 #include "frame/WindowRegistry.h"
 #include "patients/Registration.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/MemoBox.h"
 #include "platform/ui/Modal.h"
 #include "search/mod_Search.h"
+#include "shell/Dispatcher.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -473,7 +473,7 @@ TEST_F(PanelCompanies, AnEmptyGroupsTableClosesTheWindow) {
 TEST_F(PanelCompanies, RegisteredAndFollowingTheRights) {
     patients::registerWindows();
     EXPECT_TRUE(frame::IsWindowRegistered(QStringLiteral("frm_PanelCoInfo")));
-    EXPECT_EQ(frame::Dispatcher::WindowForKey(QStringLiteral("mnuGenralPanelCompanyInfo")),
+    EXPECT_EQ(shell::Dispatcher::WindowForKey(QStringLiteral("mnuGenralPanelCompanyInfo")),
               QStringLiteral("frm_PanelCoInfo"));
 
     addCompany(QStringLiteral("Apex"), kIndoorGroup);

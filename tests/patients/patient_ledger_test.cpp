@@ -7,7 +7,6 @@
 #include "WindowDriving.h"
 
 #include "frame/Settings.h"
-#include "frame/frm_Main.h"
 #include "patients/PatientLedgerStatements.h"
 #include "patients/frm_rpt_PatientWiseReceiptsReport.h"
 #include "platform/db/RecordSet.h"
@@ -15,6 +14,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "shell/frm_Main.h"
 
 #include <QApplication>
 #include <QComboBox>

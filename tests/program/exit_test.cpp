@@ -8,13 +8,13 @@
 #include "TestDatabase.h"
 
 #include "ProgramWindows.h"
-#include "frame/Dispatcher.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/menu/MenuItems.h"
+#include "shell/Dispatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -213,7 +213,7 @@ protected:
         for (const menu::MenuItem& it : menu::mainMenuItems()) {
             if (it.kind != menu::MenuItem::Kind::Item)
                 continue;
-            const QString window = frame::Dispatcher::WindowForKey(it.key);
+            const QString window = shell::Dispatcher::WindowForKey(it.key);
             if (window.isEmpty() || !frame::IsWindowRegistered(window) || seen.contains(window))
                 continue;
             seen << window;

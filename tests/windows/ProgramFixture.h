@@ -4,11 +4,11 @@
 #include "WorkingDay.h"
 
 #include "ProgramWindows.h"
-#include "frame/AppFiles.h"
-#include "frame/Main.h"
 #include "frame/WindowRegistry.h"
-#include "frame/frm_Main.h"
 #include "platform/login/LoginManager.h"
+#include "shell/AppFiles.h"
+#include "shell/Main.h"
+#include "shell/frm_Main.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -58,7 +58,7 @@ protected:
 
     void TearDown() override {
         delete main_.data();
-        frame::CloseProgramWindows();
+        shell::CloseProgramWindows();
         login::LoginManager::instance().SetSession(nullptr, 0, QString());
         SetApplicationPath(QString());
         DatabaseTest::TearDown();

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace searchlist {
@@ -192,7 +193,10 @@ void SearchListDialog::load() {
         if (twips > 0)
             lst_Items->setColumnWidth(c, ui::twipsToPixels(twips));
     }
-    setCurrentRow(0);
+    if (!config_.searchText.isEmpty())
+        setSearchText(config_.searchText); // filters and makes the first row current
+    else
+        setCurrentRow(0);
 }
 
 void SearchListDialog::setSearchText(const QString& text) {
@@ -240,6 +244,14 @@ void SearchListDialog::chooseCurrent() {
 }
 
 bool SearchListDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txt_Search && event->type() == QEvent::FocusIn) {
+        // The text the list started with is the beginning of the search, not a text to replace:
+        // what the user types next goes after it (once the box's own focus handling is done).
+        QTimer::singleShot(0, txt_Search, [box = txt_Search] {
+            box->deselect();
+            box->end(false);
+        });
+    }
     if (watched == txt_Search && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

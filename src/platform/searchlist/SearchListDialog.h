@@ -64,7 +64,8 @@ class SearchListDialog : public QDialog {
 public:
     SearchListDialog(const SearchListConfig& config, QWidget* parent = nullptr);
 
-    // Runs the query and fills the list; throws db::DbError when the query fails.
+    // Runs the query and fills the list, filtered by the configuration's start text; throws
+    // db::DbError when the query fails.
     void load();
 
     // What a user does: type into the search box, move to a row, choose it.

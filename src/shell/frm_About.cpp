@@ -1,12 +1,12 @@
-#include "frame/frm_About.h"
+#include "shell/frm_About.h"
 
-#include "frame/Pictures.h"
 #include "frame/Settings.h"
-#include "frame/frmSplash.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/Pictures.h"
+#include "shell/frmSplash.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "frame/frmSplash.h"
+#include "shell/frmSplash.h"
 
-#include "frame/AppFiles.h"
-#include "frame/Pictures.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/AppFiles.h"
+#include "shell/Pictures.h"
 
 #include <QCoreApplication>
 #include <QFrame>

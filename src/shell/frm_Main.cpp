@@ -1,19 +1,19 @@
-#include "frame/frm_Main.h"
+#include "shell/frm_Main.h"
 
-#include "frame/AppFiles.h"
-#include "frame/BackUp.h"
-#include "frame/LoginPort.h"
-#include "frame/Main.h"
+#include "frame/ProgramEnd.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
-#include "frame/frm_About.h"
 #include "platform/db/Connection.h"
 #include "platform/menu/KeyedMenuBar.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/AppFiles.h"
+#include "shell/BackUp.h"
+#include "shell/LoginPort.h"
+#include "shell/frm_About.h"
 
 #include <QAction>
 #include <QApplication>
@@ -257,7 +257,7 @@ void frm_Main::buildToolbar() {
     Toolbar1->setIconSize(QSize(32, 32));
     Toolbar1->setMovable(false);
     addToolBar(Qt::TopToolBarArea, Toolbar1);
-    for (const frame::ToolbarButton& b : frame::toolbarButtons()) {
+    for (const shell::ToolbarButton& b : shell::toolbarButtons()) {
         img_ToolBar.add(b.key, ToolbarPicture(b.key.left(3), toolbarColor(b.key)));
         if (b.separatorBefore)
             Toolbar1->addSeparator();
@@ -332,7 +332,7 @@ void frm_Main::updateBackground() {
 }
 
 void frm_Main::takeConnection() {
-    db::gConnection = frame::Login().DatabaseConnection();
+    db::gConnection = shell::Login().DatabaseConnection();
     timeoutPending_ = true;
     if (!db::gConnection || !db::gConnection->isOpen())
         return; // the login component opens it before the first activation
@@ -387,11 +387,11 @@ void frm_Main::Form_Activate() {
     activating_ = false;
 }
 
-void frm_Main::Form_DblClick() { frame::Login().ChangePasswordForm(); }
+void frm_Main::Form_DblClick() { shell::Login().ChangePasswordForm(); }
 
 void frm_Main::BuildCaption() {
     setWindowTitle(QStringLiteral("Medivane ") + QStringLiteral(" < Version : ") + AppVersion() +
-                   QStringLiteral(" > - < Server :  ") + frame::Login().ServerCaption() +
+                   QStringLiteral(" > - < Server :  ") + shell::Login().ServerCaption() +
                    QStringLiteral(" >"));
 }
 
@@ -408,11 +408,11 @@ void frm_Main::UpdateItemStates() {
         if (it.kind != menu::MenuItem::Kind::Item)
             continue;
         if (QAction* a = SmartMenu->item(it.key))
-            a->setEnabled(frame::Dispatcher::IsAvailable(it.key));
+            a->setEnabled(shell::Dispatcher::IsAvailable(it.key));
     }
     for (QAction* a : Toolbar1->actions())
         if (!a->isSeparator())
-            a->setEnabled(frame::Dispatcher::IsAvailable(a->objectName()));
+            a->setEnabled(shell::Dispatcher::IsAvailable(a->objectName()));
     SmartMenu->updateMenuStates();
 }
 
@@ -557,7 +557,7 @@ void frm_Main::LogOff() {
     // closing check.
     if (!CloseChildWindows())
         return;
-    frame::LoginPort& login = frame::Login();
+    shell::LoginPort& login = shell::Login();
     if (!login.ConnectToServer()) {
         ui::msgInformation(QStringLiteral("Connection Cann't Established with the DB Server"),
                            QString(), this);

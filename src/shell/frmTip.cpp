@@ -1,10 +1,10 @@
-#include "frame/frmTip.h"
+#include "shell/frmTip.h"
 
-#include "frame/AppFiles.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
+#include "shell/AppFiles.h"
 
 #include <QCheckBox>
 #include <QDir>

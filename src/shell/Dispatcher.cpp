@@ -1,16 +1,16 @@
-#include "frame/Dispatcher.h"
+#include "shell/Dispatcher.h"
 
-#include "frame/AppFiles.h"
-#include "frame/LoginPort.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
-#include "frame/frm_Main.h"
 #include "platform/db/Connection.h"
 #include "platform/login/Rights.h"
 #include "platform/menu/MenuItems.h"
 #include "platform/report/ReportObject.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
+#include "shell/AppFiles.h"
+#include "shell/LoginPort.h"
+#include "shell/frm_Main.h"
 
 #include <QHash>
 #include <QLocale>
@@ -19,7 +19,7 @@
 
 #include <exception>
 
-namespace frame {
+namespace shell {
 
 namespace {
 
@@ -341,7 +341,7 @@ bool Dispatcher::IsAvailable(const QString& key) {
     if (actions().contains(key))
         return true;
     const QStringList w = WindowsOfKey(key);
-    return std::any_of(w.begin(), w.end(), [](const QString& n) { return IsWindowRegistered(n); });
+    return std::any_of(w.begin(), w.end(), [](const QString& n) { return frame::IsWindowRegistered(n); });
 }
 
 bool Dispatcher::allowedAtTheDoor(const QString& key) {
@@ -356,7 +356,7 @@ bool Dispatcher::allowedAtTheDoor(const QString& key) {
 }
 
 void Dispatcher::openWindow(const QString& key, const QString& window) {
-    if (window.isEmpty() || !IsWindowRegistered(window))
+    if (window.isEmpty() || !frame::IsWindowRegistered(window))
         return;
     if (!allowedAtTheDoor(key))
         return;
@@ -472,4 +472,4 @@ void Dispatcher::ShowPrinterDialog() {
     }
 }
 
-} // namespace frame
+} // namespace shell

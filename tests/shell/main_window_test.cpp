@@ -1,19 +1,11 @@
 // The main window driven offscreen: start-up with the login component, the first activation,
 // the menu and toolbar dispatch with its variants and rights, log off, exit with the backup, and
-// the small windows of the frame.
+// the small windows of the shell.
 #include "TestDatabase.h"
 
-#include "frame/AppFiles.h"
-#include "frame/BackUp.h"
-#include "frame/Dispatcher.h"
-#include "frame/LoginPort.h"
-#include "frame/Main.h"
+#include "frame/ProgramEnd.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
-#include "frame/frmSplash.h"
-#include "frame/frmTip.h"
-#include "frame/frm_About.h"
-#include "frame/frm_Main.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsObjects.h"
@@ -23,6 +15,15 @@
 #include "platform/report/ReportObject.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/Modal.h"
+#include "shell/AppFiles.h"
+#include "shell/BackUp.h"
+#include "shell/Dispatcher.h"
+#include "shell/LoginPort.h"
+#include "shell/Main.h"
+#include "shell/frmSplash.h"
+#include "shell/frmTip.h"
+#include "shell/frm_About.h"
+#include "shell/frm_Main.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,9 +45,9 @@
 
 namespace {
 
-// The login component as the frame sees it, playing a server and a user; it records the calls
-// the frame makes, in order.
-class ScriptedLogin : public frame::LoginPort {
+// The login component as the shell sees it, playing a server and a user; it records the calls
+// the shell makes, in order.
+class ScriptedLogin : public shell::LoginPort {
 public:
     QStringList calls;
     db::Connection* connection = nullptr;
@@ -121,7 +122,7 @@ protected:
         DatabaseTest::SetUp();
         ASSERT_TRUE(appDir_.isValid() && tempDir_.isValid() && backupDir_.isValid());
         login_.connection = &conn();
-        frame::SetLoginPort(&login_);
+        shell::SetLoginPort(&login_);
         frame::ResetProgramEnded();
         frame::SetProgramEndHandler([this] { ++ended_; });
         SetApplicationPath(appDir_.path());
@@ -131,10 +132,10 @@ protected:
 
     void TearDown() override {
         delete main_.data();
-        frame::CloseProgramWindows();
+        shell::CloseProgramWindows();
         for (const QString& name : registered_)
             frame::UnregisterWindow(name);
-        frame::SetLoginPort(nullptr);
+        shell::SetLoginPort(nullptr);
         frame::SetProgramEndHandler({});
         SetApplicationPath(QString());
         DatabaseTest::TearDown();
@@ -167,7 +168,7 @@ protected:
         for (const menu::MenuItem& it : menu::mainMenuItems())
             keys << it.key;
         for (const QString& k : keys)
-            for (const QString& w : frame::Dispatcher::WindowsOfKey(k))
+            for (const QString& w : shell::Dispatcher::WindowsOfKey(k))
                 if (!names.contains(w) && w != QLatin1String("frm_About"))
                     names << w;
         registerWindows(names);
@@ -432,7 +433,7 @@ TEST_F(MainWindow, WindowsThatAreNotBuiltLeaveTheirItemsVisibleButDisabled) {
     registerAllWindows();
     QStringList without;
     for (const menu::MenuItem& it : menu::mainMenuItems())
-        if (it.kind == menu::MenuItem::Kind::Item && !frame::Dispatcher::IsAvailable(it.key))
+        if (it.kind == menu::MenuItem::Kind::Item && !shell::Dispatcher::IsAvailable(it.key))
             without << it.key;
     EXPECT_EQ(without, (QStringList{"mnuStaffAdvanceVoucher", "mnuStaffLoanVoucher",
                                     "mnuStaffRefundVoucher", "mnuStaffPayRollVoucher"}));
@@ -1045,7 +1046,7 @@ TEST_F(MainWindow, TipWindowReadsOneTipPerLine) {
 }
 
 TEST_F(MainWindow, TheLoginComponentHandsOverItsSession) {
-    frame::SetLoginPort(nullptr);
+    shell::SetLoginPort(nullptr);
     login::LoginManager& manager = login::LoginManager::instance();
     manager.SetSession(&conn(), 1, QStringLiteral("Test server"));
     addSession();

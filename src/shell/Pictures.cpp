@@ -1,4 +1,4 @@
-#include "frame/Pictures.h"
+#include "shell/Pictures.h"
 
 #include <QCoreApplication>
 #include <QHash>

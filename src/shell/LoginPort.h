@@ -9,9 +9,9 @@ namespace db {
 class Connection;
 }
 
-namespace frame {
+namespace shell {
 
-// What the frame uses of the login component. The program talks to login::LoginManager through
+// What the shell uses of the login component. The program talks to login::LoginManager through
 // it; tests put a stand-in in its place to play a server that cannot be reached or a login that
 // is given up.
 class LoginPort {
@@ -38,9 +38,9 @@ public:
     virtual void GroupsForm() = 0;
 };
 
-// The login component the frame uses: login::LoginManager unless a stand-in was installed.
+// The login component the shell uses: login::LoginManager unless a stand-in was installed.
 LoginPort& Login();
 // Installs a stand-in (nullptr: the login component again). The caller keeps ownership.
 void SetLoginPort(LoginPort* port);
 
-} // namespace frame
+} // namespace shell

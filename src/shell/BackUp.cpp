@@ -1,4 +1,4 @@
-#include "frame/BackUp.h"
+#include "shell/BackUp.h"
 
 #include "frame/Settings.h"
 #include "platform/db/Backup.h"

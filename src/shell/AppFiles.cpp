@@ -1,4 +1,4 @@
-#include "frame/AppFiles.h"
+#include "shell/AppFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "frame/Dispatcher.h"
 #include "frame/MainWindowPort.h"
-#include "frame/Pictures.h"
+#include "shell/Dispatcher.h"
+#include "shell/Pictures.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -67,7 +67,7 @@ public:
     enum class Arrangement { Cascade, TileHorizontal, TileVertical, ArrangeIcons };
     void ArrangeChildWindows(Arrangement how);
 
-    frame::Dispatcher& dispatcher() { return dispatcher_; }
+    shell::Dispatcher& dispatcher() { return dispatcher_; }
 
     // Status panels, numbered from 1: 1 status, 2 date and report progress, 3 clock, 4 CAPS,
     // 5 NUM, 6 INS, 7 SCRL.
@@ -116,7 +116,7 @@ private:
     // The windows of their own (outside the area, without a parent) that it showed.
     QList<QPointer<QWidget>> ownWindows_;
     QList<QKeySequence> menuShortcuts_;
-    frame::Dispatcher dispatcher_;
+    shell::Dispatcher dispatcher_;
     bool activated_ = false;
     bool activating_ = false;
     bool timeoutPending_ = false;

@@ -1,23 +1,18 @@
-#include "frame/Main.h"
+#include "shell/Main.h"
 
-#include "frame/AppFiles.h"
-#include "frame/LoginPort.h"
-#include "frame/frmSplash.h"
-#include "frame/frm_Main.h"
+#include "frame/ProgramEnd.h"
 #include "platform/menu/KeyedMenuBar.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/AppFiles.h"
+#include "shell/LoginPort.h"
+#include "shell/frmSplash.h"
+#include "shell/frm_Main.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
-namespace frame {
+namespace shell {
 
 namespace {
-bool gEnded = false;
-std::function<void()>& endHandler() {
-    static std::function<void()> h;
-    return h;
-}
 QPointer<frm_Main>& mainWindow() {
     static QPointer<frm_Main> w;
     return w;
@@ -28,36 +23,22 @@ QPointer<frmSplash>& splashWindow() {
 }
 } // namespace
 
-void EndProgram() {
-    gEnded = true;
-    if (endHandler())
-        endHandler()();
-    else
-        QCoreApplication::exit(0);
-}
-
-bool ProgramEnded() { return gEnded; }
-
-void SetProgramEndHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
-
-void ResetProgramEnded() { gEnded = false; }
-
 void CloseProgramWindows() {
     delete mainWindow().data();
     delete splashWindow().data();
 }
 
-} // namespace frame
+} // namespace shell
 
 void Main() {
-    frame::LoginPort& login = frame::Login();
+    shell::LoginPort& login = shell::Login();
 
     // The splash window is loaded, not shown: the login component shows and closes it.
     auto* splash = new frmSplash;
-    frame::splashWindow() = splash;
+    shell::splashWindow() = splash;
 
     auto* main = new frm_Main;
-    frame::mainWindow() = main;
+    shell::mainWindow() = main;
 
     login.setApplicationTitle(ui::productName());
     login.setApplicationPath(ApplicationPath());

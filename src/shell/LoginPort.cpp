@@ -1,8 +1,8 @@
-#include "frame/LoginPort.h"
+#include "shell/LoginPort.h"
 
 #include "platform/login/LoginManager.h"
 
-namespace frame {
+namespace shell {
 
 namespace {
 
@@ -41,4 +41,4 @@ LoginPort& Login() {
 
 void SetLoginPort(LoginPort* port) { gPort = port; }
 
-} // namespace frame
+} // namespace shell

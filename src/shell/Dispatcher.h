@@ -6,7 +6,7 @@
 
 class frm_Main;
 
-namespace frame {
+namespace shell {
 
 // One button of the main toolbar, in toolbar order.
 struct ToolbarButton {
@@ -42,7 +42,7 @@ public:
     // leads to no menu item (then the window is not refused at the door).
     static QString RightsKeyFor(const QString& key);
     // True when choosing the key can do something here: its window is built, or it runs an
-    // action of the frame or the login component.
+    // action of the shell or the login component.
     static bool IsAvailable(const QString& key);
 
 private:
@@ -54,4 +54,4 @@ private:
     frm_Main& main_;
 };
 
-} // namespace frame
+} // namespace shell
