@@ -76,15 +76,11 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
     lookUp(dbc_Shift, {.entry = Lookup::Shifts});
 
-    // The patient: typed too and registered or rewritten, or a registered one shown only.
-    const bool typed = variant.registersPatient;
-    patient_ = new patients::PatientBlock(this, *this,
-                                          {.registers = typed, .newEntryAtNew = variant.newEntryAtNew, .byName = typed,
-                                           .editable = typed, .openAdmission = variant.admissionLookup});
+    patient_ = new patients::PatientBlock(this, *this, variant.patient);
     patient_->onShown([this](const patients::ShownPatient& p) {
         patientShown(p.type);
         // The doctor of the patient's open admission proposed; none without one.
-        if (variant_.admissionDoctor && variant_.admissionLookup)
+        if (variant_.admissionDoctor && variant_.patient.openAdmission)
             dbc_Accountof->setBoundText(KeyText(p.admissionDoctor));
     });
 
@@ -133,7 +129,7 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Shift :", dbc_Shift}},
                            {{"Date :", Slot::Date}, {"&Receipt No.#", Slot::Number}}};
     // A new patient's name comes next; a registered one is given by number.
-    const Cell newEntry = variant_.registersPatient ? patient_->newEntryCell() : Cell("", Chk_NewEntry);
+    const Cell newEntry = variant_.patient.registers ? patient_->newEntryCell() : Cell("", Chk_NewEntry);
     if (variant_.businessUnitList)
         rows << frame::Row{newEntry, {"Bs.Unit:", Slot::BusinessUnit}};
     else
@@ -153,7 +149,7 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     rows << frame::Row{Cell("", Slot::AutoPrint), {Slot::PrintStyle}};
     rows += parts.last;
     // The first patient box: a new patient's name, or a registered one's number.
-    QWidget* firstPatientBox = variant_.registersPatient ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
+    QWidget* firstPatientBox = variant_.patient.registers ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
     describe({.heading = QLatin1String(variant_.heading),
               .rows = rows,
               .tabAfter = parts.tabAfter,
@@ -315,9 +311,8 @@ frm_ReceiptBookVoucherB::frm_ReceiptBookVoucherB(QWidget* parent)
                        .caption = " Receipt Book Voucher - B",
                        .heading = "Receipt Book Voucher",
                        .patientLabel = "ID - Patient Name :",
-                       .registersPatient = true,
+                       .patient = {.registers = true, .newEntryAtNew = true, .editable = true},
                        .businessUnitList = false,
-                       .admissionLookup = false,
                        .doctorsOfReceiptSectors = false,
                        .percentRule = PercentRule::DoctorOrLastReceipt,
                        .slips = &ReceiptBookBSlips(),

@@ -47,18 +47,14 @@ protected:
         const char* caption;
         const char* heading;
         const char* patientLabel = "Patient ID  - Patient Name :";
-        // The patient is typed in the window: registered with the receipt when "New Entry" (ticked
-        // by New) is ticked, else the registered patient is updated from the fields when changed.
-        // Otherwise a registered patient is taken by number and shown only.
-        bool registersPatient = false;
+        // The patient block: by default a registered patient taken by number and shown only, with
+        // the room of the patient's open admission; a book that types the patient registers a new
+        // one with New Entry, else rewrites the registered one when a field changed.
+        patients::PatientBlock::Options patient{.byName = false, .openAdmission = true};
         // The receipt's business unit is chosen in a list; otherwise it is the workstation's.
         bool businessUnitList = true;
-        // The room of the patient's open admission is shown and its doctor proposed.
-        bool admissionLookup = true;
-        // With the admission look-up: the admission's doctor proposed too; otherwise the room only.
+        // With the open admission shown: its doctor proposed too; otherwise the room only.
         bool admissionDoctor = true;
-        // New ticks "New Entry" (a registering book); otherwise the user ticks it for a new patient.
-        bool newEntryAtNew = true;
         // The doctors: the parties of the sectors shown in receipts; otherwise every party.
         bool doctorsOfReceiptSectors = true;
         PercentRule percentRule = PercentRule::DoctorWhenTypeCalculates;

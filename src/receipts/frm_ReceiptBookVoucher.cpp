@@ -23,11 +23,12 @@ ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
     v.caption = " Receipt Book Voucher - B";
     v.heading = "Receipt Book Voucher";
     v.patientLabel = "MR # - Patient Name :";
-    v.registersPatient = true;
+    // The patient typed: New Entry (ticked by the user) registers one, else the registered one is
+    // rewritten when changed; the room of an open admission shown, its doctor not proposed.
+    v.patient = {.registers = true, .editable = true, .openAdmission = true};
     v.businessUnitList = false;
     v.doctorsOfReceiptSectors = false;
     v.admissionDoctor = false;
-    v.newEntryAtNew = false;
     v.percentRule = PercentRule::DoctorOrLastReceipt;
     v.slips = &PlainReceiptBookSlips();
     v.amountsReservable = false;

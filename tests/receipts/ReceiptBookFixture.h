@@ -3,8 +3,7 @@
 // The database and the helpers the receipt book windows' tests share: a session and its day, a
 // doctor with his account, a shift, a receipt type with a doctor's share, one registered
 // patient, and the user holding every right on the receipt books.
-#include "TestDatabase.h"
-#include "WindowDriving.h"
+#include "WindowTest.h"
 #include "WorkingDay.h"
 
 #include "frame/Settings.h"
@@ -27,10 +26,10 @@ constexpr qint64 kTypeAccount = 410001; // delivered: "Counter Receipts Income"
 constexpr qint64 kDoctorAccount = 210001;
 constexpr qint64 kPlainType = 3;        // delivered: "ECG / Treatment", no doctor's share
 
-class ReceiptBookFixture : public testsupport::DatabaseTest {
+class ReceiptBookFixture : public testsupport::WindowTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        WindowTest::SetUp();
         if (HasFatalFailure())
             return;
         today = testsupport::openWorkingDay(conn(), {.title = QStringLiteral("This year"), .sessionId = 1}).date;
@@ -57,13 +56,6 @@ protected:
         gAutoPrint = false;
         gMyCashPartyAccount = kCashParty;
         gCashAccount = 110001;
-        ui::setMainWindow(&mainWindow);
-    }
-    void TearDown() override {
-        testsupport::deleteWindows(opened);
-        ui::setMainWindow(nullptr);
-        login::LoginManager::instance().SetSession(nullptr, 0, QString());
-        DatabaseTest::TearDown();
     }
 
     // The user logged in with these rights words on the receipt books.
@@ -90,12 +82,6 @@ protected:
     }
     void expectLedgerSound() { EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{}); }
 
-    template <typename Window>
-    Window* openWindow() {
-        auto* f = testsupport::openShown<Window>();
-        opened.push_back(f);
-        return f;
-    }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // Saves and expects it stored; the key of the receipt shown.
     qint64 save(receipts::ReceiptBookForm* f) {
@@ -124,8 +110,6 @@ protected:
     qint64 otherDoctor = 0;
     qint64 shift = 0;
     qint64 shareType = 0;
-    QWidget mainWindow;
-    QList<QPointer<QWidget>> opened;
 };
 
 } // namespace

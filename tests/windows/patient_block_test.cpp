@@ -3,8 +3,7 @@
 // same moment, the rewrite of a registered patient only when a field changed, and the texts
 // stored cleaned.
 #include "OtherWorkstation.h"
-#include "TestDatabase.h"
-#include "WindowDriving.h"
+#include "WindowTest.h"
 #include "WorkingDay.h"
 
 #include "admissions/frm_PatientsAdmitInfoB.h"
@@ -46,10 +45,10 @@ struct Window {
     const char* key;
 };
 
-class PatientBlockTest : public testsupport::DatabaseTest {
+class PatientBlockTest : public testsupport::WindowTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        WindowTest::SetUp();
         if (HasFatalFailure())
             return;
         testsupport::openWorkingDay(conn());
@@ -77,22 +76,11 @@ protected:
         gShowDrPercentage = 1;
         gAutoPrint = false;
         gModifyBackDateVouchers = true;
-        ui::setMainWindow(&mainWindow);
-    }
-    void TearDown() override {
-        testsupport::deleteWindows(opened);
-        ui::setMainWindow(nullptr);
-        login::LoginManager::instance().SetSession(nullptr, 0, QString());
-        DatabaseTest::TearDown();
     }
 
     template <typename T>
     std::function<DataForm*()> opener() {
-        return [this] {
-            DataForm* f = testsupport::openShown<T>();
-            opened << f;
-            return f;
-        };
+        return [this] { return openWindow<T>(); };
     }
     QList<Window> windows() {
         const auto receipt = [this](DataForm* f) {
@@ -147,8 +135,6 @@ protected:
     }
     qint64 patients() { return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo")).toLongLong(); }
 
-    QWidget mainWindow;
-    QList<QPointer<QWidget>> opened;
     qint64 doctor = 0;
     qint64 room = 0;
 };
