@@ -284,14 +284,15 @@ void LookupField::fill() {
 bool LookupField::refill() {
     const bool had = combo_->hasChoice();
     const QString key = combo_->BoundText();
-    // A name box keeps a name typed that names no row.
-    const QString typed = !had && combo_->freeText() ? combo_->currentText() : QString();
+    // A name box keeps the name as typed: one that names no row, or a chosen row's name being
+    // corrected.
+    const QString typed = combo_->freeText() ? combo_->currentText() : QString();
     {
         const QSignalBlocker quiet(combo_);
         load();
         if (had)
             combo_->setBoundText(key);
-        else if (!typed.isEmpty())
+        if (!typed.isEmpty() && combo_->currentText() != typed)
             combo_->setEditText(typed);
     }
     if (had == combo_->hasChoice() && combo_->BoundText() == key)

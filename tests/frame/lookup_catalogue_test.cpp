@@ -108,11 +108,19 @@ TEST_F(LookupCatalogue, AReportsParentClearsTheChoiceAndANameBoxKeepsItsTypedNam
     area->clearChoice();
     EXPECT_EQ(sectorsOf(sectors), QStringList{"Coast"});
 
-    // A new patient's name typed into the name box survives the refill of the list.
+    // A new patient's name typed into the name box survives the refill of the list, and so does
+    // a chosen patient's name being corrected.
     patient->setEditText(QStringLiteral("Someone New"));
     frame::LookupField::refillAll(&window);
     EXPECT_FALSE(patient->hasChoice());
     EXPECT_EQ(patient->currentText(), QStringLiteral("Someone New"));
+    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (5, 'Amna Bibi')"));
+    frame::LookupField::refillAll(&window);
+    patient->setBoundText(QStringLiteral("5"));
+    patient->setEditText(QStringLiteral("Amina Bibi"));
+    frame::LookupField::refillAll(&window);
+    EXPECT_EQ(patient->BoundText(), QStringLiteral("5"));
+    EXPECT_EQ(patient->currentText(), QStringLiteral("Amina Bibi"));
     // The stored "no patient" row is never offered.
     EXPECT_LT(patient->findData(1), 0);
 }
