@@ -349,7 +349,7 @@ TEST_F(ReceiptBookTest, EditWithoutAddNewAndTheAmountsReservedToTheAdministrator
     const qint64 id = addStored(QStringLiteral("REC"), 1);
     gAmountChangeInVouchers = 1;
     // "ALLOWED, EDIT": no New, yet an edit can be stored.
-    grant(char(login::rightsLetter(true, false, true, false, false).unicode()));
+    grant(QStringLiteral("EDIT"));
     auto* f = open();
     EXPECT_FALSE(f->cmd_New->isEnabled());
     messages().answerYes();
@@ -365,7 +365,7 @@ TEST_F(ReceiptBookTest, EditWithoutAddNewAndTheAmountsReservedToTheAdministrator
     ui::closeChildWindow(f);
 
     // The administrator may change them.
-    grant('Q', 1);
+    grant(testsupport::kAllRights, 1);
     f = open();
     messages().answerYes();
     click(f->cmd_Edit);
