@@ -95,9 +95,10 @@ TEST_F(TreatmentWindowTest, TheThreePrerequisitesCloseTheWindowInTheirOrder) {
     for (const auto& c : cases) {
         conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
         messages().clear();
-        QPointer<frm_PatientsTreatmentInfo> f = open();
+        // Shown only: the window closes itself before it could be made active.
+        QPointer<frm_PatientsTreatmentInfo> f = new frm_PatientsTreatmentInfo();
+        f->show();
         EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
-        QCoreApplication::processEvents();
         QTest::qWait(20);
         EXPECT_TRUE(!f || !f->isVisible()) << c.emptied;
     }
@@ -259,6 +260,7 @@ TEST_F(TreatmentWindowTest, TheChangedPhoneIsWrittenBackAndCancelWritesNothing) 
     cancel(f);
     EXPECT_EQ(phone(), QStringLiteral("0300-1234567"));
     EXPECT_EQ(count(), 0);
+    messages().clear();
 
     startVoucher(f);
     typeInto(f->txt_Phone, QStringLiteral("0333-1111111"));
