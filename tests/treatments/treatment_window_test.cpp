@@ -5,7 +5,6 @@
 #include "TreatmentFixture.h"
 
 #include "platform/db/RecordSet.h"
-#include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MemoBox.h"
@@ -18,9 +17,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <QThread>
 
-#include <atomic>
 #include <functional>
 
 using testsupport::typeInto;
@@ -362,21 +359,15 @@ TEST_F(TreatmentWindowTest, TheNumberIsTakenAgainAtTheSaveAndTheRemarkFollows) {
     auto* f = open();
     startVoucher(f);
     ASSERT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
-    std::atomic<bool> locked{false};
-    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
-        db::Transaction t(c);
-        LockDocumentNumbers(c, QStringLiteral("data_PatientTreatmentInfo"), QStringLiteral("TREATMENT"), kSession);
-        c.execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
-                                 "PatientID, TotalPackage, Type) VALUES (1, ?, ?, ?, 100, 'TREATMENT')"),
-                  {today, kSession, kSecond});
-        locked = true;
-        QThread::msleep(300);
-        t.commit();
-    });
-    while (!locked && !other.done())
-        QThread::msleep(10);
-    click(f->cmd_New);
-    const QString error = other.join();
+    const QString error = testsupport::actWhileAnotherWrites(
+        conn().settings(),
+        [&](db::Connection& c) {
+            LockDocumentNumbers(c, QStringLiteral("data_PatientTreatmentInfo"), QStringLiteral("TREATMENT"), kSession);
+            c.execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
+                                     "PatientID, TotalPackage, Type) VALUES (1, ?, ?, ?, 100, 'TREATMENT')"),
+                      {today, kSession, kSecond});
+        },
+        [&] { click(f->cmd_New); });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(messages().texts().isEmpty()) << shownMessages().toStdString();
     const db::RecordSet r = newest();
