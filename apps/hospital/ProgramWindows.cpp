@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 
+#include "account_reports/Registration.h"
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "ledger/Registration.h"
@@ -19,4 +20,5 @@ void registerProgramWindows() {
     patients::registerWindows();
     admissions::registerWindows();
     receipts::registerWindows();
+    account_reports::registerWindows();
 }

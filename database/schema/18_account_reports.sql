@@ -24,3 +24,8 @@ SELECT v.VoucherID AS VoucherID,
 FROM VoucherDetails d
 INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
 LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo;
+
+-- The books narrow the voucher lines by session (ix_Voucher_SessionDate), account
+-- (ix_VoucherDetails_Account) and period (ix_Voucher_Date); a business unit's book of a
+-- period reads its vouchers through this one.
+CREATE INDEX ix_Voucher_UnitDate ON Voucher (BusinessUnitID, VoucherDate, VoucherID);

@@ -72,6 +72,8 @@ ReportFilterForm::ReportFilterForm(QWidget* parent) : QWidget(parent) {
         } catch (const db::DbError& e) {
             ui::msgCritical(e.message(), QString(), this);
         }
+        if (focusOnEveryActivation())
+            focusMainFilter();
     });
     // Room for a page of the report beside the filters.
     resize(980, 700);
@@ -161,10 +163,10 @@ void ReportFilterForm::addDatePickers(bool mayBeEmpty, const QString& fromCaptio
     connect(dtp_From, &QDateEdit::dateChanged, this, &ReportFilterForm::onFromChanged);
 }
 
-QComboBox* ReportFilterForm::addDecimalList() {
+QComboBox* ReportFilterForm::addDecimalList(const QString& caption) {
     cbo_Decimal = ui::make<QComboBox>(fra_Filters, "cbo_Decimal");
     cbo_Decimal->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
-    addFilter(QStringLiteral("Decimals"), cbo_Decimal);
+    addFilter(caption, cbo_Decimal);
     return cbo_Decimal;
 }
 
@@ -233,9 +235,12 @@ void ReportFilterForm::onFromChanged() {
         clearDate(dtp_To);
     } else {
         dtp_To->setEnabled(true);
+        // A From after To, or after the working date, ends the period on From itself, so the
+        // rule never leaves a period that ends before it starts.
+        const QDate from = dtp_From->date();
         const QDate to = toDate();
-        if (to.isValid() && dtp_From->date() > to)
-            dtp_To->setDate(dtp_From->date());
+        if ((to.isValid() && from > to) || from > gDailyDate)
+            dtp_To->setDate(from);
         else
             dtp_To->setDate(gDailyDate);
     }
@@ -336,6 +341,10 @@ void ReportFilterForm::firstActivation() {
         cbo_Decimal->setCurrentIndex(0);
     if (Cbo_Style && Cbo_Style->count() > 0)
         Cbo_Style->setCurrentIndex(qBound(0, defaultStyle(), Cbo_Style->count() - 1));
+    focusMainFilter();
+}
+
+void ReportFilterForm::focusMainFilter() {
     if (QWidget* w = mainFilter(); w && w->isEnabled())
         w->setFocus();
 }

@@ -83,7 +83,7 @@ protected:
     // The From and To pickers; `mayBeEmpty` lets the user empty them.
     void addDatePickers(bool mayBeEmpty = false, const QString& fromCaption = QStringLiteral("From"),
                         const QString& toCaption = QStringLiteral("To"));
-    QComboBox* addDecimalList();
+    QComboBox* addDecimalList(const QString& caption = QStringLiteral("Decimals"));
     QComboBox* addStyleList(const QStringList& styles);
     // Any other control of the window, with its caption.
     void addFilter(const QString& caption, QWidget* control);
@@ -113,6 +113,8 @@ protected:
     virtual void FillCombo();
     // The window's main filter, focused on the first activation when it is enabled.
     virtual QWidget* mainFilter() const { return nullptr; }
+    // Whether the main filter takes the focus again each time the user comes back to the window.
+    virtual bool focusOnEveryActivation() const { return false; }
     virtual int zoomPercent() const { return 100; }
     virtual bool refuseEmpty() const { return true; }
     // Where From starts; by default gSessionFrom (To starts on gDailyDate).
@@ -130,6 +132,7 @@ protected:
 
 private:
     void firstActivation();
+    void focusMainFilter();
     void setDefaultDates();
     void onSessionChosen();
     void onFromChanged();
