@@ -5,8 +5,10 @@
 -- One row per voucher line with its header, its account's title, the amount
 -- split by side (Debit, Credit) and signed (Amount = Debit - Credit).
 -- Remarks is the line's own remarks (VoucherDetails.Remarks), not the header's.
+-- VoucherDetailID keeps a voucher's lines in the order they were entered.
 CREATE VIEW VW_Vouchers AS
 SELECT v.VoucherID AS VoucherID,
+       d.VoucherDetailID AS VoucherDetailID,
        v.VoucherDate AS VoucherDate,
        v.VoucherNo AS VoucherNo,
        v.SessionID AS SessionID,

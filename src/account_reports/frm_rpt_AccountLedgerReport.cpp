@@ -7,14 +7,11 @@ namespace account_reports {
 db::Statement AccountLedgerSource(const frame::ReportWindow& w) {
     db::Statement s(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, 0 AS Opening, "
                                    "Debit, Credit, DrOrCr, Remarks FROM VW_Vouchers WHERE 0 = 0"));
-    if (const auto session = w.chosenKey(QStringLiteral("dbc_Session")))
-        s.add(QStringLiteral(" AND SessionID = ?"), {*session});
-    if (const auto unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit")))
-        s.add(QStringLiteral(" AND BusinessUnitID = ?"), {*unit});
     // Show refuses without an account; a statement built anyway lists nothing.
     s.add(QStringLiteral(" AND AccountNo = ?"), {w.chosenKey(kAccountCombo).value_or(0)});
-    s.addWholeDays(QStringLiteral("VoucherDate"), w.fromDate(), w.toDate());
-    s.add(QStringLiteral(" ORDER BY VoucherDate, VoucherID"));
+    AddPeriodConditions(s, w);
+    // A voucher's lines together, as they were entered.
+    s.add(QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID"));
     return s;
 }
 

@@ -83,7 +83,7 @@ ReportFilterForm::~ReportFilterForm() = default;
 
 // ---- filters --------------------------------------------------------------------------------
 
-void ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
+QLabel* ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
     const int row = nextFilter_ / kFiltersPerRow;
     const int col = (nextFilter_ % kFiltersPerRow) * 2;
     ++nextFilter_;
@@ -93,6 +93,7 @@ void ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
     filters_->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
     filters_->addWidget(control, row, col + 1);
     filters_->setColumnStretch(col + 1, 1);
+    return label;
 }
 
 void ReportFilterForm::setCaption(const QString& text) {
@@ -141,7 +142,8 @@ ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QStri
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(box);
     h->addWidget(combo, 1);
-    addFilter(caption, pair);
+    // The caption's mnemonic goes to the code box, where a clerk types the code.
+    addFilter(caption, pair)->setBuddy(box);
 
     // The code is the combo's bound value: typed codes choose the record, a choice shows its code.
     if (!rules.enterTarget)

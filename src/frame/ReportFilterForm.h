@@ -85,8 +85,8 @@ protected:
                         const QString& toCaption = QStringLiteral("To"));
     QComboBox* addDecimalList(const QString& caption = QStringLiteral("Decimals"));
     QComboBox* addStyleList(const QStringList& styles);
-    // Any other control of the window, with its caption.
-    void addFilter(const QString& caption, QWidget* control);
+    // Any other control of the window, with its caption; the caption's label.
+    QLabel* addFilter(const QString& caption, QWidget* control);
 
     // What a window gives.
     virtual QString ReportTitle() const = 0;

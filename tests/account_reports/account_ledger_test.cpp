@@ -45,7 +45,7 @@ protected:
         voucher(QStringLiteral("CP-1"), QDate(2026, 1, 1), session2026, kMainUnit,
                 {{kSalaries, 200}, {kPettyCash, -200, "Salary advance"}});
         voucher(QStringLiteral("JV-1"), QDate(2026, 2, 15), session2026, kWardUnit,
-                {{kPettyCash, 300, "Ward float"}, {kIncome, -300}});
+                {{kPettyCash, 300, "Ward cash"}, {kIncome, -300}});
         voucher(QStringLiteral("CR-1"), QDate(2026, 3, 10), session2026, kMainUnit,
                 {{kPettyCash, 50, "Canteen"}, {kIncome, -50}});
         voucher(QStringLiteral("JV-2"), QDate(2026, 3, 10), session2026, kMainUnit,
@@ -199,7 +199,7 @@ TEST_F(AccountLedgerTest, ShowRefusesWithoutAnAccountAndShowsTheLedgerWithIt) {
     const QString text = testsupport::shownPdfText(form_->CRViewer);
     // Opening 1300 (1500 less the payment of the first day), then the lines with their balance.
     for (const char* shown : {"City Hospital", "Account Ledger Report", "Opening Balance 1,300 Dr",
-                              "15-Feb-2026 JV-1 Ward float Dr 300 1,600 Dr", "10-Mar-2026 CR-1 Canteen Dr 50 1,650 Dr",
+                              "15-Feb-2026 JV-1 Ward cash Dr 300 1,600 Dr", "10-Mar-2026 CR-1 Canteen Dr 50 1,650 Dr",
                               "Total (4 entries) 375 25", "Closing Balance 1,650 Dr", "Main Road, Kavrel"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n" << text.toStdString();
 
