@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 
+#include "account_reports/Registration.h"
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "ledger/Registration.h"
@@ -21,4 +22,5 @@ void registerProgramWindows() {
     admissions::registerWindows();
     receipts::registerWindows();
     treatments::registerWindows();
+    account_reports::registerWindows();
 }
