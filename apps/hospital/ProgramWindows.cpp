@@ -3,6 +3,7 @@
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "ledger/Registration.h"
+#include "panels/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
 #include "receipts/Registration.h"
@@ -19,4 +20,5 @@ void registerProgramWindows() {
     patients::registerWindows();
     admissions::registerWindows();
     receipts::registerWindows();
+    panels::registerWindows();
 }
