@@ -50,7 +50,8 @@ TEST_F(PanelWindow, PrerequisitesInOrderEachAloneAndTheWindowCloses) {
         opened << f.data();
         f->show();
         EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
-        EXPECT_EQ(messages().last().title, QString());
+        EXPECT_EQ(messages().messages().last().title, ui::productName()); // no title of its own
+        EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Information);
         QTest::qWait(20);
         EXPECT_TRUE(f.isNull() || !f->isVisible());
     }
@@ -111,7 +112,8 @@ TEST_F(PanelWindow, AVariantWithoutBillsShowsTheClearedBillAndNewCarriesTheKeptL
     EXPECT_EQ(g->windowTitle(), QStringLiteral(" Panel InDoor Bills Information"));
     EXPECT_EQ(g->Cbo_OPD->currentText(), QStringLiteral("In Door"));
     EXPECT_EQ(g->Cbo_RoomType->currentText(), QStringLiteral("A/C"));
-    EXPECT_EQ(g->dbc_Package->currentText(), QStringLiteral("C-Section"));
+    EXPECT_EQ(status(g), QStringLiteral("Record:1/1")); // the indoor bill, without a package
+    EXPECT_FALSE(g->dbc_Package->hasChoice());
     click(g->cmd_New);
     EXPECT_EQ(g->Cbo_OPD->currentText(), QStringLiteral("In Door"));
     EXPECT_TRUE(g->txt_TotalBill->isEnabled()); // typed in the indoor window
@@ -172,10 +174,13 @@ TEST_F(PanelWindow, TheSessionIsTakenAtTheFirstActivation) {
     addBill(0, 8);
     auto* f = open<frm_PanelOPD>();
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
+    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
     const qint64 later = testsupport::addSession(conn(), QStringLiteral("2027"), QDate(2027, 1, 1), QDate(2027, 12, 31), true);
     addBill(0, 1, later);
     click(f->cmd_First);
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
+    click(f->cmd_New);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("9"));
 }
 
 // No session current: every session's bills of the variant, numbered over the whole table.
