@@ -175,7 +175,7 @@ TEST_F(PanelWindow, TheSessionIsTakenAtTheFirstActivation) {
     auto* f = open<frm_PanelOPD>();
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
     conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
-    const qint64 later = testsupport::addSession(conn(), QStringLiteral("2027"), QDate(2027, 1, 1), QDate(2027, 12, 31), true);
+    const qint64 later = testsupport::addSession(conn(), QStringLiteral("2027"), QDate(2027, 1, 1), QDate(2027, 12, 31), true, 3);
     addBill(0, 1, later);
     click(f->cmd_First);
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
