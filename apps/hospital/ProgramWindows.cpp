@@ -4,6 +4,7 @@
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "ledger/Registration.h"
+#include "panels/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
 #include "receipts/Registration.h"
@@ -23,4 +24,5 @@ void registerProgramWindows() {
     receipts::registerWindows();
     treatments::registerWindows();
     account_reports::registerWindows();
+    panels::registerWindows();
 }

@@ -247,6 +247,9 @@ public:
             QString readOnlyColumn; // "ReadOnly": documents written by a posting are locked
             // Account vouchers and receipt books start a new document on today's date.
             bool newOnToday = true;
+            // A cleared document (no record to show) shows today's date instead of the working
+            // date: the dates of documents that record events outside the counter (a stay).
+            bool clearsToToday = false;
             DateLimit dateLimit = DateUpToSessionEnd;
             // Documents that record a moment (birth and death cards): the date column holds the
             // date and time to the second, a new document starts now.

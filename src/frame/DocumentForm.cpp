@@ -393,7 +393,7 @@ void DocumentForm::layerFields(int state) {
         if (document().dateWithTime)
             dtp_Date->setDateTime(ui::DateTimeBox::now());
         else
-            dtp_Date->setDate(gDailyDate);
+            dtp_Date->setDate(document().clearsToToday ? QDate::currentDate() : gDailyDate);
         if (lines_)
             lines_->clear();
         break;
