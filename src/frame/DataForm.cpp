@@ -449,8 +449,10 @@ void DataForm::SetButtonState(int mode) {
     const bool any = anyRecord();
     cmd_New->setText(browse ? QStringLiteral("&New")
                             : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
-    // An entry started can always be stored: Update needs only the right to edit.
-    cmd_New->setEnabled(!browse || may(RightAddNew));
+    // An entry started can be stored (Update needs only the right to edit), unless the window's
+    // Update needs the right to add too.
+    const bool entryStorable = mode == ModeNew || (mode == ModeEdit && !options_.updateNeedsAddNew);
+    cmd_New->setEnabled(entryStorable || may(RightAddNew));
     cmd_Edit->setEnabled(browse && any && may(RightEdit));
     cmd_Delete->setEnabled(browse && any && may(RightDelete));
     cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
@@ -686,7 +688,8 @@ bool DataForm::stillExists(db::Connection& c, qint64 key) {
 void DataForm::save() {
     const bool adding = mode_ == ModeNew;
     // The right is asked again at the write: a button state is no proof of it.
-    if (!may(adding ? RightAddNew : RightEdit) || (!adding && layerRecordLocked()))
+    if (!may(adding ? RightAddNew : RightEdit) || (!adding && options_.updateNeedsAddNew && !may(RightAddNew)) ||
+        (!adding && layerRecordLocked()))
         return;
     guarded(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
         if (!passChecks(saveChecks()))
@@ -694,7 +697,9 @@ void DataForm::save() {
         qint64 key = 0;
         const frame::Field* repeated = nullptr;
         const auto write = [&] {
-            formcycle::MainWindowBusy busy;
+            std::optional<formcycle::MainWindowBusy> busy;
+            if (options_.disablesMainWindow)
+                busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c);
             if (!adding && !stillExists(c, nav_.currentKey))
@@ -821,7 +826,9 @@ void DataForm::Delete() {
             return;
         bool existed = true;
         {
-            formcycle::MainWindowBusy busy;
+            std::optional<formcycle::MainWindowBusy> busy;
+            if (options_.disablesMainWindow)
+                busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c);
             existed = stillExists(c, key);
