@@ -9,6 +9,7 @@
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
+#include "vouchers_cash/Registration.h"
 
 void registerProgramWindows() {
     frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
@@ -19,4 +20,5 @@ void registerProgramWindows() {
     patients::registerWindows();
     admissions::registerWindows();
     receipts::registerWindows();
+    vouchers::registerCashWindows();
 }
