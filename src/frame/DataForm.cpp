@@ -465,7 +465,7 @@ void DataForm::SetButtonState(int mode) {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(browse);
+        chk_AutoPrint->setEnabled(browse && (any || !options_.print.autoPrintNeedsRecord));
     layerButtons(mode);
 }
 
@@ -780,7 +780,7 @@ void DataForm::Print() {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(mode_ == ModeBrowse);
+        chk_AutoPrint->setEnabled(mode_ == ModeBrowse && (anyRecord() || !options_.print.autoPrintNeedsRecord));
     // Printed at once: the focus the disabled button passed on comes back.
     if (away_ == Away::None && opener && QApplication::focusWidget() != opener && canTakeFocus(opener) &&
         isActiveChild())

@@ -180,6 +180,8 @@ public:
             bool autoPrint = false;   // the Auto Print box
             bool autoPrintDefault = false;
             bool afterUpdate = true;  // Auto Print also prints after an update
+            // Auto Print can be changed only while a record is shown (else whenever browsing).
+            bool autoPrintNeedsRecord = false;
             // Print stays enabled in every mode (with the PRINT right), not only while a record
             // is shown.
             bool alwaysEnabled = false;

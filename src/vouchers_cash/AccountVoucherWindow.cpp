@@ -54,6 +54,7 @@ DataForm::Options optionsOf(const VoucherKind& k) {
     o.print.styleStart = 0;
     o.print.styleAfterClear = 1; // every voucher shown selects "Style-2"
     o.print.autoPrintDefault = gAutoPrint;
+    o.print.autoPrintNeedsRecord = true;
     DataForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("VoucherNo");
     d.numberPrefix = k.prefix;
@@ -159,7 +160,7 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
                        {{"Date :", Slot::Date}, {"V.No :", Slot::Number}},
                        {Cell(Slot::LineEntry)},
                        {Cell(Slot::Lines)},
-                       {Cell::space(), {"Total :", txt_NetAmount}}},
+                       {{"Total :", txt_NetAmount}}},
               .lineEntry = {Cell("Acc. No.", txt_AccountNo).enterTo([this] { return afterAccountNo(); }),
                             Cell("Accountt Title", dbc_AccountTitle), Cell(lbl_Balance), Cell("Amount", txt_Amount),
                             Cell("Remarks", txt_RemarksDetail)},

@@ -243,6 +243,12 @@ TEST_F(CashVoucherTest, TheSerialIsTakenInsideTheSave) {
 // fails; no line is refused.
 TEST_F(CashVoucherTest, TheSaveChecks) {
     auto* w = openWindow<frm_CashPaymentVoucher>();
+    // A session without vouchers: only New and Close.
+    EXPECT_EQ(w->stb_Message->currentMessage(), QStringLiteral("Record:0/0"));
+    for (QWidget* off : std::initializer_list<QWidget*>{w->cmd_Search, w->cmd_Print, w->chk_AutoPrint, w->cmd_Edit,
+                                                        w->cmd_Delete, w->cmd_First, w->cmd_Last})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    EXPECT_TRUE(w->cmd_New->isEnabled());
     click(w->cmd_New);
     click(w->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
@@ -449,6 +455,50 @@ TEST_F(CashVoucherTest, ThePrints) {
         EXPECT_TRUE(w->cmd_Print->isEnabled());
         w->close();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Delete asks first and shows the neighbour; the grid keeps the last lines in view (browsing from
+// 17 rows on the first row in view is Rows - 15, entering from 15 rows Rows - 13); closing with an
+// open entry is refused.
+TEST_F(CashVoucherTest, DeleteTheGridsRowsInViewAndClosing) {
+    const qint64 first = addStored(QStringLiteral("CP-1"), day.date);
+    const qint64 second = addStored(QStringLiteral("CP-2"), day.date);
+    for (int i = 0; i < 18; ++i)
+        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
+                                      "VALUES (?, ?, 1, 'Dr', 'more')"),
+                       {second, kRent});
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    ASSERT_EQ(w->navigation().currentKey, second);
+    ASSERT_EQ(w->Grid->rows(), 21);
+    EXPECT_EQ(w->Grid->firstVisibleRow(), 6);
+
+    messages().answerNo();
+    click(w->cmd_Delete);
+    EXPECT_EQ(messages().messages().last().text, QStringLiteral("Are you sure you want to Delete this Record..."));
+    EXPECT_EQ(w->navigation().currentKey, second);
+    messages().answerYes();
+    click(w->cmd_Delete);
+    EXPECT_EQ(w->navigation().currentKey, first);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {second}).toInt(), 0);
+    EXPECT_EQ(header(second, "VoucherNo"), QString());
+    expectLedgerSound();
+
+    gAllowDuplicateInAccountsVouchers = true;
+    click(w->cmd_New);
+    for (int i = 0; i < 13; ++i)
+        addLine(w, kRent, "1");
+    EXPECT_EQ(w->Grid->rows(), 14);
+    EXPECT_EQ(w->Grid->firstVisibleRow(), 1);
+    addLine(w, kRent, "1");
+    EXPECT_EQ(w->Grid->firstVisibleRow(), 2);
+    messages().clear();
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
 }
 
 } // namespace
