@@ -21,6 +21,7 @@
 #include "search/mod_Search.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -282,28 +283,17 @@ void AccountVoucherWindow::startEdit() {
 
 QList<frame::Check> AccountVoucherWindow::saveChecks() {
     using frame::Check;
+    static const QHash<VoucherCheck, Check::Named> pattern{{VoucherCheck::Session, Check::Session},
+                                                           {VoucherCheck::DateLimit, Check::DateLimit},
+                                                           {VoucherCheck::SessionStart, Check::SessionStart},
+                                                           {VoucherCheck::Number, Check::Number},
+                                                           {VoucherCheck::Lines, Check::Lines}};
     QList<Check> checks;
     for (VoucherCheck v : kind_.checks) {
-        switch (v) {
-        case VoucherCheck::Session:
-            checks << Check::Session;
-            break;
-        case VoucherCheck::DateLimit:
-            checks << Check::DateLimit;
-            break;
-        case VoucherCheck::SessionStart:
-            checks << Check::SessionStart;
-            break;
-        case VoucherCheck::Number:
-            checks << Check::Number;
-            break;
-        case VoucherCheck::Lines:
-            checks << Check::Lines;
-            break;
-        case VoucherCheck::Amounts:
+        if (v == VoucherCheck::Amounts)
             checks << Check([this] { return amountsUnchanged(); }, kAmountsRefused, txt_AccountNo);
-            break;
-        }
+        else
+            checks << pattern.value(v);
     }
     return checks;
 }
