@@ -12,6 +12,7 @@
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
 #include "treatments/Registration.h"
+#include "vouchers_cash/Registration.h"
 
 void registerProgramWindows() {
     frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
@@ -25,4 +26,5 @@ void registerProgramWindows() {
     treatments::registerWindows();
     account_reports::registerWindows();
     panels::registerWindows();
+    vouchers::registerCashWindows();
 }

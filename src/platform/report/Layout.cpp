@@ -288,7 +288,7 @@ public:
                        QStringLiteral("width"), QStringLiteral("align"), QStringLiteral("format"),
                        QStringLiteral("decimals"), QStringLiteral("blankZero"),
                        QStringLiteral("thousands"), QStringLiteral("drCr"), QStringLiteral("wrap"),
-                       QStringLiteral("running")},
+                       QStringLiteral("running"), QStringLiteral("onlyWhere")},
                       where);
             Column c;
             if (o.value(u"field").isArray()) {
@@ -341,6 +341,14 @@ public:
                     fail(where + QStringLiteral(": a running balance reads no field"));
             } else if (c.field.isEmpty()) {
                 fail(where + QStringLiteral(" needs a field"));
+            }
+            if (o.contains(u"onlyWhere")) {
+                const QJsonObject w = o.value(u"onlyWhere").toObject();
+                checkKeys(w, {QStringLiteral("field"), QStringLiteral("is")}, where + QStringLiteral(" onlyWhere"));
+                c.onlyWhereField = w.value(u"field").toString();
+                c.onlyWhereValue = w.value(u"is").toString().trimmed();
+                if (c.onlyWhereField.isEmpty() || c.running)
+                    fail(where + QStringLiteral(": onlyWhere names the field of a column that reads one"));
             }
             layout.columns.push_back(c);
         }

@@ -126,6 +126,11 @@ struct Column {
     bool wrap = false;
     bool running = false;
     RunningSpec runningSpec;
+    // A column of some rows only: the value shows, and counts in the column's sums, on the rows
+    // whose `onlyWhereField` holds `onlyWhereValue` (compared trimmed, without regard to case),
+    // and is empty on the others (a journal's debit column: the amount of its "Dr" lines).
+    QString onlyWhereField;
+    QString onlyWhereValue;
 };
 
 struct Group {
