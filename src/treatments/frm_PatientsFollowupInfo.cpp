@@ -14,6 +14,7 @@
 #include "platform/ui/MemoBox.h"
 #include "receipts/ReceiptSlips.h"
 #include "search/mod_Search.h"
+#include "treatments/TreatmentOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,28 +30,11 @@ const QString kTable = QStringLiteral("data_PatientFollowupInfo");
 const QString kTokenSeries = QStringLiteral("TOKEN");
 
 DocumentForm::Options followupOptions() {
-    auto o = DocumentForm::Options::forDocument();
-    o.tableName = kTable;
-    o.keyColumn = QStringLiteral("FollowupID");
-    o.menuKey = QStringLiteral("mnuPatientFollowupInfo");
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
-                       {QStringLiteral("gen_PartiesInfo"),
-                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
-    // Who entered the follow-up and where; the time is the database's default. No modify audit.
-    o.audit = {QStringLiteral("LoginID"), {}, QStringLiteral("HostName"), {}, {}, {}};
-    // No search window lists follow-ups.
-    o.searchEnabled = false;
-    o.updateNeedsAddNew = true;
-    o.reloadCombosAfterSave = true;
-    o.print.autoPrintDefault = gAutoPrint;
-    o.print.styleAfterClear = 0;
+    auto o = PatientDocumentOptions(kTable, QStringLiteral("FollowupID"), QStringLiteral("mnuPatientFollowupInfo"));
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("FollowupVNo");
     d.remarksPrefix = QStringLiteral("Patient Followup V.No. ");
     d.dateColumn = QStringLiteral("FollowupDate");
-    d.readOnlyColumn = QStringLiteral("ReadOnly");
-    d.dateLimit = DocumentForm::DateUpToDailyDate;
-    d.sessionFixed = true;
     return o;
 }
 
@@ -123,7 +107,6 @@ frm_PatientsFollowupInfo::frm_PatientsFollowupInfo(QWidget* parent) : DocumentFo
     proposeRemarksIn(txt_Remarks);
 
     using frame::Cell;
-    using frame::Slot;
     QList<frame::Row> body =
         patient_->rows(patients::PatientBlock::Arrangement::Card,
                        {.number = QStringLiteral("MR #      :            Patient Name :")});
@@ -136,9 +119,7 @@ frm_PatientsFollowupInfo::frm_PatientsFollowupInfo(QWidget* parent) : DocumentFo
          << frame::Row{Cell("Treatment Start Date", dtp_TrDate).above(), Cell("Package New /  Total", txt_Pkg).above(),
                        Cell("Package Old", txt_PkgO).above(), Cell("Remarks :", txt_Remarks).above().saveOnEnter()};
     describe({.heading = QStringLiteral("Patients Followup Information"),
-              .rows = {{{"Session :", Slot::Session}, {"&Entry No : #", Slot::Number}},
-                       {{"Entry Date :", Slot::Date}, {"Shift :", dbc_Shift}},
-                       {Cell::group(body).span(4)}},
+              .rows = PatientDocumentRows(dbc_Shift, body),
               .focus = {.afterNew = txt_PatientID, .afterEdit = dbc_Patient}});
 
     using frame::FieldKind;

@@ -75,12 +75,6 @@ protected:
     }
 
     frm_PatientsFollowupInfo* open() { return openWindow<frm_PatientsFollowupInfo>(); }
-    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    static void choosePatient(frm_PatientsFollowupInfo* f, qint64 patient) {
-        f->txt_PatientID->setFocus();
-        f->txt_PatientID->clear();
-        QTest::keyClicks(f->txt_PatientID, QString::number(patient));
-    }
     // A new follow-up filled in, dated the working date.
     void startFollowup(frm_PatientsFollowupInfo* f, qint64 patient = kPatient) {
         click(f->cmd_New);
@@ -93,16 +87,8 @@ protected:
         ASSERT_TRUE(messages().texts().isEmpty()) << shownMessages().toStdString();
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
     }
-    void cancel(frm_PatientsFollowupInfo* f) {
-        if (f->FormMode() == DataForm::ModeBrowse)
-            return;
-        messages().answerYes();
-        click(f->cmd_Close);
-    }
-    db::RecordSet newest() {
-        return conn().query(QStringLiteral("SELECT * FROM data_PatientFollowupInfo ORDER BY FollowupID DESC"));
-    }
-    int count() { return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientFollowupInfo")).toInt(); }
+    db::RecordSet newest() { return newestOf(QStringLiteral("data_PatientFollowupInfo"), QStringLiteral("FollowupID")); }
+    int count() { return countOf(QStringLiteral("data_PatientFollowupInfo")); }
 
     int treatmentNo_ = 0;
     int receiptNo_ = 0;
@@ -252,19 +238,8 @@ TEST_F(FollowupWindowTest, WhatTheSaveStores) {
 
 TEST_F(FollowupWindowTest, ChecksInOrder) {
     auto* f = open();
-    using Change = std::function<void(frm_PatientsFollowupInfo*)>;
-    const struct {
-        const char* name;
-        Change change;
-        const char* message;
-    } cases[] = {
-        {"date after the working date", [this](auto* w) { w->dtp_Date->setDate(today.addDays(1)); },
-         "Entry Date Can't Greater then Current Date..."},
-        {"date before the session", [this](auto* w) { w->dtp_Date->setDate(sessionFrom.addDays(-1)); },
-         "Entry Date Can't Less Than Current Session Start Date..."},
-        {"no MR number", [](auto* w) { typeInto(w->txt_PatientID, QString()); }, "Invalid or Missing Patient ID"},
-        {"unknown MR number", [](auto* w) { choosePatient(w, 999); }, "Patient Name is missing..."},
-        {"registered without phone", [](auto* w) { choosePatient(w, kNoPhone); }, "Invalid or Missing Phone No"},
+    QList<CheckCase<frm_PatientsFollowupInfo>> cases = leadingChecks<frm_PatientsFollowupInfo>();
+    cases += QList<CheckCase<frm_PatientsFollowupInfo>>{
         {"no doctor", [](auto* w) { w->dbc_Accountof->clearChoice(); }, "On Account of ( Doctor Name ) is missing..."},
         {"no follow-up number", [](auto* w) { typeInto(w->txt_FollowupNo, QStringLiteral(" ")); },
          "Invalid or Missing Followup No..."},
@@ -380,19 +355,7 @@ TEST_F(FollowupWindowTest, UpdateKeepsTheTokenUnlessTheDayMoves) {
 }
 
 TEST_F(FollowupWindowTest, TheReadOnlyAndBackDateLocks) {
-    const struct {
-        const char* name;
-        int daysBack;
-        int readOnly;
-        bool backDates;
-        bool mayChange;
-    } cases[] = {
-        {"today", 0, 0, false, true},
-        {"today, read only", 0, 1, true, false},
-        {"yesterday", 1, 0, false, false},
-        {"yesterday, back dates allowed", 1, 0, true, true},
-    };
-    for (const auto& c : cases) {
+    for (const LockCase& c : kLockCases) {
         conn().execute(QStringLiteral("DELETE FROM data_PatientFollowupInfo"));
         addFollowup(1, today.addDays(-c.daysBack), 1, kPatient, kSession, 1, 30000, 5000, c.readOnly);
         gModifyBackDateVouchers = c.backDates;
