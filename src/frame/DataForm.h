@@ -234,6 +234,7 @@ public:
             // The business unit box (dbc_BusinessUnit) writes this column; empty: no box.
             QString businessUnitColumn;
             bool businessUnitsByTitle = true; // the units listed by title, else by their key
+            bool businessUnitOrZero = false;  // no unit chosen stores 0, else NULL
             // The window's kind among the rows of its table, as SQL over the table's own columns
             // (written by the window, never typed): "Type = 'SALES'".
             QString kindCondition;
