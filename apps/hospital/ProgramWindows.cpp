@@ -5,6 +5,7 @@
 #include "ledger/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
+#include "receipt_expenses/Registration.h"
 #include "receipts/Registration.h"
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
@@ -19,4 +20,5 @@ void registerProgramWindows() {
     patients::registerWindows();
     admissions::registerWindows();
     receipts::registerWindows();
+    receipt_expenses::registerWindows();
 }

@@ -247,7 +247,7 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
                 f_.lbl_RoomNo ? frame::Row{Cell(k.address, f_.txt_Address).span(2), {f_.lbl_RoomNo}}
                               : frame::Row{Cell(k.address, f_.txt_Address)}};
     case Arrangement::NameOnly:
-        return {f_.lbl_RoomNo ? frame::Row{{k.number, f_.txt_PatientID}, {f_.dbc_Patient}, {f_.lbl_RoomNo}}
+        return {f_.lbl_RoomNo ? frame::Row{{k.number, f_.txt_PatientID}, Cell(f_.dbc_Patient).span(2), {f_.lbl_RoomNo}}
                               : frame::Row{{k.number, f_.txt_PatientID}, {f_.dbc_Patient}}};
     case Arrangement::Down:
         return {{Cell::group({{{f_.txt_PatientID}, Cell(f_.dbc_Patient).span(3)}}).caption(k.number)},

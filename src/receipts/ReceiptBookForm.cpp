@@ -376,6 +376,8 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
 }
 
 bool ReceiptBookForm::refuseDelete(qint64 key) {
+    if (variant_.billLinksOnDelete == BillLinks::Delete)
+        return false;
     return refuseWhenUsed(QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), key,
                           kLinkedToBill);
 }
@@ -473,7 +475,7 @@ void ReceiptBookForm::deleteRecord(db::Connection& c, qint64 key) {
     // The log entry of an income receipt was written before its postings went; the others' after.
     if (variant_.documents != Documents::Income)
         sp_InsertIntoReceiptInfoLog(c, key, LogAction::Deleted);
-    DeleteReceiptRows(c, key);
+    DeleteReceiptRows(c, key, variant_.billLinksOnDelete);
 }
 
 std::unique_ptr<DocumentPosting> ReceiptBookForm::createPosting() {
@@ -499,7 +501,7 @@ void ReceiptBookForm::afterWrite(db::Connection& c, qint64 key, bool adding) {
 
 void ReceiptBookForm::beforeDelete(db::Connection& c, qint64 key) {
     // A receipt a discharge bill counts is refused before anything else is touched.
-    if (ReceiptLinkedToBill(c, key))
+    if (variant_.billLinksOnDelete == BillLinks::Refuse && ReceiptLinkedToBill(c, key))
         throw db::SaveRefused(kLinkedToBill);
     if (variant_.documents == Documents::Income)
         sp_InsertIntoReceiptInfoLog(c, key, LogAction::Deleted);

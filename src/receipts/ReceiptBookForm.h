@@ -3,6 +3,7 @@
 #include "frame/DocumentForm.h"
 #include "patients/PatientBlock.h"
 #include "receipts/ReceiptAmountBoxes.h"
+#include "receipts/ReceiptRecords.h"
 #include "receipts/ReceiptSlips.h"
 #include "search/SearchWindow.h"
 
@@ -117,6 +118,8 @@ protected:
         // names ("Error Found Posting <kind> Account Voucher Transaction....").
         std::unique_ptr<DocumentPosting> (*posting)() = &IncomeReceiptPosting;
         const char* postingAddKind = "Receipt Book";
+        // A delete refuses a document a discharge bill counts, or removes its bill links with it.
+        BillLinks billLinksOnDelete = BillLinks::Refuse;
     };
     ReceiptBookForm(const Variant& variant, QWidget* parent);
     const Variant& variant() const { return variant_; }
