@@ -253,7 +253,7 @@ TEST_F(ExpenseReceiptTest, PostingFromTheStoredReceiptAlone) {
 
     // A receipt of an earlier session re-posted: its serial in its own session, which it keeps.
     const qint64 earlier = testsupport::addSession(conn(), QStringLiteral("Last year"), gSessionFrom.addYears(-1),
-                                                   gSessionFrom.addDays(-1), false);
+                                                   gSessionFrom.addDays(-1), false, 2);
     const qint64 old = addExpense(90, filmType, QStringLiteral("Old"), earlier);
     EXPECT_TRUE(posting.Update_ReceiptBookExpVoucher(conn(), old));
     const QVariant oldVoucher = receipt(old).value(QStringLiteral("CashVoucherID"));
@@ -502,7 +502,7 @@ TEST_F(ExpenseReceiptTest, GoAndSearchFindOnlyThisSessionsExpenseReceipts) {
     }
     // The search window's choice: one of this session shown, one of another said so.
     const qint64 earlier = testsupport::addSession(conn(), QStringLiteral("Last year"), gSessionFrom.addYears(-1),
-                                                   gSessionFrom.addDays(-1), false);
+                                                   gSessionFrom.addDays(-1), false, 2);
     conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PartyID, Amount, "
                                   "TotalAmount, Type) VALUES (?, 3, ?, ?, 5, 5, 'EXP')"),
                    {today, earlier, doctor});
