@@ -10,6 +10,7 @@
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
+#include "treatments/Registration.h"
 
 void registerProgramWindows() {
     frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
@@ -21,4 +22,5 @@ void registerProgramWindows() {
     admissions::registerWindows();
     receipts::registerWindows();
     receipt_expenses::registerWindows();
+    treatments::registerWindows();
 }

@@ -159,6 +159,9 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setMaxLength(250);
     txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().height() * 3 + 12);
+    // The remarks left as proposed are written with the number stored.
+    if (variant.remarksPrefix)
+        proposeRemarksIn(txt_Remarks);
     if (variant.paid)
         Chk_Paid = ui::make<QCheckBox>(this, "Chk_Paid", QStringLiteral("Receipt Paid"));
 
@@ -417,13 +420,7 @@ void ReceiptBookForm::applyDateRules(bool editing) {
             w->setEnabled(gAmountChangeInVouchers == 0 || user == 1);
 }
 
-void ReceiptBookForm::startNew() {
-    if (variant_.remarksPrefix) {
-        proposedRemarks_ = defaultRemarks();
-        txt_Remarks->setPlainText(proposedRemarks_);
-    }
-    applyDateRules(false);
-}
+void ReceiptBookForm::startNew() { applyDateRules(false); }
 
 void ReceiptBookForm::startEdit() { applyDateRules(true); }
 
@@ -442,11 +439,6 @@ frame::FieldTable ReceiptBookForm::writtenFields(bool adding) const {
 }
 
 qint64 ReceiptBookForm::insertRecord(db::Connection& c) {
-    // The remarks New proposed name the number shown then; the stored number is the one taken now.
-    if (variant_.remarksPrefix && frame::cleanText(txt_Remarks->toPlainText()) == frame::cleanText(proposedRemarks_)) {
-        proposedRemarks_ = defaultRemarks();
-        txt_Remarks->setPlainText(proposedRemarks_);
-    }
     QList<frame::ColumnValue> extra{{QStringLiteral("ReceiptVNo"), number()}, {QStringLiteral("SessionID"), sessionId()}};
     if (const QString type = fixedType(variant_.documents); !type.isEmpty())
         extra.push_back({QStringLiteral("Type"), type});

@@ -212,8 +212,6 @@ private:
     patients::PatientBlock* patient_ = nullptr;
     ReceiptAmountBoxes* amounts_ = nullptr; // the income amounts; nullptr with the one amount
     QList<QWidget*> reservedOnEdit_;
-    // The remarks New proposed; left so, they are written with the number stored.
-    QString proposedRemarks_;
     // The session browsed: the one current when the window opened.
     mutable qint64 browseSession_ = 0;
 };
