@@ -6,6 +6,7 @@
 #include "parties/Registration.h"
 #include "patients/Registration.h"
 #include "receipts/Registration.h"
+#include "services/Registration.h"
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
@@ -19,4 +20,5 @@ void registerProgramWindows() {
     patients::registerWindows();
     admissions::registerWindows();
     receipts::registerWindows();
+    services::registerWindows();
 }

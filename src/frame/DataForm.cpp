@@ -450,7 +450,7 @@ void DataForm::SetButtonState(int mode) {
     cmd_New->setText(browse ? QStringLiteral("&New")
                             : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
     // An entry started can always be stored: Update needs only the right to edit.
-    cmd_New->setEnabled(!browse || may(RightAddNew));
+    cmd_New->setEnabled(!browse || (options_.newRecords && may(RightAddNew)));
     cmd_Edit->setEnabled(browse && any && may(RightEdit));
     cmd_Delete->setEnabled(browse && any && may(RightDelete));
     cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
@@ -571,6 +571,8 @@ void DataForm::New() {
         save();
         return;
     }
+    if (!options_.newRecords)
+        return;
     guarded(QStringLiteral("starting a new record"), [this] {
         SetButtonState(ModeNew);
         SetFieldState(FieldsEntry);

@@ -125,6 +125,9 @@ public:
         QList<Prerequisite> prerequisites;
         frame::AuditColumns audit;
 
+        // False for a window that only changes records that exist (a package's contents): New
+        // stays disabled while browsing, and cmd_New serves only as Update.
+        bool newRecords = true;
         bool navigationButtons = false;
         bool searchButton = false;
         // Search stays enabled while browsing with no record (the document windows).
