@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MemoBox.h"
@@ -75,28 +76,19 @@ frm_ChargesInfo::frm_ChargesInfo(QWidget* parent) : MasterDataForm(chargesOption
 
     // F1, or Enter with no account chosen: the Detail accounts of every type and parent.
     search::ConnectSearchList(dbc_Account, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
-    // What the user does in the account combo is a change of the account; the window's own
-    // fills are not.
-    const auto touched = [this] {
-        if (FormMode() != ModeBrowse)
-            accountTouched_ = true;
-    };
-    connect(dbc_Account, &QComboBox::activated, this, touched);
-    connect(dbc_Account, &ui::DataCombo::searchRequested, this, touched);
-    if (QLineEdit* typed = dbc_Account->lineEdit())
-        connect(typed, &QLineEdit::textEdited, this, touched);
-
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(640, 600);
 }
 
 void frm_ChargesInfo::showRecord(const db::RecordSet& record) {
     storedAccount_ = record.value(QStringLiteral("ChargesAccountNo"));
+    unlistedAccount_ = !storedAccount_.isNull() && !dbc_Account->hasChoice();
 }
 
-void frm_ChargesInfo::clearRecord() { storedAccount_ = QVariant(); }
-
-void frm_ChargesInfo::startEdit() { accountTouched_ = false; }
+void frm_ChargesInfo::clearRecord() {
+    storedAccount_ = QVariant();
+    unlistedAccount_ = false;
+}
 
 QList<frame::Check> frm_ChargesInfo::saveChecks() {
     using frame::Check;
@@ -115,8 +107,9 @@ QList<frame::Check> frm_ChargesInfo::saveChecks() {
 
 void frm_ChargesInfo::updateRecord(db::Connection& c, qint64 key) {
     MasterDataForm::updateRecord(c, key);
-    // An account no longer listed shows as none: left alone, it stays as stored.
-    if (!accountTouched_ && !dbc_Account->hasChoice() && !storedAccount_.isNull())
+    // An account no longer listed shows as none: while the combo still shows none, it stays as
+    // stored rather than being cleared by an update that never touched it.
+    if (unlistedAccount_ && !dbc_Account->hasChoice())
         c.execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID = ?"),
                   {storedAccount_, key});
 }

@@ -30,15 +30,14 @@ public:
 protected:
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
-    void startEdit() override;
     QList<frame::Check> saveChecks() override;
     void updateRecord(db::Connection& c, qint64 key) override;
     bool refuseDelete(qint64 key) override;
 
 private:
-    // The income account stored with the charge type shown, and whether the user has touched
-    // the account combo since Edit: an account no longer listed shows as none, and an update the
-    // user left it alone in keeps it.
+    // The income account stored with the charge type shown, and whether it shows as none for not
+    // being listed any more (discontinued, or no longer a Detail account): an update that leaves
+    // the combo showing none keeps it.
     QVariant storedAccount_;
-    bool accountTouched_ = false;
+    bool unlistedAccount_ = false;
 };

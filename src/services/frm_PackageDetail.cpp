@@ -116,6 +116,10 @@ int frm_PackageDetail::gridHeight(int lines) const {
            2 * Grid->frameWidth();
 }
 
+db::Statement frm_PackageDetail::baseStatement() const {
+    return db::Statement(QStringLiteral("SELECT * FROM Packages WHERE 0=0"));
+}
+
 qint64 frm_PackageDetail::package() const { return dbc_Group->hasChoice() ? dbc_Group->boundId() : 0; }
 
 void frm_PackageDetail::enableFields(bool entering) {

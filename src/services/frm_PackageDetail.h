@@ -20,6 +20,8 @@ public:
     QLineEdit* txt_QtyUsed = nullptr;
 
 protected:
+    // Every package: the window's counter counts them all, whichever is chosen.
+    db::Statement baseStatement() const override;
     void enableFields(bool entering) override;
     QList<frame::Check> saveChecks() override;
     void beforeWrite(db::Connection& c, bool adding) override;

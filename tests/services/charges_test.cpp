@@ -1,6 +1,6 @@
-// The charge types window driven offscreen: the delivered slots 1 to 30 and the ids after them,
+// The charge types window driven offscreen: the delivered fixed 1 to 30 and the ids after them,
 // titles unique trimmed and without regard to case, the item filter's one stored form, the rate,
-// the income account kept when the user leaves it alone, the undeletable slots and the delete
+// the income account kept when the user leaves it alone, the undeletable fixed and the delete
 // guard, and the clerk's keyboard path.
 #include "WindowTest.h"
 #include "WorkingDay.h"
@@ -65,20 +65,21 @@ protected:
 };
 
 TEST_F(ChargeTypes, TheDeliveredSlotsComeFirstAndEveryLaterChargeTypeAfterThem) {
-    db::RecordSet slots = conn().query(QStringLiteral("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo "
+    db::RecordSet fixed = conn().query(QStringLiteral("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo "
                                                       "WHERE ChargesID <= 30 ORDER BY ChargesID"));
-    ASSERT_EQ(slots.recordCount(), 30);
+    ASSERT_EQ(fixed.recordCount(), 30);
     const QHash<int, QString> named{{9, QStringLiteral("Package Fee")},      {13, QStringLiteral("Day Charges")},
                                     {14, QStringLiteral("Room Day Charges")}, {16, QStringLiteral("Lab Charges")},
                                     {17, QStringLiteral("X-Ray Charges")},    {2, QStringLiteral("Surgeon Fee")},
                                     {15, QStringLiteral("Medicine Charges")}, {21, QStringLiteral("Hospital Services 04")},
                                     {1, QStringLiteral("Service Slot 1")},    {30, QStringLiteral("Service Slot 30")}};
-    for (slots.moveFirst(); !slots.eof(); slots.moveNext()) {
-        const int id = static_cast<int>(slots.integer(QStringLiteral("ChargesID")));
-        if (named.contains(id))
-            EXPECT_EQ(slots.text(QStringLiteral("ChargesTitle")), named.value(id)) << id;
+    for (fixed.moveFirst(); !fixed.eof(); fixed.moveNext()) {
+        const int id = static_cast<int>(fixed.integer(QStringLiteral("ChargesID")));
+        if (named.contains(id)) {
+            EXPECT_EQ(fixed.text(QStringLiteral("ChargesTitle")), named.value(id)) << id;
+        }
     }
-    // A row given no id, by the window or by anything else, comes after the slots.
+    // A row given no id, by the window or by anything else, comes after the fixed.
     EXPECT_GT(addCharge(QStringLiteral("Dressing")), 30);
 
     frm_ChargesInfo* f = open();
@@ -275,9 +276,7 @@ TEST_F(ChargeTypes, AnAccountNoLongerListedIsKeptUnlessTheUserChangesIt) {
 
     // An account the user picks is stored.
     edit(f, theatre);
-    f->dbc_Account->setFocus();
-    QTest::keyClicks(f->dbc_Account, QStringLiteral("Surgery Income"));
-    f->txt_Remarks->setFocus();
+    f->dbc_Account->setCurrentIndex(f->dbc_Account->findText(QStringLiteral("Surgery Income")));
     ASSERT_TRUE(f->dbc_Account->hasChoice());
     save(f);
     EXPECT_EQ(charge(theatre).integer(QStringLiteral("ChargesAccountNo")), kIncome);
@@ -285,10 +284,7 @@ TEST_F(ChargeTypes, AnAccountNoLongerListedIsKeptUnlessTheUserChangesIt) {
     // The user emptying the combo stores no account.
     edit(f, theatre);
     EXPECT_EQ(f->dbc_Account->BoundText(), QString::number(kIncome));
-    f->dbc_Account->setFocus();
-    f->dbc_Account->lineEdit()->selectAll();
-    QTest::keyClick(f->dbc_Account, Qt::Key_Delete);
-    f->txt_Remarks->setFocus();
+    f->dbc_Account->clearChoice();
     EXPECT_FALSE(f->dbc_Account->hasChoice());
     save(f);
     EXPECT_TRUE(charge(theatre).value(QStringLiteral("ChargesAccountNo")).isNull());

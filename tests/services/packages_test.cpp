@@ -213,11 +213,14 @@ TEST_F(Packages, ADeleteAsksTheReferencesThenTheProductsThenTheUser) {
 }
 
 TEST_F(Packages, ALongListOpensOnItsLastPackagesAndTheKeyboardPathRunsDown) {
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= 40; ++i)
         addPackage(QStringLiteral("Package %1").arg(i, 2, 10, QLatin1Char('0')), i);
     frm_PackageInfo* f = open();
-    EXPECT_EQ(f->Grid->rows(), 11);
-    EXPECT_EQ(f->Grid->topRow(), 5);
+    EXPECT_EQ(f->Grid->rows(), 41);
+    // The list opens scrolled down to its last packages.
+    EXPECT_GT(f->Grid->topRow(), 20);
+    const QRect last = f->Grid->visualRect(f->Grid->model()->index(f->Grid->model()->rowCount() - 1, 1));
+    EXPECT_LE(last.bottom(), f->Grid->viewport()->height());
     EXPECT_EQ(f->Grid->textMatrix(0, 1), QStringLiteral("Company Name "));
     EXPECT_EQ(f->Grid->columnWidth(2), 0);
     EXPECT_EQ(testsupport::tabOrder(f->txt_Code, {"txt_Code", "chk_Discontinoue", "txt_Title", "txt_Remarks", "cmd_New",
