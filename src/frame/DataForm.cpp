@@ -450,7 +450,8 @@ void DataForm::SetButtonState(int mode) {
     cmd_New->setText(browse ? QStringLiteral("&New")
                             : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
     // An entry started can always be stored: Update needs only the right to edit.
-    cmd_New->setEnabled(!browse || (options_.newRecords && may(RightAddNew)));
+    cmd_New->setEnabled(browse ? options_.newRecords && may(RightAddNew)
+                               : !options_.updateNeedsAddNew || may(RightAddNew));
     cmd_Edit->setEnabled(browse && any && may(RightEdit));
     cmd_Delete->setEnabled(browse && any && may(RightDelete));
     cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
@@ -859,7 +860,7 @@ void DataForm::Close() {
         return;
     }
     const Question& q = options_.cancelQuestion;
-    if (!ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
+    if (!q.text.isEmpty() && !ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
         return;
     if (options_.cancelShowsNewest) {
         guarded(QStringLiteral("cancelling"), [this] {

@@ -128,6 +128,9 @@ public:
         // False for a window that only changes records that exist (a package's contents): New
         // stays disabled while browsing, and cmd_New serves only as Update.
         bool newRecords = true;
+        // Update needs the right to add, as New does (a window whose records are made by another
+        // one: a user allowed to edit but not to add can only cancel the entry).
+        bool updateNeedsAddNew = false;
         bool navigationButtons = false;
         bool searchButton = false;
         // Search stays enabled while browsing with no record (the document windows).
@@ -144,6 +147,7 @@ public:
         Question cancelQuestion{QStringLiteral("Do you want to Cancel Current Operation"),
                                 QStringLiteral("Cancel Confirmation"), ui::MessageIcon::Critical,
                                 ui::MessageAnswer::Yes};
+        // An empty cancel question: Cancel asks nothing.
         // A confirmed cancel shows the newest record (master windows) or the one shown before.
         bool cancelShowsNewest = true;
         // A confirmed cancel fills the look-up combos again first (with the loading text) with
@@ -256,6 +260,8 @@ public:
             bool deletable = true;
             // The session box shows the session of the documents browsed and is never chosen.
             bool sessionFixed = false;
+            // The date shows the document's and is never typed (a record another window made).
+            bool dateFixed = false;
             // The kinds named in the posting messages: "Sales", "Sales", "Sales".
             QString postingAddKind;
             QString postingUpdateKind;
