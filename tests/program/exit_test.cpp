@@ -285,7 +285,9 @@ TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray bytes = f.readAll();
     f.close();
-    for (int i = bytes.size() / 3; i < bytes.size() / 3 + 2048 && i < bytes.size(); ++i)
+    // Two pages' worth, so that a whole page with its header is damaged wherever the third falls
+    // (half a page can land on row text alone, which the copy's check cannot tell from data).
+    for (int i = bytes.size() / 3; i < bytes.size() / 3 + 8192 && i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
     const QString damaged = work(QStringLiteral("damaged.BAK"));
     QFile d(damaged);
