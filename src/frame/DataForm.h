@@ -128,13 +128,15 @@ public:
         // False for a window that only changes records that exist (a package's contents): New
         // stays disabled while browsing, and cmd_New serves only as Update.
         bool newRecords = true;
-        // Update needs the right to add, as New does (a window whose records are made by another
-        // one: a user allowed to edit but not to add can only cancel the entry).
-        bool updateNeedsAddNew = false;
         bool navigationButtons = false;
         bool searchButton = false;
         // Search stays enabled while browsing with no record (the document windows).
         bool searchWhenEmpty = false;
+        // False: the Search button is there but stays disabled (a window with nothing to search).
+        bool searchEnabled = true;
+        // Save and Update are both New's button, which keeps the state the ADD NEW right gives it
+        // while browsing: an edit is stored only by a user who may also add.
+        bool updateNeedsAddNew = false;
         QString loadingText = QStringLiteral("Please Wait while loading Previously Feeded data...");
         // The record counter: "%1" the position, "%2" the count; while entering "%1" the new count.
         QString counterText = QStringLiteral("Record(s) : %1/%2");

@@ -45,8 +45,8 @@ DocumentForm::Options stayOptions(Variant variant) {
     // needs the right to add.
     o.newRecords = false;
     o.updateNeedsAddNew = true;
-    // Nothing to search for and nothing printed from here yet.
-    o.searchButton = false;
+    // Nothing to search for here: the button stands disabled. Nothing printed from here yet.
+    o.searchEnabled = false;
     o.searchWhenEmpty = false;
     o.print = {};
     o.retryOnDuplicate = false;
