@@ -9,6 +9,7 @@
 #include "patients/Registration.h"
 #include "receipt_expenses/Registration.h"
 #include "receipts/Registration.h"
+#include "services/Registration.h"
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
@@ -29,4 +30,5 @@ void registerProgramWindows() {
     account_reports::registerWindows();
     panels::registerWindows();
     vouchers::registerCashWindows();
+    services::registerWindows();
 }

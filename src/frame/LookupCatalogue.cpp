@@ -78,6 +78,12 @@ LookupRows entry(Lookup which) {
     case Lookup::Charges:
         return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0", "ChargesID",
                     "ChargesTitle", " ORDER BY ChargesTitle");
+    case Lookup::FreeCharges:
+        return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0 AND ChargesID > 30",
+                    "ChargesID", "ChargesTitle", " ORDER BY ChargesTitle");
+    case Lookup::Products:
+        return rows("SELECT ProductID, ProductTitle FROM gen_ProductsInfo WHERE Discontinue = 0", "ProductID",
+                    "ProductTitle", " ORDER BY ProductTitle");
     case Lookup::Patients:
         return rows("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo WHERE PatientID <> ?", "PatientID",
                     "PatientName", " ORDER BY PatientName", false, {kNoPatientID});
