@@ -2,6 +2,7 @@
 
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
+#include "lab/Registration.h"
 #include "ledger/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
@@ -19,4 +20,5 @@ void registerProgramWindows() {
     patients::registerWindows();
     admissions::registerWindows();
     receipts::registerWindows();
+    lab::registerWindows();
 }
