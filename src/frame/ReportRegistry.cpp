@@ -144,15 +144,24 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
         addFilter(f.caption, check);
         control = check;
     } else if (f.kind == Filter::Option) {
-        // Options listed together are one choice; the first of them is chosen.
+        // Options listed together are one choice, side by side in one place; the first of them
+        // is chosen.
         const int i = int(controls_.size());
         const bool first = i == 0 || spec_.filters[i - 1].kind != Filter::Option;
-        if (first)
+        QWidget* place = nullptr;
+        if (first) {
             options_ = new QButtonGroup(this);
-        auto* option = ui::make<QRadioButton>(fra_Filters, f.name.toLatin1().constData(), f.text);
+            place = new QWidget(fra_Filters);
+            auto* row = new QHBoxLayout(place);
+            row->setContentsMargins(0, 0, 0, 0);
+            addFilter(f.caption, place);
+        } else {
+            place = controls_.last()->parentWidget();
+        }
+        auto* option = ui::make<QRadioButton>(place, f.name.toLatin1().constData(), f.text);
+        static_cast<QHBoxLayout*>(place->layout())->addWidget(option);
         options_->addButton(option);
         option->setChecked(first);
-        addFilter(f.caption, option);
         control = option;
     }
     if (f.width > 0)

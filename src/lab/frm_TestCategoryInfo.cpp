@@ -32,15 +32,9 @@ frm_TestCategoryInfo::frm_TestCategoryInfo(QWidget* parent) : MasterDataForm(cat
     txt_Code = ui::makeLine(this, "txt_Code", 8);
     ui::NumericKeyFilter(txt_Code);
     chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-    const auto memo = [this](const char* name, int length) {
-        auto* box = ui::make<ui::MemoBox>(this, name);
-        box->setMaxLength(length);
-        box->setFixedHeight(txt_Code->sizeHint().height() * 2);
-        return box;
-    };
-    txt_Name = memo("txt_Name", 50);
-    txt_Remarks = memo("txt_Remarks", 100);
-    txt_DefaultValue = memo("txt_DefaultValue", 100);
+    txt_Name = ui::makeMemo(this, "txt_Name", 50, 2);
+    txt_Remarks = ui::makeMemo(this, "txt_Remarks", 100, 2);
+    txt_DefaultValue = ui::makeMemo(this, "txt_DefaultValue", 100, 2);
     txt_Rate = ui::makeLine(this, "txt_Rate", 9);
     ui::NumericKeyFilter(txt_Rate);
     frame::dressEntryBoxes({txt_Code, txt_Name, txt_Remarks, txt_DefaultValue, txt_Rate}, QColor(192, 255, 192));

@@ -48,19 +48,13 @@ frm_TestsInfo::frm_TestsInfo(QWidget* parent) : MasterDataForm(testOptions(), pa
     txt_Code = ui::makeLine(this, "txt_Code", 9);
     ui::NumericKeyFilter(txt_Code);
     chk_Discontinoue = ui::make<QCheckBox>(this, "chk_Discontinoue", QStringLiteral("Discontinue"));
-    const auto memo = [this](const char* name, int length, int lines) {
-        auto* box = ui::make<ui::MemoBox>(this, name);
-        box->setMaxLength(length);
-        box->setFixedHeight(txt_Code->sizeHint().height() * lines);
-        return box;
-    };
-    txt_Title = memo("txt_Title", 100, 2);
-    txt_NormalValue = memo("txt_NormalValue", 150, 3);
-    txt_Notes = memo("txt_Notes", 150, 3);
+    txt_Title = ui::makeMemo(this, "txt_Title", 100, 2);
+    txt_NormalValue = ui::makeMemo(this, "txt_NormalValue", 150, 3);
+    txt_Notes = ui::makeMemo(this, "txt_Notes", 150, 3);
     txt_InUnits = ui::makeLine(this, "txt_InUnits", 50);
     // Any text may be typed; the rate saved is the number it starts with.
     txt_Rate = ui::makeLine(this, "txt_Rate", 9);
-    txt_DefaultValueT = memo("txt_DefaultValueT", 150, 3);
+    txt_DefaultValueT = ui::makeMemo(this, "txt_DefaultValueT", 150, 3);
     frame::dressEntryBoxes({dbc_Group, txt_Code, txt_Title, txt_NormalValue, txt_Notes, txt_InUnits, txt_Rate,
                             txt_DefaultValueT},
                            QColor(192, 255, 192));
@@ -73,7 +67,8 @@ frm_TestsInfo::frm_TestsInfo(QWidget* parent) : MasterDataForm(testOptions(), pa
                        {Cell("Normal Value", txt_NormalValue).above().span(2)},
                        {Cell("Notes Value", txt_Notes).above().span(2)},
                        {Cell("Unit Title", txt_InUnits).above(), Cell("Test Rate", txt_Rate).above()},
-                       {Cell("Default Value", txt_DefaultValueT).above().span(2).saveOnEnter()}}});
+                       {Cell("Default Value", txt_DefaultValueT).above().span(2).saveOnEnter()}},
+              .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
 
     using frame::FieldKind;
     setFields({frame::Field::parentOf(QStringLiteral("TestCategoryID"), dbc_Group),

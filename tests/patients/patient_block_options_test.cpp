@@ -152,9 +152,10 @@ TEST_F(PatientBlockOptions, TheRoomIsThatOfTheLatestAdmissionWithoutADischarge) 
     BlockWindow* w = open({.newEntryBox = false, .openAdmission = true, .pick = PatientBlock::Pick::Never});
     w->block->take(kBlockPatient);
     EXPECT_EQ(w->lbl_RoomNo->text(), QString()); // not admitted
-    admit(3, room("Ward A"), QVariant(QMetaType(QMetaType::QDateTime)));
+    // A patient has one open admission at most; the later and the earlier ones are discharged.
+    admit(3, room("Ward A"), QDateTime(QDate(2026, 2, 10), QTime(9, 0)));
     admit(5, room("Ward B"), QVariant(QMetaType(QMetaType::QDateTime)));
-    admit(8, room("Ward C"), QDateTime(QDate(2026, 2, 20), QTime(9, 0))); // discharged
+    admit(8, room("Ward C"), QDateTime(QDate(2026, 2, 20), QTime(9, 0)));
     w->block->take(kBlockPatient);
     EXPECT_EQ(w->lbl_RoomNo->text(), QStringLiteral("Ward B"));
 }
