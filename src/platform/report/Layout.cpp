@@ -384,10 +384,12 @@ public:
                    QStringLiteral("pageHeader"), QStringLiteral("columnHeader"),
                    QStringLiteral("columns"), QStringLiteral("groups"), QStringLiteral("summary"),
                    QStringLiteral("pageFooter"), QStringLiteral("subreports"),
-                   QStringLiteral("savedData"), QStringLiteral("optionalFields"), QStringLiteral("comment")},
+                   QStringLiteral("savedData"), QStringLiteral("optionalFields"), QStringLiteral("skipEmptyRows"),
+                   QStringLiteral("comment")},
                   parent ? QStringLiteral("a subreport") : QStringLiteral("the layout"));
         auto l = std::make_shared<Layout>();
         l->name = name_;
+        l->skipEmptyRows = o.value(u"skipEmptyRows").toBool(false);
         for (const QJsonValue& f : o.value(u"optionalFields").toArray()) {
             if (!f.isString() || f.toString().isEmpty())
                 fail(QStringLiteral("optionalFields must be a list of column names"));

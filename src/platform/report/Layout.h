@@ -168,6 +168,9 @@ struct Layout {
     // Record-source columns the layout reads that some of its callers do not have: they print
     // empty instead of refusing the report (lower case).
     QSet<QString> optionalFields;
+    // A detail row whose columns all print empty takes no room (a group's header stands for a
+    // group whose only row names nothing, a category without tests).
+    bool skipEmptyRows = false;
 
     double contentWidth() const { return pageSize.width() - marginLeft - marginRight; }
     int columnIndex(const QString& name) const; // -1 when none

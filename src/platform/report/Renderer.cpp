@@ -649,6 +649,8 @@ private:
             it.rect = QRectF(left_ + col.x + kCellPadding, 0, std::max(1.0, col.width - 2 * kCellPadding), 0);
             detailItems_.push_back(std::move(it));
         }
+        if (l.skipEmptyRows && detailItems_.isEmpty())
+            return;
         ensure(h);
         for (DrawItem& it : detailItems_) {
             it.rect.setTop(y_);
