@@ -195,11 +195,11 @@ void ReportFilterForm::clearDate(ui::NullableDateBox* picker) {
 
 QDate ReportFilterForm::defaultFromDate() const { return gSessionFrom; }
 
-void ReportFilterForm::setDefaultDates() {
+void ReportFilterForm::setDefaultDates(const QDate& from) {
     if (!dtp_From)
         return;
     settingDates_ = true;
-    dtp_From->setDate(defaultFromDate());
+    dtp_From->setDate(from);
     dtp_To->setEnabled(true);
     dtp_To->setDate(gDailyDate);
     settingDates_ = false;
@@ -209,7 +209,7 @@ void ReportFilterForm::onSessionChosen() {
     if (!dtp_From)
         return;
     if (!dbc_Session->hasChoice()) {
-        setDefaultDates();
+        setDefaultDates(defaultFromDate());
         return;
     }
     try {
@@ -338,7 +338,7 @@ void ReportFilterForm::firstActivation() {
         ui::msgCritical(e.message(), QString(), this);
     }
     QCoreApplication::processEvents();
-    setDefaultDates();
+    setDefaultDates(openingFromDate());
     if (cbo_Decimal)
         cbo_Decimal->setCurrentIndex(0);
     if (Cbo_Style && Cbo_Style->count() > 0)

@@ -119,6 +119,8 @@ protected:
     virtual bool refuseEmpty() const { return true; }
     // Where From starts; by default gSessionFrom (To starts on gDailyDate).
     virtual QDate defaultFromDate() const;
+    // Where From starts at the first activation; by default where it starts again.
+    virtual QDate openingFromDate() const { return defaultFromDate(); }
     // The entry of the style list chosen on the first activation.
     virtual int defaultStyle() const { return 0; }
 
@@ -132,8 +134,8 @@ protected:
 
 private:
     void firstActivation();
+    void setDefaultDates(const QDate& from);
     void focusMainFilter();
-    void setDefaultDates();
     void onSessionChosen();
     void onFromChanged();
     void setStatus(const QString& text);

@@ -210,6 +210,8 @@ void ReportWindow::FillCombo() {
         const Filter& f = spec_.filters[i];
         if (f.kind == Filter::List)
             static_cast<QComboBox*>(controls_[i])->setCurrentIndex(f.item);
+        else if (f.kind == Filter::Check)
+            static_cast<QCheckBox*>(controls_[i])->setChecked(f.ticked);
         else if (f.kind == Filter::BusinessUnit && f.start == Filter::WorkstationUnit && dbc_BusinessUnit)
             dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
     }
@@ -236,6 +238,10 @@ QWidget* ReportWindow::mainFilter() const {
 
 QDate ReportWindow::defaultFromDate() const {
     return spec_.fromDaysBack >= 0 ? gDailyDate.addDays(-spec_.fromDaysBack) : gSessionFrom;
+}
+
+QDate ReportWindow::openingFromDate() const {
+    return spec_.fromFirstWorkingDate ? gFirstWorkingDate : defaultFromDate();
 }
 
 // ---- the report -----------------------------------------------------------------------------

@@ -107,11 +107,12 @@ struct RunningSpec {
     // fields off and adds the `subtract` ones (a ledger kept from its other side); anything
     // else, or nothing, the other way round.
     Template side;
-    // The balance of each row alone (opening + debits - credits of that row): it starts again at
-    // every row.
+    // Started again on every row: the row's own figure (its `add` fields less its `subtract`
+    // ones), where a row's columns repeat figures that must not run on, or a list of balances
+    // shows each row's closing balance.
     bool eachRow = false;
     // 1: only a balance above 0 shows (the debit side of a balance split in two columns), -1:
-    // only one below 0, shown positive (the credit side); 0 elsewhere. 0: the balance as it is.
+    // only one below 0, shown positive (the credit side); 0: the balance as it is.
     int part = 0;
 };
 
