@@ -81,7 +81,8 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
             continue;
         // Filled with no choice; a parent's choice clears it and narrows its rows.
         LookupField& field = *LookupField::bind(static_cast<ui::DataCombo*>(controls_[i]), f.source);
-        field.startWith(LookupField::Start::Nothing).clearsOnParentChange();
+        field.startWith(f.start == Filter::FirstRow ? LookupField::Start::FirstRow : LookupField::Start::Nothing)
+            .clearsOnParentChange();
         for (const ReportSpec::Parent& p : f.dependsOn)
             if (auto* parent = qobject_cast<ui::DataCombo*>(filterControl(p.filter)))
                 field.follows(parent, p.column, p.clearedRefills);
@@ -228,10 +229,13 @@ bool ReportWindow::isSet(int i) const {
 void ReportWindow::FillCombo() {
     ReportFilterForm::FillCombo();
     for (int i = 0; i < spec_.filters.size(); ++i) {
-        if (spec_.filters[i].kind == Filter::List)
-            static_cast<QComboBox*>(controls_[i])->setCurrentIndex(spec_.filters[i].item);
-        if (spec_.filters[i].kind == Filter::Check)
-            static_cast<QCheckBox*>(controls_[i])->setChecked(spec_.filters[i].ticked);
+        const Filter& f = spec_.filters[i];
+        if (f.kind == Filter::List)
+            static_cast<QComboBox*>(controls_[i])->setCurrentIndex(f.item);
+        else if (f.kind == Filter::Check)
+            static_cast<QCheckBox*>(controls_[i])->setChecked(f.ticked);
+        else if (f.kind == Filter::BusinessUnit && f.start == Filter::WorkstationUnit && dbc_BusinessUnit)
+            dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
     }
 }
 

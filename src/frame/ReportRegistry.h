@@ -72,6 +72,10 @@ struct ReportSpec {
         QString required{}; // the refusal of Show while the filter is not set; empty: optional
         int width = 0;      // the control's least width; 0: as the frame gives it
         bool beside = false; // in the place of the filter before it, to its right
+        // The choice the first activation makes: none, the first row of a look-up, or (the
+        // business unit) this workstation's unit when it is listed.
+        enum Start { NoChoice, FirstRow, WorkstationUnit };
+        Start start = NoChoice;
     };
 
     // A part of the criteria text while its filter is set: the label and the value shown
