@@ -101,12 +101,19 @@ LookupRows entry(Lookup which) {
         return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
                     "AND RDType IN (0, 1)",
                     "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");
+    case Lookup::ExpenseReceiptTypes:
+        return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
+                    "AND RDType IN (0, 2)",
+                    "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");
     case Lookup::Employees:
         return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0", "EmployeeID",
                     "EmployeeName", " ORDER BY EmployeeName");
     case Lookup::XRayOperators:
         return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0 AND Salesman = 1",
                     "EmployeeID", "EmployeeName", " ORDER BY EmployeeName");
+    case Lookup::Technicians:
+        return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0 AND IsTech = 1", "EmployeeID",
+                    "EmployeeName", " ORDER BY EmployeeName", true);
     case Lookup::StaffGroups:
         return rows("SELECT StaffGroupId, StaffGroupTitle FROM gen_StaffGroups WHERE Discontinue = 0", "StaffGroupId",
                     "StaffGroupTitle", " ORDER BY StaffGroupTitle", true);

@@ -86,6 +86,19 @@ public:
         bool ageAsNumber = false;
         // The room of the patient's open admission shown (lbl_RoomNo), its doctor reported.
         bool openAdmission = false;
+        // New Entry is open whenever an entry is under way, a new document or an edit, and
+        // registers nobody: ticked, a name chosen in the list looks nobody up; a name typed
+        // there stays (the panel bills, whose patient is the number typed).
+        bool newEntryStopsLookup = false;
+        // The save checks the age, the phone and the address too, not only the number and the
+        // name.
+        bool detailsChecked = true;
+        // The patient's details (gender, age, N.I.C. number, phone, address) shown beside the
+        // number and the name; without them the window shows the number and the name alone.
+        bool details = true;
+        // The document names a registered patient or none: a number that no patient has is
+        // stored as none, and no check asks for one.
+        bool registeredOrNone = false;
         // The document's column of the MR number.
         QString column = QStringLiteral("PatientID");
     };
@@ -105,19 +118,22 @@ public:
     // Shows the patient with this number (nothing when it is not above 0).
     void show(qint64 patientId);
 
-    // The document's field of the MR number, for the window's field table.
+    // The document's field of the MR number, for the window's field table: the number typed,
+    // or with `registeredOrNone` the registered patient it names (NULL for none).
     frame::Field numberField() const;
     // The New Entry cell: Enter in it goes to the name when ticked, else to the number.
     frame::Cell newEntryCell() const;
     // The block's rows in a window's description: the number and name, then the details.
     enum class Arrangement {
         Across, // the number and name on a row, the four details side by side, the address and room
+        NameOnly, // the number, the name and the room on one row (a block without its details)
         Down,   // the number and name in a captioned group, then each detail on its own row
         Card,   // the caption over the number and name, the four details, the address under its caption
     };
     QList<frame::Row> rows(Arrangement arrangement, const PatientCaptions& captions = {}) const;
 
-    // The save checks, in their order: the number, the name, the age, the phone, the address.
+    // The save checks, in their order: the number, the name, and (unless the options leave them
+    // out) the age, the phone, the address.
     QList<frame::Check> checks() const;
     // The check that the number names a registered patient, unless the save registers one.
     frame::Check registeredCheck() const;
