@@ -18,12 +18,6 @@ namespace {
 
 class PanelWindow : public PanelFixture {
 protected:
-    template <typename Window>
-    Window* open() {
-        auto* f = openWindow<Window>();
-        f->activateWindow();
-        return f;
-    }
     static QStringList amountTexts(const PanelBillForm* f) {
         QStringList out;
         for (const QLineEdit* box : {f->txt_TotalBill, f->txt_Advance, f->txt_NetBill, f->txt_Claimed, f->txt_Gross,
