@@ -129,6 +129,11 @@ public:
         bool searchButton = false;
         // Search stays enabled while browsing with no record (the document windows).
         bool searchWhenEmpty = false;
+        // False: the Search button is there but stays disabled (a window with nothing to search).
+        bool searchEnabled = true;
+        // Save and Update are both New's button, which keeps the state the ADD NEW right gives it
+        // while browsing: an edit is stored only by a user who may also add.
+        bool updateNeedsAddNew = false;
         QString loadingText = QStringLiteral("Please Wait while loading Previously Feeded data...");
         // The record counter: "%1" the position, "%2" the count; while entering "%1" the new count.
         QString counterText = QStringLiteral("Record(s) : %1/%2");

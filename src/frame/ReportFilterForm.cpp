@@ -191,11 +191,11 @@ void ReportFilterForm::clearDate(ui::NullableDateBox* picker) {
 
 QDate ReportFilterForm::defaultFromDate() const { return gSessionFrom; }
 
-void ReportFilterForm::setDefaultDates() {
+void ReportFilterForm::setDefaultDates(const QDate& from) {
     if (!dtp_From)
         return;
     settingDates_ = true;
-    dtp_From->setDate(defaultFromDate());
+    dtp_From->setDate(from);
     dtp_To->setEnabled(true);
     dtp_To->setDate(gDailyDate);
     settingDates_ = false;
@@ -205,7 +205,7 @@ void ReportFilterForm::onSessionChosen() {
     if (!dtp_From)
         return;
     if (!dbc_Session->hasChoice()) {
-        setDefaultDates();
+        setDefaultDates(defaultFromDate());
         return;
     }
     try {
@@ -331,7 +331,7 @@ void ReportFilterForm::firstActivation() {
         ui::msgCritical(e.message(), QString(), this);
     }
     QCoreApplication::processEvents();
-    setDefaultDates();
+    setDefaultDates(openingFromDate());
     if (cbo_Decimal)
         cbo_Decimal->setCurrentIndex(0);
     if (Cbo_Style && Cbo_Style->count() > 0)

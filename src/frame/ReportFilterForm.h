@@ -117,6 +117,8 @@ protected:
     virtual bool refuseEmpty() const { return true; }
     // Where From starts; by default gSessionFrom (To starts on gDailyDate).
     virtual QDate defaultFromDate() const;
+    // Where From starts at the first activation; by default where it starts again.
+    virtual QDate openingFromDate() const { return defaultFromDate(); }
     // The entry of the style list chosen on the first activation.
     virtual int defaultStyle() const { return 0; }
 
@@ -130,7 +132,7 @@ protected:
 
 private:
     void firstActivation();
-    void setDefaultDates();
+    void setDefaultDates(const QDate& from);
     void onSessionChosen();
     void onFromChanged();
     void setStatus(const QString& text);

@@ -205,9 +205,12 @@ bool ReportWindow::isSet(int i) const {
 
 void ReportWindow::FillCombo() {
     ReportFilterForm::FillCombo();
-    for (int i = 0; i < spec_.filters.size(); ++i)
+    for (int i = 0; i < spec_.filters.size(); ++i) {
         if (spec_.filters[i].kind == Filter::List)
             static_cast<QComboBox*>(controls_[i])->setCurrentIndex(spec_.filters[i].item);
+        if (spec_.filters[i].kind == Filter::Check)
+            static_cast<QCheckBox*>(controls_[i])->setChecked(spec_.filters[i].ticked);
+    }
 }
 
 void ReportWindow::itemChosen(int i) {
@@ -231,6 +234,10 @@ QWidget* ReportWindow::mainFilter() const {
 
 QDate ReportWindow::defaultFromDate() const {
     return spec_.fromDaysBack >= 0 ? gDailyDate.addDays(-spec_.fromDaysBack) : gSessionFrom;
+}
+
+QDate ReportWindow::openingFromDate() const {
+    return spec_.fromFirstWorkingDate ? gFirstWorkingDate : defaultFromDate();
 }
 
 // ---- the report -----------------------------------------------------------------------------

@@ -65,6 +65,7 @@ struct ReportSpec {
         int item = 0;
         QList<int> itemStyles{};
         QString text{};     // Check: its text
+        bool ticked = false; // Check: ticked at the first activation
         QString required{}; // the refusal of Show while the filter is not set; empty: optional
         int width = 0;      // the control's least width; 0: as the frame gives it
         bool beside = false; // in the place of the filter before it, to its right
@@ -123,6 +124,8 @@ struct ReportSpec {
     bool datesMayBeEmpty = false;
     // From starts this many days before gDailyDate; below 0: on gSessionFrom.
     int fromDaysBack = -1;
+    // The first activation starts From on the first voucher date (gFirstWorkingDate) instead.
+    bool fromFirstWorkingDate = false;
     QString fromCaption = QStringLiteral("From");
     QString toCaption = QStringLiteral("To");
     QString singleDateLabel = QStringLiteral(" Date :");
@@ -178,6 +181,7 @@ protected:
     int zoomPercent() const override { return spec_.zoom; }
     bool refuseEmpty() const override { return spec_.refuseEmpty; }
     QDate defaultFromDate() const override;
+    QDate openingFromDate() const override;
     int defaultStyle() const override { return spec_.defaultStyle; }
 
 private:

@@ -39,6 +39,8 @@ DocumentForm::Options panelOptions(PanelBillForm::Variant variant) {
     o.print.styles = {QStringLiteral("A/c Voucher"), QStringLiteral("Bank Voucher")};
     o.print.autoPrintDefault = gAutoPrint;
     o.reloadCombosAfterSave = true;
+    // Update is New's button: a user without the ADD NEW right may start an edit, not store it.
+    o.updateNeedsAddNew = true;
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("PanelVNo");
     // Both series of the table share one lock (a bill may be saved with the other series' type).
@@ -125,6 +127,8 @@ void PanelBillForm::makeFields() {
     Cbo_OPD = ui::make<QComboBox>(this, "Cbo_OPD");
     Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door"), QStringLiteral("Swap Bill")});
     txt_Remarks = ui::makeLine(this, "txt_Remarks", 150);
+    // New proposes "Panel Entry V.No. " + the number; left as proposed, it names the number stored.
+    proposeRemarksIn(txt_Remarks);
     dtp_SubmitDate = ui::make<ui::DateBox>(this, "dtp_SubmitDate");
     dbc_Letter = ui::make<ui::DataCombo>(this, "dbc_Letter");
     lookUp(dbc_Letter, {.entry = Lookup::PanelLetters});
@@ -387,10 +391,6 @@ void PanelBillForm::recomputeAfterTax() {
     writeAmount(txt_Debts, db::roundWhole(valueOf(txt_Claimed) - valueOf(txt_Gross)));
 }
 
-void PanelBillForm::startNew() {
-    proposedRemarks_ = defaultRemarks();
-    txt_Remarks->setText(proposedRemarks_);
-}
 
 // ---- saving -------------------------------------------------------------------------------------
 
@@ -408,15 +408,6 @@ QList<frame::Check> PanelBillForm::saveChecks() {
                     dbc_Accountof}
            << patient_->registeredCheck();
     return checks;
-}
-
-qint64 PanelBillForm::insertRecord(db::Connection& c) {
-    // The remark left as proposed names the number stored, not the one proposed.
-    if (txt_Remarks->text() == proposedRemarks_) {
-        proposedRemarks_ = defaultRemarks();
-        txt_Remarks->setText(proposedRemarks_);
-    }
-    return DocumentForm::insertRecord(c);
 }
 
 // ---- posting ------------------------------------------------------------------------------------

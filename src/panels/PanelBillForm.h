@@ -107,9 +107,7 @@ private:
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool entering) override;
-    void startNew() override;
     QList<frame::Check> saveChecks() override;
-    qint64 insertRecord(db::Connection& c) override;
     // The bill's two vouchers, posted inside the save's transaction and deleted with it.
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void beforeDelete(db::Connection& c, qint64 key) override;
@@ -127,7 +125,6 @@ private:
     patients::PatientBlock* patient_ = nullptr;
     // The session the window works on, taken at the first activation; 0: every session.
     qint64 recordSession_ = 0;
-    QString proposedRemarks_;
 };
 
 // The OPD panel bills.

@@ -320,7 +320,8 @@ public:
                 const QJsonObject r = o.value(u"running").toObject();
                 checkKeys(r,
                           {QStringLiteral("add"), QStringLiteral("subtract"),
-                           QStringLiteral("start"), QStringLiteral("resetOnGroup"), QStringLiteral("side")},
+                           QStringLiteral("start"), QStringLiteral("resetOnGroup"), QStringLiteral("side"),
+                           QStringLiteral("eachRow")},
                           where + QStringLiteral(" running"));
                 c.running = true;
                 for (const QJsonValue& f : r.value(u"add").toArray())
@@ -330,6 +331,7 @@ public:
                 c.runningSpec.start = tmpl(r.value(u"start").toString(), where);
                 c.runningSpec.resetOnGroup = r.value(u"resetOnGroup").toString();
                 c.runningSpec.side = tmpl(r.value(u"side").toString(), where);
+                c.runningSpec.eachRow = r.value(u"eachRow").toBool();
                 if (!c.field.isEmpty())
                     fail(where + QStringLiteral(": a running balance reads no field"));
             } else if (c.field.isEmpty()) {

@@ -105,6 +105,9 @@ struct RunningSpec {
     // fields off and adds the `subtract` ones (a ledger kept from its other side); anything
     // else, or nothing, the other way round.
     Template side;
+    // Started again on every row: the row's own figure (its `add` fields less its `subtract`
+    // ones), where a row's columns repeat figures that must not run on.
+    bool eachRow = false;
 };
 
 struct Column {

@@ -287,7 +287,8 @@ private:
             values.resize(c.rowCount);
             double balance = start;
             for (int r = 0; r < c.rowCount; ++r) {
-                if (resetLevel >= 0 && r > 0 && c.breakLevel[r] <= resetLevel) balance = start;
+                if (col.runningSpec.eachRow || (resetLevel >= 0 && r > 0 && c.breakLevel[r] <= resetLevel))
+                    balance = start;
                 for (int a : add) balance += side * toNumber(c.rows.value(r, a));
                 for (int s : sub) balance -= side * toNumber(c.rows.value(r, s));
                 values[r] = balance;
