@@ -323,9 +323,8 @@ TEST_F(PanelSaving, AMissingAccountOrAnUnbalancedBankVoucherRefusesTheSave) {
 TEST_F(PanelSaving, AMissingVoucherIsWrittenAnew) {
     const qint64 gone = 9000;
     const qint64 id = addBill(1, 3, kSession, QDate(2026, 3, 2),
-                              QStringLiteral("PanelCompanyID, BankID, TaxID, DebtsID, incomeID, AccountVoucherID"),
-                              {kCompany, kBank, kTaxAccount, kBadDebts, kIncome, gone});
-    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET PanelCompanyID = ? WHERE PanelID = ?"), {kCompany, id});
+                              QStringLiteral("BankID, TaxID, DebtsID, incomeID, AccountVoucherID"),
+                              {kBank, kTaxAccount, kBadDebts, kIncome, gone});
     auto* g = open<frm_PanelInfo>();
     messages().answerYes();
     click(g->cmd_Edit);
