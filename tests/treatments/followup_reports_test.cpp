@@ -3,11 +3,9 @@
 // the detail, the criteria text, the style's period, and the three printouts.
 #include "ExpectedText.h"
 #include "ReportDriving.h"
-#include "TestDatabase.h"
+#include "ReportFixture.h"
 #include "WindowDriving.h"
-#include "WorkingDay.h"
 
-#include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
@@ -31,16 +29,12 @@ enum Style { A, B, C };
 
 const QDate kJan1(2026, 1, 1), kJan31(2026, 1, 31);
 
-class FollowupReportsTest : public testsupport::DatabaseTest {
+class FollowupReportsTest : public treatmenttest::ReportTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ReportTest::SetUp();
         if (HasFatalFailure())
             return;
-        gCompanyName = QStringLiteral("City Hospital");
-        gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
-        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false, 1);
-        testsupport::openWorkingDay(conn(), {.date = kJan31, .sessionId = 2});
         const qint64 doctors = conn().insertReturningId(
             QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, ShowInReceipt, Discontinue) VALUES ('Doctors', 1, 0)"),
             {}, QStringLiteral("SectorID"));
@@ -63,9 +57,9 @@ protected:
                                           "PanelCompanyID) VALUES (?, ?, 1, 0, ?)"),
                            {id, QString::fromLatin1(name), company});
         // Ayesha's older package, then her latest; Bina's one.
-        treatment(kAyesha, 20000, "Old stone");
-        treatment(kAyesha, 45000, "Renal calculus");
-        treatment(kBina, 30000, "Gall stone");
+        addTreatment(kAyesha, QDate(2026, 1, 2), 20000, QStringLiteral("Old stone"));
+        addTreatment(kAyesha, QDate(2026, 1, 2), 45000, QStringLiteral("Renal calculus"));
+        addTreatment(kBina, QDate(2026, 1, 2), 30000, QStringLiteral("Gall stone"));
 
         // The follow-ups: number, date, patient, doctor, shift, operator, machine, follow-up
         // session or new, next visit.
@@ -78,19 +72,14 @@ protected:
         followup(7, QDate(2026, 1, 15), kChand, kAmna, 1, kZara, 2, 0, kJan31);
 
         // Treatment receipts ("REC" of type 3) count in the period; other kinds never.
-        receipt(kAyesha, QDate(2026, 1, 12), "REC", 3, 1000);
-        receipt(kAyesha, kJan31, "REC", 3, 500);
-        receipt(kAyesha, QDate(2025, 12, 28), "REC", 3, 700);
-        receipt(kAyesha, QDate(2026, 1, 12), "REC", 1, 300);
-        receipt(kAyesha, QDate(2026, 1, 12), "Dr", 3, 50);
-        receipt(kBina, kJan31, "REC", 3, 200);
+        addReceipt(kAyesha, QDate(2026, 1, 12), "REC", 3, 0, 1000);
+        addReceipt(kAyesha, kJan31, "REC", 3, 0, 500);
+        addReceipt(kAyesha, QDate(2025, 12, 28), "REC", 3, 0, 700);
+        addReceipt(kAyesha, QDate(2026, 1, 12), "REC", 1, 0, 300);
+        addReceipt(kAyesha, QDate(2026, 1, 12), "Dr", 3, 0, 50);
+        addReceipt(kBina, kJan31, "REC", 3, 0, 200);
     }
 
-    void treatment(qint64 patient, double package, const char* diagnosis) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
-                                      "PatientID, TotalPackage, Diagnosis, Type) VALUES (?, ?, 2, ?, ?, ?, 'TREATMENT')"),
-                       {++treatmentNo_, QDate(2026, 1, 2), patient, package, QString::fromLatin1(diagnosis)});
-    }
     void followup(qint64 number, const QDate& date, qint64 patient, qint64 party, qint64 shift, qint64 op, int machine,
                   int litho, const QDate& next, qint64 session = 2) {
         conn().execute(QStringLiteral("INSERT INTO data_PatientFollowupInfo (FollowupID, FollowupVNo, FollowupDate, "
@@ -100,12 +89,6 @@ protected:
                        {number, number, date, session, shift, patient, party, number, number, litho, next,
                         QDateTime(date, QTime(9, 0)), QDateTime(date, QTime(9, 45)), machine, op, QDate(2026, 1, 2)});
     }
-    void receipt(qint64 patient, const QDate& date, const char* kind, int type, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
-                                      "ReceiptTypeID, Amount, TotalAmount, Paid, Type, OPD) VALUES (?, ?, 2, ?, ?, ?, ?, 0, ?, 0)"),
-                       {date, ++receiptNo_, patient, type, amount, amount, QString::fromLatin1(kind)});
-    }
-
     frame::ReportWindow* open() {
         frame::ReportWindow* f = testsupport::openReport(treatments::FollowupReports());
         patientBox_ = testsupport::named<QLineEdit>(f, "txt_PatientID");
@@ -158,10 +141,6 @@ protected:
                        QString::number(rs.integer(QStringLiteral("Counter")));
         return out;
     }
-    static void choose(ui::DataCombo* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
-
-    int treatmentNo_ = 0;
-    int receiptNo_ = 0;
     QLineEdit* patientBox_ = nullptr;
     QLineEdit* partyBox_ = nullptr;
     ui::DataCombo* operator_ = nullptr;
