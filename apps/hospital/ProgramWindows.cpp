@@ -1,8 +1,10 @@
 #include "ProgramWindows.h"
 
+#include "account_reports/Registration.h"
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "ledger/Registration.h"
+#include "panels/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
 #include "receipts/Registration.h"
@@ -10,6 +12,7 @@
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
 #include "treatments/Registration.h"
+#include "vouchers_cash/Registration.h"
 
 void registerProgramWindows() {
     frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
@@ -21,4 +24,7 @@ void registerProgramWindows() {
     admissions::registerWindows();
     receipts::registerWindows();
     treatments::registerWindows();
+    account_reports::registerWindows();
+    panels::registerWindows();
+    vouchers::registerCashWindows();
 }
