@@ -9,6 +9,7 @@
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
+#include "vouchers_bank/Registration.h"
 #include "vouchers_cash/Registration.h"
 
 void registerProgramWindows() {
@@ -21,4 +22,5 @@ void registerProgramWindows() {
     admissions::registerWindows();
     receipts::registerWindows();
     vouchers::registerCashWindows();
+    vouchers::registerBankWindows();
 }
