@@ -48,7 +48,8 @@ VoucherKind BankJournalKind() {
             .printTitle = QStringLiteral("Bank Journal Voucher"),
             .dateText = QStringLiteral("As On Date : "),
             .zoom = 100,
-            .background = QStringLiteral("formGraphicsMedium2")};
+            .background = QStringLiteral("formGraphicsMedium2"),
+            .height = 470};
 }
 
 } // namespace vouchers

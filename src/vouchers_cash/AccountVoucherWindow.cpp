@@ -272,7 +272,7 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     if (kind_.colour.isValid())
         setStyleSheet(QStringLiteral("QLineEdit, QComboBox, QTableView { background-color: %1; }")
                           .arg(kind_.colour.name()));
-    resize(1000, 640);
+    resize(1000, kind_.height);
 }
 
 // ---- line entry ---------------------------------------------------------------------------------

@@ -85,6 +85,7 @@ struct VoucherKind {
     int zoom = 110;                             // the viewer's zoom on a wide screen
     QColor colour{};                            // the ground of the boxes, lists and grid cells
     QString background = QStringLiteral("reportGraphics");
+    int height = 640; // the window's first height in pixels (a small grid, a lower window)
 };
 
 // The payment, the receipt and the journal (their descriptors).
