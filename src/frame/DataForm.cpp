@@ -449,10 +449,10 @@ void DataForm::SetButtonState(int mode) {
     const bool any = anyRecord();
     cmd_New->setText(browse ? QStringLiteral("&New")
                             : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
-    // An entry started can be stored (Update needs only the right to edit), unless the window's
-    // Update needs the right to add too.
-    const bool entryStorable = mode == ModeNew || (mode == ModeEdit && !options_.updateNeedsAddNew);
-    cmd_New->setEnabled(entryStorable || may(RightAddNew));
+    // An entry started can be stored: Update needs only the right to edit, unless the window
+    // keeps New's browse state for Update too.
+    const bool asWhileBrowsing = browse || (mode == ModeEdit && options_.updateNeedsAddNew);
+    cmd_New->setEnabled(!asWhileBrowsing || may(RightAddNew));
     cmd_Edit->setEnabled(browse && any && may(RightEdit));
     cmd_Delete->setEnabled(browse && any && may(RightDelete));
     cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
@@ -461,7 +461,7 @@ void DataForm::SetButtonState(int mode) {
         if (b)
             b->setEnabled(browse && any);
     if (cmd_Search)
-        cmd_Search->setEnabled(browse && (any || options_.searchWhenEmpty));
+        cmd_Search->setEnabled(options_.searchEnabled && browse && (any || options_.searchWhenEmpty));
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
@@ -690,8 +690,9 @@ bool DataForm::stillExists(db::Connection& c, qint64 key) {
 void DataForm::save() {
     const bool adding = mode_ == ModeNew;
     // The right is asked again at the write: a button state is no proof of it.
-    if (!may(adding ? RightAddNew : RightEdit) || (!adding && options_.updateNeedsAddNew && !may(RightAddNew)) ||
-        (!adding && layerRecordLocked()))
+    if (!may(adding ? RightAddNew : RightEdit) || (!adding && layerRecordLocked()))
+        return;
+    if (!adding && options_.updateNeedsAddNew && !may(RightAddNew))
         return;
     guarded(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
         if (!passChecks(saveChecks()))

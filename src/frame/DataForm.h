@@ -129,6 +129,11 @@ public:
         bool searchButton = false;
         // Search stays enabled while browsing with no record (the document windows).
         bool searchWhenEmpty = false;
+        // False: the Search button is there but stays disabled (a window with nothing to search).
+        bool searchEnabled = true;
+        // Save and Update are both New's button, which keeps the state the ADD NEW right gives it
+        // while browsing: an edit is stored only by a user who may also add.
+        bool updateNeedsAddNew = false;
         QString loadingText = QStringLiteral("Please Wait while loading Previously Feeded data...");
         // The record counter: "%1" the position, "%2" the count; while entering "%1" the new count.
         QString counterText = QStringLiteral("Record(s) : %1/%2");
@@ -162,9 +167,6 @@ public:
         // The main window is disabled while a record is written or deleted; false: it stays
         // usable (windows whose description says so).
         bool disablesMainWindow = true;
-        // Update, like New and Save, needs the ADD NEW right: a user who may edit but not add can
-        // start an edit and only cancel it. By default an edit started can always be stored.
-        bool updateNeedsAddNew = false;
         // Cancel asked as the document windows ask it ("Cancel the Current Voucher???", No the
         // default), back to the record shown before.
         void cancelAsDocument();
@@ -252,6 +254,9 @@ public:
             QString readOnlyColumn; // "ReadOnly": documents written by a posting are locked
             // Account vouchers and receipt books start a new document on today's date.
             bool newOnToday = true;
+            // A cleared document (no record to show) shows today's date instead of the working
+            // date: the dates of documents that record events outside the counter (a stay).
+            bool clearsToToday = false;
             DateLimit dateLimit = DateUpToSessionEnd;
             // Documents that record a moment (birth and death cards): the date column holds the
             // date and time to the second, a new document starts now.

@@ -404,7 +404,7 @@ void DocumentForm::layerFields(int state) {
         if (document().dateWithTime)
             dtp_Date->setDateTime(ui::DateTimeBox::now());
         else
-            dtp_Date->setDate(gDailyDate);
+            dtp_Date->setDate(document().clearsToToday ? QDate::currentDate() : gDailyDate);
         if (lines_)
             lines_->clear();
         break;
@@ -467,6 +467,10 @@ void DocumentForm::layerStartNew() {
         dtp_Date->setDateTime(ui::DateTimeBox::now());
     else
         dtp_Date->setDate(document().newOnToday ? QDate::currentDate() : gDailyDate);
+    if (remarksBox_) {
+        proposedRemarks_ = defaultRemarks();
+        frame::FieldTable::setValue(frame::Field(QString(), remarksBox_, frame::FieldKind::Text), proposedRemarks_);
+    }
 }
 
 void DocumentForm::layerStartEdit() { entry_.clear(keptEntries()); }
@@ -561,6 +565,14 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
         const QString series = !d.numberSeries.isEmpty() ? d.numberSeries : d.numberPrefix;
         LockDocumentNumbers(c, options().tableName, series, sessionId());
         txt_VNo->setText(QString::number(nextNumber(c, sessionId())));
+        if (remarksBox_) {
+            // The remarks New proposed named the number shown then.
+            const frame::Field remarks(QString(), remarksBox_, frame::FieldKind::CleanText);
+            if (frame::FieldTable::value(remarks).toString() == frame::cleanText(proposedRemarks_)) {
+                proposedRemarks_ = defaultRemarks();
+                frame::FieldTable::setValue(remarks, proposedRemarks_);
+            }
+        }
         prepareWrite(c, true);
         key = insertRecord(c);
     } else {

@@ -158,6 +158,28 @@ TEST_F(ReportTest, AColumnWithSeveralNamesReadsTheFirstTheRowsHave) {
                  ReportError);
 }
 
+// A balance of each row alone, for rows that repeat their group's totals: it never runs on from
+// the row before, while a running one does.
+TEST_F(ReportTest, ABalanceOfEachRowStartsAgainOnEveryRow) {
+    const auto layout = parseLayout(QByteArray(R"({"columns": [
+        {"field": "Pkg", "caption": "Package", "width": 30, "format": "integer"},
+        {"field": "Paid", "caption": "Paid", "width": 30, "format": "integer"},
+        {"name": "Own", "caption": "Own", "width": 30, "format": "integer",
+         "running": {"add": ["Pkg"], "subtract": ["Paid"], "eachRow": true}},
+        {"name": "Run", "caption": "Run", "width": 30, "format": "integer",
+         "running": {"add": ["Pkg"], "subtract": ["Paid"]}}]})"),
+                                    QStringLiteral("rpt_EachRow"));
+    ReportObject r(layout);
+    r.Database().SetDataSource(conn().query(
+        QStringLiteral("SELECT 100 AS Pkg, 30 AS Paid UNION ALL SELECT 100, 30 UNION ALL SELECT 50, 60")));
+    const QStringList lines = r.render().pageLines(0);
+    EXPECT_TRUE(lines.contains(QStringLiteral("100 | 30 | 70 | 140"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("50 | 60 | -10 | 130"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_THROW(parseLayout(QByteArray(R"({"columns": [{"name": "B", "running": {"eachRows": true}}]})"),
+                             QStringLiteral("rpt_X")),
+                 ReportError);
+}
+
 TEST_F(ReportTest, AColumnOfSomeRowsShowsAndSumsOnlyTheirValues) {
     // A journal's two sides from one amount: the side's case and blanks do not count.
     const auto layout = parseLayout(QByteArray(R"({"columns": [
