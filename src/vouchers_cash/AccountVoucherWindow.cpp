@@ -207,6 +207,7 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     }
     entries << frame::LineEntry{.column = "Remarks", .field = txt_RemarksDetail, .kept = true, .marksBusy = false};
     setFields({{QStringLiteral("Remarks"), txt_RemarksMaster, frame::FieldKind::Text}});
+    proposeRemarksIn(txt_RemarksMaster);
     setLineEntries(entries);
     if (journal())
         setLineTotals({{.box = txt_NetAmount, .column = "Amount", .which = [](const frame::Line& l) { return NormalSide(l.text(QStringLiteral("DrOrCr"))) == QLatin1String("Dr"); }},
@@ -372,14 +373,14 @@ QString AccountVoucherWindow::sideOf(const frame::Line& line) const {
 // ---- modes --------------------------------------------------------------------------------------
 
 void AccountVoucherWindow::startNew() {
-    proposedRemarks_ = defaultRemarks();
-    txt_RemarksMaster->setText(proposedRemarks_);
-    txt_RemarksDetail->setText(proposedRemarks_);
+    // The pattern proposes the voucher remarks; the line remark starts as the same text.
+    linesProposed_ = defaultRemarks();
+    txt_RemarksDetail->setText(linesProposed_);
     dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
 }
 
 void AccountVoucherWindow::startEdit() {
-    proposedRemarks_.clear();
+    linesProposed_.clear();
     // The amount rule: under setting 1 only user 1 may change the date and the amounts (and a
     // journal line's side, which moves an amount from one total to the other).
     if (gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1)
@@ -520,7 +521,7 @@ qint64 AccountVoucherWindow::counterAccount(db::Connection& c) {
 
 QString AccountVoucherWindow::storedRemarks(const QString& remarks) const {
     // A remark left as New proposed it names the number stored, not the one proposed.
-    if (!stored_.isEmpty() && (remarks == proposedRemarks_ || remarks == written_))
+    if (!stored_.isEmpty() && (remarks == linesProposed_ || remarks == written_))
         return stored_;
     return remarks;
 }
@@ -528,12 +529,11 @@ QString AccountVoucherWindow::storedRemarks(const QString& remarks) const {
 void AccountVoucherWindow::beforeWrite(db::Connection& c, bool adding) {
     if (!journal())
         counterAccount_ = counterAccount(c);
-    // The number is the one the save has just taken (txt_VNo); a save tried again after another
-    // workstation took it rewrites the remark it wrote the first time.
+    // The number is the one the save has just taken (txt_VNo): the lines' remarks left as New
+    // proposed them name it (the pattern does so for the voucher remarks). A save tried again
+    // after another workstation took the number rewrites what it wrote the first time.
     written_ = stored_;
-    stored_ = adding && !proposedRemarks_.isEmpty() ? defaultRemarks() : QString();
-    if (!stored_.isEmpty() && (txt_RemarksMaster->text() == proposedRemarks_ || txt_RemarksMaster->text() == written_))
-        txt_RemarksMaster->setText(stored_);
+    stored_ = adding && !linesProposed_.isEmpty() ? defaultRemarks() : QString();
     if (kind_.remarksWithoutLineBreaks)
         txt_RemarksMaster->setText(txt_RemarksMaster->text().remove(QStringLiteral("\r\n")));
 }

@@ -170,7 +170,7 @@ private:
 
     VoucherKind kind_;
     search::SearchCaller search_{this};
-    QString proposedRemarks_; // the remarks New proposed, with the number shown then
+    QString linesProposed_;   // the line remark New proposed, with the number shown then
     QString stored_;          // the remarks of the number the save took ("CP.V.No. 43")
     QString written_;         // those of the save's earlier try, when it was tried again
     qint64 counterAccount_ = 0;
