@@ -1,6 +1,7 @@
 #include "ledger/Posting.h"
 
 #include "ledger/LedgerCheck.h"
+#include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -13,12 +14,15 @@ namespace ledger {
 
 namespace {
 
+// The table whose number series the voucher prefixes are, as the voucher windows name it.
+const char* const kVoucherSeries = "Voucher";
+
 // The highest numeric serial of `prefix` (three characters, such as "CP-") in the session, + 1.
 // The tail must be digits only and at most nine of them, so that it always converts and the
 // next serial fits a 32-bit whole number; anything else is not a serial of this kind. The
 // expressions are those of the index ix_Voucher_Serial, so the maximum is one index probe.
 int nextSerial(db::Connection& connection, const QString& prefix, int sessionId) {
-    db::lockNumberSeries(connection, QStringLiteral("Voucher"), prefix, sessionId);
+    db::lockNumberSeries(connection, QLatin1String(kVoucherSeries), prefix, sessionId);
     const QVariant highest = connection.scalar(
         QStringLiteral("SELECT MAX(CASE WHEN length(VoucherNo) BETWEEN 4 AND 12 "
                        "AND ltrim(substr(VoucherNo, 4), '0123456789') = '' "
@@ -32,9 +36,6 @@ int nextSerial(db::Connection& connection, const QString& prefix, int sessionId)
 double numberOrZero(const db::RecordSet& rs, const QString& field) {
     return rs.isNull(field) ? 0.0 : rs.number(field);
 }
-
-// NUMERIC(19,4): fifteen digits before the decimal point.
-constexpr double kAmountLimit = 1e15;
 
 } // namespace
 
@@ -62,6 +63,15 @@ int GetNextBRVNo(db::Connection& connection, int sessionId) {
     return nextSerial(connection, QStringLiteral("BR-"), sessionId);
 }
 
+void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList prefixes) {
+    for (QString& p : prefixes)
+        p = p.trimmed().toUpper();
+    prefixes.sort();
+    prefixes.removeDuplicates();
+    for (const QString& prefix : prefixes)
+        db::lockNumberSeries(connection, QLatin1String(kVoucherSeries), prefix, sessionId);
+}
+
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,
                       double amount, const QString& remarks, qint64 patientId) {
     if (!std::isfinite(amount))
@@ -69,18 +79,40 @@ void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accou
             QStringLiteral("The amount of the voucher line on account %1 is not a valid number.")
                 .arg(accountNo));
     const double stored = db::roundHalfEven(amount, 4);
-    if (std::fabs(stored) >= kAmountLimit)
+    const std::optional<qint64> units = TenThousandths(stored);
+    if (!units)
         throw db::SaveRefused(
             QStringLiteral("The amount %1 of the voucher line on account %2 is too large to be stored.")
                 .arg(QString::number(amount, 'g', 15))
                 .arg(accountNo));
     const bool credit = stored > 0;
-    connection.execute(
-        QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, "
-                       "Remarks, PatientID) VALUES (?, ?, ?, ?, ?, ?)"),
+    const qint64 magnitude = *units < 0 ? -*units : *units;
+    // Written only while the account's total of that side in the voucher's session (what is
+    // stored, and what this transaction has queued) has room for it; the check and the write
+    // are one statement.
+    const QString side = credit ? QStringLiteral("Credit") : QStringLiteral("Debit");
+    const int written = connection.execute(
+        QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, PatientID) "
+                       "SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS NUMERIC(19,4)), "
+                       "CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS INTEGER) "
+                       "WHERE COALESCE((SELECT SUM(t.%1) FROM ("
+                       "SELECT mb.%1 FROM Voucher v INNER JOIN MonthlyBalances mb "
+                       "ON mb.SessionID = COALESCE(v.SessionID, 0) AND mb.AccountNo = ? WHERE v.VoucherID = ? "
+                       "UNION ALL SELECT p.%1 FROM Voucher v INNER JOIN vw_LedgerTotalsPending p "
+                       "ON p.SessionID = COALESCE(v.SessionID, 0) AND p.AccountNo = ? WHERE v.VoucherID = ?"
+                       ") t), 0) <= ?")
+            .arg(side),
         {voucherId, accountNo, credit ? stored : std::fabs(stored),
          credit ? QStringLiteral("Cr") : QStringLiteral("Dr"),
-         remarks.isNull() ? QStringLiteral("") : remarks, patientId > 0 ? patientId : qint64(1)});
+         remarks.isNull() ? QStringLiteral("") : remarks, patientId > 0 ? patientId : qint64(1),
+         accountNo, voucherId, accountNo, voucherId, kMostTenThousandths - magnitude});
+    if (written == 0)
+        throw db::SaveRefused(
+            QStringLiteral("The total of the %1 on account %2 with the amount %3 of this voucher line "
+                           "is too large to be stored.")
+                .arg(credit ? QStringLiteral("credits") : QStringLiteral("debits"))
+                .arg(accountNo)
+                .arg(QString::number(std::fabs(amount), 'g', 15)));
 }
 
 void CheckPostedVouchers(db::Connection& connection, const QList<qint64>& voucherIds) {
