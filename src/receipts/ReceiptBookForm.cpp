@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include <cmath>
+
 namespace receipts {
 
 namespace {
@@ -405,7 +407,9 @@ void ReceiptBookForm::showAmounts(double total, double percent, double drAmount,
 }
 
 void ReceiptBookForm::amountsTyped(QLineEdit* box) {
-    if (!entering())
+    // A text that is no number (pasted "nan" or "inf") stays in its box alone, for the save to
+    // refuse by its caption, rather than spread into the amounts computed from it.
+    if (!entering() || !std::isfinite(boxValue(box)))
         return;
     const double amount = boxValue(txt_Amount);
     const double concession = boxValue(txt_Concession);
@@ -466,7 +470,22 @@ bool ReceiptBookForm::validate() {
                                            ok && patientId > 0);
     checks += QList<frame::SaveCheck>{
         {dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof},
-        {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt},
+        {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt}};
+    // The amounts as the calculator and the ledger can take them: a share beyond the total is
+    // capped, so only the amount and the concession have a size limit.
+    const struct {
+        QString caption;
+        QLineEdit* box;
+        bool limited;
+    } amounts[] = {{QStringLiteral("Amount"), txt_Amount, true},
+                   {QStringLiteral("Concession"), txt_Concession, true},
+                   {lbl_DrPercent->text(), txt_DrPercent, false},
+                   {lbl_DrAmount->text(), txt_DrAmount, false}};
+    for (const auto& a : amounts) {
+        const QString refusal = AmountRefusal(a.caption, boxValue(a.box), a.limited);
+        checks << frame::SaveCheck{refusal.isEmpty(), refusal, a.box};
+    }
+    checks += QList<frame::SaveCheck>{
         {amount > 0, QStringLiteral("Invalid or Missing Amount"), txt_Amount},
         {concession <= amount, QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession}};
     if (!frame::passChecks(checks))

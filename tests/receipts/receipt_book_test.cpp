@@ -420,4 +420,41 @@ TEST_F(ReceiptBookTest, SaveChecksInOrder) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid or Missing Phone No"));
 }
 
+// Amounts pasted into the boxes that the calculator and the ledger cannot take: refused by the
+// box's caption before anything is written, the focus on the box. (A share beyond the total,
+// infinity included, is capped at the total as it is typed.)
+TEST_F(ReceiptBookTest, AmountsTheLedgerCannotHoldAreRefusedByTheirBox) {
+    auto* f = open();
+    const struct {
+        QLineEdit* box;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {f->txt_Amount, "nan", "The Amount is not a valid number."},
+        {f->txt_Amount, "inf", "The Amount is not a valid number."},
+        {f->txt_Amount, "1e99", "The Amount is too large to be stored."},
+        {f->txt_Concession, "-inf", "The Concession is not a valid number."},
+        {f->txt_DrPercent, "nan", "The Dr. % age is not a valid number."},
+        {f->txt_DrAmount, "nan", "The Dr. Amount is not a valid number."},
+    };
+    enterReceipt(f, QStringLiteral("100"), QStringLiteral("0"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (QLineEdit* box : {f->txt_Amount, f->txt_Concession, f->txt_DrPercent, f->txt_DrAmount})
+            typeInto(box, box == f->txt_Amount ? QStringLiteral("100") : QStringLiteral("0"));
+        typeInto(c.box, QLatin1String(c.text));
+        click(f->cmd_New);
+        EXPECT_EQ(messages().lastText(), QLatin1String(c.message));
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
+    }
+    // The largest amount the box takes is saved and posted.
+    typeInto(f->txt_Amount, QStringLiteral("9999999999"));
+    typeInto(f->txt_Concession, QStringLiteral("0"));
+    typeInto(f->txt_DrAmount, QStringLiteral("0"));
+    click(f->cmd_New);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 1);
+}
+
 } // namespace
