@@ -132,12 +132,15 @@ CREATE INDEX ix_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID, 
 -- The maintained totals of the voucher lines, so that balances and the trial balance read a few
 -- rows per account instead of every line. Amounts are whole ten-thousandths (12.3456 is kept as
 -- 123456) on both engines, so every sum is exact and a total never drifts from its lines. The
--- same lines are cut three ways:
---  - MonthlyBalances per session, account and month (BalanceMonth = year * 100 + month, 202407),
---    every business unit together: the trial balance and an account's balance read it;
---  - UnitMonthlyBalances the same per business unit, for the reports restricted to one unit;
+-- same lines are cut five ways:
 --  - DailyAccountBalances per session, account, day (BalanceDay = year * 10000 + month * 100 +
---    day, 20240715) and business unit: the days of a month at the edges of a period.
+--    day, 20240715) and business unit: the days of a month at the edges of a period;
+--  - MonthlyBalances per session, account and month (BalanceMonth = year * 100 + month, 202407),
+--    every business unit together: the whole months of balances and the trial balance;
+--  - UnitMonthlyBalances the same per business unit, for the reports restricted to one unit;
+--  - SessionTotals per session and account, and UnitSessionTotals per session, business unit and
+--    account: everything of the session, so that a period covering most of it is read as the
+--    whole less the few months outside it.
 -- A voucher without a session or unit counts under 0, one without a date under day 99999999
 -- (month 999999), a line without an account under account 0. A line whose side is neither "Dr"
 -- nor "Cr", or whose voucher header is missing, counts nowhere, as in the balances. A total
@@ -145,6 +148,15 @@ CREATE INDEX ix_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID, 
 -- refuses a line that would take an account's debits or credits in a session beyond it, and a
 -- total that would overflow by any other writer fails that write instead of storing an inexact
 -- number. The ledger's check compares the totals with the lines and its rebuild recomputes them.
+CREATE TABLE DailyAccountBalances (
+    SessionID INTEGER NOT NULL,
+    AccountNo INTEGER NOT NULL,
+    BalanceDay INTEGER NOT NULL,
+    BusinessUnitID INTEGER NOT NULL,
+    Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
+    Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
+    PRIMARY KEY (SessionID, AccountNo, BalanceDay, BusinessUnitID)
+) WITHOUT_ROWID;
 CREATE TABLE MonthlyBalances (
     SessionID INTEGER NOT NULL,
     AccountNo INTEGER NOT NULL,
@@ -162,24 +174,36 @@ CREATE TABLE UnitMonthlyBalances (
     Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
     PRIMARY KEY (SessionID, BusinessUnitID, AccountNo, BalanceMonth)
 ) WITHOUT_ROWID;
-CREATE TABLE DailyAccountBalances (
+CREATE TABLE SessionTotals (
     SessionID INTEGER NOT NULL,
     AccountNo INTEGER NOT NULL,
-    BalanceDay INTEGER NOT NULL,
-    BusinessUnitID INTEGER NOT NULL,
     Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
     Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
-    PRIMARY KEY (SessionID, AccountNo, BalanceDay, BusinessUnitID)
+    PRIMARY KEY (SessionID, AccountNo)
 ) WITHOUT_ROWID;
--- the days of a period over every account (the trial balance's edges), with or without a session
-CREATE INDEX ix_DailyAccountBalances_Day ON DailyAccountBalances (BalanceDay, SessionID, BusinessUnitID, AccountNo, Debit, Credit);
+CREATE TABLE UnitSessionTotals (
+    SessionID INTEGER NOT NULL,
+    BusinessUnitID INTEGER NOT NULL,
+    AccountNo INTEGER NOT NULL,
+    Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
+    Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
+    PRIMARY KEY (SessionID, BusinessUnitID, AccountNo)
+) WITHOUT_ROWID;
+-- the months of a period over every account of a session, as contiguous ranges read from the
+-- index alone (the primary keys serve one account's months)
+CREATE INDEX ix_MonthlyBalances_Month ON MonthlyBalances (SessionID, BalanceMonth, AccountNo, Debit, Credit);
+CREATE INDEX ix_UnitMonthlyBalances_Month ON UnitMonthlyBalances (SessionID, BusinessUnitID, BalanceMonth, AccountNo, Debit, Credit);
+-- the days of a period over every account of a session (the trial balance's edges), read from
+-- the index alone; without a session, the days of a period over every session
+CREATE INDEX ix_DailyAccountBalances_SessionDay ON DailyAccountBalances (SessionID, BalanceDay, BusinessUnitID, AccountNo, Debit, Credit);
+CREATE INDEX ix_DailyAccountBalances_Day ON DailyAccountBalances (BalanceDay);
 
 -- Each line as it counts in the totals: the key of its day, its debit and its credit in
 -- ten-thousandths. The rebuild and the check read the lines through it. vw_LedgerTotalsPending
 -- holds what the writing transaction has queued but not yet added (always empty on SQLite),
 -- which readers inside a transaction add to the totals.
 --
--- SQLite: one writer at a time, so nothing can deadlock; its triggers add each line to the three
+-- SQLite: one writer at a time, so nothing can deadlock; its triggers add each line to the five
 -- totals as it is written, whoever writes it (SQLite has neither statement-level triggers nor
 -- triggers at commit). The program turns recursive triggers on, so a row replaced by INSERT OR
 -- REPLACE is taken away too.
@@ -205,36 +229,46 @@ BEGIN
     INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
 CREATE TRIGGER tr_VoucherDetails_TotalsTake AFTER DELETE ON VoucherDetails
 BEGIN
     INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
 CREATE TRIGGER tr_VoucherDetails_TotalsMove AFTER UPDATE OF VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr ON VoucherDetails
 WHEN OLD.VoucherDetailID IS NOT NEW.VoucherDetailID OR OLD.VoucherID IS NOT NEW.VoucherID OR OLD.AccountNo IS NOT NEW.AccountNo OR OLD.Amount IS NOT NEW.Amount OR OLD.DrOrCr IS NOT NEW.DrOrCr
@@ -242,69 +276,89 @@ BEGIN
     INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
 CREATE TRIGGER tr_Voucher_TotalsAdd AFTER INSERT ON Voucher
 BEGIN
     INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999), COALESCE(NEW.BusinessUnitID, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
 CREATE TRIGGER tr_Voucher_TotalsTake AFTER DELETE ON Voucher
 BEGIN
     INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999), COALESCE(OLD.BusinessUnitID, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
 CREATE TRIGGER tr_Voucher_TotalsMove AFTER UPDATE OF VoucherID, VoucherDate, SessionID, BusinessUnitID ON Voucher
 WHEN OLD.VoucherID IS NOT NEW.VoucherID OR OLD.VoucherDate IS NOT NEW.VoucherDate OR OLD.SessionID IS NOT NEW.SessionID OR OLD.BusinessUnitID IS NOT NEW.BusinessUnitID
@@ -312,43 +366,53 @@ BEGIN
     INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999), COALESCE(OLD.BusinessUnitID, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999), COALESCE(NEW.BusinessUnitID, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE
-    SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
 -- [end]
 -- PostgreSQL: the totals are written once per transaction, set-based, at its commit. Triggers at
 -- statement level queue what each statement adds and takes away (LedgerTotalsQueue, whose rows no
 -- other transaction ever sees); the first queued statement of a transaction adds a row to
--- LedgerTotalsFold, whose deferred trigger folds the queue into the three totals when the
--- transaction commits, table after table and by key within each, and empties the queue. No
--- writer holds a total's row while it waits for anything but another total of a higher key, so
--- two writers can never deadlock, and no lock is shared by every writer. A TRUNCATE of the lines
--- or the headers leaves no line that counts, so it empties the totals.
+-- LedgerTotalsFold, whose deferred trigger folds the queue into the five totals when the
+-- transaction commits, table after table in the order above and by key within each, and empties
+-- the queue. No writer holds a total's row while it waits for anything but a total further on in
+-- that order, so two writers can never deadlock, and no lock is shared by every writer. A
+-- TRUNCATE of the lines or the headers leaves no line that counts, so it empties the totals.
 -- [postgresql]
 CREATE VIEW vw_LedgerTotalLines AS
 SELECT
@@ -477,6 +541,16 @@ BEGIN
     GROUP BY q.SessionID, q.BusinessUnitID, q.AccountNo, q.BalanceDay / 100 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
     ORDER BY q.SessionID, q.BusinessUnitID, q.AccountNo, q.BalanceDay / 100
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
+    INSERT INTO SessionTotals AS t (SessionID, AccountNo, Debit, Credit)
+    SELECT q.SessionID, q.AccountNo, SUM(q.Debit), SUM(q.Credit) FROM LedgerTotalsQueue q
+    GROUP BY q.SessionID, q.AccountNo HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+    ORDER BY q.SessionID, q.AccountNo
+    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
+    INSERT INTO UnitSessionTotals AS t (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT q.SessionID, q.BusinessUnitID, q.AccountNo, SUM(q.Debit), SUM(q.Credit) FROM LedgerTotalsQueue q
+    GROUP BY q.SessionID, q.BusinessUnitID, q.AccountNo HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+    ORDER BY q.SessionID, q.BusinessUnitID, q.AccountNo
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
     DELETE FROM LedgerTotalsQueue;
     RETURN NULL;
 END
@@ -487,6 +561,8 @@ BEGIN
     DELETE FROM DailyAccountBalances;
     DELETE FROM MonthlyBalances;
     DELETE FROM UnitMonthlyBalances;
+    DELETE FROM SessionTotals;
+    DELETE FROM UnitSessionTotals;
     RETURN NULL;
 END
 $$;

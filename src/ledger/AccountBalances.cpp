@@ -3,6 +3,7 @@
 #include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 
 #include <algorithm>
@@ -16,6 +17,13 @@ namespace {
 const char* kEarliestSession =
     "(SELECT s.SessionID FROM SessionInfo s ORDER BY CASE WHEN s.SessionFrom IS NULL THEN 1 "
     "ELSE 0 END, s.SessionFrom, s.SessionID LIMIT 1)";
+
+// The first and the last month of a session's dates, when they are known.
+struct SessionMonths {
+    int first = 0;
+    int last = 0;
+    bool known = false;
+};
 
 // The days of one span and how they count: in the opening (before the period) and in the
 // period's debits and credits, each with its sign or 0.
@@ -45,8 +53,126 @@ QString times(int factor, const QString& amount) {
     return factor == 1 ? amount : QStringLiteral("%1 * %2").arg(factor).arg(amount);
 }
 
-// The balances as a derived table in whole ten-thousandths: AccountNo, Opening, Debit, Credit.
-db::Statement balanceUnits(const BalancePeriod& period, bool withPending) {
+constexpr int kNoMonth = std::numeric_limits<int>::min();
+constexpr int kAfterEveryMonth = std::numeric_limits<int>::max();
+
+// Months of a table read with their factors: those from <= BalanceMonth < until count `opening`
+// times in the opening and `period` times in the period's debits and credits.
+struct MonthUse {
+    int from;
+    int until;
+    int opening;
+    int period;
+};
+
+// How a period's whole months are read from one pair of tables (the monthly totals and the
+// session's totals): month ranges, and the session's totals counted `totalOpening` times in the
+// opening and `totalPeriod` times in the period.
+struct MonthPlan {
+    QList<MonthUse> uses;
+    int totalOpening = 0;
+    int totalPeriod = 0;
+};
+
+int monthIndex(int month) { return (month / 100) * 12 + month % 100 - 1; }
+
+// About how many months of the session a range covers: what reading it costs.
+int monthsCovered(int from, int until, const SessionMonths& session) {
+    const int first = from <= session.first ? monthIndex(session.first) : monthIndex(from);
+    const int end = until > session.last ? monthIndex(session.last) + 1 : monthIndex(until);
+    return std::max(0, end - first);
+}
+
+// The ranges of the plan cut where any range begins or ends, each piece with the sum of the
+// factors of the ranges over it; pieces that count nowhere are left out.
+QList<MonthUse> merged(const QList<MonthUse>& uses) {
+    QList<int> edges;
+    for (const MonthUse& u : uses)
+        edges << u.from << u.until;
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    QList<MonthUse> out;
+    for (int i = 0; i + 1 < edges.size(); ++i) {
+        MonthUse piece{edges[i], edges[i + 1], 0, 0};
+        for (const MonthUse& u : uses)
+            if (u.from <= piece.from && piece.until <= u.until) {
+                piece.opening += u.opening;
+                piece.period += u.period;
+            }
+        if (piece.opening == 0 && piece.period == 0)
+            continue;
+        if (!out.isEmpty() && out.last().until == piece.from && out.last().opening == piece.opening &&
+            out.last().period == piece.period)
+            out.last().until = piece.until;
+        else
+            out << piece;
+    }
+    return out;
+}
+
+int planCost(const MonthPlan& plan, const SessionMonths& session) {
+    int cost = plan.totalOpening != 0 || plan.totalPeriod != 0 ? 1 : 0;
+    for (const MonthUse& u : merged(plan.uses))
+        cost += monthsCovered(u.from, u.until, session);
+    return cost;
+}
+
+// The opening's months (those before the period): read themselves, or as the whole session less
+// every month from the period's start on.
+void addOpening(MonthPlan* plan, const MonthsAndDays& before, bool derived) {
+    if (!before.hasMonths())
+        return;
+    if (!derived) {
+        plan->uses << MonthUse{before.firstMonth, before.endMonth, 1, 0};
+        return;
+    }
+    plan->totalOpening += 1;
+    plan->uses << MonthUse{before.endMonth, kAfterEveryMonth, -1, 0};
+}
+
+// The period's months: read themselves, or as the whole session less the months before and after.
+void addPeriod(MonthPlan* plan, const MonthsAndDays& within, bool derived) {
+    if (!within.hasMonths())
+        return;
+    if (!derived) {
+        plan->uses << MonthUse{within.firstMonth, within.endMonth, 0, 1};
+        return;
+    }
+    plan->totalPeriod += 1;
+    if (within.firstMonth > kNoMonth)
+        plan->uses << MonthUse{kNoMonth, within.firstMonth, 0, -1};
+    if (within.endMonth < kAfterEveryMonth)
+        plan->uses << MonthUse{within.endMonth, kAfterEveryMonth, 0, -1};
+}
+
+// The cheapest way to read the opening's and the period's whole months from the tables they
+// share (`together`: no unit, one pass serves both) or from two pairs of tables. Without the
+// session's months known, every range is read itself.
+std::pair<MonthPlan, MonthPlan> planMonths(const MonthsAndDays& before, const MonthsAndDays& within, bool together,
+                                           const SessionMonths& session) {
+    std::pair<MonthPlan, MonthPlan> best;
+    int bestCost = -1;
+    for (const bool openingDerived : {false, true}) {
+        for (const bool periodDerived : {false, true}) {
+            if (!session.known && (openingDerived || periodDerived))
+                continue;
+            MonthPlan opening;
+            MonthPlan period;
+            addOpening(&opening, before, openingDerived);
+            addPeriod(together ? &opening : &period, within, periodDerived);
+            const int cost = planCost(opening, session) + planCost(period, session);
+            if (bestCost < 0 || cost < bestCost) {
+                bestCost = cost;
+                best = {opening, period};
+            }
+        }
+    }
+    return best;
+}
+
+// The balances' parts in whole ten-thousandths: a UNION ALL of rows (AccountNo, Opening, Debit,
+// Credit), row by row, whose sums per account are the balances.
+db::Statement balanceParts(const BalancePeriod& period, bool withPending, const SessionMonths& session) {
     db::Statement out;
     QVariantList& params = out.params;
     const bool oneSession = period.sessionId > 0;
@@ -81,41 +207,43 @@ db::Statement balanceUnits(const BalancePeriod& period, bool withPending) {
         sql += QLatin1String(kEarliestSession);
     }
 
-    // Whole months. Without a unit the opening's months and the period's are one pass over the
-    // monthly totals (their ranges never overlap); the units' totals serve a unit's period.
-    const bool periodFromUnits = oneUnit && within.hasMonths();
-    if (before.hasMonths() || (within.hasMonths() && !periodFromUnits)) {
-        const bool both = before.hasMonths() && within.hasMonths() && !periodFromUnits;
-        QString opening = QStringLiteral("0");
-        QString debit = QStringLiteral("0");
-        QString credit = QStringLiteral("0");
-        if (both) {
-            opening = QStringLiteral("SUM(CASE WHEN mb.BalanceMonth < ? THEN mb.Debit - mb.Credit ELSE 0 END)");
-            debit = QStringLiteral("SUM(CASE WHEN mb.BalanceMonth >= ? THEN mb.Debit ELSE 0 END)");
-            credit = QStringLiteral("SUM(CASE WHEN mb.BalanceMonth >= ? THEN mb.Credit ELSE 0 END)");
-            params << before.endMonth << within.firstMonth << within.firstMonth;
-        } else if (before.hasMonths()) {
-            opening = QStringLiteral("SUM(mb.Debit - mb.Credit)");
-        } else {
-            debit = QStringLiteral("SUM(mb.Debit)");
-            credit = QStringLiteral("SUM(mb.Credit)");
+    // Whole months: the opening's always of every unit, the period's of the chosen unit.
+    const auto [openingPlan, periodPlan] = planMonths(before, within, !oneUnit, session);
+    const auto addPlan = [&](const MonthPlan& plan, bool ofOneUnit) {
+        const QString unitCondition = QStringLiteral("%1.BusinessUnitID = ? AND ");
+        const auto amounts = [](const QString& alias, int opening, int period) {
+            return QStringLiteral("%1, %2, %3")
+                .arg(times(opening, QStringLiteral("(%1.Debit - %1.Credit)").arg(alias)),
+                     times(period, alias + QStringLiteral(".Debit")), times(period, alias + QStringLiteral(".Credit")));
+        };
+        if (plan.totalOpening != 0 || plan.totalPeriod != 0) {
+            const QString alias = QStringLiteral("st");
+            QString where = sessionOf(alias);
+            if (ofOneUnit) {
+                where += unitCondition.arg(alias);
+                params << period.businessUnitId;
+            }
+            sql += QStringLiteral(" UNION ALL SELECT st.AccountNo, %1 FROM %2 st WHERE %3 1 = 1")
+                       .arg(amounts(alias, plan.totalOpening, plan.totalPeriod),
+                            ofOneUnit ? QStringLiteral("UnitSessionTotals") : QStringLiteral("SessionTotals"), where);
         }
-        MonthsAndDays months = before.hasMonths() ? before : within;
-        if (both)
-            months.endMonth = within.endMonth;
-        const QString session = sessionOf(QStringLiteral("mb"));
-        sql += QStringLiteral(" UNION ALL SELECT mb.AccountNo, %1, %2, %3 FROM MonthlyBalances mb "
-                              "WHERE %4%5 GROUP BY mb.AccountNo")
-                   .arg(opening, debit, credit, session, monthCondition(QStringLiteral("mb"), months, &params));
-    }
-    if (periodFromUnits) {
-        const QString session = sessionOf(QStringLiteral("ub"));
-        params << period.businessUnitId;
-        sql += QStringLiteral(" UNION ALL SELECT ub.AccountNo, 0, SUM(ub.Debit), SUM(ub.Credit) "
-                              "FROM UnitMonthlyBalances ub WHERE %1ub.BusinessUnitID = ? AND %2 "
-                              "GROUP BY ub.AccountNo")
-                   .arg(session, monthCondition(QStringLiteral("ub"), within, &params));
-    }
+        for (const MonthUse& u : merged(plan.uses)) {
+            const QString alias = QStringLiteral("mb");
+            QString where = sessionOf(alias);
+            if (ofOneUnit) {
+                where += unitCondition.arg(alias);
+                params << period.businessUnitId;
+            }
+            params << u.from << u.until;
+            sql += QStringLiteral(" UNION ALL SELECT mb.AccountNo, %1 FROM %2 mb WHERE %3"
+                                  "mb.BalanceMonth >= ? AND mb.BalanceMonth < ?")
+                       .arg(amounts(alias, u.opening, u.period),
+                            ofOneUnit ? QStringLiteral("UnitMonthlyBalances") : QStringLiteral("MonthlyBalances"),
+                            where);
+        }
+    };
+    addPlan(openingPlan, false);
+    addPlan(periodPlan, oneUnit);
 
     // The days of the partial months, one span at a time.
     QList<SpanUse> uses;
@@ -131,9 +259,11 @@ db::Statement balanceUnits(const BalancePeriod& period, bool withPending) {
         const QString credit = use.period == 0 ? QStringLiteral("0")
                                                : times(use.period, QStringLiteral("(%1)").arg(ofUnit(
                                                                        QStringLiteral("db"), QStringLiteral("db.Credit"))));
+        // Not grouped here: grouped by account, the engine would rather read every day of the
+        // session in account order than the few days of the span by their index.
         const QString session = sessionOf(QStringLiteral("db"));
-        sql += QStringLiteral(" UNION ALL SELECT db.AccountNo, SUM(%1), SUM(%2), SUM(%3) "
-                              "FROM DailyAccountBalances db WHERE %4%5 GROUP BY db.AccountNo")
+        sql += QStringLiteral(" UNION ALL SELECT db.AccountNo, %1, %2, %3 "
+                              "FROM DailyAccountBalances db WHERE %4%5")
                    .arg(opening, debit, credit, session, dayCondition(QStringLiteral("db"), use.span, &params));
     }
 
@@ -162,48 +292,76 @@ db::Statement balanceUnits(const BalancePeriod& period, bool withPending) {
                    .arg(opening, debit, credit, session);
     }
 
-    out.sql = QStringLiteral("SELECT AccountNo, SUM(Opening) AS Opening, SUM(Debit) AS Debit, "
-                             "SUM(Credit) AS Credit FROM (%1) Parts GROUP BY AccountNo")
-                  .arg(sql);
+    out.sql = sql;
     return out;
 }
 
-db::Statement asAmounts(const db::Statement& units) {
+// The months of the chosen session, when its dates are known: what the plans of the reads weigh.
+SessionMonths sessionMonths(db::Connection& connection, int sessionId) {
+    SessionMonths m;
+    if (sessionId <= 0)
+        return m;
+    db::RecordSet rs = connection.query(
+        QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?"), {sessionId});
+    if (rs.isEmpty())
+        return m;
+    const QDate from = rs.date(QStringLiteral("SessionFrom"));
+    const QDate to = rs.date(QStringLiteral("SessionTo"));
+    if (!from.isValid() || !to.isValid() || to < from)
+        return m;
+    m.first = BalanceMonth(from);
+    m.last = BalanceMonth(to);
+    m.known = true;
+    return m;
+}
+
+// The balances as amounts to 4 decimals, summed exactly in ten-thousandths.
+db::Statement balanceAmounts(const BalancePeriod& period, bool withPending, const SessionMonths& session) {
+    const db::Statement parts = balanceParts(period, withPending, session);
     return db::Statement(QStringLiteral("SELECT u.AccountNo, ROUND(u.Opening / 10000.0, 4) AS OpeningBalance, "
                                         "ROUND(u.Debit / 10000.0, 4) AS VouchersDebit, "
-                                        "ROUND(u.Credit / 10000.0, 4) AS VoucherCredit FROM (%1) u")
-                             .arg(units.sql),
-                         units.params);
+                                        "ROUND(u.Credit / 10000.0, 4) AS VoucherCredit FROM ("
+                                        "SELECT AccountNo, SUM(Opening) AS Opening, SUM(Debit) AS Debit, "
+                                        "SUM(Credit) AS Credit FROM (%1) Parts GROUP BY AccountNo) u")
+                             .arg(parts.sql),
+                         parts.params);
 }
 
 } // namespace
 
-db::Statement AccountBalancesSql(const BalancePeriod& period) {
-    return asAmounts(balanceUnits(period, false));
-}
+db::Statement AccountBalancesSql(const BalancePeriod& period) { return balanceAmounts(period, false, {}); }
 
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period) {
-    return asAmounts(balanceUnits(period, connection.inTransaction()));
+    return balanceAmounts(period, connection.inTransaction(), sessionMonths(connection, period.sessionId));
 }
 
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
-    const db::Statement balances = balanceUnits(options.period, connection.inTransaction());
-    const QString opening = QStringLiteral("COALESCE(b.Opening, 0)");
-    const QString debit = QStringLiteral("COALESCE(b.Debit, 0)");
-    const QString credit = QStringLiteral("COALESCE(b.Credit, 0)");
-    QString sql = QStringLiteral("SELECT a.AccountNo, a.AccountTitle, %1 AS OpeningBalance, "
-                                 "ROUND(%2 / 10000.0, 4) AS VoucherCredit, ROUND(%3 / 10000.0, 4) AS VouchersDebit "
-                                 "FROM Accounts a LEFT OUTER JOIN (%4) b ON b.AccountNo = a.AccountNo "
-                                 "WHERE a.AccountNature = 'Detail'")
-                      .arg(options.withOpening ? QStringLiteral("ROUND(%1 / 10000.0, 4)").arg(opening)
-                                               : QStringLiteral("0"),
-                           credit, debit, balances.sql);
-    // Whole ten-thousandths: a closing balance is zero exactly or not at all.
-    if (!options.allAccounts)
-        sql += QStringLiteral(" AND %1 + %2 - %3 <> 0").arg(opening, debit, credit);
-    sql += options.orderByTitle ? QStringLiteral(" ORDER BY a.AccountTitle, a.AccountNo")
-                                : QStringLiteral(" ORDER BY a.AccountNo");
-    return connection.query(sql, balances.params);
+    // The sums per account first, then the chart in its order with them: a few thousand rows
+    // either way, where grouping the parts inside a join would cost SQLite most of the time.
+    const QHash<qint64, QVector<qint64>> sums = db::sumByKey(
+        connection,
+        balanceParts(options.period, connection.inTransaction(), sessionMonths(connection, options.period.sessionId)),
+        3);
+    db::Statement chart(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountNature = 'Detail'"));
+    chart.add(options.orderByTitle ? QStringLiteral(" ORDER BY AccountTitle, AccountNo")
+                                   : QStringLiteral(" ORDER BY AccountNo"));
+    QVector<QVariant> cells;
+    static const QVector<qint64> kNone(3, 0);
+    db::readRaw(connection, chart, [&](const db::RawRow& row) {
+        const qint64 account = row.integer(0);
+        const auto found = sums.constFind(account);
+        const QVector<qint64>& s = found == sums.cend() ? kNone : *found;
+        // Whole ten-thousandths: a closing balance is zero exactly or not at all.
+        if (!options.allAccounts && s[0] + s[1] - s[2] == 0)
+            return;
+        cells << QVariant(account) << row.value(1)
+              << QVariant(options.withOpening ? static_cast<double>(s[0]) / 10000.0 : 0.0)
+              << QVariant(static_cast<double>(s[2]) / 10000.0) << QVariant(static_cast<double>(s[1]) / 10000.0);
+    });
+    return db::RecordSet::fromRows({QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
+                                    QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
+                                    QStringLiteral("VouchersDebit")},
+                                   std::move(cells));
 }
 
 } // namespace ledger

@@ -136,25 +136,36 @@ QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* pa
 void RebuildMonthlyBalances(db::Connection& connection) {
     if (connection.engine() == db::Engine::PostgreSQL) {
         // In the order in which every writer adds to them at its commit.
-        connection.execute(QStringLiteral("LOCK TABLE DailyAccountBalances, MonthlyBalances, "
-                                          "UnitMonthlyBalances IN EXCLUSIVE MODE"));
+        connection.execute(QStringLiteral("LOCK TABLE DailyAccountBalances, MonthlyBalances, UnitMonthlyBalances, "
+                                          "SessionTotals, UnitSessionTotals IN EXCLUSIVE MODE"));
         // What this transaction queued is in the lines the rebuild reads: not to be added twice.
         connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue"));
     }
-    for (const char* table : {"DailyAccountBalances", "MonthlyBalances", "UnitMonthlyBalances"})
+    for (const char* table :
+         {"DailyAccountBalances", "MonthlyBalances", "UnitMonthlyBalances", "SessionTotals", "UnitSessionTotals"})
         connection.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    connection.execute(QStringLiteral(
-        "INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit) "
-        "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit), SUM(Credit) "
-        "FROM vw_LedgerTotalLines GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID"));
-    connection.execute(QStringLiteral(
-        "INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit) "
-        "SELECT SessionID, AccountNo, BalanceDay / 100, SUM(Debit), SUM(Credit) "
-        "FROM DailyAccountBalances GROUP BY SessionID, AccountNo, BalanceDay / 100"));
-    connection.execute(QStringLiteral(
-        "INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit) "
-        "SELECT SessionID, BusinessUnitID, AccountNo, BalanceDay / 100, SUM(Debit), SUM(Credit) "
-        "FROM DailyAccountBalances GROUP BY SessionID, BusinessUnitID, AccountNo, BalanceDay / 100"));
+    // The lines are read once, into the daily totals; the others are cut from those.
+    const struct {
+        const char* table;
+        const char* keys;
+        const char* from;
+        const char* keysFrom;
+    } cuts[] = {
+        {"DailyAccountBalances", "SessionID, AccountNo, BalanceDay, BusinessUnitID", "vw_LedgerTotalLines",
+         "SessionID, AccountNo, BalanceDay, BusinessUnitID"},
+        {"MonthlyBalances", "SessionID, AccountNo, BalanceMonth", "DailyAccountBalances",
+         "SessionID, AccountNo, BalanceDay / 100"},
+        {"UnitMonthlyBalances", "SessionID, BusinessUnitID, AccountNo, BalanceMonth", "DailyAccountBalances",
+         "SessionID, BusinessUnitID, AccountNo, BalanceDay / 100"},
+        {"SessionTotals", "SessionID, AccountNo", "MonthlyBalances", "SessionID, AccountNo"},
+        {"UnitSessionTotals", "SessionID, BusinessUnitID, AccountNo", "UnitMonthlyBalances",
+         "SessionID, BusinessUnitID, AccountNo"},
+    };
+    for (const auto& c : cuts)
+        connection.execute(QStringLiteral("INSERT INTO %1 (%2, Debit, Credit) SELECT %4, SUM(Debit), SUM(Credit) "
+                                          "FROM %3 GROUP BY %4")
+                               .arg(QLatin1String(c.table), QLatin1String(c.keys), QLatin1String(c.from),
+                                    QLatin1String(c.keysFrom)));
 }
 
 QStringList CheckMonthlyBalances(db::Connection& connection) {
@@ -171,6 +182,11 @@ QStringList CheckMonthlyBalances(db::Connection& connection) {
         QStringLiteral(" UNION ALL ") +
         comparison(3, QStringLiteral("DailyAccountBalances"), QStringLiteral("BusinessUnitID"),
                    QStringLiteral("BalanceDay"), QStringLiteral("BalanceDay")) +
+        QStringLiteral(" UNION ALL ") +
+        comparison(4, QStringLiteral("SessionTotals"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")) +
+        QStringLiteral(" UNION ALL ") +
+        comparison(5, QStringLiteral("UnitSessionTotals"), QStringLiteral("BusinessUnitID"), QStringLiteral("0"),
+                   QStringLiteral("0")) +
         QStringLiteral(" ORDER BY Kind, SessionID, AccountNo, BusinessUnitID, Period");
     db::RecordSet differences = connection.query(sql);
     QStringList findings;
@@ -178,10 +194,11 @@ QStringList CheckMonthlyBalances(db::Connection& connection) {
         const qint64 kind = differences.integer(QStringLiteral("Kind"));
         const qint64 period = differences.integer(QStringLiteral("Period"));
         QString where = QStringLiteral("session %1").arg(differences.integer(QStringLiteral("SessionID")));
-        if (kind != 1)
+        if (kind == 2 || kind == 3 || kind == 5)
             where += QStringLiteral(", business unit %1").arg(differences.integer(QStringLiteral("BusinessUnitID")));
-        where += kind == 3 ? QStringLiteral(", day %1").arg(dayText(period))
-                           : QStringLiteral(", month %1").arg(monthText(period));
+        where += kind == 3   ? QStringLiteral(", day %1").arg(dayText(period))
+                 : kind >= 4 ? QStringLiteral(", the whole session")
+                             : QStringLiteral(", month %1").arg(monthText(period));
         findings << QStringLiteral("Totals of account %1 in %2: debits %3 and credits %4 stored, "
                                    "the lines give %5 and %6")
                         .arg(differences.integer(QStringLiteral("AccountNo")))

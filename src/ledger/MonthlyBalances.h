@@ -15,10 +15,12 @@ class Connection;
 }
 
 // The maintained totals of the ledger, kept by the database's triggers for every write to Voucher
-// and VoucherDetails, in whole ten-thousandths of an amount: MonthlyBalances per session, account
-// and month; UnitMonthlyBalances the same per business unit; DailyAccountBalances per session,
-// account, day and business unit. Readers take whole months from the monthly totals and the days
-// of a partial month from the daily ones; they never read the lines. On PostgreSQL a transaction's
+// and VoucherDetails, in whole ten-thousandths of an amount: DailyAccountBalances per session,
+// account, day and business unit; MonthlyBalances per session, account and month;
+// UnitMonthlyBalances the same per business unit; SessionTotals and UnitSessionTotals the whole
+// session per account (and unit). Readers take whole months from the monthly totals (or the whole
+// session less the months outside the period) and the days of a partial month from the daily
+// ones; they never read the lines. On PostgreSQL a transaction's
 // own writes reach the totals when it commits; until then they wait in vw_LedgerTotalsPending,
 // which readers inside a transaction add (on SQLite that view is always empty).
 namespace ledger {
@@ -75,8 +77,9 @@ QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* pa
 void RebuildMonthlyBalances(db::Connection& connection);
 
 // Every total that differs from what the voucher lines give (a missing total counts as 0), one
-// text per total: of the monthly totals, then of the units' monthly totals, then of the daily
-// totals, each in the order of its key; empty when all agree. The totals are whole numbers of
+// text per total: of the monthly totals, the units' monthly totals, the daily totals, the
+// sessions' and the units' sessions' totals, each by session, account, unit and period; empty
+// when all agree. The totals are whole numbers of
 // ten-thousandths, so they agree exactly or not at all. Inside a transaction its queued
 // additions count with the totals. CheckLedger includes these findings.
 QStringList CheckMonthlyBalances(db::Connection& connection);

@@ -282,8 +282,9 @@ TEST_F(Totals, TheCheckFindsATotalThatDiffersAndTheRebuildMendsIt) {
     AddVoucherDetail(conn(), v, 410001, 10, QString(), 0);
     const QStringList sound = totals();
     // Written around the triggers: a monthly total changed, a unit's removed, a daily one that no
-    // line gives.
+    // line gives, a unit's session total changed.
     conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = 110000 WHERE AccountNo = 110001"));
+    conn().execute(QStringLiteral("UPDATE UnitSessionTotals SET Credit = 0 WHERE AccountNo = 410001"));
     conn().execute(QStringLiteral("DELETE FROM UnitMonthlyBalances WHERE AccountNo = 410001"));
     conn().execute(QStringLiteral("INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, "
                                   "BusinessUnitID, Debit, Credit) VALUES (?, 110001, 20241003, 1, 0, 30000)"),
@@ -300,6 +301,9 @@ TEST_F(Totals, TheCheckFindsATotalThatDiffersAndTheRebuildMendsIt) {
                         .arg(s),
                     QStringLiteral("Totals of account 110001 in session %1, business unit 1, day 2024-10-03: "
                                    "debits 0.0000 and credits 3.0000 stored, the lines give 0.0000 and 0.0000")
+                        .arg(s),
+                    QStringLiteral("Totals of account 410001 in session %1, business unit 1, the whole session: "
+                                   "debits 0.0000 and credits 0.0000 stored, the lines give 0.0000 and 10.0000")
                         .arg(s)));
     {
         db::Transaction t(conn());

@@ -85,6 +85,34 @@ TEST_F(SearchListTest, FiltersOnTheTypedTextAnywhereWithoutRegardToCase) {
     EXPECT_EQ(names(fromStart), (QStringList{"Khan Amir"}));
 }
 
+// The list sorts in memory by its sort field: texts without regard to case (a name written in
+// capitals first among equals, letters outside ASCII after it), numbers by their value; the
+// filter folds letters outside ASCII too, and a field keeps its kind.
+TEST_F(SearchListTest, SortsByTheSortFieldAndFoldsEveryLetter) {
+    const char* patient = "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)";
+    exec(QLatin1String(patient), {105, "amna khan"});
+    exec(QLatin1String(patient), {999, QStringLiteral("Émile Zola")});
+    exec(QLatin1String(patient), {1001, QStringLiteral("ÇAĞRI Öztürk")});
+    searchlist::SearchListDialog d(list_.config());
+    d.load();
+    EXPECT_EQ(names(d), (QStringList{"Amna Khan", "amna khan", "Bilal Ahmed", "Khan Amir", "Sara Malik",
+                                     QStringLiteral("ÇAĞRI Öztürk"), QStringLiteral("Émile Zola")}));
+    d.setSearchText(QStringLiteral("çAĞri ÖZ"));
+    EXPECT_EQ(names(d), (QStringList{QStringLiteral("ÇAĞRI Öztürk")}));
+    d.setSearchText(QStringLiteral("ÉMI"));
+    EXPECT_EQ(names(d), (QStringList{QStringLiteral("Émile Zola")}));
+    EXPECT_EQ(d.fieldValue(0, QStringLiteral("PatientID")).metaType().id(), QMetaType::LongLong);
+    EXPECT_EQ(d.fieldValue(0, QStringLiteral("PatientName")).metaType().id(), QMetaType::QString);
+
+    list_.setSortField(QStringLiteral("PatientID"));
+    searchlist::SearchListDialog byNumber(list_.config());
+    byNumber.load();
+    QStringList ids;
+    for (int r = 0; r < byNumber.visibleRows(); ++r)
+        ids << byNumber.fieldValue(r, QStringLiteral("PatientID")).toString();
+    EXPECT_EQ(ids, (QStringList{"101", "102", "103", "104", "105", "999", "1001"}));
+}
+
 TEST_F(SearchListTest, ArrowsEnterAndDoubleClickChooseEscChoosesNothing) {
     searchtest::ListSeen seen;
     // Type, move down one row, Enter.
