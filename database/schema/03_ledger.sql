@@ -132,22 +132,23 @@ CREATE INDEX ix_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID, 
 -- The maintained totals of the voucher lines, so that balances and the trial balance read a few
 -- rows per account instead of every line. Amounts are whole ten-thousandths (12.3456 is kept as
 -- 123456) on both engines, so every sum is exact and a total never drifts from its lines. The
--- same lines are cut five ways:
+-- same lines are cut three ways:
 --  - DailyAccountBalances per session, account, day (BalanceDay = year * 10000 + month * 100 +
 --    day, 20240715) and business unit: the days of a month at the edges of a period;
---  - MonthlyBalances per session, account and month (BalanceMonth = year * 100 + month, 202407),
---    every business unit together: the whole months of balances and the trial balance;
---  - UnitMonthlyBalances the same per business unit, for the reports restricted to one unit;
---  - SessionTotals per session and account, and UnitSessionTotals per session, business unit and
---    account: everything of the session, so that a period covering most of it is read as the
---    whole less the few months outside it.
--- A voucher without a session or unit counts under 0, one without a date under day 99999999
+--  - MonthlyBalances per session, business unit, account and month (BalanceMonth = year * 100 +
+--    month, 202407): the whole months of balances and of the trial balance;
+--  - SessionTotals per session, business unit and account: everything of the session, so that a
+--    period covering most of it is read as the whole less the few months outside it.
+-- In MonthlyBalances and SessionTotals, BusinessUnitID -1 holds every business unit together
+-- (what balances and the trial balance read when no unit is chosen); the other rows hold one unit
+-- each. A voucher without a session or unit counts under 0, one without a date under day 99999999
 -- (month 999999), a line without an account under account 0. A line whose side is neither "Dr"
 -- nor "Cr", or whose voucher header is missing, counts nowhere, as in the balances. A total
--- holds at most 922,337,203,685,477.5807 (a 64-bit whole number of ten-thousandths): the posting
--- refuses a line that would take an account's debits or credits in a session beyond it, and a
--- total that would overflow by any other writer fails that write instead of storing an inexact
--- number. The ledger's check compares the totals with the lines and its rebuild recomputes them.
+-- holds at most 922,337,203,685,477.5807 (a 64-bit whole number of ten-thousandths): a posting
+-- that would take an account's debits or credits in a session beyond it is refused, and a total
+-- that would overflow by any other writer fails that write instead of storing an inexact number.
+-- The ledger's check compares the totals with the lines and its rebuild recomputes them.
+-- [sqlite]
 CREATE TABLE DailyAccountBalances (
     SessionID INTEGER NOT NULL,
     AccountNo INTEGER NOT NULL,
@@ -159,14 +160,6 @@ CREATE TABLE DailyAccountBalances (
 ) WITHOUT_ROWID;
 CREATE TABLE MonthlyBalances (
     SessionID INTEGER NOT NULL,
-    AccountNo INTEGER NOT NULL,
-    BalanceMonth INTEGER NOT NULL,
-    Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
-    Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
-    PRIMARY KEY (SessionID, AccountNo, BalanceMonth)
-) WITHOUT_ROWID;
-CREATE TABLE UnitMonthlyBalances (
-    SessionID INTEGER NOT NULL,
     BusinessUnitID INTEGER NOT NULL,
     AccountNo INTEGER NOT NULL,
     BalanceMonth INTEGER NOT NULL,
@@ -174,14 +167,30 @@ CREATE TABLE UnitMonthlyBalances (
     Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
     PRIMARY KEY (SessionID, BusinessUnitID, AccountNo, BalanceMonth)
 ) WITHOUT_ROWID;
-CREATE TABLE SessionTotals (
+-- [end]
+-- PostgreSQL reads one account's totals from the primary key alone as well, so that it takes
+-- the key rather than an index over every account, with or without statistics.
+-- [postgresql]
+CREATE TABLE DailyAccountBalances (
     SessionID INTEGER NOT NULL,
     AccountNo INTEGER NOT NULL,
+    BalanceDay INTEGER NOT NULL,
+    BusinessUnitID INTEGER NOT NULL,
     Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
     Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
-    PRIMARY KEY (SessionID, AccountNo)
-) WITHOUT_ROWID;
-CREATE TABLE UnitSessionTotals (
+    PRIMARY KEY (SessionID, AccountNo, BalanceDay, BusinessUnitID) INCLUDE (Debit, Credit)
+);
+CREATE TABLE MonthlyBalances (
+    SessionID INTEGER NOT NULL,
+    BusinessUnitID INTEGER NOT NULL,
+    AccountNo INTEGER NOT NULL,
+    BalanceMonth INTEGER NOT NULL,
+    Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
+    Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
+    PRIMARY KEY (SessionID, BusinessUnitID, AccountNo, BalanceMonth) INCLUDE (Debit, Credit)
+);
+-- [end]
+CREATE TABLE SessionTotals (
     SessionID INTEGER NOT NULL,
     BusinessUnitID INTEGER NOT NULL,
     AccountNo INTEGER NOT NULL,
@@ -190,9 +199,8 @@ CREATE TABLE UnitSessionTotals (
     PRIMARY KEY (SessionID, BusinessUnitID, AccountNo)
 ) WITHOUT_ROWID;
 -- the months of a period over every account of a session, as contiguous ranges read from the
--- index alone (the primary keys serve one account's months)
-CREATE INDEX ix_MonthlyBalances_Month ON MonthlyBalances (SessionID, BalanceMonth, AccountNo, Debit, Credit);
-CREATE INDEX ix_UnitMonthlyBalances_Month ON UnitMonthlyBalances (SessionID, BusinessUnitID, BalanceMonth, AccountNo, Debit, Credit);
+-- index alone (the primary key serves one account's months)
+CREATE INDEX ix_MonthlyBalances_Month ON MonthlyBalances (SessionID, BusinessUnitID, BalanceMonth, AccountNo, Debit, Credit);
 -- the days of a period over every account of a session (the trial balance's edges), read from
 -- the index alone; without a session, the days of a period over every session
 CREATE INDEX ix_DailyAccountBalances_SessionDay ON DailyAccountBalances (SessionID, BalanceDay, BusinessUnitID, AccountNo, Debit, Credit);
@@ -203,7 +211,7 @@ CREATE INDEX ix_DailyAccountBalances_Day ON DailyAccountBalances (BalanceDay);
 -- holds what the writing transaction has queued but not yet added (always empty on SQLite),
 -- which readers inside a transaction add to the totals.
 --
--- SQLite: one writer at a time, so nothing can deadlock; its triggers add each line to the five
+-- SQLite: one writer at a time, so nothing can deadlock; its triggers add each line to the three
 -- totals as it is written, whoever writes it (SQLite has neither statement-level triggers nor
 -- triggers at commit). The program turns recursive triggers on, so a row replaced by INSERT OR
 -- REPLACE is taken away too.
@@ -230,20 +238,20 @@ BEGIN
     SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
@@ -253,20 +261,20 @@ BEGIN
     SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
@@ -277,40 +285,40 @@ BEGIN
     SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
@@ -320,20 +328,20 @@ BEGIN
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999), COALESCE(NEW.BusinessUnitID, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
@@ -343,20 +351,20 @@ BEGIN
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999), COALESCE(OLD.BusinessUnitID, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
@@ -367,52 +375,53 @@ BEGIN
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999), COALESCE(OLD.BusinessUnitID, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
     INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999), COALESCE(NEW.BusinessUnitID, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitMonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, AccountNo, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO UnitSessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
 -- [end]
 -- PostgreSQL: the totals are written once per transaction, set-based, at its commit. Triggers at
--- statement level queue what each statement adds and takes away (LedgerTotalsQueue, whose rows no
--- other transaction ever sees); the first queued statement of a transaction adds a row to
--- LedgerTotalsFold, whose deferred trigger folds the queue into the five totals when the
--- transaction commits, table after table in the order above and by key within each, and empties
--- the queue. No writer holds a total's row while it waits for anything but a total further on in
--- that order, so two writers can never deadlock, and no lock is shared by every writer. A
--- TRUNCATE of the lines or the headers leaves no line that counts, so it empties the totals.
+-- statement level queue what each statement adds and takes away (LedgerTotalsQueue, under the
+-- transaction's id; no other transaction ever sees the rows); the first queued statement of a
+-- transaction also queues a row marked Fold, whose deferred trigger folds the transaction's rows
+-- into the three totals when it commits, table after table in the order above and by key within
+-- each, and removes them. No writer holds a total's row while it waits for anything but a total
+-- further on in that order, so two writers can never deadlock, and no lock is shared by every
+-- writer. A TRUNCATE of the lines or the headers leaves no line that counts, so it empties the
+-- totals.
 -- [postgresql]
 CREATE VIEW vw_LedgerTotalLines AS
 SELECT
@@ -428,20 +437,24 @@ FROM VoucherDetails d
 INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
 WHERE d.DrOrCr IN ('Dr', 'Cr');
 CREATE UNLOGGED TABLE LedgerTotalsQueue (
+    TxID BIGINT NOT NULL,
     SessionID INTEGER NOT NULL,
     AccountNo INTEGER NOT NULL,
     BalanceDay INTEGER NOT NULL,
     BusinessUnitID INTEGER NOT NULL,
     Debit BIGINT NOT NULL,
-    Credit BIGINT NOT NULL
+    Credit BIGINT NOT NULL,
+    Fold BOOLEAN NOT NULL DEFAULT false
 );
-CREATE UNLOGGED TABLE LedgerTotalsFold (Queued SMALLINT);
+CREATE INDEX ix_LedgerTotalsQueue_Tx ON LedgerTotalsQueue (TxID);
 CREATE VIEW vw_LedgerTotalsPending AS
-SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM LedgerTotalsQueue;
+SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM LedgerTotalsQueue
+WHERE TxID = txid_current_if_assigned();
 CREATE FUNCTION LedgerTotals_Queued() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
     IF current_setting('medivane.ledger_totals', true) IS DISTINCT FROM 'queued' THEN
-        INSERT INTO LedgerTotalsFold (Queued) VALUES (1);
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit, Fold)
+        VALUES (txid_current(), 0, 0, 0, 0, 0, 0, true);
         PERFORM set_config('medivane.ledger_totals', 'queued', true);
     END IF;
 END
@@ -449,20 +462,20 @@ $$;
 CREATE FUNCTION LedgerTotals_OfLines() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP = 'INSERT' THEN
-        INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-        SELECT COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
             CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
         FROM LedgerAdded d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
         WHERE d.DrOrCr IN ('Dr', 'Cr');
     ELSIF TG_OP = 'DELETE' THEN
-        INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-        SELECT COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
             CASE WHEN d.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
         FROM LedgerRemoved d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
         WHERE d.DrOrCr IN ('Dr', 'Cr');
     ELSE
-        INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-        SELECT COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
             CASE WHEN d.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
         FROM LedgerRemoved d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
         WHERE d.DrOrCr IN ('Dr', 'Cr')
@@ -470,7 +483,7 @@ BEGIN
             AND o.VoucherID IS NOT DISTINCT FROM d.VoucherID AND o.AccountNo IS NOT DISTINCT FROM d.AccountNo
             AND o.Amount IS NOT DISTINCT FROM d.Amount AND o.DrOrCr IS NOT DISTINCT FROM d.DrOrCr)
         UNION ALL
-        SELECT COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
+        SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
             CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
         FROM LedgerAdded d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
         WHERE d.DrOrCr IN ('Dr', 'Cr')
@@ -487,20 +500,20 @@ $$;
 CREATE FUNCTION LedgerTotals_OfVouchers() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP = 'INSERT' THEN
-        INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-        SELECT COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
             CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
         FROM LedgerAdded h INNER JOIN VoucherDetails d ON d.VoucherID = h.VoucherID
         WHERE d.DrOrCr IN ('Dr', 'Cr');
     ELSIF TG_OP = 'DELETE' THEN
-        INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-        SELECT COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
             CASE WHEN d.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
         FROM LedgerRemoved h INNER JOIN VoucherDetails d ON d.VoucherID = h.VoucherID
         WHERE d.DrOrCr IN ('Dr', 'Cr');
     ELSE
-        INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-        SELECT COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
             CASE WHEN d.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
         FROM LedgerRemoved h INNER JOIN VoucherDetails d ON d.VoucherID = h.VoucherID
         WHERE d.DrOrCr IN ('Dr', 'Cr')
@@ -508,7 +521,7 @@ BEGIN
             AND o.VoucherDate IS NOT DISTINCT FROM h.VoucherDate AND o.SessionID IS NOT DISTINCT FROM h.SessionID
             AND o.BusinessUnitID IS NOT DISTINCT FROM h.BusinessUnitID)
         UNION ALL
-        SELECT COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
+        SELECT txid_current(), COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
             CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
         FROM LedgerAdded h INNER JOIN VoucherDetails d ON d.VoucherID = h.VoucherID
         WHERE d.DrOrCr IN ('Dr', 'Cr')
@@ -524,34 +537,27 @@ END
 $$;
 CREATE FUNCTION LedgerTotals_Fold() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    DELETE FROM LedgerTotalsFold;
     PERFORM set_config('medivane.ledger_totals', '', true);
     INSERT INTO DailyAccountBalances AS t (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-    SELECT q.SessionID, q.AccountNo, q.BalanceDay, q.BusinessUnitID, SUM(q.Debit), SUM(q.Credit) FROM LedgerTotalsQueue q
-    GROUP BY q.SessionID, q.AccountNo, q.BalanceDay, q.BusinessUnitID HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+    SELECT q.SessionID, q.AccountNo, q.BalanceDay, q.BusinessUnitID, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
+        GROUP BY q.SessionID, q.AccountNo, q.BalanceDay, q.BusinessUnitID HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
     ORDER BY q.SessionID, q.AccountNo, q.BalanceDay, q.BusinessUnitID
     ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances AS t (SessionID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT q.SessionID, q.AccountNo, q.BalanceDay / 100, SUM(q.Debit), SUM(q.Credit) FROM LedgerTotalsQueue q
-    GROUP BY q.SessionID, q.AccountNo, q.BalanceDay / 100 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
-    ORDER BY q.SessionID, q.AccountNo, q.BalanceDay / 100
-    ON CONFLICT (SessionID, AccountNo, BalanceMonth) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
-    INSERT INTO UnitMonthlyBalances AS t (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT q.SessionID, q.BusinessUnitID, q.AccountNo, q.BalanceDay / 100, SUM(q.Debit), SUM(q.Credit) FROM LedgerTotalsQueue q
-    GROUP BY q.SessionID, q.BusinessUnitID, q.AccountNo, q.BalanceDay / 100 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
-    ORDER BY q.SessionID, q.BusinessUnitID, q.AccountNo, q.BalanceDay / 100
+    INSERT INTO MonthlyBalances AS t (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT * FROM (SELECT q.SessionID, q.BusinessUnitID, q.AccountNo, q.BalanceDay / 100, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
+        GROUP BY q.SessionID, q.BusinessUnitID, q.AccountNo, q.BalanceDay / 100 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+        UNION ALL SELECT q.SessionID, -1, q.AccountNo, q.BalanceDay / 100, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
+        GROUP BY q.SessionID, q.AccountNo, q.BalanceDay / 100 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0) f(SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    ORDER BY SessionID, BusinessUnitID, AccountNo, BalanceMonth
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
-    INSERT INTO SessionTotals AS t (SessionID, AccountNo, Debit, Credit)
-    SELECT q.SessionID, q.AccountNo, SUM(q.Debit), SUM(q.Credit) FROM LedgerTotalsQueue q
-    GROUP BY q.SessionID, q.AccountNo HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
-    ORDER BY q.SessionID, q.AccountNo
-    ON CONFLICT (SessionID, AccountNo) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
-    INSERT INTO UnitSessionTotals AS t (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT q.SessionID, q.BusinessUnitID, q.AccountNo, SUM(q.Debit), SUM(q.Credit) FROM LedgerTotalsQueue q
-    GROUP BY q.SessionID, q.BusinessUnitID, q.AccountNo HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
-    ORDER BY q.SessionID, q.BusinessUnitID, q.AccountNo
+    INSERT INTO SessionTotals AS t (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT * FROM (SELECT q.SessionID, q.BusinessUnitID, q.AccountNo, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
+        GROUP BY q.SessionID, q.BusinessUnitID, q.AccountNo HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+        UNION ALL SELECT q.SessionID, -1, q.AccountNo, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
+        GROUP BY q.SessionID, q.AccountNo HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0) f(SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    ORDER BY SessionID, BusinessUnitID, AccountNo
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
-    DELETE FROM LedgerTotalsQueue;
+    DELETE FROM LedgerTotalsQueue WHERE TxID = txid_current();
     RETURN NULL;
 END
 $$;
@@ -560,14 +566,12 @@ BEGIN
     DELETE FROM LedgerTotalsQueue;
     DELETE FROM DailyAccountBalances;
     DELETE FROM MonthlyBalances;
-    DELETE FROM UnitMonthlyBalances;
     DELETE FROM SessionTotals;
-    DELETE FROM UnitSessionTotals;
     RETURN NULL;
 END
 $$;
-CREATE CONSTRAINT TRIGGER tr_LedgerTotals_Fold AFTER INSERT ON LedgerTotalsFold
-    DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION LedgerTotals_Fold();
+CREATE CONSTRAINT TRIGGER tr_LedgerTotals_Fold AFTER INSERT ON LedgerTotalsQueue
+    DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.Fold) EXECUTE FUNCTION LedgerTotals_Fold();
 CREATE TRIGGER tr_VoucherDetails_TotalsAdd AFTER INSERT ON VoucherDetails
     REFERENCING NEW TABLE AS LedgerAdded FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfLines();
 CREATE TRIGGER tr_VoucherDetails_TotalsTake AFTER DELETE ON VoucherDetails
@@ -616,6 +620,7 @@ FROM (
 LEFT OUTER JOIN (
     SELECT mb.AccountNo, mb.SessionID, SUM(mb.Debit - mb.Credit) / 10000.0 AS Movement
     FROM MonthlyBalances mb
+    WHERE mb.BusinessUnitID = -1
     GROUP BY mb.AccountNo, mb.SessionID
 ) m ON m.AccountNo = o.AccountNo AND m.SessionID = o.SessionID;
 

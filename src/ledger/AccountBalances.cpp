@@ -210,36 +210,25 @@ db::Statement balanceParts(const BalancePeriod& period, bool withPending, const 
     // Whole months: the opening's always of every unit, the period's of the chosen unit.
     const auto [openingPlan, periodPlan] = planMonths(before, within, !oneUnit, session);
     const auto addPlan = [&](const MonthPlan& plan, bool ofOneUnit) {
-        const QString unitCondition = QStringLiteral("%1.BusinessUnitID = ? AND ");
+        // The totals of every unit together, or of the chosen one.
+        const qint64 unit = ofOneUnit ? period.businessUnitId : qint64(kEveryBusinessUnit);
         const auto amounts = [](const QString& alias, int opening, int period) {
             return QStringLiteral("%1, %2, %3")
                 .arg(times(opening, QStringLiteral("(%1.Debit - %1.Credit)").arg(alias)),
                      times(period, alias + QStringLiteral(".Debit")), times(period, alias + QStringLiteral(".Credit")));
         };
         if (plan.totalOpening != 0 || plan.totalPeriod != 0) {
-            const QString alias = QStringLiteral("st");
-            QString where = sessionOf(alias);
-            if (ofOneUnit) {
-                where += unitCondition.arg(alias);
-                params << period.businessUnitId;
-            }
-            sql += QStringLiteral(" UNION ALL SELECT st.AccountNo, %1 FROM %2 st WHERE %3 1 = 1")
-                       .arg(amounts(alias, plan.totalOpening, plan.totalPeriod),
-                            ofOneUnit ? QStringLiteral("UnitSessionTotals") : QStringLiteral("SessionTotals"), where);
+            const QString session = sessionOf(QStringLiteral("st"));
+            params << unit;
+            sql += QStringLiteral(" UNION ALL SELECT st.AccountNo, %1 FROM SessionTotals st WHERE %2st.BusinessUnitID = ?")
+                       .arg(amounts(QStringLiteral("st"), plan.totalOpening, plan.totalPeriod), session);
         }
         for (const MonthUse& u : merged(plan.uses)) {
-            const QString alias = QStringLiteral("mb");
-            QString where = sessionOf(alias);
-            if (ofOneUnit) {
-                where += unitCondition.arg(alias);
-                params << period.businessUnitId;
-            }
-            params << u.from << u.until;
-            sql += QStringLiteral(" UNION ALL SELECT mb.AccountNo, %1 FROM %2 mb WHERE %3"
-                                  "mb.BalanceMonth >= ? AND mb.BalanceMonth < ?")
-                       .arg(amounts(alias, u.opening, u.period),
-                            ofOneUnit ? QStringLiteral("UnitMonthlyBalances") : QStringLiteral("MonthlyBalances"),
-                            where);
+            const QString session = sessionOf(QStringLiteral("mb"));
+            params << unit << u.from << u.until;
+            sql += QStringLiteral(" UNION ALL SELECT mb.AccountNo, %1 FROM MonthlyBalances mb WHERE %2"
+                                  "mb.BusinessUnitID = ? AND mb.BalanceMonth >= ? AND mb.BalanceMonth < ?")
+                       .arg(amounts(QStringLiteral("mb"), u.opening, u.period), session);
         }
     };
     addPlan(openingPlan, false);

@@ -66,11 +66,13 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
     // each is a look-up in its table's primary key.
     QVariantList params;
     QString movements;
-    if (range.hasMonths())
+    if (range.hasMonths()) {
+        params << kEveryBusinessUnit;
         movements += QStringLiteral(", (SELECT CAST(SUM(mb.Debit - mb.Credit) AS BIGINT) FROM MonthlyBalances mb "
-                                    "WHERE mb.SessionID = sb.SessionID AND mb.AccountNo = sb.AccountNo "
-                                    "AND %1) AS Months")
+                                    "WHERE mb.SessionID = sb.SessionID AND mb.BusinessUnitID = ? "
+                                    "AND mb.AccountNo = sb.AccountNo AND %1) AS Months")
                          .arg(monthCondition(QStringLiteral("mb"), range, &params));
+    }
     for (int i = 0; i < range.days.size(); ++i) {
         const DaySpan& span = range.days.at(i);
         movements += QStringLiteral(", (SELECT CAST(%1 * SUM(db.Debit - db.Credit) AS BIGINT) "

@@ -35,23 +35,27 @@ QString amountText(qint64 tenThousandths) {
 }
 
 // One comparison of the check: the lines' day totals (the CTE "l") and the pending additions cut
-// to the key of one table, against that table. `kind` orders the findings.
-QString comparison(int kind, const QString& table, const QString& unit, const QString& period,
-                   const QString& periodOfDay) {
+// to the key of one table (`unit`: the lines' own unit, or every unit together), against the rows
+// of that table that hold such units. `kind` orders the findings.
+QString comparison(int kind, const QString& table, bool everyUnit, const QString& period, const QString& periodOfDay) {
     const QString key = QStringLiteral("SessionID, AccountNo, %1 AS BusinessUnitID, %2 AS Period");
+    const QString unit = everyUnit ? QString::number(kEveryBusinessUnit) : QStringLiteral("BusinessUnitID");
     const QString ofDay = key.arg(unit, periodOfDay);
+    QString stored = QStringLiteral("SELECT %1, 0, 0, Debit, Credit FROM %2").arg(key.arg(QStringLiteral("BusinessUnitID"), period), table);
+    if (table != QLatin1String("DailyAccountBalances"))
+        stored += QStringLiteral(" WHERE BusinessUnitID %1 %2").arg(everyUnit ? QStringLiteral("=") : QStringLiteral("<>")).arg(kEveryBusinessUnit);
     return QStringLiteral(
                "SELECT %1 AS Kind, SessionID, AccountNo, BusinessUnitID, Period, "
                "CAST(SUM(LineDebit) AS BIGINT) AS LineDebit, CAST(SUM(LineCredit) AS BIGINT) AS LineCredit, "
                "CAST(SUM(StoredDebit) AS BIGINT) AS StoredDebit, "
                "CAST(SUM(StoredCredit) AS BIGINT) AS StoredCredit FROM ("
-               "SELECT %3, Debit AS LineDebit, Credit AS LineCredit, 0 AS StoredDebit, 0 AS StoredCredit FROM l "
-               "UNION ALL SELECT %4, 0, 0, Debit, Credit FROM %2 "
-               "UNION ALL SELECT %3, 0, 0, Debit, Credit FROM vw_LedgerTotalsPending) Totals "
+               "SELECT %2, Debit AS LineDebit, Credit AS LineCredit, 0 AS StoredDebit, 0 AS StoredCredit FROM l "
+               "UNION ALL %3 "
+               "UNION ALL SELECT %2, 0, 0, Debit, Credit FROM vw_LedgerTotalsPending) Totals "
                "GROUP BY SessionID, AccountNo, BusinessUnitID, Period "
                "HAVING SUM(LineDebit) <> SUM(StoredDebit) OR SUM(LineCredit) <> SUM(StoredCredit)")
         .arg(kind)
-        .arg(table, ofDay, key.arg(unit, period));
+        .arg(ofDay, stored);
 }
 
 } // namespace
@@ -136,36 +140,32 @@ QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* pa
 void RebuildMonthlyBalances(db::Connection& connection) {
     if (connection.engine() == db::Engine::PostgreSQL) {
         // In the order in which every writer adds to them at its commit.
-        connection.execute(QStringLiteral("LOCK TABLE DailyAccountBalances, MonthlyBalances, UnitMonthlyBalances, "
-                                          "SessionTotals, UnitSessionTotals IN EXCLUSIVE MODE"));
+        connection.execute(
+            QStringLiteral("LOCK TABLE DailyAccountBalances, MonthlyBalances, SessionTotals IN EXCLUSIVE MODE"));
         // What this transaction queued is in the lines the rebuild reads: not to be added twice.
-        connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue"));
+        // The row that folds at the commit stays, for what the transaction still writes.
+        connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue WHERE TxID = txid_current_if_assigned() "
+                                          "AND NOT Fold"));
     }
-    for (const char* table :
-         {"DailyAccountBalances", "MonthlyBalances", "UnitMonthlyBalances", "SessionTotals", "UnitSessionTotals"})
+    for (const char* table : {"DailyAccountBalances", "MonthlyBalances", "SessionTotals"})
         connection.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    // The lines are read once, into the daily totals; the others are cut from those.
-    const struct {
-        const char* table;
-        const char* keys;
-        const char* from;
-        const char* keysFrom;
-    } cuts[] = {
-        {"DailyAccountBalances", "SessionID, AccountNo, BalanceDay, BusinessUnitID", "vw_LedgerTotalLines",
-         "SessionID, AccountNo, BalanceDay, BusinessUnitID"},
-        {"MonthlyBalances", "SessionID, AccountNo, BalanceMonth", "DailyAccountBalances",
-         "SessionID, AccountNo, BalanceDay / 100"},
-        {"UnitMonthlyBalances", "SessionID, BusinessUnitID, AccountNo, BalanceMonth", "DailyAccountBalances",
-         "SessionID, BusinessUnitID, AccountNo, BalanceDay / 100"},
-        {"SessionTotals", "SessionID, AccountNo", "MonthlyBalances", "SessionID, AccountNo"},
-        {"UnitSessionTotals", "SessionID, BusinessUnitID, AccountNo", "UnitMonthlyBalances",
-         "SessionID, BusinessUnitID, AccountNo"},
-    };
-    for (const auto& c : cuts)
-        connection.execute(QStringLiteral("INSERT INTO %1 (%2, Debit, Credit) SELECT %4, SUM(Debit), SUM(Credit) "
-                                          "FROM %3 GROUP BY %4")
-                               .arg(QLatin1String(c.table), QLatin1String(c.keys), QLatin1String(c.from),
-                                    QLatin1String(c.keysFrom)));
+    // The lines are read once, into the daily totals; the others are cut from those: each unit's
+    // months, every unit's months together, and the sessions from the months.
+    const QString every = QString::number(kEveryBusinessUnit);
+    connection.execute(QStringLiteral(
+        "INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit) "
+        "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit), SUM(Credit) "
+        "FROM vw_LedgerTotalLines GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID"));
+    const QString months = QStringLiteral("INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, "
+                                          "Debit, Credit) SELECT SessionID, %1, AccountNo, BalanceDay / 100, SUM(Debit), "
+                                          "SUM(Credit) FROM DailyAccountBalances GROUP BY SessionID, %2AccountNo, "
+                                          "BalanceDay / 100");
+    connection.execute(months.arg(QStringLiteral("BusinessUnitID"), QStringLiteral("BusinessUnitID, ")));
+    connection.execute(months.arg(every, QString()));
+    connection.execute(QStringLiteral(
+        "INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit) "
+        "SELECT SessionID, BusinessUnitID, AccountNo, SUM(Debit), SUM(Credit) FROM MonthlyBalances "
+        "GROUP BY SessionID, BusinessUnitID, AccountNo"));
 }
 
 QStringList CheckMonthlyBalances(db::Connection& connection) {
@@ -174,19 +174,18 @@ QStringList CheckMonthlyBalances(db::Connection& connection) {
         QStringLiteral("WITH l AS MATERIALIZED (SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, "
                        "SUM(Debit) AS Debit, SUM(Credit) AS Credit FROM vw_LedgerTotalLines "
                        "GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID) ") +
-        comparison(1, QStringLiteral("MonthlyBalances"), QStringLiteral("0"), QStringLiteral("BalanceMonth"),
+        comparison(1, QStringLiteral("MonthlyBalances"), true, QStringLiteral("BalanceMonth"),
                    QStringLiteral("BalanceDay / 100")) +
         QStringLiteral(" UNION ALL ") +
-        comparison(2, QStringLiteral("UnitMonthlyBalances"), QStringLiteral("BusinessUnitID"),
-                   QStringLiteral("BalanceMonth"), QStringLiteral("BalanceDay / 100")) +
+        comparison(2, QStringLiteral("MonthlyBalances"), false, QStringLiteral("BalanceMonth"),
+                   QStringLiteral("BalanceDay / 100")) +
         QStringLiteral(" UNION ALL ") +
-        comparison(3, QStringLiteral("DailyAccountBalances"), QStringLiteral("BusinessUnitID"),
-                   QStringLiteral("BalanceDay"), QStringLiteral("BalanceDay")) +
+        comparison(3, QStringLiteral("DailyAccountBalances"), false, QStringLiteral("BalanceDay"),
+                   QStringLiteral("BalanceDay")) +
         QStringLiteral(" UNION ALL ") +
-        comparison(4, QStringLiteral("SessionTotals"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")) +
+        comparison(4, QStringLiteral("SessionTotals"), true, QStringLiteral("0"), QStringLiteral("0")) +
         QStringLiteral(" UNION ALL ") +
-        comparison(5, QStringLiteral("UnitSessionTotals"), QStringLiteral("BusinessUnitID"), QStringLiteral("0"),
-                   QStringLiteral("0")) +
+        comparison(5, QStringLiteral("SessionTotals"), false, QStringLiteral("0"), QStringLiteral("0")) +
         QStringLiteral(" ORDER BY Kind, SessionID, AccountNo, BusinessUnitID, Period");
     db::RecordSet differences = connection.query(sql);
     QStringList findings;

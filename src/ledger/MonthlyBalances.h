@@ -16,19 +16,21 @@ class Connection;
 
 // The maintained totals of the ledger, kept by the database's triggers for every write to Voucher
 // and VoucherDetails, in whole ten-thousandths of an amount: DailyAccountBalances per session,
-// account, day and business unit; MonthlyBalances per session, account and month;
-// UnitMonthlyBalances the same per business unit; SessionTotals and UnitSessionTotals the whole
-// session per account (and unit). Readers take whole months from the monthly totals (or the whole
-// session less the months outside the period) and the days of a partial month from the daily
-// ones; they never read the lines. On PostgreSQL a transaction's
-// own writes reach the totals when it commits; until then they wait in vw_LedgerTotalsPending,
-// which readers inside a transaction add (on SQLite that view is always empty).
+// account, day and business unit; MonthlyBalances per session, business unit, account and month;
+// SessionTotals the whole session per business unit and account. In the last two, business unit
+// kEveryBusinessUnit holds every unit together. Readers take whole months from the monthly totals
+// (or the whole session less the months outside the period) and the days of a partial month from
+// the daily ones; they never read the lines. On PostgreSQL a transaction's own writes reach the
+// totals when it commits; until then they wait in vw_LedgerTotalsPending, which readers inside a
+// transaction add (on SQLite that view is always empty).
 namespace ledger {
 
 // MonthlyBalances.BalanceMonth of a date: year * 100 + month (2024-07-15 gives 202407).
 int BalanceMonth(const QDate& date);
 // DailyAccountBalances.BalanceDay of a date: year * 10000 + month * 100 + day (20240715).
 int BalanceDay(const QDate& date);
+// The business unit of the monthly and the session totals that holds every unit together.
+constexpr int kEveryBusinessUnit = -1;
 // The month and the day under which the lines of a voucher without a date count.
 constexpr int kUndatedBalanceMonth = 999999;
 constexpr int kUndatedBalanceDay = 99999999;
@@ -77,9 +79,9 @@ QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* pa
 void RebuildMonthlyBalances(db::Connection& connection);
 
 // Every total that differs from what the voucher lines give (a missing total counts as 0), one
-// text per total: of the monthly totals, the units' monthly totals, the daily totals, the
-// sessions' and the units' sessions' totals, each by session, account, unit and period; empty
-// when all agree. The totals are whole numbers of
+// text per total: of the monthly totals of every unit, of each unit, the daily totals, the
+// sessions' totals of every unit and of each unit, each by session, account, unit and period;
+// empty when all agree. The totals are whole numbers of
 // ten-thousandths, so they agree exactly or not at all. Inside a transaction its queued
 // additions count with the totals. CheckLedger includes these findings.
 QStringList CheckMonthlyBalances(db::Connection& connection);

@@ -37,6 +37,41 @@ double numberOrZero(const db::RecordSet& rs, const QString& field) {
     return rs.isNull(field) ? 0.0 : rs.number(field);
 }
 
+QString totalTooLargeText(qint64 accountNo, bool debits) {
+    return QStringLiteral("The total of the %1 on account %2 in the voucher's session is too large to be stored.")
+        .arg(debits ? QStringLiteral("debits") : QStringLiteral("credits"))
+        .arg(accountNo);
+}
+
+// The accounts of the vouchers whose debits or credits in their session, stored and queued by
+// this transaction, go beyond what a total holds. PostgreSQL adds a transaction's lines to the
+// totals only at its commit, so this is where a posting learns it; SQLite refuses the line itself.
+QStringList totalsBeyondTheirLimit(db::Connection& connection, const QList<qint64>& voucherIds) {
+    QStringList marks;
+    QVariantList params;
+    for (qint64 id : voucherIds) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    const QString side = QStringLiteral(
+        "COALESCE((SELECT st.%1 FROM SessionTotals st WHERE st.SessionID = k.SessionID AND st.BusinessUnitID = -1 "
+        "AND st.AccountNo = k.AccountNo), 0) "
+        "+ COALESCE((SELECT SUM(p.%1) FROM vw_LedgerTotalsPending p WHERE p.SessionID = k.SessionID "
+        "AND p.AccountNo = k.AccountNo), 0)");
+    db::RecordSet rs = connection.query(
+        QStringLiteral("SELECT AccountNo, CASE WHEN Debit > 9223372036854775807 THEN 1 ELSE 0 END AS Debits FROM ("
+                       "SELECT k.AccountNo, %1 AS Debit, %2 AS Credit FROM (SELECT DISTINCT COALESCE(v.SessionID, 0) "
+                       "AS SessionID, d.AccountNo FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                       "WHERE d.VoucherID IN (%3)) k) t "
+                       "WHERE Debit > 9223372036854775807 OR Credit > 9223372036854775807 ORDER BY AccountNo")
+            .arg(side.arg(QStringLiteral("Debit")), side.arg(QStringLiteral("Credit")), marks.join(QStringLiteral(", "))),
+        params);
+    QStringList findings;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        findings << totalTooLargeText(rs.integer(QStringLiteral("AccountNo")), rs.integer(QStringLiteral("Debits")) == 1);
+    return findings;
+}
+
 } // namespace
 
 int GetNextCPVNo(db::Connection& connection, int sessionId) {
@@ -86,38 +121,27 @@ void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accou
                 .arg(QString::number(amount, 'g', 15))
                 .arg(accountNo));
     const bool credit = stored > 0;
-    const qint64 magnitude = *units < 0 ? -*units : *units;
-    // Written only while the account's total of that side in the voucher's session (what is
-    // stored, and what this transaction has queued) has room for it; the check and the write
-    // are one statement.
-    const QString side = credit ? QStringLiteral("Credit") : QStringLiteral("Debit");
-    const int written = connection.execute(
-        QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, PatientID) "
-                       "SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS NUMERIC(19,4)), "
-                       "CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS INTEGER) "
-                       "WHERE COALESCE((SELECT SUM(t.%1) FROM ("
-                       "SELECT mb.%1 FROM Voucher v INNER JOIN MonthlyBalances mb "
-                       "ON mb.SessionID = COALESCE(v.SessionID, 0) AND mb.AccountNo = ? WHERE v.VoucherID = ? "
-                       "UNION ALL SELECT p.%1 FROM Voucher v INNER JOIN vw_LedgerTotalsPending p "
-                       "ON p.SessionID = COALESCE(v.SessionID, 0) AND p.AccountNo = ? WHERE v.VoucherID = ?"
-                       ") t), 0) <= ?")
-            .arg(side),
-        {voucherId, accountNo, credit ? stored : std::fabs(stored),
-         credit ? QStringLiteral("Cr") : QStringLiteral("Dr"),
-         remarks.isNull() ? QStringLiteral("") : remarks, patientId > 0 ? patientId : qint64(1),
-         accountNo, voucherId, accountNo, voucherId, kMostTenThousandths - magnitude});
-    if (written == 0)
-        throw db::SaveRefused(
-            QStringLiteral("The total of the %1 on account %2 with the amount %3 of this voucher line "
-                           "is too large to be stored.")
-                .arg(credit ? QStringLiteral("credits") : QStringLiteral("debits"))
-                .arg(accountNo)
-                .arg(QString::number(std::fabs(amount), 'g', 15)));
+    try {
+        connection.execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, PatientID) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            {voucherId, accountNo, credit ? stored : std::fabs(stored),
+             credit ? QStringLiteral("Cr") : QStringLiteral("Dr"),
+             remarks.isNull() ? QStringLiteral("") : remarks, patientId > 0 ? patientId : qint64(1)});
+    } catch (const db::DbError& e) {
+        // SQLite adds the line to the totals at once; a total beyond what it holds fails its check.
+        if (e.message().contains(QLatin1String("CHECK constraint failed"), Qt::CaseInsensitive))
+            throw db::SaveRefused(totalTooLargeText(accountNo, !credit));
+        throw;
+    }
 }
 
 void CheckPostedVouchers(db::Connection& connection, const QList<qint64>& voucherIds) {
     if (voucherIds.isEmpty())
         return;
+    const QStringList beyond = totalsBeyondTheirLimit(connection, voucherIds);
+    if (!beyond.isEmpty())
+        throw db::SaveRefused(beyond.first());
     const QStringList findings = CheckVouchers(connection, voucherIds);
     if (!findings.isEmpty())
         throw db::SaveRefused(QStringLiteral("Sorry, the voucher cannot be saved:\n%1")

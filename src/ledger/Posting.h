@@ -63,18 +63,21 @@ void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList pr
 // line of its absolute value (the amount is taken to 4 decimals first). A patient of 0 or less
 // is written as 1, "no patient". The remarks are stored as given (callers trim them). No window
 // events are processed meanwhile: nothing else runs between the lines of a posting.
-// An amount that is not a finite number, one larger than a total of the ledger can hold
-// (922,337,203,685,477.5807), and one that would take the account's debits or credits in the
-// voucher's session beyond that, are refused with db::SaveRefused naming the account ("... is too
-// large to be stored."); nothing is written.
+// An amount that is not a finite number, or one larger than a total of the ledger can hold
+// (922,337,203,685,477.5807), is refused with db::SaveRefused naming the account ("... is too large
+// to be stored."); nothing is written. A line that takes the account's debits or credits in the
+// voucher's session beyond that is refused the same way: on SQLite here, on PostgreSQL (which adds
+// the lines to the totals at the commit) by CheckPostedVouchers.
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,
                       double amount, const QString& remarks, qint64 patientId);
 
 // The last step of every posting, inside its transaction, over each voucher it wrote or
-// rewrote: the debits equal the credits to the stored 4 decimals, every line is on an existing
-// Detail account (never on account 0 or none), its side is "Dr" or "Cr" and its amount not
-// negative. Refuses the whole save with db::SaveRefused, naming each fault, when one voucher
-// fails; returns quietly otherwise. Ids of vouchers without lines pass.
+// rewrote: no account's debits or credits in the voucher's session go beyond what a total holds
+// ("The total of the debits on account ... is too large to be stored."), the debits equal the
+// credits to the stored 4 decimals, every line is on an existing Detail account (never on account
+// 0 or none), its side is "Dr" or "Cr" and its amount not negative. Refuses the whole save with
+// db::SaveRefused, naming each fault, when one voucher fails; returns quietly otherwise. Ids of
+// vouchers without lines pass.
 void CheckPostedVouchers(db::Connection& connection, const QList<qint64>& voucherIds);
 
 // An amount split by weights over several lines, so that the lines add up to it exactly: each

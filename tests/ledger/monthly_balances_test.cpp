@@ -186,10 +186,11 @@ TEST_F(Totals, EveryWriteToVouchersAndLinesKeepsThemEqualToTheLines) {
     }
 }
 
-// Writes that reach the limit of what a total holds: the largest whole amount fits, a line that
+// Postings that reach the limit of what a total holds: the largest whole amount fits, a line that
 // would take the account's total of its side in the session beyond it is refused with a message
-// naming the account, also when the total grows within the same save, and nothing of a refused
-// save is written. The other side of the same account still takes amounts.
+// naming the account (SQLite at the line, PostgreSQL at the posting's last check), also when the
+// total grows within the same save, and nothing of a refused save is written. The other side of
+// the same account still takes amounts.
 TEST_F(Totals, ATotalBeyondWhatItCanHoldIsRefusedAndNothingWritten) {
     addAccount(110002, 110000);
     addAccount(110003, 110000);
@@ -202,13 +203,12 @@ TEST_F(Totals, ATotalBeyondWhatItCanHoldIsRefusedAndNothingWritten) {
     const Case cases[] = {
         {"the largest whole amount", {{110002, -largest}, {110003, largest}}, nullptr},
         {"one more debit", {{110002, -1}, {110003, 1}},
-         "The total of the debits on account 110002 with the amount 1 of this voucher line is too large to be stored."},
-        {"one more credit", {{110003, 1}, {110002, -1}},
-         "The total of the credits on account 110003 with the amount 1 of this voucher line is too large to be stored."},
+         "The total of the debits on account 110002 in the voucher's session is too large to be stored."},
+        {"one more credit", {{110003, 1}, {110001, -1}},
+         "The total of the credits on account 110003 in the voucher's session is too large to be stored."},
         {"the other sides", {{110002, 25}, {110003, -25}}, nullptr},
         {"within one save", {{110001, -500000000000000}, {110001, -500000000000000}, {410001, 1}},
-         "The total of the debits on account 110001 with the amount 500000000000000 of this voucher line is too "
-         "large to be stored."},
+         "The total of the debits on account 110001 in the voucher's session is too large to be stored."},
         {"a line beyond any total", {{110001, -1e15}, {410001, 1e15}},
          "The amount -1e+15 of the voucher line on account 110001 is too large to be stored."},
     };
@@ -223,6 +223,7 @@ TEST_F(Totals, ATotalBeyondWhatItCanHoldIsRefusedAndNothingWritten) {
             const qint64 voucher = addVoucher(number, session2, QDate(2024, 8, 1 + serial));
             for (const auto& [account, amount] : c.lines)
                 AddVoucherDetail(conn(), voucher, account, amount, QString(), 0);
+            ledger::CheckPostedVouchers(conn(), {voucher}); // as every posting ends
             t.commit();
         } catch (const db::SaveRefused& e) {
             refused = e.message();
@@ -283,9 +284,10 @@ TEST_F(Totals, TheCheckFindsATotalThatDiffersAndTheRebuildMendsIt) {
     const QStringList sound = totals();
     // Written around the triggers: a monthly total changed, a unit's removed, a daily one that no
     // line gives, a unit's session total changed.
-    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = 110000 WHERE AccountNo = 110001"));
-    conn().execute(QStringLiteral("UPDATE UnitSessionTotals SET Credit = 0 WHERE AccountNo = 410001"));
-    conn().execute(QStringLiteral("DELETE FROM UnitMonthlyBalances WHERE AccountNo = 410001"));
+    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = 110000 WHERE AccountNo = 110001 "
+                                  "AND BusinessUnitID = -1"));
+    conn().execute(QStringLiteral("UPDATE SessionTotals SET Credit = 0 WHERE AccountNo = 410001 AND BusinessUnitID = 1"));
+    conn().execute(QStringLiteral("DELETE FROM MonthlyBalances WHERE AccountNo = 410001 AND BusinessUnitID = 1"));
     conn().execute(QStringLiteral("INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, "
                                   "BusinessUnitID, Debit, Credit) VALUES (?, 110001, 20241003, 1, 0, 30000)"),
                    {session2});
