@@ -1,8 +1,9 @@
 // The patient search list over 200,000 patients, on SQLite and (when a server is named) on
 // PostgreSQL: what opening the list costs until its first rows are painted on the screen (the
-// query of ShowPatientSearch read, sorted and shown), once before the engine has statistics and
-// once after ANALYZE, and what each key typed into its search box costs until the list shows the
-// rows that match, painted. The machine's load is printed beside the figures.
+// query of ShowPatientSearch, its first rows by name, shown), what reading the whole list costs
+// (every row read, folded and sorted), once before the engine has statistics and once after
+// ANALYZE, and what each key typed into its search box costs until the list shows the rows that
+// match, painted. The machine's load is printed beside the figures.
 //
 //   bench_searchlist [--patients=N] [Google Benchmark flags]
 //   HOSPITAL_BENCH_PG="host=<socket folder or host> port=<port> user=<role> dbname=<database>" bench_searchlist
@@ -100,16 +101,27 @@ searchlist::SearchListConfig patientListConfig() {
     return config;
 }
 
-// From the launcher's call to the first rows painted on the screen.
+// From the launcher's call to the first rows painted on the screen, as the search list opens
+// (its first rows, the rest read once it is shown).
 void openAndShow(benchmark::State& state) {
     for (auto _ : state) {
         searchlist::SearchListDialog dialog(gConfig);
-        dialog.load();
+        dialog.loadFirstRows();
         dialog.show();
-        if (!QTest::qWaitForWindowExposed(&dialog))
-            fail(QStringLiteral("the list window was not shown"));
-        dialog.repaint();
-        QApplication::processEvents();
+        dialog.repaint(); // the first rows painted; the rest is read once events run again
+        benchmark::DoNotOptimize(dialog.visibleRows());
+        state.PauseTiming();
+        if (!QTest::qWaitForWindowExposed(&dialog) || !QTest::qWaitFor([&] { return dialog.complete(); }))
+            fail(QStringLiteral("the list window was not shown whole"));
+        state.ResumeTiming();
+    }
+}
+
+// Every row read, folded and sorted: what the list costs until it is complete.
+void readWholeList(benchmark::State& state) {
+    for (auto _ : state) {
+        searchlist::SearchListDialog dialog(gConfig);
+        dialog.load();
         benchmark::DoNotOptimize(dialog.visibleRows());
     }
 }
@@ -156,12 +168,19 @@ void runPhase(const QString& prefix, bool withKeys) {
         ->Iterations(3)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/read the whole list")), readWholeList)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     if (withKeys)
         benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/type a key")), typeKey)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(280);
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::ConsoleReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::ClearRegisteredBenchmarks();
 }
 

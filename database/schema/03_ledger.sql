@@ -413,15 +413,16 @@ BEGIN
     ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
 END;
 -- [end]
--- PostgreSQL: the totals are written once per transaction, set-based, at its commit. Triggers at
--- statement level queue what each statement adds and takes away (LedgerTotalsQueue, under the
--- transaction's id; no other transaction ever sees the rows); the first queued statement of a
--- transaction also queues a row marked Fold, whose deferred trigger folds the transaction's rows
--- into the three totals when it commits, table after table in the order above and by key within
--- each, and removes them. No writer holds a total's row while it waits for anything but a total
--- further on in that order, so two writers can never deadlock, and no lock is shared by every
--- writer. A TRUNCATE of the lines or the headers leaves no line that counts, so it empties the
--- totals.
+-- PostgreSQL: the totals are written once per transaction, set-based, at its commit. Triggers
+-- queue what each write adds and takes away (LedgerTotalsQueue, under the transaction's id; no
+-- other transaction ever sees the rows): row by row for the inserts, which postings write one at
+-- a time, and at statement level for updates and deletes, which may move many rows at once. The
+-- first queued write of a transaction also queues a row marked Fold, whose deferred trigger folds
+-- the transaction's rows into the three totals when it commits, table after table in the order
+-- above and by key within each, and removes them. No writer holds a total's row while it waits
+-- for anything but a total further on in that order, so two writers can never deadlock, and no
+-- lock is shared by every writer. A TRUNCATE of the lines or the headers leaves no line that
+-- counts, so it empties the totals.
 -- [postgresql]
 CREATE VIEW vw_LedgerTotalLines AS
 SELECT
@@ -459,15 +460,38 @@ BEGIN
     END IF;
 END
 $$;
+CREATE FUNCTION LedgerTotals_OfNewLine() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.DrOrCr = 'Dr' OR NEW.DrOrCr = 'Cr' THEN
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
+            CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
+        FROM Voucher v WHERE v.VoucherID = NEW.VoucherID;
+        IF FOUND THEN
+            PERFORM LedgerTotals_Queued();
+        END IF;
+    END IF;
+    RETURN NULL;
+END
+$$;
+CREATE FUNCTION LedgerTotals_OfNewVoucher() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    -- A header written after its lines: rare, so only a look for lines before anything else.
+    IF EXISTS (SELECT 1 FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID) THEN
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', NEW.VoucherDate) * 10000 + date_part('month', NEW.VoucherDate) * 100 + date_part('day', NEW.VoucherDate) AS INTEGER), 99999999), COALESCE(NEW.BusinessUnitID, 0),
+            CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
+        FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr');
+        IF FOUND THEN
+            PERFORM LedgerTotals_Queued();
+        END IF;
+    END IF;
+    RETURN NULL;
+END
+$$;
 CREATE FUNCTION LedgerTotals_OfLines() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    IF TG_OP = 'INSERT' THEN
-        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-        SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
-            CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
-        FROM LedgerAdded d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
-        WHERE d.DrOrCr IN ('Dr', 'Cr');
-    ELSIF TG_OP = 'DELETE' THEN
+    IF TG_OP = 'DELETE' THEN
         INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
         SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
             CASE WHEN d.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
@@ -499,13 +523,7 @@ END
 $$;
 CREATE FUNCTION LedgerTotals_OfVouchers() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    IF TG_OP = 'INSERT' THEN
-        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-        SELECT txid_current(), COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
-            CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
-        FROM LedgerAdded h INNER JOIN VoucherDetails d ON d.VoucherID = h.VoucherID
-        WHERE d.DrOrCr IN ('Dr', 'Cr');
-    ELSIF TG_OP = 'DELETE' THEN
+    IF TG_OP = 'DELETE' THEN
         INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
         SELECT txid_current(), COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
             CASE WHEN d.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
@@ -573,13 +591,13 @@ $$;
 CREATE CONSTRAINT TRIGGER tr_LedgerTotals_Fold AFTER INSERT ON LedgerTotalsQueue
     DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.Fold) EXECUTE FUNCTION LedgerTotals_Fold();
 CREATE TRIGGER tr_VoucherDetails_TotalsAdd AFTER INSERT ON VoucherDetails
-    REFERENCING NEW TABLE AS LedgerAdded FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfLines();
+    FOR EACH ROW EXECUTE FUNCTION LedgerTotals_OfNewLine();
 CREATE TRIGGER tr_VoucherDetails_TotalsTake AFTER DELETE ON VoucherDetails
     REFERENCING OLD TABLE AS LedgerRemoved FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfLines();
 CREATE TRIGGER tr_VoucherDetails_TotalsMove AFTER UPDATE ON VoucherDetails
     REFERENCING OLD TABLE AS LedgerRemoved NEW TABLE AS LedgerAdded FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfLines();
 CREATE TRIGGER tr_Voucher_TotalsAdd AFTER INSERT ON Voucher
-    REFERENCING NEW TABLE AS LedgerAdded FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfVouchers();
+    FOR EACH ROW EXECUTE FUNCTION LedgerTotals_OfNewVoucher();
 CREATE TRIGGER tr_Voucher_TotalsTake AFTER DELETE ON Voucher
     REFERENCING OLD TABLE AS LedgerRemoved FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfVouchers();
 CREATE TRIGGER tr_Voucher_TotalsMove AFTER UPDATE ON Voucher

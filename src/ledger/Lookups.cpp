@@ -63,24 +63,28 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
     else if (date.isValid())
         range = SplitIntoMonths(QDate(), date);
     // The subqueries refer to the opening row rather than taking the values themselves, so that
-    // each is a look-up in its table's primary key.
+    // each is a look-up in its table's primary key. The month and the day are compared as "+ 0",
+    // which no index can serve: without statistics an engine could otherwise read the month (or
+    // day) of every account through the index made for the trial balance.
     QVariantList params;
     QString movements;
     if (range.hasMonths()) {
         params << kEveryBusinessUnit;
         movements += QStringLiteral(", (SELECT CAST(SUM(mb.Debit - mb.Credit) AS BIGINT) FROM MonthlyBalances mb "
                                     "WHERE mb.SessionID = sb.SessionID AND mb.BusinessUnitID = ? "
-                                    "AND mb.AccountNo = sb.AccountNo AND %1) AS Months")
-                         .arg(monthCondition(QStringLiteral("mb"), range, &params));
+                                    "AND mb.AccountNo = sb.AccountNo AND mb.BalanceMonth + 0 >= ? "
+                                    "AND mb.BalanceMonth + 0 < ?) AS Months");
+        params << range.firstMonth << range.endMonth;
     }
     for (int i = 0; i < range.days.size(); ++i) {
         const DaySpan& span = range.days.at(i);
         movements += QStringLiteral(", (SELECT CAST(%1 * SUM(db.Debit - db.Credit) AS BIGINT) "
-                                    "FROM DailyAccountBalances db "
-                                    "WHERE db.SessionID = sb.SessionID AND db.AccountNo = sb.AccountNo AND %2) AS Days%3")
+                                    "FROM DailyAccountBalances db WHERE db.SessionID = sb.SessionID "
+                                    "AND db.AccountNo = sb.AccountNo AND db.BalanceDay + 0 >= ? "
+                                    "AND db.BalanceDay + 0 < ?) AS Days%2")
                          .arg(span.sign)
-                         .arg(dayCondition(QStringLiteral("db"), span, &params))
                          .arg(i);
+        params << BalanceDay(span.from) << BalanceDay(span.until);
     }
     // What this transaction has written and not yet added to the totals.
     if (connection.inTransaction() && (allDates || date.isValid())) {

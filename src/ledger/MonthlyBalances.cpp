@@ -127,11 +127,6 @@ MonthsAndDays SplitIntoMonths(const QDate& from, const QDate& until) {
     return r;
 }
 
-QString monthCondition(const QString& alias, const MonthsAndDays& range, QVariantList* params) {
-    *params << range.firstMonth << range.endMonth;
-    return QStringLiteral("%1.BalanceMonth >= ? AND %1.BalanceMonth < ?").arg(alias);
-}
-
 QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* params) {
     *params << BalanceDay(span.from) << BalanceDay(span.until);
     return QStringLiteral("%1.BalanceDay >= ? AND %1.BalanceDay < ?").arg(alias);

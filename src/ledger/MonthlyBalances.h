@@ -65,9 +65,6 @@ struct MonthsAndDays {
 // when until <= from.
 MonthsAndDays SplitIntoMonths(const QDate& from, const QDate& until);
 
-// "<alias>.BalanceMonth >= ? AND <alias>.BalanceMonth < ?" for the range's months, its values
-// appended to `params`.
-QString monthCondition(const QString& alias, const MonthsAndDays& range, QVariantList* params);
 // "<alias>.BalanceDay >= ? AND <alias>.BalanceDay < ?" for the span's days, its values appended.
 QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* params);
 

@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -63,14 +64,19 @@ public:
         switch (kind(i)) {
         case RawKind::Null:
             return;
-        case RawKind::Integer:
-            out += QByteArray::number(integer(i));
+        case RawKind::Integer: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, integer(i)).ptr;
+            out.append(digits, end - digits);
             return;
+        }
         case RawKind::Real:
             out += shortestNumber(number(i)).toUtf8();
             return;
-        case RawKind::Text:
-            out += utf8(i);
+        case RawKind::Text: {
+            const QByteArrayView t = utf8(i);
+            out.append(t.data(), t.size());
+        }
         }
     }
 
@@ -211,8 +217,8 @@ public:
         const Oid t = types_[i];
         if (t == kBool || t == kFloat4 || t == kFloat8 || t == kNumeric || t == kTimestamp || t == kTimestampTz)
             out += displayText(i).toUtf8();
-        else
-            out += utf8(i); // whole numbers as their digits, texts and dates as they are
+        else // whole numbers as their digits, texts and dates as they are
+            out.append(PQgetvalue(res_, row_, i), PQgetlength(res_, row_, i));
     }
 
 private:

@@ -24,7 +24,7 @@ void SearchList::ShowList() {
     selected_ = QVariant();
     SearchListDialog dialog(config_, ui::mainWindow());
     try {
-        dialog.load();
+        dialog.loadFirstRows();
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message());
         return;

@@ -4,12 +4,14 @@
 #include "platform/db/RecordSet.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,23 +20,6 @@
 namespace searchlist {
 
 namespace {
-
-// How a row's sort field sorts: empty cells first, then numbers by value, then texts by their
-// folded form; `prefix` holds a number, or the first eight bytes of the folded text for a quick
-// first comparison.
-struct SortKey {
-    int row;
-    quint8 kind; // 0 empty, 1 number, 2 text
-    double number;
-    quint64 prefix;
-};
-
-quint64 bigEndianPrefix(QByteArrayView text) {
-    quint64 p = 0;
-    for (int i = 0; i < 8; ++i)
-        p = (p << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
-    return p;
-}
 
 int compareBytes(QByteArrayView a, QByteArrayView b) {
     const int c = std::memcmp(a.data(), b.data(), static_cast<size_t>(std::min(a.size(), b.size())));
@@ -47,15 +32,20 @@ int compareBytes(QByteArrayView a, QByteArrayView b) {
 
 SearchListModel::SearchListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-QByteArray SearchListModel::fold(QByteArrayView utf8) {
-    QByteArray out(utf8.data(), utf8.size());
-    for (char& c : out) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return QString::fromUtf8(utf8.data(), utf8.size()).toCaseFolded().toUtf8();
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+void SearchListModel::appendFolded(QByteArrayView utf8, QByteArray& out) {
+    const qsizetype start = out.size();
+    out.append(utf8.data(), utf8.size());
+    char* c = out.data() + start;
+    char* const end = out.data() + out.size();
+    for (; c != end; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80) {
+            out.truncate(start);
+            out += QString::fromUtf8(utf8.data(), utf8.size()).toCaseFolded().toUtf8();
+            return;
+        }
+        if (*c >= 'A' && *c <= 'Z')
+            *c = static_cast<char>(*c - 'A' + 'a');
     }
-    return out;
 }
 
 void SearchListModel::clear() {
@@ -115,7 +105,8 @@ void SearchListModel::load(db::Connection& connection, const db::Statement& stat
                 row.appendDisplay(i, text_);
                 offsets_.push_back(static_cast<quint32>(text_.size()));
             }
-            folded_ += fold(cellText(rows_, search));
+            appendFolded(cellText(rows_, search), folded_);
+            folded_.append('\0'); // no typed text holds it: a match never spans two rows
             foldedStarts_.push_back(static_cast<quint32>(folded_.size()));
             ++rows_;
         });
@@ -127,95 +118,116 @@ void SearchListModel::load(db::Connection& connection, const db::Statement& stat
     if (columnIndex_.isEmpty()) // no rows: the columns still show, without cells
         columnIndex_.fill(-1, columns_.size());
 
-    // The order of the sort field, worked out once.
-    std::vector<SortKey> keys(static_cast<size_t>(rows_));
-    QByteArray sortFolded;
-    std::vector<quint32> sortStarts;
-    const bool sortBySearch = sort == search;
-    if (sort >= 0 && !sortBySearch) {
-        sortStarts.reserve(static_cast<size_t>(rows_) + 1);
-        sortStarts.push_back(0);
+    // The order of the sort field, worked out once: each distinct text of the field gets its rank
+    // among the others (folded, then as written), and the rows are ordered by kind, number or rank
+    // and their place in the query, all whole numbers to compare.
+    order_.resize(static_cast<size_t>(rows_));
+    for (int r = 0; r < rows_; ++r)
+        order_[static_cast<size_t>(r)] = r;
+    if (sort >= 0 && rows_ > 0) {
+        struct Key {
+            quint8 kind; // 0 empty, 1 number, 2 text
+            double number;
+            quint32 rank;
+        };
+        std::vector<Key> keys(static_cast<size_t>(rows_));
+        QHash<QByteArrayView, quint32> distinct;
+        std::vector<QByteArrayView> texts;
         for (int r = 0; r < rows_; ++r) {
-            sortFolded += fold(cellText(r, sort));
-            sortStarts.push_back(static_cast<quint32>(sortFolded.size()));
-        }
-    }
-    const auto sortText = [&](int r) {
-        if (sortBySearch)
-            return QByteArrayView(folded_.constData() + foldedStarts_[r], foldedStarts_[r + 1] - foldedStarts_[r]);
-        return QByteArrayView(sortFolded.constData() + sortStarts[r], sortStarts[r + 1] - sortStarts[r]);
-    };
-    for (int r = 0; r < rows_; ++r) {
-        SortKey& k = keys[static_cast<size_t>(r)];
-        k.row = r;
-        k.kind = 0;
-        k.number = 0;
-        k.prefix = 0;
-        if (sort < 0)
-            continue;
-        const db::RawKind kind = kinds_[static_cast<size_t>(r) * fieldCount_ + sort];
-        if (kind == db::RawKind::Integer || kind == db::RawKind::Real) {
-            k.kind = 1;
-            k.number = cellText(r, sort).toDouble();
-        } else if (kind == db::RawKind::Text) {
-            k.kind = 2;
-            k.prefix = bigEndianPrefix(sortText(r));
-        }
-    }
-    if (sort >= 0) {
-        std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
-            if (a.kind != b.kind)
-                return a.kind < b.kind;
-            if (a.kind == 1 && a.number != b.number)
-                return a.number < b.number;
-            if (a.kind == 2) {
-                if (a.prefix != b.prefix)
-                    return a.prefix < b.prefix;
-                if (const int c = compareBytes(sortText(a.row), sortText(b.row)); c != 0)
-                    return c < 0;
-                if (const int c = compareBytes(cellText(a.row, sort), cellText(b.row, sort)); c != 0)
-                    return c < 0;
+            Key& k = keys[static_cast<size_t>(r)];
+            k = {0, 0, 0};
+            const db::RawKind kind = kinds_[static_cast<size_t>(r) * fieldCount_ + sort];
+            if (kind == db::RawKind::Integer || kind == db::RawKind::Real) {
+                k.kind = 1;
+                k.number = cellText(r, sort).toDouble();
+            } else if (kind == db::RawKind::Text) {
+                k.kind = 2;
+                const QByteArrayView t = cellText(r, sort);
+                const auto found = distinct.constFind(t);
+                if (found != distinct.cend()) {
+                    k.rank = *found;
+                } else {
+                    k.rank = static_cast<quint32>(texts.size());
+                    distinct.insert(t, k.rank);
+                    texts.push_back(t);
+                }
             }
-            return a.row < b.row;
+        }
+        // The distinct texts in order, folded first; their positions become the ranks.
+        QByteArray folded;
+        std::vector<quint32> starts{0};
+        for (const QByteArrayView t : texts) {
+            appendFolded(t, folded);
+            starts.push_back(static_cast<quint32>(folded.size()));
+        }
+        std::vector<quint32> byText(texts.size());
+        for (quint32 i = 0; i < byText.size(); ++i)
+            byText[i] = i;
+        std::sort(byText.begin(), byText.end(), [&](quint32 a, quint32 b) {
+            const QByteArrayView fa(folded.constData() + starts[a], starts[a + 1] - starts[a]);
+            const QByteArrayView fb(folded.constData() + starts[b], starts[b + 1] - starts[b]);
+            if (const int c = compareBytes(fa, fb); c != 0)
+                return c < 0;
+            return compareBytes(texts[a], texts[b]) < 0;
+        });
+        std::vector<quint32> rankOf(texts.size());
+        for (quint32 i = 0; i < byText.size(); ++i)
+            rankOf[byText[i]] = i;
+        for (Key& k : keys)
+            if (k.kind == 2)
+                k.rank = rankOf[k.rank];
+        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+            const Key& ka = keys[static_cast<size_t>(a)];
+            const Key& kb = keys[static_cast<size_t>(b)];
+            if (ka.kind != kb.kind)
+                return ka.kind < kb.kind;
+            return ka.kind == 1 ? ka.number < kb.number : ka.rank < kb.rank;
         });
     }
-    order_.resize(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        order_[i] = keys[i].row;
     shown_ = order_;
     endResetModel();
 }
 
 void SearchListModel::setFilter(const QString& text) {
-    const QByteArray needle = fold(text.toUtf8());
+    QByteArray needle;
+    appendFolded(text.toUtf8(), needle);
     if (needle == needle_ && filter_ == text)
         return;
-    auto matches = [this, &needle](int r) {
-        const char* s = folded_.constData() + foldedStarts_[r];
-        const size_t length = foldedStarts_[r + 1] - foldedStarts_[r];
-        if (static_cast<size_t>(needle.size()) > length)
-            return false;
-        if (!anywhere_)
-            return std::memcmp(s, needle.constData(), static_cast<size_t>(needle.size())) == 0;
-        return memmem(s, length, needle.constData(), static_cast<size_t>(needle.size())) != nullptr;
-    };
-    // A text that only grew can only narrow what is shown: look at those rows alone.
+    // The rows that hold the text: anywhere, one search through the folded texts of every row
+    // at once; at the start, one comparison per row.
+    std::vector<char> hit(static_cast<size_t>(rows_), 0);
+    const size_t length = static_cast<size_t>(needle.size());
+    if (!anywhere_) {
+        for (int r = 0; r < rows_; ++r)
+            hit[static_cast<size_t>(r)] = foldedStarts_[r + 1] - foldedStarts_[r] > length &&
+                                          std::memcmp(folded_.constData() + foldedStarts_[r], needle.constData(), length) == 0;
+    } else if (length > 0) {
+        const char* base = folded_.constData();
+        const size_t total = static_cast<size_t>(folded_.size());
+        size_t from = 0;
+        while (from < total) {
+            const void* found = memmem(base + from, total - from, needle.constData(), length);
+            if (!found)
+                break;
+            const auto at = static_cast<quint32>(static_cast<const char*>(found) - base);
+            const auto row = std::upper_bound(foldedStarts_.begin(), foldedStarts_.end(), at) - foldedStarts_.begin() - 1;
+            hit[static_cast<size_t>(row)] = 1;
+            from = foldedStarts_[static_cast<size_t>(row) + 1];
+        }
+    }
+    // A text that only grew can only narrow what is shown: those rows alone, in their order.
     const bool narrowing = !needle_.isEmpty() && (anywhere_ ? needle.contains(needle_) : needle.startsWith(needle_));
     beginResetModel();
     if (needle.isEmpty()) {
         shown_ = order_;
-    } else if (narrowing) {
+    } else {
+        const std::vector<int>& from = narrowing ? shown_ : order_;
         std::vector<int> kept;
-        kept.reserve(shown_.size());
-        for (const int r : shown_)
-            if (matches(r))
+        kept.reserve(from.size());
+        for (const int r : from)
+            if (hit[static_cast<size_t>(r)])
                 kept.push_back(r);
         shown_.swap(kept);
-    } else {
-        shown_.clear();
-        for (const int r : order_)
-            if (matches(r))
-                shown_.push_back(r);
     }
     needle_ = needle;
     filter_ = text;
@@ -301,12 +313,11 @@ SearchListDialog::SearchListDialog(const SearchListConfig& config, QWidget* pare
     connect(lst_Items, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
     txt_Search->installEventFilter(this);
+    lst_Items->viewport()->installEventFilter(this);
     txt_Search->setFocus();
 }
 
-void SearchListDialog::load() {
-    // Sorted in memory by the model: walking an index for ORDER BY costs more than the sort.
-    const QString sql = config_.sql;
+void SearchListDialog::fill(const QString& sql) {
     db::Connection* connection = config_.connection ? config_.connection : db::gConnection;
     if (!connection)
         throw db::DbError(QStringLiteral("The search list has no database connection."), sql);
@@ -317,7 +328,40 @@ void SearchListDialog::load() {
         if (twips > 0)
             lst_Items->setColumnWidth(c, ui::twipsToPixels(twips));
     }
+}
+
+void SearchListDialog::load() {
+    // Sorted in memory by the model: walking an index for ORDER BY costs more than the sort.
+    fill(config_.sql);
+    partial_ = false;
     setCurrentRow(0);
+}
+
+void SearchListDialog::loadFirstRows() {
+    if (config_.sortField.isEmpty()) {
+        load();
+        return;
+    }
+    // The first rows by the sort field's index, where the engine has one: a few rows, not all.
+    fill(config_.sql + QStringLiteral(" ORDER BY %1 LIMIT %2").arg(config_.sortField).arg(kFirstRows));
+    partial_ = model_->totalRows() >= kFirstRows;
+    setCurrentRow(0);
+}
+
+void SearchListDialog::completeRows() {
+    if (!partial_)
+        return;
+    const QVariant current = currentValue();
+    fill(config_.sql);
+    partial_ = false;
+    model_->setFilter(txt_Search->text());
+    int row = 0;
+    for (int r = 0; !current.isNull() && r < model_->rowCount(); ++r)
+        if (model_->fieldValue(r, config_.returnField) == current) {
+            row = r;
+            break;
+        }
+    setCurrentRow(row);
 }
 
 void SearchListDialog::setSearchText(const QString& text) {
@@ -325,6 +369,7 @@ void SearchListDialog::setSearchText(const QString& text) {
         txt_Search->setText(text); // comes back here through textChanged
         return;
     }
+    completeRows();
     model_->setFilter(text);
     setCurrentRow(0);
 }
@@ -365,6 +410,17 @@ void SearchListDialog::chooseCurrent() {
 }
 
 bool SearchListDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The first rows are being painted: the rest of the list is read right after.
+    if (watched == lst_Items->viewport() && event->type() == QEvent::Paint && partial_ && !completing_) {
+        completing_ = true;
+        QTimer::singleShot(0, this, [this] {
+            try {
+                completeRows();
+            } catch (const db::DbError& e) {
+                ui::msgCritical(e.message());
+            }
+        });
+    }
     if (watched == txt_Search && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

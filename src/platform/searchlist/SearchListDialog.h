@@ -46,9 +46,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // Text folded as the search folds it: ASCII letters to lower case byte by byte, other text
-    // by Unicode case folding.
-    static QByteArray fold(QByteArrayView utf8);
+    // Text folded as the search folds it, appended to `out`: ASCII letters to lower case byte by
+    // byte, other text by Unicode case folding.
+    static void appendFolded(QByteArrayView utf8, QByteArray& out);
 
 private:
     QByteArrayView cellText(int row, int field) const;
@@ -78,8 +78,15 @@ class SearchListDialog : public QDialog {
 public:
     SearchListDialog(const SearchListConfig& config, QWidget* parent = nullptr);
 
-    // Runs the query and fills the list; throws db::DbError when the query fails.
+    // Runs the query and fills the list with every row; throws db::DbError when the query fails.
     void load();
+    // Fills the list with the first rows of the sort field's order alone, as the engine orders
+    // them (the whole list when it is short), so that a large list shows at once; the rest is
+    // read right after those rows are first painted, and before a typed text filters them.
+    // Throws db::DbError when the query fails.
+    void loadFirstRows();
+    // Every row of the query is in the list.
+    bool complete() const { return !partial_; }
 
     // What a user does: type into the search box, move to a row, choose it.
     void setSearchText(const QString& text);
@@ -99,16 +106,25 @@ public:
     QTableView* list() const { return lst_Items; }
     SearchListModel* model() const { return model_; }
 
+    // How many rows loadFirstRows reads.
+    static constexpr int kFirstRows = 500;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void chooseCurrent();
+    void fill(const QString& sql);
+    // The rest of a list of which only the first rows are read: the whole list, with the typed
+    // text and the current row's record kept.
+    void completeRows();
 
     SearchListConfig config_;
     QLineEdit* txt_Search = nullptr;
     QTableView* lst_Items = nullptr;
     SearchListModel* model_ = nullptr;
+    bool partial_ = false;
+    bool completing_ = false;
 };
 
 } // namespace searchlist
