@@ -10,11 +10,16 @@
 # its place in src/ ("platform/db", "frame"), so includes read "platform/db/Connection.h" and an
 # include of a library not linked fails to compile. The links themselves must point down:
 #   platform <- frame <- search <- ledger <- the other subsystems
-# and a library may link only libraries defined before it, so the graph has no cycle.
+# and a library may link only libraries defined before it, so the graph has no cycle. The
+# program's shell (the main window and its dispatcher) stands above the subsystems: it links the
+# window core and opens the subsystems' windows by their registered names, so no subsystem links
+# it and only the programs and the tests see it.
 
 set(MEDIVANE_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
-# The named layers in order; every other folder of src/ is a subsystem above them all.
+# The named layers in order; every other folder of src/ is a subsystem above them all, except
+# the shell, which is above the subsystems.
 set(MEDIVANE_LAYERS platform frame search ledger)
+set(MEDIVANE_SHELL shell)
 set(MEDIVANE_INCLUDE_ROOT "${PROJECT_BINARY_DIR}/include")
 
 # Unity builds: several sources of a target compiled as one. Off by default for a developer's
@@ -22,8 +27,10 @@ set(MEDIVANE_INCLUDE_ROOT "${PROJECT_BINARY_DIR}/include")
 option(MEDIVANE_UNITY_BUILD "Compile the sources of each target in batches" OFF)
 set(MEDIVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
 
+# A warning fails the build, in the libraries, the programs and the tests alike: a warning left
+# standing hides the next one.
 function(medivane_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror)
   target_link_libraries(${target} PUBLIC ${MEDIVANE_QT_LIBS})
   target_compile_definitions(${target} PRIVATE MEDIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                MEDIVANE_VERSION="${PROJECT_VERSION}")
@@ -67,12 +74,15 @@ function(medivane_moc_depends target)
   endif()
 endfunction()
 
-# The rank of a folder of src/ ("platform/db" -> 0, "frame" -> 1, "parties" -> 4).
+# The rank of a folder of src/ ("platform/db" -> 0, "frame" -> 1, "parties" -> 4, "shell" -> 5).
 function(medivane_rank folder out)
   string(REGEX REPLACE "/.*" "" top "${folder}")
   list(FIND MEDIVANE_LAYERS "${top}" rank)
   if(rank EQUAL -1)
     list(LENGTH MEDIVANE_LAYERS rank)
+    if(top STREQUAL MEDIVANE_SHELL)
+      math(EXPR rank "${rank} + 1")
+    endif()
   endif()
   set(${out} ${rank} PARENT_SCOPE)
 endfunction()
@@ -96,7 +106,7 @@ function(medivane_link_down target rank)
         message(FATAL_ERROR "${target} links ${lib}, which is not a library of src/")
       endif()
       # Libraries of one rank may link each other only within platform/ and among the
-      # subsystems; frame, search and ledger stand only on what is below them.
+      # subsystems; frame, search, ledger and the shell stand only on what is below them.
       if(lib_rank GREATER rank OR (lib_rank EQUAL rank AND NOT (rank EQUAL 0 OR rank EQUAL top)))
         message(FATAL_ERROR "${target} links ${lib}, a layer above or beside it "
                             "(layers: ${MEDIVANE_LAYERS}, then the subsystems)")

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds everything into build/.
 # --no-install leaves the packages alone (the caller has seen to them).
+# --sanitize builds into build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-if [ "${1:-}" != "--no-install" ]; then
+install=1
+folder="$root/build"
+options=()
+for arg in "$@"; do
+  case "$arg" in
+    --no-install) install=0 ;;
+    --sanitize) folder="$root/build-asan"; options=(-DMEDIVANE_SANITIZE=ON) ;;
+    *) echo "build.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
+if [ "$install" -eq 1 ]; then
   bash "$root/scripts/install-deps.sh"
 fi
 jobs="$(nproc)"
 # A new build folder compiles in batches (a clean build takes about half the time); one that is
 # there keeps what it was configured with, since a batch recompiles whole for a one-file change.
 unity=()
-if [ ! -f "$root/build/CMakeCache.txt" ]; then
+if [ ! -f "$folder/CMakeCache.txt" ]; then
   unity=(-DMEDIVANE_UNITY_BUILD=ON)
 fi
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${unity[@]}" >/dev/null
-cmake --build "$root/build" --parallel "$jobs"
+cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${unity[@]}" "${options[@]}" >/dev/null
+cmake --build "$folder" --parallel "$jobs"

@@ -3,12 +3,41 @@
 # cluster that lives in a temporary folder, listens only on a Unix socket there and is stopped
 # and removed on every way out of this script.
 # At the end it prints how long the build and each engine's tests took.
+#
+# --sanitize instead builds into build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test once, on SQLite: a memory error or undefined behaviour fails its case, and
+# a leak fails its test program when it starts in the program's own code (the test programs
+# read the leak checker's report themselves; leaks that start in a library are listed, not
+# counted).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 now() { date +%s.%N; }
 took() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f s", b - a }'; }
+sanitize=0
+case "${1:-}" in
+  "") ;;
+  --sanitize) sanitize=1 ;;
+  *) echo "test.sh: unknown option $1 (give none, or --sanitize)" >&2; exit 2 ;;
+esac
 
 bash "$root/scripts/install-deps.sh"
+if [ "$sanitize" -eq 1 ]; then
+  kind="clean"
+  if [ -d "$root/build-asan" ]; then kind="incremental, build-asan/ was there"; fi
+  t0="$(now)"
+  bash "$root/scripts/build.sh" --no-install --sanitize
+  t1="$(now)"
+  cd "$root/build-asan"
+  status=0
+  echo "== Tests on SQLite, with AddressSanitizer and UndefinedBehaviorSanitizer"
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=exitcode=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" || status=1
+  t2="$(now)"
+  echo "== Times"
+  echo "Sanitizer build ($kind): $(took "$t0" "$t1")"
+  echo "Tests on SQLite with the sanitizers: $(took "$t1" "$t2")"
+  exit $status
+fi
 kind="clean"
 if [ -d "$root/build" ]; then kind="incremental, build/ was there"; fi
 t0="$(now)"

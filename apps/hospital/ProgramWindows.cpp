@@ -2,12 +2,12 @@
 
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
-#include "frame/frm_About.h"
 #include "ledger/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
 #include "receipts/Registration.h"
 #include "setup/Registration.h"
+#include "shell/frm_About.h"
 #include "staff/Registration.h"
 
 void registerProgramWindows() {

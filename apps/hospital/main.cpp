@@ -1,5 +1,10 @@
 #include "ProgramWindows.h"
-#include "frame/Main.h"
+#include "frame/ProgramEnd.h"
+#include "ledger/Registration.h"
+#include "platform/login/LoginManager.h"
+#include "platform/ui/FocusStyle.h"
+#include "platform/ui/ProgramStyle.h"
+#include "shell/Main.h"
 
 #include <QApplication>
 
@@ -7,10 +12,18 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
     QApplication::setApplicationVersion(QStringLiteral(MEDIVANE_VERSION));
+    ui::ApplyFocusStyle(app);
+    ui::ApplyProgramStyle(app);
+    // Owns the program's database connection: made after the application object and gone before
+    // it, so the connection closes while Qt's SQL layer is still there.
+    login::LoginManager loginManager;
     registerProgramWindows();
+    // A restored backup is used only once its ledger totals agree with its lines.
+    ledger::registerRestoreCheck();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();
-    frame::CloseProgramWindows();
+    // The windows first (they may still read through the connection), then the connection.
+    shell::CloseProgramWindows();
     return result;
 }

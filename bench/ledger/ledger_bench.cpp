@@ -10,7 +10,7 @@
 // figures summed from the lines first. The machine's load is printed beside the figures.
 //
 //   bench_ledger [--scale=F] [--keep] [Google Benchmark flags]
-//   HOSPITAL_BENCH_PG="host=<socket folder or host> port=<port> user=<role> dbname=<database>" bench_ledger
+//   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres" bench_ledger
 //
 // --scale shrinks the ledger (0.01 gives 1,000 vouchers) for a quick look; --keep leaves the
 // ledgers behind for a closer look (SQLite: ledger_bench.db in the current folder; PostgreSQL:

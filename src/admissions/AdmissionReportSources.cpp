@@ -1,6 +1,7 @@
 #include "admissions/AdmissionReportSources.h"
 
 #include "frame/Settings.h"
+#include "platform/db/Dialect.h"
 
 #include <QStringList>
 
@@ -52,9 +53,9 @@ Statement admissionReceiptSum(const QString& sumName, const QString& condition, 
     return s;
 }
 
-// A text join that keeps every part: a missing part reads as empty.
+// Two texts joined; a missing one leaves out the separator too.
 QString joinedText(const QString& a, const QString& separator, const QString& b) {
-    return QStringLiteral("COALESCE(%1, '') || '%2' || COALESCE(%3, '')").arg(a, separator, b);
+    return db::Dialect::joinedText({a, b}, separator);
 }
 
 QString roomAndDoctor() { return joinedText(QStringLiteral("v.RoomTitle"), QStringLiteral(" "), QStringLiteral("v.PartyTitle")); }

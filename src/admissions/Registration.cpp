@@ -12,8 +12,7 @@ void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_RoomInfo"), [] { return new frm_RoomInfo(); });
     frame::RegisterWindow(QStringLiteral("frm_PatientsAdmitInfo"), [] { return new frm_PatientsAdmitInfo(); });
     frame::RegisterWindow(QStringLiteral("frm_PatientsAdmitInfoB"), [] { return new frm_PatientsAdmitInfoB(); });
-    frame::RegisterWindow(QStringLiteral("frm_rpt_PatientAdmitRoomReport"),
-                          [] { return new frm_rpt_PatientAdmitRoomReport(); });
+    frame::RegisterReport(AdmissionReport());
 }
 
 } // namespace admissions

@@ -18,10 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,7 +31,7 @@ const QString kRepeated = QStringLiteral("Repetation Discouraged");
 } // namespace
 
 DocumentForm::Options frm_PatientsAdmitInfo::admissionOptions() {
-    DocumentForm::Options o;
+    auto o = DocumentForm::Options::forDocument();
     o.tableName = kAdmitTable;
     o.keyColumn = QStringLiteral("AdmitID");
     o.menuKey = QStringLiteral("mnuPatientAdmitInfo");
@@ -46,20 +42,17 @@ DocumentForm::Options frm_PatientsAdmitInfo::admissionOptions() {
     o.audit.updateUser = QStringLiteral("ModifyID");
     o.audit.updateTime = QStringLiteral("ModifyDateTime");
     o.audit.updateHost = QStringLiteral("ModifyHostName");
-    o.numberColumn = QStringLiteral("AdmitVNo");
-    o.numberSeries = QStringLiteral("ADMIT");
-    o.remarksPrefix = QStringLiteral("Patient Admit Entry V.No. ");
-    o.dateColumn = QStringLiteral("AdmitDate");
-    o.dateWithTime = true;
-    o.numberLabel = QStringLiteral("&Entry No : #");
-    o.sessionLabel = QStringLiteral("Session :");
-    o.dateLabel = QStringLiteral("Entry Date And Time :");
-    o.sessionFixed = true;
-    o.kindCondition = QStringLiteral("Type = 'ADMIT'");
-    o.fixedValues = {{QStringLiteral("Type"), QStringLiteral("ADMIT")}};
-    o.readOnlyColumn = QStringLiteral("ReadOnly");
-    o.autoPrintDefault = gAutoPrint;
-    o.dateLimit = DocumentForm::DateNoUpperLimit;
+    o.document.numberColumn = QStringLiteral("AdmitVNo");
+    o.document.numberSeries = QStringLiteral("ADMIT");
+    o.document.remarksPrefix = QStringLiteral("Patient Admit Entry V.No. ");
+    o.document.dateColumn = QStringLiteral("AdmitDate");
+    o.document.dateWithTime = true;
+    o.document.sessionFixed = true;
+    o.document.kindCondition = QStringLiteral("Type = 'ADMIT'");
+    o.document.fixedValues = {{QStringLiteral("Type"), QStringLiteral("ADMIT")}};
+    o.document.readOnlyColumn = QStringLiteral("ReadOnly");
+    o.print.autoPrintDefault = gAutoPrint;
+    o.document.dateLimit = DocumentForm::DateNoUpperLimit;
     // A patient registered by the save is in the patient list at once.
     o.reloadCombosAfterSave = true;
     return o;
@@ -90,7 +83,6 @@ frm_PatientsAdmitInfo::frm_PatientsAdmitInfo(const DocumentForm::Options& option
                                              QWidget* parent)
     : DocumentForm(options, parent), shape_(shape) {
     makeFields();
-    orderTabs();
     resize(900, 720);
 }
 
@@ -106,82 +98,32 @@ QLineEdit* frm_PatientsAdmitInfo::feeBox(const QString& column) const {
 }
 
 void frm_PatientsAdmitInfo::makeFields() {
-    auto* area = ui::make<QWidget>(this, "fra_Admission");
-    grid_ = new QGridLayout(area);
-    grid_->setContentsMargins(0, 0, 0, 0);
-    headerLayout()->insertRow(0, label("dbc_Shift", "Shift :"), dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift"));
-    headerLayout()->addRow(area);
-
-    // The patient and the stay on the left, the fees on the right.
-    auto* left = new QFormLayout();
-    auto* right = new QGridLayout();
-    grid_->addLayout(left, 0, 0);
-    grid_->addLayout(right, 0, 1, Qt::AlignTop);
-    grid_->setColumnStretch(0, 3);
-    grid_->setColumnStretch(1, 2);
-
-    Chk_NewEntry = ui::make<QCheckBox>(area, "Chk_NewEntry", QStringLiteral("New Entry"));
-    left->addRow(QString(), Chk_NewEntry);
-    auto* patientRow = new QHBoxLayout();
-    txt_PatientID = ui::makeLine(area, "txt_PatientID", 12);
-    dbc_Patient = ui::make<ui::DataCombo>(area, "dbc_Patient");
+    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
+    Chk_NewEntry = ui::make<QCheckBox>(this, "Chk_NewEntry", QStringLiteral("New Entry"));
+    txt_PatientID = ui::makeLine(this, "txt_PatientID", 12);
+    dbc_Patient = ui::make<ui::DataCombo>(this, "dbc_Patient");
     dbc_Patient->setFreeText(true);
-    patientRow->addWidget(txt_PatientID, 1);
-    patientRow->addWidget(dbc_Patient, 3);
-    left->addRow(label("txt_PatientID", "MR # - Patient Name :"), patientRow);
-    txt_Age = ui::makeLine(area, "txt_Age", 10);
-    left->addRow(label("txt_Age", "Age :"), txt_Age);
-    Cbo_Gender = ui::make<QComboBox>(area, "Cbo_Gender");
+    txt_Age = ui::makeLine(this, "txt_Age", 10);
+    Cbo_Gender = ui::make<QComboBox>(this, "Cbo_Gender");
     Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
-    left->addRow(label("Cbo_Gender", "Gender :"), Cbo_Gender);
-    txt_NICNo = ui::makeLine(area, "txt_NICNo", 30);
-    left->addRow(label("txt_NICNo", "N.I.C. No. :"), txt_NICNo);
-    txt_Phone = ui::makeLine(area, "txt_Phone", 30);
-    left->addRow(label("txt_Phone", "Phone No. :"), txt_Phone);
-    txt_Address = ui::makeLine(area, "txt_Address", 150);
-    left->addRow(label("txt_Address", "Address :"), txt_Address);
-    const auto combo = [&](ui::DataCombo** member, const char* name, const char* caption) {
-        *member = ui::make<ui::DataCombo>(area, name);
-        left->addRow(label(name, caption), *member);
-    };
-    const auto admitBy = [&] { combo(&dbc_AdmitBy, "dbc_AdmitBy", "Admitted By :"); };
-    const auto accountOf = [&] { combo(&dbc_Accountof, "dbc_Accountof", "Doctor Name :"); };
-    if (shape_.accountOfFirst) {
-        accountOf();
-        admitBy();
-    } else {
-        admitBy();
-        accountOf();
-    }
-    combo(&dbc_Room, "dbc_Room", "Room No # :");
-    Cbo_RoomType = ui::make<QComboBox>(area, "Cbo_RoomType");
+    txt_NICNo = ui::makeLine(this, "txt_NICNo", 30);
+    txt_Phone = ui::makeLine(this, "txt_Phone", 30);
+    txt_Address = ui::makeLine(this, "txt_Address", 150);
+    dbc_AdmitBy = ui::make<ui::DataCombo>(this, "dbc_AdmitBy");
+    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
+    dbc_Room = ui::make<ui::DataCombo>(this, "dbc_Room");
+    Cbo_RoomType = ui::make<QComboBox>(this, "Cbo_RoomType");
     Cbo_RoomType->addItems(
         {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
-    left->addRow(label("Cbo_RoomType", "Room Type :"), Cbo_RoomType);
-    if (shape_.payer)
-        combo(&dbc_PanelCompany, "dbc_PanelCompany", "Panel Company :");
-    combo(&dbc_Package, "dbc_Package", "Package");
-    if (shape_.payer)
-        combo(&dbc_Charges, "dbc_Charges", "Operative Procedure");
-    txt_Remarks = ui::makeRemarks(area, "txt_Remarks", 150, 48);
-    left->addRow(label("txt_Remarks", "Remarks :"), txt_Remarks);
-    // With the payer's two rows the column is the window's tallest: closer rows keep the remarks
-    // whole on a screen 800 pixels high.
     if (shape_.payer) {
-        patientRow->setSpacing(left->horizontalSpacing()); // else it would take no spacing now
-        left->setVerticalSpacing(3);
+        dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
+        dbc_Charges = ui::make<ui::DataCombo>(this, "dbc_Charges");
     }
-
-    // The fee panel: its columns top to bottom, each box to the right of its caption.
-    const int rows = shape_.feeRows > 0 ? shape_.feeRows : static_cast<int>(shape_.fees.size()) + 1;
-    const auto place = [&](int i, QLineEdit* box, const QString& caption) {
-        right->addWidget(new QLabel(caption, area), i % rows, 2 * (i / rows));
-        right->addWidget(box, i % rows, 2 * (i / rows) + 1);
-    };
-    for (int i = 0; i < shape_.fees.size(); ++i) {
-        QLineEdit* box = ui::makeLine(area, shape_.fees[i].name, 8);
+    dbc_Package = ui::make<ui::DataCombo>(this, "dbc_Package");
+    txt_Remarks = ui::makeRemarks(this, "txt_Remarks", 150, 48);
+    for (const Fee& fee : shape_.fees) {
+        QLineEdit* box = ui::makeLine(this, fee.name, 8);
         ui::NumericKeyFilter(box);
-        place(i, box, QString::fromLatin1(shape_.fees[i].caption));
         feeBoxes_ << box;
     }
     txt_PackageFee = feeBox(QStringLiteral("PackageFee"));
@@ -194,13 +136,10 @@ void frm_PatientsAdmitInfo::makeFields() {
     txt_Visits = feeBox(QStringLiteral("Visits"));
     txt_AdvanceRec = feeBox(QStringLiteral("AdvanceRec"));
     if (shape_.payer) {
-        txt_Balance = ui::makeLine(area, "txt_Balance", 8);
+        txt_Balance = ui::makeLine(this, "txt_Balance", 8);
         ui::NumericKeyFilter(txt_Balance);
         txt_Balance->setEnabled(false);
-        place(static_cast<int>(shape_.fees.size()), txt_Balance, QStringLiteral("Balance"));
     }
-    txt_VNo->setMaxLength(10);
-
     using frame::FieldKind;
     QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
                                {QStringLiteral("PatientID"), txt_PatientID, FieldKind::Number},
@@ -248,30 +187,69 @@ void frm_PatientsAdmitInfo::makeFields() {
     connect(dbc_Room, &ui::DataCombo::choiceChanged, this, [this] { rateInputChanged(!dbc_Room->hasChoice()); });
     connect(txt_PatientID, &QLineEdit::textChanged, this, [this] { patientNumberTyped(); });
     connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, [this] { patientChosen(); });
-    // Leaving New Entry with Enter: ticked, on to the patient's name; otherwise to the MR number.
-    setEnterTarget(Chk_NewEntry, [this]() -> QWidget* {
-        return Chk_NewEntry->isChecked() ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
-    });
-    // Enter in the remarks never starts a new line: on to the first fee.
-    setEnterTarget(txt_Remarks, txt_PackageFee);
+    describeWindow();
 }
 
-void frm_PatientsAdmitInfo::orderTabs() {
-    QList<QWidget*> order{dbc_Shift, dtp_Date, txt_VNo, cmd_GO, Chk_NewEntry, txt_PatientID, dbc_Patient, txt_Age,
-                          Cbo_Gender, txt_NICNo, txt_Phone, txt_Address};
-    if (shape_.accountOfFirst)
-        order << dbc_Accountof << dbc_AdmitBy;
-    else
-        order << dbc_AdmitBy << dbc_Accountof;
-    order << dbc_Room << Cbo_RoomType << dbc_PanelCompany << dbc_Package << dbc_Charges << txt_Remarks;
-    for (QLineEdit* box : feeBoxes_)
-        order << box;
-    order << txt_Balance << cmd_First << cmd_Previous << cmd_Next << cmd_Last << cmd_New << cmd_Edit << cmd_Delete
-          << cmd_Search << cmd_Print << cmd_Close << Cbo_PrintStyle << chk_AutoPrint << dbc_Session;
-    order.removeAll(nullptr);
-    for (int i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+void frm_PatientsAdmitInfo::describeWindow() {
+    // The shift, the date, the number and the session on top; the patient and the stay on the
+    // left, the fee panel on the right, its columns top to bottom. The print controls and the
+    // session come last in the tab order, after the buttons.
+    using frame::Cell;
+    using frame::Slot;
+    const auto cell = [this](const char* control, const char* caption, QWidget* field) {
+        return Cell(label(control, caption), field);
+    };
+    QList<frame::Row> left{
+        // Leaving New Entry with Enter: ticked, on to the patient's name; otherwise to the number.
+        {Cell("", Chk_NewEntry).enterTo([this]() -> QWidget* {
+            return Chk_NewEntry->isChecked() ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
+        })},
+        {Cell::group({{{txt_PatientID}, Cell(dbc_Patient).span(3)}})
+             .caption(label("txt_PatientID", "MR # - Patient Name :"))},
+        {cell("txt_Age", "Age :", txt_Age)},
+        {cell("Cbo_Gender", "Gender :", Cbo_Gender)},
+        {cell("txt_NICNo", "N.I.C. No. :", txt_NICNo)},
+        {cell("txt_Phone", "Phone No. :", txt_Phone)},
+        {cell("txt_Address", "Address :", txt_Address)}};
+    const frame::Row admitBy{cell("dbc_AdmitBy", "Admitted By :", dbc_AdmitBy)};
+    const frame::Row accountOf{cell("dbc_Accountof", "Doctor Name :", dbc_Accountof)};
+    left << (shape_.accountOfFirst ? accountOf : admitBy) << (shape_.accountOfFirst ? admitBy : accountOf)
+         << frame::Row{cell("dbc_Room", "Room No # :", dbc_Room)}
+         << frame::Row{cell("Cbo_RoomType", "Room Type :", Cbo_RoomType)};
+    if (shape_.payer)
+        left << frame::Row{cell("dbc_PanelCompany", "Panel Company :", dbc_PanelCompany)};
+    left << frame::Row{cell("dbc_Package", "Package", dbc_Package)};
+    if (shape_.payer)
+        left << frame::Row{cell("dbc_Charges", "Operative Procedure", dbc_Charges)};
+    // Enter in the remarks never starts a new line: on to the first fee.
+    left << frame::Row{cell("txt_Remarks", "Remarks :", txt_Remarks).enterTo(txt_PackageFee)};
+
+    QList<QWidget*> boxes(feeBoxes_.begin(), feeBoxes_.end());
+    QStringList captions;
+    for (const Fee& fee : shape_.fees)
+        captions << QString::fromLatin1(fee.caption);
+    if (txt_Balance) {
+        boxes << txt_Balance;
+        captions << QStringLiteral("Balance");
+    }
+    const int perColumn = shape_.feeRows > 0 ? shape_.feeRows : static_cast<int>(boxes.size());
+    frame::Row feeColumns;
+    for (int first = 0; first < boxes.size(); first += perColumn) {
+        QList<frame::Row> column;
+        for (int i = first; i < boxes.size() && i < first + perColumn; ++i)
+            column << frame::Row{Cell(captions[i], boxes[i])};
+        feeColumns << Cell::group(column);
+    }
+    describe({.rows = {{cell("dbc_Shift", "Shift :", dbc_Shift),
+                        {label("dtp_Date", "Entry Date And Time :"), Slot::Date}},
+                       {{label("txt_VNo", "&Entry No : #"), Slot::Number},
+                        {label("dbc_Session", "Session :"), Slot::Session}},
+                       {Cell::group(left).span(2), Cell::group({feeColumns}).span(2)}},
+              .tabAfter = {{cmd_Close, {Cbo_PrintStyle, chk_AutoPrint, dbc_Session}}},
+              .focus = {.afterNew = findChild<QWidget*>(QLatin1String(shape_.firstOnNew)),
+                        .afterEdit = findChild<QWidget*>(QLatin1String(shape_.firstOnEdit))}});
 }
+
 
 // ---- look-up lists -----------------------------------------------------------------------------
 
@@ -355,10 +333,6 @@ void frm_PatientsAdmitInfo::enableFields(bool enabled) {
         txt_Balance->setEnabled(false);
 }
 
-QWidget* frm_PatientsAdmitInfo::firstField() const {
-    return FormMode() == ModeNew ? static_cast<QWidget*>(Chk_NewEntry) : static_cast<QWidget*>(dbc_Patient);
-}
-
 void frm_PatientsAdmitInfo::startNew() {
     txt_Remarks->setPlainText(defaultRemarks());
     // The number a new patient would get; the save takes it again.
@@ -424,34 +398,31 @@ void frm_PatientsAdmitInfo::rateInputChanged(bool emptied) {
 
 // ---- checks ------------------------------------------------------------------------------------
 
-bool frm_PatientsAdmitInfo::validate() {
-    const frame::SaveCheck admitBy{dbc_AdmitBy->hasChoice(), QStringLiteral("Admitted By ( Doctor Name ) is missing..."),
+QList<frame::Check> frm_PatientsAdmitInfo::saveChecks() {
+    using frame::Check;
+    const Check admitBy{dbc_AdmitBy->hasChoice(), QStringLiteral("Admitted By ( Doctor Name ) is missing..."),
                                    dbc_AdmitBy};
-    const frame::SaveCheck accountOf{dbc_Accountof->hasChoice(),
+    const Check accountOf{dbc_Accountof->hasChoice(),
                                      QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof};
-    QList<frame::SaveCheck> checks{
-        {ui::leadingNumber(txt_VNo->text()) > 0, QStringLiteral("Invalid or Missing V.No."), txt_VNo},
-        {dtp_Date->date() >= gSessionFrom, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
-         dtp_Date}};
+    QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patients::PatientBlockChecks({txt_PatientID, dbc_Patient, txt_Age, txt_Phone, txt_Address},
                                            ui::leadingNumber(txt_PatientID->text()) > 0, ageGiven());
-    checks += QList<frame::SaveCheck>{
+    checks += QList<Check>{
         shape_.accountOfFirst ? accountOf : admitBy,
         shape_.accountOfFirst ? admitBy : accountOf,
         {dbc_Room->hasChoice(), QStringLiteral("Room No is missing..."), dbc_Room},
         {ui::leadingNumber(txt_RoomCharges->text()) > 0, QStringLiteral("Invalid or Missing Room Charges..."),
          txt_RoomCharges}};
-    if (!frame::passChecks(checks))
-        return false;
-    if (!validateFees())
-        return false;
-    db::Connection& c = db::current();
+    checks += feeChecks();
     // An update always names a registered patient; a new admission unless the patient is new.
-    const bool newPatient = Chk_NewEntry->isChecked();
-    if ((FormMode() == ModeEdit || !newPatient) &&
-        !patients::PatientExists(c, patients::LeadingNumber(txt_PatientID->text())))
-        return frame::refuseSave(QStringLiteral("Invalid Patient ID..."), txt_PatientID, kRepeated);
-    return !refuseHeldRoomOrPatient(c, false);
+    const bool registered = FormMode() == ModeEdit || !Chk_NewEntry->isChecked();
+    checks << Check{[this, registered] {
+                        return !registered ||
+                               patients::PatientExists(db::current(), patients::LeadingNumber(txt_PatientID->text()));
+                    },
+                    QStringLiteral("Invalid Patient ID..."), txt_PatientID, kRepeated}
+           << Check::step([this] { return !refuseHeldRoomOrPatient(db::current(), false); });
+    return checks;
 }
 
 bool frm_PatientsAdmitInfo::ageGiven() const { return !txt_Age->text().trimmed().isEmpty(); }
@@ -512,16 +483,10 @@ void frm_PatientsAdmitInfo::writePatient(db::Connection& c) {
     }
 }
 
-qint64 frm_PatientsAdmitInfo::insertDocument(db::Connection& c, qint64 number) {
+void frm_PatientsAdmitInfo::beforeWrite(db::Connection& c, bool adding) {
+    Q_UNUSED(adding);
     refuseHeldRoomOrPatient(c, true);
     writePatient(c);
-    return DocumentForm::insertDocument(c, number);
-}
-
-void frm_PatientsAdmitInfo::updateDocument(db::Connection& c, qint64 key) {
-    refuseHeldRoomOrPatient(c, true);
-    writePatient(c);
-    DocumentForm::updateDocument(c, key);
 }
 
 bool frm_PatientsAdmitInfo::refuseDelete(qint64 key) {
@@ -538,9 +503,8 @@ bool frm_PatientsAdmitInfo::refuseDelete(qint64 key) {
     return false;
 }
 
-void frm_PatientsAdmitInfo::deleteDocument(db::Connection& c, qint64 key) {
+void frm_PatientsAdmitInfo::beforeDelete(db::Connection& c, qint64 key) {
     c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key});
-    DocumentForm::deleteDocument(c, key);
 }
 
 // ---- the admission slip ------------------------------------------------------------------------
@@ -565,7 +529,6 @@ std::optional<report::PrintJob> frm_PatientsAdmitInfo::printJob() {
     job.title = QStringLiteral("Patient Admit Voucher");
     job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
                       gLetterHeadFooter};
-    job.autoPrint = chk_AutoPrint->isChecked();
     job.refuseEmpty = false;
     job.zoomPercent = 100;
     return job;

@@ -9,7 +9,6 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QGridLayout;
 
 // The admission window: books a patient into a room for an indoor stay, one 'ADMIT' row of
 // data_PatientAdmitInfo per admission, numbered within the session, with the patient (registered
@@ -72,6 +71,8 @@ protected:
         QStringList feeColumnsWritten;   // the fee columns in the order written; empty: the panel's
         bool payer = true;               // the panel company, operative procedure and balance
         bool accountOfFirst = false;     // the doctor before the admitting doctor (tabs, checks)
+        const char* firstOnNew = "Chk_NewEntry"; // the focus after New and Edit
+        const char* firstOnEdit = "dbc_Patient";
     };
     frm_PatientsAdmitInfo(const DocumentForm::Options& options, const Shape& shape, QWidget* parent);
     static DocumentForm::Options admissionOptions();
@@ -91,8 +92,8 @@ protected:
     virtual void searchDoctor();
     // Whether the age box holds an age the save accepts.
     virtual bool ageGiven() const;
-    // The window's own fee checks after the field checks (message, focus, false).
-    virtual bool validateFees() { return true; }
+    // The window's own fee checks, after the room charges.
+    virtual QList<frame::Check> feeChecks() { return {}; }
     // The slip's room column and the fee column standing after the visits, with its caption.
     virtual QString slipRoom() const;
     virtual QString slipFee() const;
@@ -101,21 +102,17 @@ protected:
     void clearRecord() override;
     void showRecord(const db::RecordSet& record) override;
     void enableFields(bool enabled) override;
-    bool validate() override;
-    QWidget* firstField() const override;
+    QList<frame::Check> saveChecks() override;
     void startNew() override;
-    qint64 insertDocument(db::Connection& c, qint64 number) override;
-    void updateDocument(db::Connection& c, qint64 key) override;
-    void deleteDocument(db::Connection& c, qint64 key) override;
+    void beforeWrite(db::Connection& c, bool adding) override;
+    void beforeDelete(db::Connection& c, qint64 key) override;
     bool refuseDelete(qint64 key) override;
     std::optional<report::PrintJob> printJob() override;
-
-    QGridLayout* fieldGrid() const { return grid_; }
 
 private:
     static Shape firstShape();
     void makeFields();
-    void orderTabs();
+    void describeWindow();
     QString label(const char* control, const char* caption) const;
     void patientNumberTyped();
     void patientChosen();
@@ -126,6 +123,5 @@ private:
     Shape shape_;
     QList<QLineEdit*> feeBoxes_; // the fee panel's boxes, in the shape's order
     frame::FieldTable patient_;  // the patient's own columns, shown from gen_PatientsInfo
-    QGridLayout* grid_ = nullptr;
     bool showingPatient_ = false;
 };

@@ -3,6 +3,7 @@
 #include "frame/SharedLookups.h"
 #include "frame/SaveChecks.h"
 #include "frame/WindowDress.h"
+#include "platform/db/Dialect.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
@@ -20,19 +21,15 @@ bool surchargedRoomType(int index) {
     return index == 0 || index == 2;
 }
 
-DocumentForm::Options admissionBOptions(DocumentForm::Options o) {
-    o.numberLabel = QStringLiteral("&Entry No #");
-    o.sessionLabel = QStringLiteral("Session");
-    o.dateLabel = QStringLiteral("Admission Date Time");
-    return o;
-}
-
 } // namespace
 
 frm_PatientsAdmitInfo::Shape frm_PatientsAdmitInfoB::secondShape() {
     Shape s;
     s.labels = {
         {QStringLiteral("dbc_Shift"), QStringLiteral("Shift")},
+        {QStringLiteral("txt_VNo"), QStringLiteral("&Entry No #")},
+        {QStringLiteral("dbc_Session"), QStringLiteral("Session")},
+        {QStringLiteral("dtp_Date"), QStringLiteral("Admission Date Time")},
         {QStringLiteral("txt_PatientID"), QStringLiteral("Patient ID       Patient Name")},
         {QStringLiteral("txt_Age"), QStringLiteral("Age")},
         {QStringLiteral("Cbo_Gender"), QStringLiteral("Gender")},
@@ -89,11 +86,13 @@ frm_PatientsAdmitInfo::Shape frm_PatientsAdmitInfoB::secondShape() {
                            QStringLiteral("XRays")};
     s.payer = false;
     s.accountOfFirst = true;
+    s.firstOnNew = "txt_PatientID";
+    s.firstOnEdit = "dbc_Accountof";
     return s;
 }
 
 frm_PatientsAdmitInfoB::frm_PatientsAdmitInfoB(QWidget* parent)
-    : frm_PatientsAdmitInfo(admissionBOptions(admissionOptions()), secondShape(), parent) {
+    : frm_PatientsAdmitInfo(admissionOptions(), secondShape(), parent) {
     setObjectName(QStringLiteral("frm_PatientsAdmitInfoB"));
     setWindowTitle(QStringLiteral(" Patients Admit Entry Information - B"));
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
@@ -156,15 +155,14 @@ bool frm_PatientsAdmitInfoB::ageGiven() const {
     return ui::leadingNumber(txt_Age->text()) > 0;
 }
 
-bool frm_PatientsAdmitInfoB::validateFees() {
-    if (ui::leadingNumber(txt_SurgeonFee->text()) >= 0)
-        return true;
-    return frame::refuseSave(QStringLiteral("Surgeon Fee Can't Be Less Than Zero..."), txt_SurgeonFee);
+QList<frame::Check> frm_PatientsAdmitInfoB::feeChecks() {
+    return {{ui::leadingNumber(txt_SurgeonFee->text()) >= 0, QStringLiteral("Surgeon Fee Can't Be Less Than Zero..."),
+             txt_SurgeonFee}};
 }
 
 QString frm_PatientsAdmitInfoB::slipRoom() const {
-    // A missing room type never blanks the room.
-    return QStringLiteral("COALESCE(r.RoomTitle, '') || ' * ' || COALESCE(a.RoomType, '')");
+    // A missing room type never blanks the room, nor leaves a " * " behind it.
+    return db::Dialect::joinedText({QStringLiteral("r.RoomTitle"), QStringLiteral("a.RoomType")}, QStringLiteral(" * "));
 }
 
 QString frm_PatientsAdmitInfoB::slipFee() const {
@@ -176,11 +174,6 @@ void frm_PatientsAdmitInfoB::clearRecord() {
     // The type's surcharge worked out on the way, with no room chosen, does not remain.
     Cbo_RoomType->setCurrentIndex(0);
     txt_RoomCharges->setText(QStringLiteral("0"));
-}
-
-QWidget* frm_PatientsAdmitInfoB::firstField() const {
-    return FormMode() == ModeNew ? static_cast<QWidget*>(txt_PatientID)
-                                 : static_cast<QWidget*>(dbc_Accountof);
 }
 
 void frm_PatientsAdmitInfoB::startNew() {

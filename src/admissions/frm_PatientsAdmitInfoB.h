@@ -33,11 +33,10 @@ protected:
     QString doctorsStatement() const override;
     void searchDoctor() override;
     bool ageGiven() const override;
-    bool validateFees() override;
+    QList<frame::Check> feeChecks() override;
     QString slipRoom() const override;
     QString slipFee() const override;
     void clearRecord() override;
-    QWidget* firstField() const override;
     void startNew() override;
 
 private:

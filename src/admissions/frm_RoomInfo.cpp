@@ -8,7 +8,6 @@
 #include "platform/ui/Make.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QLineEdit>
 
 namespace {
@@ -19,15 +18,14 @@ MasterDataForm::Options roomOptions() {
     o.keyColumn = QStringLiteral("RoomID");
     // Room charges are rates: written only by users allowed to.
     o.menuKey = QStringLiteral("mnuRoomInfo");
-    o.gridName = QStringLiteral("Grid");
     using frame::FieldKind;
-    o.list = {{QStringLiteral("RoomID"), QStringLiteral("id")},
-              {QStringLiteral("RoomTitle"), QStringLiteral("Charges Title"), 5000},
-              {QStringLiteral("DefaultRate"), QStringLiteral("Charges"), 1100, 4, FieldKind::Number},
-              {QStringLiteral("PRate"), QStringLiteral("P-Rate"), 0, 1, FieldKind::Number}};
-    o.listOrder = QStringLiteral("RoomTitle");
-    o.landOnLastListRow = true;
-    o.saveScroll = {9, 8};
+    o.master.list = {{QStringLiteral("RoomID"), QStringLiteral("id")},
+                     {QStringLiteral("RoomTitle"), QStringLiteral("Charges Title"), 5000},
+                     {QStringLiteral("DefaultRate"), QStringLiteral("Charges"), 1100, 4, FieldKind::Number},
+                     {QStringLiteral("PRate"), QStringLiteral("P-Rate"), 0, 1, FieldKind::Number}};
+    o.master.listOrder = QStringLiteral("RoomTitle");
+    o.master.landOnLastListRow = true;
+    o.master.saveScroll = {9, 8};
     return o;
 }
 
@@ -36,24 +34,21 @@ MasterDataForm::Options roomOptions() {
 frm_RoomInfo::frm_RoomInfo(QWidget* parent) : MasterDataForm(roomOptions(), parent) {
     setObjectName(QStringLiteral("frm_RoomInfo"));
     setWindowTitle(QStringLiteral(" Rooms Information"));
-    setCaption(QStringLiteral("Rooms Information"));
-
-    QWidget* area = fieldsFrame();
-    auto* form = new QFormLayout(area);
-    txt_Name = ui::makeLine(area, "txt_Name", 50);
-    txt_Remarks = ui::makeLine(area, "txt_Remarks", 100);
-    txt_DefaultRate = ui::makeLine(area, "txt_DefaultRate", 7);
-    txt_PRate = ui::makeLine(area, "txt_PRate", 7);
+    txt_Name = ui::makeLine(this, "txt_Name", 50);
+    txt_Remarks = ui::makeLine(this, "txt_Remarks", 100);
+    txt_DefaultRate = ui::makeLine(this, "txt_DefaultRate", 7);
+    txt_PRate = ui::makeLine(this, "txt_PRate", 7);
     for (QLineEdit* rate : {txt_DefaultRate, txt_PRate})
         ui::NumericKeyFilter(rate);
-    chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
-    dbc_Group = ui::make<ui::DataCombo>(area, "dbc_Group");
-    form->addRow(QStringLiteral("Room Title :"), txt_Name);
-    form->addRow(QStringLiteral("Remarks :"), txt_Remarks);
-    form->addRow(QStringLiteral("Hospital Room Charges :"), txt_DefaultRate);
-    form->addRow(QStringLiteral("Panel Room Charges :"), txt_PRate);
-    form->addRow(QString(), chk_discontinue);
-    form->addRow(QStringLiteral("Room Type :"), dbc_Group);
+    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
+    dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
+    describe({.heading = QStringLiteral("Rooms Information"),
+              .rows = {{{"Room Title :", txt_Name}},
+                       {{"Remarks :", txt_Remarks}},
+                       {{"Hospital Room Charges :", txt_DefaultRate}},
+                       {{"Panel Room Charges :", txt_PRate}},
+                       {{"", chk_discontinue}},
+                       {{"Room Type :", dbc_Group}}}});
 
     using frame::FieldKind;
     setFields({{QStringLiteral("RoomTitle"), txt_Name, FieldKind::CleanText,
@@ -67,7 +62,6 @@ frm_RoomInfo::frm_RoomInfo(QWidget* parent) : MasterDataForm(roomOptions(), pare
     // A new room starts with the group of the room shown before.
     setKeptOnClear({dbc_Group});
 
-    Grid = grd_List;
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(640, 560);
 }

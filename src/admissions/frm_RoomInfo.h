@@ -19,7 +19,6 @@ public:
     QLineEdit* txt_PRate = nullptr;
     QCheckBox* chk_discontinue = nullptr;
     ui::DataCombo* dbc_Group = nullptr;
-    ui::FlexGrid* Grid = nullptr;
 
 protected:
     void fillCombos() override;

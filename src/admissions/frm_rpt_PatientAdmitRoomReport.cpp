@@ -2,243 +2,117 @@
 
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
-#include "platform/db/Connection.h"
-#include "platform/report/ReportLibrary.h"
-#include "platform/report/ReportObject.h"
-#include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
-#include "platform/ui/Make.h"
 #include "search/mod_Search.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLineEdit>
+namespace admissions {
 
 namespace {
 
-const QStringList& admissionReportStyles() {
-    static const QStringList styles = {
-        QStringLiteral("Admit Report Overall Remarks Wise"),
-        QStringLiteral("Admit Report Overall Rate Wise"),
-        QStringLiteral("Admit Report Current A "),
-        QStringLiteral("Admit Report Current B (BILL CALCULATOR)"),
-        QStringLiteral("Discharge Report - Admit Date Wise A"),
-        QStringLiteral("Discharge Report - Admit Date Wise B"),
-        QStringLiteral("Discharge Report - Disch.Date Wise A"),
-        QStringLiteral("Discharge Report - Disch.Date Wise B"),
-        QStringLiteral("Todate Patients Hospital Activity Report"),
-        QStringLiteral("Todate Patients Pharmacy Balances Report"),
-    };
-    return styles;
+constexpr int kBillCalculatorStyle = 3;
+
+QString admissionTitle(const frame::ReportWindow& w) {
+    const QString to = ui::formatDate(w.toDate().isValid() ? w.toDate() : w.fromDate());
+    switch (w.style()) {
+    case kBillCalculatorStyle:
+        return "Patients Admission List Report ### Hospital Bill Calculator";
+    case 8:
+        return "Indoor Patients Activity Report (" + to + ")";
+    case 9:
+        return "Indoor Patients Pharmacy Balances Activity Report (" + to + ")";
+    default:
+        return w.chosenItem("Cbo_Status") == 1 ? "Patients Discharge List Report" : "Patients Admission List Report";
+    }
 }
 
-constexpr int kBillCalculatorStyle = 3;
-constexpr int kDischargeByDischargeDateB = 7;
-
-std::optional<qint64> admissionChoice(const ui::DataCombo* combo) {
-    if (combo->hasChoice())
-        return combo->boundId();
-    return std::nullopt;
+void doctorSearch(ui::DataCombo* c) {
+    search::ConnectSearchList(c, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
 }
 
 } // namespace
 
-frm_rpt_PatientAdmitRoomReport::frm_rpt_PatientAdmitRoomReport(QWidget* parent) : ReportFilterForm(parent) {
-    setObjectName(QStringLiteral("frm_rpt_PatientAdmitRoomReport"));
-    setWindowTitle(QStringLiteral(" Patients Admit Date And Time And Room Report"));
-    setCaption(QStringLiteral("Patients Admit Room Report"));
+AdmissionReportFilter AdmissionReportFilterOf(const frame::ReportWindow& w) {
+    return {.status = w.chosenItem("Cbo_Status") == 1 ? 1 : 0, .style = w.style(), .from = w.fromDate(),
+            .to = w.toDate(), .doctor = w.chosenKey("dbc_Party"), .admitBy = w.chosenKey("dbc_AdmitBy"),
+            .shift = w.chosenKey("dbc_Shift"), .roomGroup = w.chosenKey("dbc_GRoom"), .room = w.chosenKey("dbc_Room"),
+            .panelGroup = w.chosenKey("dbc_GPanel"), .panelCompany = w.chosenKey("dbc_PanelCompany")};
+}
 
-    dbc_Area = addLookupCombo(QStringLiteral("dbc_Area"), QStringLiteral("Area Title :"));
-    addStyleList(admissionReportStyles());
-    Cbo_Status = ui::make<QComboBox>(fra_Filters, "Cbo_Status");
-    Cbo_Status->addItems({QStringLiteral("Admitted"), QStringLiteral("Discharged")});
-    addFilter(QStringLiteral("Status :"), Cbo_Status);
-
-    dbc_Sector = addLookupCombo(QStringLiteral("dbc_Sector"), QStringLiteral("Sector Title :"));
-    dbc_AdmitBy = addLookupCombo(QStringLiteral("dbc_AdmitBy"), QStringLiteral("Adimt By:"));
-    dbc_Shift = addLookupCombo(QStringLiteral("dbc_Shift"), QStringLiteral("Shift :"));
-
-    dbc_PanelCompany = addLookupCombo(QStringLiteral("dbc_PanelCompany"), QStringLiteral("Company :"));
-    // The doctor's code box shows the party code; a code that no party has chooses no doctor.
-    ui::CodePairRules doctorCodes;
-    doctorCodes.codeOfChoice = [](const ui::DataCombo* c) {
-        return c->hasChoice() ? GetPartyCodeByID(c->boundId()) : QString();
+frame::ReportSpec AdmissionReport() {
+    using F = frame::ReportSpec::Filter;
+    using P = frame::ReportSpec::Parameter;
+    // Area and sector narrow both doctor lists; a panel group its companies, a room group its
+    // rooms (clearing a group leaves the list as it is).
+    const frame::LookupSource doctors{
+        .statement = "SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0 AND ShowInReceipt = 1",
+        .key = "PartyID", .text = "PartyTitle", .order = " ORDER BY PartyTitle"};
+    const QList<frame::ReportSpec::Parent> areaAndSector = {{.filter = "dbc_Area", .column = "AreaID"},
+                                                            {.filter = "dbc_Sector", .column = "SectorID"}};
+    const auto groups = [](int type) {
+        return frame::LookupSource{.statement = "SELECT GID, GName FROM Groups WHERE Type = ?", .key = "GID",
+                                   .text = "GName", .values = {type}, .order = " ORDER BY GID"};
     };
-    doctorCodes.keyOfCode = [](const QString& code) { return QString::number(GetPartyIDByCode(code)); };
-    dbc_Party = addLookupCombo(QStringLiteral("dbc_Party"), QStringLiteral("Dr.Name:"), QStringLiteral("txt_PCode"),
-                               &txt_PCode, std::move(doctorCodes));
-    dbc_GPanel = addLookupCombo(QStringLiteral("dbc_GPanel"), QStringLiteral("Panel :"));
-
-    auto* rooms = new QWidget(fra_Filters);
-    auto* roomsRow = new QHBoxLayout(rooms);
-    roomsRow->setContentsMargins(0, 0, 0, 0);
-    dbc_GRoom = ui::make<ui::DataCombo>(rooms, "dbc_GRoom");
-    dbc_Room = ui::make<ui::DataCombo>(rooms, "dbc_Room");
-    roomsRow->addWidget(dbc_GRoom);
-    roomsRow->addWidget(dbc_Room, 1);
-    addFilter(QStringLiteral("Room :"), rooms);
-    addDatePickers(false, QStringLiteral("From :"), QStringLiteral("To :"));
-
-    connect(dbc_Area, &ui::DataCombo::choiceChanged, this, [this] {
-        dbc_Sector->clearChoice();
-        dbc_Party->clearChoice();
-        txt_PCode->clear();
-        PopulateSector();
-        PopulateDoctors();
-    });
-    connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, [this] {
-        dbc_Party->clearChoice();
-        txt_PCode->clear();
-        PopulateDoctors();
-    });
-    connect(dbc_GPanel, &ui::DataCombo::choiceChanged, this, [this] {
-        if (dbc_GPanel->hasChoice())
-            PopulatePanelCompanies();
-    });
-    connect(dbc_GRoom, &ui::DataCombo::choiceChanged, this, [this] {
-        if (dbc_GRoom->hasChoice())
-            PopulateRooms();
-    });
-    connect(Cbo_Status, &QComboBox::activated, this, &frm_rpt_PatientAdmitRoomReport::statusChosen);
-
-    const auto doctorSearch = [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); };
-    search::ConnectSearchList(dbc_Party, doctorSearch);
-    search::ConnectSearchList(dbc_AdmitBy, doctorSearch);
-    search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
-    search::ConnectSearchList(dbc_Room, [] { search::ShowVacantRoomSearch(); });
+    return {
+        .name = "frm_rpt_PatientAdmitRoomReport", .caption = " Patients Admit Date And Time And Room Report",
+        .heading = "Patients Admit Room Report",
+        .styles = {{.caption = "Admit Report Overall Remarks Wise", .layout = "AdmitListRemarks"},
+                   {.caption = "Admit Report Overall Rate Wise", .layout = "AdmitListRates"},
+                   {.caption = "Admit Report Current A ", .layout = "AdmitCurrentA"},
+                   {.caption = "Admit Report Current B (BILL CALCULATOR)", .layout = "BillCalculator"},
+                   {.caption = "Discharge Report - Admit Date Wise A", .layout = "DischargeListA"},
+                   {.caption = "Discharge Report - Admit Date Wise B", .layout = "DischargeListB"},
+                   {.caption = "Discharge Report - Disch.Date Wise A", .layout = "DischargeListA"},
+                   {.caption = "Discharge Report - Disch.Date Wise B", .layout = "DischargeListB"},
+                   {.caption = "Todate Patients Hospital Activity Report", .layout = "HospitalActivity"},
+                   {.caption = "Todate Patients Pharmacy Balances Report", .layout = "PharmacyBalances"}},
+        .defaultStyle = kBillCalculatorStyle,
+        .statement = [](const frame::ReportWindow& w) { return BuildAdmissionReportSource(AdmissionReportFilterOf(w)); },
+        .titleOf = admissionTitle,
+        // The bill calculator follows the admission window in use; any other setting than window
+        // B prints the first layout.
+        .layoutOf = [](const frame::ReportWindow& w) {
+            return w.style() == kBillCalculatorStyle && gDefaultAdmissionForm == 1 ? QString("BillCalculatorB") : QString();
+        },
+        .fromDaysBack = 30, .fromCaption = "From :", .toCaption = "To :", .singleDateLabel = " Date: ",
+        .filters = {
+            {.name = "dbc_Area", .caption = "Area Title :",
+             .source = {.statement = "SELECT AreaID, AreaTitle FROM gen_AreaInfo WHERE Discontinue = 0",
+                        .key = "AreaID", .text = "AreaTitle", .order = " ORDER BY AreaTitle"}},
+            {.kind = F::Style},
+            {.kind = F::List, .name = "Cbo_Status", .caption = "Status :", .items = {"Admitted", "Discharged"},
+             .itemStyles = {kBillCalculatorStyle, 7}},
+            {.name = "dbc_Sector", .caption = "Sector Title :",
+             .source = {.statement = "SELECT SectorID, SectorTitle FROM gen_SectorInfo WHERE Discontinue = 0",
+                        .key = "SectorID", .text = "SectorTitle", .order = " ORDER BY SectorID"},
+             .dependsOn = {{.filter = "dbc_Area", .column = "AreaID"}}},
+            {.name = "dbc_AdmitBy", .caption = "Adimt By:", .source = doctors, .dependsOn = areaAndSector,
+             .searchList = doctorSearch},
+            {.name = "dbc_Shift", .caption = "Shift :",
+             .source = {.statement = "SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE Discontinue = 0",
+                        .key = "ShiftID", .text = "ShiftTitle", .order = " ORDER BY ShiftID"}},
+            {.name = "dbc_PanelCompany", .caption = "Company :",
+             .source = {.statement = "SELECT PanelCompanyID, PanelCompanyName FROM PanelCompany WHERE Discontinue = 0",
+                        .key = "PanelCompanyID", .text = "PanelCompanyName", .order = " ORDER BY PanelCompanyName"},
+             .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}},
+             .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowPanelCompanySearch(); }); }},
+            {.name = "dbc_Party", .caption = "Dr.Name:", .source = doctors, .dependsOn = areaAndSector,
+             .codeBox = "txt_PCode", .codeRules = PartyCodeRules(), .searchList = doctorSearch},
+            {.name = "dbc_GPanel", .caption = "Panel :", .source = groups(1)},
+            {.name = "dbc_GRoom", .caption = "Room :", .source = groups(2)},
+            {.name = "dbc_Room",
+             .source = {.statement = "SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0",
+                        .key = "RoomID", .text = "RoomTitle", .order = " ORDER BY RoomTitle"},
+             .dependsOn = {{.filter = "dbc_GRoom", .column = "GID", .clearedRefills = false}},
+             .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowVacantRoomSearch(); }); },
+             .beside = true},
+            {.kind = F::Dates},
+        },
+        .criteria = {{.filter = "dbc_Party", .label = "Dr: "},
+                     {.filter = "dbc_AdmitBy", .label = "Admit By: "},
+                     {.filter = "dbc_PanelCompany", .label = "Panel: "},
+                     {.filter = "dbc_Shift", .label = "Shift : "}},
+        .parameters = {P::CompanyName, P::Criteria, P::LetterHeadFooter},
+        .focus = "dbc_Party", .zoom = 110, .refuseEmpty = false};
 }
 
-// ---- lists ----------------------------------------------------------------------------------
-
-void frm_rpt_PatientAdmitRoomReport::FillCombo() {
-    db::Connection& c = db::current();
-    dbc_Shift->fill(c, QStringLiteral("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE Discontinue = 0 ORDER BY ShiftID"),
-                    {}, QStringLiteral("ShiftTitle"), QStringLiteral("ShiftID"));
-    Cbo_Status->setCurrentIndex(0);
-    const QString groups = QStringLiteral("SELECT GID, GName FROM Groups WHERE Type = ? ORDER BY GID");
-    dbc_GPanel->fill(c, groups, {1}, QStringLiteral("GName"), QStringLiteral("GID"));
-    dbc_GRoom->fill(c, groups, {2}, QStringLiteral("GName"), QStringLiteral("GID"));
-    PopulateRooms();
-    PopulatePanelCompanies();
-    dbc_Area->fill(c, QStringLiteral("SELECT AreaID, AreaTitle FROM gen_AreaInfo WHERE Discontinue = 0 ORDER BY AreaTitle"),
-                   {}, QStringLiteral("AreaTitle"), QStringLiteral("AreaID"));
-    PopulateSector();
-    PopulateDoctors();
-}
-
-void frm_rpt_PatientAdmitRoomReport::PopulateSector() {
-    db::Statement s(QStringLiteral("SELECT SectorID, SectorTitle FROM gen_SectorInfo WHERE Discontinue = 0"));
-    if (dbc_Area->hasChoice())
-        s.add(QStringLiteral(" AND AreaID = ?"), {dbc_Area->boundId()});
-    s.add(QStringLiteral(" ORDER BY SectorID"));
-    dbc_Sector->fill(db::current(), s.sql, s.params, QStringLiteral("SectorTitle"), QStringLiteral("SectorID"));
-}
-
-void frm_rpt_PatientAdmitRoomReport::PopulateDoctors() {
-    db::Statement s(QStringLiteral("SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0 AND ShowInReceipt = 1"));
-    if (dbc_Area->hasChoice())
-        s.add(QStringLiteral(" AND AreaID = ?"), {dbc_Area->boundId()});
-    if (dbc_Sector->hasChoice())
-        s.add(QStringLiteral(" AND SectorID = ?"), {dbc_Sector->boundId()});
-    s.add(QStringLiteral(" ORDER BY PartyTitle"));
-    const db::RecordSet rows = db::current().query(s.sql, s.params);
-    dbc_Party->setRowSource(rows, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
-    dbc_AdmitBy->setRowSource(rows, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
-    txt_PCode->setText(dbc_Party->hasChoice() ? GetPartyCodeByID(dbc_Party->boundId()) : QString());
-}
-
-void frm_rpt_PatientAdmitRoomReport::PopulatePanelCompanies() {
-    db::Statement s(QStringLiteral("SELECT PanelCompanyID, PanelCompanyName FROM PanelCompany WHERE Discontinue = 0"));
-    if (dbc_GPanel->hasChoice())
-        s.add(QStringLiteral(" AND GID = ?"), {dbc_GPanel->boundId()});
-    s.add(QStringLiteral(" ORDER BY PanelCompanyName"));
-    dbc_PanelCompany->fill(db::current(), s.sql, s.params, QStringLiteral("PanelCompanyName"),
-                           QStringLiteral("PanelCompanyID"));
-}
-
-void frm_rpt_PatientAdmitRoomReport::PopulateRooms() {
-    db::Statement s(QStringLiteral("SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0"));
-    if (dbc_GRoom->hasChoice())
-        s.add(QStringLiteral(" AND GID = ?"), {dbc_GRoom->boundId()});
-    s.add(QStringLiteral(" ORDER BY RoomTitle"));
-    dbc_Room->fill(db::current(), s.sql, s.params, QStringLiteral("RoomTitle"), QStringLiteral("RoomID"));
-}
-
-// The user's status chooses the style that suits it and starts the period again.
-void frm_rpt_PatientAdmitRoomReport::statusChosen() {
-    Cbo_Style->setCurrentIndex(Cbo_Status->currentIndex() == 0 ? kBillCalculatorStyle : kDischargeByDischargeDateB);
-    dtp_From->setDate(defaultFromDate());
-}
-
-QDate frm_rpt_PatientAdmitRoomReport::defaultFromDate() const { return gDailyDate.addDays(-30); }
-
-QWidget* frm_rpt_PatientAdmitRoomReport::mainFilter() const { return dbc_Party; }
-
-// ---- the report -----------------------------------------------------------------------------
-
-admissions::AdmissionReportFilter frm_rpt_PatientAdmitRoomReport::filter() const {
-    admissions::AdmissionReportFilter f;
-    f.status = Cbo_Status->currentIndex() == 1 ? 1 : 0;
-    f.style = Cbo_Style->currentIndex();
-    f.from = fromDate();
-    f.to = toDate();
-    f.doctor = admissionChoice(dbc_Party);
-    f.admitBy = admissionChoice(dbc_AdmitBy);
-    f.shift = admissionChoice(dbc_Shift);
-    f.roomGroup = admissionChoice(dbc_GRoom);
-    f.room = admissionChoice(dbc_Room);
-    f.panelGroup = admissionChoice(dbc_GPanel);
-    f.panelCompany = admissionChoice(dbc_PanelCompany);
-    return f;
-}
-
-ReportFilterForm::Statement frm_rpt_PatientAdmitRoomReport::BuildStatement() const {
-    return admissions::BuildAdmissionReportSource(filter());
-}
-
-QString frm_rpt_PatientAdmitRoomReport::ReportTitle() const {
-    const QString to = ui::formatDate(toDate().isValid() ? toDate() : fromDate());
-    switch (Cbo_Style->currentIndex()) {
-    case kBillCalculatorStyle:
-        return QStringLiteral("Patients Admission List Report ### Hospital Bill Calculator");
-    case 8:
-        return QStringLiteral("Indoor Patients Activity Report (") + to + QStringLiteral(")");
-    case 9:
-        return QStringLiteral("Indoor Patients Pharmacy Balances Activity Report (") + to + QStringLiteral(")");
-    default:
-        return Cbo_Status->currentIndex() == 1 ? QStringLiteral("Patients Discharge List Report")
-                                               : QStringLiteral("Patients Admission List Report");
-    }
-}
-
-report::ReportObject frm_rpt_PatientAdmitRoomReport::layout() const {
-    static const QStringList layouts = {
-        QStringLiteral("AdmitListRemarks"), QStringLiteral("AdmitListRates"),   QStringLiteral("AdmitCurrentA"),
-        QStringLiteral("BillCalculator"),   QStringLiteral("DischargeListA"),   QStringLiteral("DischargeListB"),
-        QStringLiteral("DischargeListA"),   QStringLiteral("DischargeListB"),   QStringLiteral("HospitalActivity"),
-        QStringLiteral("PharmacyBalances")};
-    const int style = qBound(0, Cbo_Style->currentIndex(), int(layouts.size()) - 1);
-    // The bill calculator follows the admission window in use; any other setting than window B
-    // prints the first layout.
-    if (style == kBillCalculatorStyle && gDefaultAdmissionForm == 1)
-        return report::ReportLibrary::instance().open(QStringLiteral("BillCalculatorB"));
-    return report::ReportLibrary::instance().open(layouts[style]);
-}
-
-QVariantList frm_rpt_PatientAdmitRoomReport::parameters() const {
-    return {gCompanyName, CriteriaText(), gLetterHeadFooter};
-}
-
-QStringList frm_rpt_PatientAdmitRoomReport::criteriaParts() const {
-    QStringList parts;
-    if (dbc_Party->hasChoice())
-        parts << QStringLiteral("Dr: ") + dbc_Party->currentText();
-    if (dbc_AdmitBy->hasChoice())
-        parts << QStringLiteral("Admit By: ") + dbc_AdmitBy->currentText();
-    if (dbc_PanelCompany->hasChoice())
-        parts << QStringLiteral("Panel: ") + dbc_PanelCompany->currentText();
-    if (dbc_Shift->hasChoice())
-        parts << QStringLiteral("Shift : ") + dbc_Shift->currentText();
-    return parts;
-}
+} // namespace admissions

@@ -2,33 +2,39 @@
 
 #include "frame/DeleteGuard.h"
 #include "frame/FormCycle.h"
+#include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
+#include "platform/report/PrintRoutine.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace {
 
 const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = ui::make<QPushButton>(parent, name, caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // Enter in one field goes to a chosen control (the last field of a window to its Save button),
-// or to the one a rule picks at the key press.
+// or to the one a rule picks at the key press; a target that cannot take the focus keeps it.
 class EnterTarget : public QObject {
 public:
     EnterTarget(QWidget* field, std::function<QWidget*()> target) : QObject(field), target_(std::move(target)) {
@@ -38,11 +44,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(event)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
                 QWidget* target = target_();
-                if (target && target->isEnabled())
-                    target->setFocus();
+                if (target && target->isEnabled() && target->isVisible())
+                    target->setFocus(Qt::TabFocusReason);
                 return true;
             }
         }
@@ -53,20 +59,11 @@ private:
     std::function<QWidget*()> target_;
 };
 
+bool canTakeFocus(const QWidget* w) {
+    return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
+}
+
 } // namespace
-
-void DataForm::setEnterTarget(QWidget* field, QWidget* target) {
-    new EnterTarget(field, [target] { return target; });
-}
-
-void DataForm::setEnterTarget(QWidget* field, std::function<QWidget*()> target) {
-    new EnterTarget(field, std::move(target));
-}
-
-void DataForm::setFieldsFrame(QWidget* frame) {
-    fieldsFrame_ = frame;
-    ui::KeepDisabledFieldsReadable(frame);
-}
 
 DataForm::Prerequisite::Prerequisite(const QString& table) : table(table) {
     static const QHash<QString, QString> messages{
@@ -89,19 +86,31 @@ DataForm::Prerequisite::Prerequisite(const QString& table) : table(table) {
     message = messages.value(table.toLower());
 }
 
-void DataForm::Options::asDocument() {
-    navigationButtons = true;
-    searchButton = true;
-    loadingText = QStringLiteral("Please wait while loading Products Information");
-    counterText = QStringLiteral("Record:%1/%2");
-    newCounterText = QStringLiteral("Record:%1/%1");
-    noRecordTitle = QStringLiteral("Edit Validation");
-    editQuestion = {QStringLiteral("Are you sure you want to Edit this Record..."), QString(),
-                    ui::MessageIcon::Information, ui::MessageAnswer::Yes};
+DataForm::Options DataForm::Options::forDocument() {
+    Options o;
+    o.navigationButtons = true;
+    o.searchButton = true;
+    o.searchWhenEmpty = true;
+    o.loadingText = QStringLiteral("Please wait while loading Products Information");
+    o.counterText = QStringLiteral("Record:%1/%2");
+    o.newCounterText = QStringLiteral("Record:%1/%1");
+    o.noRecordTitle = QStringLiteral("Edit Validation");
+    o.editQuestion = {QStringLiteral("Are you sure you want to Edit this Record..."), QString(),
+                      ui::MessageIcon::Information, ui::MessageAnswer::Yes};
+    o.cancelAsDocument();
+    o.openEntryTitle = QString();
+    o.checkReferences = false;
+    o.retryOnDuplicate = true;
+    o.print.button = true;
+    o.print.styles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")};
+    o.print.autoPrint = true;
+    return o;
+}
+
+void DataForm::Options::cancelAsDocument() {
     cancelQuestion = {QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
                       ui::MessageIcon::Question, ui::MessageAnswer::No};
     cancelShowsNewest = false;
-    duplicateTitle = QStringLiteral("Repetation Discouraged");
 }
 
 DataForm::DataForm(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
@@ -114,12 +123,14 @@ DataForm::DataForm(Options options, QWidget* parent) : QWidget(parent), options_
     rightFlags_ = (word("ADD NEW") ? RightAddNew : 0) | (word("EDIT") ? RightEdit : 0) |
                   (word("DELETE") ? RightDelete : 0) | (word("PRINT") ? RightPrint : 0);
     ui::KeyboardRules::install(this);
+    createButtons();
+    createPrintControls();
 }
 
 DataForm::~DataForm() = default;
 
 void DataForm::createButtons() {
-    // Made where the layer calls this: the focus chain follows the order of making.
+    // The captions of the data windows' buttons; Close and New change theirs with the mode.
     struct Button {
         QPushButton** member;
         const char* name;
@@ -127,75 +138,195 @@ void DataForm::createButtons() {
         void (DataForm::*action)();
         bool made;
     };
+    const bool moves = options_.navigationButtons;
     const Button buttons[] = {
-        {&cmd_First, "cmd_First", "|<", &DataForm::MoveFirst, options_.navigationButtons},
-        {&cmd_Previous, "cmd_Previous", "<", &DataForm::MovePrevious, options_.navigationButtons},
-        {&cmd_Next, "cmd_Next", ">", &DataForm::MoveNext, options_.navigationButtons},
-        {&cmd_Last, "cmd_Last", ">|", &DataForm::MoveLast, options_.navigationButtons},
-        {&cmd_Search, "cmd_Search", "Searc&h", &DataForm::openSearch, options_.searchButton},
+        {&cmd_First, "cmd_First", "&First", &DataForm::MoveFirst, moves},
+        {&cmd_Previous, "cmd_Previous", "Pre&vious", &DataForm::MovePrevious, moves},
+        {&cmd_Next, "cmd_Next", "Ne&xt", &DataForm::MoveNext, moves},
+        {&cmd_Last, "cmd_Last", "&Last", &DataForm::MoveLast, moves},
         {&cmd_New, "cmd_New", "&New", &DataForm::New, true},
         {&cmd_Edit, "cmd_Edit", "&Edit", &DataForm::Edit, true},
         {&cmd_Delete, "cmd_Delete", "&Delete", &DataForm::Delete, true},
+        {&cmd_Search, "cmd_Search", "Searc&h", &DataForm::Search, options_.searchButton},
+        {&cmd_Print, "cmd_Print", "&Print", &DataForm::Print, options_.print.button},
         {&cmd_Close, "cmd_Close", "&Close", &DataForm::Close, true},
     };
     for (const Button& b : buttons) {
         if (!b.made)
             continue;
-        *b.member = button(this, b.name, QString::fromLatin1(b.caption));
+        *b.member = formcycle::makeButton(this, b.name, QString::fromLatin1(b.caption));
         connect(*b.member, &QPushButton::clicked, this, [this, action = b.action] { (this->*action)(); });
     }
     stb_Message = ui::make<QStatusBar>(this, "stb_Message");
     stb_Message->setSizeGripEnabled(false);
 }
 
+void DataForm::createPrintControls() {
+    if (!options_.print.styles.isEmpty()) {
+        Cbo_PrintStyle = ui::make<QComboBox>(this, "Cbo_PrintStyle");
+        // The styles come at the first activation, after the window is first shown.
+        Cbo_PrintStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
+    if (options_.print.autoPrint)
+        chk_AutoPrint = ui::make<QCheckBox>(this, "chk_AutoPrint", QStringLiteral("Auto Print"));
+}
+
+QWidget* DataForm::buttonRow() {
+    if (buttonRow_)
+        return buttonRow_;
+    // The moves on the left, the commands on the right, in the tab order.
+    buttonRow_ = ui::make<QWidget>(this, "fra_Buttons");
+    auto* row = new QHBoxLayout(buttonRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
+        if (b)
+            row->addWidget(b);
+    row->addStretch(1);
+    for (QPushButton* b : {cmd_New, cmd_Edit, cmd_Delete, cmd_Search, cmd_Print, cmd_Close})
+        if (b)
+            row->addWidget(b);
+    return buttonRow_;
+}
+
+frame::SlotParts DataForm::layerSlot(frame::Slot slot) {
+    switch (slot) {
+    case frame::Slot::Buttons: {
+        QList<QWidget*> stops;
+        for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_New, cmd_Edit, cmd_Delete, cmd_Search,
+                               cmd_Print, cmd_Close})
+            if (b)
+                stops << b;
+        return {buttonRow(), QString(), nullptr, stops};
+    }
+    case frame::Slot::PrintStyle:
+        return {Cbo_PrintStyle, QString(), nullptr, {}};
+    case frame::Slot::AutoPrint:
+        return {chk_AutoPrint, QString(), nullptr, {}};
+    default:
+        return {};
+    }
+}
+
+QList<QWidget*> DataForm::arrangeTail(QBoxLayout* outer, const QList<frame::Slot>& placed) {
+    // The print style and Auto Print on a row of their own, then the buttons, where the
+    // description did not place them.
+    QList<QWidget*> tail;
+    auto* printRow = new QHBoxLayout();
+    for (frame::Slot s : {frame::Slot::PrintStyle, frame::Slot::AutoPrint}) {
+        QWidget* w = DataForm::layerSlot(s).widget;
+        if (w && !placed.contains(s) && !layout_.hides(s)) {
+            printRow->addWidget(w);
+            tail << w;
+        }
+    }
+    if (printRow->count() > 0) {
+        printRow->addStretch(1);
+        outer->addLayout(printRow);
+    } else {
+        delete printRow;
+    }
+    if (!placed.contains(frame::Slot::Buttons)) {
+        outer->addWidget(buttonRow());
+        tail += DataForm::layerSlot(frame::Slot::Buttons).stops;
+    }
+    return tail;
+}
+
+QList<QWidget*> DataForm::layerArrange(QWidget* entry, const QList<frame::Slot>& placed) {
+    // A data window of its own kind: the heading, the entry area, the print controls and the
+    // buttons the description left out, the status bar.
+    auto* outer = new QVBoxLayout(this);
+    if (!layout_.heading.isEmpty())
+        outer->addWidget(frame::makeCaptionLabel(this, layout_.heading));
+    outer->addWidget(entry);
+    outer->addStretch(1);
+    const QList<QWidget*> tail = arrangeTail(outer, placed);
+    outer->addWidget(stb_Message);
+    return tail;
+}
+
+void DataForm::describe(frame::Layout layout) {
+    layout_ = std::move(layout);
+    described_ = true;
+    layerComplete(layout_);
+    for (frame::Slot s : layout_.hidden)
+        if (QWidget* w = layerSlot(s).widget)
+            w->hide();
+    // The entry area: the description's rows in a frame.
+    auto* entry = new QFrame(this);
+    entry_ = entry;
+    entry->setObjectName(layout_.frameName.isEmpty() ? layerFrameName() : layout_.frameName);
+    entry->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(entry);
+    frame::FormBuilder builder(this, [this](frame::Slot s) {
+        if (layout_.hides(s))
+            return frame::SlotParts{};
+        return layerSlot(s);
+    });
+    builder.build(grid, layout_.rows);
+    QList<QWidget*> order = builder.order();
+    order += layerArrange(entry, builder.placed());
+    tabOrder_ = frame::withTabExceptions(order, layout_.tabAfter);
+    frame::chainTabOrder(this, tabOrder_);
+    applyEnterRules(builder.enterRules());
+}
+
+void DataForm::applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules) {
+    for (const frame::FormBuilder::EnterRule& r : rules) {
+        if (!r.field)
+            continue;
+        if (r.save)
+            new EnterTarget(r.field, [this] { return static_cast<QWidget*>(cmd_New); });
+        else
+            new EnterTarget(r.field, [target = r.target] { return target.control(); });
+    }
+}
+
 void DataForm::setFields(const QList<frame::Field>& fields) { fields_.append(fields); }
 
-QWidget* DataForm::firstEntryWidget() const {
-    // The field made first (the focus chain follows the order of making) that is entered.
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+QWidget* DataForm::firstEntryField() const {
+    // The first field of the tab order that is entered and can take the focus now.
+    for (QWidget* w : tabOrder_) {
         const frame::Field* f = fields_.fieldOf(w);
-        if (f && f->entry())
+        if (f && f->entry() && canTakeFocus(w))
             return w;
     }
+    for (const frame::Field& f : fields_.fields())
+        if (f.entry() && canTakeFocus(f.widget))
+            return f.widget;
     return nullptr;
+}
+
+void DataForm::focusOn(const frame::FocusTarget& target, QWidget* fallback) {
+    for (QWidget* w : {target.control(), fallback, static_cast<QWidget*>(cmd_New), static_cast<QWidget*>(cmd_Close)}) {
+        if (canTakeFocus(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 db::Statement DataForm::baseStatement() const {
     return db::Statement(QStringLiteral("SELECT * FROM ") + options_.tableName);
 }
 
+std::optional<report::PrintJob> DataForm::printJob() { return std::nullopt; }
+
 // ---- loading ----------------------------------------------------------------------------------
 
 void DataForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!described_)
+        describe({});
+    watchChildFrame();
     if (!ui::CenterOnFirstShow(this, activated_))
         return;
-    orderFocusChain();
-    for (qsizetype i = 1; i < focusOrder_.size(); ++i)
-        QWidget::setTabOrder(focusOrder_[i - 1], focusOrder_[i]);
     firstActivation();
 }
 
-void DataForm::orderFocusChain() {
-    if (!fieldsFrame_)
-        return;
-    // The window makes its fields after the pattern made the buttons and the list, and the
-    // focus chain (the tab order, which Enter follows) is the order of making: the fields are
-    // moved in front of the buttons, so Enter on the last field goes on to them. Each field is
-    // put after the one before it, starting from the fields' frame (a tab stop only while the
-    // chain is rearranged), since moving a widget forward is the move Qt performs reliably.
-    QList<QWidget*> fields;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (fieldsFrame_->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus && !fields.contains(w))
-            fields << w;
-    const Qt::FocusPolicy framePolicy = fieldsFrame_->focusPolicy();
-    fieldsFrame_->setFocusPolicy(Qt::TabFocus);
-    QWidget* previous = fieldsFrame_;
-    for (QWidget* w : std::as_const(fields)) {
-        QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
-    fieldsFrame_->setFocusPolicy(framePolicy);
+void DataForm::fillAllCombos() {
+    layerFillCombos();
+    fillCombos();
 }
 
 void DataForm::firstActivation() {
@@ -211,25 +342,91 @@ void DataForm::firstActivation() {
         }
         stb_Message->showMessage(options_.loadingText);
         QCoreApplication::processEvents();
-        fillCombos();
+        // FillCombo: the print styles and Auto Print, the pattern's lists, the window's.
+        if (Cbo_PrintStyle) {
+            Cbo_PrintStyle->clear();
+            Cbo_PrintStyle->addItems(options_.print.styles);
+            Cbo_PrintStyle->setCurrentIndex(qBound(-1, options_.print.styleStart, int(Cbo_PrintStyle->count()) - 1));
+        }
+        if (chk_AutoPrint)
+            chk_AutoPrint->setChecked(options_.print.autoPrintDefault);
+        fillAllCombos();
         layerLoaded();
         browseNewest();
         loaded_ = true;
         layerOpened();
+        focusOn(layout_.focus.activation);
     });
 }
 
 bool DataForm::event(QEvent* e) {
     const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && loaded_) {
-        if (mode_ == ModeBrowse) {
-            if (const std::optional<qint64> key = takeSearchAnswer())
-                ShowKey(*key);
-        }
-        if (!fromMessageBox && cmd_New->isEnabled())
-            cmd_New->setFocus();
-    }
+    // A child behind the active one hears of the main window's activations too: only the window
+    // the user works in takes them.
+    if (e->type() == QEvent::WindowDeactivate && isActiveChild())
+        leaving();
+    if (e->type() == QEvent::WindowActivate && isActiveChild())
+        arriving(fromMessageBox);
     return QWidget::event(e);
+}
+
+void DataForm::watchChildFrame() {
+    // Switching between the main window's children activates their frames, not their windows.
+    QMdiSubWindow* sub = ui::childFrame(this);
+    if (!sub || sub == watchedFrame_)
+        return;
+    watchedFrame_ = sub;
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive))
+            leaving();
+        else if (!before.testFlag(Qt::WindowActive) && now.testFlag(Qt::WindowActive))
+            arriving(false);
+    });
+}
+
+void DataForm::leaving() {
+    if (away_ != Away::None)
+        return;
+    // Left for a modal list of its own: back from it the focus returns to the control that
+    // opened it.
+    if (QApplication::activeModalWidget() && !ui::messageBoxOpen())
+        away_ = Away::Modal;
+    lastFocus_ = focusWidget();
+}
+
+void DataForm::arriving(bool fromMessageBox) {
+    if (!loaded_)
+        return;
+    bool answered = false;
+    if (mode_ == ModeBrowse) {
+        if (const std::optional<qint64> key = takeSearchAnswer()) {
+            ShowKey(*key);
+            answered = true;
+        }
+    }
+    if (away_ != Away::None && !answered) {
+        // Back to the control that opened the window closed, unless a modal list's answer moved
+        // the focus on in this window already.
+        QWidget* now = QApplication::focusWidget();
+        if ((away_ == Away::Child || !now || !isAncestorOf(now)) && canTakeFocus(lastFocus_))
+            lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
+    } else if (!fromMessageBox && mode_ == ModeBrowse) {
+        // Back from a message box the focus stays where the window put it (a refused field); an
+        // entry under way keeps its field.
+        focusOn(layout_.focus.activation);
+    }
+    away_ = Away::None;
+}
+
+void DataForm::keyPressEvent(QKeyEvent* event) {
+    // Reaches the window when the control with the focus has no use for the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cmd_Close->isEnabled())
+            cmd_Close->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // ---- states -----------------------------------------------------------------------------------
@@ -246,9 +443,15 @@ void DataForm::SetButtonState(int mode) {
     cmd_Delete->setEnabled(browse && any && may(RightDelete));
     cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
     cmd_Close->setEnabled(true);
-    for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_Search})
+    for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
         if (b)
             b->setEnabled(browse && any);
+    if (cmd_Search)
+        cmd_Search->setEnabled(browse && (any || options_.searchWhenEmpty));
+    if (cmd_Print)
+        cmd_Print->setEnabled(printEnabled());
+    if (chk_AutoPrint)
+        chk_AutoPrint->setEnabled(browse);
     layerButtons(mode);
 }
 
@@ -257,10 +460,15 @@ void DataForm::SetFieldState(int state) {
     case FieldsEntry:
     case FieldsBrowse:
         fields_.enable(state == FieldsEntry);
+        if (Cbo_PrintStyle)
+            Cbo_PrintStyle->setEnabled(state == FieldsBrowse);
         enableFields(state == FieldsEntry);
         break;
     case FieldsClear:
         fields_.clear(keptOnClear_);
+        if (Cbo_PrintStyle && options_.print.styleAfterClear >= 0 &&
+            options_.print.styleAfterClear < Cbo_PrintStyle->count())
+            Cbo_PrintStyle->setCurrentIndex(options_.print.styleAfterClear);
         clearRecord();
         break;
     }
@@ -299,6 +507,10 @@ void DataForm::browseNewest() {
     layerBrowsing();
 }
 
+void DataForm::reloadRecords() {
+    guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
+}
+
 bool DataForm::guarded(const QString& action, const std::function<void()>& work) {
     try {
         work();
@@ -327,6 +539,8 @@ void DataForm::ShowKey(qint64 key) {
         return;
     guarded(QStringLiteral("reading the record"), [&] {
         navigateTo(key);
+        // The counts may have changed since (a record another workstation stored).
+        SetButtonState(ModeBrowse);
         ShowRecord();
         layerRecordShown();
     });
@@ -346,8 +560,9 @@ void DataForm::New() {
         stb_Message->showMessage(options_.newCounterText.arg(nav_.recordCount + 1));
         takeCodes(db::current());
         layerStartNew();
-        if (QWidget* w = firstField())
-            w->setFocus();
+        startNew();
+        layerBrowsing();
+        focusOn(layout_.focus.afterNew, firstEntryField());
     });
 }
 
@@ -367,8 +582,9 @@ void DataForm::Edit() {
     SetButtonState(ModeEdit);
     SetFieldState(FieldsEntry);
     layerStartEdit();
-    if (QWidget* w = firstField())
-        w->setFocus();
+    startEdit();
+    layerBrowsing();
+    focusOn(layout_.focus.afterEdit, firstEntryField());
 }
 
 void DataForm::takeCodes(db::Connection& c) {
@@ -380,9 +596,26 @@ void DataForm::takeCodes(db::Connection& c) {
     }
 }
 
-bool DataForm::layerSaveCheck() {
-    // The unique values are counted inside the save's transaction.
-    return validateFirst() && fields_.checkRequired() && validate();
+QList<frame::Check> DataForm::saveChecks() { return layerChecks(); }
+
+bool DataForm::runNamedCheck(frame::Check::Named named) {
+    switch (named) {
+    case frame::Check::RequiredFields:
+        return fields_.checkRequired();
+    case frame::Check::UniqueValues:
+        // Asked here for the window's order; asked again inside the save's transaction.
+        return fields_.checkUnique(db::current(), options_.tableName, options_.keyColumn,
+                                   mode_ == ModeNew ? 0 : nav_.currentKey, options_.duplicateTitle);
+    default:
+        return layerCheck(named);
+    }
+}
+
+bool DataForm::passChecks(const QList<frame::Check>& checks) {
+    for (const frame::Check& c : checks)
+        if (c.isNamed() ? !runNamedCheck(c.named()) : !c.run())
+            return false;
+    return true;
 }
 
 qint64 DataForm::insertRecord(db::Connection& c) {
@@ -400,15 +633,22 @@ void DataForm::deleteRecord(db::Connection& c, qint64 key) {
 }
 
 qint64 DataForm::layerWrite(db::Connection& c, bool adding) {
+    beforeWrite(c, adding);
     if (!adding) {
         updateRecord(c, nav_.currentKey);
+        afterWrite(c, nav_.currentKey, false);
         return nav_.currentKey;
     }
     // The code shown since New was a proposal: the one stored is taken here, under the lock.
     takeCodes(c);
     const qint64 key = insertRecord(c);
-    afterInsert(c, key);
+    afterWrite(c, key, true);
     return key;
+}
+
+void DataForm::layerDeleteAt(db::Connection& c, qint64 key) {
+    beforeDelete(c, key);
+    deleteRecord(c, key);
 }
 
 bool DataForm::stillExists(db::Connection& c, qint64 key) {
@@ -423,7 +663,7 @@ void DataForm::save() {
     if (!may(adding ? RightAddNew : RightEdit) || (!adding && layerRecordLocked()))
         return;
     guarded(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
-        if (!layerSaveCheck())
+        if (!passChecks(saveChecks()))
             return;
         qint64 key = 0;
         const frame::Field* repeated = nullptr;
@@ -449,7 +689,7 @@ void DataForm::save() {
             written = write();
         } catch (const db::DbError& e) {
             // The guard rolled back; a number another workstation stored meanwhile is taken again.
-            if (!adding || !retryOnDuplicate() || !e.isUniqueViolation())
+            if (!adding || !options_.retryOnDuplicate || !e.isUniqueViolation())
                 throw;
             written = write();
         }
@@ -468,10 +708,73 @@ void DataForm::save() {
         navigateTo(key);
         SetButtonState(ModeBrowse);
         SetFieldState(FieldsBrowse);
+        if (options_.reloadCombosAfterSave)
+            fillAllCombos();
         ShowRecord();
         layerBrowsing();
         layerSaved(adding);
+        saved(adding);
+        focusOn(adding ? layout_.focus.afterSave
+                       : (layout_.focus.afterUpdate ? layout_.focus.afterUpdate : layout_.focus.afterSave));
+        // Printing right after a save needs the right to print (or shows the report instead).
+        if (chk_AutoPrint && chk_AutoPrint->isChecked() && (adding || options_.print.afterUpdate) &&
+            (may(RightPrint) || !options_.print.afterSaveNeedsRight))
+            Print();
     });
+}
+
+// ---- Print ------------------------------------------------------------------------------------
+
+void DataForm::Search() {
+    openOwnWindow(focusWidget(), [this] { openSearch(); });
+}
+
+void DataForm::Print() {
+    std::optional<report::PrintJob> job = printJob();
+    if (!job)
+        return;
+    // Print is switched off meanwhile: the control that printed is taken before it is.
+    QWidget* opener = focusWidget();
+    if (cmd_Print)
+        cmd_Print->setEnabled(false);
+    job->rights = rightsText();
+    for (QWidget* w : {static_cast<QWidget*>(cmd_Print), static_cast<QWidget*>(chk_AutoPrint)})
+        if (w)
+            job->disable << w;
+    if (chk_AutoPrint)
+        job->autoPrint = chk_AutoPrint->isChecked();
+    if (!job->parent)
+        job->parent = this;
+    openOwnWindow(opener, [&] { report::RunPrintRoutine(*job); });
+    if (cmd_Print)
+        cmd_Print->setEnabled(printEnabled());
+    if (chk_AutoPrint)
+        chk_AutoPrint->setEnabled(mode_ == ModeBrowse);
+    // Printed at once: the focus the disabled button passed on comes back.
+    if (away_ == Away::None && opener && QApplication::focusWidget() != opener && canTakeFocus(opener) &&
+        isActiveChild())
+        opener->setFocus(Qt::OtherFocusReason);
+}
+
+void DataForm::openOwnWindow(QWidget* opener, const std::function<void()>& open) {
+    // A window of its own (the report viewer, the search window) opened from a control: back
+    // from it the focus returns to that control.
+    lastFocus_ = opener;
+    away_ = Away::Child;
+    open();
+    // Nothing opened over this window (printed at once, nothing to show): nothing to come back from.
+    if (isActiveWindow() && isActiveChild())
+        away_ = Away::None;
+}
+
+bool DataForm::isActiveChild() const {
+    const QMdiSubWindow* sub = ui::childFrame(this);
+    return !sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub;
+}
+
+bool DataForm::printEnabled() const {
+    return may(RightPrint) &&
+           (options_.print.alwaysEnabled || (mode_ == ModeBrowse && !nav_.recordSet.isEmpty()));
 }
 
 // ---- Delete, Cancel, Close ----------------------------------------------------------------------
@@ -538,19 +841,18 @@ void DataForm::Close() {
             if (options_.cancelReloadsCombos) {
                 stb_Message->showMessage(options_.loadingText);
                 QCoreApplication::processEvents();
-                fillCombos();
+                fillAllCombos();
             }
             browseNewest();
-            layerCancelled();
         });
-        return;
+    } else {
+        // Back to the record shown before New or Edit, as it is stored.
+        SetButtonState(ModeBrowse);
+        SetFieldState(FieldsBrowse);
+        ShowRecord();
+        layerBrowsing();
     }
-    // Back to the record shown before New or Edit, as it is stored.
-    SetButtonState(ModeBrowse);
-    SetFieldState(FieldsBrowse);
-    ShowRecord();
-    layerBrowsing();
-    cmd_New->setFocus();
+    focusOn(layout_.focus.afterCancel, layerCancelFocus());
 }
 
 void DataForm::closeEvent(QCloseEvent* event) {

@@ -1,30 +1,39 @@
 #pragma once
 
 #include "frame/FieldTable.h"
+#include "frame/FormLayout.h"
+#include "frame/LineModel.h"
 #include "frame/Navigation.h"
+#include "frame/SaveChecks.h"
+#include "platform/ui/MessageBox.h"
 
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
 class QPushButton;
 class QStatusBar;
 
 namespace db {
 class Connection;
 }
-namespace ui {
-enum class MessageIcon;
-enum class MessageAnswer;
-} // namespace ui
+namespace report {
+struct PrintJob;
+}
 
 // What every data window shares, the master windows and the document windows alike: the mode
 // and its button table with the rights words, the field states, one record shown at a time and
 // the moves through the table, New / Edit / Delete / Cancel / Close with their questions and
-// refusals, the prerequisites, the save check of the field table, and each write in one
-// transaction. MasterDataForm and DocumentForm are thin layers over it; a window gives its fields,
-// statements, checks and messages.
+// refusals, the prerequisites, the ordered save checks, each write in one transaction, printing,
+// and the window's layout, tab order, Enter, Esc and focus built from its description
+// (frame::Layout). MasterDataForm and DocumentForm are thin layers over it; a window gives its
+// fields, its description, statements, checks and messages through the hooks below.
 class DataForm : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +56,10 @@ public:
     QPushButton* cmd_Next = nullptr;
     QPushButton* cmd_Last = nullptr;
     QPushButton* cmd_Search = nullptr;
+    // Windows that print.
+    QPushButton* cmd_Print = nullptr;
+    QComboBox* Cbo_PrintStyle = nullptr;
+    QCheckBox* chk_AutoPrint = nullptr;
     QStatusBar* stb_Message = nullptr;
 
     // The buttons' actions, as their handlers run them.
@@ -54,6 +67,8 @@ public:
     void Edit();
     void Delete();
     void Close();
+    void Print();
+    void Search();
     void MoveFirst() { moveTo(Move::First); }
     void MovePrevious() { moveTo(Move::Previous); }
     void MoveNext() { moveTo(Move::Next); }
@@ -63,6 +78,10 @@ public:
     // browsing.
     void ShowKey(qint64 key);
     bool loaded() const { return loaded_; }
+
+    // The window's description as it was built, and the tab order it gives (exceptions applied).
+    const frame::Layout& description() const { return layout_; }
+    QList<QWidget*> describedTabOrder() const { return tabOrder_; }
 
     // A question the window asks, as it asks it.
     struct Question {
@@ -77,45 +96,168 @@ public:
     struct Prerequisite {
         Prerequisite(const QString& table, const QString& message) : table(table), message(message) {}
         Prerequisite(const QString& table); // NOLINT: a table name stands for its standard message
+        Prerequisite(const char* table) : Prerequisite(QString::fromLatin1(table)) {} // NOLINT
         QString table;
         QString message;
     };
 
-    // What every data window says of its table.
-    struct Table {
+    // Which upper bound a document's date check puts on the date.
+    enum DateLimit { DateUpToSessionEnd, DateUpToDailyDate, DateNoUpperLimit };
+
+    // Everything a window says of itself besides its fields and description. As it is made it
+    // holds the texts and questions of the master windows; a document window starts from
+    // Options::forDocument().
+    struct Options {
+        static Options forDocument();
+
         QString tableName;
         QString keyColumn;
         // The menu key whose rights the window obeys; empty for a window open to everyone.
         QString menuKey;
         QList<Prerequisite> prerequisites;
         frame::AuditColumns audit;
-    };
-
-    struct Options : Table {
-        // The buttons, texts and questions of the document windows (navigation, search, the
-        // record counter, Edit and Cancel asked as a voucher's), for any window that looks like one.
-        void asDocument();
 
         bool navigationButtons = false;
         bool searchButton = false;
-        QString loadingText;
+        // Search stays enabled while browsing with no record (the document windows).
+        bool searchWhenEmpty = false;
+        QString loadingText = QStringLiteral("Please Wait while loading Previously Feeded data...");
         // The record counter: "%1" the position, "%2" the count; while entering "%1" the new count.
-        QString counterText;
-        QString newCounterText;
+        QString counterText = QStringLiteral("Record(s) : %1/%2");
+        QString newCounterText = QStringLiteral("New Record:%1/%1");
         // Edit or Delete with no record shown: "Please Select The Proper Record." under this.
-        QString noRecordTitle;
-        Question editQuestion;
-        Question cancelQuestion;
+        QString noRecordTitle = QStringLiteral("Out of Bound");
+        Question editQuestion{QStringLiteral("Are you sure you want to Edit this Record..."),
+                              QStringLiteral("Edit Confirmation"), ui::MessageIcon::Information,
+                              ui::MessageAnswer::Yes};
+        Question cancelQuestion{QStringLiteral("Do you want to Cancel Current Operation"),
+                                QStringLiteral("Cancel Confirmation"), ui::MessageIcon::Critical,
+                                ui::MessageAnswer::Yes};
         // A confirmed cancel shows the newest record (master windows) or the one shown before.
         bool cancelShowsNewest = true;
         // A confirmed cancel fills the look-up combos again first (with the loading text), so
         // that the entry starts over from what other workstations have stored meanwhile.
         bool cancelReloadsCombos = false;
+        // After a save the look-up combos are filled again (a patient registered on the way,
+        // what other workstations stored meanwhile) before the record is shown.
+        bool reloadCombosAfterSave = false;
         // The titles of a repeated value and of closing with an open entry.
-        QString duplicateTitle;
-        QString openEntryTitle;
-        // Delete asks TableRelationships first.
+        QString duplicateTitle = QStringLiteral("Repetation Discouraged");
+        QString openEntryTitle = QStringLiteral("Save Validation");
+        // A new record refused by a unique index (a number or code another workstation took
+        // meanwhile) is written once more: its number and codes are taken again.
+        bool retryOnDuplicate = false;
+        // Delete asks TableRelationships first; false: the window's own checks are its only ones
+        // (or it asks CheckReferences itself, among them).
         bool checkReferences = true;
+        // Cancel asked as the document windows ask it ("Cancel the Current Voucher???", No the
+        // default), back to the record shown before.
+        void cancelAsDocument();
+
+        // Printing: a window that prints gives its print job (printJob()); the pattern adds the
+        // Print button (the PRINT right, enabled while a record is shown), the print style list
+        // and Auto Print, and prints after a save when Auto Print is ticked.
+        struct Print {
+            bool button = false;
+            QStringList styles;       // the style list; empty: none
+            int styleStart = 0;       // chosen when the list is filled
+            int styleAfterClear = -1; // chosen again by every clear; -1: left as it is
+            bool autoPrint = false;   // the Auto Print box
+            bool autoPrintDefault = false;
+            bool afterUpdate = true;  // Auto Print also prints after an update
+            // Print stays enabled in every mode (with the PRINT right), not only while a record
+            // is shown.
+            bool alwaysEnabled = false;
+            // Auto Print after a save needs the PRINT right; false: a user without it is shown
+            // the report instead.
+            bool afterSaveNeedsRight = true;
+        } print;
+
+        // A master window's list grid and its parent filter.
+        struct Master {
+            // One column of the list grid: the column of the list statement it shows, its
+            // caption, width in twips (0 hides it) and alignment code (1 left, 4 centred, 7
+            // right). An empty column leaves the grid column blank.
+            struct ListColumn {
+                ListColumn(QString column, QString caption, int width = 0, int align = 1,
+                           frame::FieldKind kind = frame::FieldKind::Text)
+                    : column(std::move(column)), caption(std::move(caption)), width(width), align(align), kind(kind) {}
+                QString column;
+                QString caption;
+                int width = 0;
+                int align = 1;
+                frame::FieldKind kind = frame::FieldKind::Text; // Date: dd-MMM-yyyy; Number: no trailing zeros
+            };
+            // The list grid: its columns, its order (default: the key), and its name (objectName).
+            QList<ListColumn> list;
+            QString listOrder;
+            QString gridName = QStringLiteral("Grid");
+            // The list grid to the right of the fields and buttons instead of below them.
+            bool listBeside = false;
+            // When the list holds more records than this (above 0), it is scrolled so that its
+            // last this-many rows are in view.
+            int listTail = 0;
+            // The parent column that a parent filter combo restricts the records to; with no
+            // parent chosen there are no records.
+            QString parentColumn;
+            // After a new record is saved: when its list row lies more than `beyond` rows below
+            // the top visible row, the top visible row becomes that row less `back`. 0: no rule.
+            struct Scroll {
+                int beyond = 0;
+                int back = 0;
+            } saveScroll;
+            // After loading and after a new record is saved the list's last row becomes current
+            // and its record is shown (a list ordered by title lands on the title that sorts last).
+            bool landOnLastListRow = false;
+        } master;
+
+        // A document window's numbering, dates, locks, posting and lines.
+        struct Document {
+            QString numberColumn;  // the header's number column
+            QString numberPrefix;  // "CP-": stored before the number, kept in txt_Code
+            // The number series the documents draw from within the table and the session, for
+            // the numbering lock: the document kind ("SALES") where one table holds several
+            // series; empty: numberPrefix (the voucher windows: "CP-"), or the whole table.
+            QString numberSeries;
+            QString remarksPrefix; // "CP.V.No. "
+            QString sessionColumn = QStringLiteral("SessionID");
+            QString dateColumn;    // the header's date column
+            // The business unit box (dbc_BusinessUnit) writes this column; empty: no box.
+            QString businessUnitColumn;
+            bool businessUnitsByTitle = true; // the units listed by title, else by their key
+            // The window's kind among the rows of its table, as SQL over the table's own columns
+            // (written by the window, never typed): "Type = 'SALES'".
+            QString kindCondition;
+            // Columns the insert writes with fixed values besides the fields: {"Type", "SALES"}.
+            QList<frame::ColumnValue> fixedValues;
+            QString readOnlyColumn; // "ReadOnly": documents written by a posting are locked
+            // Account vouchers and receipt books start a new document on today's date.
+            bool newOnToday = true;
+            DateLimit dateLimit = DateUpToSessionEnd;
+            // Documents that record a moment (birth and death cards): the date column holds the
+            // date and time to the second, a new document starts now.
+            bool dateWithTime = false;
+            // Only documents of the working date may be changed, unless the setting allows
+            // back-dated changes; false: documents that may be changed whatever their date.
+            bool backDateLock = true;
+            // Documents never deleted from their window: Delete stays disabled in every mode.
+            bool deletable = true;
+            // The session box shows the session of the documents browsed and is never chosen.
+            bool sessionFixed = false;
+            // The kinds named in the posting messages: "Sales", "Sales", "Sales".
+            QString postingAddKind;
+            QString postingUpdateKind;
+            QString postingDeleteKind;
+            // The lines: their table, the header key column there (default: the key column), the
+            // order they are read in, and their columns. No columns: a document of one record.
+            QString lineTable;
+            QString lineKeyColumn;
+            QString lineOrder;
+            QList<frame::LineColumn> lines;
+            // Grid rows visible at once, while browsing and while entering.
+            int browseRows = 17;
+            int entryRows = 15;
+        } document;
     };
 
 protected:
@@ -123,129 +265,180 @@ protected:
     ~DataForm() override;
 
     const Options& options() const { return options_; }
-    // Makes the buttons and the status bar; a layer calls it after the frames that come before
-    // them in the focus order.
-    void createButtons();
     qint64 currentKey() const { return nav_.currentKey; }
-    // The window's entry fields, in its order; shown, cleared, enabled, checked and written by
-    // the pattern. Appends to the fields a layer put first.
+    bool anyRecord() const { return nav_.recordCount > 0; }
+
+    // The window's entry fields, in the order of the required-field checks; shown, cleared,
+    // enabled, checked and written by the pattern. Appends to the fields a layer put first.
     void setFields(const QList<frame::Field>& fields);
     const frame::FieldTable& fieldTable() const { return fields_; }
-    // The entry field that comes first in the focus order.
-    QWidget* firstEntryWidget() const;
-    // The frame whose fields come first in the focus order (Enter on the last goes on to the
-    // buttons); set by a layer. Its fields stay readable while browsing switches them off.
-    void setFieldsFrame(QWidget* frame);
-    // The window's whole tab order (which Enter follows), fields and buttons alike, for a window
-    // whose order is not its fields' making order followed by the buttons; set on first show.
-    void setFocusOrder(const QList<QWidget*>& order) { focusOrder_ = order; }
-    // Enter in `field` sends the focus to `target` (when enabled) instead of the next tab stop.
-    void setEnterTarget(QWidget* field, QWidget* target);
-    // The same with the target chosen at each press (a box ticked or not decides where Enter goes).
-    void setEnterTarget(QWidget* field, std::function<QWidget*()> target);
     // Fields that clearing leaves as they are, so that New (and a record shown without a value)
     // carries their values over: a parent chosen, a designation.
     void setKeptOnClear(const QList<QWidget*>& fields) { keptOnClear_ = fields; }
+    // The window's entry area, given once in its constructor: the pattern builds the window's
+    // layout, tab order, Enter rules and captions from it.
+    void describe(frame::Layout layout);
+    // The frame of the entry area, once described.
+    QWidget* entryArea() const { return entry_; }
 
-    // ---- what a window gives (all optional but the table and key) ----
+    // ---- the hooks a window overrides (all optional) ----------------------------------------
     // The base statement of the navigation; default: every column of the table.
     virtual db::Statement baseStatement() const;
+    // The window's look-up combos, on the first activation (and where the options fill them
+    // again).
     virtual void fillCombos() {}
     // After the field table has shown the record, cleared or enabled the fields.
     virtual void showRecord(const db::RecordSet& record) { Q_UNUSED(record); }
     virtual void clearRecord() {}
     virtual void enableFields(bool enabled) { Q_UNUSED(enabled); }
-    // The window's own save checks that come before the required fields (message, focus, false).
-    virtual bool validateFirst() { return true; }
-    // The window's own save checks, after the required fields (message, focus, false).
-    virtual bool validate() { return true; }
-    // The first field the focus goes to on New and Edit; default: the first entry field.
-    virtual QWidget* firstField() const { return firstEntryWidget(); }
-    // Writes: by default the field table's insert and update; `afterInsert` writes dependent rows.
+    // The start of New (after the pattern's defaults: a code, a number, the date) and of Edit
+    // (after the fields are opened).
+    virtual void startNew() {}
+    virtual void startEdit() {}
+    // The save checks in the window's order, the pattern's named ones among the window's own;
+    // default: the pattern's list (master windows: the required fields; document windows: the
+    // session, the required fields, the date limit, the session start, the number, the lines).
+    virtual QList<frame::Check> saveChecks();
+    // Inside the save's transaction: before the record is inserted or updated (a patient written
+    // first), and last, after the record, its lines and its posting (a log entry). A refusal
+    // throws db::SaveRefused: the transaction is rolled back, its message shown, and the window
+    // keeps its mode and entries.
+    virtual void beforeWrite(db::Connection& c, bool adding) { Q_UNUSED(c); Q_UNUSED(adding); }
+    virtual void afterWrite(db::Connection& c, qint64 key, bool adding) {
+        Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(adding);
+    }
+    // After a save's transaction, the record written shown (a notice of what the save did).
+    virtual void saved(bool adding) { Q_UNUSED(adding); }
+    // The writes: by default the field table's insert (a document's with its number, session and
+    // fixed values), update and delete of the table's row.
     virtual qint64 insertRecord(db::Connection& c);
-    virtual void afterInsert(db::Connection& c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
     virtual void updateRecord(db::Connection& c, qint64 key);
     virtual void deleteRecord(db::Connection& c, qint64 key);
-    // The window's own delete checks; true (after its message) refuses the delete.
-    virtual bool refuseDelete(qint64 key) { Q_UNUSED(key); return false; }
-    // One such check: when a row of `table` holds `key` in `column` (names of the window's own,
-    // never typed text), `message` is shown (critical, "Delete Confirmation") and it is true.
-    bool refuseWhenUsed(const QString& table, const QString& column, qint64 key, const QString& message);
-    // The window's own edit check, before the question; true (after its message) refuses it.
+    // Inside the delete's transaction, before anything is removed (a log entry, a refusal thrown).
+    virtual void beforeDelete(db::Connection& c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
+    // The window's own refusals of Edit (before its question) and of Delete (after the delete
+    // guard, before the question): true after the message.
     virtual bool refuseEdit() { return false; }
+    virtual bool refuseDelete(qint64 key) { Q_UNUSED(key); return false; }
+    // One delete refusal: when a row of `table` holds `key` in `column` (names of the window's
+    // own, never typed text), `message` is shown (critical, "Delete Confirmation") and it is true.
+    bool refuseWhenUsed(const QString& table, const QString& column, qint64 key, const QString& message);
+    // What Print prints, for a window that prints; nullopt prints nothing.
+    virtual std::optional<report::PrintJob> printJob();
     // A window with a search button opens its search window here; the answer is taken on the
     // next activation.
     virtual void openSearch() {}
     virtual std::optional<qint64> takeSearchAnswer() { return std::nullopt; }
+    // Save or Update (cmd_New outside browsing): the save checks, the write in one transaction,
+    // then the record written shown by its key. A window whose Save is another operation
+    // altogether (a session started) overrides it.
+    virtual void save();
 
-    // A write refused inside its transaction (a posting that failed) throws db::SaveRefused: the
-    // transaction is rolled back, its message shown, and the window keeps its mode and entries.
+    // ---- pieces a window may call -----------------------------------------------------------
+    // The mode's buttons, the field states and the record shown, as the pattern sets them.
+    void SetButtonState(int mode);
+    void SetFieldState(int state);
+    void ShowRecord();
+    // Back to browsing on the newest record (after loading and a master window's cancel).
+    void browseNewest();
+    // Shows the newest record under the window's restriction, reporting a database error.
+    void reloadRecords();
+    // Runs `work`, reporting a database error as an unexpected one ("An error occurred while
+    // ..."); false when it failed.
+    bool guarded(const QString& action, const std::function<void()>& work);
+    // The first entry field of the tab order that can take the focus now.
+    QWidget* firstEntryField() const;
+    // Runs the save checks of the list in order; false after the first refusal.
+    bool passChecks(const QList<frame::Check>& checks);
+    // Puts the focus on `target` when it can take it, else on New, else on Close.
+    void focusOn(const frame::FocusTarget& target, QWidget* fallback = nullptr);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // Esc is a click on Close: Cancel while entering, Close while browsing.
+    void keyPressEvent(QKeyEvent* event) override;
 
-    // The layers' parts of each step.
+    void navigate(Move move);
+    void navigateTo(qint64 key);
+    // Puts the next code (the table's highest + 1) into each code field. Read outside a save it
+    // is a proposal; the save takes it again under the table's lock.
+    void takeCodes(db::Connection& c);
+    void showCounter();
+
+private:
+    // ---- the layers' parts of each step (MasterDataForm, DocumentForm) ----------------------
+    // A slot's widgets; a slot the layer does not own has none.
+    virtual frame::SlotParts layerSlot(frame::Slot slot);
+    // Lays out the whole window around the entry area (heading, list, line grid, slots the
+    // description left out) and gives the controls after the entry area in tab order.
+    virtual QList<QWidget*> layerArrange(QWidget* entry, const QList<frame::Slot>& placed);
+    // Puts the slots a description must have but left out into it, where they usually stand.
+    virtual void layerComplete(frame::Layout& layout) { Q_UNUSED(layout); }
+    virtual QString layerFrameName() const { return QStringLiteral("Frame1"); }
+    virtual QList<frame::Check> layerChecks() const { return {frame::Check::RequiredFields}; }
+    // A named check the layer owns (the documents' session, dates, number and lines).
+    virtual bool layerCheck(frame::Check::Named named) { Q_UNUSED(named); return true; }
     virtual void layerButtons(int mode) { Q_UNUSED(mode); }
     virtual void layerFields(int state) { Q_UNUSED(state); }
     virtual void layerShow(const db::RecordSet& record) { showRecord(record); }
     virtual void layerStartNew() {}
     virtual void layerStartEdit() {}
     virtual void layerLoaded() {}
+    virtual void layerFillCombos() {}
     // After the first activation has loaded the records and shown the newest.
     virtual void layerOpened() {}
     // Whether the record shown is locked against Edit, Update and Delete (a document's edit
     // lock), asked again by each of them, not only through the buttons' states.
     virtual bool layerRecordLocked() const { return false; }
     virtual void layerBrowsing() {}
-    virtual bool layerSaveCheck();
     // Writes a new record (returns its key) or the changes of the current one.
     virtual qint64 layerWrite(db::Connection& c, bool adding);
     virtual void layerSaved(bool adding) { Q_UNUSED(adding); }
-    virtual void layerDeleteAt(db::Connection& c, qint64 key) { deleteRecord(c, key); }
+    virtual void layerDeleteAt(db::Connection& c, qint64 key);
     virtual void layerRecordShown() {}
-    // After a confirmed cancel has returned to browsing.
-    virtual void layerCancelled() {}
-    // Whether a new record refused by a unique index (a number another workstation took without
-    // the series' lock) is written once more: the layer takes its number again.
-    virtual bool retryOnDuplicate() const { return false; }
+    virtual QWidget* layerCancelFocus() const { return nullptr; }
 
-    // Save or Update (cmd_New outside browsing): the save check, the write in one transaction,
-    // then the record written shown by its key.
-    virtual void save();
-
-    // The mode's buttons, the field states and the record shown, as the pattern sets them.
-    void SetButtonState(int mode);
-    void SetFieldState(int state);
-    void ShowRecord();
-    void navigate(Move move);
-    void navigateTo(qint64 key);
-    // Back to browsing on the newest record (after loading and a master window's cancel).
-    void browseNewest();
-    // Puts the next code (the table's highest + 1) into each code field. Read outside a save it
-    // is a proposal; the save takes it again under the table's lock.
-    void takeCodes(db::Connection& c);
-    // The shown record counter.
-    void showCounter();
-    // Runs `work`, reporting a database error as an unexpected one ("An error occurred while
-    // ..."); false when it failed.
-    bool guarded(const QString& action, const std::function<void()>& work);
-    bool anyRecord() const { return nav_.recordCount > 0; }
-
-private:
+    friend class MasterDataForm;
+    friend class DocumentForm;
+    void createButtons();
+    void createPrintControls();
     void firstActivation();
-    void orderFocusChain();
+    void fillAllCombos();
+    void applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules);
+    QWidget* buttonRow();
+    // The print controls and the buttons the description did not place, under the entry area.
+    QList<QWidget*> arrangeTail(QBoxLayout* outer, const QList<frame::Slot>& placed);
+    bool runNamedCheck(frame::Check::Named named);
+    bool printEnabled() const;
     bool stillExists(db::Connection& c, qint64 key);
 
     Options options_;
     frame::FieldTable fields_;
+    frame::Layout layout_;
+    bool described_ = false;
+    QList<QWidget*> tabOrder_;
     int mode_ = ModeBrowse;
     bool activated_ = false;
     bool loaded_ = false;
     QString rights_;
     int rightFlags_ = 0;
     NavigationState nav_;
-    QWidget* fieldsFrame_ = nullptr;
     QList<QWidget*> keptOnClear_;
-    QList<QWidget*> focusOrder_;
+    QWidget* buttonRow_ = nullptr;
+    QWidget* entry_ = nullptr;
+    // Runs `open`, which opens a window of the window's own over it from `opener`.
+    void openOwnWindow(QWidget* opener, const std::function<void()>& open);
+    // Not a child behind the main window's active child.
+    bool isActiveChild() const;
+    // The window is left, or the user comes back to it (its activation, or its frame's in the
+    // main window): the focus it had, the search window's answer, the activation focus.
+    void leaving();
+    void arriving(bool fromMessageBox);
+    void watchChildFrame();
+    // From leaving for a window of the window's own (a modal list, a child window: its report
+    // viewer, its search window) until coming back from it.
+    enum class Away { None, Modal, Child } away_ = Away::None;
+    QPointer<QWidget> lastFocus_;
+    QPointer<QWidget> watchedFrame_;
 };

@@ -4,6 +4,7 @@
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/SaveChecks.h"
+#include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
@@ -15,8 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,95 +50,122 @@ void LockDocumentNumbers(db::Connection& c, const QString& table, const QString&
     db::lockNumberSeries(c, table, series, sessionId);
 }
 
-DataForm::Options DocumentForm::coreOptions(const Options& d) {
-    DataForm::Options o;
-    static_cast<Table&>(o) = d;
-    o.asDocument();
-    o.checkReferences = d.checkReferences;
-    return o;
-}
-
-DocumentForm::DocumentForm(const Options& options, QWidget* parent)
-    : DataForm(coreOptions(options), parent), document_(options) {
-    auto* layout = new QVBoxLayout(this);
-
-    // Header: number with Go, session, date, then the window's own fields.
-    auto* header = ui::make<QFrame>(this, "fra_Header");
-    header->setFrameShape(QFrame::StyledPanel);
-    ui::KeepDisabledFieldsReadable(header);
-    headerLayout_ = new QFormLayout(header);
-    auto* numberRow = new QHBoxLayout();
-    txt_Code = ui::make<QLineEdit>(header, "txt_Code", document_.numberPrefix);
+DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(options, parent) {
+    const Options::Document& d = document();
+    // The number with its hidden prefix and Go, one slot.
+    numberRow_ = ui::make<QWidget>(this, "fra_Number");
+    auto* numberRow = new QHBoxLayout(numberRow_);
+    numberRow->setContentsMargins(0, 0, 0, 0);
+    txt_Code = ui::make<QLineEdit>(numberRow_, "txt_Code", d.numberPrefix);
     txt_Code->setVisible(false);
-    txt_VNo = ui::make<QLineEdit>(header, "txt_VNo");
-    txt_VNo->setProperty("numeric", true);
-    cmd_GO = ui::make<QPushButton>(header, "cmd_GO", QStringLiteral("&Go"));
-    cmd_GO->setAutoDefault(false);
+    txt_VNo = ui::make<QLineEdit>(numberRow_, "txt_VNo");
+    txt_VNo->setMaxLength(10);
+    ui::NumericKeyFilter(txt_VNo);
+    cmd_GO = formcycle::makeButton(numberRow_, "cmd_GO", QStringLiteral("&Go"));
     numberRow->addWidget(txt_Code);
     numberRow->addWidget(txt_VNo, 1);
     numberRow->addWidget(cmd_GO);
-    headerLayout_->addRow(document_.numberLabel, numberRow);
-    // The number's label names its box, so that its mnemonic ("&Entry No : #") reaches it.
-    if (auto* label = qobject_cast<QLabel*>(headerLayout_->labelForField(numberRow)))
-        label->setBuddy(txt_VNo);
-    dbc_Session = ui::make<ui::DataCombo>(header, "dbc_Session");
-    headerLayout_->addRow(document_.sessionLabel, dbc_Session);
-    if (document_.dateWithTime)
-        dtp_Date = ui::make<ui::DateTimeBox>(header, "dtp_Date");
+    dbc_Session = ui::make<ui::DataCombo>(this, "dbc_Session");
+    if (d.dateWithTime)
+        dtp_Date = ui::make<ui::DateTimeBox>(this, "dtp_Date");
     else
-        dtp_Date = ui::make<ui::DateBox>(header, "dtp_Date");
-    headerLayout_->addRow(document_.dateLabel, dtp_Date);
-    layout->addWidget(header);
-    if (!document_.dateColumn.isEmpty())
-        setFields({{document_.dateColumn, dtp_Date,
-                    document_.dateWithTime ? frame::FieldKind::DateTime : frame::FieldKind::Date}});
+        dtp_Date = ui::make<ui::DateBox>(this, "dtp_Date");
+    if (!d.dateColumn.isEmpty())
+        setFields({{d.dateColumn, dtp_Date, d.dateWithTime ? frame::FieldKind::DateTime : frame::FieldKind::Date}});
+    if (!d.businessUnitColumn.isEmpty()) {
+        dbc_BusinessUnit = ui::make<ui::DataCombo>(this, "dbc_BusinessUnit");
+        setFields({{d.businessUnitColumn, dbc_BusinessUnit, frame::FieldKind::Lookup}});
+    }
 
-    if (!document_.lines.isEmpty()) {
-        entryFrame_ = ui::make<QFrame>(this, "fra_Entry");
-        ui::KeepDisabledFieldsReadable(entryFrame_);
-        entryLayout_ = new QHBoxLayout(entryFrame_);
-        entryLayout_->setContentsMargins(0, 0, 0, 0);
-        cmd_AddEntry = ui::make<QPushButton>(entryFrame_, "cmd_AddEntry", QStringLiteral("&Add "));
-        cmd_ClearEntry = ui::make<QPushButton>(entryFrame_, "cmd_ClearEntry", QStringLiteral("Clea&r "));
-        for (QPushButton* b : {cmd_AddEntry, cmd_ClearEntry})
-            b->setAutoDefault(false);
-        entryLayout_->addStretch(0);
-        entryLayout_->addWidget(cmd_AddEntry);
-        entryLayout_->addWidget(cmd_ClearEntry);
-        layout->addWidget(entryFrame_);
-        lines_ = new frame::LineModel(document_.lines);
+    if (!d.lines.isEmpty()) {
+        lineColumns_ = d.lines;
+        cmd_AddEntry = formcycle::makeButton(this, "cmd_AddEntry", QStringLiteral("&Add "));
+        cmd_ClearEntry = formcycle::makeButton(this, "cmd_ClearEntry", QStringLiteral("Clea&r "));
+        lines_ = new frame::LineModel(lineColumns_);
         Grid = ui::make<frame::LineGrid>(this, "Grid", lines_);
-        layout->addWidget(Grid, 1);
         connect(cmd_AddEntry, &QPushButton::clicked, this, &DocumentForm::AddEntry);
         connect(cmd_ClearEntry, &QPushButton::clicked, this, &DocumentForm::ClearEntry);
         connect(Grid, &frame::LineGrid::cellDoubleClicked, this, [this](int row, int) { gridDoubleClicked(row + 1); });
         rebuildEntry();
     }
-
-    auto* printRow = new QHBoxLayout();
-    Cbo_PrintStyle = ui::make<QComboBox>(this, "Cbo_PrintStyle");
-    // The styles come at the first activation, after the window is first shown.
-    Cbo_PrintStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    chk_AutoPrint = ui::make<QCheckBox>(this, "chk_AutoPrint", QStringLiteral("Auto Print"));
-    printRow->addWidget(Cbo_PrintStyle);
-    printRow->addWidget(chk_AutoPrint);
-    printRow->addStretch(1);
-    layout->addLayout(printRow);
-
-    createButtons();
-    cmd_Print = ui::make<QPushButton>(this, "cmd_Print", QStringLiteral("&Print"));
-    cmd_Print->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout();
-    for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmd_Search, cmd_Print, cmd_New, cmd_Edit, cmd_Delete, cmd_Close})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-    layout->addWidget(stb_Message);
-
     connect(cmd_GO, &QPushButton::clicked, this, &DocumentForm::Go);
-    connect(cmd_Print, &QPushButton::clicked, this, &DocumentForm::Print);
+}
+
+frame::SlotParts DocumentForm::layerSlot(frame::Slot slot) {
+    switch (slot) {
+    case frame::Slot::Number:
+        return {numberRow_, QStringLiteral("V.No."), txt_VNo, {txt_VNo, cmd_GO}};
+    case frame::Slot::Session:
+        return {dbc_Session, QStringLiteral("Session"), nullptr, {}};
+    case frame::Slot::Date:
+        return {dtp_Date, QStringLiteral("Date"), nullptr, {}};
+    case frame::Slot::BusinessUnit:
+        return {dbc_BusinessUnit, QStringLiteral("Business Unit"), nullptr, {}};
+    case frame::Slot::LineEntry: {
+        if (!lines_)
+            return {};
+        if (!entryFrame_) {
+            // The line-entry fields under their columns' captions, then Add and Clear.
+            entryFrame_ = ui::make<QWidget>(this, "fra_Entry");
+            auto* row = new QGridLayout(entryFrame_);
+            row->setContentsMargins(0, 0, 0, 0);
+            int col = 0;
+            for (const frame::LineColumn& c : lineColumns_) {
+                if (!c.entry)
+                    continue;
+                row->addWidget(new QLabel(c.caption, entryFrame_), 0, col);
+                row->addWidget(c.entry, 1, col++);
+            }
+            row->setColumnStretch(col++, 1);
+            row->addWidget(cmd_AddEntry, 1, col++);
+            row->addWidget(cmd_ClearEntry, 1, col);
+        }
+        QList<QWidget*> stops;
+        for (const frame::LineColumn& c : lineColumns_)
+            if (c.entry)
+                stops << c.entry;
+        stops << cmd_AddEntry << cmd_ClearEntry;
+        return {entryFrame_, QString(), nullptr, stops};
+    }
+    case frame::Slot::Lines:
+        return {Grid, QString(), nullptr, {}};
+    default:
+        return DataForm::layerSlot(slot);
+    }
+}
+
+void DocumentForm::layerComplete(frame::Layout& layout) {
+    // The number, the session, the date and the business unit the description leaves out head
+    // the header, each on a row of its own.
+    QList<frame::Row> top;
+    for (frame::Slot s : {frame::Slot::Number, frame::Slot::Session, frame::Slot::Date, frame::Slot::BusinessUnit})
+        if (!frame::FormBuilder::places(layout.rows, s) && !layout.hides(s) && layerSlot(s).widget)
+            top << frame::Row{frame::Cell(s)};
+    layout.rows = top + layout.rows;
+}
+
+QList<QWidget*> DocumentForm::layerArrange(QWidget* entry, const QList<frame::Slot>& placed) {
+    // The heading, the header, the line entry and the lines, the print controls, the buttons.
+    auto* outer = new QVBoxLayout(this);
+    if (!description().heading.isEmpty())
+        outer->addWidget(frame::makeCaptionLabel(this, description().heading));
+    outer->addWidget(entry);
+    // Without lines the header keeps its height and the room over lies above the buttons.
+    if (!lines_)
+        outer->addStretch(1);
+    QList<QWidget*> tail;
+    if (lines_) {
+        for (frame::Slot s : {frame::Slot::LineEntry, frame::Slot::Lines}) {
+            if (placed.contains(s))
+                continue;
+            const frame::SlotParts parts = layerSlot(s);
+            outer->addWidget(parts.widget, s == frame::Slot::Lines ? 1 : 0);
+            tail += parts.stops.isEmpty() ? QList<QWidget*>{parts.widget} : parts.stops;
+        }
+    }
+    tail += arrangeTail(outer, placed);
+    outer->addWidget(stb_Message);
+    return tail;
 }
 
 DocumentForm::~DocumentForm() = default;
@@ -147,13 +174,13 @@ void DocumentForm::setLineEntry(const QString& column, QWidget* entry) {
     const int c = lines_ ? lines_->column(column) : -1;
     if (c < 0)
         return;
-    document_.lines[c].entry = entry;
+    lineColumns_[c].entry = entry;
     rebuildEntry();
 }
 
 void DocumentForm::rebuildEntry() {
     QList<frame::Field> entry;
-    for (const frame::LineColumn& c : std::as_const(document_.lines))
+    for (const frame::LineColumn& c : std::as_const(lineColumns_))
         if (c.entry)
             entry.push_back({c.name, c.entry, entryKind(c.kind)});
     entry_ = frame::FieldTable(entry);
@@ -165,7 +192,7 @@ qint64 DocumentForm::number() const {
     return ok ? n : 0;
 }
 
-QString DocumentForm::defaultRemarks() const { return document_.remarksPrefix + txt_VNo->text().trimmed(); }
+QString DocumentForm::defaultRemarks() const { return document().remarksPrefix + txt_VNo->text().trimmed(); }
 
 qint64 DocumentForm::sessionId() const { return dbc_Session->boundId(); }
 
@@ -175,59 +202,58 @@ DocumentPosting* DocumentForm::posting() {
     return posting_.get();
 }
 
-std::optional<report::PrintJob> DocumentForm::printJob() { return std::nullopt; }
-
 // ---- statements ---------------------------------------------------------------------------------
 
 db::Statement DocumentForm::kindRestricted(const QString& select, qint64 sessionId) const {
-    const QString& T = document_.tableName;
-    db::Statement s(select + QStringLiteral(" WHERE %1.%2 = ?").arg(T, document_.sessionColumn), {sessionId});
-    if (!document_.kindCondition.isEmpty())
-        s.add(QStringLiteral(" AND (%1)").arg(document_.kindCondition));
+    const QString& T = options().tableName;
+    db::Statement s(select + QStringLiteral(" WHERE %1.%2 = ?").arg(T, document().sessionColumn), {sessionId});
+    if (!document().kindCondition.isEmpty())
+        s.add(QStringLiteral(" AND (%1)").arg(document().kindCondition));
     return s;
 }
 
 db::Statement DocumentForm::baseStatement() const {
-    return kindRestricted(QStringLiteral("SELECT * FROM ") + document_.tableName, sessionId());
+    return kindRestricted(QStringLiteral("SELECT * FROM ") + options().tableName, sessionId());
 }
 
 qint64 DocumentForm::nextNumber(db::Connection& c, qint64 sessionId) {
     const db::Statement s = kindRestricted(
-        QStringLiteral("SELECT MAX(%1) FROM %2").arg(document_.numberColumn, document_.tableName), sessionId);
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(document().numberColumn, options().tableName), sessionId);
     const QVariant max = c.scalar(s.sql, s.params);
     return max.isNull() ? 1 : max.toLongLong() + 1;
 }
 
 qint64 DocumentForm::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
     db::Statement s = kindRestricted(
-        QStringLiteral("SELECT %1 FROM %2").arg(document_.keyColumn, document_.tableName), sessionId);
-    s.add(QStringLiteral(" AND %1 = ?").arg(document_.numberColumn), {number});
+        QStringLiteral("SELECT %1 FROM %2").arg(options().keyColumn, options().tableName), sessionId);
+    s.add(QStringLiteral(" AND %1 = ?").arg(document().numberColumn), {number});
     return c.scalar(s.sql, s.params, 0).toLongLong();
 }
 
-qint64 DocumentForm::insertDocument(db::Connection& c, qint64 number) {
-    const QVariant stored = document_.numberPrefix.isEmpty() ? QVariant(number)
-                                                             : QVariant(document_.numberPrefix + QString::number(number));
-    QList<frame::ColumnValue> extra{{document_.numberColumn, stored}, {document_.sessionColumn, sessionId()}};
-    extra += document_.fixedValues;
-    const db::Statement s = fieldTable().insertStatement(document_.tableName, document_.audit, c, extra);
-    return c.insertReturningId(s.sql, s.params, document_.keyColumn);
+qint64 DocumentForm::insertRecord(db::Connection& c) {
+    const Options::Document& d = document();
+    const QVariant stored = d.numberPrefix.isEmpty() ? QVariant(number())
+                                                     : QVariant(d.numberPrefix + QString::number(number()));
+    QList<frame::ColumnValue> extra{{d.numberColumn, stored}, {d.sessionColumn, sessionId()}};
+    extra += d.fixedValues;
+    const db::Statement s = fieldTable().insertStatement(options().tableName, options().audit, c, extra);
+    return c.insertReturningId(s.sql, s.params, options().keyColumn);
 }
 
 QString DocumentForm::lineKeyColumn() const {
-    return document_.lineKeyColumn.isEmpty() ? document_.keyColumn : document_.lineKeyColumn;
+    return document().lineKeyColumn.isEmpty() ? options().keyColumn : document().lineKeyColumn;
 }
 
 void DocumentForm::loadLines(db::Connection& c, qint64 key) {
-    if (!lines_ || document_.lineTable.isEmpty())
+    if (!lines_ || document().lineTable.isEmpty())
         return;
     QStringList columns;
-    for (const frame::LineColumn& col : std::as_const(document_.lines))
+    for (const frame::LineColumn& col : std::as_const(lineColumns_))
         columns << (col.stored && !col.name.isEmpty() ? col.name : QStringLiteral("NULL"));
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                      .arg(columns.join(QStringLiteral(", ")), document_.lineTable, lineKeyColumn());
-    if (!document_.lineOrder.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + document_.lineOrder;
+                      .arg(columns.join(QStringLiteral(", ")), document().lineTable, lineKeyColumn());
+    if (!document().lineOrder.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + document().lineOrder;
     db::RecordSet rows = c.query(sql, {key});
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         QVariantList values;
@@ -239,18 +265,18 @@ void DocumentForm::loadLines(db::Connection& c, qint64 key) {
 }
 
 void DocumentForm::insertLines(db::Connection& c, qint64 key) {
-    if (!lines_ || document_.lineTable.isEmpty())
+    if (!lines_ || document().lineTable.isEmpty())
         return;
     QStringList columns{lineKeyColumn()};
     QList<int> stored;
-    for (int i = 0; i < document_.lines.size(); ++i) {
-        if (document_.lines[i].stored && !document_.lines[i].name.isEmpty()) {
-            columns << document_.lines[i].name;
+    for (int i = 0; i < lineColumns_.size(); ++i) {
+        if (lineColumns_[i].stored && !lineColumns_[i].name.isEmpty()) {
+            columns << lineColumns_[i].name;
             stored << i;
         }
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(document_.lineTable, columns.join(QStringLiteral(", ")),
+                            .arg(document().lineTable, columns.join(QStringLiteral(", ")),
                                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     for (int r = 0; r < lines_->lines(); ++r) {
         QVariantList values{key};
@@ -261,28 +287,26 @@ void DocumentForm::insertLines(db::Connection& c, qint64 key) {
 }
 
 void DocumentForm::deleteLines(db::Connection& c, qint64 key) {
-    if (!lines_ || document_.lineTable.isEmpty())
+    if (!lines_ || document().lineTable.isEmpty())
         return;
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(document_.lineTable, lineKeyColumn()), {key});
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(document().lineTable, lineKeyColumn()), {key});
 }
 
 // ---- the layer's part of each step --------------------------------------------------------------
 
-void DocumentForm::layerLoaded() {
-    // FillCombo: print styles, auto print, the current session, then the window's combos.
-    Cbo_PrintStyle->clear();
-    Cbo_PrintStyle->addItems(document_.printStyles);
-    Cbo_PrintStyle->setCurrentIndex(qBound(0, document_.printStyleStart, Cbo_PrintStyle->count() - 1));
-    chk_AutoPrint->setChecked(document_.autoPrintDefault);
+void DocumentForm::layerFillCombos() {
+    // FillCombo: the current session, the business units, then the window's combos.
     FillSessionCombo(dbc_Session, SessionList::Current);
+    if (dbc_BusinessUnit) {
+        FillBusinessUnitCombo(dbc_BusinessUnit, document().businessUnitsByTitle);
+        dbc_BusinessUnit->setCurrentIndex(dbc_BusinessUnit->count() > 0 ? 0 : -1);
+    }
 }
 
 void DocumentForm::layerButtons(int mode) {
-    const bool browse = mode == ModeBrowse;
-    cmd_Print->setEnabled(browse && !navigation().recordSet.isEmpty() && may(RightPrint));
-    chk_AutoPrint->setEnabled(browse);
-    if (!document_.deletable)
+    if (!document().deletable)
         cmd_Delete->setEnabled(false);
+    Q_UNUSED(mode);
 }
 
 void DocumentForm::layerFields(int state) {
@@ -291,12 +315,11 @@ void DocumentForm::layerFields(int state) {
     case FieldsBrowse: {
         const bool entry = state == FieldsEntry;
         // A document keeps the session it was started in.
-        dbc_Session->setEnabled(!entry && !document_.sessionFixed);
+        dbc_Session->setEnabled(!entry && !document().sessionFixed);
         txt_VNo->setEnabled(!entry);
         cmd_GO->setEnabled(!entry);
-        Cbo_PrintStyle->setEnabled(!entry);
         dtp_Date->setEnabled(entry);
-        enableEntry(entry);
+        entry_.enable(entry);
         if (cmd_AddEntry) {
             cmd_AddEntry->setEnabled(entry);
             cmd_ClearEntry->setEnabled(entry);
@@ -304,25 +327,24 @@ void DocumentForm::layerFields(int state) {
         break;
     }
     case FieldsClear:
-        clearEntry();
+        entry_.clear();
         txt_VNo->clear();
-        if (document_.dateWithTime)
+        if (document().dateWithTime)
             dtp_Date->setDateTime(ui::DateTimeBox::now());
         else
             dtp_Date->setDate(gDailyDate);
         if (lines_)
             lines_->clear();
-        if (document_.printStyleAfterClear >= 0 && document_.printStyleAfterClear < Cbo_PrintStyle->count())
-            Cbo_PrintStyle->setCurrentIndex(document_.printStyleAfterClear);
         break;
     }
 }
 
 void DocumentForm::layerShow(const db::RecordSet& record) {
-    if (!document_.numberColumn.isEmpty() && record.hasField(document_.numberColumn)) {
-        QString shown = record.text(document_.numberColumn);
-        if (!document_.numberPrefix.isEmpty() && shown.startsWith(document_.numberPrefix, Qt::CaseInsensitive))
-            shown = shown.mid(document_.numberPrefix.size());
+    const Options::Document& d = document();
+    if (!d.numberColumn.isEmpty() && record.hasField(d.numberColumn)) {
+        QString shown = record.text(d.numberColumn);
+        if (!d.numberPrefix.isEmpty() && shown.startsWith(d.numberPrefix, Qt::CaseInsensitive))
+            shown = shown.mid(d.numberPrefix.size());
         txt_VNo->setText(shown);
     }
     showRecord(record);
@@ -333,14 +355,14 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
         return;
     const bool mayChange = !lockedRecord(record);
     cmd_Edit->setEnabled(mayChange && may(RightEdit));
-    cmd_Delete->setEnabled(mayChange && document_.deletable && may(RightDelete));
+    cmd_Delete->setEnabled(mayChange && d.deletable && may(RightDelete));
 }
 
 void DocumentForm::refuseLocked(db::Connection& c, qint64 key) const {
     // The buttons showed the lock as it was when the document was shown; another workstation
     // may have locked it since.
     const db::RecordSet stored = c.query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(document_.tableName, document_.keyColumn), {key});
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(options().tableName, options().keyColumn), {key});
     if (lockedRecord(stored))
         throw db::SaveRefused(QStringLiteral("This Record is Locked, So it Can't Be Changed..."));
 }
@@ -350,65 +372,70 @@ bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
     // back dates may not be changed) one of another day than the working date.
     if (record.isEmpty())
         return false;
-    if (!document_.readOnlyColumn.isEmpty() && record.flag(document_.readOnlyColumn))
+    const Options::Document& d = document();
+    if (!d.readOnlyColumn.isEmpty() && record.flag(d.readOnlyColumn))
         return true;
-    return document_.backDateLock && !gModifyBackDateVouchers && !document_.dateColumn.isEmpty() &&
-           record.date(document_.dateColumn) != gDailyDate;
+    return d.backDateLock && !gModifyBackDateVouchers && !d.dateColumn.isEmpty() &&
+           record.date(d.dateColumn) != gDailyDate;
 }
 
 bool DocumentForm::layerRecordLocked() const { return lockedRecord(navigation().recordSet); }
 
 void DocumentForm::layerStartNew() {
     dbc_Session->setBoundText(QString::number(gCurrentSessionID));
-    txt_Code->setText(document_.numberPrefix);
+    txt_Code->setText(document().numberPrefix);
     // A proposal: the save takes the number again inside its transaction.
     txt_VNo->setText(QString::number(nextNumber(db::current(), gCurrentSessionID)));
-    if (document_.dateWithTime)
+    if (document().dateWithTime)
         dtp_Date->setDateTime(ui::DateTimeBox::now());
     else
-        dtp_Date->setDate(document_.newOnToday ? QDate::currentDate() : gDailyDate);
-    startNew();
-    layerBrowsing();
+        dtp_Date->setDate(document().newOnToday ? QDate::currentDate() : gDailyDate);
 }
 
-void DocumentForm::layerStartEdit() {
-    clearEntry();
-    startEdit();
-    layerBrowsing();
-}
+void DocumentForm::layerStartEdit() { entry_.clear(); }
 
 void DocumentForm::layerBrowsing() {
     // While browsing the grid takes the line-entry row's place; while entering it sits below it.
     const bool browse = FormMode() == ModeBrowse;
     if (entryFrame_)
         entryFrame_->setVisible(!browse);
-    if (Grid && Grid->rows() >= (browse ? document_.browseRows : document_.entryRows))
+    if (Grid && Grid->rows() >= (browse ? document().browseRows : document().entryRows))
         Grid->scrollToBottom();
 }
 
-bool DocumentForm::layerSaveCheck() {
-    const auto refuse = [](const QString& text, const QString& title, QWidget* focus) {
-        return frame::refuseSave(text, focus, title);
-    };
-    if (!dbc_Session->hasChoice())
-        return refuse(QStringLiteral("Please Select The Session"), kSavingValidation, dbc_Session);
-    if (!fieldTable().checkRequired() || !validate())
-        return false;
+QList<frame::Check> DocumentForm::layerChecks() const {
+    using C = frame::Check;
+    return {C::Session, C::RequiredFields, C::DateLimit, C::SessionStart, C::Number, C::Lines};
+}
+
+bool DocumentForm::layerCheck(frame::Check::Named named) {
     const QDate date = dtp_Date->date();
-    if (document_.dateLimit == DateUpToSessionEnd && date > gSessionTo)
-        return refuse(QStringLiteral("Entry Date Can't Greater then Current Session End Date..."), kDateMissing,
-                      dtp_Date);
-    if (document_.dateLimit == DateUpToDailyDate && date > gDailyDate)
-        return refuse(QStringLiteral("Entry Date Can't Greater then Current Date..."), kDateMissing, dtp_Date);
-    if (date < gSessionFrom)
-        return refuse(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), kDateMissing,
-                      dtp_Date);
-    if (number() <= 0)
-        return refuse(QStringLiteral("Invalid or Missing V.No."), kSavingValidation, txt_VNo);
-    if (lines_ && lines_->lines() == 0)
-        return refuse(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), kSavingValidation,
-                      firstEntryField());
-    return true;
+    switch (named) {
+    case frame::Check::Session:
+        return dbc_Session->hasChoice() ||
+               frame::refuseSave(QStringLiteral("Please Select The Session"), dbc_Session, kSavingValidation);
+    case frame::Check::DateLimit:
+        if (document().dateLimit == DateUpToSessionEnd && date > gSessionTo)
+            return frame::refuseSave(QStringLiteral("Entry Date Can't Greater then Current Session End Date..."),
+                                     dtp_Date, kDateMissing);
+        if (document().dateLimit == DateUpToDailyDate && date > gDailyDate)
+            return frame::refuseSave(QStringLiteral("Entry Date Can't Greater then Current Date..."), dtp_Date,
+                                     kDateMissing);
+        return true;
+    case frame::Check::SessionStart:
+        return date >= gSessionFrom ||
+               frame::refuseSave(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dtp_Date,
+                                 kDateMissing);
+    case frame::Check::Number:
+        return number() > 0 ||
+               frame::refuseSave(QStringLiteral("Invalid or Missing V.No."), txt_VNo, kSavingValidation);
+    case frame::Check::Lines:
+        return !lines_ || lines_->lines() > 0 ||
+               frame::refuseSave(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), firstLineField(),
+                                 kSavingValidation);
+    default:
+        return true;
+    }
 }
 
 qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
@@ -416,36 +443,29 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
     if (adding) {
         // Taken again under the numbering lock: the number stored is never one another
         // workstation stored meanwhile.
-        const QString series = !document_.numberSeries.isEmpty() ? document_.numberSeries : document_.numberPrefix;
-        LockDocumentNumbers(c, document_.tableName, series, sessionId());
+        const Options::Document& d = document();
+        const QString series = !d.numberSeries.isEmpty() ? d.numberSeries : d.numberPrefix;
+        LockDocumentNumbers(c, options().tableName, series, sessionId());
         txt_VNo->setText(QString::number(nextNumber(c, sessionId())));
-        key = insertDocument(c, number());
+        beforeWrite(c, true);
+        key = insertRecord(c);
     } else {
         refuseLocked(c, key);
-        updateDocument(c, key);
+        beforeWrite(c, false);
+        updateRecord(c, key);
         deleteLines(c, key);
     }
     insertLines(c, key);
     if (DocumentPosting* p = posting()) {
         if (adding && !p->AddVoucher(c, key))
             throw db::SaveRefused(
-                QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(document_.postingAddKind));
+                QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(document().postingAddKind));
         if (!adding && !p->UpdateVoucher(c, key))
             throw db::SaveRefused(QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
-                                      .arg(document_.postingUpdateKind));
+                                      .arg(document().postingUpdateKind));
     }
     afterWrite(c, key, adding);
     return key;
-}
-
-void DocumentForm::layerSaved(bool adding) {
-    if (document_.reloadCombosAfterSave) {
-        fillCombos();
-        ShowRecord();
-    }
-    // Printing right after a save needs the right to print.
-    if (chk_AutoPrint->isChecked() && (adding || document_.printAfterUpdate) && may(RightPrint))
-        Print();
 }
 
 void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
@@ -453,12 +473,12 @@ void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
     beforeDelete(c, key);
     if (DocumentPosting* p = posting(); p && !p->DeleteVoucher(c, key))
         throw db::SaveRefused(
-            QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document_.postingDeleteKind));
+            QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document().postingDeleteKind));
     deleteLines(c, key);
-    deleteDocument(c, key);
+    deleteRecord(c, key);
 }
 
-// ---- Go and Print -------------------------------------------------------------------------------
+// ---- Go -----------------------------------------------------------------------------------------
 
 void DocumentForm::Go() {
     if (FormMode() != ModeBrowse)
@@ -477,21 +497,8 @@ void DocumentForm::Go() {
             return;
         }
         ShowKey(key);
-        cmd_New->setFocus();
+        focusOn(description().focus.afterGo);
     });
-}
-
-void DocumentForm::Print() {
-    std::optional<report::PrintJob> job = printJob();
-    if (!job)
-        return;
-    cmd_Print->setEnabled(false);
-    job->rights = rightsText();
-    job->disable << cmd_Print << chk_AutoPrint;
-    if (!job->parent)
-        job->parent = this;
-    report::RunPrintRoutine(*job);
-    cmd_Print->setEnabled(FormMode() == ModeBrowse && !navigation().recordSet.isEmpty() && may(RightPrint));
 }
 
 // ---- lines --------------------------------------------------------------------------------------
@@ -503,11 +510,7 @@ bool DocumentForm::entryEmpty() const {
     return true;
 }
 
-void DocumentForm::clearEntry() { entry_.clear(); }
-
-void DocumentForm::enableEntry(bool enabled) { entry_.enable(enabled); }
-
-QWidget* DocumentForm::firstEntryField() const {
+QWidget* DocumentForm::firstLineField() const {
     return entry_.isEmpty() ? nullptr : entry_.fields().first().widget;
 }
 
@@ -517,7 +520,7 @@ void DocumentForm::AddEntry() {
     if (!checkLine())
         return;
     QVariantList values;
-    for (const frame::LineColumn& c : std::as_const(document_.lines)) {
+    for (const frame::LineColumn& c : std::as_const(lineColumns_)) {
         const frame::Field* f = c.entry ? entry_.fieldOf(c.entry) : nullptr;
         values << (f ? frame::FieldTable::value(*f) : QVariant());
     }
@@ -530,8 +533,8 @@ void DocumentForm::AddEntry() {
 }
 
 void DocumentForm::ClearEntry() {
-    clearEntry();
-    if (QWidget* f = firstEntryField())
+    entry_.clear();
+    if (QWidget* f = firstLineField())
         f->setFocus();
 }
 
@@ -545,10 +548,10 @@ void DocumentForm::gridDoubleClicked(int row) {
     if (row < 1 || row > lines_->lines())
         return;
     const QVariantList values = lines_->take(row - 1);
-    for (int c = 0; c < document_.lines.size(); ++c)
-        if (const frame::Field* f = document_.lines[c].entry ? entry_.fieldOf(document_.lines[c].entry) : nullptr)
+    for (int c = 0; c < lineColumns_.size(); ++c)
+        if (const frame::Field* f = lineColumns_[c].entry ? entry_.fieldOf(lineColumns_[c].entry) : nullptr)
             frame::FieldTable::setValue(*f, values.value(c));
     recomputeTotals();
-    if (QWidget* f = firstEntryField())
+    if (QWidget* f = firstLineField())
         f->setFocus();
 }

@@ -18,74 +18,48 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-DataForm::Options MasterDataForm::coreOptions(const Options& m) {
-    DataForm::Options o;
-    static_cast<Table&>(o) = m;
-    o.navigationButtons = m.navigationButtons;
-    o.searchButton = m.searchButton;
-    o.loadingText = QStringLiteral("Please Wait while loading Previously Feeded data...");
-    o.counterText = QStringLiteral("Record(s) : %1/%2");
-    o.newCounterText = QStringLiteral("New Record:%1/%1");
-    o.noRecordTitle = m.outOfBoundTitle;
-    o.editQuestion = {QStringLiteral("Are you sure you want to Edit this Record..."),
-                      QStringLiteral("Edit Confirmation"), ui::MessageIcon::Information, ui::MessageAnswer::Yes};
-    o.cancelQuestion = {m.cancelQuestion, m.cancelTitle, m.cancelIcon, m.cancelPreset};
-    o.cancelShowsNewest = m.cancelShowsNewest;
-    o.cancelReloadsCombos = m.cancelReloadsCombos;
-    o.duplicateTitle = m.duplicateTitle;
-    o.openEntryTitle = m.openEntryTitle;
-    o.checkReferences = m.checkReferences;
-    return o;
-}
-
-MasterDataForm::MasterDataForm(const Options& options, QWidget* parent)
-    : DataForm(coreOptions(options), parent), master_(options) {
-    auto* layout = new QVBoxLayout(this);
-    // The fields over the buttons, and the list below them or beside them.
-    auto* entry = new QVBoxLayout();
-    QBoxLayout* body = master_.listBeside ? static_cast<QBoxLayout*>(new QHBoxLayout()) : entry;
-    if (master_.listBeside) {
-        body->addLayout(entry);
-        layout->addLayout(body, 1);
-    } else {
-        layout->addLayout(entry, 1);
-    }
-    fields_ = ui::make<QFrame>(this, "fra_Fields");
-    fields_->setFrameShape(QFrame::StyledPanel);
-    entry->addWidget(fields_, master_.listBeside ? 1 : 0);
-    setFieldsFrame(fields_);
-    createButtons();
-
-    auto* buttons = new QHBoxLayout();
-    buttonRow_ = buttons;
-    for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
-        if (b)
-            buttons->addWidget(b);
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmd_Search, cmd_New, cmd_Edit, cmd_Delete, cmd_Close})
-        if (b)
-            buttons->addWidget(b);
-    entry->addLayout(buttons);
-
+MasterDataForm::MasterDataForm(const Options& options, QWidget* parent) : DataForm(options, parent) {
+    const Options::Master& m = this->options().master;
     grd_List = new ui::FlexGrid(this);
-    grd_List->setObjectName(master_.gridName);
+    grd_List->setObjectName(m.gridName);
     grd_List->setWordWrap(true);
-    body->addWidget(grd_List, 1);
     connect(grd_List, &QTableWidget::currentCellChanged, this, [this] { onGridRowChanged(); });
     connect(grd_List, &QTableWidget::cellClicked, this, [this] { onGridRowChanged(); });
-    layout->addWidget(stb_Message);
-
     QVariantList grid;
-    for (const ListColumn& c : std::as_const(master_.list))
+    for (const ListColumn& c : m.list)
         grid << c.caption << c.width << c.align;
     ui::SetGridColumns(grd_List, grid);
     grd_List->horizontalHeader()->setMinimumHeight(qRound(grd_List->horizontalHeader()->sizeHint().height() * 1.2));
 }
 
-void MasterDataForm::setCaption(const QString& caption) {
-    auto* label = frame::makeCaptionLabel(this, caption);
-    if (auto* v = qobject_cast<QVBoxLayout*>(layout()))
-        v->insertWidget(0, label);
+frame::SlotParts MasterDataForm::layerSlot(frame::Slot slot) {
+    if (slot == frame::Slot::List)
+        return {grd_List, QString(), nullptr, {grd_List}};
+    return DataForm::layerSlot(slot);
+}
+
+QList<QWidget*> MasterDataForm::layerArrange(QWidget* entry, const QList<frame::Slot>& placed) {
+    // The fields over the buttons, and the list below them or beside them.
+    auto* outer = new QVBoxLayout(this);
+    if (!description().heading.isEmpty())
+        outer->addWidget(frame::makeCaptionLabel(this, description().heading));
+    const bool beside = options().master.listBeside;
+    auto* fields = new QVBoxLayout();
+    QBoxLayout* body = beside ? static_cast<QBoxLayout*>(new QHBoxLayout()) : fields;
+    if (beside) {
+        body->addLayout(fields);
+        outer->addLayout(body, 1);
+    } else {
+        outer->addLayout(fields, 1);
+    }
+    fields->addWidget(entry, beside ? 1 : 0);
+    QList<QWidget*> tail = arrangeTail(fields, placed);
+    if (!placed.contains(frame::Slot::List)) {
+        body->addWidget(grd_List, 1);
+        tail << grd_List;
+    }
+    outer->addWidget(stb_Message);
+    return tail;
 }
 
 void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
@@ -98,28 +72,13 @@ void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
     });
 }
 
-void MasterDataForm::reloadRecords() {
-    guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
-}
-
-void MasterDataForm::keyPressEvent(QKeyEvent* event) {
-    // Reaches the window when the control with the focus has no use for the key.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (cmd_Close->isEnabled())
-            cmd_Close->click();
-        event->accept();
-        return;
-    }
-    DataForm::keyPressEvent(event);
-}
-
 db::Statement MasterDataForm::baseStatement() const {
     db::Statement s = DataForm::baseStatement();
-    if (parentFilter_ && !master_.parentColumn.isEmpty()) {
+    if (parentFilter_ && !options().master.parentColumn.isEmpty()) {
         QString where;
         // No parent chosen binds NULL, which no record's parent equals.
         s.add((GetWhereClause(s.sql, where) ? QStringLiteral(" And ") : QStringLiteral(" WHERE ")) +
-                  master_.parentColumn + QStringLiteral(" = ?"),
+                  options().master.parentColumn + QStringLiteral(" = ?"),
               {parentFilter_->hasChoice() ? QVariant(parentFilter_->boundId()) : QVariant(QMetaType(QMetaType::LongLong))});
     }
     return s;
@@ -127,12 +86,12 @@ db::Statement MasterDataForm::baseStatement() const {
 
 db::Statement MasterDataForm::listStatement() const {
     QStringList columns;
-    for (const ListColumn& c : std::as_const(master_.list))
+    for (const ListColumn& c : std::as_const(options().master.list))
         columns << (c.column.isEmpty() ? QStringLiteral("NULL") : c.column);
     const db::Statement base = baseStatement();
     return db::Statement(QStringLiteral("SELECT %1 FROM (%2) ListBase ORDER BY %3")
                              .arg(columns.join(QStringLiteral(", ")), base.sql,
-                                  master_.listOrder.isEmpty() ? master_.keyColumn : master_.listOrder),
+                                  options().master.listOrder.isEmpty() ? options().keyColumn : options().master.listOrder),
                          base.params);
 }
 
@@ -152,7 +111,7 @@ void MasterDataForm::layerBrowsing() {
 void MasterDataForm::layerRecordShown() { selectCurrentListRow(); }
 
 void MasterDataForm::layerOpened() {
-    if (master_.landOnLastListRow)
+    if (options().master.landOnLastListRow)
         showLastListRow();
 }
 
@@ -162,18 +121,15 @@ void MasterDataForm::showLastListRow() {
 }
 
 void MasterDataForm::layerSaved(bool adding) {
-    if (adding && master_.landOnLastListRow)
+    if (adding && options().master.landOnLastListRow)
         showLastListRow();
-    const Options::Scroll& rule = master_.saveScroll;
+    const Options::Master::Scroll& rule = options().master.saveScroll;
     const int row = grd_List->row();
     if (adding && rule.beyond > 0 && row >= 1 && row - grd_List->topRow() > rule.beyond)
         grd_List->setTopRow(row - rule.back);
 }
 
-void MasterDataForm::layerCancelled() {
-    if (parentFilter_ && parentFilter_->isEnabled())
-        parentFilter_->setFocus();
-}
+QWidget* MasterDataForm::layerCancelFocus() const { return parentFilter_; }
 
 void MasterDataForm::fillList() {
     const QSignalBlocker block(grd_List);
@@ -182,22 +138,22 @@ void MasterDataForm::fillList() {
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const int r = grd_List->rows();
         grd_List->setRows(r + 1);
-        for (int c = 0; c < master_.list.size() && c < grd_List->cols(); ++c) {
+        for (int c = 0; c < options().master.list.size() && c < grd_List->cols(); ++c) {
             const QVariant v = rows.value(c);
             QString text;
             if (v.isNull())
                 text = QString();
-            else if (master_.list[c].kind == frame::FieldKind::Date)
+            else if (options().master.list[c].kind == frame::FieldKind::Date)
                 text = ui::formatDate(db::toDate(v));
-            else if (master_.list[c].kind == frame::FieldKind::Number)
+            else if (options().master.list[c].kind == frame::FieldKind::Number)
                 text = QString::number(v.toDouble(), 'g', 15); // "1.5" on both engines, never "1.5000"
             else
                 text = v.toString();
             grd_List->setTextMatrix(r, c, text);
         }
     }
-    if (master_.listTail > 0 && grd_List->rows() > master_.listTail + 1)
-        grd_List->setTopRow(grd_List->rows() - master_.listTail);
+    if (options().master.listTail > 0 && grd_List->rows() > options().master.listTail + 1)
+        grd_List->setTopRow(grd_List->rows() - options().master.listTail);
 }
 
 void MasterDataForm::selectListRow(int row) {

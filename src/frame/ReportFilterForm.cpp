@@ -110,8 +110,7 @@ ui::DataCombo* ReportFilterForm::addBusinessUnitCombo(const QString& caption) {
 }
 
 ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QString& caption,
-                                                const QString& codeBox, QLineEdit** code,
-                                                ui::CodePairRules rules) {
+                                                const QString& codeBox, ui::CodePairRules rules) {
     auto* combo = new ui::DataCombo(fra_Filters);
     combo->setObjectName(name);
     if (codeBox.isEmpty()) {
@@ -127,8 +126,6 @@ ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QStri
     h->addWidget(box);
     h->addWidget(combo, 1);
     addFilter(caption, pair);
-    if (code)
-        *code = box;
 
     // The code is the combo's bound value: typed codes choose the record, a choice shows its code.
     if (!rules.enterTarget)
@@ -185,7 +182,7 @@ void ReportFilterForm::clearDate(ui::NullableDateBox* picker) {
         picker->setEmpty();
 }
 
-QDate ReportFilterForm::defaultFromDate() const { return datesStartOnDailyDate() ? gDailyDate : gSessionFrom; }
+QDate ReportFilterForm::defaultFromDate() const { return gSessionFrom; }
 
 void ReportFilterForm::setDefaultDates() {
     if (!dtp_From)

@@ -79,8 +79,7 @@ protected:
     // A look-up combo with a code box beside it (`codeBox` empty for records without codes).
     // `rules` say how code and choice feed each other; Enter goes on to Show unless they say.
     ui::DataCombo* addLookupCombo(const QString& name, const QString& caption,
-                                  const QString& codeBox = QString(), QLineEdit** code = nullptr,
-                                  ui::CodePairRules rules = {});
+                                  const QString& codeBox = QString(), ui::CodePairRules rules = {});
     // The From and To pickers; `mayBeEmpty` lets the user empty them.
     void addDatePickers(bool mayBeEmpty = false, const QString& fromCaption = QStringLiteral("From"),
                         const QString& toCaption = QStringLiteral("To"));
@@ -116,9 +115,7 @@ protected:
     virtual QWidget* mainFilter() const { return nullptr; }
     virtual int zoomPercent() const { return 100; }
     virtual bool refuseEmpty() const { return true; }
-    // Both pickers on gDailyDate rather than From on gSessionFrom.
-    virtual bool datesStartOnDailyDate() const { return false; }
-    // Where From starts; by default as datesStartOnDailyDate() says.
+    // Where From starts; by default gSessionFrom (To starts on gDailyDate).
     virtual QDate defaultFromDate() const;
     // The entry of the style list chosen on the first activation.
     virtual int defaultStyle() const { return 0; }

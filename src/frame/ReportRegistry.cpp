@@ -5,10 +5,13 @@
 #include "platform/db/Connection.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLineEdit>
 
@@ -20,6 +23,8 @@ QHash<QString, ReportSpec>& reports() {
     static QHash<QString, ReportSpec> r;
     return r;
 }
+
+using Filter = ReportSpec::Filter;
 
 } // namespace
 
@@ -38,95 +43,267 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
     setObjectName(spec_.name);
     setWindowTitle(spec_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    for (const ReportSpec::Filter& f : std::as_const(spec_.filters)) {
-        QWidget* control = nullptr;
-        switch (f.kind) {
-        case ReportSpec::Filter::Session:
-            control = addSessionCombo();
-            break;
-        case ReportSpec::Filter::BusinessUnit:
-            control = addBusinessUnitCombo();
-            break;
-        case ReportSpec::Filter::Lookup:
-            control = addLookupCombo(f.name, f.caption);
-            break;
-        case ReportSpec::Filter::Number: {
-            auto* box = ui::make<QLineEdit>(this, f.name.toLatin1().constData());
-            box->setProperty("numeric", true);
-            addFilter(f.caption, box);
-            control = box;
-            break;
+    if (!spec_.heading.isEmpty())
+        setCaption(spec_.heading);
+    // Show is the window's answer to Enter.
+    cmd_Show->setDefault(true);
+    cmd_Show->setAutoDefault(true);
+
+    QStringList styles;
+    for (const ReportSpec::Style& s : std::as_const(spec_.styles))
+        styles << s.caption;
+    bool datesPlaced = false;
+    bool stylesPlaced = false;
+    for (int i = 0; i < spec_.filters.size(); ++i) {
+        const Filter& f = spec_.filters[i];
+        if (f.kind == Filter::Dates) {
+            addDatePickers(spec_.datesMayBeEmpty, spec_.fromCaption, spec_.toCaption);
+            datesPlaced = true;
+        } else if (f.kind == Filter::Style) {
+            addStyleList(styles);
+            stylesPlaced = true;
         }
-        case ReportSpec::Filter::Decimals:
-            control = addDecimalList();
-            break;
-        }
-        controls_ << control;
+        controls_ << makeControl(f);
     }
-    if (!spec_.dateColumn.isEmpty())
-        addDatePickers(spec_.datesMayBeEmpty);
-    if (!spec_.styles.isEmpty())
-        addStyleList(spec_.styles);
+    if (!datesPlaced && !spec_.dateColumn.isEmpty())
+        addDatePickers(spec_.datesMayBeEmpty, spec_.fromCaption, spec_.toCaption);
+    if (!stylesPlaced && !styles.isEmpty())
+        addStyleList(styles);
+
+    QStringList parents;
+    for (int i = 0; i < spec_.filters.size(); ++i) {
+        const Filter& f = spec_.filters[i];
+        for (const ReportSpec::Parent& p : f.dependsOn)
+            if (!parents.contains(p.filter))
+                parents << p.filter;
+        if (f.kind == Filter::List && !f.itemStyles.isEmpty())
+            connect(static_cast<QComboBox*>(controls_[i]), &QComboBox::activated, this, [this, i] { itemChosen(i); });
+    }
+    for (const QString& parentName : std::as_const(parents))
+        if (auto* parentCombo = qobject_cast<ui::DataCombo*>(filterControl(parentName)))
+            connect(parentCombo, &ui::DataCombo::choiceChanged, this, [this, parentName] { parentChanged(parentName); });
+}
+
+QWidget* ReportWindow::makeControl(const Filter& f) {
+    switch (f.kind) {
+    case Filter::Session:
+        return addSessionCombo(f.caption.isEmpty() ? QStringLiteral("Session") : f.caption);
+    case Filter::BusinessUnit:
+        return addBusinessUnitCombo(f.caption.isEmpty() ? QStringLiteral("Business Unit") : f.caption);
+    case Filter::Decimals:
+        return addDecimalList();
+    case Filter::Dates:
+    case Filter::Style:
+        return nullptr;
+    default:
+        break;
+    }
+    QWidget* control = nullptr;
+    if (f.kind == Filter::Lookup) {
+        const int i = int(controls_.size());
+        const bool followedBeside = i + 1 < spec_.filters.size() && spec_.filters[i + 1].beside;
+        ui::DataCombo* combo = nullptr;
+        if (f.beside || followedBeside) {
+            // Two look-ups in one place: the first makes the place, the second joins it.
+            combo = ui::make<ui::DataCombo>(fra_Filters, f.name.toLatin1().constData());
+            if (followedBeside) {
+                auto* place = new QWidget(fra_Filters);
+                auto* row = new QHBoxLayout(place);
+                row->setContentsMargins(0, 0, 0, 0);
+                row->addWidget(combo);
+                addFilter(f.caption, place);
+            } else {
+                auto* row = static_cast<QHBoxLayout*>(controls_.last()->parentWidget()->layout());
+                combo->setParent(controls_.last()->parentWidget());
+                row->addWidget(combo, 1);
+            }
+        } else if (f.codeBox.isEmpty()) {
+            combo = addLookupCombo(f.name, f.caption);
+        } else {
+            combo = addLookupCombo(f.name, f.caption, f.codeBox, f.codeRules);
+        }
+        if (f.searchList)
+            f.searchList(combo);
+        control = combo;
+    } else if (f.kind == Filter::Number) {
+        auto* box = ui::make<QLineEdit>(this, f.name.toLatin1().constData());
+        box->setProperty("numeric", true);
+        addFilter(f.caption, box);
+        control = box;
+    } else if (f.kind == Filter::List) {
+        auto* list = ui::make<QComboBox>(fra_Filters, f.name.toLatin1().constData());
+        list->addItems(f.items);
+        addFilter(f.caption, list);
+        control = list;
+    } else if (f.kind == Filter::Check) {
+        auto* check = ui::make<QCheckBox>(fra_Filters, f.name.toLatin1().constData(), f.text);
+        addFilter(f.caption, check);
+        control = check;
+    }
+    if (f.width > 0)
+        control->setMinimumWidth(f.width);
+    return control;
+}
+
+int ReportWindow::indexOf(const QString& name) const {
+    for (int i = 0; i < controls_.size(); ++i)
+        if (controls_[i] && controls_[i]->objectName() == name)
+            return i;
+    return -1;
 }
 
 QWidget* ReportWindow::filterControl(const QString& name) const {
-    for (int i = 0; i < spec_.filters.size(); ++i)
-        if (spec_.filters[i].name == name)
-            return controls_[i];
-    return nullptr;
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : controls_[i];
 }
+
+// ---- what the builders read ------------------------------------------------------------------
+
+std::optional<qint64> ReportWindow::chosenKey(const QString& filter) const {
+    const auto* combo = qobject_cast<const ui::DataCombo*>(filterControl(filter));
+    if (combo && combo->hasChoice())
+        return combo->boundId();
+    return std::nullopt;
+}
+
+QString ReportWindow::shownText(const QString& name) const {
+    const QWidget* w = filterControl(name);
+    if (!w)
+        w = findChild<QWidget*>(name);
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->currentText();
+    if (const auto* box = qobject_cast<const QLineEdit*>(w))
+        return box->text();
+    return {};
+}
+
+int ReportWindow::chosenItem(const QString& filter) const {
+    const auto* list = qobject_cast<const QComboBox*>(filterControl(filter));
+    return list ? list->currentIndex() : -1;
+}
+
+bool ReportWindow::isChecked(const QString& filter) const {
+    const auto* check = qobject_cast<const QCheckBox*>(filterControl(filter));
+    return check && check->isChecked();
+}
+
+int ReportWindow::style() const { return Cbo_Style ? qMax(0, Cbo_Style->currentIndex()) : 0; }
 
 bool ReportWindow::isSet(int i) const {
     if (const auto* combo = qobject_cast<const ui::DataCombo*>(controls_[i]))
         return combo->hasChoice();
     if (const auto* box = qobject_cast<const QLineEdit*>(controls_[i]))
         return box->text().trimmed().toLongLong() > 0;
+    if (const auto* check = qobject_cast<const QCheckBox*>(controls_[i]))
+        return check->isChecked();
     return false;
 }
 
-QString ReportWindow::shownValue(int i) const {
-    if (const auto* combo = qobject_cast<const QComboBox*>(controls_[i]))
-        return combo->currentText();
-    if (const auto* box = qobject_cast<const QLineEdit*>(controls_[i]))
-        return box->text().trimmed();
-    return {};
-}
+// ---- lists ----------------------------------------------------------------------------------
 
 void ReportWindow::FillCombo() {
     ReportFilterForm::FillCombo();
     for (int i = 0; i < spec_.filters.size(); ++i) {
-        const ReportSpec::Filter& f = spec_.filters[i];
-        if (f.kind != ReportSpec::Filter::Lookup)
-            continue;
-        auto* combo = static_cast<ui::DataCombo*>(controls_[i]);
-        combo->fill(db::current(), f.list, {}, f.listField, f.boundColumn);
-        combo->clearChoice();
+        const Filter& f = spec_.filters[i];
+        if (f.kind == Filter::List) {
+            static_cast<QComboBox*>(controls_[i])->setCurrentIndex(f.item);
+        } else if (f.kind == Filter::Lookup) {
+            fillLookup(i);
+            static_cast<ui::DataCombo*>(controls_[i])->clearChoice();
+        }
     }
+}
+
+void ReportWindow::fillLookup(int i) {
+    const Filter& f = spec_.filters[i];
+    db::Statement s(f.source.statement, f.source.values);
+    for (const ReportSpec::Parent& p : f.dependsOn)
+        if (const std::optional<qint64> key = chosenKey(p.filter))
+            s.add(QStringLiteral(" AND ") + p.column + QStringLiteral(" = ?"), {*key});
+    s.add(f.source.order);
+    static_cast<ui::DataCombo*>(controls_[i])
+        ->fill(db::current(), s.sql, s.params, f.source.text, f.source.key);
+}
+
+void ReportWindow::parentChanged(const QString& parent) {
+    const bool chosen = chosenKey(parent).has_value();
+    try {
+        for (int i = 0; i < spec_.filters.size(); ++i) {
+            const Filter& f = spec_.filters[i];
+            for (const ReportSpec::Parent& p : f.dependsOn) {
+                if (p.filter != parent || (!chosen && !p.clearedRefills))
+                    continue;
+                // Cleared first, so that the look-ups depending on this one follow it.
+                static_cast<ui::DataCombo*>(controls_[i])->clearChoice();
+                if (!f.codeBox.isEmpty())
+                    if (auto* code = findChild<QLineEdit*>(f.codeBox))
+                        code->clear();
+                fillLookup(i);
+            }
+        }
+    } catch (const db::DbError& e) {
+        ui::msgCritical(e.message(), QString(), this);
+    }
+}
+
+void ReportWindow::itemChosen(int i) {
+    const Filter& f = spec_.filters[i];
+    const int item = static_cast<QComboBox*>(controls_[i])->currentIndex();
+    if (item < 0 || item >= f.itemStyles.size())
+        return;
+    if (Cbo_Style)
+        Cbo_Style->setCurrentIndex(f.itemStyles[item]);
+    if (dtp_From)
+        dtp_From->setDate(defaultFromDate());
+}
+
+QWidget* ReportWindow::mainFilter() const {
+    if (spec_.focus.isEmpty())
+        return nullptr;
+    if (QWidget* w = filterControl(spec_.focus))
+        return w;
+    return findChild<QWidget*>(spec_.focus);
+}
+
+QDate ReportWindow::defaultFromDate() const {
+    return spec_.fromDaysBack >= 0 ? gDailyDate.addDays(-spec_.fromDaysBack) : gSessionFrom;
+}
+
+// ---- the report -----------------------------------------------------------------------------
+
+ReportFilterForm::Statement ReportWindow::BuildStatement() const {
+    return spec_.statement ? spec_.statement(*this) : ReportFilterForm::BuildStatement();
 }
 
 void ReportWindow::addClauses(Statement& s) const {
     for (int i = 0; i < spec_.filters.size(); ++i) {
-        const ReportSpec::Filter& f = spec_.filters[i];
+        const Filter& f = spec_.filters[i];
         if (f.column.isEmpty())
             continue;
-        if (f.kind == ReportSpec::Filter::Number)
+        if (f.kind == Filter::Number)
             addNumberClause(s, f.column, static_cast<const QLineEdit*>(controls_[i]));
-        else if (f.kind != ReportSpec::Filter::Decimals)
+        else if (f.kind == Filter::Session || f.kind == Filter::BusinessUnit || f.kind == Filter::Lookup)
             addKeyClause(s, f.column, static_cast<const ui::DataCombo*>(controls_[i]));
     }
 }
 
 QStringList ReportWindow::criteriaParts() const {
     QStringList parts;
-    for (int i = 0; i < spec_.filters.size(); ++i)
-        if (!spec_.filters[i].criteria.isEmpty() && isSet(i))
-            parts << spec_.filters[i].criteria + shownValue(i);
+    for (const ReportSpec::Criterion& c : spec_.criteria) {
+        const int i = indexOf(c.filter);
+        if (i < 0 || !isSet(i))
+            continue;
+        QString part = c.label;
+        if (const auto* combo = qobject_cast<const ui::DataCombo*>(controls_[i]); combo && c.withKey)
+            part += combo->BoundText() + QStringLiteral(" - ");
+        parts << part + shownText(c.filter);
+    }
     return parts;
 }
 
 bool ReportWindow::checkFilters() {
     for (int i = 0; i < spec_.filters.size(); ++i) {
-        if (spec_.filters[i].required.isEmpty() || isSet(i))
+        if (spec_.filters[i].required.isEmpty() || !controls_[i] || isSet(i))
             continue;
         ui::msgInformation(spec_.filters[i].required);
         if (controls_[i]->isEnabled())
@@ -136,16 +313,35 @@ bool ReportWindow::checkFilters() {
     return true;
 }
 
+const ReportSpec::Style* ReportWindow::currentStyle() const {
+    const int i = style();
+    return i < spec_.styles.size() ? &spec_.styles[i] : nullptr;
+}
+
+QString ReportWindow::ReportTitle() const {
+    if (spec_.titleOf)
+        if (const QString title = spec_.titleOf(*this); !title.isEmpty())
+            return title;
+    const ReportSpec::Style* s = currentStyle();
+    return s && !s->title.isEmpty() ? s->title : spec_.title;
+}
+
 report::ReportObject ReportWindow::layout() const {
-    QString name = spec_.layout;
-    if (Cbo_Style && Cbo_Style->currentIndex() >= 0 && Cbo_Style->currentIndex() < spec_.styleLayouts.size())
-        name = spec_.styleLayouts[Cbo_Style->currentIndex()];
+    QString name;
+    if (spec_.layoutOf)
+        name = spec_.layoutOf(*this);
+    if (name.isEmpty()) {
+        const ReportSpec::Style* s = currentStyle();
+        name = s ? s->layout : spec_.layout;
+    }
     return report::ReportLibrary::instance().open(name);
 }
 
 QVariantList ReportWindow::parameters() const {
+    const ReportSpec::Style* s = currentStyle();
+    const QList<ReportSpec::Parameter>& fields = s && !s->parameters.isEmpty() ? s->parameters : spec_.parameters;
     QVariantList values;
-    for (const ReportSpec::Parameter& p : std::as_const(spec_.parameters)) {
+    for (const ReportSpec::Parameter& p : fields) {
         switch (p.kind) {
         case ReportSpec::Parameter::CompanyName:
             values << gCompanyName;

@@ -7,39 +7,84 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
+
 class QLineEdit;
 
 namespace frame {
 
-// One report window as data: its filters, statement, layout, title and parameter fields. A
-// report registered this way opens from the menu as a ReportWindow; no class is written for it.
+class ReportWindow;
+
+// The rows a look-up filter offers: its statement (the key and text columns, FROM and WHERE,
+// with its values bound), the columns it binds and shows, and its order, which comes after the
+// clauses of the filters the list depends on.
+struct LookupSource {
+    QString statement{};
+    QString key{};  // the key column, bound to the combo
+    QString text{}; // the column the combo shows
+    QVariantList values{};
+    QString order{};
+};
+
+// One report window as data: its filters, statement, layouts, titles, criteria text and
+// parameter fields. A report registered this way opens from the menu as a ReportWindow; no class
+// is written for it. Every member has a default, so a description names only what it sets,
+// in the order the members are declared:
+//     {.kind = F::Lookup, .name = "dbc_Shift", .caption = "Shift :", .source = shifts}
+// (Members of class type default to {}, so such a list compiles without missing-member warnings.)
 struct ReportSpec {
-    // A filter of the filter frame and the clause it adds while it is set.
+    // A filter whose choice narrows a look-up's list: " AND column = ?" with the parent's key.
+    // Choosing the parent clears the look-up's choice and code box and fills its list again.
+    struct Parent {
+        QString filter{}; // the parent filter's name
+        QString column{};
+        // Whether clearing the parent's choice fills the list again too; false: the list stays
+        // as the last parent chosen left it.
+        bool clearedRefills = true;
+    };
+
+    // A control of the filter frame, placed in the order of the list.
     struct Filter {
         enum Kind {
             Session,      // dbc_Session (all sessions, newest chosen): " And (column = ?)"
             BusinessUnit, // dbc_BusinessUnit (units in use, none chosen): " And (column = ?)"
-            Lookup,       // a look-up combo filled by `list`: " And (column = ?)" with its key
+            Lookup,       // a look-up combo filled from `source`: " And (column = ?)" with its key
             Number,       // a numeric box: " AND column = ?" when above 0
             Decimals,     // cbo_Decimal: the decimals the layout prints (no clause)
+            List,         // a list of fixed `items` (no clause: the statement builder reads it)
+            Check,        // a check box showing `text` (no clause)
+            Dates,        // where the From and To pickers stand (by default after the filters)
+            Style,        // where the style list stands (by default last)
         };
-        Filter(Kind kind, QString column = {}, QString name = {}, QString caption = {}, QString list = {},
-               QString listField = {}, QString boundColumn = {}, QString criteria = {}, QString required = {})
-            : kind(kind), column(std::move(column)), name(std::move(name)), caption(std::move(caption)),
-              list(std::move(list)), listField(std::move(listField)), boundColumn(std::move(boundColumn)),
-              criteria(std::move(criteria)), required(std::move(required)) {}
-        Kind kind = Session;
-        QString column;  // the column the clause compares; empty: no clause
-        QString name;    // the control's name (Lookup, Number)
-        QString caption; // its caption in the filter frame
-        // Lookup: the list's query (key and title), title and key columns.
-        QString list;
-        QString listField;
-        QString boundColumn;
-        // The criteria text's part while the filter is set: this label + the value shown.
-        QString criteria;
-        // The refusal of Show while the filter is not set; empty: optional.
-        QString required;
+        Kind kind = Lookup;
+        QString name{};    // the control's name (Session, BusinessUnit, Decimals: their own)
+        QString caption{}; // its caption in the filter frame; Session, BusinessUnit: a default
+        QString column{};  // the column its clause compares; empty: no clause
+        // Lookup: its rows, the filters that narrow them, a code box beside it with the rules
+        // by which code and choice feed each other, and the search list F1 opens.
+        LookupSource source{};
+        QList<Parent> dependsOn{};
+        QString codeBox{};
+        ui::CodePairRules codeRules{};
+        std::function<void(ui::DataCombo*)> searchList{};
+        // List: its entries, the one chosen first, and the style each entry chooses when the
+        // user picks it (the period then starts again); empty: the style stays.
+        QStringList items{};
+        int item = 0;
+        QList<int> itemStyles{};
+        QString text{};     // Check: its text
+        QString required{}; // the refusal of Show while the filter is not set; empty: optional
+        int width = 0;      // the control's least width; 0: as the frame gives it
+        bool beside = false; // in the place of the filter before it, to its right
+    };
+
+    // A part of the criteria text while its filter is set: the label and the value shown
+    // (`withKey`: the label, the chosen key, " - " and the value shown).
+    struct Criterion {
+        QString filter{};
+        QString label{};
+        bool withKey = false;
     };
 
     // What a parameter field carries, by position from 1.
@@ -50,24 +95,50 @@ struct ReportSpec {
         QVariant value; // Value: this fixed value
     };
 
-    QString name;    // the window's name, as the menu and the dispatcher know it
-    QString caption; // the window's caption
-    QString title;   // the report's title
-    // The layout (reports/rpt_<layout>.json); with styles, one layout per style, in order.
-    QString layout;
-    QStringList styles;
-    QStringList styleLayouts;
-    // The statement: the column list and FROM part, the where keyword, the order.
-    QString select;
+    // An entry of the style list: its layout (reports/rpt_<layout>.json), and where they differ
+    // from the report's, its title and parameter fields.
+    struct Style {
+        QString caption{};
+        QString layout{};
+        QString title{};
+        QList<Parameter> parameters{};
+    };
+
+    // What the statement, title and layout builders read: the window with its filters.
+    using StatementBuilder = std::function<db::Statement(const ReportWindow&)>;
+    using TextBuilder = std::function<QString(const ReportWindow&)>;
+
+    QString name{};    // the window's name, as the menu and the dispatcher know it
+    QString caption{}; // the window's caption
+    QString heading{}; // the heading above the filters (lbl_Caption); empty: none
+    QString title{};   // the report's title
+    QString layout{};  // the layout without a style list
+    QList<Style> styles{};
+    int defaultStyle = 0; // the entry of the style list chosen on the first activation
+    // The statement: the column list and FROM part, the where keyword, the filters' clauses in
+    // their order, the date clause and the order; or, where it is not one SELECT with clauses
+    // (it depends on a style or a list), the builder's.
+    QString select{};
     QString where = QStringLiteral(" where 0=0");
-    QString orderBy;
-    // The date column of the From / To pickers; empty: no pickers.
-    QString dateColumn;
+    QString orderBy{};
+    StatementBuilder statement{};
+    // A title or layout computed from the filters (a date in the title, a layout a setting
+    // chooses); an empty answer leaves the style's or the report's.
+    TextBuilder titleOf{};
+    TextBuilder layoutOf{};
+    // The date column of the From / To pickers; empty: no date clause (a Dates filter still
+    // shows the pickers, for the criteria text or the builder).
+    QString dateColumn{};
     bool datesMayBeEmpty = false;
-    bool datesStartOnDailyDate = false;
+    // From starts this many days before gDailyDate; below 0: on gSessionFrom.
+    int fromDaysBack = -1;
+    QString fromCaption = QStringLiteral("From");
+    QString toCaption = QStringLiteral("To");
     QString singleDateLabel = QStringLiteral(" Date :");
-    QList<Filter> filters;
-    QList<Parameter> parameters;
+    QList<Filter> filters{};
+    QList<Criterion> criteria{};
+    QList<Parameter> parameters{};
+    QString focus{}; // the control focused on the first activation (a filter or a code box)
     int zoom = 100;
     bool refuseEmpty = true;
 };
@@ -84,11 +155,23 @@ public:
     explicit ReportWindow(const ReportSpec& spec, QWidget* parent = nullptr);
 
     const ReportSpec& spec() const { return spec_; }
-    // The control of a Lookup or Number filter, by its name.
+    // The control of a filter, by its name; nullptr when there is none.
     QWidget* filterControl(const QString& name) const;
 
+    // What the builders read. The key a look-up (or the session, the unit) has chosen.
+    std::optional<qint64> chosenKey(const QString& filter) const;
+    // The text a named control shows: a box, a list's entry, a look-up's choice.
+    QString shownText(const QString& name) const;
+    // The entry a List filter has chosen; -1 for none.
+    int chosenItem(const QString& filter) const;
+    bool isChecked(const QString& filter) const;
+    // The entry of the style list; 0 without one.
+    int style() const;
+
+    Statement BuildStatement() const override;
+
 protected:
-    QString ReportTitle() const override { return spec_.title; }
+    QString ReportTitle() const override;
     QString baseStatement() const override { return spec_.select; }
     QString whereKeyword() const override { return spec_.where; }
     void addClauses(Statement& statement) const override;
@@ -100,17 +183,26 @@ protected:
     QString singleDateLabel() const override { return spec_.singleDateLabel; }
     bool checkFilters() override;
     void FillCombo() override;
+    QWidget* mainFilter() const override;
     int zoomPercent() const override { return spec_.zoom; }
     bool refuseEmpty() const override { return spec_.refuseEmpty; }
-    bool datesStartOnDailyDate() const override { return spec_.datesStartOnDailyDate; }
+    QDate defaultFromDate() const override;
+    int defaultStyle() const override { return spec_.defaultStyle; }
 
 private:
+    QWidget* makeControl(const ReportSpec::Filter& filter);
+    // The look-up's list, narrowed by the parents that have a choice.
+    void fillLookup(int filter);
+    // A parent changed: the look-ups that depend on it lose their choice and fill again.
+    void parentChanged(const QString& parent);
+    void itemChosen(int filter);
+    int indexOf(const QString& filter) const;
     // Whether a filter is set, and the value it shows.
     bool isSet(int filter) const;
-    QString shownValue(int filter) const;
+    const ReportSpec::Style* currentStyle() const;
 
     ReportSpec spec_;
-    QList<QWidget*> controls_; // one per filter
+    QList<QWidget*> controls_; // one per filter; nullptr for the Dates and Style places
 };
 
 } // namespace frame

@@ -8,16 +8,24 @@ namespace frame {
 
 bool refuseSave(const QString& message, QWidget* focus, const QString& title) {
     ui::msgInformation(message, title);
-    if (focus && focus->isEnabled())
+    if (focus && focus->isEnabled() && focus->isVisible())
         focus->setFocus();
     return false;
 }
 
-bool passChecks(const QList<SaveCheck>& checks) {
-    for (const SaveCheck& check : checks)
-        if (!check.ok)
-            return refuseSave(check.message, check.focus, check.title);
-    return true;
+Check Check::step(std::function<bool()> run) {
+    Check c;
+    c.condition_ = std::move(run);
+    c.step_ = true;
+    return c;
+}
+
+bool Check::run() const {
+    if (!condition_ || condition_())
+        return true;
+    if (!step_)
+        refuseSave(message_, focus_, title_);
+    return false;
 }
 
 } // namespace frame

@@ -3,24 +3,57 @@
 #include <QList>
 #include <QString>
 
+#include <concepts>
+#include <functional>
+
 class QWidget;
 
 namespace frame {
 
-// One check of a save: when it fails, its message is shown (under its title) and the focus goes
-// to its box when the box can take it.
-struct SaveCheck {
-    bool ok;
-    QString message;
-    QWidget* focus = nullptr;
-    QString title = QString();
+// One check of a save, in the window's ordered list: when it fails, its message is shown (under
+// its title) and the focus goes to its box when the box can take it. The condition may be a
+// value, or a call made only when the check is reached (one that reads the database). A named
+// check of the pattern stands in the list where the window wants it; a step runs code of the
+// window's own that shows its own refusal (a question) and says whether the save goes on.
+class Check {
+public:
+    // The pattern's own checks. Session: a session chosen; SessionStart: the date not before the
+    // session's start; DateLimit: the date not after the upper bound of the window's kind;
+    // Number: a number above 0; RequiredFields: each required field filled, in the field table's
+    // order; UniqueValues: no other record holds a unique field's value (also asked again inside
+    // the save's transaction); Lines: a document holds at least one line.
+    enum Named { Session, SessionStart, DateLimit, Number, RequiredFields, UniqueValues, Lines };
+
+    Check(Named named) : named_(named), isNamed_(true) {} // NOLINT: a named check in its place
+    template <typename B>
+        requires std::same_as<B, bool>
+    Check(B ok, QString message, QWidget* focus = nullptr, QString title = QString())
+        : condition_([ok] { return ok; }), message_(std::move(message)), focus_(focus), title_(std::move(title)) {}
+    template <typename F>
+        requires(std::invocable<F> && !std::same_as<std::decay_t<F>, bool>)
+    Check(F ok, QString message, QWidget* focus = nullptr, QString title = QString())
+        : condition_(std::move(ok)), message_(std::move(message)), focus_(focus), title_(std::move(title)) {}
+    // A step of the window's own: false (after its own message or question) ends the save.
+    static Check step(std::function<bool()> run);
+
+    bool isNamed() const { return isNamed_; }
+    Named named() const { return named_; }
+    // Runs the check: true when it passes; otherwise its refusal has been shown.
+    bool run() const;
+
+private:
+    Check() = default;
+    std::function<bool()> condition_;
+    QString message_;
+    QWidget* focus_ = nullptr;
+    QString title_;
+    Named named_ = Session;
+    bool isNamed_ = false;
+    bool step_ = false;
 };
 
 // Shows a save's refusal and puts the focus on `focus` when it can take it. Always false, so a
 // check can end with `return refuseSave(...)`.
 bool refuseSave(const QString& message, QWidget* focus, const QString& title = QString());
-
-// Refuses with the first failing check, in their order; true when every check passes.
-bool passChecks(const QList<SaveCheck>& checks);
 
 } // namespace frame

@@ -5,7 +5,6 @@
 #include "platform/db/Rounding.h"
 #include "platform/ui/DataCombo.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace {
@@ -42,18 +41,6 @@ bool wholeNumber(const QString& text, qint64* value) {
     return ok;
 }
 
-// The half-open period of two days: [from 00:00, to + 1 day 00:00).
-QVariantList period(const QDate& from, const QDate& to) {
-    return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
-}
-
-QString placeholders(qsizetype n) {
-    QStringList marks;
-    for (qsizetype i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 QString KeyText(const QVariant& value) { return textOrEmpty(value); }
@@ -69,6 +56,13 @@ qint64 GetPartyIDByCode(const QString& partyCode) {
 QString GetPartyCodeByID(qint64 partyID) {
     return textOrEmpty(
         first(QStringLiteral("SELECT PartyCode FROM gen_PartiesInfo WHERE PartyID = ?"), {partyID}));
+}
+
+ui::CodePairRules PartyCodeRules() {
+    ui::CodePairRules rules;
+    rules.codeOfChoice = [](const ui::DataCombo* combo) { return GetPartyCodeByID(combo->boundId()); };
+    rules.keyOfCode = [](const QString& code) { return QString::number(GetPartyIDByCode(code)); };
+    return rules;
 }
 
 qint64 GetPartyIDByAccountNo(qint64 accountNo) {
@@ -110,16 +104,6 @@ qint64 GetProductRate(qint64 productID, int rateKind) {
     return wholeOr0(first(sql, {productID}));
 }
 
-double GetTestCategoryRate(qint64 testCategoryID) {
-    return realOr0(first(
-        QStringLiteral("SELECT TestRate FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
-        {testCategoryID}));
-}
-
-double GetTestRate(qint64 testID) {
-    return realOr0(first(QStringLiteral("SELECT TestRate FROM gen_TestsInfo WHERE TestID = ?"), {testID}));
-}
-
 double GetChargesDefaultRate(qint64 chargesID) {
     return realOr0(first(QStringLiteral("SELECT DefaultRate FROM gen_ChargesInfo WHERE ChargesID = ?"),
                          {chargesID}));
@@ -134,11 +118,6 @@ double GetProductDefaultRate(qint64 productID) {
 QString GetPatientName(qint64 patientID) {
     return textOrEmpty(first(
         QStringLiteral("SELECT PatientName FROM gen_PatientsInfo WHERE PatientID = ?"), {patientID}));
-}
-
-QString GetTestDefaultValue(qint64 testID) {
-    return textOrEmpty(
-        first(QStringLiteral("SELECT DefaultValueT FROM gen_TestsInfo WHERE TestID = ?"), {testID}));
 }
 
 double GetRoomRate(qint64 roomID, qint64 panelCompanyID) {
@@ -165,164 +144,6 @@ QList<qint64> ParseIdList(const QString& ids) {
         out << n;
     }
     return out;
-}
-
-double GetOrderedQuantity(const QString& orderPrefix, const QDate& fromDate, const QDate& toDate,
-                          const QString& patientID, const QString& itemFilter) {
-    qint64 patient = 0;
-    if (!wholeNumber(patientID, &patient))
-        return 0;
-    QString sql = QStringLiteral("SELECT SUM(QTY) AS Total FROM vw_Order WHERE OrderNo LIKE ? "
-                                 "AND PatientID = ? AND EntryDateTime >= ? AND EntryDateTime < ?");
-    QVariantList params{orderPrefix + QLatin1Char('%'), patient};
-    params << period(fromDate, toDate);
-    if (!itemFilter.trimmed().isEmpty()) {
-        if (orderPrefix.compare(QLatin1String("HS"), Qt::CaseInsensitive) == 0) {
-            const QList<qint64> items = ParseIdList(itemFilter);
-            if (items.isEmpty())
-                return 0;
-            sql += QStringLiteral(" AND ItemID IN (%1)").arg(placeholders(items.size()));
-            for (qint64 id : items)
-                params << id;
-        } else {
-            qint64 category = 0;
-            if (!wholeNumber(itemFilter, &category))
-                return 0;
-            sql += QStringLiteral(" AND ItemID IN (SELECT ProductID FROM vw_ProductsInfo "
-                                  "WHERE CategoryID = ?)");
-            params << category;
-        }
-    }
-    return realOr0(first(sql, params));
-}
-
-QString GetOrderRemarksSummary(const QString& orderPrefix, const QDate& fromDate,
-                               const QDate& toDate, const QString& patientID,
-                               const QString& itemFilter) {
-    qint64 patient = 0;
-    if (!wholeNumber(patientID, &patient))
-        return {};
-    QString sql = QStringLiteral(
-        "SELECT COUNT(ChargesRemarks) AS Counter, ChargesRemarks FROM vw_Order "
-        "WHERE OrderNo LIKE ? AND PatientID = ? AND OrderDate >= ? AND OrderDate < ?");
-    QVariantList params{orderPrefix + QLatin1Char('%'), patient};
-    params << period(fromDate, toDate);
-    if (!itemFilter.trimmed().isEmpty()) {
-        const QList<qint64> items = ParseIdList(itemFilter);
-        if (items.isEmpty())
-            return {};
-        sql += QStringLiteral(" AND ItemID IN (%1)").arg(placeholders(items.size()));
-        for (qint64 id : items)
-            params << id;
-    }
-    sql += QStringLiteral(" GROUP BY ChargesRemarks ORDER BY ChargesRemarks");
-    db::RecordSet rs = conn().query(sql, params);
-    QString out;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (rs.position() > 0)
-            out += QStringLiteral(", ");
-        out += QStringLiteral(" %1 %2").arg(rs.integer(QStringLiteral("Counter")))
-                   .arg(rs.text(QStringLiteral("ChargesRemarks")));
-    }
-    return out;
-}
-
-double GetPatientBalance(qint64 patientID, int amountKind, int statusFilter,
-                         const QList<qint64>& pharmacyReceiptIDs) {
-    if (patientID <= 0 || amountKind < 0 || amountKind > 3 || statusFilter < 0 || statusFilter > 1)
-        return 0;
-    const QString patientText = QString::number(patientID);
-
-    double recovery = 0;
-    if (!pharmacyReceiptIDs.isEmpty()) {
-        QVariantList params{patientID};
-        for (qint64 id : pharmacyReceiptIDs)
-            params << id;
-        recovery = realOr0(first(
-            QStringLiteral("SELECT COALESCE(SUM(IncomeReceipt), 0) - COALESCE(SUM(ExpReceipt), 0) "
-                           "FROM vw_PatientsIncome WHERE PatientID = ? AND ReceiptTypeID IN (%1)")
-                .arg(placeholders(pharmacyReceiptIDs.size())),
-            params));
-    }
-    // Only documents not settled in cash at the counter count, each with its whole net amount.
-    const QString medicines = QStringLiteral(
-        "SELECT COALESCE(SUM(GrossAmount), 0) - COALESCE(SUM(SpecialDiscount), 0) "
-        "FROM data_SalesInfo WHERE SalesID > 0 AND Type = ? AND CustomerName = ? "
-        "AND COALESCE(GrossAmount, 0) - COALESCE(SpecialDiscount, 0) - COALESCE(CashReceived, 0) <> 0");
-    const double net = realOr0(first(medicines, {QStringLiteral("SALES"), patientText}));
-    const double netReturn = realOr0(first(medicines, {QStringLiteral("SRETURN"), patientText}));
-
-    const QString status =
-        statusFilter == 0 ? QStringLiteral("Type = 'ADMIT' AND DischargeDate IS NULL")
-                          : QStringLiteral("Type = 'DISCHARGE'");
-    const int rows = first(QStringLiteral("SELECT COUNT(*) FROM vw_PatientsCurrentStatus "
-                                          "WHERE PatientID = ? AND %1")
-                               .arg(status),
-                           {patientID})
-                         .toInt();
-    if (rows == 0)
-        return 0; // no stay of that status: an out-patient has no medicine balance here
-
-    double figure = 0;
-    switch (amountKind) {
-    case 0:
-        figure = net - (recovery + netReturn);
-        break;
-    case 1:
-        figure = net;
-        break;
-    case 2:
-        figure = recovery + netReturn;
-        break;
-    case 3:
-        figure = netReturn;
-        break;
-    }
-    return db::roundWhole(figure);
-}
-
-void UpdatePreviousTestResults(qint64 patientTestID, qint64 patientID, const QDateTime& sampleDate) {
-    db::Connection& c = conn();
-    db::RecordSet lines = c.query(
-        QStringLiteral("SELECT PatientTestID, PatientTestDetailID, TestID FROM data_PatientTestsDetail "
-                       "WHERE PatientTestID = ?"),
-        {patientTestID});
-    const QLocale locale;
-    const auto asText = [&locale](const QVariant& v) -> QString {
-        if (v.isNull())
-            return {};
-        const QDateTime dt = db::toDateTime(v);
-        if (!dt.isValid())
-            return v.toString();
-        if (dt.time() == QTime(0, 0))
-            return locale.toString(dt.date(), QLocale::ShortFormat);
-        return locale.toString(dt, QLocale::ShortFormat);
-    };
-    for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
-        if (lines.isNull(QStringLiteral("TestID")))
-            continue; // a category-only line has no test to look back on
-        db::RecordSet earlier = c.query(
-            QStringLiteral(
-                "SELECT i.PatientReportDate, d.PatientValue FROM data_PatientTestsDetail d "
-                "INNER JOIN data_PatientTestsInfo i ON i.PatientTestID = d.PatientTestID "
-                "WHERE i.PatientTestID <> ? AND i.PatientID = ? AND i.SampleDate < ? "
-                "AND d.TestID = ? ORDER BY i.PatientTestID DESC LIMIT 2"),
-            {patientTestID, patientID, sampleDate, lines.value(QStringLiteral("TestID"))});
-        if (earlier.isEmpty())
-            continue;
-        QString head2 = asText(earlier.value(QStringLiteral("PatientReportDate")));
-        QString value2 = earlier.text(QStringLiteral("PatientValue"));
-        QString head3;
-        QString value3;
-        earlier.moveNext();
-        if (!earlier.eof()) {
-            head3 = asText(earlier.value(QStringLiteral("PatientReportDate")));
-            value3 = earlier.text(QStringLiteral("PatientValue"));
-        }
-        c.execute(QStringLiteral("UPDATE data_PatientTestsDetail SET Head2 = ?, PatientValue2 = ?, "
-                                 "Head3 = ?, PatientValue3 = ? WHERE PatientTestDetailID = ?"),
-                  {head2, value2, head3, value3, lines.value(QStringLiteral("PatientTestDetailID"))});
-    }
 }
 
 void FillSessionCombo(ui::DataCombo* combo, SessionList which) {

@@ -1,6 +1,7 @@
 #include "frame/WindowDress.h"
 
 #include "frame/MainWindowPort.h"
+#include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 
@@ -30,14 +31,14 @@ protected:
             if (!ui::CenterOnFirstShow(window_, shown_))
                 return false;
             // Inside the main window the child frame is what gets activated.
-            if (auto* frame = qobject_cast<QMdiSubWindow*>(window_->parentWidget()))
+            if (QMdiSubWindow* frame = ui::childFrame(window_))
                 connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { activated_(); });
             activated_();
             return false;
         }
         const bool fromMessageBox = ui::returnsFromMessageBox(window_, event);
         if (event->type() == QEvent::WindowActivate && !fromMessageBox && shown_ &&
-            !qobject_cast<QMdiSubWindow*>(window_->parentWidget()))
+            !ui::childFrame(window_))
             activated_();
         return false;
     }

@@ -11,8 +11,8 @@ namespace frame {
 
 // The windows the main menu and toolbar can open, by window class name ("frm_RegionInfo").
 // Each subsystem library registers its own windows from a registration function that the
-// Hospital program calls at start-up, so the frame never depends on the subsystems; a menu item
-// whose windows are not registered stays visible but disabled.
+// Hospital program calls at start-up, so neither the frame nor the shell depends on the
+// subsystems; a menu item whose windows are not registered stays visible but disabled.
 using WindowFactory = std::function<QWidget*()>;
 
 // Registers (or replaces) the factory that makes a new instance of the window.

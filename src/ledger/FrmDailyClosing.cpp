@@ -43,7 +43,6 @@ WorkingDateWindow::WorkingDateWindow(const QString& caption, const QString& from
         lblDateFrom[i] = new QLabel(labels[i], this);
         lblDateFrom[i]->setObjectName(QStringLiteral("lblDateFrom_%1").arg(i));
         lblDateFrom[i]->setBuddy(boxes[i]);
-        ui::KeepDisabledFieldsReadable(boxes[i]);
         grid->addWidget(lblDateFrom[i], i, 0);
         grid->addWidget(boxes[i], i, 1);
     }

@@ -1,18 +1,18 @@
 #include "ledger/FrmSessionClosing.h"
 
 #include "frame/FormCycle.h"
-#include "frame/Main.h"
+#include "frame/ProgramEnd.h"
 #include "frame/Settings.h"
-#include "ledger/Sessions.h"
 #include "frame/WindowDress.h"
+#include "ledger/Sessions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -9,6 +9,8 @@
 #include "ledger/frm_HirearichalChartofAccounts.h"
 #include "ledger/frm_ReceiptTypeInfo.h"
 #include "ledger/frm_rpt_COA.h"
+#include "ledger/MonthlyBalances.h"
+#include "platform/db/Backup.h"
 
 namespace ledger {
 
@@ -22,6 +24,20 @@ void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_ReceiptTypeInfo"), [] { return new frm_ReceiptTypeInfo(); });
     frame::RegisterWindow(QStringLiteral("frm_HirearichalChartofAccounts"), [] { return new frm_HirearichalChartofAccounts(); });
     frame::RegisterWindow(QStringLiteral("frm_rpt_COA"), [] { return new frm_rpt_COA(); });
+}
+
+QStringList CheckRestoredTotals(db::Connection& connection) {
+    const QStringList differences = CheckMonthlyBalances(connection);
+    if (differences.isEmpty())
+        return {};
+    RebuildMonthlyBalances(connection);
+    return {QStringLiteral("The account totals of the restored database did not agree with its voucher lines "
+                           "(%1 of them differed): they were rebuilt from the lines.")
+                .arg(differences.size())};
+}
+
+void registerRestoreCheck() {
+    db::registerRestoreCheck(QStringLiteral("ledger totals"), CheckRestoredTotals);
 }
 
 } // namespace ledger

@@ -1,9 +1,24 @@
 #pragma once
 
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
 namespace ledger {
 
 // Makes the ledger's windows (sessions, daily closing, chart of accounts, opening balances,
 // receipt types) known to the main window's dispatcher.
 void registerWindows();
+
+// Makes every restore of a backup compare the ledger's totals with its voucher lines before the
+// restored database is used, and rebuild the totals from the lines when they differ (a backup
+// whose totals were altered, or written by a program that kept them otherwise).
+void registerRestoreCheck();
+
+// The check itself, inside the caller's transaction: empty when the totals agree with the lines,
+// else the one text that says they were rebuilt.
+QStringList CheckRestoredTotals(db::Connection& connection);
 
 } // namespace ledger

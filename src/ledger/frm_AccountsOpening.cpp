@@ -109,7 +109,6 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setFixedWidth(ui::twipsToPixels(1700));
         box->setEnabled(false);
-        ui::KeepDisabledFieldsReadable(box);
         totals->addWidget(new QLabel(QLatin1String(caption), this));
         totals->addWidget(box);
     }

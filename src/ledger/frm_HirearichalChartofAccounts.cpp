@@ -41,6 +41,7 @@ using formcycle::conn;
 const QString kBrowseStatement = QStringLiteral(" SELECT *From   Accounts WHERE (Accounts.Discontinue=0) ");
 const QString kSaveValidation = QStringLiteral("Save Validation");
 const QString kRepetition = QStringLiteral("Repetation Discouraged");
+const QString kAccountNoExists = QStringLiteral("Account No Already Exists");
 const QString kDeleteTitle = QStringLiteral("Delete Confirmation");
 const QString kEditTitle = QStringLiteral("Edit Confirmation");
 constexpr int kKeyRole = Qt::UserRole;
@@ -75,7 +76,6 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     auto* right = new QVBoxLayout();
     auto* fields = ui::make<QFrame>(this, "fra_Fields");
     fields->setFrameShape(QFrame::StyledPanel);
-    ui::KeepDisabledFieldsReadable(fields);
     auto* form = new QFormLayout(fields);
     txt_AccountNo = ui::make<QLineEdit>(fields, "txt_AccountNo");
     txt_AccountNo->setMaxLength(6);
@@ -429,20 +429,18 @@ int frm_HirearichalChartofAccounts::levelFor(const QString& nature) const {
     return parentLevel.isNull() ? 1 : parentLevel.toInt() + 1;
 }
 
-// The nine written columns, in the order of the INSERT and UPDATE statements.
-QVariantList frm_HirearichalChartofAccounts::accountValues(qint64 number) const {
+// The account as the fields give it: Detail accounts take postings, headings are read-only.
+ledger::NewAccount frm_HirearichalChartofAccounts::accountRow(qint64 number) const {
     const QString nature = formcycle::cleanText(Cbo_Nature->currentText());
-    const QVariant parent = dbc_Parent->hasChoice() ? QVariant(dbc_Parent->boundId())
-                                                    : QVariant(QMetaType(QMetaType::LongLong));
-    return {number,
-            formcycle::cleanText(txt_Title->text()),
-            formcycle::cleanText(Cbo_Type->currentText()),
-            nature,
-            parent,
-            levelFor(nature),
-            isDetail(nature) ? 0 : 1,
-            chk_Discontinoue->isChecked() ? 1 : 0,
-            formcycle::cleanText(txt_Remarks->text())};
+    return {.number = number,
+            .title = formcycle::cleanText(txt_Title->text()),
+            .nature = nature,
+            .parent = dbc_Parent->hasChoice() ? std::optional<qint64>(dbc_Parent->boundId()) : std::nullopt,
+            .level = levelFor(nature),
+            .type = formcycle::cleanText(Cbo_Type->currentText()),
+            .remarks = formcycle::cleanText(txt_Remarks->text()),
+            .readOnly = !isDetail(nature),
+            .discontinue = chk_Discontinoue->isChecked()};
 }
 
 void frm_HirearichalChartofAccounts::SaveNewAccount() {
@@ -450,8 +448,8 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
         if (!ValidateAccountFields())
             return;
         const qint64 number = txt_AccountNo->text().trimmed().toLongLong();
-        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {number}, 0).toInt() > 0) {
-            ui::msgInformation(QStringLiteral("Account No Already Exists"), kRepetition);
+        if (ledger::AccountNumberTaken(conn(), number)) {
+            ui::msgInformation(kAccountNoExists, kRepetition);
             txt_AccountNo->setFocus();
             return;
         }
@@ -464,13 +462,9 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
         {
             formcycle::MainWindowBusy busy;
             db::Transaction tx(conn());
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                          "ParentAccount, AccountLevel, ReadOnly, Discontinue, Remarks) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           accountValues(number));
-            conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
-                                          "CrAmount) VALUES (?, ?, 0, 0, 0)"),
-                           {gCurrentSessionID, number});
+            // A number another workstation took since the check is refused as the check refuses it.
+            ledger::OpenAccount(conn(), accountRow(number), gCurrentSessionID,
+                                db::SaveRefused(kAccountNoExists, kRepetition, true));
             tx.commit();
         }
         navigate(Move::Newest);
@@ -516,7 +510,7 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
         const qint64 number = txt_AccountNo->text().trimmed().toLongLong();
         if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNo <> ?"),
                           {number, key}, 0).toInt() > 0) {
-            ui::msgInformation(QStringLiteral("Account No Already Exists"), kRepetition);
+            ui::msgInformation(kAccountNoExists, kRepetition);
             txt_AccountNo->setFocus();
             return;
         }
@@ -541,8 +535,10 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
         {
             formcycle::MainWindowBusy busy;
             db::Transaction tx(conn());
-            QVariantList values = accountValues(number);
-            values << key;
+            const ledger::NewAccount a = accountRow(number);
+            const QVariantList values{a.number, a.title, a.type, a.nature,
+                                      a.parent ? QVariant(*a.parent) : QVariant(QMetaType(QMetaType::LongLong)),
+                                      a.level, a.readOnly ? 1 : 0, a.discontinue ? 1 : 0, a.remarks, key};
             conn().execute(QStringLiteral("UPDATE Accounts SET AccountNo = ?, AccountTitle = ?, AccountType = ?, "
                                           "AccountNature = ?, ParentAccount = ?, AccountLevel = ?, ReadOnly = ?, "
                                           "Discontinue = ?, Remarks = ? WHERE AccountNo = ?"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/Navigation.h"
+#include "ledger/OpenAccount.h"
 
 #include <QWidget>
 
@@ -83,7 +84,7 @@ private:
     bool allowed(const char* right) const;
     bool shownIsDetail() const;
     int levelFor(const QString& nature) const;
-    QVariantList accountValues(qint64 number) const;
+    ledger::NewAccount accountRow(qint64 number) const;
 
     int mode_ = ModeBrowse;
     bool activated_ = false;

@@ -11,8 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 
 namespace {
@@ -23,12 +21,11 @@ MasterDataForm::Options typeOptions() {
     o.keyColumn = QStringLiteral("ReceiptTypeID");
     o.prerequisites = {{QStringLiteral("Accounts"),
                         QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
-    o.gridName = QStringLiteral("Grid");
-    o.list = {{QStringLiteral("ReceiptTypeID"), QStringLiteral("Receipt ID ")},
-              {QStringLiteral("ReceiptAccountNo"), QStringLiteral("Acc.No"), 1100, 4},
-              {QStringLiteral("ReceiptTypeTitle"), QStringLiteral("Receipt Name "), 5000},
-              {QString(), QStringLiteral("Account Title ")}};
-    o.listOrder = QStringLiteral("ReceiptTypeTitle");
+    o.master.list = {{QStringLiteral("ReceiptTypeID"), QStringLiteral("Receipt ID ")},
+                     {QStringLiteral("ReceiptAccountNo"), QStringLiteral("Acc.No"), 1100, 4},
+                     {QStringLiteral("ReceiptTypeTitle"), QStringLiteral("Receipt Name "), 5000},
+                     {QString(), QStringLiteral("Account Title ")}};
+    o.master.listOrder = QStringLiteral("ReceiptTypeTitle");
     return o;
 }
 
@@ -44,26 +41,21 @@ const QList<qint64>& frm_ReceiptTypeInfo::FixedReceiptTypeIDs() {
 frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeOptions(), parent) {
     setObjectName(QStringLiteral("frm_ReceiptTypeInfo"));
     setWindowTitle(QStringLiteral("Receipt Type Information"));
-    setCaption(QStringLiteral("Receipt Types Information"));
-
-    QWidget* area = fieldsFrame();
-    auto* form = new QFormLayout(area);
-    txt_Title = ui::make<QLineEdit>(area, "txt_Title");
-    dbc_Account = ui::make<ui::DataCombo>(area, "dbc_Account");
-    Cbo_Type = ui::make<QComboBox>(area, "Cbo_Type");
+    txt_Title = ui::make<QLineEdit>(this, "txt_Title");
+    dbc_Account = ui::make<ui::DataCombo>(this, "dbc_Account");
+    Cbo_Type = ui::make<QComboBox>(this, "Cbo_Type");
     Cbo_Type->addItems({QStringLiteral("Display in All Receipts"), QStringLiteral("Display in Income Receipts"),
                         QStringLiteral("Display in Expense Receipts")});
-    Chk_Percent = ui::make<QCheckBox>(area, "Chk_Percent", QStringLiteral("Calculate Dr. % age"));
-    Chk_ExcludeRecovery = ui::make<QCheckBox>(area, "Chk_ExcludeRecovery", QStringLiteral("Exclude from Recovery"));
-    chk_Discontinoue = ui::make<QCheckBox>(area, "chk_Discontinoue", QStringLiteral("Discontinue"));
-    form->addRow(QStringLiteral("Receipt Type Title :"), txt_Title);
-    form->addRow(QStringLiteral("Receipt A/c :"), dbc_Account);
-    form->addRow(QStringLiteral("Receipt Type Display in :"), Cbo_Type);
-    auto* boxes = new QHBoxLayout();
-    for (QWidget* w : {Chk_Percent, Chk_ExcludeRecovery, chk_Discontinoue})
-        boxes->addWidget(w);
-    boxes->addStretch(1);
-    form->addRow(QString(), boxes);
+    Chk_Percent = ui::make<QCheckBox>(this, "Chk_Percent", QStringLiteral("Calculate Dr. % age"));
+    Chk_ExcludeRecovery = ui::make<QCheckBox>(this, "Chk_ExcludeRecovery", QStringLiteral("Exclude from Recovery"));
+    chk_Discontinoue = ui::make<QCheckBox>(this, "chk_Discontinoue", QStringLiteral("Discontinue"));
+    describe({.heading = QStringLiteral("Receipt Types Information"),
+              .rows = {{{"Receipt Type Title :", txt_Title}},
+                       {{"Receipt A/c :", dbc_Account}},
+                       {{"Receipt Type Display in :", Cbo_Type}},
+                       {frame::Cell::group(
+                            {{{Chk_Percent}, {Chk_ExcludeRecovery}, {chk_Discontinoue}, frame::Cell::space()}})
+                            .caption(QString())}}});
     // The account is checked before the title.
     using frame::FieldKind;
     setFields({{QStringLiteral("ReceiptAccountNo"), dbc_Account, FieldKind::Lookup,
@@ -76,7 +68,6 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
                {QStringLiteral("ExcludeRecovery"), Chk_ExcludeRecovery, FieldKind::Flag},
                {QStringLiteral("Discontinue"), chk_Discontinoue, FieldKind::Flag}});
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
     connect(dbc_Account, &ui::DataCombo::searchRequested, this, &frm_ReceiptTypeInfo::searchAccount);
     resize(560, 520);

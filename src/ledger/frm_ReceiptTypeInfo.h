@@ -22,7 +22,6 @@ public:
     QCheckBox* Chk_Percent = nullptr;
     QCheckBox* Chk_ExcludeRecovery = nullptr;
     QCheckBox* chk_Discontinoue = nullptr;
-    ui::FlexGrid* Grid = nullptr;
 
 protected:
     void fillCombos() override;

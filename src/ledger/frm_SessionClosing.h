@@ -21,11 +21,10 @@ public:
     ui::DateBox* dtp_DateFrom = nullptr;
     ui::DateBox* dtp_DateTo = nullptr;
     QCheckBox* Chk_CurrentSession = nullptr;
-    ui::FlexGrid* Grid = nullptr;
 
 protected:
     void clearRecord() override;
-    bool validate() override;
+    QList<frame::Check> saveChecks() override;
     void save() override;
     void showEvent(QShowEvent* event) override;
 };

@@ -1,8 +1,8 @@
 #include "parties/PartyRecords.h"
 
 #include "frame/FieldTable.h"
-#include "ledger/AccountReferences.h"
 #include "ledger/Lookups.h"
+#include "ledger/OpenAccount.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -107,18 +107,11 @@ bool PartyNameExists(db::Connection& c, const QString& storedTitle, qint64 excep
 }
 
 ExistingAccount CheckExistingAccount(db::Connection& c, qint64 accountNo, qint64 sectorId) {
-    if (c.scalar(QStringLiteral("select COUNT(AccountNo) AS Counter From Accounts Where AccountNo = ?"), {accountNo}, 0)
-            .toLongLong() == 0)
+    if (!ledger::AccountNumberTaken(c, accountNo))
         return ExistingAccount::None;
-    const qint64 control = ledger::GetSectorAssociatedAccount(c, sectorId);
-    const bool detailUnderControl =
-        control > 0 &&
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNature = 'Detail' "
-                                "AND ParentAccount = ?"),
-                 {accountNo, control}, 0)
-                .toLongLong() > 0;
-    return detailUnderControl && ledger::AccountNamingRecord(c, accountNo).isEmpty() ? ExistingAccount::Attachable
-                                                                                      : ExistingAccount::UsedElsewhere;
+    return ledger::AccountAttachable(c, accountNo, ledger::GetSectorAssociatedAccount(c, sectorId))
+               ? ExistingAccount::Attachable
+               : ExistingAccount::UsedElsewhere;
 }
 
 QString TitleAsStored(const QString& typed, bool adding) {
@@ -185,19 +178,11 @@ qint64 InsertParty(db::Connection& c, const PartyEntry& p, bool attachExisting, 
                                               values, QStringLiteral("PartyID"));
             },
             kPartyCodeExists, kRepetitionTitle);
-        if (existing == ExistingAccount::None) {
-            partyRefusingRepeats(
-                [&] {
-                    c.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                             "ParentAccount, AccountLevel, Remarks, Discontinue, ReadOnly, ThroughSystemOnly) "
-                                             "VALUES (?, ?, ?, 'Detail', ?, 3, 'Auto Generate Party Account', 0, 1, 1)"),
-                              {p.accountNo, TitleAsStored(p.title, true), ledger::GetAccountType(c, control), control});
-                },
-                kAccountUsedElsewhere, QString());
-            c.execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
-                                     "VALUES (?, ?, 0, 0, 0)"),
-                      {sessionId, p.accountNo});
-        }
+        if (existing == ExistingAccount::None)
+            ledger::OpenAccount(c,
+                                ledger::OwnedAccount(ledger::OwnedKind::Detail, p.accountNo, TitleAsStored(p.title, true),
+                                                     control, QStringLiteral("Auto Generate Party Account")),
+                                sessionId, db::SaveRefused(kAccountUsedElsewhere, QString(), true));
         return partyId;
     });
 }

@@ -16,8 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,11 +51,10 @@ MasterDataForm::Options partyOptions(const PartyKind& kind) {
                         QStringLiteral("No Region is Defined. Please First Make At least One Region.")},
                        {QStringLiteral("gen_AreaInfo"),
                         QStringLiteral("No Area is Defined. Please First Make At least One Area.")}};
-    o.gridName = QStringLiteral("Grid");
-    o.list = {{QStringLiteral("PartyID"), QStringLiteral("Code")},
-              {QStringLiteral("PartyCode"), QStringLiteral("A/c #"), kind.codeColumnWidth, 4},
-              {QStringLiteral("PartyTitle"), QStringLiteral("Party Name"), 3600}};
-    o.listOrder = QStringLiteral("PartyTitle");
+    o.master.list = {{QStringLiteral("PartyID"), QStringLiteral("Code")},
+                     {QStringLiteral("PartyCode"), QStringLiteral("A/c #"), kind.codeColumnWidth, 4},
+                     {QStringLiteral("PartyTitle"), QStringLiteral("Party Name"), 3600}};
+    o.master.listOrder = QStringLiteral("PartyTitle");
     // The cash sale party is refused before the documents that refer to a party are asked.
     o.checkReferences = false;
     return o;
@@ -69,69 +66,55 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
     : MasterDataForm(partyOptions(kind), parent), kind_(kind), search_(this) {
     setObjectName(QString::fromLatin1(kind.windowName));
     setWindowTitle(QLatin1Char(' ') + QString::fromLatin1(kind.caption));
-    setCaption(QString::fromLatin1(kind.caption));
 
-    // Made in the order Enter follows.
-    QWidget* area = fieldsFrame();
-    dbc_PartyType = ui::make<ui::DataCombo>(area, "dbc_PartyType");
-    dbc_Area = ui::make<ui::DataCombo>(area, "dbc_Area");
-    dbc_Sector = ui::make<ui::DataCombo>(area, "dbc_Sector");
-    Cbo_ShowIn = ui::make<QComboBox>(area, "Cbo_ShowIn");
+    dbc_PartyType = ui::make<ui::DataCombo>(this, "dbc_PartyType");
+    dbc_Area = ui::make<ui::DataCombo>(this, "dbc_Area");
+    dbc_Sector = ui::make<ui::DataCombo>(this, "dbc_Sector");
+    Cbo_ShowIn = ui::make<QComboBox>(this, "Cbo_ShowIn");
     Cbo_ShowIn->addItems({QStringLiteral("BOTH"), QStringLiteral("PURCHASE"), QStringLiteral("SALES")});
-    txt_Code = ui::makeLine(area, "txt_Code", 8);
-    txt_AccountNo = ui::makeLine(area, "txt_AccountNo", 8);
-    chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
-    txt_Title = ui::makeLine(area, "txt_Title", 100);
-    txt_Address = ui::makeRemarks(area, "txt_Address", 150, 46);
-    dtp_Date = ui::make<ui::DateBox>(area, "dtp_Date");
-    dbc_Business = ui::make<QComboBox>(area, "dbc_Business");
+    txt_Code = ui::makeLine(this, "txt_Code", 8);
+    txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 8);
+    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
+    txt_Title = ui::makeLine(this, "txt_Title", 100);
+    txt_Address = ui::makeRemarks(this, "txt_Address", 150, 46);
+    dtp_Date = ui::make<ui::DateBox>(this, "dtp_Date");
+    dbc_Business = ui::make<QComboBox>(this, "dbc_Business");
     dbc_Business->setEditable(true);
     dbc_Business->setInsertPolicy(QComboBox::NoInsert);
     dbc_Business->lineEdit()->setMaxLength(100);
-    txt_Mobile = ui::makeLine(area, "txt_Mobile", 20);
-    txt_City = ui::makeLine(area, "txt_City", 50);
-    txt_Phone = ui::makeLine(area, "txt_Phone", 20);
-    txt_Country = ui::makeLine(area, "txt_Country", 50);
-    txt_NICNo = ui::makeLine(area, "txt_NICNo", 20);
-    txt_Email = ui::makeLine(area, "txt_Email", 30);
+    txt_Mobile = ui::makeLine(this, "txt_Mobile", 20);
+    txt_City = ui::makeLine(this, "txt_City", 50);
+    txt_Phone = ui::makeLine(this, "txt_Phone", 20);
+    txt_Country = ui::makeLine(this, "txt_Country", 50);
+    txt_NICNo = ui::makeLine(this, "txt_NICNo", 20);
+    txt_Email = ui::makeLine(this, "txt_Email", 30);
     if (kind.doctorShare) {
-        txt_DrPercent = ui::makeLine(area, "txt_DrPercent", 20);
+        txt_DrPercent = ui::makeLine(this, "txt_DrPercent", 20);
         ui::NumericKeyFilter(txt_DrPercent);
-        dbc_VisitAccount = ui::make<ui::DataCombo>(area, "dbc_VisitAccount");
+        dbc_VisitAccount = ui::make<ui::DataCombo>(this, "dbc_VisitAccount");
     }
-    txt_Notes = ui::makeRemarks(area, "txt_Notes", 100, 46);
+    txt_Notes = ui::makeRemarks(this, "txt_Notes", 100, 46);
 
-    auto* columns = new QHBoxLayout(area);
-    auto* left = new QFormLayout();
-    auto* right = new QFormLayout();
-    columns->addLayout(left, 1);
-    columns->addSpacing(12);
-    columns->addLayout(right, 1);
-    left->addRow(QStringLiteral("Party Type :"), dbc_PartyType);
-    left->addRow(QStringLiteral("Area Title :"), dbc_Area);
-    left->addRow(QStringLiteral("Sector Title :"), dbc_Sector);
-    left->addRow(QStringLiteral("Show In :"), Cbo_ShowIn);
-    auto* codeRow = new QHBoxLayout();
-    codeRow->addWidget(txt_Code);
-    codeRow->addWidget(new QLabel(QStringLiteral("A/c No :"), area));
-    codeRow->addWidget(txt_AccountNo);
-    codeRow->addWidget(chk_discontinue);
-    left->addRow(QStringLiteral("Party Code*"), codeRow);
-    left->addRow(QStringLiteral("Party Name*"), txt_Title);
-    left->addRow(QStringLiteral("Address :"), txt_Address);
-    left->addRow(QStringLiteral("Join Date :"), dtp_Date);
-    left->addRow(QStringLiteral("Business :"), dbc_Business);
-    right->addRow(QStringLiteral("Mobile No :"), txt_Mobile);
-    right->addRow(QStringLiteral("Ci&ty :"), txt_City);
-    right->addRow(QStringLiteral("Home Phone :"), txt_Phone);
-    right->addRow(QStringLiteral("Country :"), txt_Country);
-    right->addRow(QStringLiteral("NIC No :"), txt_NICNo);
-    right->addRow(QStringLiteral("Email Add :"), txt_Email);
-    if (kind.doctorShare) {
-        right->addRow(QStringLiteral("Dr. Percent :"), txt_DrPercent);
-        right->addRow(QStringLiteral("Dr. Visit A/c :"), dbc_VisitAccount);
-    }
-    right->addRow(QStringLiteral("Remarks :"), txt_Notes);
+    // The party and its place on the left, how to reach it on the right; Enter never starts a
+    // new line in the address or the remarks.
+    using frame::Cell;
+    QList<frame::Row> right{{{"Mobile No :", txt_Mobile}}, {{"Ci&ty :", txt_City}},   {{"Home Phone :", txt_Phone}},
+                            {{"Country :", txt_Country}},  {{"NIC No :", txt_NICNo}}, {{"Email Add :", txt_Email}}};
+    if (kind.doctorShare)
+        right += QList<frame::Row>{{{"Dr. Percent :", txt_DrPercent}}, {{"Dr. Visit A/c :", dbc_VisitAccount}}};
+    right << frame::Row{Cell("Remarks :", txt_Notes).saveOnEnter()};
+    describe({.heading = QString::fromLatin1(kind.caption),
+              .rows = {{Cell::group({{{"Party Type :", dbc_PartyType}},
+                                     {Cell("Area Title :", dbc_Area).enterTo(dbc_Sector)},
+                                     {{"Sector Title :", dbc_Sector}},
+                                     {{"Show In :", Cbo_ShowIn}},
+                                     {{"Party Code*", txt_Code}, {"A/c No :", txt_AccountNo}, {chk_discontinue}},
+                                     {{"Party Name*", txt_Title}},
+                                     {Cell("Address :", txt_Address).enterTo(dtp_Date)},
+                                     {{"Join Date :", dtp_Date}},
+                                     {{"Business :", dbc_Business}}}),
+                        Cell::group(right)}},
+              .focus = {.afterNew = dbc_Sector, .afterEdit = txt_Title}});
 
     // Listed in the order of the save checks; the writes are the party service's.
     using frame::FieldKind;
@@ -161,9 +144,6 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
     setFields(fields);
     // The type, area and sector are the filter of what is browsed: clearing keeps them.
     setKeptOnClear({dbc_PartyType, dbc_Area, dbc_Sector});
-    setEnterTarget(txt_Address, dtp_Date);
-    setEnterTarget(txt_Notes, cmd_New);
-    setEnterTarget(dbc_Area, dbc_Sector);
 
     connect(dbc_Area, &ui::DataCombo::choiceChanged, this, &PartyWindow::areaChosen);
     connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, &PartyWindow::sectorChosen);
@@ -174,12 +154,6 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
             dbc_VisitAccount, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); }, false,
             [this] { visitChosen_ = true; });
     }
-
-    cmd_First->setText(QStringLiteral("&First"));
-    cmd_Previous->setText(QStringLiteral("Pre&vious"));
-    cmd_Next->setText(QStringLiteral("Ne&xt"));
-    cmd_Last->setText(QStringLiteral("&Last"));
-    Grid = grd_List;
     frame::setDesktopBackground(this, QString::fromLatin1(kind.background));
     resize(860, 680);
 }
@@ -329,10 +303,7 @@ void PartyWindow::enableFields(bool enabled) {
         dbc_VisitAccount->setEnabled(enabled);
 }
 
-QWidget* PartyWindow::firstField() const { return FormMode() == ModeNew ? static_cast<QWidget*>(dbc_Sector) : txt_Title; }
-
-void PartyWindow::layerStartNew() {
-    MasterDataForm::layerStartNew();
+void PartyWindow::startNew() {
     if (dbc_Sector->hasChoice())
         propose();
 }
@@ -350,49 +321,43 @@ bool PartyWindow::refuseEdit() {
 
 // ---- saving ---------------------------------------------------------------------------------------------
 
-bool PartyWindow::validateFirst() {
-    // A sector whose control account has no free number left proposes none: say so.
-    if (FormMode() == ModeNew && txt_Code->text().trimmed().isEmpty() && dbc_Sector->hasChoice() &&
-        ProposeAccountNo(db::current(), dbc_Sector->boundId()).rangeFull()) {
-        ui::msgInformation(kNoFreeAccountNo, kSaveValidation);
-        return false;
-    }
-    return true;
-}
-
-bool PartyWindow::validate() {
+QList<frame::Check> PartyWindow::saveChecks() {
     db::Connection& c = db::current();
     const bool adding = FormMode() == ModeNew;
-    if (txt_DrPercent && LeadingNumber(txt_DrPercent->text()) > 100) {
-        ui::msgInformation(kDrPercentTooHigh, kSaveValidation);
-        txt_DrPercent->setFocus();
-        return false;
-    }
-    if (adding && PartyCodeExists(c, txt_Code->text().trimmed().toLongLong())) {
-        ui::msgInformation(kPartyCodeExists, kRepetitionTitle);
-        return false;
-    }
-    if (PartyNameExists(c, TitleAsStored(txt_Title->text(), adding), adding ? 0 : currentKey())) {
-        ui::msgInformation(adding ? kPartyNameExists : kPartyNameExistsUpdate, kRepetitionTitle);
-        txt_Title->setFocus();
-        return false;
-    }
-    if (!adding)
-        return true;
-    // A number some account has already: asked now, before the save's transaction opens.
-    attachExisting_ = false;
-    switch (CheckExistingAccount(c, txt_AccountNo->text().trimmed().toLongLong(), dbc_Sector->boundId())) {
-    case ExistingAccount::None:
-        return true;
-    case ExistingAccount::UsedElsewhere:
-        ui::msgInformation(kAccountUsedElsewhere);
-        return false;
-    case ExistingAccount::Attachable:
-        attachExisting_ =
-            ui::msgQuestion(kExistingAccountQuestion, QString(), this, ui::MessageIcon::Question, ui::MessageAnswer::Yes);
-        return attachExisting_;
-    }
-    return false;
+    using frame::Check;
+    return {// A sector whose control account has no free number left proposes none: say so.
+            {[=, this, &c] {
+                 return !adding || !txt_Code->text().trimmed().isEmpty() || !dbc_Sector->hasChoice() ||
+                        !ProposeAccountNo(c, dbc_Sector->boundId()).rangeFull();
+             },
+             kNoFreeAccountNo, nullptr, kSaveValidation},
+            Check::RequiredFields,
+            {!txt_DrPercent || LeadingNumber(txt_DrPercent->text()) <= 100, kDrPercentTooHigh, txt_DrPercent,
+             kSaveValidation},
+            {[=, this, &c] { return !adding || !PartyCodeExists(c, txt_Code->text().trimmed().toLongLong()); },
+             kPartyCodeExists, nullptr, kRepetitionTitle},
+            {[=, this, &c] {
+                 return !PartyNameExists(c, TitleAsStored(txt_Title->text(), adding), adding ? 0 : currentKey());
+             },
+             adding ? kPartyNameExists : kPartyNameExistsUpdate, txt_Title, kRepetitionTitle},
+            Check::step([=, this, &c] {
+                // A number some account has already: asked now, before the save's transaction opens.
+                attachExisting_ = false;
+                if (!adding)
+                    return true;
+                switch (CheckExistingAccount(c, txt_AccountNo->text().trimmed().toLongLong(), dbc_Sector->boundId())) {
+                case ExistingAccount::None:
+                    return true;
+                case ExistingAccount::UsedElsewhere:
+                    ui::msgInformation(kAccountUsedElsewhere);
+                    return false;
+                case ExistingAccount::Attachable:
+                    attachExisting_ = ui::msgQuestion(kExistingAccountQuestion, QString(), this,
+                                                      ui::MessageIcon::Question, ui::MessageAnswer::Yes);
+                    return attachExisting_;
+                }
+                return false;
+            })};
 }
 
 PartyEntry PartyWindow::entry() const {

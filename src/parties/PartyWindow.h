@@ -63,7 +63,6 @@ public:
     QLineEdit* txt_DrPercent = nullptr;        // payable parties only
     ui::DataCombo* dbc_VisitAccount = nullptr; // payable parties only
     QPlainTextEdit* txt_Notes = nullptr;
-    ui::FlexGrid* Grid = nullptr;
 
 protected:
     db::Statement baseStatement() const override;
@@ -72,10 +71,8 @@ protected:
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool enabled) override;
-    QWidget* firstField() const override;
-    bool validateFirst() override;
-    bool validate() override;
-    void layerStartNew() override;
+    QList<frame::Check> saveChecks() override;
+    void startNew() override;
     bool refuseEdit() override;
     bool refuseDelete(qint64 key) override;
     qint64 insertRecord(db::Connection& c) override;

@@ -33,7 +33,6 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* txt_Remarks = nullptr;
     QCheckBox* chk_discontinue = nullptr;
-    ui::FlexGrid* Grid = nullptr; // every record, by key
 
 protected:
     TitleListForm(const Design& design, QWidget* parent);

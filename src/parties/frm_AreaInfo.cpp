@@ -7,7 +7,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
+#include "platform/ui/FormHelpers.h"
 #include <QLabel>
 #include <QLineEdit>
 
@@ -20,16 +20,15 @@ MasterDataForm::Options areaOptions() {
     o.menuKey = QStringLiteral("mnuGeneralArea");
     o.prerequisites = {{QStringLiteral("gen_RegionInfo"),
                         QStringLiteral("No Region is Defined. Please First Make At least One Region.")}};
-    o.gridName = QStringLiteral("Grid");
-    o.list = {{QStringLiteral("AreaID"), QStringLiteral("Area ID ")},
-              {QStringLiteral("AreaTitle"), QStringLiteral("Area Name "), 6200},
-              {QStringLiteral("RegionID"), QStringLiteral("Region ID ")},
-              {QStringLiteral("RegionTitle"), QStringLiteral("Region Name ")},
-              {QStringLiteral("Remarks"), QStringLiteral("Remarks ")}};
-    o.parentColumn = QStringLiteral("RegionID");
+    o.master.list = {{QStringLiteral("AreaID"), QStringLiteral("Area ID ")},
+                     {QStringLiteral("AreaTitle"), QStringLiteral("Area Name "), 6200},
+                     {QStringLiteral("RegionID"), QStringLiteral("Region ID ")},
+                     {QStringLiteral("RegionTitle"), QStringLiteral("Region Name ")},
+                     {QStringLiteral("Remarks"), QStringLiteral("Remarks ")}};
+    o.master.parentColumn = QStringLiteral("RegionID");
     // Its one delete check is its own: the sectors of the area.
     o.checkReferences = false;
-    o.saveScroll = {7, 6};
+    o.master.saveScroll = {7, 6};
     return o;
 }
 
@@ -38,33 +37,26 @@ MasterDataForm::Options areaOptions() {
 frm_AreaInfo::frm_AreaInfo(QWidget* parent) : MasterDataForm(areaOptions(), parent) {
     setObjectName(QStringLiteral("frm_AreaInfo"));
     setWindowTitle(QStringLiteral("Areas Information"));
-    setCaption(QStringLiteral("Areas Information"));
-
-    QWidget* area = fieldsFrame();
-    auto* form = new QFormLayout(area);
-    lbl_TerminalName = ui::make<QLabel>(area, "lbl_TerminalName", QStringLiteral("Region Title :"));
-    dbc_Region = ui::make<ui::DataCombo>(area, "dbc_Region");
-    lbl_TerminalCode = ui::make<QLabel>(area, "lbl_TerminalCode", QStringLiteral("Area Title :"));
-    txt_Title = ui::make<QLineEdit>(area, "txt_Title");
-    txt_Title->setMaxLength(50);
-    Label1 = ui::make<QLabel>(area, "Label1", QStringLiteral("Remarks :"));
-    txt_Remarks = ui::make<QLineEdit>(area, "txt_Remarks");
-    txt_Remarks->setMaxLength(100);
-    chk_Discontinoue = ui::make<QCheckBox>(area, "chk_Discontinoue", QStringLiteral("Discontinue"));
-    form->addRow(lbl_TerminalName, dbc_Region);
-    form->addRow(lbl_TerminalCode, txt_Title);
-    form->addRow(Label1, txt_Remarks);
-    form->addRow(QString(), chk_Discontinoue);
-    // The region is the list chosen; it and the title's emptiness are checked in that order
-    // (validate).
+    lbl_TerminalName = ui::make<QLabel>(this, "lbl_TerminalName", QStringLiteral("Region Title :"));
+    dbc_Region = ui::make<ui::DataCombo>(this, "dbc_Region");
+    lbl_TerminalCode = ui::make<QLabel>(this, "lbl_TerminalCode", QStringLiteral("Area Title :"));
+    txt_Title = ui::makeLine(this, "txt_Title", 50);
+    Label1 = ui::make<QLabel>(this, "Label1", QStringLiteral("Remarks :"));
+    txt_Remarks = ui::makeLine(this, "txt_Remarks", 100);
+    chk_Discontinoue = ui::make<QCheckBox>(this, "chk_Discontinoue", QStringLiteral("Discontinue"));
+    // The region is the list chosen; it and the title's emptiness are checked in that order.
     setFields({frame::Field::parentOf(QStringLiteral("RegionID"), dbc_Region),
                {QStringLiteral("AreaTitle"), txt_Title, frame::FieldKind::CleanText, QString(),
                 QStringLiteral("Area Name or Title Already Exists")},
                {QStringLiteral("Remarks"), txt_Remarks},
                frame::Field::locked(QStringLiteral("Discontinue"), chk_Discontinoue)});
     setParentFilter(dbc_Region);
+    describe({.heading = QStringLiteral("Areas Information"),
+              .rows = {{{lbl_TerminalName, dbc_Region}},
+                       {{lbl_TerminalCode, txt_Title}},
+                       {{Label1, txt_Remarks}},
+                       {{"", chk_Discontinoue}}}});
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(500, 540);
 }
@@ -106,19 +98,11 @@ db::Statement frm_AreaInfo::listStatement() const {
         .add(QStringLiteral(" ORDER BY gen_RegionInfo.RegionTitle, gen_AreaInfo.AreaTitle"));
 }
 
-bool frm_AreaInfo::validate() {
-    if (!dbc_Region->hasChoice()) {
-        ui::msgInformation(QStringLiteral("Please Select a Valid Region"), QStringLiteral("Repetation Discouraged"));
-        if (dbc_Region->isEnabled())
-            dbc_Region->setFocus();
-        return false;
-    }
-    if (frame::cleanText(txt_Title->text()).isEmpty()) {
-        ui::msgInformation(QStringLiteral(" Please Enter The Area Title "), QStringLiteral("Save Validation"));
-        txt_Title->setFocus();
-        return false;
-    }
-    return true;
+QList<frame::Check> frm_AreaInfo::saveChecks() {
+    return {{dbc_Region->hasChoice(), QStringLiteral("Please Select a Valid Region"), dbc_Region,
+             QStringLiteral("Repetation Discouraged")},
+            {!frame::cleanText(txt_Title->text()).isEmpty(), QStringLiteral(" Please Enter The Area Title "), txt_Title,
+             QStringLiteral("Save Validation")}};
 }
 
 bool frm_AreaInfo::refuseDelete(qint64 key) {

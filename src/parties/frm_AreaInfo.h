@@ -20,13 +20,12 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* txt_Remarks = nullptr;
     QCheckBox* chk_Discontinoue = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the areas of the chosen region
 
 protected:
     void fillCombos() override;
     db::Statement baseStatement() const override;
     db::Statement listStatement() const override;
-    bool validate() override;
+    QList<frame::Check> saveChecks() override;
     bool refuseDelete(qint64 key) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
+#include "ledger/OpenAccount.h"
 #include "parties/PartyRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -15,8 +16,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -32,13 +31,12 @@ MasterDataForm::Options partyTypeOptions() {
     o.tableName = QStringLiteral("gen_PartyTypesInfo");
     o.keyColumn = QStringLiteral("PartyTypeID");
     // No menu item opens the window: every button follows the mode alone.
-    o.gridName = QStringLiteral("Grid");
-    o.list = {{QStringLiteral("PartyTypeID"), QStringLiteral("ID")},
-              {QStringLiteral("PartyTypeTitle"), QStringLiteral("Party Type Title"), 3700},
-              {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
+    o.master.list = {{QStringLiteral("PartyTypeID"), QStringLiteral("ID")},
+                     {QStringLiteral("PartyTypeTitle"), QStringLiteral("Party Type Title"), 3700},
+                     {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
     // Its delete checks are its own.
     o.checkReferences = false;
-    o.saveScroll = {6, 5};
+    o.master.saveScroll = {6, 5};
     o.cancelReloadsCombos = true;
     return o;
 }
@@ -71,46 +69,35 @@ bool typeAccountAttachable(db::Connection& c, qint64 accountNo, qint64 root, qin
 frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyTypeOptions(), parent) {
     setObjectName(QStringLiteral("frm_PartyTypeInfo"));
     setWindowTitle(QStringLiteral("Party Types Information"));
-    setCaption(QStringLiteral("Party Types Information"));
-
-    // Made in the tab order.
-    QWidget* area = fieldsFrame();
-    auto* form = new QFormLayout(area);
-    lbl_ParentAccount = ui::make<QLabel>(area, "lbl_ParentAccount", QStringLiteral("Parent A/c :"));
-    dbc_AccountTitle = ui::make<ui::DataCombo>(area, "dbc_AccountTitle");
-    txt_ParentAccountNo = ui::makeLine(area, "txt_ParentAccountNo", 10);
-    txt_ParentAccountNo->setMaximumWidth(110);
-    ui::NumericKeyFilter(txt_ParentAccountNo);
-    lbl_AccountNo = ui::make<QLabel>(area, "lbl_AccountNo", QStringLiteral("Account No :"));
-    txt_AccountNo = ui::makeLine(area, "txt_AccountNo", 10);
-    txt_AccountNo->setMaximumWidth(110);
-    ui::NumericKeyFilter(txt_AccountNo);
-    lbl_ComponentName = ui::make<QLabel>(area, "lbl_ComponentName", QStringLiteral("Party Type Title :"));
-    txt_Name = ui::makeLine(area, "txt_Name", 50);
-    lbl_Remarks = ui::make<QLabel>(area, "lbl_Remarks", QStringLiteral("Remarks :"));
-    txt_Remarks = ui::makeLine(area, "txt_Remarks", 100);
-    chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
-    auto* parentRow = new QHBoxLayout();
-    parentRow->addWidget(dbc_AccountTitle, 1);
-    parentRow->addWidget(txt_ParentAccountNo);
-    form->addRow(lbl_ParentAccount, parentRow);
-    auto* accountRow = new QHBoxLayout();
-    accountRow->addWidget(txt_AccountNo);
-    accountRow->addStretch(1);
-    accountRow->addWidget(chk_discontinue);
-    form->addRow(lbl_AccountNo, accountRow);
-    form->addRow(lbl_ComponentName, txt_Name);
-    form->addRow(lbl_Remarks, txt_Remarks);
+    lbl_ParentAccount = ui::make<QLabel>(this, "lbl_ParentAccount", QStringLiteral("Parent A/c :"));
+    dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
+    txt_ParentAccountNo = ui::makeLine(this, "txt_ParentAccountNo", 10);
+    lbl_AccountNo = ui::make<QLabel>(this, "lbl_AccountNo", QStringLiteral("Account No :"));
+    txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 10);
+    for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo}) {
+        box->setMaximumWidth(110);
+        ui::NumericKeyFilter(box);
+    }
+    lbl_ComponentName = ui::make<QLabel>(this, "lbl_ComponentName", QStringLiteral("Party Type Title :"));
+    txt_Name = ui::makeLine(this, "txt_Name", 50);
+    lbl_Remarks = ui::make<QLabel>(this, "lbl_Remarks", QStringLiteral("Remarks :"));
+    txt_Remarks = ui::makeLine(this, "txt_Remarks", 100);
+    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
 
     using frame::FieldKind;
-    // The parent checks come first (validateFirst), the account number after the title (validate).
+    // The parent checks come first, the account number after the title (saveChecks).
     setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, FieldKind::OptionalNumber},
                frame::Field::locked(QStringLiteral("AssociatedAccouunt"), txt_AccountNo, FieldKind::OptionalNumber),
                {QStringLiteral("PartyTypeTitle"), txt_Name, FieldKind::CleanText,
                 QStringLiteral(" Please Enter The Party Type Title "), QStringLiteral("Party Type Title Already Exists")},
                {QStringLiteral("Remarks"), txt_Remarks},
                frame::Field::locked(QStringLiteral("Discontinue"), chk_discontinue)});
-    setEnterTarget(txt_Remarks, cmd_New);
+    describe({.heading = QStringLiteral("Party Types Information"),
+              .rows = {{{lbl_ParentAccount, dbc_AccountTitle}, {txt_ParentAccountNo}},
+                       {{lbl_AccountNo, txt_AccountNo}, {chk_discontinue}},
+                       {{lbl_ComponentName, txt_Name}},
+                       {frame::Cell(lbl_Remarks, txt_Remarks).saveOnEnter()}},
+              .focus = {.afterNew = dbc_AccountTitle, .afterEdit = txt_Name}});
 
     // The root's number and the combo feed each other; typing a number chooses its root but
     // proposes nothing, a choice in the combo proposes the type's account.
@@ -124,7 +111,6 @@ frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyType
     ui::CodeComboPair::pair(txt_ParentAccountNo, dbc_AccountTitle, rules);
     connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &frm_PartyTypeInfo::rootChosen);
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
     resize(520, 470);
 }
@@ -184,52 +170,38 @@ void frm_PartyTypeInfo::enableFields(bool entering) {
     txt_ParentAccountNo->setEnabled(choosingRoot);
 }
 
-QWidget* frm_PartyTypeInfo::firstField() const {
-    return FormMode() == ModeNew ? static_cast<QWidget*>(dbc_AccountTitle) : txt_Name;
-}
-
-bool frm_PartyTypeInfo::validateFirst() {
+QList<frame::Check> frm_PartyTypeInfo::saveChecks() {
     // An update changes the title and remarks alone.
     if (FormMode() != ModeNew)
-        return true;
-    if (rootNo() <= 0) {
-        return frame::refuseSave(kNoParentAccount, txt_ParentAccountNo, kSavingValidation);
-    }
-    if (!dbc_AccountTitle->hasChoice()) {
-        return frame::refuseSave(kNoParentAccount, dbc_AccountTitle, kSavingValidation);
-    }
-    return true;
-}
-
-bool frm_PartyTypeInfo::validate() {
-    if (FormMode() != ModeNew)
-        return true;
-    db::Connection& c = db::current();
+        return {frame::Check::RequiredFields};
     const qint64 root = dbc_AccountTitle->boundId();
     const qint64 account = accountNo();
-    if (account <= root || account >= parties::AccountRangeEnd(root)) {
-        return frame::refuseSave(kNoTypeAccount, txt_ParentAccountNo, kSavingValidation);
-    }
     // A repeated title is refused before the question on the account is asked (and again under
     // the save's lock).
-    if (const frame::Field* repeated = fieldTable().firstRepeated(c, options().tableName, options().keyColumn, 0)) {
-        frame::FieldTable::refuseRepeated(*repeated, options().duplicateTitle);
-        return false;
-    }
-    // An account that exists already: asked now, before the save's transaction opens.
-    attachExisting_ = false;
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}, 0).toLongLong() == 0)
-        return true;
-    if (!ui::msgQuestion(parties::kExistingAccountQuestion, QString(), this, ui::MessageIcon::Question))
-        return false;
-    if (!typeAccountAttachable(c, account, root, 0)) {
-        return frame::refuseSave(kNoTypeAccount, txt_ParentAccountNo, kSavingValidation);
-    }
-    attachExisting_ = true;
-    return true;
+    return {{rootNo() > 0, kNoParentAccount, txt_ParentAccountNo, kSavingValidation},
+            {dbc_AccountTitle->hasChoice(), kNoParentAccount, dbc_AccountTitle, kSavingValidation},
+            frame::Check::RequiredFields,
+            {account > root && account < parties::AccountRangeEnd(root), kNoTypeAccount, txt_ParentAccountNo,
+             kSavingValidation},
+            frame::Check::UniqueValues,
+            frame::Check::step([this, root, account] {
+                // An account that exists already: asked now, before the save's transaction opens.
+                db::Connection& c = db::current();
+                attachExisting_ = false;
+                if (!ledger::AccountNumberTaken(c, account))
+                    return true;
+                if (!ui::msgQuestion(parties::kExistingAccountQuestion, QString(), this, ui::MessageIcon::Question))
+                    return false;
+                if (!typeAccountAttachable(c, account, root, 0))
+                    return frame::refuseSave(kNoTypeAccount, txt_ParentAccountNo, kSavingValidation);
+                attachExisting_ = true;
+                return true;
+            })};
 }
 
-void frm_PartyTypeInfo::afterInsert(db::Connection& c, qint64 key) {
+void frm_PartyTypeInfo::afterWrite(db::Connection& c, qint64 key, bool adding) {
+    if (!adding)
+        return;
     const qint64 account = accountNo();
     const qint64 root = dbc_AccountTitle->boundId();
     if (attachExisting_) {
@@ -238,20 +210,11 @@ void frm_PartyTypeInfo::afterInsert(db::Connection& c, qint64 key) {
             throw db::SaveRefused(kNoTypeAccount, kSavingValidation, true);
         return;
     }
-    try {
-        c.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
-                                 "AccountLevel, Remarks, Discontinue, ReadOnly, ThroughSystemOnly) "
-                                 "VALUES (?, ?, ?, 'General', ?, 2, 'Auto Generate Party Type Account', 0, 1, 1)"),
-                  {account, frame::cleanText(txt_Name->text()), ledger::GetAccountType(c, rootNo()), root});
-    } catch (const db::DbError& e) {
-        // Opened by another workstation since the question was asked.
-        if (!e.isUniqueViolation())
-            throw;
-        throw db::SaveRefused(kNoTypeAccount, kSavingValidation, true);
-    }
-    c.execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
-                             "VALUES (?, ?, 0, 0, 0)"),
-              {gCurrentSessionID, account});
+    // An account opened by another workstation since the question was asked is refused.
+    ledger::OpenAccount(c,
+                        ledger::OwnedAccount(ledger::OwnedKind::Heading, account, frame::cleanText(txt_Name->text()), root,
+                                             QStringLiteral("Auto Generate Party Type Account")),
+                        gCurrentSessionID, db::SaveRefused(kNoTypeAccount, kSavingValidation, true));
 }
 
 void frm_PartyTypeInfo::updateRecord(db::Connection& c, qint64 key) {

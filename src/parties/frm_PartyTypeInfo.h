@@ -29,7 +29,6 @@ public:
     QLabel* lbl_Remarks = nullptr;
     QLineEdit* txt_Remarks = nullptr;
     QCheckBox* chk_discontinue = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the types in use
 
 protected:
     db::Statement baseStatement() const override;
@@ -37,10 +36,8 @@ protected:
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool entering) override;
-    QWidget* firstField() const override;
-    bool validateFirst() override;
-    bool validate() override;
-    void afterInsert(db::Connection& c, qint64 key) override;
+    QList<frame::Check> saveChecks() override;
+    void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     bool refuseDelete(qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;

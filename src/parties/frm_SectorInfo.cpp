@@ -8,7 +8,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,19 +23,18 @@ MasterDataForm::Options sectorOptions() {
                         QStringLiteral("No Region is Defined. Please First Make At least One Region.")},
                        {QStringLiteral("gen_AreaInfo"),
                         QStringLiteral("No Area is Defined. Please First Make At least One Area.")}};
-    o.gridName = QStringLiteral("Grid");
-    o.list = {{QStringLiteral("SectorID"), QStringLiteral("SectorID ")},
-              {QStringLiteral("SectorTitle"), QStringLiteral("Sector Name "), 6100},
-              {QStringLiteral("AreaID"), QStringLiteral("Area ID ")},
-              {QStringLiteral("AreaTitle"), QStringLiteral("Area Name ")},
-              {QStringLiteral("RegionID"), QStringLiteral("Region ID ")},
-              {QStringLiteral("RegionTitle"), QStringLiteral("Region Name ")}};
-    o.parentColumn = QStringLiteral("AreaID");
+    o.master.list = {{QStringLiteral("SectorID"), QStringLiteral("SectorID ")},
+                     {QStringLiteral("SectorTitle"), QStringLiteral("Sector Name "), 6100},
+                     {QStringLiteral("AreaID"), QStringLiteral("Area ID ")},
+                     {QStringLiteral("AreaTitle"), QStringLiteral("Area Name ")},
+                     {QStringLiteral("RegionID"), QStringLiteral("Region ID ")},
+                     {QStringLiteral("RegionTitle"), QStringLiteral("Region Name ")}};
+    o.master.parentColumn = QStringLiteral("AreaID");
     // Its one delete check is its own: the parties of the sector.
     o.checkReferences = false;
-    o.saveScroll = {9, 8};
-    o.listTail = 7;
-    o.listBeside = true;
+    o.master.saveScroll = {9, 8};
+    o.master.listTail = 7;
+    o.master.listBeside = true;
     return o;
 }
 
@@ -45,30 +43,18 @@ MasterDataForm::Options sectorOptions() {
 frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions(), parent) {
     setObjectName(QStringLiteral("frm_SectorInfo"));
     setWindowTitle(QStringLiteral("Sectors Information"));
-    setCaption(QStringLiteral("Sectors Information"));
-
-    QWidget* area = fieldsFrame();
-    auto* form = new QFormLayout(area);
-    lbl_TerminalName = ui::make<QLabel>(area, "lbl_TerminalName", QStringLiteral("Region Title :"));
-    dbc_Region = ui::make<ui::DataCombo>(area, "dbc_Region");
-    Label2 = ui::make<QLabel>(area, "Label2", QStringLiteral("Area Title :"));
-    dbc_Area = ui::make<ui::DataCombo>(area, "dbc_Area");
-    lbl_AssociatedAccount = ui::make<QLabel>(area, "lbl_AssociatedAccount", QStringLiteral("Control A/c :"));
-    dbc_AssociatedAccount = ui::make<ui::DataCombo>(area, "dbc_AssociatedAccount");
-    lbl_TerminalCode = ui::make<QLabel>(area, "lbl_TerminalCode", QStringLiteral("Sector Title :"));
-    txt_Title = ui::make<QLineEdit>(area, "txt_Title");
-    txt_Title->setMaxLength(50);
-    Chk_ShowInReceipt = ui::make<QCheckBox>(area, "Chk_ShowInReceipt", QStringLiteral("Show in Receipt Vouchers"));
-    Label1 = ui::make<QLabel>(area, "Label1", QStringLiteral("Remarks :"));
-    txt_Remarks = ui::makeRemarks(area, "txt_Remarks", 100, area->fontMetrics().lineSpacing() * 3 + 12);
-    chk_Discontinue = ui::make<QCheckBox>(area, "chk_Discontinue", QStringLiteral("Discontinue"));
-    form->addRow(lbl_TerminalName, dbc_Region);
-    form->addRow(Label2, dbc_Area);
-    form->addRow(lbl_AssociatedAccount, dbc_AssociatedAccount);
-    form->addRow(lbl_TerminalCode, txt_Title);
-    form->addRow(QString(), Chk_ShowInReceipt);
-    form->addRow(Label1, txt_Remarks);
-    form->addRow(QString(), chk_Discontinue);
+    lbl_TerminalName = ui::make<QLabel>(this, "lbl_TerminalName", QStringLiteral("Region Title :"));
+    dbc_Region = ui::make<ui::DataCombo>(this, "dbc_Region");
+    Label2 = ui::make<QLabel>(this, "Label2", QStringLiteral("Area Title :"));
+    dbc_Area = ui::make<ui::DataCombo>(this, "dbc_Area");
+    lbl_AssociatedAccount = ui::make<QLabel>(this, "lbl_AssociatedAccount", QStringLiteral("Control A/c :"));
+    dbc_AssociatedAccount = ui::make<ui::DataCombo>(this, "dbc_AssociatedAccount");
+    lbl_TerminalCode = ui::make<QLabel>(this, "lbl_TerminalCode", QStringLiteral("Sector Title :"));
+    txt_Title = ui::makeLine(this, "txt_Title", 50);
+    Chk_ShowInReceipt = ui::make<QCheckBox>(this, "Chk_ShowInReceipt", QStringLiteral("Show in Receipt Vouchers"));
+    Label1 = ui::make<QLabel>(this, "Label1", QStringLiteral("Remarks :"));
+    txt_Remarks = ui::makeRemarks(this, "txt_Remarks", 100, fontMetrics().lineSpacing() * 3 + 12);
+    chk_Discontinue = ui::make<QCheckBox>(this, "chk_Discontinue", QStringLiteral("Discontinue"));
     // The control account is optional: a sector without one holds no party until it has one.
     setFields({frame::Field::parentOf(QStringLiteral("AreaID"), dbc_Area),
                {QStringLiteral("AssociatedAccouunt"), dbc_AssociatedAccount, frame::FieldKind::Lookup},
@@ -78,9 +64,17 @@ frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions()
                {QStringLiteral("Remarks"), txt_Remarks},
                frame::Field::locked(QStringLiteral("Discontinue"), chk_Discontinue)});
     setParentFilter(dbc_Area);
-    // Enter passes over the receipt box, and the remarks take no line break from it.
-    setEnterTarget(txt_Title, txt_Remarks);
-    setEnterTarget(txt_Remarks, cmd_New);
+    // Enter passes over the receipt box, and the remarks take no line break from it. After a
+    // confirmed Cancel the focus is on the region, above the area filter.
+    describe({.heading = QStringLiteral("Sectors Information"),
+              .rows = {{{lbl_TerminalName, dbc_Region}},
+                       {{Label2, dbc_Area}},
+                       {{lbl_AssociatedAccount, dbc_AssociatedAccount}},
+                       {frame::Cell(lbl_TerminalCode, txt_Title).enterTo(txt_Remarks)},
+                       {{"", Chk_ShowInReceipt}},
+                       {frame::Cell(Label1, txt_Remarks).saveOnEnter()},
+                       {{"", chk_Discontinue}}},
+              .focus = {.afterNew = txt_Title, .afterEdit = txt_Title, .afterCancel = dbc_Region}});
     connect(dbc_Region, &ui::DataCombo::choiceChanged, this, &frm_SectorInfo::regionChosen);
     // An area emptied widens list and navigation to the region chosen.
     connect(dbc_Area, &ui::DataCombo::choiceChanged, this, [this] {
@@ -88,7 +82,6 @@ frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions()
             reloadRecords();
     });
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(860, 460);
 }
@@ -160,23 +153,11 @@ void frm_SectorInfo::enableFields(bool entering) {
     dbc_Region->setEnabled(!entering);
 }
 
-QWidget* frm_SectorInfo::firstField() const { return txt_Title; }
-
-void frm_SectorInfo::layerCancelled() {
-    if (dbc_Region->isEnabled())
-        dbc_Region->setFocus();
-}
-
-bool frm_SectorInfo::validate() {
-    if (!dbc_Region->hasChoice()) {
-        ui::msgInformation(QStringLiteral("Please Select a Valid Region"), QStringLiteral("Repetation Discouraged"));
-        return false;
-    }
-    if (!dbc_Area->hasChoice()) {
-        ui::msgInformation(QStringLiteral("Please Select a Valid Area"), QStringLiteral("Repetation Discouraged"));
-        return false;
-    }
-    return true;
+QList<frame::Check> frm_SectorInfo::saveChecks() {
+    const QString title = QStringLiteral("Repetation Discouraged");
+    return {frame::Check::RequiredFields,
+            {dbc_Region->hasChoice(), QStringLiteral("Please Select a Valid Region"), nullptr, title},
+            {dbc_Area->hasChoice(), QStringLiteral("Please Select a Valid Area"), nullptr, title}};
 }
 
 bool frm_SectorInfo::refuseDelete(qint64 key) {

@@ -28,17 +28,13 @@ public:
     QLabel* Label1 = nullptr;
     QPlainTextEdit* txt_Remarks = nullptr;
     QCheckBox* chk_Discontinue = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the active sectors under the chosen region and area
 
 protected:
     void fillCombos() override;
     db::Statement baseStatement() const override;
     db::Statement listStatement() const override;
     void enableFields(bool entering) override;
-    QWidget* firstField() const override;
-    // After a confirmed Cancel the focus is on the region, above the area filter.
-    void layerCancelled() override;
-    bool validate() override;
+    QList<frame::Check> saveChecks() override;
     bool refuseDelete(qint64 key) override;
 
 private:

@@ -16,13 +16,8 @@
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFormLayout>
-#include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace patients {
@@ -35,7 +30,7 @@ const QStringList kSexes{QStringLiteral("Male"), QStringLiteral("Female")};
 
 DocumentForm::Options cardOptions(PatientCardForm::Kind kind) {
     const bool birth = kind == PatientCardForm::Kind::Birth;
-    DocumentForm::Options o;
+    auto o = DocumentForm::Options::forDocument();
     o.tableName = birth ? QStringLiteral("data_PatientBirthInfo") : QStringLiteral("data_PatientDeathInfo");
     o.keyColumn = birth ? QStringLiteral("BirthID") : QStringLiteral("DeathID");
     // The menu keys are rights keys: adding, editing and printing a certificate need their right.
@@ -45,23 +40,19 @@ DocumentForm::Options cardOptions(PatientCardForm::Kind kind) {
                         QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
     o.audit = {QStringLiteral("LoginID"), {}, {}, QStringLiteral("ModifyID"), QStringLiteral("ModifyDateTime"),
                QStringLiteral("ModifyHostName")};
-    o.numberColumn = birth ? QStringLiteral("BirthVNo") : QStringLiteral("DeathVNo");
-    o.dateColumn = birth ? QStringLiteral("BirthDate") : QStringLiteral("DeathDate");
-    o.remarksPrefix = birth ? QStringLiteral("Patient Birth Entry V.No. ") : QStringLiteral("Patient Death Entry V.No. ");
-    o.autoPrintDefault = gAutoPrint;
-    o.printStyleAfterClear = 0;
-    o.dateLimit = DocumentForm::DateNoUpperLimit;
-    o.dateWithTime = true;
-    o.backDateLock = false;
-    o.deletable = false;
-    o.sessionFixed = true;
+    o.document.numberColumn = birth ? QStringLiteral("BirthVNo") : QStringLiteral("DeathVNo");
+    o.document.dateColumn = birth ? QStringLiteral("BirthDate") : QStringLiteral("DeathDate");
+    o.document.remarksPrefix = birth ? QStringLiteral("Patient Birth Entry V.No. ") : QStringLiteral("Patient Death Entry V.No. ");
+    o.print.autoPrintDefault = gAutoPrint;
+    o.print.styleAfterClear = 0;
+    o.document.dateLimit = DocumentForm::DateNoUpperLimit;
+    o.document.dateWithTime = true;
+    o.document.backDateLock = false;
+    o.document.deletable = false;
+    o.document.sessionFixed = true;
     o.reloadCombosAfterSave = true;
-    o.numberLabel = QStringLiteral("&Entry No #");
-    o.dateLabel = QStringLiteral("Entry Date And Time");
     return o;
 }
-
-QLabel* cardLabel(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
 
 } // namespace
 
@@ -75,90 +66,67 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     const QString heading = birth ? QStringLiteral("Birth Card Information") : QStringLiteral("Death Card Information");
     setWindowTitle(QLatin1Char(' ') + heading);
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
-    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
-        box->insertWidget(0, frame::makeCaptionLabel(this, heading));
-
-    // The card's fields join the pattern's header, so they come before the buttons in the
-    // focus order.
-    auto* header = findChild<QFrame*>(QStringLiteral("fra_Header"));
-    setFieldsFrame(header);
-    QFormLayout* form = headerLayout();
-    txt_VNo->setMaxLength(10);
-    ui::NumericKeyFilter(txt_VNo);
-    dbc_Shift = ui::make<ui::DataCombo>(header, "dbc_Shift");
-    form->addRow(QStringLiteral("Shift"), dbc_Shift);
-
-    auto* grid = new QGridLayout();
-    for (int column = 0; column < 4; ++column)
-        grid->setColumnStretch(column, 1);
-    form->addRow(grid);
-    grid->addWidget(cardLabel(header, QStringLiteral("MR #             Patient Name")), 0, 0, 1, 4);
-    txt_PatientID = ui::makeLine(header, "txt_PatientID", 12);
-    dbc_Patient = ui::make<ui::DataCombo>(header, "dbc_Patient");
-    grid->addWidget(txt_PatientID, 1, 0);
-    grid->addWidget(dbc_Patient, 1, 1, 1, 3);
-    grid->addWidget(cardLabel(header, QStringLiteral("Age")), 2, 0);
-    grid->addWidget(cardLabel(header, QStringLiteral("Gender")), 2, 1);
-    grid->addWidget(cardLabel(header, QStringLiteral("N.I.C. No. :")), 2, 2);
-    grid->addWidget(cardLabel(header, QStringLiteral("Phone No. :")), 2, 3);
-    txt_Age = ui::makeLine(header, "txt_Age", 10);
-    Cbo_Gender = ui::make<QComboBox>(header, "Cbo_Gender");
-    txt_NICNo = ui::makeLine(header, "txt_NICNo", 30);
-    txt_Phone = ui::makeLine(header, "txt_Phone", 30);
-    grid->addWidget(txt_Age, 3, 0);
-    grid->addWidget(Cbo_Gender, 3, 1);
-    grid->addWidget(txt_NICNo, 3, 2);
-    grid->addWidget(txt_Phone, 3, 3);
-    grid->addWidget(cardLabel(header, QStringLiteral("Address :")), 4, 0);
-    txt_Address = ui::makeLine(header, "txt_Address", 150);
-    grid->addWidget(txt_Address, 5, 0, 1, 4);
+    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
+    txt_PatientID = ui::makeLine(this, "txt_PatientID", 12);
+    dbc_Patient = ui::make<ui::DataCombo>(this, "dbc_Patient");
+    txt_Age = ui::makeLine(this, "txt_Age", 10);
+    Cbo_Gender = ui::make<QComboBox>(this, "Cbo_Gender");
+    txt_NICNo = ui::makeLine(this, "txt_NICNo", 30);
+    txt_Phone = ui::makeLine(this, "txt_Phone", 30);
+    txt_Address = ui::makeLine(this, "txt_Address", 150);
     // Shown from the patient register, never typed here.
     for (QWidget* w : std::initializer_list<QWidget*>{txt_Age, Cbo_Gender, txt_NICNo, txt_Phone, txt_Address})
         w->setEnabled(false);
-
-    int row = 6;
-    // A label over its field, two to a row; a field of `span` columns takes the whole row.
-    const auto place = [&](int column, const QString& label, QWidget* field, int span = 2) {
-        grid->addWidget(cardLabel(header, label), row, column, 1, span);
-        grid->addWidget(field, row + 1, column, 1, span);
-        if (column + span >= 4)
-            row += 2;
-    };
-    Cbo_Religion = ui::make<QComboBox>(header, "Cbo_Religion");
-    dbc_Accountof = ui::make<ui::DataCombo>(header, "dbc_Accountof");
-    txt_FName = ui::makeLine(header, "txt_FName", 30);
-    if (birth) {
-        txt_MName = ui::makeLine(header, "txt_MName", 30);
-        dbc_Package = ui::make<ui::DataCombo>(header, "dbc_Package");
-        Cbo_Sex = ui::make<QComboBox>(header, "Cbo_Sex");
-        txt_Weight = ui::makeLine(header, "txt_Weight", 8);
-        ui::NumericKeyFilter(txt_Weight);
-        txt_BirthMark = ui::makeLine(header, "txt_BirthMark", 150);
-        dbc_PanelCompany = ui::make<ui::DataCombo>(header, "dbc_PanelCompany");
-        place(0, QStringLiteral("Father Name"), txt_FName);
-        place(2, QStringLiteral("Mother Name"), txt_MName);
-        place(0, QStringLiteral("Religion"), Cbo_Religion);
-        place(2, QStringLiteral("Operative Procedure"), dbc_Package);
-        place(0, QStringLiteral("Sex"), Cbo_Sex);
-        place(2, QStringLiteral("Weight"), txt_Weight);
-        place(0, QStringLiteral("Birth Mark Diagnosis"), txt_BirthMark, 4);
-        place(0, QStringLiteral("Doctor Name"), dbc_Accountof);
-        place(2, QStringLiteral("Panel Company"), dbc_PanelCompany);
-    } else {
-        txt_DeathCause = ui::makeLine(header, "txt_DeathCause", 100);
-        txt_PName = ui::makeLine(header, "txt_PName", 30);
-        txt_Relation = ui::makeLine(header, "txt_Relation", 50);
-        place(0, QStringLiteral("Religion"), Cbo_Religion);
-        place(2, QStringLiteral("Cause of Death"), txt_DeathCause);
-        place(0, QStringLiteral("Doctor Name"), dbc_Accountof, 4);
-        place(0, QStringLiteral("Body Handed Over To Person Name"), txt_PName);
-        place(2, QStringLiteral("Father Name"), txt_FName, 1);
-        place(3, QStringLiteral("Relation"), txt_Relation, 1);
-    }
-    txt_Remarks = ui::make<ui::MemoBox>(header, "txt_Remarks");
+    Cbo_Religion = ui::make<QComboBox>(this, "Cbo_Religion");
+    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
+    txt_FName = ui::makeLine(this, "txt_FName", 30);
+    txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setMaxLength(150);
     txt_Remarks->setFixedHeight(txt_FName->sizeHint().height() * 2);
-    place(0, QStringLiteral("Remarks"), txt_Remarks, 4);
+
+    // The shift, the date, the number and the session on top; the patient, then the card's own
+    // fields, each caption over its box, two to a row. The print controls and the session come
+    // last in the tab order, after the buttons.
+    using frame::Cell;
+    using frame::Slot;
+    QList<frame::Row> card;
+    if (birth) {
+        txt_MName = ui::makeLine(this, "txt_MName", 30);
+        dbc_Package = ui::make<ui::DataCombo>(this, "dbc_Package");
+        Cbo_Sex = ui::make<QComboBox>(this, "Cbo_Sex");
+        txt_Weight = ui::makeLine(this, "txt_Weight", 8);
+        ui::NumericKeyFilter(txt_Weight);
+        txt_BirthMark = ui::makeLine(this, "txt_BirthMark", 150);
+        dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
+        card = {{Cell("Father Name", txt_FName).above().span(2), Cell("Mother Name", txt_MName).above().span(2)},
+                {Cell("Religion", Cbo_Religion).above().span(2),
+                 Cell("Operative Procedure", dbc_Package).above().span(2)},
+                {Cell("Sex", Cbo_Sex).above().span(2), Cell("Weight", txt_Weight).above().span(2)},
+                {Cell("Birth Mark Diagnosis", txt_BirthMark).above().span(4)},
+                {Cell("Doctor Name", dbc_Accountof).above().span(2),
+                 Cell("Panel Company", dbc_PanelCompany).above().span(2)}};
+    } else {
+        txt_DeathCause = ui::makeLine(this, "txt_DeathCause", 100);
+        txt_PName = ui::makeLine(this, "txt_PName", 30);
+        txt_Relation = ui::makeLine(this, "txt_Relation", 50);
+        card = {{Cell("Religion", Cbo_Religion).above().span(2), Cell("Cause of Death", txt_DeathCause).above().span(2)},
+                {Cell("Doctor Name", dbc_Accountof).above().span(4)},
+                {Cell("Body Handed Over To Person Name", txt_PName).above().span(2),
+                 Cell("Father Name", txt_FName).above(), Cell("Relation", txt_Relation).above()}};
+    }
+    card << frame::Row{Cell("Remarks", txt_Remarks).above().span(4).saveOnEnter()};
+    const QList<frame::Row> patient{
+        {Cell::text(QStringLiteral("MR #             Patient Name")).span(4)},
+        {{txt_PatientID}, Cell(dbc_Patient).span(3)},
+        {Cell("Age", txt_Age).above(), Cell("Gender", Cbo_Gender).above(), Cell("N.I.C. No. :", txt_NICNo).above(),
+         Cell("Phone No. :", txt_Phone).above()},
+        {Cell::text(QStringLiteral("Address :")).span(4)},
+        {Cell(txt_Address).span(4)}};
+    describe({.heading = heading,
+              .rows = {{{"Shift", dbc_Shift}, {"Entry Date And Time", Slot::Date}},
+                       {{"&Entry No #", Slot::Number}, {"Session", Slot::Session}},
+                       {Cell::group(patient + card).span(4)}},
+              .tabAfter = {{cmd_Close, {Cbo_PrintStyle, chk_AutoPrint, dbc_Session}}}});
 
     // Every text is stored as typed; the lists store the text they show.
     using frame::FieldKind;
@@ -186,7 +154,6 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
         setKeptOnClear({dbc_Shift, dbc_PanelCompany, dbc_Package});
     else
         setKeptOnClear({dbc_Shift});
-    setEnterTarget(txt_Remarks, cmd_New);
 
     // The patient: typed by number or chosen by name.
     connect(txt_PatientID, &QLineEdit::textEdited, this, [this] {
@@ -304,22 +271,17 @@ void PatientCardForm::enableFields(bool enabled) {
     dbc_Patient->setEnabled(enabled);
 }
 
-bool PatientCardForm::validate() {
+QList<frame::Check> PatientCardForm::saveChecks() {
     // The calendar day counts; a later date, even one after today, is accepted.
-    QList<frame::SaveCheck> checks{
-        {number() > 0, QStringLiteral("Invalid or Missing V.No."), txt_VNo},
-        {dtp_Date->date() >= gSessionFrom, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
-         dtp_Date}};
+    using frame::Check;
+    QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += PatientBlockChecks({txt_PatientID, dbc_Patient, txt_Age, txt_Phone, txt_Address}, patientNumber() > 0);
-    checks << frame::SaveCheck{dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."),
-                               dbc_Accountof};
-    if (!frame::passChecks(checks))
-        return false;
     // A card names a registered patient, whether it is saved or updated.
-    if (!PatientExists(db::current(), patientNumber()))
-        return frame::refuseSave(QStringLiteral("Invalid Patient ID..."), txt_PatientID,
-                                 QStringLiteral("Repetation Discouraged"));
-    return true;
+    checks << Check{dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."),
+                    dbc_Accountof}
+           << Check{[this] { return PatientExists(db::current(), patientNumber()); }, QStringLiteral("Invalid Patient ID..."),
+                    txt_PatientID, QStringLiteral("Repetation Discouraged")};
+    return checks;
 }
 
 void PatientCardForm::startNew() {
@@ -327,34 +289,33 @@ void PatientCardForm::startNew() {
     txt_Remarks->setPlainText(proposedRemarks_);
 }
 
-qint64 PatientCardForm::insertDocument(db::Connection& c, qint64 number) {
+qint64 PatientCardForm::insertRecord(db::Connection& c) {
     // The remark the user left as proposed names the serial stored, not the one proposed.
     if (txt_Remarks->toPlainText() == proposedRemarks_) {
         proposedRemarks_ = defaultRemarks();
         txt_Remarks->setPlainText(proposedRemarks_);
     }
-    const Options& d = document();
+    const Options::Document& d = document();
     const QList<frame::ColumnValue> extra{
-        {d.numberColumn, number}, {d.sessionColumn, sessionId()}, {QStringLiteral("PatientID"), patientNumber()}};
-    const db::Statement s = fieldTable().insertStatement(d.tableName, d.audit, c, extra);
-    return c.insertReturningId(s.sql, s.params, d.keyColumn);
+        {d.numberColumn, number()}, {d.sessionColumn, sessionId()}, {QStringLiteral("PatientID"), patientNumber()}};
+    const db::Statement s = fieldTable().insertStatement(options().tableName, options().audit, c, extra);
+    return c.insertReturningId(s.sql, s.params, options().keyColumn);
 }
 
-void PatientCardForm::updateDocument(db::Connection& c, qint64 key) {
+void PatientCardForm::updateRecord(db::Connection& c, qint64 key) {
     // The serial and the session stay those the card was saved with.
-    const Options& d = document();
-    const db::Statement s = fieldTable().updateStatement(d.tableName, d.keyColumn, key, d.audit, c,
-                                                         {{QStringLiteral("PatientID"), patientNumber()}});
+    const db::Statement s = fieldTable().updateStatement(options().tableName, options().keyColumn, key, options().audit,
+                                                         c, {{QStringLiteral("PatientID"), patientNumber()}});
     c.execute(s.sql, s.params);
 }
 
 std::optional<report::PrintJob> PatientCardForm::printJob() {
     const bool birth = kind_ == Kind::Birth;
-    const Options& d = document();
+    const Options::Document& d = document();
     db::Connection& c = db::current();
-    const db::RecordSet stored =
-        c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?").arg(d.dateColumn, d.numberColumn, d.tableName, d.keyColumn),
-                {currentKey()});
+    const db::RecordSet stored = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                             .arg(d.dateColumn, d.numberColumn, options().tableName, options().keyColumn),
+                                         {currentKey()});
     if (stored.isEmpty())
         return std::nullopt;
     const QString number =
@@ -386,7 +347,6 @@ std::optional<report::PrintJob> PatientCardForm::printJob() {
     job.title = birth ? QStringLiteral("BIRTH CARD INFORMATION") : QStringLiteral("DEATH CARD INFORMATION");
     job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
                       gLetterHeadFooter};
-    job.autoPrint = chk_AutoPrint->isChecked();
     job.zoomPercent = 120;
     job.refuseEmpty = false;
     return job;

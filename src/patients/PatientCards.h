@@ -64,10 +64,10 @@ private:
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool enabled) override;
-    bool validate() override;
+    QList<frame::Check> saveChecks() override;
     void startNew() override;
-    qint64 insertDocument(db::Connection& c, qint64 number) override;
-    void updateDocument(db::Connection& c, qint64 key) override;
+    qint64 insertRecord(db::Connection& c) override;
+    void updateRecord(db::Connection& c, qint64 key) override;
     std::optional<report::PrintJob> printJob() override;
 
     Kind kind_;

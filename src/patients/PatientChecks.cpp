@@ -6,7 +6,7 @@
 
 namespace patients {
 
-QList<frame::SaveCheck> PatientBlockChecks(const PatientBoxes& boxes, bool numberGiven,
+QList<frame::Check> PatientBlockChecks(const PatientBoxes& boxes, bool numberGiven,
                                            std::optional<bool> ageGiven) {
     const auto filled = [](const QString& text) { return !text.trimmed().isEmpty(); };
     return {

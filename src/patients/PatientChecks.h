@@ -25,7 +25,7 @@ struct PatientBoxes {
 // The save checks of a patient block, in their order: the MR number (read by the window's own
 // rule, hence `numberGiven`), the name, the age (filled, unless the window says how it reads
 // it), the phone and the address.
-QList<frame::SaveCheck> PatientBlockChecks(const PatientBoxes& boxes, bool numberGiven,
+QList<frame::Check> PatientBlockChecks(const PatientBoxes& boxes, bool numberGiven,
                                            std::optional<bool> ageGiven = std::nullopt);
 
 } // namespace patients

@@ -1,5 +1,7 @@
 #include "patients/PatientLedgerStatements.h"
 
+#include "platform/db/Dialect.h"
+
 #include <QStringList>
 
 namespace patients {
@@ -45,19 +47,10 @@ db::Statement ledgerPartStatement(const LedgerPart& part, const LedgerFilters& f
     if ((part.filters & ByShift) && f.shiftId > 0)
         s.add(QStringLiteral(" AND %1.ShiftID = ?").arg(t), {f.shiftId});
     if (part.filters & ByPharmacyTypes) {
-        if (f.pharmacyReceiptTypes.isEmpty()) {
-            s.add(QStringLiteral(" AND 1 = 0"));
-        } else {
-            QStringList marks;
-            QVariantList ids;
-            for (qint64 id : f.pharmacyReceiptTypes) {
-                marks << QStringLiteral("?");
-                ids << id;
-            }
-            s.add(QStringLiteral(" AND r.ReceiptTypeID IN (") + marks.join(QStringLiteral(", ")) +
-                      QStringLiteral(")"),
-                  ids);
-        }
+        QVariantList ids;
+        for (qint64 id : f.pharmacyReceiptTypes)
+            ids << id;
+        s.addIn(QStringLiteral("r.ReceiptTypeID"), ids);
     }
     return s;
 }
@@ -72,13 +65,8 @@ db::Statement ledgerUnion(const QList<LedgerPart>& parts, const LedgerFilters& f
     return s;
 }
 
-// Texts joined with ", ", a missing one (no shift, no doctor) as empty.
-QString ledgerJoined(const QStringList& expressions) {
-    QStringList shown;
-    for (const QString& e : expressions)
-        shown << QStringLiteral("COALESCE(%1, '')").arg(e);
-    return shown.join(QStringLiteral(" || ', ' || "));
-}
+// Texts joined with ", "; a missing one (no shift, no doctor) leaves out its comma too.
+QString ledgerJoined(const QStringList& expressions) { return db::Dialect::joinedText(expressions, QStringLiteral(", ")); }
 
 // What a sale or return still owes.
 const QString kSaleBalance = QStringLiteral(
@@ -108,7 +96,9 @@ db::Statement servicesBill(const LedgerFilters& f) {
         QStringLiteral(
             "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, pt.PatientName, pt.Age,"
             " pt.Gender, pt.NICNo, pt.PhoneNo, pt.Address, p.PartyTitle,"
-            " COALESCE(rm.RoomTitle, '') || ' * ' || COALESCE(a.RoomType, '') AS RoomTitle,"
+            " ") + db::Dialect::joinedText({QStringLiteral("rm.RoomTitle"), QStringLiteral("a.RoomType")},
+                                           QStringLiteral(" * ")) +
+            QStringLiteral(" AS RoomTitle,"
             " c.ChargesTitle, cd.ReceiptNo, cd.Amount, a.Discount, a.TotalAmount, a.Remarks,"
             " a.AdvanceRec AS Advance, a.BalanceRec"
             " FROM data_PatientAdmitInfo a"
@@ -123,16 +113,18 @@ db::Statement servicesBill(const LedgerFilters& f) {
 }
 
 db::Statement hospitalTransactions(const LedgerFilters& f) {
-    const QString shiftText = QStringLiteral("'Shift: ' || COALESCE(sh.ShiftTitle, '') || ', ' || ");
+    // "Shift: " and the shift's title, then the rest; without a shift, the rest alone.
+    const auto withShift = [](const QString& rest) {
+        return ledgerJoined({db::Dialect::labelledText(QStringLiteral("Shift: "), QStringLiteral("sh.ShiftTitle")), rest});
+    };
     return ledgerUnion(
         {{QStringLiteral("SELECT r.ReceiptID, r.ReceiptDate, r.Type || '-' || CAST(r.ReceiptVNo AS TEXT) AS ReceiptVNo,"
                          " p.PartyCode, p.PartyTitle,"
                          " CASE WHEN r.Paid = 1 OR r.Type = 'EXP' THEN r.TotalAmount ELSE 0 END AS Debit,"
                          " CASE WHEN r.Type = 'REC' OR r.Paid = 1 THEN r.TotalAmount ELSE 0 END AS Credit,"
                          " CASE WHEN r.Type = 'REC' THEN 'Dr' ELSE 'Cr' END AS DrOrCr, ") +
-              shiftText +
-              QStringLiteral("COALESCE(CASE WHEN r.Type = 'REC' THEN rt.ReceiptTypeTitle ELSE r.Remarks END, '')"
-                             " AS Remarks, NULL AS SalesVNo") +
+              withShift(QStringLiteral("CASE WHEN r.Type = 'REC' THEN rt.ReceiptTypeTitle ELSE r.Remarks END")) +
+              QStringLiteral(" AS Remarks, NULL AS SalesVNo") +
               kReceiptJoins + QStringLiteral(" WHERE r.Type IN ('REC', 'EXP') AND r.ReceiptID > 0"),
           QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptFilters},
          {QStringLiteral("SELECT a.AdmitID, a.DischargeDate, 'HS-' || CAST(a.AdmitVNo AS TEXT), p.PartyCode,"
@@ -143,21 +135,22 @@ db::Statement hospitalTransactions(const LedgerFilters& f) {
                          " p.PartyTitle,"
                          " CASE WHEN r.Paid = 1 OR r.Type = 'Cr' THEN r.TotalAmount ELSE 0 END,"
                          " CASE WHEN r.Type = 'Dr' THEN r.TotalAmount ELSE 0 END, r.Type, ") +
-              shiftText + QStringLiteral("COALESCE(r.Remarks, ''), NULL") + kReceiptJoins +
+              withShift(QStringLiteral("r.Remarks")) + QStringLiteral(", NULL") + kReceiptJoins +
               QStringLiteral(" WHERE r.Type IN ('Dr', 'Cr') AND r.ReceiptID > 0"),
           QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptFilters}},
         f);
 }
 
-// A running ledger: the parts' union under an outer query ordered by date, then by part. The
-// layout reads its date and number as VDate and VNo, after the ledger's own columns.
+// A running ledger: the parts' union under an outer query ordered by date, then by part, then
+// in the order the documents were entered, so a day's lines print in the same order every time.
+// The layout reads its date and number as VDate and VNo, after the ledger's own columns.
 db::Statement ledgerOrdered(const QString& id, const QString& date, const QString& number,
                             const db::Statement& parts) {
     db::Statement s(QStringLiteral("SELECT %1, %2, %3, PartyCode, PartyTitle, Opening, Debit, Credit, DrorCr, "
                                    "Remarks, OrderBy, %2 AS VDate, %3 AS VNo FROM (")
                         .arg(id, date, number));
     s.add(parts);
-    s.add(QStringLiteral(") L ORDER BY %1, OrderBy").arg(date));
+    s.add(QStringLiteral(") L ORDER BY %1, OrderBy, %2").arg(date, id));
     return s;
 }
 
@@ -213,7 +206,8 @@ db::Statement hospitalLedger(const LedgerFilters& f) {
 }
 
 db::Statement pharmacyLedger(const LedgerFilters& f) {
-    const QString saleRemarks = QStringLiteral("COALESCE(s.Remarks, '') || ', ID # ' || COALESCE(s.CustomerName, '')");
+    const QString saleRemarks =
+        ledgerJoined({QStringLiteral("s.Remarks"), db::Dialect::labelledText(QStringLiteral("ID # "), QStringLiteral("s.CustomerName"))});
     const LedgerPart receipts{
         QStringLiteral("SELECT r.ReceiptID AS ReceiptID, r.ReceiptDate AS ReceiptDate,"
                        " 'RB-' || CAST(r.ReceiptVNo AS TEXT) AS ReceiptVNo, p.PartyCode AS PartyCode,"
@@ -266,7 +260,8 @@ db::Statement receiptsDetail(const LedgerFilters& f) {
                        " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
                        " WHERE 0 = 0"),
         QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptBookFilters};
-    return ledgerPartStatement(receipts, f).add(QStringLiteral(" ORDER BY rt.ReceiptTypeTitle"));
+    // Within a type, in the order the documents were entered.
+    return ledgerPartStatement(receipts, f).add(QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptID"));
 }
 
 db::Statement billsSummary(const LedgerFilters& f) {
@@ -288,7 +283,8 @@ db::Statement billsSummary(const LedgerFilters& f) {
 db::Statement billsDetail(const LedgerFilters& f) {
     const LedgerPart sales{
         QStringLiteral("SELECT s.SalesID, s.SalesVNo, s.SalesDate, s.PartyID, vp.PartyTitle,"
-                       " COALESCE(s.Remarks, '') || ', ' || COALESCE(s.CustomerName, '') AS Remarks,"
+                       " ") + ledgerJoined({QStringLiteral("s.Remarks"), QStringLiteral("s.CustomerName")}) +
+            QStringLiteral(" AS Remarks,"
                        " s.TotalAmount, s.Expense, s.GrossAmount, s.SpecialDiscount,"
                        " s.GrossAmount - s.SpecialDiscount AS NetAmount, s.CashReceived, ") +
             kSaleBalance + QStringLiteral(" AS Balance") + kSalesJoins +

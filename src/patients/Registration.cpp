@@ -16,10 +16,8 @@ void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PatientDeathInfo"), [] { return new frm_PatientDeathInfo(); });
     // No menu item opens the dependants' register; it is known by its name.
     frame::RegisterWindow(QStringLiteral("frm_PatientsInfo1"), [] { return new frm_PatientsInfo1(); });
-    frame::RegisterWindow(QStringLiteral("frm_rpt_PatientSummryReport"),
-                          [] { return new frm_rpt_PatientSummryReport(); });
-    frame::RegisterWindow(QStringLiteral("frm_rpt_PatientWiseReceiptsReport"),
-                          [] { return new frm_rpt_PatientWiseReceiptsReport(); });
+    frame::RegisterReport(PatientBalancesReport());
+    frame::RegisterReport(PatientLedgerReport());
 }
 
 } // namespace patients

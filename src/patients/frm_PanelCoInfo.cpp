@@ -10,9 +10,8 @@
 #include "search/mod_Search.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QHeaderView>
-#include <QLabel>
+#include "platform/ui/FormHelpers.h"
 #include <QLineEdit>
 
 namespace {
@@ -25,20 +24,19 @@ MasterDataForm::Options panelCompanyOptions() {
     o.prerequisites = {{QStringLiteral("Groups"),
                         QStringLiteral("No Panel Company Group is Defined. Please First Make At least One Panel "
                                        "Company Group.")}};
-    o.gridName = QStringLiteral("Grid");
-    o.listBeside = true;
-    o.listTail = 25;
+    o.master.listBeside = true;
+    o.master.listTail = 25;
     // One panel group at a time; Cancel starts over from the first group.
-    o.parentColumn = QStringLiteral("GID");
+    o.master.parentColumn = QStringLiteral("GID");
     o.cancelReloadsCombos = true;
     // The group's name beside each company (empty when its group row is missing). Within the one
     // group listed the names give the order.
-    o.list = {{QStringLiteral("PanelCompanyID"), QStringLiteral("ID")},
-              {QStringLiteral("PanelCompanyName"), QStringLiteral("Panel Company Name"), 6100},
-              {QStringLiteral("GID"), QStringLiteral("Group ID")},
-              {QStringLiteral("(SELECT Groups.GName FROM Groups WHERE Groups.GID = ListBase.GID)"),
+    o.master.list = {{QStringLiteral("PanelCompanyID"), QStringLiteral("ID")},
+                     {QStringLiteral("PanelCompanyName"), QStringLiteral("Panel Company Name"), 6100},
+                     {QStringLiteral("GID"), QStringLiteral("Group ID")},
+                     {QStringLiteral("(SELECT Groups.GName FROM Groups WHERE Groups.GID = ListBase.GID)"),
                QStringLiteral("Group")}};
-    o.listOrder = QStringLiteral("PanelCompanyName");
+    o.master.listOrder = QStringLiteral("PanelCompanyName");
     return o;
 }
 
@@ -58,38 +56,25 @@ void dressPanelCompanyBox(QWidget* box) {
 frm_PanelCoInfo::frm_PanelCoInfo(QWidget* parent) : MasterDataForm(panelCompanyOptions(), parent) {
     setObjectName(QStringLiteral("frm_PanelCoInfo"));
     setWindowTitle(QStringLiteral(" Panel Company Information          "));
-    setCaption(QStringLiteral("Panel Company Information"));
-
-    // Made in the tab order: the group, the code with Discontinue beside it, the name, the
-    // account and the remarks.
-    QWidget* area = fieldsFrame();
-    auto* grid = new QGridLayout(area);
-    dbc_Group = ui::make<ui::DataCombo>(area, "dbc_Group");
-    txt_Code = ui::make<QLineEdit>(area, "txt_Code");
-    txt_Code->setMaxLength(9);
-    chk_Discontinoue = ui::make<QCheckBox>(area, "chk_Discontinoue", QStringLiteral("Discontinue"));
-    txt_Title = ui::make<QLineEdit>(area, "txt_Title");
-    txt_Title->setMaxLength(50);
-    dbc_Account = ui::make<ui::DataCombo>(area, "dbc_Account");
-    txt_Remarks = ui::make<ui::MemoBox>(area, "txt_Remarks");
+    dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
+    txt_Code = ui::makeLine(this, "txt_Code", 9);
+    chk_Discontinoue = ui::make<QCheckBox>(this, "chk_Discontinoue", QStringLiteral("Discontinue"));
+    txt_Title = ui::makeLine(this, "txt_Title", 50);
+    dbc_Account = ui::make<ui::DataCombo>(this, "dbc_Account");
+    txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setMaxLength(100);
     for (QWidget* box : std::initializer_list<QWidget*>{dbc_Group, txt_Code, txt_Title, dbc_Account, txt_Remarks})
         dressPanelCompanyBox(box);
-
-    int row = 0;
-    const auto labelled = [&](const QString& label, QWidget* field, QWidget* beside = nullptr) {
-        grid->addWidget(new QLabel(label, area), row++, 0, 1, 2);
-        grid->addWidget(field, row, 0, 1, beside ? 1 : 2);
-        if (beside)
-            grid->addWidget(beside, row, 1);
-        ++row;
-    };
-    labelled(QStringLiteral("Group"), dbc_Group);
-    labelled(QStringLiteral("Panel Company Code"), txt_Code, chk_Discontinoue);
-    labelled(QStringLiteral("Panel Company Name"), txt_Title);
-    labelled(QStringLiteral("Panel Company A/c"), dbc_Account);
-    labelled(QStringLiteral("Remarks"), txt_Remarks);
-    grid->setRowStretch(row - 1, 1);
+    // Each caption over its box: the group, the code with Discontinue beside it, the name, the
+    // account and the remarks.
+    using frame::Cell;
+    describe({.heading = QStringLiteral("Panel Company Information"),
+              .rows = {{Cell("Group", dbc_Group).above()},
+                       {Cell("Panel Company Code", txt_Code).above(), {chk_Discontinoue}},
+                       {Cell("Panel Company Name", txt_Title).above()},
+                       {Cell("Panel Company A/c", dbc_Account).above()},
+                       {Cell("Remarks", txt_Remarks).above()}},
+              .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
 
     // Checked in this order: the code, the name, the group, the account; then the name among all
     // companies. The group is the one whose list is shown.
@@ -112,7 +97,6 @@ frm_PanelCoInfo::frm_PanelCoInfo(QWidget* parent) : MasterDataForm(panelCompanyO
     // F1, or Enter with no account chosen: the Detail accounts in use, by title.
     search::ConnectSearchList(dbc_Account, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     // Rows low enough for the last 25 companies of a long group to be in view at once.
     Grid->verticalHeader()->setMinimumSectionSize(Grid->fontMetrics().height() + 2);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 2);
@@ -128,4 +112,3 @@ void frm_PanelCoInfo::fillCombos() {
         dbc_Group->setCurrentIndex(0);
 }
 
-QWidget* frm_PanelCoInfo::firstField() const { return txt_Title; }

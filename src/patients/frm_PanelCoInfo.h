@@ -24,9 +24,7 @@ public:
     QLineEdit* txt_Title = nullptr;
     ui::DataCombo* dbc_Account = nullptr;
     ui::MemoBox* txt_Remarks = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the companies of the group shown
 
 protected:
     void fillCombos() override;
-    QWidget* firstField() const override;
 };

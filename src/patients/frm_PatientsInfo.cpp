@@ -9,21 +9,15 @@
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace patients {
 
@@ -31,25 +25,28 @@ namespace {
 
 const QString kPatientMissing = QStringLiteral("Invalid or Missing Patient ID");
 
-DataForm::Options patientFormOptions() {
-    DataForm::Options o;
+DataForm::Options patientFormOptions(bool general) {
+    auto o = DataForm::Options::forDocument();
     o.tableName = QStringLiteral("gen_PatientsInfo");
     o.keyColumn = QStringLiteral("PatientID");
     // Both registers obey the rights of the patients menu item.
     o.menuKey = QStringLiteral("mnuPatientInfo");
     o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances")};
-    o.asDocument();
+    o.checkReferences = true;
+    o.retryOnDuplicate = false;
+    // The name list takes the patient just written.
+    o.reloadCombosAfterSave = true;
+    o.print.autoPrintDefault = gAutoPrint;
+    o.print.styleAfterClear = general ? 0 : -1;
+    // Auto Print after every save; without the print right the sheet is shown.
+    o.print.afterSaveNeedsRight = false;
     return o;
-}
-
-QLabel* patientLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* l = ui::make<QLabel>(parent, name, text);
-    return l;
 }
 
 } // namespace
 
-PatientForm::PatientForm(Kind kind, QWidget* parent) : DataForm(patientFormOptions(), parent), kind_(kind) {
+PatientForm::PatientForm(Kind kind, QWidget* parent)
+    : DataForm(patientFormOptions(kind == Kind::General), parent), kind_(kind) {
     const bool general = kind == Kind::General;
     setObjectName(general ? QStringLiteral("frm_PatientsInfo") : QStringLiteral("frm_PatientsInfo1"));
     const QString heading = general ? QStringLiteral("Patients Entry Information")
@@ -57,79 +54,51 @@ PatientForm::PatientForm(Kind kind, QWidget* parent) : DataForm(patientFormOptio
     setWindowTitle(QLatin1Char(' ') + heading);
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame::makeCaptionLabel(this, heading));
-    auto* fields = ui::make<QFrame>(this, "Frame1");
-    fields->setFrameShape(QFrame::StyledPanel);
-    layout->addWidget(fields);
-    setFieldsFrame(fields);
-    auto* grid = new QGridLayout(fields);
-    for (int column = 0; column < 4; ++column)
-        grid->setColumnStretch(column, 1);
-
-    grid->addWidget(patientLabel(fields, "Label22",
-                                 general ? QStringLiteral("MR #   :            Patient Name :")
-                                         : QStringLiteral("Patient ID :            Patient Name :")),
-                    0, 0, 1, 4);
-    txt_PatientID = ui::make<QLineEdit>(fields, "txt_PatientID");
-    txt_PatientID->setMaxLength(12);
-    dbc_Patient = ui::make<ui::DataCombo>(fields, "dbc_Patient");
+    txt_PatientID = ui::makeLine(this, "txt_PatientID", 12);
+    dbc_Patient = ui::make<ui::DataCombo>(this, "dbc_Patient");
     dbc_Patient->setFreeText(true);
-    grid->addWidget(txt_PatientID, 1, 0);
-    grid->addWidget(dbc_Patient, 1, 1, 1, 3);
-
-    grid->addWidget(patientLabel(fields, "Label11", QStringLiteral("Age :")), 2, 0);
-    grid->addWidget(patientLabel(fields, "Label7", QStringLiteral("Gender :")), 2, 1);
-    grid->addWidget(patientLabel(fields, "Label12", QStringLiteral("N.I.C. No. :")), 2, 2);
-    grid->addWidget(patientLabel(fields, "Label13", QStringLiteral("Contact No's :")), 2, 3);
-    txt_Age = ui::make<QLineEdit>(fields, "txt_Age");
-    txt_Age->setMaxLength(10);
-    Cbo_Gender = ui::make<QComboBox>(fields, "Cbo_Gender");
-    txt_NICNo = ui::make<QLineEdit>(fields, "txt_NICNo");
-    txt_NICNo->setMaxLength(30);
-    txt_Phone = ui::make<QLineEdit>(fields, "txt_Phone");
-    txt_Phone->setMaxLength(30);
-    grid->addWidget(txt_Age, 3, 0);
-    grid->addWidget(Cbo_Gender, 3, 1);
-    grid->addWidget(txt_NICNo, 3, 2);
-    grid->addWidget(txt_Phone, 3, 3);
-
-    if (!general) {
-        grid->addWidget(patientLabel(fields, "Label1", QStringLiteral("Employee Name :")), 4, 0);
-        dbc_Employee = ui::make<ui::DataCombo>(fields, "dbc_Employee");
-        grid->addWidget(dbc_Employee, 4, 1, 1, 3);
-    }
-    grid->addWidget(patientLabel(fields, "Label14", QStringLiteral("Address :")), 5, 0);
-    txt_Address = ui::make<QLineEdit>(fields, "txt_Address");
-    txt_Address->setMaxLength(150);
+    txt_Age = ui::makeLine(this, "txt_Age", 10);
+    Cbo_Gender = ui::make<QComboBox>(this, "Cbo_Gender");
+    txt_NICNo = ui::makeLine(this, "txt_NICNo", 30);
+    txt_Phone = ui::makeLine(this, "txt_Phone", 30);
+    txt_Address = ui::makeLine(this, "txt_Address", 150);
     txt_Address->setMinimumHeight(txt_Address->sizeHint().height() * 2);
-    grid->addWidget(txt_Address, 6, 0, 1, 4);
+    if (general)
+        dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
+    else
+        dbc_Employee = ui::make<ui::DataCombo>(this, "dbc_Employee");
 
-    if (general) {
-        grid->addWidget(patientLabel(fields, "Label2", QStringLiteral("Panel Company :")), 7, 0);
-        dbc_PanelCompany = ui::make<ui::DataCombo>(fields, "dbc_PanelCompany");
-        grid->addWidget(dbc_PanelCompany, 7, 1);
-    }
-    Cbo_PrintStyle = ui::make<QComboBox>(fields, "Cbo_PrintStyle");
-    Cbo_PrintStyle->addItems({QStringLiteral("Style-1"), QStringLiteral("Style-2")});
-    Cbo_PrintStyle->setCurrentIndex(-1);
-    chk_AutoPrint = ui::make<QCheckBox>(fields, "chk_AutoPrint", QStringLiteral("Auto Print"));
-    grid->addWidget(Cbo_PrintStyle, 7, 2);
-    grid->addWidget(chk_AutoPrint, 7, 3);
-
-    auto* buttons = ui::make<QFrame>(this, "Frame3");
-    layout->addWidget(buttons);
-    createButtons();
-    cmd_Print = ui::make<QPushButton>(buttons, "cmd_Print", QStringLiteral("&Print"));
-    cmd_Print->setAutoDefault(false);
-    auto* row = new QHBoxLayout(buttons);
-    for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
-        row->addWidget(b);
-    row->addStretch(1);
-    for (QPushButton* b : {cmd_Search, cmd_Print, cmd_New, cmd_Edit, cmd_Delete, cmd_Close})
-        row->addWidget(b);
-    layout->addStretch(1);
-    layout->addWidget(stb_Message);
+    // Four columns, each caption over its box; Auto Print comes before the style list.
+    using frame::Cell;
+    using frame::Slot;
+    QList<frame::Row> rows{
+        {Cell::text(general ? QStringLiteral("MR #   :            Patient Name :")
+                            : QStringLiteral("Patient ID :            Patient Name :"))
+             .named("Label22")
+             .span(4)},
+        {{txt_PatientID}, Cell(dbc_Patient).span(3)},
+        {Cell("Age :", txt_Age).above().named("Label11"), Cell("Gender :", Cbo_Gender).above().named("Label7"),
+         Cell("N.I.C. No. :", txt_NICNo).above().named("Label12"),
+         Cell("Contact No's :", txt_Phone).above().named("Label13")}};
+    if (!general)
+        rows << frame::Row{Cell::text(QStringLiteral("Employee Name :")).named("Label1"), Cell(dbc_Employee).span(3)};
+    rows << frame::Row{Cell::text(QStringLiteral("Address :")).named("Label14").span(4)}
+         << frame::Row{Cell(txt_Address).span(4)};
+    if (general)
+        rows << frame::Row{Cell::text(QStringLiteral("Panel Company :")).named("Label2"), {dbc_PanelCompany},
+                           {Slot::PrintStyle}, {Slot::AutoPrint}};
+    else
+        rows << frame::Row{Cell::text(QString()).span(2), {Slot::PrintStyle}, {Slot::AutoPrint}};
+    QWidget* beforePrint = general ? static_cast<QWidget*>(dbc_PanelCompany) : txt_Address;
+    describe({.heading = heading,
+              .rows = rows,
+              .tabAfter = {{beforePrint, {chk_AutoPrint}}},
+              // The number box is open in every mode (a dependant's while browsing): every
+              // activation and every update end there.
+              .focus = {.activation = txt_PatientID,
+                        .afterNew = dbc_Patient,
+                        .afterEdit = dbc_Patient,
+                        .afterUpdate = txt_PatientID}});
 
     QList<frame::Field> table{
         {QStringLiteral("PatientName"), dbc_Patient, frame::FieldKind::Text, QStringLiteral("Patient Name is missing..."),
@@ -152,7 +121,6 @@ PatientForm::PatientForm(Kind kind, QWidget* parent) : DataForm(patientFormOptio
         setKeptOnClear({dbc_Employee, txt_Phone, txt_Address});
 
     connect(txt_PatientID, &QLineEdit::returnPressed, this, &PatientForm::FindByNumber);
-    connect(cmd_Print, &QPushButton::clicked, this, &PatientForm::Print);
     dbc_Patient->setSearchWhenTextBlank(true);
     connect(dbc_Patient, &ui::DataCombo::searchRequested, this, &PatientForm::searchName);
     if (general)
@@ -212,7 +180,6 @@ void PatientForm::clearRecord() {
         txt_NICNo->setText(QStringLiteral("71953"));
         txt_Phone->setText(QStringLiteral("03"));
         txt_Address->setText(QStringLiteral("Kavrel"));
-        Cbo_PrintStyle->setCurrentIndex(0);
     }
 }
 
@@ -220,39 +187,20 @@ void PatientForm::enableFields(bool enabled) {
     // The general register's number box is open in every mode; the dependants' only while
     // browsing (their number is always taken by the program).
     txt_PatientID->setEnabled(kind_ == Kind::General || !enabled);
-    chk_AutoPrint->setEnabled(!enabled);
-    Cbo_PrintStyle->setEnabled(!enabled);
 }
 
-QWidget* PatientForm::firstField() const { return dbc_Patient; }
-
-void PatientForm::layerButtons(int mode) {
-    const bool browse = mode == ModeBrowse;
-    cmd_Search->setEnabled(browse);
-    cmd_Print->setEnabled(browse && anyRecord() && may(RightPrint));
-}
-
-void PatientForm::layerLoaded() { chk_AutoPrint->setChecked(gAutoPrint); }
-
-void PatientForm::layerStartNew() {
+void PatientForm::startNew() {
     Cbo_PrintStyle->setCurrentIndex(0);
     proposedNumber_ = QString::number(GetNextPatientID(db::current()));
     txt_PatientID->setText(proposedNumber_);
 }
 
-bool PatientForm::validateFirst() {
-    if (typedNumber() <= 0) {
-        return frame::refuseSave(kPatientMissing, txt_PatientID);
-    }
-    return true;
-}
-
-bool PatientForm::validate() {
-    if (FormMode() == ModeEdit && !PatientExists(db::current(), typedNumber())) {
-        return frame::refuseSave(QStringLiteral("Invalid Patient ID..."), txt_PatientID,
-                                 QStringLiteral("Repetation Discouraged"));
-    }
-    return true;
+QList<frame::Check> PatientForm::saveChecks() {
+    const bool editing = FormMode() == ModeEdit;
+    return {{typedNumber() > 0, kPatientMissing, txt_PatientID},
+            frame::Check::RequiredFields,
+            {[this, editing] { return !editing || PatientExists(db::current(), typedNumber()); },
+             QStringLiteral("Invalid Patient ID..."), txt_PatientID, QStringLiteral("Repetation Discouraged")}};
 }
 
 namespace {
@@ -300,15 +248,6 @@ void PatientForm::updateRecord(db::Connection& c, qint64 key) {
 
 void PatientForm::deleteRecord(db::Connection& c, qint64 key) { DeletePatient(c, key); }
 
-void PatientForm::layerSaved(bool adding) {
-    Q_UNUSED(adding);
-    // The name list takes the patient just written.
-    fillCombos();
-    ShowRecord();
-    if (chk_AutoPrint->isChecked())
-        Print();
-}
-
 void PatientForm::FindByNumber() {
     // During an entry Enter only moves on: it never replaces the entry by another patient.
     if (FormMode() != ModeBrowse)
@@ -345,7 +284,7 @@ void PatientForm::searchName() {
     search::TakeSelectedValue(dbc_Patient);
 }
 
-void PatientForm::Print() {
+std::optional<report::PrintJob> PatientForm::printJob() {
     report::PrintJob job;
     // The patient's latest receipt, of any kind.
     job.sql = QStringLiteral(
@@ -365,14 +304,8 @@ void PatientForm::Print() {
     };
     job.title = QStringLiteral("Patient Personal Information");
     job.parameters = {gCompanyName, gLetterHeadFooter};
-    job.autoPrint = chk_AutoPrint->isChecked();
-    job.rights = rightsText();
     job.zoomPercent = 120;
-    job.disable << cmd_Print << chk_AutoPrint;
-    job.parent = this;
-    report::RunPrintRoutine(job);
-    cmd_Print->setEnabled(FormMode() == ModeBrowse && anyRecord() && may(RightPrint));
-    chk_AutoPrint->setEnabled(FormMode() == ModeBrowse);
+    return job;
 }
 
 } // namespace patients

@@ -2,7 +2,6 @@
 
 #include "frame/DataForm.h"
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
@@ -30,13 +29,9 @@ public:
     QLineEdit* txt_Address = nullptr;
     ui::DataCombo* dbc_PanelCompany = nullptr; // general patients
     ui::DataCombo* dbc_Employee = nullptr;     // dependants
-    QCheckBox* chk_AutoPrint = nullptr;
-    QComboBox* Cbo_PrintStyle = nullptr;
-    QPushButton* cmd_Print = nullptr;
 
     // Enter in the number box: the patient with that number, while browsing.
     void FindByNumber();
-    void Print();
 
 protected:
     PatientForm(Kind kind, QWidget* parent);
@@ -50,16 +45,12 @@ private:
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool enabled) override;
-    bool validateFirst() override;
-    bool validate() override;
-    QWidget* firstField() const override;
+    QList<frame::Check> saveChecks() override;
+    void startNew() override;
+    std::optional<report::PrintJob> printJob() override;
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;
-    void layerButtons(int mode) override;
-    void layerStartNew() override;
-    void layerLoaded() override;
-    void layerSaved(bool adding) override;
     void searchName();
 
     Kind kind_;

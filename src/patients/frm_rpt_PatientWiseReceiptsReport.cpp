@@ -3,177 +3,88 @@
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "patients/PatientRecords.h"
-#include "platform/db/Connection.h"
-#include "platform/report/ReportLibrary.h"
-#include "platform/report/ReportObject.h"
-#include "platform/ui/DataCombo.h"
-#include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 
-#include <QComboBox>
-#include <QLineEdit>
+namespace patients {
 
-using patients::LedgerStyle;
-
-namespace {
-
-struct LedgerStyleInfo {
-    const char* caption;
-    const char* layout;
-    const char* title;
-};
-
-// The styles in the order of the style list.
-const LedgerStyleInfo kLedgerStyles[] = {
-    {"Hospital Services Bill", "HospitalServicesBill", "Hospital Services Bill"},
-    {"Hospital Transactions", "DailyVouchersC", "Patient Wise Detail Ledger"},
-    {"Hospital Ledger", "AccountLedgerA", "Patient Wise Hospital Ledger"},
-    {"Pharmacy Ledger", "AccountLedgerA", "Patient Wise Pharmacy Ledger"},
-    {"Hospital Receipts Summary", "ReceiptsSummary", "Patient Wise Receipts Summarize Report"},
-    {"Hospital Receipts Detail", "ReceiptsDetailC", "Patient Wise Receipts Detail Report"},
-    {"Pharmacy Bills Summary", "BillsSummary", "Medicine Bill Summary Report"},
-    {"Pharmacy Bills Detail", "InvoiceSummary", "Medicine Bill Detail Report"},
-};
-
-// A number box read as the patient windows read it: its leading digits, 0 when there are none.
-qint64 patientNumberOf(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype n = 0;
-    while (n < t.size() && t[n].isDigit())
-        ++n;
-    return t.left(n).toLongLong();
-}
-
-} // namespace
-
-frm_rpt_PatientWiseReceiptsReport::frm_rpt_PatientWiseReceiptsReport(QWidget* parent) : ReportFilterForm(parent) {
-    setObjectName(QStringLiteral("frm_rpt_PatientWiseReceiptsReport"));
-    setWindowTitle(QStringLiteral(" Patient Wise Detail Ledger Report"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setCaption(QStringLiteral("Patient Wise Detail Ledger Report"));
-
-    // The number box and the list follow each other: a typed number chooses that patient, a
-    // patient the user picks writes its number.
-    ui::CodePairRules patientRules;
-    patientRules.keyOfCode = [](const QString& code) { return QString::number(patientNumberOf(code)); };
-    patientRules.followEveryChoice = false;
-    dbc_Patient = addLookupCombo(QStringLiteral("dbc_Patient"), QStringLiteral("Patient :"),
-                                 QStringLiteral("txt_PatientID"), &txt_PatientID, std::move(patientRules));
-    search::ConnectSearchList(dbc_Patient, [] { search::ShowPatientSearch(0); }, true);
-    dbc_Patient->setMinimumWidth(200);
-
-    ui::CodePairRules partyRules;
-    partyRules.keyOfCode = [](const QString& code) {
-        return code.trimmed().isEmpty() ? QString() : QString::number(GetPartyIDByCode(code));
-    };
-    partyRules.codeOfChoice = [](const ui::DataCombo* combo) { return GetPartyCodeByID(combo->boundId()); };
-    dbc_Party = addLookupCombo(QStringLiteral("dbc_Party"), QStringLiteral("Party :"), QStringLiteral("txt_PCode"),
-                               &txt_PCode, std::move(partyRules));
-    search::ConnectSearchList(dbc_Party, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
-    dbc_Party->setMinimumWidth(180);
-
-    dbc_Receipt = addLookupCombo(QStringLiteral("dbc_Receipt"), QStringLiteral("R.Type :"));
-    dbc_Shift = addLookupCombo(QStringLiteral("dbc_Shift"), QStringLiteral("Shift :"));
-    addDatePickers(false, QStringLiteral("From :"), QStringLiteral("To :"));
-    QStringList styles;
-    for (const LedgerStyleInfo& s : kLedgerStyles)
-        styles << QString::fromLatin1(s.caption);
-    addStyleList(styles);
-}
-
-void frm_rpt_PatientWiseReceiptsReport::FillCombo() {
-    db::Connection& c = db::current();
-    dbc_Party->fill(c,
-                    QStringLiteral("SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0 "
-                                   "AND ShowInReceipt = 1 ORDER BY PartyTitle"),
-                    {}, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
-    dbc_Shift->fill(c, QStringLiteral("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE Discontinue = 0"), {},
-                    QStringLiteral("ShiftTitle"), QStringLiteral("ShiftID"));
-    dbc_Receipt->fill(c,
-                      QStringLiteral("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo "
-                                     "WHERE Discontinue = 0 ORDER BY ReceiptTypeTitle"),
-                      {}, QStringLiteral("ReceiptTypeTitle"), QStringLiteral("ReceiptTypeID"));
-    // Every patient but the stored "no patient" row.
-    dbc_Patient->fill(c,
-                      QStringLiteral("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo "
-                                     "WHERE PatientID <> ? ORDER BY PatientName"),
-                      {patients::kNoPatientID}, QStringLiteral("PatientName"), QStringLiteral("PatientID"));
-    for (ui::DataCombo* combo : {dbc_Party, dbc_Shift, dbc_Receipt, dbc_Patient})
-        combo->clearChoice();
-    txt_PCode->clear();
-}
-
-QWidget* frm_rpt_PatientWiseReceiptsReport::mainFilter() const { return txt_PatientID; }
-
-QDate frm_rpt_PatientWiseReceiptsReport::defaultFromDate() const { return gDailyDate.addDays(-30); }
-
-LedgerStyle frm_rpt_PatientWiseReceiptsReport::style() const {
-    const int i = Cbo_Style->currentIndex();
-    return i >= 0 && i <= int(LedgerStyle::BillsDetail) ? LedgerStyle(i) : LedgerStyle::HospitalLedger;
-}
-
-patients::LedgerFilters frm_rpt_PatientWiseReceiptsReport::filters() const {
-    patients::LedgerFilters f;
-    f.from = fromDate();
-    f.to = toDate();
-    f.patientId = dbc_Patient->hasChoice() ? dbc_Patient->boundId() : 0;
-    const QString box = txt_PatientID->text().trimmed();
+LedgerFilters LedgerFiltersOf(const frame::ReportWindow& w) {
+    LedgerFilters f;
+    f.from = w.fromDate();
+    f.to = w.toDate();
+    f.patientId = w.chosenKey("dbc_Patient").value_or(0);
+    const QString box = w.shownText("txt_PatientID").trimmed();
     if (!box.isEmpty())
-        f.patientBox = patientNumberOf(box);
+        f.patientBox = LeadingNumber(box);
     // Sales name their patient by number as text: the chosen patient's, never the typed text.
-    if (patientNumberOf(box) > 0 && f.patientId > 0)
+    if (LeadingNumber(box) > 0 && f.patientId > 0)
         f.customer = QString::number(f.patientId);
-    f.doctorId = dbc_Party->hasChoice() ? dbc_Party->boundId() : 0;
-    f.receiptTypeId = dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0;
-    f.shiftId = dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0;
+    f.doctorId = w.chosenKey("dbc_Party").value_or(0);
+    f.receiptTypeId = w.chosenKey("dbc_Receipt").value_or(0);
+    f.shiftId = w.chosenKey("dbc_Shift").value_or(0);
     f.pharmacyReceiptTypes = gPharmacyReceiptIDs;
     return f;
 }
 
-ReportFilterForm::Statement frm_rpt_PatientWiseReceiptsReport::BuildStatement() const {
-    return patients::BuildReportSQL(style(), filters());
+frame::ReportSpec PatientLedgerReport() {
+    using P = frame::ReportSpec::Parameter;
+    // The ledgers start at 0 (no opening balance) in whole numbers (no decimals list). A row the
+    // ledger marks "Dr" (a receipt the patient owes) stands in its credit column, so the balance
+    // runs credit less debit (-1 at 6): what the patient owes reads as a positive balance, as the
+    // rows' Dr/Cr marks say.
+    const QList<P> ledger = {P::CompanyName, P::LetterHeadFooter, {P::Value, 0}, P::Criteria, {P::Value, 0},
+                             {P::Value, -1}};
+    // The number box and the list follow each other: a typed number chooses that patient, a
+    // patient the user picks writes its number.
+    ui::CodePairRules patientNumber;
+    patientNumber.keyOfCode = [](const QString& code) { return QString::number(LeadingNumber(code)); };
+    patientNumber.followEveryChoice = false;
+    return {
+        .name = "frm_rpt_PatientWiseReceiptsReport", .caption = " Patient Wise Detail Ledger Report",
+        .heading = "Patient Wise Detail Ledger Report",
+        .styles = {
+            {.caption = "Hospital Services Bill", .layout = "HospitalServicesBill", .title = "Hospital Services Bill"},
+            {.caption = "Hospital Transactions", .layout = "DailyVouchersC", .title = "Patient Wise Detail Ledger",
+             .parameters = {P::CompanyName, P::Criteria, P::LetterHeadFooter, {P::Value, 0}}},
+            {.caption = "Hospital Ledger", .layout = "AccountLedgerA", .title = "Patient Wise Hospital Ledger",
+             .parameters = ledger},
+            {.caption = "Pharmacy Ledger", .layout = "AccountLedgerA", .title = "Patient Wise Pharmacy Ledger",
+             .parameters = ledger},
+            {.caption = "Hospital Receipts Summary", .layout = "ReceiptsSummary", .title = "Patient Wise Receipts Summarize Report"},
+            {.caption = "Hospital Receipts Detail", .layout = "ReceiptsDetailC", .title = "Patient Wise Receipts Detail Report"},
+            {.caption = "Pharmacy Bills Summary", .layout = "BillsSummary", .title = "Medicine Bill Summary Report"},
+            {.caption = "Pharmacy Bills Detail", .layout = "InvoiceSummary", .title = "Medicine Bill Detail Report"}},
+        .defaultStyle = int(LedgerStyle::HospitalLedger),
+        .statement = [](const frame::ReportWindow& w) { return BuildReportSQL(LedgerStyle(w.style()), LedgerFiltersOf(w)); },
+        .fromDaysBack = 30, .fromCaption = "From :", .toCaption = "To :", .singleDateLabel = " Date: ",
+        .filters = {
+            {.name = "dbc_Patient", .caption = "Patient :",
+             // Every patient but the stored "no patient" row.
+             .source = {.statement = "SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo WHERE PatientID <> ?",
+                        .key = "PatientID", .text = "PatientName", .values = {kNoPatientID}, .order = " ORDER BY PatientName"},
+             .codeBox = "txt_PatientID", .codeRules = patientNumber,
+             .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowPatientSearch(0); }, true); },
+             .required = "Please Select a valid Patient to view its ledger...", .width = 200},
+            {.name = "dbc_Party", .caption = "Party :",
+             .source = {.statement = "SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0 AND ShowInReceipt = 1",
+                        .key = "PartyID", .text = "PartyTitle", .order = " ORDER BY PartyTitle"},
+             .codeBox = "txt_PCode", .codeRules = PartyCodeRules(),
+             .searchList = [](ui::DataCombo* c) {
+                 search::ConnectSearchList(c, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
+             }, .width = 180},
+            {.name = "dbc_Receipt", .caption = "R.Type :",
+             .source = {.statement = "SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0",
+                        .key = "ReceiptTypeID", .text = "ReceiptTypeTitle", .order = " ORDER BY ReceiptTypeTitle"}},
+            {.name = "dbc_Shift", .caption = "Shift :",
+             .source = {.statement = "SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE Discontinue = 0",
+                        .key = "ShiftID", .text = "ShiftTitle"}},
+            {.kind = frame::ReportSpec::Filter::Dates},
+        },
+        .criteria = {{.filter = "dbc_Patient", .label = "MR # & Name : ", .withKey = true},
+                     {.filter = "dbc_Party", .label = "Doctor: "},
+                     {.filter = "dbc_Receipt", .label = "R.Type : "},
+                     {.filter = "dbc_Shift", .label = "Shift : "}},
+        .parameters = {P::CompanyName, P::Criteria, P::LetterHeadFooter},
+        .focus = "txt_PatientID", .zoom = 120, .refuseEmpty = false};
 }
 
-QString frm_rpt_PatientWiseReceiptsReport::ReportTitle() const {
-    return QString::fromLatin1(kLedgerStyles[int(style())].title);
-}
-
-report::ReportObject frm_rpt_PatientWiseReceiptsReport::layout() const {
-    return report::ReportLibrary::instance().open(QString::fromLatin1(kLedgerStyles[int(style())].layout));
-}
-
-QVariantList frm_rpt_PatientWiseReceiptsReport::parameters() const {
-    switch (style()) {
-    case LedgerStyle::HospitalTransactions:
-        return {gCompanyName, CriteriaText(), gLetterHeadFooter, 0};
-    case LedgerStyle::HospitalLedger:
-    case LedgerStyle::PharmacyLedger:
-        // No opening balance: the ledger starts at 0; no decimals list: whole numbers.
-        return {gCompanyName, gLetterHeadFooter, 0, CriteriaText(), 0};
-    default:
-        return {gCompanyName, CriteriaText(), gLetterHeadFooter};
-    }
-}
-
-QStringList frm_rpt_PatientWiseReceiptsReport::criteriaParts() const {
-    QStringList parts;
-    if (dbc_Patient->hasChoice())
-        parts << QStringLiteral("MR # & Name : ") + dbc_Patient->BoundText() + QStringLiteral(" - ") +
-                     dbc_Patient->currentText();
-    if (dbc_Party->hasChoice())
-        parts << QStringLiteral("Doctor: ") + dbc_Party->currentText();
-    if (dbc_Receipt->hasChoice())
-        parts << QStringLiteral("R.Type : ") + dbc_Receipt->currentText();
-    if (dbc_Shift->hasChoice())
-        parts << QStringLiteral("Shift : ") + dbc_Shift->currentText();
-    return parts;
-}
-
-bool frm_rpt_PatientWiseReceiptsReport::checkFilters() {
-    if (dbc_Patient->hasChoice())
-        return true;
-    ui::msgInformation(QStringLiteral("Please Select a valid Patient to view its ledger..."));
-    if (dbc_Patient->isEnabled())
-        dbc_Patient->setFocus();
-    return false;
-}
+} // namespace patients

@@ -24,9 +24,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -39,8 +36,8 @@ namespace {
 
 const QString kReceiptType = QStringLiteral("REC");
 
-DocumentForm::Options receiptBookOptions(const SlipBook& slips) {
-    DocumentForm::Options o;
+DocumentForm::Options receiptBookOptions(const SlipBook& slips, bool businessUnitList) {
+    auto o = DocumentForm::Options::forDocument();
     o.tableName = QStringLiteral("data_ReceiptsInfo");
     o.keyColumn = QStringLiteral("ReceiptID");
     o.menuKey = QStringLiteral("mnuRecBookVoucher");
@@ -48,23 +45,28 @@ DocumentForm::Options receiptBookOptions(const SlipBook& slips) {
                        {QStringLiteral("gen_PartiesInfo"),
                         QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
     o.audit = ReceiptAudit();
-    o.numberColumn = QStringLiteral("ReceiptVNo");
-    o.numberSeries = SeriesLockName(ReceiptSeries::Receipts);
-    o.remarksPrefix = QStringLiteral("Receipt Book V.No. ");
-    o.dateColumn = QStringLiteral("ReceiptDate");
-    o.kindCondition = QStringLiteral("Type = 'REC'");
-    o.readOnlyColumn = QStringLiteral("ReadOnly");
-    o.sessionFixed = true;
     o.reloadCombosAfterSave = true;
-    o.printStyles = slips.entries();
+    DocumentForm::Options::Document& d = o.document;
+    d.numberColumn = QStringLiteral("ReceiptVNo");
+    d.numberSeries = SeriesLockName(ReceiptSeries::Receipts);
+    d.remarksPrefix = QStringLiteral("Receipt Book V.No. ");
+    d.dateColumn = QStringLiteral("ReceiptDate");
+    // The units by their key, the first chosen; without a list the receipt is the workstation's.
+    if (businessUnitList)
+        d.businessUnitColumn = QStringLiteral("BUID");
+    d.businessUnitsByTitle = false;
+    d.kindCondition = QStringLiteral("Type = 'REC'");
+    d.readOnlyColumn = QStringLiteral("ReadOnly");
+    d.sessionFixed = true;
+    d.postingAddKind = QStringLiteral("Receipt Book");
+    d.postingUpdateKind = QStringLiteral("Receipt");
+    d.postingDeleteKind = QStringLiteral("Receipts");
+    o.print.styles = slips.entries();
     // A default that names no entry of the list opens on the first style.
-    o.printStyleStart = gDefaultReceivePrintStyle >= 0 && gDefaultReceivePrintStyle < o.printStyles.size()
-                            ? int(gDefaultReceivePrintStyle)
-                            : 0;
-    o.autoPrintDefault = gAutoPrint;
-    o.postingAddKind = QStringLiteral("Receipt Book");
-    o.postingUpdateKind = QStringLiteral("Receipt");
-    o.postingDeleteKind = QStringLiteral("Receipts");
+    o.print.styleStart = gDefaultReceivePrintStyle >= 0 && gDefaultReceivePrintStyle < o.print.styles.size()
+                             ? int(gDefaultReceivePrintStyle)
+                             : 0;
+    o.print.autoPrintDefault = gAutoPrint;
     return o;
 }
 
@@ -78,120 +80,53 @@ QLineEdit* receiptAmountBox(QWidget* parent, const char* name) {
 } // namespace
 
 ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
-    : DocumentForm(receiptBookOptions(*variant.slips), parent), variant_(variant), search_(this) {
+    : DocumentForm(receiptBookOptions(*variant.slips, variant.businessUnitList), parent), variant_(variant),
+      search_(this) {
     setObjectName(QLatin1String(variant.name));
     setWindowTitle(QLatin1String(variant.caption));
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
-    if (auto* outer = qobject_cast<QBoxLayout*>(layout()))
-        outer->insertWidget(0, frame::makeCaptionLabel(this, QLatin1String(variant.heading)));
-
-    QFormLayout* form = headerLayout();
-    QWidget* header = txt_VNo->parentWidget();
-    setFieldsFrame(header);
-    const auto relabel = [form](QWidget* field, const QString& text) {
-        if (auto* l = qobject_cast<QLabel*>(form->labelForField(field)))
-            l->setText(text);
-    };
-    if (QLayoutItem* numberLabel = form->itemAt(0, QFormLayout::LabelRole))
-        if (auto* l = qobject_cast<QLabel*>(numberLabel->widget())) {
-            l->setText(QStringLiteral("&Receipt No.#"));
-            l->setBuddy(txt_VNo);
-        }
-    txt_VNo->setMaxLength(10);
     txt_VNo->setAlignment(Qt::AlignCenter);
-    ui::NumericKeyFilter(txt_VNo);
-    relabel(dbc_Session, QStringLiteral("Session :"));
-    relabel(dtp_Date, QStringLiteral("Date :"));
-
-    dbc_Shift = ui::make<ui::DataCombo>(header, "dbc_Shift");
-    form->addRow(QStringLiteral("Shift :"), dbc_Shift);
-    Chk_NewEntry = ui::make<QCheckBox>(header, "Chk_NewEntry", QStringLiteral("New Entry"));
+    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
+    Chk_NewEntry = ui::make<QCheckBox>(this, "Chk_NewEntry", QStringLiteral("New Entry"));
     Chk_NewEntry->setEnabled(false);
-    if (variant.businessUnitList) {
-        dbc_BusinessUnit = ui::make<ui::DataCombo>(header, "dbc_BusinessUnit");
-        auto* unitRow = new QHBoxLayout();
-        unitRow->addWidget(dbc_BusinessUnit, 1);
-        unitRow->addWidget(Chk_NewEntry);
-        form->addRow(QStringLiteral("Bs.Unit:"), unitRow);
-    } else {
-        form->addRow(QString(), Chk_NewEntry);
-    }
 
     // The patient: the number typed, the rest typed too or shown as registered.
-    txt_PatientID = ui::makeLine(header, "txt_PatientID", 12);
-    dbc_Patient = ui::make<ui::DataCombo>(header, "dbc_Patient");
+    txt_PatientID = ui::makeLine(this, "txt_PatientID", 12);
+    dbc_Patient = ui::make<ui::DataCombo>(this, "dbc_Patient");
     dbc_Patient->setFreeText(true);
-    auto* patientRow = new QHBoxLayout();
-    patientRow->addWidget(txt_PatientID);
-    patientRow->addWidget(dbc_Patient, 3);
-    form->addRow(QLatin1String(variant.patientLabel), patientRow);
-    Cbo_Gender = ui::make<QComboBox>(header, "Cbo_Gender");
+    Cbo_Gender = ui::make<QComboBox>(this, "Cbo_Gender");
     Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
-    txt_Age = ui::makeLine(header, "txt_Age", 10);
+    txt_Age = ui::makeLine(this, "txt_Age", 10);
     // A typed age is kept as text ("6 months").
     if (!variant.registersPatient)
         ui::NumericKeyFilter(txt_Age);
-    txt_NICNo = ui::makeLine(header, "txt_NICNo", 30);
-    txt_Phone = ui::makeLine(header, "txt_Phone", 30);
-    txt_Address = ui::makeLine(header, "txt_Address", 150);
-    auto* personRow = new QGridLayout();
-    const auto personCell = [&](int column, const QString& label, QWidget* box) {
-        personRow->addWidget(new QLabel(label, header), 0, column);
-        personRow->addWidget(box, 1, column);
-    };
-    personCell(0, QStringLiteral("Gender :"), Cbo_Gender);
-    personCell(1, QStringLiteral("Age :"), txt_Age);
-    personCell(2, QStringLiteral("N.I.C. No. :"), txt_NICNo);
-    personCell(3, QStringLiteral("Phone No. :"), txt_Phone);
-    form->addRow(QString(), personRow);
-    lbl_RoomNo = ui::make<QLabel>(header, "lbl_RoomNo");
-    auto* addressRow = new QHBoxLayout();
-    addressRow->addWidget(txt_Address, 1);
-    addressRow->addWidget(lbl_RoomNo);
-    form->addRow(QStringLiteral("Address :"), addressRow);
+    txt_NICNo = ui::makeLine(this, "txt_NICNo", 30);
+    txt_Phone = ui::makeLine(this, "txt_Phone", 30);
+    txt_Address = ui::makeLine(this, "txt_Address", 150);
+    lbl_RoomNo = ui::make<QLabel>(this, "lbl_RoomNo");
     for (QWidget* w : std::initializer_list<QWidget*>{dbc_Patient, Cbo_Gender, txt_Age, txt_NICNo, txt_Phone,
                                                       txt_Address})
         w->setEnabled(false);
 
-    dbc_Accountof = ui::make<ui::DataCombo>(header, "dbc_Accountof");
-    form->addRow(QStringLiteral("On Accoun&t of : ( Doctor Name : )"), dbc_Accountof);
-    dbc_Receipt = ui::make<ui::DataCombo>(header, "dbc_Receipt");
-    form->addRow(QStringLiteral("Receipt Type :"), dbc_Receipt);
-
-    auto* amounts = new QGridLayout();
-    const auto amountCell = [&](int column, QLabel* label, QLineEdit* box) {
-        amounts->addWidget(label, 0, column);
-        amounts->addWidget(box, 1, column);
-    };
-    txt_Amount = receiptAmountBox(header, "txt_Amount");
-    txt_Concession = receiptAmountBox(header, "txt_Concession");
-    txt_TotalAmount = receiptAmountBox(header, "txt_TotalAmount");
-    txt_DrPercent = receiptAmountBox(header, "txt_DrPercent");
-    txt_DrAmount = receiptAmountBox(header, "txt_DrAmount");
-    txt_NetAmount = receiptAmountBox(header, "txt_NetAmount");
-    lbl_DrPercent = ui::make<QLabel>(header, "lbl_DrPercent", QStringLiteral("Dr. % age"));
-    lbl_DrAmount = ui::make<QLabel>(header, "lbl_DrAmount", QStringLiteral("Dr. Amount"));
-    lbl_NetAmount = ui::make<QLabel>(header, "lbl_NetAmount", QStringLiteral("Net Amount"));
-    amountCell(0, new QLabel(QStringLiteral("Amount"), header), txt_Amount);
-    amountCell(1, new QLabel(QStringLiteral("Concession"), header), txt_Concession);
-    amountCell(2, new QLabel(QStringLiteral("Total Amount"), header), txt_TotalAmount);
-    amountCell(3, lbl_DrPercent, txt_DrPercent);
-    amountCell(4, lbl_DrAmount, txt_DrAmount);
-    amountCell(5, lbl_NetAmount, txt_NetAmount);
-    form->addRow(QString(), amounts);
-
-    txt_Remarks = ui::make<ui::MemoBox>(header, "txt_Remarks");
+    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
+    dbc_Receipt = ui::make<ui::DataCombo>(this, "dbc_Receipt");
+    txt_Amount = receiptAmountBox(this, "txt_Amount");
+    txt_Concession = receiptAmountBox(this, "txt_Concession");
+    txt_TotalAmount = receiptAmountBox(this, "txt_TotalAmount");
+    txt_DrPercent = receiptAmountBox(this, "txt_DrPercent");
+    txt_DrAmount = receiptAmountBox(this, "txt_DrAmount");
+    txt_NetAmount = receiptAmountBox(this, "txt_NetAmount");
+    lbl_DrPercent = ui::make<QLabel>(this, "lbl_DrPercent", QStringLiteral("Dr. % age"));
+    lbl_DrAmount = ui::make<QLabel>(this, "lbl_DrAmount", QStringLiteral("Dr. Amount"));
+    lbl_NetAmount = ui::make<QLabel>(this, "lbl_NetAmount", QStringLiteral("Net Amount"));
+    txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setMaxLength(250);
     txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().height() * 3 + 12);
-    form->addRow(QStringLiteral("Remarks :"), txt_Remarks);
-    Chk_Paid = ui::make<QCheckBox>(header, "Chk_Paid", QStringLiteral("Receipt Paid"));
-    form->addRow(QString(), Chk_Paid);
+    Chk_Paid = ui::make<QCheckBox>(this, "Chk_Paid", QStringLiteral("Receipt Paid"));
 
     using frame::FieldKind;
-    QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::Lookup}};
-    if (dbc_BusinessUnit)
-        fields.push_back({QStringLiteral("BUID"), dbc_BusinessUnit, FieldKind::Lookup});
-    fields.append({{QStringLiteral("PatientID"), txt_PatientID, FieldKind::Number},
+    setFields({{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::Lookup},
+               {QStringLiteral("PatientID"), txt_PatientID, FieldKind::Number},
                {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
                {QStringLiteral("ReceiptTypeID"), dbc_Receipt, FieldKind::Lookup},
                {QStringLiteral("Amount"), txt_Amount, FieldKind::Amount},
@@ -202,13 +137,11 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
                frame::Field::locked(QStringLiteral("NetAmount"), txt_NetAmount, FieldKind::Amount),
                {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
                {QStringLiteral("Paid"), Chk_Paid, FieldKind::Flag}});
-    setFields(fields);
     // New carries these over from the receipt shown.
     QList<QWidget*> kept{dbc_Shift, dbc_Accountof, dbc_Receipt};
     if (dbc_BusinessUnit)
         kept << dbc_BusinessUnit;
     setKeptOnClear(kept);
-    setEnterTarget(Chk_Paid, cmd_New);
 
     connect(txt_PatientID, &QLineEdit::textEdited, this, &ReceiptBookForm::patientTyped);
     for (QLineEdit* box : {txt_Amount, txt_Concession, txt_DrPercent, txt_DrAmount})
@@ -229,11 +162,55 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
             if (!Chk_NewEntry->isChecked() && dbc_Patient->hasChoice())
                 loadChosenPatient();
         });
-        // A new patient's name comes next; a registered one is given by number.
-        setEnterTarget(Chk_NewEntry, [this]() -> QWidget* {
-            return Chk_NewEntry->isChecked() ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
-        });
     }
+}
+
+void ReceiptBookForm::describeBook(const BookParts& parts) {
+    // The session and the shift, the date and the number, New Entry (and the unit), the patient,
+    // the doctor, the type, the amounts, the remarks and Paid, then the print controls: the order
+    // Enter takes them.
+    using frame::Cell;
+    using frame::Slot;
+    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Shift :", dbc_Shift}},
+                           {{"Date :", Slot::Date}, {"&Receipt No.#", Slot::Number}}};
+    // A new patient's name comes next; a registered one is given by number.
+    Cell newEntry = Cell("", Chk_NewEntry).enterTo([this]() -> QWidget* {
+        return Chk_NewEntry->isChecked() ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
+    });
+    if (variant_.businessUnitList)
+        rows << frame::Row{newEntry, {"Bs.Unit:", Slot::BusinessUnit}};
+    else
+        rows << frame::Row{variant_.registersPatient ? newEntry : Cell("", Chk_NewEntry)};
+    rows += QList<frame::Row>{
+        {{QLatin1String(variant_.patientLabel), txt_PatientID}, {dbc_Patient}},
+        {Cell::group({{Cell("Gender :", Cbo_Gender).above(), Cell("Age :", txt_Age).above(),
+                       Cell("N.I.C. No. :", txt_NICNo).above(), Cell("Phone No. :", txt_Phone).above()}})
+             .caption(QString())},
+        {Cell("Address :", txt_Address).span(2), {lbl_RoomNo}},
+        {{"On Accoun&t of : ( Doctor Name : )", dbc_Accountof}}};
+    rows += parts.afterDoctor;
+    rows += QList<frame::Row>{
+        {{"Receipt Type :", dbc_Receipt}},
+        {Cell::group({{Cell("Amount", txt_Amount).above(), Cell("Concession", txt_Concession).above(),
+                       Cell("Total Amount", txt_TotalAmount).above(), Cell(lbl_DrPercent, txt_DrPercent).above(),
+                       Cell(lbl_DrAmount, txt_DrAmount).above(), Cell(lbl_NetAmount, txt_NetAmount).above()}})
+             .caption(QString())},
+        {parts.remarksEnter ? Cell("Remarks :", txt_Remarks).enterTo(parts.remarksEnter) : Cell("Remarks :", txt_Remarks)}};
+    if (parts.visit.isEmpty())
+        rows << frame::Row{Cell("", Chk_Paid).saveOnEnter()};
+    else
+        rows += parts.visit;
+    rows << frame::Row{Cell("", Slot::AutoPrint), {Slot::PrintStyle}};
+    rows += parts.last;
+    describe({.heading = QLatin1String(variant_.heading),
+              .rows = rows,
+              .tabAfter = parts.tabAfter,
+              .focus = {.afterNew = parts.afterNew ? parts.afterNew : frame::FocusTarget(firstPatientBox()),
+                        .afterEdit = parts.afterEdit ? parts.afterEdit : frame::FocusTarget(firstPatientBox())}});
+}
+
+QWidget* ReceiptBookForm::firstPatientBox() const {
+    return variant_.registersPatient ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
 }
 
 bool ReceiptBookForm::entering() const { return FormMode() != ModeBrowse; }
@@ -252,18 +229,11 @@ void ReceiptBookForm::fillCombos() {
     // Filling the lists goes back to the configured print style, so the print after a save
     // uses it whatever was chosen before.
     if (Cbo_PrintStyle->count() > 0)
-        Cbo_PrintStyle->setCurrentIndex(qBound(0, document().printStyleStart, Cbo_PrintStyle->count() - 1));
+        Cbo_PrintStyle->setCurrentIndex(qBound(0, options().print.styleStart, Cbo_PrintStyle->count() - 1));
     db::Connection& c = db::current();
     dbc_Shift->fill(c, QStringLiteral("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE (Discontinue = 0)"), {},
                     QStringLiteral("ShiftTitle"), QStringLiteral("ShiftID"));
     dbc_Shift->setCurrentIndex(dbc_Shift->count() > 0 ? 0 : -1);
-    if (dbc_BusinessUnit) {
-        dbc_BusinessUnit->fill(c,
-                               QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo "
-                                              "WHERE (Discontinue = 0) ORDER BY BusinessUnitID"),
-                               {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
-        dbc_BusinessUnit->setCurrentIndex(dbc_BusinessUnit->count() > 0 ? 0 : -1);
-    }
     dbc_Patient->fill(c,
                       QStringLiteral("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo ORDER BY PatientName"),
                       {}, QStringLiteral("PatientName"), QStringLiteral("PatientID"));
@@ -457,18 +427,18 @@ double ReceiptBookForm::lastReceiptPercent(db::Connection& c) const {
     return last.isEmpty() ? 0 : last.value(QStringLiteral("DrPercent")).toDouble();
 }
 
-bool ReceiptBookForm::validate() {
+QList<frame::Check> ReceiptBookForm::saveChecks() {
+    using frame::Check;
     bool ok = false;
     const qint64 patientId = txt_PatientID->text().trimmed().toLongLong(&ok);
     const double amount = boxValue(txt_Amount);
     const double concession = boxValue(txt_Concession);
-    QList<frame::SaveCheck> checks{
-        {number() > 0, QStringLiteral("Invalid or Missing V.No."), txt_VNo},
-        {dtp_Date->date() >= gSessionFrom, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
-         dtp_Date}};
+    QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patients::PatientBlockChecks({txt_PatientID, dbc_Patient, txt_Age, txt_Phone, txt_Address},
                                            ok && patientId > 0);
-    checks += QList<frame::SaveCheck>{
+    // A receipt names a registered patient unless it registers its own.
+    const bool registering = variant_.registersPatient && Chk_NewEntry->isChecked();
+    checks += QList<Check>{
         {dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof},
         {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt}};
     // The amounts as the calculator and the ledger can take them: a share beyond the total is
@@ -487,24 +457,20 @@ bool ReceiptBookForm::validate() {
     }
     checks += QList<frame::SaveCheck>{
         {amount > 0, QStringLiteral("Invalid or Missing Amount"), txt_Amount},
-        {concession <= amount, QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession}};
-    if (!frame::passChecks(checks))
-        return false;
-    // A receipt names a registered patient unless it registers its own.
-    const bool registering = variant_.registersPatient && Chk_NewEntry->isChecked();
-    if (!registering && !patients::PatientExists(db::current(), patientId))
-        return frame::refuseSave(QStringLiteral("Invalid Patient ID..."), txt_PatientID,
-                                 QStringLiteral("Repetation Discouraged"));
-    // What is stored is consistent whatever the boxes were left showing.
-    const ReceiptAmounts a = SettledAmounts(amount, concession, boxValue(txt_DrPercent), boxValue(txt_DrAmount));
-    setBox(txt_Amount, a.amount);
-    setBox(txt_Concession, a.concession);
-    showAmounts(a.total, a.drPercent, a.drAmount, a.net, nullptr);
-    return true;
-}
-
-QWidget* ReceiptBookForm::firstField() const {
-    return variant_.registersPatient ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
+        {concession <= amount, QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession},
+        {[=] { return registering || patients::PatientExists(db::current(), patientId); },
+         QStringLiteral("Invalid Patient ID..."), txt_PatientID, QStringLiteral("Repetation Discouraged")},
+        Check::step([=, this] {
+            // What is stored is consistent whatever the boxes were left showing.
+            const ReceiptAmounts a =
+                SettledAmounts(amount, concession, boxValue(txt_DrPercent), boxValue(txt_DrAmount));
+            setBox(txt_Amount, a.amount);
+            setBox(txt_Concession, a.concession);
+            showAmounts(a.total, a.drPercent, a.drAmount, a.net, nullptr);
+            return true;
+        }),
+        Check::DateLimit};
+    return checks;
 }
 
 bool ReceiptBookForm::refuseDelete(qint64 key) {
@@ -542,7 +508,7 @@ qint64 ReceiptBookForm::nextNumber(db::Connection& c, qint64 sessionId) {
     return GetNextReceiptVNo(c, sessionId, ReceiptSeries::Receipts);
 }
 
-qint64 ReceiptBookForm::insertDocument(db::Connection& c, qint64 number) {
+qint64 ReceiptBookForm::insertRecord(db::Connection& c) {
     // The remarks New proposed name the number shown then; the stored number is the one taken now.
     if (frame::cleanText(txt_Remarks->toPlainText()) == frame::cleanText(proposedRemarks_)) {
         proposedRemarks_ = defaultRemarks();
@@ -551,7 +517,7 @@ qint64 ReceiptBookForm::insertDocument(db::Connection& c, qint64 number) {
     if (variant_.registersPatient)
         writePatient(c);
     const qint64 id = InsertReceipt(c, fieldTable(),
-                                    QList<frame::ColumnValue>{{QStringLiteral("ReceiptVNo"), number},
+                                    QList<frame::ColumnValue>{{QStringLiteral("ReceiptVNo"), number()},
                                                               {QStringLiteral("SessionID"), sessionId()},
                                                               {QStringLiteral("Type"), kReceiptType}} +
                                         fixedColumns());
@@ -559,7 +525,7 @@ qint64 ReceiptBookForm::insertDocument(db::Connection& c, qint64 number) {
     return id;
 }
 
-void ReceiptBookForm::updateDocument(db::Connection& c, qint64 key) {
+void ReceiptBookForm::updateRecord(db::Connection& c, qint64 key) {
     if (variant_.registersPatient)
         writePatient(c);
     UpdateReceipt(c, key, fieldTable(), fixedColumns());
@@ -596,7 +562,7 @@ void ReceiptBookForm::writePatient(db::Connection& c) {
     patients::UpdatePatientWhenChanged(c, id, d);
 }
 
-void ReceiptBookForm::deleteDocument(db::Connection& c, qint64 key) { DeleteReceiptRows(c, key); }
+void ReceiptBookForm::deleteRecord(db::Connection& c, qint64 key) { DeleteReceiptRows(c, key); }
 
 std::unique_ptr<DocumentPosting> ReceiptBookForm::createPosting() { return std::make_unique<Cls_Sales2>(); }
 
@@ -620,7 +586,9 @@ void ReceiptBookForm::beforeDelete(db::Connection& c, qint64 key) {
 }
 
 frm_ReceiptBookVoucherA::frm_ReceiptBookVoucherA(QWidget* parent)
-    : ReceiptBookForm({"frm_ReceiptBookVoucherA", " Receipt Book Voucher - A", "Receipt Book Voucher"}, parent) {}
+    : ReceiptBookForm({"frm_ReceiptBookVoucherA", " Receipt Book Voucher - A", "Receipt Book Voucher"}, parent) {
+    describeBook({});
+}
 
 frm_ReceiptBookVoucherB::frm_ReceiptBookVoucherB(QWidget* parent)
     : ReceiptBookForm({.name = "frm_ReceiptBookVoucherB",
@@ -635,13 +603,7 @@ frm_ReceiptBookVoucherB::frm_ReceiptBookVoucherB(QWidget* parent)
                        .slips = &ReceiptBookBSlips(),
                        .amountsReservable = false},
                       parent) {
-    // Book B's own order: the shift before the date, and the print controls Auto Print first.
-    setFocusOrder({dbc_Session,     dbc_Shift,     dtp_Date,      txt_VNo,        cmd_GO,        Chk_NewEntry,
-                   txt_PatientID,   dbc_Patient,   Cbo_Gender,    txt_Age,        txt_NICNo,     txt_Phone,
-                   txt_Address,     dbc_Accountof, dbc_Receipt,   txt_Amount,     txt_Concession, txt_TotalAmount,
-                   txt_DrPercent,   txt_DrAmount,  txt_NetAmount, txt_Remarks,    Chk_Paid,      chk_AutoPrint,
-                   Cbo_PrintStyle,  cmd_First,     cmd_Previous,  cmd_Next,       cmd_Last,      cmd_New,
-                   cmd_Edit,        cmd_Delete,    cmd_Search,    cmd_Print,      cmd_Close});
+    describeBook({});
 }
 
 } // namespace receipts

@@ -28,7 +28,6 @@ class ReceiptBookForm : public DocumentForm {
 public:
     ui::DataCombo* dbc_Shift = nullptr;
     QCheckBox* Chk_NewEntry = nullptr;
-    ui::DataCombo* dbc_BusinessUnit = nullptr;
     QLineEdit* txt_PatientID = nullptr;
     ui::DataCombo* dbc_Patient = nullptr;
     QComboBox* Cbo_Gender = nullptr;
@@ -92,6 +91,20 @@ protected:
     };
     ReceiptBookForm(const Variant& variant, QWidget* parent);
     const Variant& variant() const { return variant_; }
+    // What a book adds to the shared description: rows after the doctor, the rows standing for
+    // Paid (the visit details), rows at the end, where Enter in the remarks goes, its own tab
+    // exceptions and focus after New and Edit.
+    struct BookParts {
+        QList<frame::Row> afterDoctor{};
+        QList<frame::Row> visit{};
+        QList<frame::Row> last{};
+        QWidget* remarksEnter = nullptr;
+        QList<frame::Layout::TabAfter> tabAfter{};
+        frame::FocusTarget afterNew{};
+        frame::FocusTarget afterEdit{};
+    };
+    // Describes the book's window; each book's constructor calls it once.
+    void describeBook(const BookParts& parts);
 
     // What a book adds to the shared window.
     void fillCombos() override;
@@ -117,15 +130,15 @@ protected:
 
 private:
     db::Statement baseStatement() const override;
-    bool validate() override;
-    QWidget* firstField() const override;
+    QList<frame::Check> saveChecks() override;
+    QWidget* firstPatientBox() const;
     bool refuseDelete(qint64 key) override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
-    qint64 insertDocument(db::Connection& c, qint64 number) override;
-    void updateDocument(db::Connection& c, qint64 key) override;
-    void deleteDocument(db::Connection& c, qint64 key) override;
+    qint64 insertRecord(db::Connection& c) override;
+    void updateRecord(db::Connection& c, qint64 key) override;
+    void deleteRecord(db::Connection& c, qint64 key) override;
     std::unique_ptr<DocumentPosting> createPosting() override;
     std::optional<report::PrintJob> printJob() override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;

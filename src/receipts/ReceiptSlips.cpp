@@ -1,6 +1,7 @@
 #include "receipts/ReceiptSlips.h"
 
 #include "frame/Settings.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Statement.h"
 #include "platform/report/ReportLibrary.h"
@@ -58,10 +59,11 @@ db::Statement slipStatement(const SlipStyle& style, const SlipRequest& r) {
         const SlipCopy& copy = style.copies[i];
         QString sql = QStringLiteral(
                           "SELECT %1 AS CopyNo, r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, s.SessionFrom, r.PatientID, "
-                          "p.PatientName, p.Age, p.Gender, p.NICNo, p.PhoneNo, "
-                          "COALESCE(CAST(p.Address AS TEXT), '') || CAST(? AS TEXT) AS Address, d.PartyTitle, ")
-                          .arg(i + 1);
-        s.params << QStringLiteral(" # ") + r.roomText;
+                          "p.PatientName, p.Age, p.Gender, p.NICNo, p.PhoneNo, %2 AS Address, d.PartyTitle, ")
+                          .arg(i + 1)
+                          .arg(db::Dialect::joinedText({QStringLiteral("p.Address"), QStringLiteral("?")},
+                                                       QStringLiteral(" # ")));
+        s.params << r.roomText;
         if (copy.jvReceipt) {
             sql += QStringLiteral("CAST(? AS TEXT) AS ReceiptTypeTitle, ");
             s.params << QStringLiteral("JV RECEIPT");
@@ -76,11 +78,15 @@ db::Statement slipStatement(const SlipStyle& style, const SlipRequest& r) {
         }
         sql += QStringLiteral("r.Amount, r.Concession, r.TotalAmount, r.LoginID, r.EntryDateTime, r.ModifyID, "
                               "r.ModifyDateTime, ");
-        if (r.remarksSuffix.isEmpty()) {
+        if (r.remarksNote.trimmed().isEmpty()) {
             sql += QStringLiteral("CAST(r.Remarks AS TEXT) AS Remarks");
         } else {
-            sql += QStringLiteral("COALESCE(CAST(r.Remarks AS TEXT), '') || CAST(? AS TEXT) AS Remarks");
-            s.params << r.remarksSuffix;
+            sql += db::Dialect::joinedText({QStringLiteral("r.Remarks"),
+                                            db::Dialect::labelledText(QStringLiteral("("), QStringLiteral("?"),
+                                                                      QStringLiteral(")"))},
+                                           QStringLiteral(" ")) +
+                   QStringLiteral(" AS Remarks");
+            s.params << r.remarksNote;
         }
         for (const auto& [name, value] : r.extraColumns) {
             sql += QStringLiteral(", CAST(? AS TEXT) AS ") + name;

@@ -62,7 +62,8 @@ QList<QPair<QString, QString>> ReceiptTypeCaptions(qint64 receiptTypeId);
 struct SlipRequest {
     qint64 receiptId = 0;
     int styleIndex = 0;
-    // The room label's text: the Address column is the patient's address, " # " and this.
+    // The room label's text: the Address column is the patient's address, " # " and this (the
+    // address alone when the patient has no room, the room alone without an address).
     QString roomText;
     // The window's date, on the cash voucher's "Date: " line.
     QDate date;
@@ -70,8 +71,9 @@ struct SlipRequest {
     // Columns a book adds after the standard ones: the name the program's own, the text bound as
     // a value.
     QList<QPair<QString, QString>> extraColumns;
-    // Appended to the receipt's remarks in the Remarks column.
-    QString remarksSuffix;
+    // Shown in brackets after the receipt's remarks in the Remarks column (the panel company);
+    // an empty one leaves the remarks alone.
+    QString remarksNote;
 };
 
 // "Entry ID# : <LoginID>, <EntryDateTime>", and for an edited receipt (ModifyID not 0)

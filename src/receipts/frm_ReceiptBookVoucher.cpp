@@ -11,14 +11,10 @@
 #include "search/mod_Search.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
-#include <utility>
 
 namespace receipts {
 
@@ -40,55 +36,15 @@ ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
 }
 
 frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookForm(plainBook(), parent) {
-    QFormLayout* form = headerLayout();
-    QWidget* header = txt_VNo->parentWidget();
-
-    // The panel company under the doctor, where Enter takes it.
-    dbc_PanelCompany = ui::make<ui::DataCombo>(header, "dbc_PanelCompany");
-    int doctorRow = -1;
-    form->getWidgetPosition(dbc_Accountof, &doctorRow, nullptr);
-    form->insertRow(doctorRow + 1, QStringLiteral("Panel Company :"), dbc_PanelCompany);
-    Cbo_OPD = ui::make<QComboBox>(header, "Cbo_OPD");
+    dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
+    Cbo_OPD = ui::make<QComboBox>(this, "Cbo_OPD");
     Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door")});
-    dbc_XOpr = ui::make<ui::DataCombo>(header, "dbc_XOpr");
-    dbc_XSize = ui::make<ui::DataCombo>(header, "dbc_XSize");
-    // "New Entry" beside the shift and "Receipt Paid" on the visit row, in the order Enter takes
-    // them, so the window fits a screen 800 pixels high.
-    const auto takeOut = [form](QWidget* field) {
-        int row = -1;
-        form->getWidgetPosition(field, &row, nullptr);
-        const QFormLayout::TakeRowResult taken = form->takeRow(row);
-        QWidget* label = taken.labelItem ? taken.labelItem->widget() : nullptr;
-        delete taken.labelItem;
-        delete taken.fieldItem;
-        return std::pair{row, label};
-    };
-    delete takeOut(Chk_NewEntry).second;
-    const auto [shiftRow, shiftLabel] = takeOut(dbc_Shift);
-    auto* shiftLine = new QHBoxLayout();
-    shiftLine->addWidget(dbc_Shift, 1);
-    shiftLine->addWidget(Chk_NewEntry);
-    form->insertRow(shiftRow, shiftLabel, shiftLine);
-    delete takeOut(Chk_Paid).second;
-    auto* visitRow = new QHBoxLayout();
-    visitRow->addWidget(Cbo_OPD);
-    visitRow->addWidget(Chk_Paid);
-    auto* operatorLabel = new QLabel(QStringLiteral("X-Ray Opera&tor"), header);
-    operatorLabel->setBuddy(dbc_XOpr);
-    visitRow->addWidget(operatorLabel);
-    visitRow->addWidget(dbc_XOpr, 2);
-    visitRow->addWidget(new QLabel(QStringLiteral("X-Ray Film Size"), header));
-    visitRow->addWidget(dbc_XSize, 1);
-    form->addRow(QString(), visitRow);
-
-    Lst_Group = ui::make<QListWidget>(header, "Lst_Group");
+    dbc_XOpr = ui::make<ui::DataCombo>(this, "dbc_XOpr");
+    dbc_XSize = ui::make<ui::DataCombo>(this, "dbc_XSize");
+    Lst_Group = ui::make<QListWidget>(this, "Lst_Group");
     Lst_Group->setSelectionMode(QAbstractItemView::MultiSelection);
     Lst_Group->setFixedHeight(Lst_Group->fontMetrics().height() * 4 + 8);
-    Cmd_Insert = ui::make<QPushButton>(header, "Cmd_Insert", QStringLiteral("&insert"));
-    auto* itemsRow = new QHBoxLayout();
-    itemsRow->addWidget(Lst_Group, 1);
-    itemsRow->addWidget(Cmd_Insert, 0, Qt::AlignTop);
-    form->addRow(QString(), itemsRow);
+    Cmd_Insert = ui::make<QPushButton>(this, "Cmd_Insert", QStringLiteral("&insert"));
 
     // New carries over the shift and the panel company; the doctor and the type are chosen anew.
     setKeptOnClear({dbc_Shift, dbc_PanelCompany});
@@ -98,18 +54,19 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
                {QStringLiteral("XSize"), dbc_XSize, FieldKind::Lookup},
                {QStringLiteral("OPD"), Cbo_OPD, FieldKind::ListIndex}});
 
-    // The panel company follows the doctor, Insert the receipt type, the visit details the
-    // remarks; the item list comes after every other control, the buttons included.
-    setFocusOrder({dbc_Session,    dbc_Shift,       dtp_Date,        txt_VNo,       cmd_GO,        Chk_NewEntry,
-                   txt_PatientID,  dbc_Patient,     Cbo_Gender,      txt_Age,       txt_NICNo,     txt_Phone,
-                   txt_Address,    dbc_Accountof,   dbc_PanelCompany, dbc_Receipt,  Cmd_Insert,    txt_Amount,
-                   txt_Concession, txt_TotalAmount, txt_DrPercent,   txt_DrAmount,  txt_NetAmount, txt_Remarks,
-                   Cbo_OPD,        Chk_Paid,        dbc_XOpr,        dbc_XSize,     chk_AutoPrint, Cbo_PrintStyle,
-                   cmd_First,      cmd_Previous,    cmd_Next,        cmd_Last,      cmd_New,       cmd_Edit,
-                   cmd_Delete,     cmd_Search,      cmd_Print,       cmd_Close,     Lst_Group});
-    setEnterTarget(txt_Remarks, Cbo_OPD);
-    // The other receipt books go on from Paid to Save; here the X-ray details come next.
-    setEnterTarget(Chk_Paid, dbc_XOpr);
+    // The panel company under the doctor, where Enter takes it, Insert after the receipt type;
+    // the visit details (OPD or In Door, Paid, the X-ray operator and film size) follow the
+    // remarks, and the item list comes after every other control, the buttons included.
+    using frame::Cell;
+    describeBook({.afterDoctor = {{{"Panel Company :", dbc_PanelCompany}}},
+                  .visit = {{Cell::group({{{Cbo_OPD}, Cell(Chk_Paid).enterTo(dbc_XOpr),
+                                           {"X-Ray Opera&tor", dbc_XOpr}, {"X-Ray Film Size", dbc_XSize}}})
+                                 .caption(QString())}},
+                  .last = {{Cell(Lst_Group).caption(QString()).span(2), {Cmd_Insert}}},
+                  .remarksEnter = Cbo_OPD,
+                  .tabAfter = {{dbc_Receipt, {Cmd_Insert}}, {cmd_Close, {Lst_Group}}},
+                  .afterNew = Chk_NewEntry,
+                  .afterEdit = dbc_Patient});
 
     connect(Cmd_Insert, &QPushButton::clicked, this, &frm_ReceiptBookVoucher::Insert);
     // Another registered patient chosen by name: the items are priced anew, so is the amount.
@@ -177,10 +134,6 @@ void frm_ReceiptBookVoucher::limitDate() {
     const qint64 user = login::LoginManager::instance().UserCode();
     if (user < 1 || user > 200)
         dtp_Date->setEnabled(false);
-}
-
-QWidget* frm_ReceiptBookVoucher::firstField() const {
-    return FormMode() == ModeNew ? static_cast<QWidget*>(Chk_NewEntry) : static_cast<QWidget*>(dbc_Patient);
 }
 
 void frm_ReceiptBookVoucher::patientShown(int patientType) {
@@ -257,7 +210,7 @@ void frm_ReceiptBookVoucher::writeItems(db::Connection& c, qint64 receiptId, boo
 void frm_ReceiptBookVoucher::completeSlip(SlipRequest& request) const {
     // The captions follow the type chosen on screen; the panel company as shown closes the remarks.
     request.extraColumns = ReceiptTypeCaptions(dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0);
-    request.remarksSuffix = QStringLiteral(" (") + dbc_PanelCompany->currentText().trimmed() + QStringLiteral(")");
+    request.remarksNote = dbc_PanelCompany->currentText().trimmed();
 }
 
 void frm_ReceiptBookVoucher::completePatient(patients::PatientDetails& details) const {

@@ -33,7 +33,6 @@ public:
 private:
     static Variant plainBook();
     void fillCombos() override;
-    QWidget* firstField() const override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool enabled) override;

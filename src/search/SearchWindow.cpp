@@ -436,7 +436,7 @@ void SearchCaller::release() {
         return;
     SearchWindow* old = window_;
     window_ = nullptr;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(old->parentWidget()))
+    if (QMdiSubWindow* frame = ui::childFrame(old))
         delete frame;
     else
         delete old;

@@ -81,7 +81,6 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : QWidget(parent) {
 
     auto* fields = ui::make<QFrame>(this, "fra_Company");
     fields->setFrameShape(QFrame::StyledPanel);
-    ui::KeepDisabledFieldsReadable(fields);
     auto* grid = new QGridLayout(fields);
     txt_CompanyName = makeBox(fields, "txt_CompanyName");
     txt_ReportFooter = makeBox(fields, "txt_ReportFooter");

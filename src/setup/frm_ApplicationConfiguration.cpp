@@ -418,10 +418,6 @@ void frm_ApplicationConfiguration::buildAccountsTab() {
         *title = makeBox(Frame2, (QByteArray(name) + kAccountTitleSuffix.toLatin1()).constData(), 32767);
         (*title)->setEnabled(false);
         (*title)->setFocusPolicy(Qt::NoFocus);
-        // Shown only, yet to be read: the title keeps the normal text colour.
-        QPalette p = (*title)->palette();
-        p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
-        (*title)->setPalette(p);
         (*box)->setMaximumWidth(110);
         auto* label = new QLabel(QLatin1String(caption), Frame2);
         label->setBuddy(*box);

@@ -7,7 +7,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QLineEdit>
 
 namespace {
@@ -16,13 +15,12 @@ MasterDataForm::Options unitOptions() {
     MasterDataForm::Options o;
     o.tableName = QStringLiteral("gen_BusinessUnitsInfo");
     o.keyColumn = QStringLiteral("BusinessUnitID");
-    o.gridName = QStringLiteral("Grid");
-    o.list = {{QStringLiteral("BusinessUnitID"), QStringLiteral("id")},
-              {QStringLiteral("BusinessUnitTitle"), QStringLiteral("Business Unit"), 3600},
-              {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
-    o.listOrder = QStringLiteral("BusinessUnitTitle");
+    o.master.list = {{QStringLiteral("BusinessUnitID"), QStringLiteral("id")},
+                     {QStringLiteral("BusinessUnitTitle"), QStringLiteral("Business Unit"), 3600},
+                     {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
+    o.master.listOrder = QStringLiteral("BusinessUnitTitle");
     // This window's refusals carry no title.
-    o.outOfBoundTitle = o.duplicateTitle = o.openEntryTitle = QString();
+    o.noRecordTitle = o.duplicateTitle = o.openEntryTitle = QString();
     return o;
 }
 
@@ -48,23 +46,19 @@ const struct {
 frm_BusinessUnitInfo::frm_BusinessUnitInfo(QWidget* parent) : MasterDataForm(unitOptions(), parent) {
     setObjectName(QStringLiteral("frm_BusinessUnitInfo"));
     setWindowTitle(QStringLiteral("Business Unit Information"));
-    setCaption(QStringLiteral("Business Unit Information"));
-
-    auto* form = new QFormLayout(fieldsFrame());
-    txt_Name = ui::make<QLineEdit>(fieldsFrame(), "txt_Name");
-    txt_Remarks = ui::make<QLineEdit>(fieldsFrame(), "txt_Remarks");
-    chk_discontinue = ui::make<QCheckBox>(fieldsFrame(), "chk_discontinue", QStringLiteral("Discontinue"));
-    form->addRow(QStringLiteral("B.U Name :"), txt_Name);
-    form->addRow(QStringLiteral("Remarks :"), txt_Remarks);
-    form->addRow(QString(), chk_discontinue);
+    txt_Name = ui::make<QLineEdit>(this, "txt_Name");
+    txt_Remarks = ui::make<QLineEdit>(this, "txt_Remarks");
+    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
     setFields({{QStringLiteral("BusinessUnitTitle"), txt_Name, frame::FieldKind::CleanText,
                 QStringLiteral(" Please Enter The Business Unit Title "),
                 QStringLiteral("Business Unit Title Already Exists"), QString()},
                {QStringLiteral("Remarks"), txt_Remarks},
                {QStringLiteral("Discontinue"), chk_discontinue, frame::FieldKind::Flag}});
-    setEnterTarget(txt_Remarks, cmd_New);
+    describe({.heading = QStringLiteral("Business Unit Information"),
+              .rows = {{{"B.U Name :", txt_Name}},
+                       {frame::Cell("Remarks :", txt_Remarks).saveOnEnter()},
+                       {{"", chk_discontinue}}}});
 
-    Grid = grd_List; // the pattern's list grid, named Grid
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium3"));
     resize(460, 520);
 }

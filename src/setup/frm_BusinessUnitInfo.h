@@ -15,7 +15,6 @@ public:
     QLineEdit* txt_Name = nullptr;
     QLineEdit* txt_Remarks = nullptr;
     QCheckBox* chk_discontinue = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the list of all units
 
 protected:
     bool refuseDelete(qint64 key) override;

@@ -1,7 +1,6 @@
 #include "staff/EmployeeAccounts.h"
 
-#include "ledger/AccountReferences.h"
-#include "ledger/Lookups.h"
+#include "ledger/OpenAccount.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -15,21 +14,6 @@ void LockEmployeeNumbers(db::Connection& c) {
 qint64 NextEmployeeCode(db::Connection& c) {
     const QVariant highest = c.scalar(QStringLiteral("SELECT MAX(EmployeeCode) AS MxVNo FROM Employees"));
     return highest.isNull() ? 1 : highest.toLongLong() + 1;
-}
-
-bool AccountNoExists(db::Connection& c, qint64 accountNo) {
-    return c.scalar(QStringLiteral(" select COUNT(AccountNo) AS Counter From Accounts Where (AccountNo = ?)"),
-                    {accountNo}, 0)
-               .toLongLong() > 0;
-}
-
-bool AccountFreeForEmployee(db::Connection& c, qint64 accountNo, qint64 controlAccount) {
-    const bool detailUnderControl =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNature = 'Detail' "
-                                "AND ParentAccount = ?"),
-                 {accountNo, controlAccount}, 0)
-            .toLongLong() > 0;
-    return detailUnderControl && ledger::AccountNamingRecord(c, accountNo).isEmpty();
 }
 
 qint64 NextFreeAccountNo(db::Connection& c, qint64 from) {
@@ -49,13 +33,10 @@ qint64 NextFreeAccountNo(db::Connection& c, qint64 from) {
 
 void OpenEmployeeAccount(db::Connection& c, qint64 accountNo, qint64 controlAccount, const QString& title,
                          qint64 sessionId) {
-    c.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
-                             "AccountLevel, Remarks, Discontinue, ReadOnly, ThroughSystemOnly) "
-                             "VALUES (?, ?, ?, 'Detail', ?, 3, 'Auto Generate Employee Account', 0, 1, 1)"),
-              {accountNo, title, ledger::GetAccountType(c, controlAccount), controlAccount});
-    c.execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
-                             "VALUES (?, ?, 0, 0, 0)"),
-              {sessionId, accountNo});
+    ledger::OpenAccount(c,
+                        ledger::OwnedAccount(ledger::OwnedKind::Detail, accountNo, title, controlAccount,
+                                             QStringLiteral("Auto Generate Employee Account")),
+                        sessionId);
 }
 
 } // namespace staff

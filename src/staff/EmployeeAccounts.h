@@ -16,10 +16,6 @@ void LockEmployeeNumbers(db::Connection& connection);
 // The highest EmployeeCode + 1; 1 for the first employee.
 qint64 NextEmployeeCode(db::Connection& connection);
 
-bool AccountNoExists(db::Connection& connection, qint64 accountNo);
-// Whether an existing account may become an employee's own: a Detail account under the control
-// account that no record (party, employee, setting ...) names.
-bool AccountFreeForEmployee(db::Connection& connection, qint64 accountNo, qint64 controlAccount);
 // The first number from `from` on that no account has.
 qint64 NextFreeAccountNo(db::Connection& connection, qint64 from);
 

@@ -4,6 +4,7 @@
 #include "frame/WindowDress.h"
 #include "ledger/AccountReferences.h"
 #include "ledger/Lookups.h"
+#include "ledger/OpenAccount.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
@@ -19,9 +20,6 @@
 #include "staff/EmployeeAccounts.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -49,11 +47,15 @@ MasterDataForm::Options employeeOptions() {
     o.navigationButtons = true;
     o.prerequisites = {{QStringLiteral("gen_StaffGroups"),
                         QStringLiteral("No Staff Group is Defined. Please First Make At least One Staff Group.")}};
-    o.gridName = QStringLiteral("Grid");
-    o.list = {{QStringLiteral("EmployeeID"), QStringLiteral("ID")},
-              {QStringLiteral("EmployeeCode"), QStringLiteral("Code"), 700, 4},
-              {QStringLiteral("EmployeeName"), QStringLiteral("Employee Name"), 2700}};
+    o.master.list = {{QStringLiteral("EmployeeID"), QStringLiteral("ID")},
+                     {QStringLiteral("EmployeeCode"), QStringLiteral("Code"), 700, 4},
+                     {QStringLiteral("EmployeeName"), QStringLiteral("Employee Name"), 2700}};
     o.cancelAsDocument();
+    // The code and the account are taken again when another workstation took them meanwhile.
+    o.retryOnDuplicate = true;
+    // The joining letter of the employee shown.
+    o.print.button = true;
+    o.print.alwaysEnabled = true;
     return o;
 }
 
@@ -62,82 +64,62 @@ MasterDataForm::Options employeeOptions() {
 frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeOptions(), parent) {
     setObjectName(QStringLiteral("frm_EmployeesInfo"));
     setWindowTitle(QStringLiteral(" Employees Information"));
-    setCaption(QStringLiteral("Employees Information"));
     mayKeepCredentials_ = GetFormRights(QStringLiteral("mnuSecurityLoginInfo"),
                                         login::LoginManager::instance().UserCode()) != login::rightsNothing();
 
-    // Made in the order of the tab sequence that Enter follows.
-    QWidget* area = fieldsFrame();
-    dbc_BusinessUnit = ui::make<ui::DataCombo>(area, "dbc_BusinessUnit");
-    chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
-    dbc_StaffGroup = ui::make<ui::DataCombo>(area, "dbc_StaffGroup");
-    txt_Code = ui::makeLine(area, "txt_Code", 8);
-    txt_AccountNo = ui::makeLine(area, "txt_AccountNo", 8);
-    txt_Title = ui::makeLine(area, "txt_Title", 50);
-    txt_FatherName = ui::makeLine(area, "txt_FatherName", 50);
-    txt_Address = ui::makeRemarks(area, "txt_Address", 150, 46);
-    txt_AddressPresent = ui::makeRemarks(area, "txt_AddressPresent", 150, 46);
-    txt_BankAccountNo = ui::makeLine(area, "txt_BankAccountNo", 20);
-    txt_Phone = ui::makeLine(area, "txt_Phone", 30);
-    txt_Mobile = ui::makeLine(area, "txt_Mobile", 30);
-    txt_NICNo = ui::makeLine(area, "txt_NICNo", 30);
-    dtp_DateOfBirth = ui::make<ui::DateBox>(area, "dtp_DateOfBirth");
-    dtp_DateofAppointment = ui::make<ui::DateBox>(area, "dtp_DateofAppointment");
-    dtp_DateOfJoin = ui::make<ui::DateBox>(area, "dtp_DateOfJoin");
-    txt_Desgination = ui::makeLine(area, "txt_Desgination", 50);
-    txt_Qualifications = ui::makeLine(area, "txt_Qualifications", 50);
-    txt_Email = ui::makeLine(area, "txt_Email", 50);
-    txt_Notes = ui::makeRemarks(area, "txt_Notes", 150, 46);
-    txt_MonthlySalary = ui::makeLine(area, "txt_MonthlySalary", 8);
-    Chk_SalariedEmployee = ui::make<QCheckBox>(area, "Chk_SalariedEmployee", QStringLiteral("Salaried Employee"));
-    chk_Salesman = ui::make<QCheckBox>(area, "chk_Salesman", QStringLiteral("X-Ray Operator"));
-    Chk_IsTech = ui::make<QCheckBox>(area, "Chk_IsTech", QStringLiteral("Litho Operator"));
-    txt_LoginName = ui::makeLine(area, "txt_LoginName", 20);
-    txt_Password = ui::makeLine(area, "txt_Password", 20);
+    dbc_BusinessUnit = ui::make<ui::DataCombo>(this, "dbc_BusinessUnit");
+    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
+    dbc_StaffGroup = ui::make<ui::DataCombo>(this, "dbc_StaffGroup");
+    txt_Code = ui::makeLine(this, "txt_Code", 8);
+    txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 8);
+    txt_Title = ui::makeLine(this, "txt_Title", 50);
+    txt_FatherName = ui::makeLine(this, "txt_FatherName", 50);
+    txt_Address = ui::makeRemarks(this, "txt_Address", 150, 46);
+    txt_AddressPresent = ui::makeRemarks(this, "txt_AddressPresent", 150, 46);
+    txt_BankAccountNo = ui::makeLine(this, "txt_BankAccountNo", 20);
+    txt_Phone = ui::makeLine(this, "txt_Phone", 30);
+    txt_Mobile = ui::makeLine(this, "txt_Mobile", 30);
+    txt_NICNo = ui::makeLine(this, "txt_NICNo", 30);
+    dtp_DateOfBirth = ui::make<ui::DateBox>(this, "dtp_DateOfBirth");
+    dtp_DateofAppointment = ui::make<ui::DateBox>(this, "dtp_DateofAppointment");
+    dtp_DateOfJoin = ui::make<ui::DateBox>(this, "dtp_DateOfJoin");
+    txt_Desgination = ui::makeLine(this, "txt_Desgination", 50);
+    txt_Qualifications = ui::makeLine(this, "txt_Qualifications", 50);
+    txt_Email = ui::makeLine(this, "txt_Email", 50);
+    txt_Notes = ui::makeRemarks(this, "txt_Notes", 150, 46);
+    txt_MonthlySalary = ui::makeLine(this, "txt_MonthlySalary", 8);
+    Chk_SalariedEmployee = ui::make<QCheckBox>(this, "Chk_SalariedEmployee", QStringLiteral("Salaried Employee"));
+    chk_Salesman = ui::make<QCheckBox>(this, "chk_Salesman", QStringLiteral("X-Ray Operator"));
+    Chk_IsTech = ui::make<QCheckBox>(this, "Chk_IsTech", QStringLiteral("Litho Operator"));
+    txt_LoginName = ui::makeLine(this, "txt_LoginName", 20);
+    txt_Password = ui::makeLine(this, "txt_Password", 20);
     txt_Password->setEchoMode(QLineEdit::Password);
     ui::NumericKeyFilter(txt_MonthlySalary);
-
-    auto* columns = new QHBoxLayout(area);
-    auto* left = new QFormLayout();
-    auto* right = new QFormLayout();
-    columns->addLayout(left, 1);
-    columns->addSpacing(12);
-    columns->addLayout(right, 1);
-    auto* unitRow = new QHBoxLayout();
-    unitRow->addWidget(dbc_BusinessUnit, 1);
-    unitRow->addWidget(chk_discontinue);
-    auto* codeRow = new QHBoxLayout();
-    codeRow->addWidget(txt_Code);
-    codeRow->addWidget(new QLabel(QStringLiteral("A/c # :"), area));
-    codeRow->addWidget(txt_AccountNo);
-    left->addRow(QStringLiteral("Business Unit :"), unitRow);
-    left->addRow(QStringLiteral("Staff Group :"), dbc_StaffGroup);
-    left->addRow(QStringLiteral(" Code*"), codeRow);
-    left->addRow(QStringLiteral("Employee Name*"), txt_Title);
-    left->addRow(QStringLiteral("S/O,D/O,W/O*"), txt_FatherName);
-    left->addRow(QStringLiteral("Address Perm. :"), txt_Address);
-    left->addRow(QStringLiteral("Address Present :"), txt_AddressPresent);
-    left->addRow(QStringLiteral("Bank A/c # :"), txt_BankAccountNo);
-    left->addRow(QStringLiteral("Home Ph :"), txt_Phone);
-    left->addRow(QStringLiteral("Mobile No :"), txt_Mobile);
-    left->addRow(QStringLiteral("N.I.C No :"), txt_NICNo);
-    right->addRow(QStringLiteral("Date Of Birth :"), dtp_DateOfBirth);
-    right->addRow(QStringLiteral("D.O.Appt :"), dtp_DateofAppointment);
-    right->addRow(QStringLiteral("Date of Join :"), dtp_DateOfJoin);
-    right->addRow(QStringLiteral("Desigin. :"), txt_Desgination);
-    right->addRow(QStringLiteral("Qualification :"), txt_Qualifications);
-    right->addRow(QStringLiteral("Email Add :"), txt_Email);
-    right->addRow(QStringLiteral("Remarks :"), txt_Notes);
-    right->addRow(QStringLiteral("Salary Package :"), txt_MonthlySalary);
-    auto* flags = new QHBoxLayout();
-    for (QCheckBox* box : {Chk_SalariedEmployee, chk_Salesman, Chk_IsTech})
-        flags->addWidget(box);
-    right->addRow(QString(), flags);
-    auto* loginRow = new QHBoxLayout();
-    loginRow->addWidget(txt_LoginName);
-    loginRow->addWidget(new QLabel(QStringLiteral("Pwd : "), area));
-    loginRow->addWidget(txt_Password);
-    right->addRow(QStringLiteral("Login : "), loginRow);
+    using frame::Cell;
+    describe({.heading = QStringLiteral("Employees Information"),
+              .rows = {{Cell::group({{{"Business Unit :", dbc_BusinessUnit}, {chk_discontinue}},
+                                     {{"Staff Group :", dbc_StaffGroup}},
+                                     {{" Code*", txt_Code}, {"A/c # :", txt_AccountNo}},
+                                     {{"Employee Name*", txt_Title}},
+                                     {{"S/O,D/O,W/O*", txt_FatherName}},
+                                     {Cell("Address Perm. :", txt_Address).enterTo(txt_AddressPresent)},
+                                     {Cell("Address Present :", txt_AddressPresent).enterTo(txt_BankAccountNo)},
+                                     {{"Bank A/c # :", txt_BankAccountNo}},
+                                     {{"Home Ph :", txt_Phone}},
+                                     {{"Mobile No :", txt_Mobile}},
+                                     {{"N.I.C No :", txt_NICNo}}}),
+                        Cell::group({{{"Date Of Birth :", dtp_DateOfBirth}},
+                                     {{"D.O.Appt :", dtp_DateofAppointment}},
+                                     {{"Date of Join :", dtp_DateOfJoin}},
+                                     {{"Desigin. :", txt_Desgination}},
+                                     {{"Qualification :", txt_Qualifications}},
+                                     {{"Email Add :", txt_Email}},
+                                     {Cell("Remarks :", txt_Notes).enterTo(txt_MonthlySalary)},
+                                     {{"Salary Package :", txt_MonthlySalary}},
+                                     {Cell::group({{{Chk_SalariedEmployee}, {chk_Salesman}, {Chk_IsTech}}})
+                                          .caption(QString())},
+                                     {{"Login : ", txt_LoginName}, {"Pwd : ", txt_Password}}})}},
+              .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
 
     // Listed in the order of the save checks: code, name, staff group, business unit.
     using frame::FieldKind;
@@ -173,26 +155,12 @@ frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeO
                {QStringLiteral("IsTech"), Chk_IsTech, FieldKind::Flag}});
     // A new employee takes the group, the unit and the designation of the one shown.
     setKeptOnClear({dbc_StaffGroup, dbc_BusinessUnit, txt_Desgination});
-    setEnterTarget(txt_Address, txt_AddressPresent);
-    setEnterTarget(txt_AddressPresent, txt_BankAccountNo);
-    setEnterTarget(txt_Notes, txt_MonthlySalary);
     connect(txt_Address, &QPlainTextEdit::textChanged, this, [this] {
         if (txt_Address->hasFocus())
             txt_AddressPresent->setPlainText(txt_Address->toPlainText());
     });
     connect(dbc_StaffGroup, &QComboBox::activated, this, &frm_EmployeesInfo::staffGroupChosen);
 
-    cmd_First->setText(QStringLiteral("&First"));
-    cmd_Previous->setText(QStringLiteral("Pre&vious"));
-    cmd_Next->setText(QStringLiteral("Ne&xt"));
-    cmd_Last->setText(QStringLiteral("&Last"));
-    cmd_Print = ui::make<QPushButton>(this, "cmd_Print", QStringLiteral("&Print"));
-    cmd_Print->setAutoDefault(false);
-    cmd_Print->setEnabled(may(RightPrint));
-    buttonRow()->insertWidget(buttonRow()->indexOf(cmd_New), cmd_Print);
-    connect(cmd_Print, &QPushButton::clicked, this, &frm_EmployeesInfo::Print);
-
-    Grid = grd_List;
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
     resize(820, 700);
 }
@@ -256,8 +224,7 @@ void frm_EmployeesInfo::staffGroupChosen() {
     // An edited employee keeps his account whatever group he moves to.
 }
 
-void frm_EmployeesInfo::layerStartNew() {
-    MasterDataForm::layerStartNew();
+void frm_EmployeesInfo::startNew() {
     if (dbc_StaffGroup->hasChoice())
         txt_AccountNo->setText(QString::number(ledger::GetNextEmployeeAccountNo(db::current(), dbc_StaffGroup->boundId())));
 }
@@ -274,7 +241,11 @@ bool frm_EmployeesInfo::refuseEdit() {
     return true;
 }
 
-bool frm_EmployeesInfo::validate() {
+QList<frame::Check> frm_EmployeesInfo::saveChecks() {
+    return {frame::Check::RequiredFields, frame::Check::step([this] { return checkNamesAndAccount(); })};
+}
+
+bool frm_EmployeesInfo::checkNamesAndAccount() {
     db::Connection& c = db::current();
     const bool adding = FormMode() == ModeNew;
     const QString name = frame::joinedText(txt_Title->text());
@@ -304,7 +275,7 @@ bool frm_EmployeesInfo::validate() {
         return false;
     }
     associateExisting_ = false;
-    if (staff::AccountNoExists(c, ledger::GetNextEmployeeAccountNo(c, group)))
+    if (ledger::AccountNumberTaken(c, ledger::GetNextEmployeeAccountNo(c, group)))
         associateExisting_ = ui::msgQuestion(QStringLiteral("Current Account No. is Already Available In Accounts, Do You "
                                                             "Want To Associate This Employee To Current Account"),
                                              QString(), this, ui::MessageIcon::Question, ui::MessageAnswer::Yes);
@@ -321,8 +292,8 @@ qint64 frm_EmployeesInfo::insertRecord(db::Connection& c) {
         throw db::SaveRefused(kEmployeeNoControlAccount);
     qint64 account = ledger::GetNextEmployeeAccountNo(c, group);
     accountMoved_ = false;
-    if (staff::AccountNoExists(c, account) &&
-        !(associateExisting_ && staff::AccountFreeForEmployee(c, account, control))) {
+    if (ledger::AccountNumberTaken(c, account) &&
+        !(associateExisting_ && ledger::AccountAttachable(c, account, control))) {
         // Never an account another record uses.
         account = staff::NextFreeAccountNo(c, account + 1);
         accountMoved_ = true;
@@ -337,10 +308,12 @@ qint64 frm_EmployeesInfo::insertRecord(db::Connection& c) {
     return c.insertReturningId(s.sql, s.params, QStringLiteral("EmployeeID"));
 }
 
-void frm_EmployeesInfo::afterInsert(db::Connection& c, qint64 key) {
+void frm_EmployeesInfo::afterWrite(db::Connection& c, qint64 key, bool adding) {
     Q_UNUSED(key);
+    if (!adding)
+        return;
     const qint64 account = txt_AccountNo->text().toLongLong();
-    if (!staff::AccountNoExists(c, account))
+    if (!ledger::AccountNumberTaken(c, account))
         staff::OpenEmployeeAccount(c, account, ledger::GetStaffGroupAssociatedAccount(c, dbc_StaffGroup->boundId()),
                                    frame::joinedText(txt_Title->text()), gCurrentSessionID);
     storeCredentials(c, txt_Code->text().toLongLong());
@@ -364,8 +337,7 @@ void frm_EmployeesInfo::updateRecord(db::Connection& c, qint64 key) {
                   {frame::joinedText(txt_Title->text()), account});
 }
 
-void frm_EmployeesInfo::layerSaved(bool adding) {
-    MasterDataForm::layerSaved(adding);
+void frm_EmployeesInfo::saved(bool adding) {
     if (adding && accountMoved_)
         ui::msgInformation(QStringLiteral("This Account No. belongs to another record. The next free Account No. is used."));
     accountMoved_ = false;
@@ -406,7 +378,7 @@ void frm_EmployeesInfo::deleteRecord(db::Connection& c, qint64 key) {
     MasterDataForm::deleteRecord(c, key);
 }
 
-void frm_EmployeesInfo::Print() {
+std::optional<report::PrintJob> frm_EmployeesInfo::printJob() {
     report::PrintJob job;
     job.sql = QStringLiteral("SELECT     EmployeeID, EmployeeCode, EmployeeName, FatherName, Address, AddressPresent, HomePhone, "
                              "MobilePhone, NICNO, DateofBirth,      DateofAppointment , DateofJoining, Desgination, "
@@ -420,7 +392,5 @@ void frm_EmployeesInfo::Print() {
                           QStringLiteral(", Group : ") + dbc_StaffGroup->currentText().trimmed(),
                       gLetterHeadFooter};
     job.zoomPercent = 100;
-    job.disable << cmd_Print;
-    job.parent = this;
-    report::RunPrintRoutine(job);
+    return job;
 }

@@ -44,30 +44,25 @@ public:
     QCheckBox* Chk_IsTech = nullptr;
     QLineEdit* txt_LoginName = nullptr;
     QLineEdit* txt_Password = nullptr;
-    QPushButton* cmd_Print = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the browsed group's employees
-
-    // The joining letter of the employee shown.
-    void Print();
 
 protected:
     db::Statement baseStatement() const override;
     void fillCombos() override;
     void clearRecord() override;
     void enableFields(bool enabled) override;
-    QWidget* firstField() const override { return txt_Title; }
-    bool validate() override;
-    void layerStartNew() override;
+    QList<frame::Check> saveChecks() override;
+    void startNew() override;
     bool refuseEdit() override;
     bool refuseDelete(qint64 key) override;
     qint64 insertRecord(db::Connection& c) override;
-    void afterInsert(db::Connection& c, qint64 key) override;
+    void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;
-    void layerSaved(bool adding) override;
-    bool retryOnDuplicate() const override { return true; }
+    void saved(bool adding) override;
+    std::optional<report::PrintJob> printJob() override;
 
 private:
+    bool checkNamesAndAccount();
     void staffGroupChosen();
     bool isAdministrator() const;
     void storeCredentials(db::Connection& c, qint64 code);

@@ -7,7 +7,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 
@@ -21,12 +20,11 @@ MasterDataForm::Options leaveTypeOptions() {
     o.tableName = QStringLiteral("gen_LeaveTypesInfo");
     o.keyColumn = QStringLiteral("LeaveTypeID");
     o.menuKey = QStringLiteral("mnuLeaveTypeInfo");
-    o.gridName = QStringLiteral("Grid");
     // More rows than the grid shows: the last ones are brought into view.
-    o.listTail = kLeaveTypeRowsShown;
-    o.list = {{QStringLiteral("LeaveTypeID"), QStringLiteral("ID")},
-              {QStringLiteral("LeaveType"), QStringLiteral("Leave Type"), 2200},
-              {QStringLiteral("LeaveCriteria"), QStringLiteral("Criteria"), 1400, 4, frame::FieldKind::Number}};
+    o.master.listTail = kLeaveTypeRowsShown;
+    o.master.list = {{QStringLiteral("LeaveTypeID"), QStringLiteral("ID")},
+                     {QStringLiteral("LeaveType"), QStringLiteral("Leave Type"), 2200},
+                     {QStringLiteral("LeaveCriteria"), QStringLiteral("Criteria"), 1400, 4, frame::FieldKind::Number}};
     o.cancelAsDocument();
     return o;
 }
@@ -36,19 +34,12 @@ MasterDataForm::Options leaveTypeOptions() {
 frm_LeaveTypesInfo::frm_LeaveTypesInfo(QWidget* parent) : MasterDataForm(leaveTypeOptions(), parent) {
     setObjectName(QStringLiteral("frm_LeaveTypesInfo"));
     setWindowTitle(QStringLiteral(" Leaves Types Information"));
-    setCaption(QStringLiteral("Leaves Types Information"));
-
-    QWidget* area = fieldsFrame();
-    auto* form = new QFormLayout(area);
-    txt_Name = ui::make<QLineEdit>(area, "txt_Name");
-    txt_LeaveCriteria = ui::make<QLineEdit>(area, "txt_LeaveCriteria");
-    chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
+    txt_Name = ui::make<QLineEdit>(this, "txt_Name");
+    txt_LeaveCriteria = ui::make<QLineEdit>(this, "txt_LeaveCriteria");
+    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
     txt_Name->setMaxLength(50);
     txt_LeaveCriteria->setMaxLength(50);
     ui::NumericKeyFilter(txt_LeaveCriteria);
-    form->addRow(QStringLiteral("Leave Type :"), txt_Name);
-    form->addRow(QStringLiteral("Leave Criteria :"), txt_LeaveCriteria);
-    form->addRow(QString(), chk_discontinue);
     using frame::FieldKind;
     setFields({{QStringLiteral("LeaveType"), txt_Name, FieldKind::CleanText, QStringLiteral(" Please Enter The Leave Type "),
                 QStringLiteral("Leave Type Already Exists")},
@@ -56,9 +47,11 @@ frm_LeaveTypesInfo::frm_LeaveTypesInfo(QWidget* parent) : MasterDataForm(leaveTy
                // New leave types take the table's 0; the window never changes the flag.
                {QStringLiteral("Discontinue"), chk_discontinue, FieldKind::Flag, {}, {},
                 QStringLiteral("Save Validation"), true}});
-    setEnterTarget(txt_LeaveCriteria, cmd_New);
+    describe({.heading = QStringLiteral("Leaves Types Information"),
+              .rows = {{{"Leave Type :", txt_Name}},
+                       {frame::Cell("Leave Criteria :", txt_LeaveCriteria).saveOnEnter()},
+                       {{"", chk_discontinue}}}});
 
-    Grid = grd_List;
     Grid->setMinimumHeight(0);
     Grid->setFixedHeight(Grid->horizontalHeader()->minimumHeight() +
                          kLeaveTypeRowsShown * Grid->verticalHeader()->defaultSectionSize() + 2 * Grid->frameWidth());
@@ -66,14 +59,11 @@ frm_LeaveTypesInfo::frm_LeaveTypesInfo(QWidget* parent) : MasterDataForm(leaveTy
     resize(460, sizeHint().height());
 }
 
-bool frm_LeaveTypesInfo::validate() {
+QList<frame::Check> frm_LeaveTypesInfo::saveChecks() {
     // Empty is 0; anything else must read as a number of 0 or more (a pasted text included).
     const QString typed = txt_LeaveCriteria->text().trimmed();
     bool number = true;
     const double criteria = typed.isEmpty() ? 0 : typed.toDouble(&number);
-    if (number && criteria >= 0)
-        return true;
-    ui::msgInformation(QStringLiteral(" Please Enter The Leave Critera "), QStringLiteral("Save Validation"));
-    txt_LeaveCriteria->setFocus();
-    return false;
+    return {frame::Check::RequiredFields, {number && criteria >= 0, QStringLiteral(" Please Enter The Leave Critera "),
+                                           txt_LeaveCriteria, QStringLiteral("Save Validation")}};
 }

@@ -15,8 +15,7 @@ public:
     QLineEdit* txt_Name = nullptr;
     QLineEdit* txt_LeaveCriteria = nullptr;
     QCheckBox* chk_discontinue = nullptr;
-    ui::FlexGrid* Grid = nullptr;
 
 protected:
-    bool validate() override;
+    QList<frame::Check> saveChecks() override;
 };

@@ -9,8 +9,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -21,10 +19,9 @@ MasterDataForm::Options staffGroupOptions() {
     o.tableName = QStringLiteral("gen_StaffGroups");
     o.keyColumn = QStringLiteral("StaffGroupID");
     o.menuKey = QStringLiteral("mnuStaffGroupInfo");
-    o.gridName = QStringLiteral("Grid");
-    o.list = {{QStringLiteral("StaffGroupID"), QStringLiteral("ID")},
-              {QStringLiteral("StaffGroupTitle"), QStringLiteral("Staff Group Type"), 3700},
-              {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
+    o.master.list = {{QStringLiteral("StaffGroupID"), QStringLiteral("ID")},
+                     {QStringLiteral("StaffGroupTitle"), QStringLiteral("Staff Group Type"), 3700},
+                     {QStringLiteral("Remarks"), QStringLiteral("Remarks")}};
     o.cancelShowsNewest = false;
     return o;
 }
@@ -37,17 +34,13 @@ qint64 staffGroupAccountValue(const QLineEdit* box) { return box->text().trimmed
 frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGroupOptions(), parent) {
     setObjectName(QStringLiteral("frm_StaffGroupInfo"));
     setWindowTitle(QStringLiteral(" Staff Groups Information"));
-    setCaption(QStringLiteral("Staff Groups Information"));
-
-    QWidget* area = fieldsFrame();
-    auto* form = new QFormLayout(area);
-    txt_ParentAccountNo = ui::make<QLineEdit>(area, "txt_ParentAccountNo");
-    dbc_AccountTitle = ui::make<ui::DataCombo>(area, "dbc_AccountTitle");
-    txt_AccountNo = ui::make<QLineEdit>(area, "txt_AccountNo");
-    txt_AccountTitle = ui::make<QLineEdit>(area, "txt_AccountTitle");
-    chk_discontinue = ui::make<QCheckBox>(area, "chk_discontinue", QStringLiteral("Discontinue"));
-    txt_Name = ui::make<QLineEdit>(area, "txt_Name");
-    txt_Remarks = ui::makeRemarks(area, "txt_Remarks", 100, 60);
+    txt_ParentAccountNo = ui::make<QLineEdit>(this, "txt_ParentAccountNo");
+    dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
+    txt_AccountNo = ui::make<QLineEdit>(this, "txt_AccountNo");
+    txt_AccountTitle = ui::make<QLineEdit>(this, "txt_AccountTitle");
+    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
+    txt_Name = ui::make<QLineEdit>(this, "txt_Name");
+    txt_Remarks = ui::makeRemarks(this, "txt_Remarks", 100, 60);
     for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo}) {
         box->setMaxLength(10);
         box->setMaximumWidth(110);
@@ -57,20 +50,7 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
     txt_AccountTitle->setEnabled(false);
     txt_AccountTitle->setFocusPolicy(Qt::NoFocus);
     txt_Name->setMaxLength(50);
-
-    auto* parentRow = new QHBoxLayout();
-    parentRow->addWidget(txt_ParentAccountNo);
-    parentRow->addWidget(dbc_AccountTitle, 1);
-    auto* accountRow = new QHBoxLayout();
-    accountRow->addWidget(txt_AccountNo);
-    accountRow->addWidget(txt_AccountTitle, 1);
-    form->addRow(QStringLiteral("Parent A/c :"), parentRow);
-    form->addRow(QStringLiteral("Account No :"), accountRow);
-    form->addRow(QString(), chk_discontinue);
-    form->addRow(QStringLiteral("Staff Group Title :"), txt_Name);
-    form->addRow(QStringLiteral("Remarks :"), txt_Remarks);
-
-    // The control account is checked first (validateFirst), then the title.
+    // The control account is checked first (saveChecks), then the title.
     using frame::FieldKind;
     setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, FieldKind::OptionalNumber},
                {QStringLiteral("AssociatedAccouunt"), txt_AccountNo, FieldKind::OptionalNumber},
@@ -83,14 +63,19 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
                 QStringLiteral("Save Validation"), true}});
     // New starts from the accounts of the group shown.
     setKeptOnClear({txt_ParentAccountNo, txt_AccountNo});
-    setEnterTarget(txt_Name, txt_Remarks);
-    setEnterTarget(txt_Remarks, cmd_New);
+    using frame::Cell;
+    describe({.heading = QStringLiteral("Staff Groups Information"),
+              .rows = {{{"Parent A/c :", txt_ParentAccountNo}, {dbc_AccountTitle}},
+                       {{"Account No :", txt_AccountNo}, {txt_AccountTitle}},
+                       {{"", chk_discontinue}},
+                       {Cell("Staff Group Title :", txt_Name).enterTo(txt_Remarks)},
+                       {Cell("Remarks :", txt_Remarks).saveOnEnter()}},
+              .focus = {.afterNew = txt_Name, .afterEdit = txt_Name}});
 
     connect(txt_AccountNo, &QLineEdit::textChanged, this, &frm_StaffGroupInfo::showAccountTitle);
     connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &frm_StaffGroupInfo::parentChosen);
     connect(txt_ParentAccountNo, &QLineEdit::textEdited, this, &frm_StaffGroupInfo::parentTyped);
 
-    Grid = grd_List;
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
     resize(520, 520);
 }
@@ -125,21 +110,19 @@ void frm_StaffGroupInfo::enableFields(bool enabled) {
     dbc_AccountTitle->setEnabled(parentOpen);
 }
 
-bool frm_StaffGroupInfo::validateFirst() {
+QList<frame::Check> frm_StaffGroupInfo::saveChecks() {
     // The employees' accounts are opened under the control account: it must be a heading.
     const qint64 account = staffGroupAccountValue(txt_AccountNo);
-    const bool general =
-        account > 0 &&
-        db::current()
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNature = 'General'"),
-                        {account}, 0)
-                .toLongLong() > 0;
-    if (general)
-        return true;
-    ui::msgInformation(QStringLiteral("Please Select a Proper Account No for This Staff Group Type...."));
-    if (txt_ParentAccountNo->isEnabled())
-        txt_ParentAccountNo->setFocus();
-    return false;
+    const auto general = [account] {
+        return account > 0 && db::current()
+                                      .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND "
+                                                             "AccountNature = 'General'"),
+                                              {account}, 0)
+                                      .toLongLong() > 0;
+    };
+    return {{general, QStringLiteral("Please Select a Proper Account No for This Staff Group Type...."),
+             txt_ParentAccountNo},
+            frame::Check::RequiredFields};
 }
 
 void frm_StaffGroupInfo::showAccountTitle() {

@@ -22,15 +22,13 @@ public:
     QCheckBox* chk_discontinue = nullptr;
     QLineEdit* txt_Name = nullptr;
     QPlainTextEdit* txt_Remarks = nullptr;
-    ui::FlexGrid* Grid = nullptr; // the active groups
 
 protected:
     db::Statement baseStatement() const override;
     void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void enableFields(bool enabled) override;
-    bool validateFirst() override;
-    QWidget* firstField() const override { return txt_Name; }
+    QList<frame::Check> saveChecks() override;
 
 private:
     void showAccountTitle();

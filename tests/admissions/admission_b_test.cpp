@@ -351,10 +351,11 @@ TEST_F(AdmissionsB, TheSlipShowsTheRoomWithItsTypeAndTheRecoveryFee) {
     EXPECT_TRUE(text.contains(QStringLiteral("750"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Advance Received")));
     EXPECT_FALSE(text.contains(QStringLiteral("Alpha Insurance")));
-    // An admission without a room type still shows its room.
+    // An admission without a room type still shows its room, without a " * " after it.
     f->ShowKey(noType);
     text = slip();
-    EXPECT_TRUE(text.contains(QStringLiteral("Ward A *"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ward A"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ward A *"))) << text.toStdString();
     f->close();
 }
 

@@ -104,16 +104,14 @@ class SalesForm : public DocumentForm {
 public:
     explicit SalesForm(FakePosting* posting) : DocumentForm(opts(), nullptr), fake_(posting) {
         txt_Remarks = ui::make<QLineEdit>(this, "txt_Remarks");
-        headerLayout()->addRow(QStringLiteral("Remarks"), txt_Remarks);
         setFields({{QStringLiteral("Remarks"), txt_Remarks}});
-        int at = 0;
         for (auto [box, name, column] : {std::tuple{&txt_Product, "txt_Product", "ProductID"},
                                          std::tuple{&txt_Qty, "txt_Qty", "Quantity"},
                                          std::tuple{&txt_Rate, "txt_Rate", "UnitRate"}}) {
             *box = ui::make<QLineEdit>(this, name);
-            entryLayout()->insertWidget(at++, *box);
             setLineEntry(QLatin1String(column), *box);
         }
+        describe({.rows = {{{"Remarks", txt_Remarks}}}});
     }
     QLineEdit* txt_Remarks;
     QLineEdit* txt_Product = nullptr;
@@ -127,24 +125,25 @@ public:
 
 protected:
     static Options opts() {
-        Options o;
+        Options o = Options::forDocument();
         o.tableName = QStringLiteral("data_SalesInfo");
         o.keyColumn = QStringLiteral("SalesID");
-        o.numberColumn = QStringLiteral("SalesVNo");
-        o.remarksPrefix = QStringLiteral("SV.No. ");
-        o.numberSeries = QStringLiteral("SALES");
-        o.dateColumn = QStringLiteral("SalesDate");
-        o.kindCondition = QStringLiteral("Type = 'SALES'");
-        o.fixedValues = {{QStringLiteral("Type"), QStringLiteral("SALES")}, {QStringLiteral("TotalAmount"), 0}};
         o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("Accounts")};
-        o.dateLimit = DateUpToDailyDate;
-        o.newOnToday = false;
-        o.printAfterUpdate = false;
-        o.postingAddKind = o.postingUpdateKind = o.postingDeleteKind = QStringLiteral("Sales");
-        o.lineTable = QStringLiteral("data_SalesDetail");
-        o.lineOrder = QStringLiteral("SalesDetailID");
+        o.print.afterUpdate = false;
+        Options::Document& d = o.document;
+        d.numberColumn = QStringLiteral("SalesVNo");
+        d.remarksPrefix = QStringLiteral("SV.No. ");
+        d.numberSeries = QStringLiteral("SALES");
+        d.dateColumn = QStringLiteral("SalesDate");
+        d.kindCondition = QStringLiteral("Type = 'SALES'");
+        d.fixedValues = {{QStringLiteral("Type"), QStringLiteral("SALES")}, {QStringLiteral("TotalAmount"), 0}};
+        d.dateLimit = DateUpToDailyDate;
+        d.newOnToday = false;
+        d.postingAddKind = d.postingUpdateKind = d.postingDeleteKind = QStringLiteral("Sales");
+        d.lineTable = QStringLiteral("data_SalesDetail");
+        d.lineOrder = QStringLiteral("SalesDetailID");
         using frame::LineKind;
-        o.lines = {{QStringLiteral("ProductID"), QStringLiteral("ItemID"), 0, 1, LineKind::Key},
+        d.lines = {{QStringLiteral("ProductID"), QStringLiteral("ItemID"), 0, 1, LineKind::Key},
                    {QStringLiteral("Quantity"), QStringLiteral("Qty"), 660, 7, LineKind::Quantity},
                    {QStringLiteral("UnitRate"), QStringLiteral("Rate"), 810, 7, LineKind::Amount},
                    {QStringLiteral("Amount"), QStringLiteral("Amount"), 1125, 7, LineKind::Amount, false, nullptr, false}};
@@ -213,7 +212,7 @@ protected:
     SalesForm* open() {
         auto* f = new SalesForm(&posting_);
         f->show();
-        QTest::qWaitForWindowExposed(f);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         return f;
     }
     void line(SalesForm* f, const char* product, const char* qty, const char* rate) {
@@ -239,8 +238,9 @@ TEST_F(DocumentFormTest, MissingPrerequisiteClosesTheWindow) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull() || !f->isVisible());
-    if (f)
+    if (f) {
         EXPECT_FALSE(f->loaded());
+    }
     delete f.data();
 }
 
@@ -354,7 +354,7 @@ TEST_F(DocumentFormTest, FocusAfterARefusalStaysOnTheNamedField) {
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     const auto settle = [f] {
-        QTest::qWaitFor([f] { return f->isActiveWindow(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([f] { return f->isActiveWindow(); }, 2000));
         QTest::qWait(20);
     };
     struct Case {

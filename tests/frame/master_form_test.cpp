@@ -28,16 +28,13 @@ class RegionsForm : public MasterDataForm {
 public:
     explicit RegionsForm(const QString& menuKey = {}, const std::function<void(Options&)>& adjust = {})
         : MasterDataForm(options(menuKey, adjust), nullptr) {
-        auto* form = new QFormLayout(fieldsFrame());
-        txt_Title = ui::make<QLineEdit>(fieldsFrame(), "txt_Title");
-        chk_discontinue = ui::make<QCheckBox>(fieldsFrame(), "chk_discontinue", QStringLiteral("Discontinue"));
+        txt_Title = ui::make<QLineEdit>(this, "txt_Title");
+        chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
         // A list that is never typed into, shown only.
-        cbo_Zone = ui::make<QComboBox>(fieldsFrame(), "cbo_Zone");
+        cbo_Zone = ui::make<QComboBox>(this, "cbo_Zone");
         cbo_Zone->addItems({QStringLiteral("Northern Zone"), QStringLiteral("Southern Zone")});
         cbo_Zone->setEnabled(false);
-        form->addRow(QStringLiteral("Region Title"), txt_Title);
-        form->addRow(QStringLiteral("Zone"), cbo_Zone);
-        form->addRow(QString(), chk_discontinue);
+        describe({.rows = {{{"Region Title", txt_Title}}, {{"Zone", cbo_Zone}}, {{"", chk_discontinue}}}});
         setFields({{QStringLiteral("RegionTitle"), txt_Title, frame::FieldKind::CleanText,
                     QStringLiteral(" Please Enter The Region Title "), QStringLiteral("Region Title Already Exists")},
                    {QStringLiteral("Discontinue"), chk_discontinue, frame::FieldKind::Flag}});
@@ -49,8 +46,8 @@ public:
     QString otherSaves;
 
 protected:
-    void afterInsert(db::Connection& c, qint64) override {
-        if (!otherSaves.isEmpty())
+    void afterWrite(db::Connection& c, qint64, bool adding) override {
+        if (adding && !otherSaves.isEmpty())
             c.execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"), {otherSaves});
     }
     static Options options(const QString& menuKey, const std::function<void(Options&)>& adjust) {
@@ -59,7 +56,7 @@ protected:
         o.keyColumn = QStringLiteral("RegionID");
         o.menuKey = menuKey;
         o.navigationButtons = true;
-        o.list = {{QStringLiteral("RegionID"), QStringLiteral("ID")},
+        o.master.list = {{QStringLiteral("RegionID"), QStringLiteral("ID")},
                   {QStringLiteral("RegionTitle"), QStringLiteral("Region Title"), 4000}};
         if (adjust)
             adjust(o);
@@ -72,11 +69,9 @@ protected:
 class AreasForm : public MasterDataForm {
 public:
     AreasForm() : MasterDataForm(options(), nullptr) {
-        auto* form = new QFormLayout(fieldsFrame());
-        dbc_Region = ui::make<ui::DataCombo>(fieldsFrame(), "dbc_Region");
-        txt_Title = ui::make<QLineEdit>(fieldsFrame(), "txt_Title");
-        form->addRow(QStringLiteral("Region"), dbc_Region);
-        form->addRow(QStringLiteral("Area Title"), txt_Title);
+        dbc_Region = ui::make<ui::DataCombo>(this, "dbc_Region");
+        txt_Title = ui::make<QLineEdit>(this, "txt_Title");
+        describe({.rows = {{{"Region", dbc_Region}}, {{"Area Title", txt_Title}}}});
         setFields({{QStringLiteral("AreaTitle"), txt_Title, frame::FieldKind::CleanText,
                     QStringLiteral(" Please Enter The Area Title ")},
                    {QStringLiteral("RegionID"), dbc_Region, frame::FieldKind::Lookup,
@@ -98,9 +93,9 @@ protected:
         Options o;
         o.tableName = QStringLiteral("gen_AreaInfo");
         o.keyColumn = QStringLiteral("AreaID");
-        o.parentColumn = QStringLiteral("RegionID");
+        o.master.parentColumn = QStringLiteral("RegionID");
         o.cancelReloadsCombos = true;
-        o.list = {{QStringLiteral("AreaID"), QStringLiteral("ID")},
+        o.master.list = {{QStringLiteral("AreaID"), QStringLiteral("ID")},
                   {QStringLiteral("AreaTitle"), QStringLiteral("Area Title"), 4000}};
         return o;
     }
@@ -131,7 +126,7 @@ protected:
 TEST_F(MasterForm, FullCycleOnAnEmptyTable) {
     RegionsForm f;
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
     EXPECT_FALSE(f.cmd_Edit->isEnabled());
     EXPECT_FALSE(f.cmd_Delete->isEnabled());
@@ -185,7 +180,7 @@ TEST_F(MasterForm, EditUpdateCancelDeleteAndNavigation) {
                        {QString::fromLatin1(t)});
     RegionsForm f;
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.txt_Title->text(), QStringLiteral("South")); // the highest key first
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 3/3"));
 
@@ -265,7 +260,7 @@ TEST_F(MasterForm, FocusAfterARefusalStaysOnTheNamedField) {
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     const auto settle = [&f] {
-        QTest::qWaitFor([&f] { return f.isActiveWindow(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return f.isActiveWindow(); }, 2000));
         QTest::qWait(20);
     };
     struct Case {
@@ -328,7 +323,7 @@ TEST_F(MasterForm, FieldsReadClearlyWhileBrowsing) {
 TEST_F(MasterForm, RightsWithoutAddNewDisableNewEvenOnAnEmptyTable) {
     RegionsForm f(QStringLiteral("mnuRegionInfo"));
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.rightsText(), QStringLiteral("NOTHING")); // nobody is logged in
     EXPECT_FALSE(f.cmd_New->isEnabled());
     EXPECT_TRUE(f.cmd_Close->isEnabled());
@@ -339,11 +334,11 @@ TEST_F(MasterForm, EscCancelsOrClosesAndASavedRowTakesItsScrollPlace) {
         conn().execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"),
                        {QStringLiteral("Region %1").arg(i, 2, 10, QLatin1Char('0'))});
     QPointer<RegionsForm> f = new RegionsForm(QString(), [](MasterDataForm::Options& o) {
-        o.listOrder = QStringLiteral("RegionTitle");
-        o.saveScroll = {9, 8};
+        o.master.listOrder = QStringLiteral("RegionTitle");
+        o.master.saveScroll = {9, 8};
     });
     f->show();
-    QTest::qWaitForWindowExposed(f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
     const int rowHeight = f->grd_List->rowHeight(0);
     f->resize(500, f->height() + 20 * rowHeight - f->grd_List->viewport()->height());
     QCoreApplication::processEvents();
@@ -377,7 +372,7 @@ TEST_F(MasterForm, EscCancelsOrClosesAndASavedRowTakesItsScrollPlace) {
 TEST_F(MasterForm, SaveShowsItsOwnRecordAndUpdateOfADeletedRecordWritesNothing) {
     RegionsForm f;
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.otherSaves = QStringLiteral("Theirs");
     QTest::mouseClick(f.cmd_New, Qt::LeftButton);
     type(f, QStringLiteral("Mine"));
@@ -413,7 +408,7 @@ TEST_F(MasterForm, AParentFilterDecidesTheRecordsAndTheParentOfANewOne) {
                        {QString::fromLatin1(title), parent});
     AreasForm f;
     f.show();
-    QTest::qWaitForWindowExposed(&f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.dbc_Region->currentText(), QStringLiteral("East"));
     EXPECT_EQ(f.txt_Title->text(), QStringLiteral("Town"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/1"));

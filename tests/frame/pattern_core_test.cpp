@@ -233,8 +233,9 @@ TEST_F(PatternCore, OptionalNumbersJoinedTextsAndFieldsKeptOnClear) {
         account->setText(QString::fromLatin1(t.text));
         const QVariant v = FieldTable::value(table.fields().at(0));
         EXPECT_EQ(v.isNull(), t.stored.isNull()) << t.text;
-        if (!t.stored.isNull())
+        if (!t.stored.isNull()) {
             EXPECT_DOUBLE_EQ(v.toDouble(), t.stored.toDouble()) << t.text;
+        }
     }
     // Every line break of a joined text becomes one blank; the ends are trimmed.
     address->setPlainText(QStringLiteral(" House 5\r\nStreet 9\nBlock\rC "));
@@ -410,9 +411,9 @@ TEST_F(PatternCore, AReportRegisteredOnlyAsDataFiltersAndPrintsToPdf) {
     spec.select = QStringLiteral("SELECT VoucherNo, VoucherDate, Remarks FROM Voucher");
     spec.orderBy = QStringLiteral("ORDER BY VoucherNo");
     spec.dateColumn = QStringLiteral("VoucherDate");
-    spec.filters = {{F::Session, QStringLiteral("SessionID")},
-                    {F::BusinessUnit, QStringLiteral("BusinessUnitID"), {}, {}, {}, {}, {}, QStringLiteral("B-Unit : ")}};
-    spec.parameters = {{P::CompanyName}, {P::Criteria}};
+    spec.filters = {{.kind = F::Session, .column = "SessionID"}, {.kind = F::BusinessUnit, .column = "BusinessUnitID"}};
+    spec.criteria = {{.filter = "dbc_BusinessUnit", .label = "B-Unit : "}};
+    spec.parameters = {P::CompanyName, P::Criteria};
     frame::RegisterReport(spec);
     ASSERT_TRUE(frame::IsWindowRegistered(spec.name));
 

@@ -3,9 +3,9 @@
 #include "TestDatabase.h"
 #include "VoucherListLayout.h"
 
+#include "frame/MainWindowPort.h"
 #include "frame/ReportFilterForm.h"
 #include "frame/Settings.h"
-#include "frame/frm_Main.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
@@ -63,7 +63,7 @@ protected:
     report::ReportObject layout() const override {
         auto* self = const_cast<frm_TestVoucherList*>(this);
         ++self->layoutsTaken;
-        self->statusWhileBuilding = frm_Main::instance()->panelText(2);
+        self->statusWhileBuilding = frame::mainWindowPort()->panelText(2);
         self->showEnabledWhileBuilding = cmd_Show->isEnabled();
         return report::ReportLibrary::instance().open(QStringLiteral("VoucherList"));
     }
@@ -86,6 +86,18 @@ protected:
         }
         return true;
     }
+};
+
+// The main window's status panels, as the report window writes them.
+class StatusPanels : public frame::MainWindowPort {
+public:
+    QPixmap desktopPicture(const QString&) const override { return {}; }
+    QString panelText(int panel) const override { return panels_.value(panel); }
+    void setPanelText(int panel, const QString& text) override { panels_[panel] = text; }
+    void setToolbarShown(bool) override {}
+
+private:
+    QHash<int, QString> panels_;
 };
 
 class ReportFilterFormTest : public testsupport::DatabaseTest {
@@ -126,14 +138,14 @@ protected:
                            {QString::fromLatin1(v.no), v.date, session2026_, unit,
                             QStringLiteral("Voucher ") + QString::fromLatin1(v.no)});
 
-        main_ = new frm_Main;
+        frame::setMainWindowPort(&main_);
         form_ = new frm_TestVoucherList;
         form_->resize(900, 700);
         form_->show();
     }
     void TearDown() override {
         delete form_;
-        delete main_;
+        frame::setMainWindowPort(nullptr);
         report::ReportLibrary::instance().setLayoutFolders(savedFolders_);
         DatabaseTest::TearDown();
     }
@@ -143,7 +155,7 @@ protected:
     QTemporaryDir dir_;
     QStringList savedFolders_;
     qint64 session2026_ = 0;
-    frm_Main* main_ = nullptr;
+    StatusPanels main_;
     frm_TestVoucherList* form_ = nullptr;
 };
 
@@ -171,7 +183,7 @@ TEST_F(ReportFilterFormTest, ShowPutsTheReportWithItsCriteriaInTheViewer) {
     EXPECT_EQ(form_->statusWhileBuilding, "Please Wait While loading Report...");
     EXPECT_FALSE(form_->showEnabledWhileBuilding);
     EXPECT_TRUE(form_->cmd_Show->isEnabled());
-    EXPECT_EQ(main_->panelText(2), "Ready...");
+    EXPECT_EQ(main_.panelText(2), "Ready...");
     EXPECT_EQ(form_->CriteriaText(), "Business Unit : Main Hospital,  From: 01-Jan-2026 To 31-Jan-2026");
 
     const QString text = shownText();
@@ -278,7 +290,7 @@ TEST_F(ReportFilterFormTest, AnEmptyResultKeepsTheReportShownBefore) {
     EXPECT_EQ(messages().messages()[0].title, "Preview Report");
     EXPECT_EQ(messages().messages()[0].icon, ui::MessageIcon::Information);
     EXPECT_TRUE(shownText().contains("Voucher 2"));
-    EXPECT_EQ(main_->panelText(2), "Ready...");
+    EXPECT_EQ(main_.panelText(2), "Ready...");
     EXPECT_TRUE(form_->cmd_Show->isEnabled());
 }
 
@@ -297,13 +309,13 @@ TEST_F(ReportFilterFormTest, ADatabaseErrorIsReportedAndShowComesBack) {
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().messages()[0].icon, ui::MessageIcon::Critical);
     EXPECT_TRUE(form_->cmd_Show->isEnabled());
-    EXPECT_EQ(main_->panelText(2), "Ready...");
+    EXPECT_EQ(main_.panelText(2), "Ready...");
 }
 
 TEST_F(ReportFilterFormTest, ClosingPutsTheDateBackInTheStatusPanel) {
     click("cmd_Show");
     form_->close();
-    EXPECT_EQ(main_->panelText(2), QLocale(QLocale::English, QLocale::UnitedKingdom)
+    EXPECT_EQ(main_.panelText(2), QLocale(QLocale::English, QLocale::UnitedKingdom)
                                        .toString(QDate::currentDate(), "dddd, dd MMMM, yyyy"));
     EXPECT_TRUE(form_->CRViewer->ReportSource().isNull());
 }

@@ -1,5 +1,5 @@
-// The frame's shared procedures: look-ups, order and balance queries, lab history, record
-// navigation and the delete guard, over the delivered database on both engines.
+// The frame's shared procedures: look-ups, record navigation and the delete guard, over the
+// delivered database on both engines.
 #include "TestDatabase.h"
 
 #include "frame/DeleteGuard.h"
@@ -37,12 +37,6 @@ TEST_F(SharedProcedures, LookUpsAnswerTheirValueOrTheNothingFoundDefault) {
     EXPECT_EQ(GetProductIDByCode(1008), 8);
     EXPECT_EQ(GetProductCodeByID(8), QStringLiteral("1008"));
 
-    exec(QStringLiteral("INSERT INTO gen_TestsInfo (TestID, TestTitle, TestRate, DefaultValueT) "
-                        "VALUES (3, 'CBC', NULL, 'Normal')"));
-    EXPECT_DOUBLE_EQ(GetTestRate(3), 0);
-    EXPECT_EQ(GetTestDefaultValue(3), QStringLiteral("Normal"));
-    EXPECT_EQ(GetTestDefaultValue(4), QString());
-
     exec(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName) "
                         "VALUES (9, 44, 'Nurse')"));
     EXPECT_EQ(GetEmployeeIDByCode(QStringLiteral(" 44 ")), 9);
@@ -62,104 +56,6 @@ TEST_F(SharedProcedures, RoomRateFollowsThePanelGroup) {
     EXPECT_DOUBLE_EQ(GetRoomRate(4, 20), 2000);
     EXPECT_DOUBLE_EQ(GetRoomRate(4, 0), 1500); // the delivered "no panel" company
     EXPECT_DOUBLE_EQ(GetRoomRate(99, 21), 0);
-}
-
-TEST_F(SharedProcedures, OrderQueriesCoverWholeDaysAndSummariseRemarks) {
-    const auto order = [&](const QString& no, int item, double qty, const QDateTime& at,
-                           const QVariant& remark) {
-        exec(QStringLiteral("INSERT INTO Orders (OrderNo, PatientID, ItemID, QTY, EntryDateTime, "
-                            "OrderDate, ChargesRemarks) VALUES (?, 5, ?, ?, ?, ?, ?)"),
-             {no, item, qty, at, at, remark});
-    };
-    const QDate day(2025, 3, 31);
-    order(QStringLiteral("HS-1"), 3, 2, QDateTime(day, QTime(9, 0)), QStringLiteral("A"));
-    order(QStringLiteral("HS-2"), 3, 1, QDateTime(day, QTime(23, 59, 30)), QStringLiteral("A"));
-    order(QStringLiteral("HS-3"), 4, 5, QDateTime(day, QTime(12, 0)), QStringLiteral("B"));
-    order(QStringLiteral("HS-4"), 3, 7, QDateTime(day.addDays(1), QTime(0, 0)), QStringLiteral("C"));
-    order(QStringLiteral("LT-9"), 3, 1, QDateTime(day, QTime(10, 0)), {});
-
-    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"), {}), 8);
-    // The last seconds of the day count: the period ends at the next day's 00:00.
-    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"),
-                                        QStringLiteral("3")),
-                     3);
-    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"),
-                                        QStringLiteral("3, 4")),
-                     8);
-    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("5"),
-                                        QStringLiteral("3) OR (1=1")),
-                     0);
-    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("XR"), day, day, QStringLiteral("5"), {}), 0);
-    EXPECT_DOUBLE_EQ(GetOrderedQuantity(QStringLiteral("HS"), day, day, QStringLiteral("6"), {}), 0);
-
-    EXPECT_EQ(GetOrderRemarksSummary(QStringLiteral("HS"), day, day, QStringLiteral("5"), {}),
-              QStringLiteral(" 2 A,  1 B"));
-    EXPECT_EQ(GetOrderRemarksSummary(QStringLiteral("HS"), day.addDays(5), day.addDays(5),
-                                     QStringLiteral("5"), {}),
-              QString());
-}
-
-TEST_F(SharedProcedures, PatientMedicineBalanceOverSalesReceiptsAndReturns) {
-    exec(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (40, 'Admitted')"));
-    exec(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitID, AdmitVNo, AdmitDate, PatientID, Type) "
-                        "VALUES (1, 1, ?, 40, 'ADMIT')"),
-         {QDateTime(QDate(2025, 1, 5), QTime(8, 0))});
-    const auto sale = [&](const char* type, double gross, double discount, double cash) {
-        exec(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, Type, CustomerName, GrossAmount, "
-                            "SpecialDiscount, CashReceived) VALUES (1, ?, '40', ?, ?, ?)"),
-             {QString::fromLatin1(type), gross, discount, cash});
-    };
-    sale("SALES", 1000, 100, 0);
-    exec(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, PatientID, ReceiptTypeID, Type, "
-                        "Amount, TotalAmount) VALUES (1, 40, 16, 'REC', 500, 500)"));
-    sale("SRETURN", 100, 0, 100); // paid back in cash: does not count
-    const QList<qint64> pharmacy{16};
-    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 1, 0, pharmacy), 900);
-    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 2, 0, pharmacy), 500);
-    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 0, pharmacy), 400);
-    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 3, 0, pharmacy), 0);
-
-    sale("SRETURN", 100, 0, 0); // not settled in cash
-    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 2, 0, pharmacy), 600);
-    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 0, pharmacy), 300);
-    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 3, 0, pharmacy), 100);
-    // No pharmacy receipt types: only the returns count as receipts.
-    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 2, 0, {}), 100);
-    // A discharged-status query for an admitted patient, and no patient at all: 0.
-    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 1, pharmacy), 0);
-    EXPECT_DOUBLE_EQ(GetPatientBalance(0, 0, 0, pharmacy), 0);
-
-    // Whole numbers, halves to the even neighbour: 250.5 -> 250, 251.5 -> 252.
-    sale("SALES", 50.5, 0, 0); // balance 300 + 50.5 = 350.5
-    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 0, pharmacy), 350);
-    sale("SALES", 1, 0, 0); // 351.5
-    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 0, pharmacy), 352);
-}
-
-TEST_F(SharedProcedures, PreviousTestResultsComeFromTheTwoLatestEarlierBookings) {
-    const QDateTime newSample(QDate(2025, 6, 1), QTime(10, 0));
-    const auto booking = [&](int id, const QDateTime& sample, const QString& value) {
-        exec(QStringLiteral("INSERT INTO data_PatientTestsInfo (PatientTestID, PatientID, SampleDate, "
-                            "PatientReportDate) VALUES (?, 8, ?, ?)"),
-             {id, sample, QDateTime(sample.date(), QTime(0, 0))});
-        exec(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
-                            "VALUES (?, 3, ?)"),
-             {id, value});
-    };
-    booking(10, QDateTime(QDate(2025, 5, 1), QTime(9, 0)), QStringLiteral("ten"));
-    booking(15, QDateTime(QDate(2025, 3, 1), QTime(9, 0)), QStringLiteral("fifteen's"));
-    booking(12, QDateTime(QDate(2025, 4, 1), QTime(9, 0)), QStringLiteral("twelve"));
-    booking(14, newSample, QStringLiteral("same time: not earlier"));
-    booking(20, newSample, QString());
-    exec(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID) VALUES (20, 1)"));
-
-    UpdatePreviousTestResults(20, 8, newSample);
-    auto rs = conn().query(QStringLiteral("SELECT Head2, PatientValue2, Head3, PatientValue3 FROM "
-                                          "data_PatientTestsDetail WHERE PatientTestID = 20 AND TestID = 3"));
-    ASSERT_EQ(rs.recordCount(), 1);
-    EXPECT_EQ(rs.text("PatientValue2"), QStringLiteral("fifteen's"));
-    EXPECT_EQ(rs.text("PatientValue3"), QStringLiteral("twelve"));
-    EXPECT_EQ(rs.text("Head2"), QLocale().toString(QDate(2025, 3, 1), QLocale::ShortFormat));
 }
 
 TEST(WhereClause, FindsTheFirstWhereOutsideParentheses) {

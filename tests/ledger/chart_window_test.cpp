@@ -4,7 +4,6 @@
 #include "LedgerFixture.h"
 
 #include "frame/Settings.h"
-#include "frame/frm_Main.h"
 #include "ledger/Registration.h"
 #include "ledger/frm_HirearichalChartofAccounts.h"
 #include "platform/db/RecordSet.h"
@@ -12,7 +11,9 @@
 #include "platform/login/Rights.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
+#include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
+#include "shell/frm_Main.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -490,11 +491,11 @@ TEST_F(ChartWindow, PrintFromTheMainWindowOpensAViewerThatShowsAPage) {
     QCoreApplication::processEvents();
     QMdiSubWindow* frame = nullptr;
     for (QMdiSubWindow* s : main.mdiArea()->subWindowList())
-        if (qobject_cast<frm_ReportViewer*>(s->widget()))
+        if (qobject_cast<frm_ReportViewer*>(ui::childForm(s)))
             frame = s;
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->geometry(), main.mdiArea()->viewport()->rect());
-    auto* viewer = static_cast<frm_ReportViewer*>(frame->widget());
+    auto* viewer = static_cast<frm_ReportViewer*>(ui::childForm(frame));
     ASSERT_GT(viewer->CRViewer->pageCount(), 0);
     const QImage preview =
         viewer->CRViewer->findChild<QScrollArea*>(QStringLiteral("PreviewArea"))->viewport()->grab().toImage();

@@ -8,6 +8,7 @@
 #include "ledger/LedgerCheck.h"
 #include "ledger/Lookups.h"
 #include "ledger/MonthlyBalances.h"
+#include "ledger/Registration.h"
 #include "ledger/Posting.h"
 
 #include "platform/db/Backup.h"
@@ -397,6 +398,48 @@ TEST_F(Totals, ABackupTakenWhileAnotherWorkstationPostsRestoresToASoundLedger) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 4 * vouchers);
     EXPECT_EQ(ledger::CheckLedger(conn()).join(QLatin1Char('\n')), QString());
     EXPECT_FALSE(totals().isEmpty());
+}
+
+// A backup whose totals were tampered with (debits raised, one account's totals deleted) is
+// restored with its totals rebuilt from its lines, and the restore says so; a sound backup
+// restores without a word. The documents are those of the backup.
+TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
+    ledger::registerRestoreCheck();
+    const auto post = [&](const QString& no, const QDate& date, double amount) {
+        db::Transaction t(conn());
+        const qint64 v = addVoucher(no, session2, date);
+        AddVoucherDetail(conn(), v, 110001, -amount, QString(), 0);
+        AddVoucherDetail(conn(), v, 410001, amount, QString(), 0);
+        t.commit();
+    };
+    post(QStringLiteral("JV-1"), QDate(2024, 7, 10), 100);
+    post(QStringLiteral("JV-2"), QDate(2024, 8, 3), 40.25);
+    const QStringList sound = totals();
+    QTemporaryDir folder;
+    const QString good = folder.filePath(QStringLiteral("good.BAK"));
+    const QString altered = folder.filePath(QStringLiteral("altered.BAK"));
+    QString error;
+    ASSERT_TRUE(db::backupDatabase(conn(), good, &error)) << error.toStdString();
+    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = Debit + 500 WHERE AccountNo = 110001"));
+    conn().execute(QStringLiteral("DELETE FROM MonthlyBalances WHERE AccountNo = 410001"));
+    ASSERT_NE(checked(), QString());
+    ASSERT_TRUE(db::backupDatabase(conn(), altered, &error)) << error.toStdString();
+    // Written after the backups: not in them.
+    post(QStringLiteral("JV-3"), QDate(2024, 8, 20), 7);
+
+    QStringList repairs{QStringLiteral("left from before")};
+    ASSERT_TRUE(db::restoreDatabase(conn(), altered, &error, &repairs)) << error.toStdString();
+    EXPECT_EQ(repairs, QStringList{QStringLiteral("The account totals of the restored database did not agree with "
+                                                  "its voucher lines (4 of them differed): they were rebuilt from "
+                                                  "the lines.")});
+    EXPECT_EQ(checked(), QString());
+    EXPECT_EQ(totals(), sound);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo IN ('JV-1', 'JV-2')")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'JV-3'")), 0);
+
+    ASSERT_TRUE(db::restoreDatabase(conn(), good, &error, &repairs)) << error.toStdString();
+    EXPECT_EQ(repairs, QStringList());
+    EXPECT_EQ(totals(), sound);
 }
 
 // --- balances and the trial balance against the lines themselves --------------------------------

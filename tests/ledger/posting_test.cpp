@@ -55,6 +55,13 @@ TEST_F(Posting, TheHighestSerialIsTakenAsANumber) {
     EXPECT_EQ(ledger::GetNextCPVNo(conn(), session2), 100);
     addVoucher(QStringLiteral("cp-150"), session2); // the database compares without case
     EXPECT_EQ(ledger::GetNextCPVNo(conn(), session2), 151);
+    // A tail of nine digits is a serial; one of ten is not, beside them (its next would not fit
+    // the serial's 32 bits).
+    addVoucher(QStringLiteral("CP-000000200"), session2);
+    addVoucher(QStringLiteral("CP-9999999999"), session2);
+    EXPECT_EQ(ledger::GetNextCPVNo(conn(), session2), 201);
+    addVoucher(QStringLiteral("CP-999999999"), session2);
+    EXPECT_EQ(ledger::GetNextCPVNo(conn(), session2), 1000000000);
 }
 
 TEST_F(Posting, NumbersWhoseTailIsNotASerialAreIgnored) {
@@ -125,6 +132,9 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
         {"not a number", {{110001, -nan}, {410001, nan}}, "is not a valid number"},
         {"infinity", {{110001, -inf}, {410001, inf}}, "is not a valid number"},
         {"beyond the column", {{110001, -1e16}, {410001, 1e16}}, "is too large to be stored"},
+        {"at the column's limit", {{110001, -1e15}, {410001, 1e15}}, "is too large to be stored"},
+        // Fifteen digits before the point, the most an amount can be typed with.
+        {"one step below the limit", {{110001, -999999999999999.0}, {410001, 999999999999999.0}}, nullptr},
         {"largest amount", {{110001, -999999999999.99}, {410001, 999999999999.99}}, nullptr},
         {"on a heading", {{110000, -5}, {410001, 5}}, "account 110000 is not a Detail account"},
         {"on account 0", {{0, -5}, {410001, 5}}, "names no account"},
@@ -137,7 +147,9 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
         QString refused;
         try {
             db::Transaction t(conn());
-            const qint64 voucher = addVoucher(number, session2);
+            // Each in a month of its own: the amounts near the limit are the line's, not a
+            // month's total of several cases.
+            const qint64 voucher = addVoucher(number, session2, QDate(2024, 7, 1).addMonths(serial));
             for (const auto& [account, amount] : c.lines)
                 AddVoucherDetail(conn(), voucher, account, amount, QStringLiteral("x"), 0);
             ledger::CheckPostedVouchers(conn(), {voucher});
@@ -154,7 +166,8 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
             EXPECT_EQ(stored, 1);
         }
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 11);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 13);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MAX(Amount) FROM VoucherDetails")).toDouble(), 999999999999999.0);
     EXPECT_TRUE(ledger::CheckLedger(conn()).isEmpty())
         << ledger::CheckLedger(conn()).join(QLatin1Char('\n')).toStdString();
 }

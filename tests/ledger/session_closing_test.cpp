@@ -222,6 +222,34 @@ TEST_F(SessionClosingTest, AResultNeedsADetailEquityAccount) {
     expectBalancedOpenings(s3);
 }
 
+// The session's result counts from the stored fourth decimal: 0.0001 is a result, which needs
+// the equity account; revenues and expenses that cancel at 4 decimals (though not in binary)
+// are none, and the session starts without one.
+TEST_F(SessionClosingTest, AResultCountsFromTheFourthDecimal) {
+    account(410002, QStringLiteral("REVENUES"), 410000);
+    account(510001, QStringLiteral("EXPENSES"), 500000);
+    for (qint64 a : {110001, 410001, 410002, 510001})
+        setOpening(session2, a, 0);
+    post(session2, QDate(2024, 8, 1), 110001, 410001, 0.1);
+    post(session2, QDate(2024, 8, 1), 110001, 410002, 0.2);
+    post(session2, QDate(2024, 8, 2), 510001, 110001, 0.3001);
+    conn().execute(QStringLiteral("UPDATE gen_AppConfig SET EquityAccount = NULL"));
+    ASSERT_TRUE(LoadApplicationSettings());
+    QWidget main;
+    ui::setMainWindow(&main);
+
+    EXPECT_FALSE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
+    EXPECT_EQ(messages().texts(), QStringList{"Equity Account is not Defined in Application Configuration..."});
+
+    post(session2, QDate(2024, 8, 3), 110001, 510001, 0.0001);
+    messages().clear();
+    EXPECT_TRUE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)))
+        << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalancesInc WHERE SessionID = ?"), {session2}), 3);
+    expectBalancedOpenings(newestSession());
+    ui::setMainWindow(nullptr);
+}
+
 // A start whose first date was opened in advance by a daily closing takes that working date
 // over instead of opening it twice.
 TEST_F(SessionClosingTest, FirstDateOpenedInAdvanceIsTakenOver) {

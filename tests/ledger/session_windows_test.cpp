@@ -2,15 +2,15 @@
 // messages, the rows a start writes, and the window's life after it.
 #include "SessionFixture.h"
 
-#include "frame/Main.h"
-#include "frame/frm_Main.h"
-#include "ledger/Registration.h"
+#include "frame/ProgramEnd.h"
 #include "ledger/FrmSessionClosing.h"
+#include "ledger/Registration.h"
 #include "ledger/frm_SessionClosing.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "shell/frm_Main.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,11 @@
 // The General menu's geography and shift items open their windows in the main window.
 #include "GeographyFixture.h"
 
-#include "frame/Dispatcher.h"
 #include "frame/WindowRegistry.h"
-#include "frame/frm_Main.h"
 #include "parties/Registration.h"
+#include "platform/ui/ChildWindows.h"
+#include "shell/Dispatcher.h"
+#include "shell/frm_Main.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,14 +28,14 @@ TEST_F(GeographyMenu, TheMenuItemsOpenTheirWindows) {
                  {"mnuGeneralSectors", "frm_SectorInfo"},
                  {"mnuGeneralShift", "frm_ShiftInfo"}};
     for (const auto& item : items) {
-        EXPECT_TRUE(frame::Dispatcher::IsAvailable(QLatin1String(item.key))) << item.key;
+        EXPECT_TRUE(shell::Dispatcher::IsAvailable(QLatin1String(item.key))) << item.key;
         main->dispatcher().MenuItemChosen(QLatin1String(item.key));
         QCoreApplication::processEvents();
         QMdiSubWindow* active = main->mdiArea()->activeSubWindow();
         ASSERT_NE(active, nullptr) << item.key;
-        EXPECT_EQ(active->widget()->objectName(), QLatin1String(item.window));
+        EXPECT_EQ(ui::childForm(active)->objectName(), QLatin1String(item.window));
         // Loaded on the delivered geography, the window follows the item's rights.
-        const auto* form = qobject_cast<DataForm*>(active->widget());
+        const auto* form = qobject_cast<DataForm*>(ui::childForm(active));
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->loaded()) << item.window;
         EXPECT_EQ(form->rightsText(), QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));

@@ -251,7 +251,9 @@ public:
     db::Connection* other = nullptr;
 
 protected:
-    void afterInsert(db::Connection& c, qint64) override {
+    void afterWrite(db::Connection& c, qint64, bool adding) override {
+        if (!adding)
+            return;
         // SQLite lets one workstation write at a time: there the other's row is written in this
         // transaction's place; PostgreSQL takes it on the other connection at once.
         db::Connection& writer = testsupport::usingPostgres() ? *other : c;

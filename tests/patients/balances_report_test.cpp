@@ -1,6 +1,8 @@
 // The patients' current balances: the three patient views over a small fixture of receipts,
 // journals, a discharge bill, treatments and voucher lines, and the report window's two queries,
 // filters, criteria text and printout.
+#include "ExpectedText.h"
+#include "ReportDriving.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 
@@ -19,7 +21,6 @@
 #include <QPushButton>
 #include <QTest>
 
-using patients::frm_rpt_PatientSummryReport;
 
 namespace {
 
@@ -119,7 +120,7 @@ protected:
                        {++treatmentNo_, QDate(2026, 1, 6), patient, amount});
     }
 
-    QList<Row> rows(const frm_rpt_PatientSummryReport* f) {
+    QList<Row> rows(const frame::ReportWindow* f) {
         const auto s = f->BuildStatement();
         db::RecordSet rs = conn().query(s.sql, s.params);
         QList<Row> out;
@@ -129,9 +130,30 @@ protected:
         return out;
     }
     static void choose(ui::DataCombo* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
+    // Chooses `text`, or no entry when `on` is false.
+    static void chooseIf(ui::DataCombo* combo, bool on, const QString& text) {
+        if (on)
+            choose(combo, text);
+        else
+            combo->clearChoice();
+    }
+
+    // The window as the menu opens it, with its own filters at hand.
+    frame::ReportWindow* open() {
+        frame::ReportWindow* f = testsupport::openReport(patients::PatientBalancesReport());
+        opd_ = testsupport::named<QComboBox>(f, "Cbo_OPD");
+        group_ = testsupport::named<ui::DataCombo>(f, "dbc_GPanel");
+        company_ = testsupport::named<ui::DataCombo>(f, "dbc_PanelCompany");
+        byTitle_ = testsupport::named<QCheckBox>(f, "Chk_OrderBy");
+        return f;
+    }
 
     int receiptNo_ = 0;
     int treatmentNo_ = 0;
+    QComboBox* opd_ = nullptr;
+    ui::DataCombo* group_ = nullptr;
+    ui::DataCombo* company_ = nullptr;
+    QCheckBox* byTitle_ = nullptr;
 };
 
 TEST_F(BalancesReportTest, TheBalanceViewIsTheClosingOfEachPatientsHospitalLedger) {
@@ -183,17 +205,17 @@ TEST_F(BalancesReportTest, TheBalanceViewIsTheClosingOfEachPatientsHospitalLedge
 }
 
 TEST_F(BalancesReportTest, FirstActivationFillsTheFiltersAndListsTheActiveCompanies) {
-    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    auto* f = open();
     EXPECT_EQ(f->windowTitle(), " Patients Current Balances Report");
     EXPECT_EQ(f->lbl_Caption->text(), "Patients Current Balances Report");
-    EXPECT_EQ(f->Cbo_OPD->count(), 3);
-    EXPECT_EQ(f->Cbo_OPD->currentText(), "ALL");
+    EXPECT_EQ(opd_->count(), 3);
+    EXPECT_EQ(opd_->currentText(), "ALL");
     EXPECT_EQ(f->dbc_Session->currentText(), "2026");
     EXPECT_FALSE(f->dbc_BusinessUnit->hasChoice());
     EXPECT_EQ(f->fromDate(), QDate(2026, 1, 1));
     EXPECT_EQ(f->toDate(), QDate(2026, 1, 31));
     EXPECT_TRUE(f->cmd_Show->isDefault());
-    EXPECT_EQ(f->Chk_OrderBy->text(), "ORDER BY TITLE");
+    EXPECT_EQ(byTitle_->text(), "ORDER BY TITLE");
     QHash<QString, QString> captions;
     for (const QLabel* label : f->findChildren<QLabel*>())
         if (label->buddy())
@@ -206,14 +228,14 @@ TEST_F(BalancesReportTest, FirstActivationFillsTheFiltersAndListsTheActiveCompan
     EXPECT_EQ(captions.value("dtp_To"), "To :");
 
     QStringList groups;
-    for (int i = 0; i < f->dbc_GPanel->count(); ++i)
-        groups << f->dbc_GPanel->itemText(i);
+    for (int i = 0; i < group_->count(); ++i)
+        groups << group_->itemText(i);
     EXPECT_EQ(groups, QStringList({"Private (Hospital Rate)", "Indoor Panel"}));
-    EXPECT_FALSE(f->dbc_GPanel->hasChoice());
-    const auto companies = [f] {
+    EXPECT_FALSE(group_->hasChoice());
+    const auto companies = [this] {
         QStringList out;
-        for (int i = 0; i < f->dbc_PanelCompany->count(); ++i)
-            out << f->dbc_PanelCompany->itemText(i);
+        for (int i = 0; i < company_->count(); ++i)
+            out << company_->itemText(i);
         return out;
     };
     EXPECT_EQ(companies(), QStringList({"Alpha Mills", "Beta Bank"}));
@@ -228,23 +250,23 @@ TEST_F(BalancesReportTest, FirstActivationFillsTheFiltersAndListsTheActiveCompan
             list.chooseRow(offered.indexOf(QStringLiteral("Beta Bank")));
             return int(QDialog::Accepted);
         });
-        f->dbc_PanelCompany->setFocus();
-        QTest::keyClick(f->dbc_PanelCompany, Qt::Key_F1);
+        company_->setFocus();
+        QTest::keyClick(company_, Qt::Key_F1);
     }
     EXPECT_EQ(offered, QStringList({"Alpha Mills", "Beta Bank"}));
-    EXPECT_EQ(f->dbc_PanelCompany->boundId(), kBeta);
+    EXPECT_EQ(company_->boundId(), kBeta);
 
     // A group chosen clears the company and offers only its active companies.
-    choose(f->dbc_GPanel, QStringLiteral("Indoor Panel"));
-    EXPECT_FALSE(f->dbc_PanelCompany->hasChoice());
+    choose(group_, QStringLiteral("Indoor Panel"));
+    EXPECT_FALSE(company_->hasChoice());
     EXPECT_EQ(companies(), QStringList({"Alpha Mills"}));
-    f->dbc_GPanel->clearChoice();
+    group_->clearChoice();
     EXPECT_EQ(companies(), QStringList({"Alpha Mills"}));
     delete f;
 }
 
 TEST_F(BalancesReportTest, TheQueriesListTheNonZeroPatientsOfTheChosenKindAndPanel) {
-    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    auto* f = open();
     const Row zafar{kZafar, "Zafar * .", 0, 100, 500};
     const Row bina{kBina, "Bina * Alpha Mills", 0, 1750, 800};
     const Row erum{kErum, "Erum * Alpha Mills", 0, 400, 0};
@@ -275,18 +297,18 @@ TEST_F(BalancesReportTest, TheQueriesListTheNonZeroPatientsOfTheChosenKindAndPan
         {"ALL", "Private (Hospital Rate)", kAlpha, false, {zafar}},
     };
     for (const Case& c : cases) {
-        f->Cbo_OPD->setCurrentText(QString::fromLatin1(c.kind));
+        opd_->setCurrentText(QString::fromLatin1(c.kind));
         if (c.group)
-            choose(f->dbc_GPanel, QString::fromLatin1(c.group));
+            choose(group_, QString::fromLatin1(c.group));
         else
-            f->dbc_GPanel->clearChoice();
-        f->dbc_PanelCompany->setBoundText(c.company ? QString::number(c.company) : QString());
-        f->Chk_OrderBy->setChecked(c.byTitle);
+            group_->clearChoice();
+        company_->setBoundText(c.company ? QString::number(c.company) : QString());
+        byTitle_->setChecked(c.byTitle);
         EXPECT_EQ(rows(f), c.expected) << c.kind << " " << (c.group ? c.group : "") << " " << c.company;
     }
 
     // The session, unit and dates never change the statement.
-    f->dbc_PanelCompany->clearChoice();
+    company_->clearChoice();
     const auto before = f->BuildStatement();
     choose(f->dbc_Session, QStringLiteral("2025"));
     choose(f->dbc_BusinessUnit, QStringLiteral("Main Wing"));
@@ -296,7 +318,7 @@ TEST_F(BalancesReportTest, TheQueriesListTheNonZeroPatientsOfTheChosenKindAndPan
 }
 
 TEST_F(BalancesReportTest, TheCriteriaTextNamesSessionUnitAndCompanyBeforeThePeriod) {
-    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    auto* f = open();
     struct Case {
         bool session, unit, company;
         QDate from, to;
@@ -312,15 +334,9 @@ TEST_F(BalancesReportTest, TheCriteriaTextNamesSessionUnitAndCompanyBeforeThePer
          "Session: 2026, BS.Unit: Main Wing, Panel: Alpha Mills,  From: 01-Jan-2026 To 31-Jan-2026"},
     };
     for (const Case& c : cases) {
-        if (c.session)
-            choose(f->dbc_Session, QStringLiteral("2026"));
-        else
-            f->dbc_Session->clearChoice();
-        if (c.unit)
-            choose(f->dbc_BusinessUnit, QStringLiteral("Main Wing"));
-        else
-            f->dbc_BusinessUnit->clearChoice();
-        f->dbc_PanelCompany->setBoundText(c.company ? QString::number(kAlpha) : QString());
+        chooseIf(f->dbc_Session, c.session, QStringLiteral("2026"));
+        chooseIf(f->dbc_BusinessUnit, c.unit, QStringLiteral("Main Wing"));
+        company_->setBoundText(c.company ? QString::number(kAlpha) : QString());
         f->dtp_From->setDate(c.from);
         f->dtp_To->setDate(c.to);
         EXPECT_EQ(f->CriteriaText(), c.text);
@@ -329,10 +345,10 @@ TEST_F(BalancesReportTest, TheCriteriaTextNamesSessionUnitAndCompanyBeforeThePer
 }
 
 TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefusesAnEmptyOne) {
-    auto* f = testsupport::openShown<frm_rpt_PatientSummryReport>();
+    auto* f = open();
     f->dbc_Session->clearChoice();
     for (const char* kind : {"ALL", "OPD"}) {
-        f->Cbo_OPD->setCurrentText(QString::fromLatin1(kind));
+        opd_->setCurrentText(QString::fromLatin1(kind));
         QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
         EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
         const QString text = f->CRViewer->rendered().text();
@@ -352,13 +368,48 @@ TEST_F(BalancesReportTest, ShowPrintsEitherQueryThroughTheBalancesListAndRefuses
     const QString shown = f->CRViewer->rendered().text();
 
     // Nothing found: the message, and the viewer keeps the report it showed.
-    f->dbc_PanelCompany->setBoundText(QString::number(kBeta));
+    company_->setBoundText(QString::number(kBeta));
     QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().lastText(), "No Data Found To Preview Report....");
     EXPECT_EQ(messages().messages().last().title, "Preview Report");
     EXPECT_EQ(f->CRViewer->rendered().text(), shown);
     EXPECT_TRUE(f->cmd_Show->isEnabled());
+    delete f;
+}
+
+// The printouts of both queries, over the filters that change them, read as they always have.
+TEST_F(BalancesReportTest, ThePrintoutsReadAsTheyAlwaysHave) {
+    auto* f = open();
+    struct Case {
+        const char* name;
+        const char* kind;
+        bool session, unit, byTitle;
+        const char* group; // nullptr: none
+        qint64 company;    // 0: none
+        QDate from;
+    };
+    const QList<Case> cases = {
+        {"all", "ALL", false, false, false, nullptr, 0, QDate(2026, 1, 1)},
+        {"opd", "OPD", false, false, false, nullptr, 0, QDate(2026, 1, 1)},
+        {"in door by title", "In Door", true, true, true, nullptr, 0, QDate(2026, 1, 1)},
+        {"opd of a group and company on one day", "OPD", true, false, false, "Indoor Panel", kAlpha, QDate(2026, 1, 31)},
+    };
+    QString text;
+    for (const Case& c : cases) {
+        opd_->setCurrentText(QString::fromLatin1(c.kind));
+        chooseIf(f->dbc_Session, c.session, QStringLiteral("2026"));
+        chooseIf(f->dbc_BusinessUnit, c.unit, QStringLiteral("Main Wing"));
+        byTitle_->setChecked(c.byTitle);
+        chooseIf(group_, c.group, QString::fromLatin1(c.group));
+        company_->setBoundText(c.company ? QString::number(c.company) : QString());
+        f->dtp_From->setDate(c.from);
+        f->dtp_To->setDate(QDate(2026, 1, 31));
+        QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
+        EXPECT_TRUE(messages().messages().isEmpty()) << c.name << ": " << messages().lastText().toStdString();
+        text += QStringLiteral("== %1\n").arg(QLatin1String(c.name)) + testsupport::shownPdfText(f->CRViewer) + QLatin1Char('\n');
+    }
+    testsupport::expectSameText(QStringLiteral("tests/patients/expected/balances_report.txt"), text);
     delete f;
 }
 

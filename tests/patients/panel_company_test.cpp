@@ -5,7 +5,6 @@
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
 
-#include "frame/Dispatcher.h"
 #include "frame/FieldTable.h"
 #include "frame/WindowRegistry.h"
 #include "patients/Registration.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/MemoBox.h"
 #include "platform/ui/Modal.h"
 #include "search/mod_Search.h"
+#include "shell/Dispatcher.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -479,7 +479,7 @@ TEST_F(PanelCompanies, AnEmptyGroupsTableClosesTheWindow) {
 TEST_F(PanelCompanies, RegisteredAndFollowingTheRights) {
     patients::registerWindows();
     EXPECT_TRUE(frame::IsWindowRegistered(QStringLiteral("frm_PanelCoInfo")));
-    EXPECT_EQ(frame::Dispatcher::WindowForKey(QStringLiteral("mnuGenralPanelCompanyInfo")),
+    EXPECT_EQ(shell::Dispatcher::WindowForKey(QStringLiteral("mnuGenralPanelCompanyInfo")),
               QStringLiteral("frm_PanelCoInfo"));
 
     addCompany(QStringLiteral("Apex"), kIndoorGroup);

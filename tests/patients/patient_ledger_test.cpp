@@ -1,11 +1,12 @@
 // The patient-wise ledger report: one patient with a document of every kind, the statements of
 // the eight styles with their rows and sums, which kinds each filter narrows, whole days, the
 // pharmacy receipt types, and the window driven offscreen on every style.
+#include "ExpectedText.h"
+#include "ReportDriving.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 
 #include "frame/Settings.h"
-#include "frame/frm_Main.h"
 #include "patients/PatientLedgerStatements.h"
 #include "patients/frm_rpt_PatientWiseReceiptsReport.h"
 #include "platform/db/RecordSet.h"
@@ -13,6 +14,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "shell/frm_Main.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -360,8 +362,9 @@ TEST_F(PatientLedgerTest, APeriodTakesWholeDaysInEveryPart) {
     // The day after: nothing.
     f.from = f.to = kDay.addDays(1);
     for (int s = 0; s <= int(LedgerStyle::BillsDetail); ++s)
-        if (LedgerStyle(s) != LedgerStyle::BillsSummary)
+        if (LedgerStyle(s) != LedgerStyle::BillsSummary) {
             EXPECT_TRUE(keys(LedgerStyle(s), f).isEmpty()) << s;
+        }
     EXPECT_EQ(keys(LedgerStyle::BillsSummary, f), (QStringList{"-"}));
 }
 
@@ -383,7 +386,13 @@ protected:
         if (HasFatalFailure())
             return;
         main_ = new frm_Main;
-        form_ = testsupport::openShown<frm_rpt_PatientWiseReceiptsReport>();
+        form_ = testsupport::openReport(patients::PatientLedgerReport());
+        patientBox_ = testsupport::named<QLineEdit>(form_, "txt_PatientID");
+        patientList_ = testsupport::named<ui::DataCombo>(form_, "dbc_Patient");
+        partyCode_ = testsupport::named<QLineEdit>(form_, "txt_PCode");
+        partyList_ = testsupport::named<ui::DataCombo>(form_, "dbc_Party");
+        receiptList_ = testsupport::named<ui::DataCombo>(form_, "dbc_Receipt");
+        shiftList_ = testsupport::named<ui::DataCombo>(form_, "dbc_Shift");
         form_->resize(1000, 700);
         QApplication::setActiveWindow(form_);
     }
@@ -393,14 +402,20 @@ protected:
         PatientLedgerTest::TearDown();
     }
     void typePatient(const QString& text) {
-        form_->txt_PatientID->setFocus();
-        testsupport::typeInto(form_->txt_PatientID, text);
+        patientBox_->setFocus();
+        testsupport::typeInto(patientBox_, text);
     }
     void show() { QTest::mouseClick(form_->cmd_Show, Qt::LeftButton); }
     QString shown() const { return form_->CRViewer->rendered().text(); }
 
     frm_Main* main_ = nullptr;
-    frm_rpt_PatientWiseReceiptsReport* form_ = nullptr;
+    frame::ReportWindow* form_ = nullptr;
+    QLineEdit* patientBox_ = nullptr;
+    ui::DataCombo* patientList_ = nullptr;
+    QLineEdit* partyCode_ = nullptr;
+    ui::DataCombo* partyList_ = nullptr;
+    ui::DataCombo* receiptList_ = nullptr;
+    ui::DataCombo* shiftList_ = nullptr;
 };
 
 TEST_F(PatientLedgerWindowTest, OpensOnTheHospitalLedgerOfTheLastThirtyDays) {
@@ -412,19 +427,19 @@ TEST_F(PatientLedgerWindowTest, OpensOnTheHospitalLedgerOfTheLastThirtyDays) {
     EXPECT_EQ(form_->Cbo_Style->count(), 8);
     EXPECT_FALSE(form_->Cbo_Style->isEditable());
     // Doctors only; every patient but the no-patient row.
-    EXPECT_GE(form_->dbc_Party->findText("Dr. Hina"), 0);
-    EXPECT_EQ(form_->dbc_Party->findText("Medico Traders"), -1);
-    EXPECT_EQ(form_->dbc_Patient->findText("NO PATIENT"), -1);
-    EXPECT_EQ(form_->dbc_Patient->count(), 3);
-    for (ui::DataCombo* c : {form_->dbc_Patient, form_->dbc_Party, form_->dbc_Receipt, form_->dbc_Shift})
+    EXPECT_GE(partyList_->findText("Dr. Hina"), 0);
+    EXPECT_EQ(partyList_->findText("Medico Traders"), -1);
+    EXPECT_EQ(patientList_->findText("NO PATIENT"), -1);
+    EXPECT_EQ(patientList_->count(), 3);
+    for (ui::DataCombo* c : {patientList_, partyList_, receiptList_, shiftList_})
         EXPECT_FALSE(c->hasChoice()) << c->objectName().toStdString();
-    EXPECT_TRUE(form_->txt_PCode->text().isEmpty());
+    EXPECT_TRUE(partyCode_->text().isEmpty());
 }
 
 TEST_F(PatientLedgerWindowTest, ShowNeedsAPatientTheNumberBoxChooses) {
     for (const QString& typed : {QString(), QStringLiteral("999"), QStringLiteral("1")}) {
         typePatient(typed);
-        EXPECT_FALSE(form_->dbc_Patient->hasChoice()) << typed.toStdString();
+        EXPECT_FALSE(patientList_->hasChoice()) << typed.toStdString();
         show();
         ASSERT_FALSE(messages().messages().isEmpty());
         EXPECT_EQ(messages().lastText(), "Please Select a valid Patient to view its ledger...");
@@ -434,9 +449,9 @@ TEST_F(PatientLedgerWindowTest, ShowNeedsAPatientTheNumberBoxChooses) {
     // Leading digits choose the patient, and the chosen patient's number finds the sales.
     messages().clear();
     typePatient(QStringLiteral("12abc"));
-    ASSERT_TRUE(form_->dbc_Patient->hasChoice());
-    EXPECT_EQ(form_->dbc_Patient->currentText(), "Ayesha Khan");
-    EXPECT_EQ(form_->filters().customer, "12");
+    ASSERT_TRUE(patientList_->hasChoice());
+    EXPECT_EQ(patientList_->currentText(), "Ayesha Khan");
+    EXPECT_EQ(patients::LedgerFiltersOf(*form_).customer, "12");
     form_->Cbo_Style->setCurrentIndex(int(LedgerStyle::PharmacyLedger));
     show();
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
@@ -452,14 +467,14 @@ TEST_F(PatientLedgerWindowTest, TheCriteriaNameEveryChosenFilter) {
     form_->dtp_From->setDate(kDay);
     form_->dtp_To->setDate(kDay);
     EXPECT_EQ(form_->CriteriaText(), "MR # & Name : 12 - Ayesha Khan,  Date: 10-Mar-2026");
-    form_->txt_PCode->setFocus();
-    testsupport::typeInto(form_->txt_PCode, "910002");
-    EXPECT_EQ(form_->dbc_Party->currentText(), "Dr. Omar");
-    form_->dbc_Party->setFocus();
-    form_->dbc_Party->setCurrentIndex(form_->dbc_Party->findText("Dr. Hina"));
-    EXPECT_EQ(form_->txt_PCode->text(), "910001");
-    form_->dbc_Receipt->setCurrentIndex(form_->dbc_Receipt->findText("Medicine"));
-    form_->dbc_Shift->setCurrentIndex(form_->dbc_Shift->findText("Night"));
+    partyCode_->setFocus();
+    testsupport::typeInto(partyCode_, "910002");
+    EXPECT_EQ(partyList_->currentText(), "Dr. Omar");
+    partyList_->setFocus();
+    partyList_->setCurrentIndex(partyList_->findText("Dr. Hina"));
+    EXPECT_EQ(partyCode_->text(), "910001");
+    receiptList_->setCurrentIndex(receiptList_->findText("Medicine"));
+    shiftList_->setCurrentIndex(shiftList_->findText("Night"));
     form_->dtp_From->setDate(kDay.addDays(-9));
     form_->dtp_To->setDate(kDay);
     // Named also in a style that applies none of them.
@@ -469,6 +484,22 @@ TEST_F(PatientLedgerWindowTest, TheCriteriaNameEveryChosenFilter) {
     show();
     EXPECT_TRUE(shown().contains("Shift : Night")) << shown().toStdString();
     EXPECT_TRUE(shown().contains("Counter, 12"));
+}
+
+// The balance runs on the side the rows are marked: a waiver ("Cr") leaves the patient in
+// credit, a negative balance; an unpaid receipt ("Dr") after it, owed by the patient, brings a
+// positive one. A text joined from empty parts (no shift, no doctor, no remarks) leaves out
+// their commas.
+TEST_F(PatientLedgerWindowTest, TheBalanceRunsOnTheSideItsRowsAreMarked) {
+    for (auto [day, number, amount, type] : {std::tuple{kDay.addDays(-1), 32, 80, "Cr"}, std::tuple{kDay, 31, 800, "REC"}})
+        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                                      "ReceiptTypeID, Amount, TotalAmount, Paid, Type) VALUES (?, ?, 1, ?, 3, ?, ?, 0, ?)"),
+                       {day, number, kQuietPatient, amount, amount, QString::fromLatin1(type)});
+    typePatient(QString::number(kQuietPatient));
+    show();
+    const QStringList lines = form_->CRViewer->rendered().pageLines(0);
+    for (const char* row : {"09-Mar-2026 | JV-32 | Cr | 80 | -80", "10-Mar-2026 | REC-31 | Consultation | Dr | 800 | 720"})
+        EXPECT_TRUE(lines.contains(QLatin1String(row))) << row << "\n" << lines.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {
@@ -488,12 +519,40 @@ TEST_F(PatientLedgerWindowTest, EveryStyleShowsItsLayoutAlsoWithoutRows) {
             EXPECT_TRUE(text.contains(QString::fromLatin1(titles[s]))) << s << text.toStdString();
             EXPECT_TRUE(text.contains("City Care Hospital")) << s;
             const QString row = QString::fromLatin1(seen[s]);
-            if (patient == kLedgerPatient)
+            if (patient == kLedgerPatient) {
                 EXPECT_TRUE(text.contains(row)) << s << text.toStdString();
-            else if (s != int(LedgerStyle::BillsSummary))
+            } else if (s != int(LedgerStyle::BillsSummary)) {
                 EXPECT_FALSE(text.contains("Dr. Hina")) << s << text.toStdString();
+            }
         }
     }
+}
+
+// Every style's printout, with no filter but the patient and with every filter chosen, reads as
+// it always has.
+TEST_F(PatientLedgerWindowTest, ThePrintoutsReadAsTheyAlwaysHave) {
+    // One engine keeps the sale's time of day in its date and the other does not: without it the
+    // sale and the return of the day stand in the order they were entered on both.
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET SalesDate = ? WHERE SalesVNo = 11"), {kDay});
+    QString text;
+    typePatient(QString::number(kLedgerPatient));
+    for (bool narrowed : {false, true}) {
+        if (narrowed) {
+            partyList_->setCurrentIndex(partyList_->findText("Dr. Hina"));
+            receiptList_->setCurrentIndex(receiptList_->findText("Consultation"));
+            shiftList_->setCurrentIndex(shiftList_->findText("Morning"));
+            form_->dtp_From->setDate(kDay.addDays(-9));
+            form_->dtp_To->setDate(kDay);
+        }
+        for (int s = 0; s < 8; ++s) {
+            form_->Cbo_Style->setCurrentIndex(s);
+            show();
+            EXPECT_TRUE(messages().messages().isEmpty()) << s << messages().lastText().toStdString();
+            text += QStringLiteral("== style %1%2\n").arg(s).arg(narrowed ? QStringLiteral(", narrowed") : QString()) +
+                    testsupport::shownPdfText(form_->CRViewer) + QLatin1Char('\n');
+        }
+    }
+    testsupport::expectSameText(QStringLiteral("tests/patients/expected/patient_ledger_report.txt"), text);
 }
 
 } // namespace

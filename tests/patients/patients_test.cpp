@@ -2,6 +2,7 @@
 // types, the register's and the dependants' entry cycles, the look-up by number, the guarded
 // delete, the rights and the patient sheet in both styles.
 #include "OtherWorkstation.h"
+#include "Readability.h"
 #include "TestDatabase.h"
 
 #include "frame/Settings.h"
@@ -30,6 +31,14 @@ using patients::frm_PatientsInfo1;
 using patients::PatientForm;
 
 namespace {
+
+// A patient of only a name and an age, the other details left empty.
+patients::PatientDetails namedPatient(const QString& name, const QString& age) {
+    patients::PatientDetails d;
+    d.name = name;
+    d.age = age;
+    return d;
+}
 
 constexpr qint64 kUser = 4711;
 constexpr qint64 kEmployee = 2;
@@ -160,14 +169,16 @@ TEST_F(PatientTest, TwoWorkstationsSavingAtOnceTakeDifferentNumbers) {
     {
         db::Transaction tx(conn());
         mine = patients::TakeNextPatientID(conn());
-        patients::PatientDetails d{QStringLiteral("Mine"), QStringLiteral("40")};
+        patients::PatientDetails d;
+        d.name = QStringLiteral("Mine");
+        d.age = QStringLiteral("40");
         d.type = 1;
         d.employeeId = kEmployee;
         patients::InsertPatient(conn(), mine, d);
         testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
             db::Transaction t(c);
             theirs = patients::TakeNextPatientID(c);
-            patients::InsertPatient(c, theirs, {QStringLiteral("Theirs"), QStringLiteral("41")});
+            patients::InsertPatient(c, theirs, namedPatient(QStringLiteral("Theirs"), QStringLiteral("41")));
             t.commit();
         });
         QTest::qWait(300);
@@ -178,6 +189,25 @@ TEST_F(PatientTest, TwoWorkstationsSavingAtOnceTakeDifferentNumbers) {
     EXPECT_EQ(mine, 2);
     EXPECT_EQ(theirs, 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo")), 3);
+}
+
+// A patient shown while browsing: every field that takes no typing reads clearly, apart from
+// the boxes open for typing after New.
+TEST_F(PatientTest, FieldsShownOnlyReadClearlyAndApartFromAnEditableBox) {
+    addPatient(2, QStringLiteral("Ayesha Khan"));
+    auto* f = open<frm_PatientsInfo>();
+    ASSERT_EQ(status(f), QStringLiteral("Record:1/1"));
+    // A box open for typing, for comparison: the number box of a new entry in a second window.
+    auto* entering = open<frm_PatientsInfo>();
+    QTest::mouseClick(entering->cmd_New, Qt::LeftButton);
+    ASSERT_TRUE(entering->txt_PatientID->isEnabled());
+    int measured = 0;
+    const QStringList problems = shownOnlyFieldProblems(f, entering->txt_PatientID, &measured);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
+    EXPECT_GE(measured, 5);
+    messages().answerYes();
+    delete entering;
+    delete f;
 }
 
 TEST_F(PatientTest, RegisterEntryCycle) {

@@ -168,6 +168,19 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
         }
         foreign = read(path);
     }
+    // A sound database of this engine with no table at all (a page written, so it is no empty
+    // file).
+    QByteArray noTables;
+    {
+        std::unique_ptr<db::Connection> empty = testsupport::openEmptyDatabase();
+        if (empty->engine() == db::Engine::SQLite)
+            empty->execute(QStringLiteral("PRAGMA user_version = 1"));
+        const QString path = folder_.filePath(QStringLiteral("notables.BAK"));
+        QString error;
+        ASSERT_TRUE(db::backupDatabase(*empty, path, &error)) << error.toStdString();
+        noTables = read(path);
+        testsupport::dropDatabase(std::move(empty));
+    }
     QByteArray damaged = good;
     QRandomGenerator random(20);
     const int middle = good.size() / 2;
@@ -177,6 +190,7 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
         const char* name;
         QByteArray bytes;
         const char* reason; // SQLite's reason in the message
+        bool everyEngine = false; // PostgreSQL's reason too
     };
     const Case cases[] = {
         {"empty", QByteArray(), "it is empty"},
@@ -184,6 +198,7 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
         {"damaged page", damaged, "it is damaged"},
         {"plain text", QByteArray(4096, 'x'), "not a database"},
         {"foreign", foreign, "it lacks the tables"},
+        {"no tables", noTables, "it holds no tables", true},
     };
     for (const Case& c : cases) {
         if (QByteArray(c.name) == "foreign" && foreign.isEmpty())
@@ -194,7 +209,7 @@ TEST_F(BackupTest, RestoreRefusesADamagedBackupAndKeepsTheDatabase) {
         QString error;
         EXPECT_FALSE(db::restoreDatabase(conn(), file, &error));
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
-        if (conn().engine() == db::Engine::SQLite) {
+        if (conn().engine() == db::Engine::SQLite || c.everyEngine) {
             EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
         }
         EXPECT_EQ(rows(), before);

@@ -6,6 +6,10 @@
 #include "platform/db/Statement.h"
 
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator count (GCC ships no header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "platform/db/Dialect.h"
 #include "platform/db/RawRows.h"
@@ -488,7 +492,15 @@ TEST_F(DbLayer, AForwardOnlyReadKeepsNoRows) {
     const db::Statement rows(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                             "SELECT i AS Id, 'Entry number ' || i AS Narration FROM n"),
                              {100000});
-    const auto allocated = [] { return static_cast<qint64>(mallinfo2().uordblks); };
+    // The bytes held on the heap now: the C library's count, or in a sanitizer build the count of
+    // the sanitizer's allocator, which then serves every allocation (the C library's reads 0).
+    const auto allocated = [] {
+#if defined(__SANITIZE_ADDRESS__)
+        return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
+#else
+        return static_cast<qint64>(mallinfo2().uordblks);
+#endif
+    };
     const qint64 base = allocated();
     qint64 peak = 0;
     qint64 sum = 0;

@@ -38,7 +38,7 @@ struct SixBoxes {
         boxes[2]->setFocusPolicy(Qt::ClickFocus);
         window.show();
         QApplication::setActiveWindow(&window);
-        QTest::qWaitForWindowExposed(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 };
 
@@ -198,7 +198,7 @@ TEST_F(DataComboTest, BoundTextChoosesByKeyAndSearchListsAreAskedFor) {
     EXPECT_TRUE(combo->currentText().isEmpty());
 
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     QSignalSpy spy(combo, &ui::DataCombo::searchRequested);
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Return); // nothing chosen: search list
@@ -228,6 +228,56 @@ TEST(DateBoxFormat, ShowsDayMonthNameYear) {
     box.setDate(QDate(2025, 2, 1));
     EXPECT_EQ(box.text(), QStringLiteral("01-Feb-2025"));
     EXPECT_EQ(ui::formatDate(QDate(2024, 12, 31)), QStringLiteral("31-Dec-2024"));
+}
+
+// Each kind of date box between text boxes: Tab and Shift+Tab take one press per box, Enter
+// (the data windows' rule) leaves it whole too, and inside it the arrow keys move between its
+// parts and change them.
+TEST(DateBoxKeys, TabAndEnterLeaveTheWholeBoxArrowsMoveInsideIt) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(&window);
+    auto* date = new ui::DateBox(&window);
+    auto* second = new QLineEdit(&window);
+    auto* moment = new ui::DateTimeBox(&window);
+    auto* empty = new ui::NullableDateBox(&window);
+    auto* last = new QLineEdit(&window);
+    empty->setEmpty();
+    const QList<QWidget*> order{first, date, second, moment, empty, last};
+    for (QWidget* w : order)
+        layout->addWidget(w);
+    ui::KeyboardRules::install(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    first->setFocus();
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Tab " << i;
+    }
+    for (int i = int(order.size()) - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Shift+Tab " << i;
+    }
+    for (QWidget* box : {static_cast<QWidget*>(date), static_cast<QWidget*>(moment), static_cast<QWidget*>(empty)}) {
+        box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), order[order.indexOf(box) + 1]) << "Enter from " << order.indexOf(box);
+    }
+
+    date->setDate(QDate(2025, 2, 1));
+    date->setFocus(Qt::TabFocusReason);
+    date->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(date, Qt::Key_Up);
+    EXPECT_EQ(date->date(), QDate(2025, 2, 2));
+    QTest::keyClick(date, Qt::Key_Right);
+    QTest::keyClick(date, Qt::Key_Right);
+    QTest::keyClick(date, Qt::Key_Right);
+    EXPECT_EQ(date->currentSection(), QDateTimeEdit::MonthSection);
+    QTest::keyClick(date, Qt::Key_Up);
+    EXPECT_EQ(date->date(), QDate(2025, 3, 2));
+    EXPECT_EQ(QApplication::focusWidget(), date);
 }
 
 } // namespace

@@ -70,6 +70,15 @@ protected:
         ui::setMainWindow(&mainWindow);
     }
     void TearDown() override {
+        // The windows the case opened go with it (a window closed already is gone). Each is
+        // hidden first, as closing does: hiding moves the focus, and a box that loses it must
+        // still find the whole window behind its signals.
+        for (const QPointer<QWidget>& w : opened) {
+            if (w)
+                w->hide();
+            delete w.data();
+        }
+        opened.clear();
         ui::setMainWindow(nullptr);
         login::LoginManager::instance().SetSession(nullptr, 0, QString());
         DatabaseTest::TearDown();

@@ -453,6 +453,22 @@ TEST_F(PlainReceiptBookTest, ABillLinkedReceiptIsNotDeleted) {
     EXPECT_EQ(logActions(id), QList<int>{0});
 }
 
+// A receipt of a patient who is not admitted, with no panel company: the slip's address and
+// remarks carry no separator of a part that is empty.
+TEST_F(PlainReceiptBookTest, ASlipWithoutRoomOrPanelLeavesNoStraySeparators) {
+    auto* f = open();
+    enterReceipt(f, QStringLiteral("500"));
+    f->dbc_PanelCompany->clearChoice();
+    save(f);
+    ASSERT_TRUE(f->lbl_RoomNo->text().trimmed().isEmpty());
+    ASSERT_FALSE(f->dbc_PanelCompany->hasChoice());
+    const QString text = printed(f, 3).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Street 4"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Receipt Book V.No. 1"))) << text.toStdString();
+    for (const char* stray : {"Street 4 #", "#  ", "()", "( )", "V.No. 1 ("})
+        EXPECT_FALSE(text.contains(QLatin1String(stray))) << stray << "\n" << text.toStdString();
+}
+
 TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
     gCompanyName = QStringLiteral("City Hospital");
     const qint64 room = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle) VALUES ('Ward 5')"),

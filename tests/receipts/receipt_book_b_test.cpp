@@ -25,6 +25,14 @@ using testsupport::typeInto;
 
 namespace {
 
+// A patient of only a name and an age, the other details left empty.
+patients::PatientDetails namedPatient(const QString& name, const QString& age) {
+    patients::PatientDetails d;
+    d.name = name;
+    d.age = age;
+    return d;
+}
+
 constexpr qint64 kBranchCashB = 110002;
 
 class ReceiptBookBTest : public ReceiptBookFixture {
@@ -147,7 +155,7 @@ TEST_F(ReceiptBookBTest, NewProposesTheNextPatientAndTheSaveTakesItAgain) {
     testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
         db::Transaction t(c);
         const qint64 id = patients::TakeNextPatientID(c);
-        patients::InsertPatient(c, id, {QStringLiteral("Theirs"), QStringLiteral("41")});
+        patients::InsertPatient(c, id, namedPatient(QStringLiteral("Theirs"), QStringLiteral("41")));
         const qint64 number = receipts::TakeNextReceiptVNo(c, 1, receipts::ReceiptSeries::Receipts);
         c.execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, SessionID, PatientID, Type) "
                                  "VALUES (?, 1, ?, 'EXP')"),

@@ -4,6 +4,7 @@
 // patient's open admission. The whole ledger is checked after every write.
 #include "OtherWorkstation.h"
 #include "ReceiptBookFixture.h"
+#include "Readability.h"
 
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
@@ -78,6 +79,21 @@ protected:
         typeInto(f->txt_Concession, concession);
     }
 };
+
+// A receipt shown while browsing: every field that takes no typing reads clearly against the
+// number box open for typing, in one look for text boxes, lists and the date box.
+TEST_F(ReceiptBookTest, FieldsShownOnlyReadClearlyAndApartFromAnEditableBox) {
+    addStored(QStringLiteral("REC"), 1);
+    auto* f = open();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    ASSERT_TRUE(f->txt_VNo->isEnabled() && !f->txt_VNo->isReadOnly());
+    f->txt_VNo->setText(QStringLiteral("1"));
+    int measured = 0;
+    const QStringList problems = shownOnlyFieldProblems(f, f->txt_VNo, &measured);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
+    // The patient's name, age, address, the doctor, the type, the amounts, the date ...
+    EXPECT_GE(measured, 8);
+}
 
 TEST_F(ReceiptBookTest, NumbersShareOneSeriesWithExpensesAndJournalsHaveTheirOwn) {
     using receipts::ReceiptSeries;

@@ -53,8 +53,6 @@ protected:
     void TearDown() override {
         for (frm_ReportViewer* v : viewers())
             delete v;
-        for (const QPointer<QWidget>& w : opened)
-            delete w.data();
         ReceiptBookFixture::TearDown();
     }
 
@@ -163,7 +161,8 @@ TEST_F(ReceiptSlipTest, EveryStyleOfBothBooksPrintsItsCopiesInOrder) {
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             copies << rows.text(QStringLiteral("CopyRemarks"));
             types << rows.text(QStringLiteral("ReceiptTypeTitle"));
-            EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral("Street 4 # "));
+            // No room shown: the address alone.
+            EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral("Street 4"));
         }
         EXPECT_EQ(copies, k.copies);
         EXPECT_EQ(types, k.types);
@@ -192,7 +191,7 @@ TEST_F(ReceiptSlipTest, EveryStyleOfBothBooksPrintsItsCopiesInOrder) {
 
 TEST_F(ReceiptSlipTest, ABookAddsItsOwnStylesAndColumnsAsValues) {
     // Another book's table row (three copies, 1 as parameter 4), columns of its own after the
-    // standard ones and a suffix to the remarks, every text a bound value.
+    // standard ones and a note in brackets after the remarks, every text a bound value.
     const qint64 id = addReceipt(QStringLiteral("Chest"));
     const receipts::SlipBook book{
         {{QStringLiteral("Style A"), QStringLiteral("ReceiptSlipA"),
@@ -203,13 +202,24 @@ TEST_F(ReceiptSlipTest, ABookAddsItsOwnStylesAndColumnsAsValues) {
     r.receiptId = id;
     r.extraColumns = {{QStringLiteral("String1"), QStringLiteral("Exposed By:")},
                       {QStringLiteral("String4"), QStringLiteral("Rec. Amount :-")}};
-    r.remarksSuffix = QStringLiteral(" (O'Neil Panel)");
+    r.remarksNote = QStringLiteral("O'Neil Panel");
     db::RecordSet rows;
     const report::ReportObject rpt = filled(ReceiptSlipJob(book, r), &rows);
     ASSERT_EQ(rows.recordCount(), 3);
     ASSERT_EQ(rows.fieldCount(), kSlipColumns.size() + 2);
     EXPECT_EQ(rows.fieldName(kSlipColumns.size()).toLower(), QStringLiteral("string1"));
     EXPECT_EQ(rows.text(QStringLiteral("Remarks")), QStringLiteral("Chest (O'Neil Panel)"));
+    // No panel: the remarks without brackets; no remarks: the panel in its brackets alone.
+    r.remarksNote = QStringLiteral(" ");
+    {
+        db::RecordSet plain;
+        filled(ReceiptSlipJob(book, r), &plain);
+        EXPECT_EQ(plain.text(QStringLiteral("Remarks")), QStringLiteral("Chest"));
+        conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET Remarks = NULL WHERE ReceiptID = ?"), {id});
+        r.remarksNote = QStringLiteral("O'Neil Panel");
+        filled(ReceiptSlipJob(book, r), &plain);
+        EXPECT_EQ(plain.text(QStringLiteral("Remarks")), QStringLiteral("(O'Neil Panel)"));
+    }
     EXPECT_EQ(rows.text(QStringLiteral("String1")), QStringLiteral("Exposed By:"));
     EXPECT_EQ(rows.text(QStringLiteral("String4")), QStringLiteral("Rec. Amount :-"));
     rows.moveLast();
@@ -247,7 +257,7 @@ TEST_F(ReceiptSlipTest, TheAuditLineShowsTheEditOnlyWhenThereWasOne) {
 }
 
 TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
-    // The room label's text never becomes SQL; a patient without an address prints " # " + room.
+    // The room label's text never becomes SQL; a patient without an address prints the room alone.
     const qint64 id = addReceipt(QStringLiteral("x"));
     SlipRequest r;
     r.receiptId = id;
@@ -259,7 +269,7 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
     conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = ?"), {kPatient});
     r.roomText = QStringLiteral("Ward 3");
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
-    EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral(" # Ward 3"));
+    EXPECT_EQ(rows.text(QStringLiteral("Address")), QStringLiteral("Ward 3"));
     // A receipt whose patient is gone still prints, with empty patient columns.
     conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
     filled(ReceiptSlipJob(receipts::ReceiptBookASlips(), r), &rows);
@@ -284,7 +294,7 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
     EXPECT_TRUE(viewers().first()->Temp.text().contains(QStringLiteral("Street 4 # Ward 3")));
     delete viewers().first();
 
-    // Book B never shows the room: its address ends with " # ", and its list has no cash voucher.
+    // Book B never shows the room: its address stands alone, and its list has no cash voucher.
     auto* b = open<frm_ReceiptBookVoucherB>();
     EXPECT_EQ(b->Cbo_PrintStyle->count(), 8);
     b->Cbo_PrintStyle->setCurrentIndex(0);
@@ -294,7 +304,8 @@ TEST_F(ReceiptSlipTest, TheAddressCarriesTheRoomShownAsAValue) {
     EXPECT_EQ(rpt.layoutName(), QStringLiteral("rpt_ReceiptSlipA"));
     EXPECT_TRUE(field(rpt, 4).isNull());
     const QString text = rpt.text();
-    EXPECT_TRUE(text.contains(QStringLiteral("Street 4 #"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Street 4"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Street 4 #"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Ward 3"))) << text.toStdString();
 }
 

@@ -6,10 +6,17 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
 
+#include "platform/ui/ChildWindows.h"
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +108,63 @@ TEST_F(PrintRoutineTest, TheReportOpensInANewViewerWindowEachTime) {
     EXPECT_TRUE(page.contains(QStringLiteral("Heads: 2 | 550.38")));
     EXPECT_TRUE(messages().messages().isEmpty());
     EXPECT_EQ(status_, kStatusTexts + kStatusTexts);
+}
+
+// A window's second Print shows its report in the viewer it opened for the first, again over
+// the whole area of the main window; another window, or a print after the viewer was closed,
+// opens one of its own.
+TEST_F(PrintRoutineTest, AWindowsSecondPrintShowsItsViewerAgain) {
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(900, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ui::setMainWindow(&main);
+    ui::setChildWindowHost([area](QWidget* form) {
+        if (!ui::childFrame(form))
+            area->addSubWindow(ui::scrollingFrameContent(form))->setAttribute(Qt::WA_DeleteOnClose);
+        ui::childFrame(form)->show();
+    });
+    const auto viewersInArea = [area] {
+        QList<frm_ReportViewer*> out;
+        for (QMdiSubWindow* s : area->subWindowList())
+            if (auto* v = qobject_cast<frm_ReportViewer*>(ui::childForm(s)))
+                out << v;
+        return out;
+    };
+    QWidget window;
+    PrintJob job = ledgerJob();
+    job.parent = &window;
+    ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    ASSERT_EQ(viewersInArea().size(), 1);
+    QPointer<frm_ReportViewer> first = viewersInArea().first();
+    // The user makes it small; the next print shows the new report in it, over the area again.
+    ui::childFrame(first)->setGeometry(10, 10, 300, 200);
+    job.title = QStringLiteral("Account Ledger Report Again");
+    ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    ASSERT_EQ(viewersInArea().size(), 1);
+    EXPECT_EQ(viewersInArea().first(), first.data());
+    EXPECT_EQ(first->Temp.ReportTitle(), QStringLiteral("Account Ledger Report Again"));
+    EXPECT_TRUE(first->CRViewer->rendered().pageLines(0).contains(QStringLiteral("Account Ledger Report Again")));
+    EXPECT_EQ(ui::childFrame(first)->geometry(), area->viewport()->rect());
+    EXPECT_EQ(area->activeSubWindow(), ui::childFrame(first));
+
+    QWidget other;
+    PrintJob theirs = ledgerJob();
+    theirs.parent = &other;
+    ASSERT_EQ(RunPrintRoutine(theirs), PrintResult::Shown);
+    EXPECT_EQ(viewersInArea().size(), 2);
+    ui::closeChildWindow(first);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    EXPECT_EQ(viewersInArea().size(), 2);
+    for (frm_ReportViewer* v : viewersInArea())
+        EXPECT_EQ(ui::childFrame(v)->geometry(), area->viewport()->rect());
+
+    ui::setChildWindowHost({});
+    ui::setMainWindow(nullptr);
 }
 
 TEST_F(PrintRoutineTest, ParameterFieldsMayComeFromTheRowsFetched) {

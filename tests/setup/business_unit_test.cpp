@@ -39,7 +39,7 @@ protected:
 TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     auto* f = new frm_BusinessUnitInfo();
     f->show();
-    QTest::qWaitForWindowExposed(f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
     EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Main Hospital"));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 1/1"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Business Unit Information"));
@@ -107,7 +107,7 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
     // The seeded unit is carried by the main store: refused before any question.
     auto* f = new frm_BusinessUnitInfo();
     f->show();
-    QTest::qWaitForWindowExposed(f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
     f->Delete();
     EXPECT_EQ(messages().lastText(), QStringLiteral("This Business Unit is Used in Stores Infromation..."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
@@ -137,7 +137,7 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
         conn().execute(QString::fromLatin1(c.insert), {wing});
         auto* w = new frm_BusinessUnitInfo();
         w->show();
-        QTest::qWaitForWindowExposed(w);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         ASSERT_EQ(w->txt_Name->text(), QStringLiteral("Wing"));
         w->Delete();
         EXPECT_EQ(messages().lastText(), c.message);
@@ -150,7 +150,7 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
     registry::SaveSetting(QStringLiteral("MyDefaultBSUnitID"), QString::number(wing));
     f = new frm_BusinessUnitInfo();
     f->show();
-    QTest::qWaitForWindowExposed(f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
     f->Delete();
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("This Business Unit is the Default Business Unit of this Workstation..."));

@@ -4,11 +4,11 @@
 #include "TestDatabase.h"
 
 #include "frame/Settings.h"
-#include "frame/frm_Main.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/DataCombo.h"
 #include "setup/Registration.h"
 #include "setup/frm_RegistryConfigration.h"
+#include "shell/frm_Main.h"
 
 #include <QCheckBox>
 #include <QDir>

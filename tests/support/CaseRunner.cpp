@@ -1,6 +1,11 @@
 #include "CaseRunner.h"
 
+#include "Leaks.h"
+
+#include "platform/login/LoginManager.h"
 #include "platform/login/Password.h"
+#include "platform/ui/FocusStyle.h"
+#include "platform/ui/ProgramStyle.h"
 
 #include <QApplication>
 
@@ -27,6 +32,9 @@ namespace {
 constexpr unsigned kCaseSeconds = 300;
 
 const char* const kStatuses[] = {"passed", "failed", "skipped", "crashed"};
+
+// How a child of a sanitizer build ends when the program's own code leaked memory.
+constexpr int kOwnLeaksExitCode = 3;
 
 struct Case {
     std::string name; // Suite.Case
@@ -166,8 +174,15 @@ private:
     GTEST_FLAG_SET(filter, filter);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CaseFiles(dir));
     const int code = runTests(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    // Once every case has run and the application is gone, what is left unreachable was leaked.
+    const bool noOwnLeaks = checkOwnLeaksNow();
+    flushAll();
+    std::_Exit(noOwnLeaks ? code : kOwnLeaksExitCode);
+#else
     flushAll();
     std::exit(code);
+#endif
 }
 
 // The parent: runs the cases in children until each has left its result.
@@ -192,6 +207,7 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
 
     std::vector<Case> remaining = mine;
     int crashed = 0;
+    bool leaked = false;
     while (!remaining.empty()) {
         flushAll();
         const pid_t pid = ::fork();
@@ -205,6 +221,8 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         const bool clean = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kOwnLeaksExitCode)
+            leaked = true;
 
         std::vector<Case> left;
         for (const Case& c : remaining) {
@@ -231,6 +249,10 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
         remaining = std::move(left);
     }
     std::printf("%zu cases run, %d of them did not end normally.\n", mine.size(), crashed);
+    if (leaked) {
+        std::printf("The cases left memory that the program's own code allocated unreachable (the leaks above).\n");
+        return 1;
+    }
     return 0;
 }
 
@@ -263,6 +285,11 @@ int runTests(int argc, char** argv) {
     login::UseMinimumHashCostForTests();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hospital"));
+    // The windows look as in the program.
+    ui::ApplyFocusStyle(app);
+    ui::ApplyProgramStyle(app);
+    // As in the program: the login component lives inside the application's lifetime.
+    login::LoginManager loginManager;
     return RUN_ALL_TESTS();
 }
 

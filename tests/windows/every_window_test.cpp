@@ -1,51 +1,63 @@
 // Every window the program registers for its menu, toolbar and start-up, opened from the main
-// window at its default size, shows its captions whole: no label, check box, radio button or
-// button text wider than the widget showing it, and no grid column caption cut. A window that
-// lands later is held to this by its registration alone.
+// window on the laptop screens a clerk works on (1366x768 and 1024x768, the main window
+// maximized), fits the main window's area and shows its captions whole: its frame with the
+// title bar lies inside the area, no field or button is cut or squeezed below the height it
+// needs (a window larger than the area scrolls inside its frame, so every field stays within
+// reach), no label, check box, radio button or button text is wider than the widget showing it,
+// and no grid column caption is cut. A window that lands later is held to this by its
+// registration alone.
 //
 // With MEDIVANE_WINDOW_SHOTS naming a folder, each window is also saved there as a picture of
-// the main window showing it (one per tab page), for looking at the windows as users see them.
-#include "TestDatabase.h"
+// the main window showing it (one per tab page), named after the window and the screen.
+#include "ProgramFixture.h"
 
-#include "ProgramWindows.h"
-#include "frame/AppFiles.h"
-#include "frame/Main.h"
 #include "frame/Settings.h"
-#include "frame/WindowRegistry.h"
-#include "frame/frm_Main.h"
-#include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
-#include "platform/login/RightsObjects.h"
-#include "platform/menu/MenuItems.h"
+#include "platform/ui/ChildWindows.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> programWindows() {
-    registerProgramWindows();
-    QStringList names = frame::RegisteredWindows();
-    names.sort();
-    std::vector<std::string> out;
-    for (const QString& n : names)
-        out.push_back(n.toStdString());
+// A laptop screen, and the room the main window has on it when maximized: the screen less a
+// panel (the task bar) and the window's own title bar, 72 pixels on the usual desktops.
+struct LaptopScreen {
+    const char* name;
+    QSize screen;
+    QSize maximizedWindow() const { return {screen.width(), screen.height() - 72}; }
+};
+const LaptopScreen kLaptopScreens[] = {{"1366x768", {1366, 768}}, {"1024x768", {1024, 768}}};
+
+std::vector<std::tuple<std::string, int>> windowsOnScreens() {
+    std::vector<std::tuple<std::string, int>> out;
+    for (const std::string& n : testsupport::programWindows())
+        for (int screen = 0; screen < int(std::size(kLaptopScreens)); ++screen)
+            out.emplace_back(n, screen);
     return out;
 }
 
@@ -152,74 +164,131 @@ QStringList cutCaptions(QWidget* window) {
     return cut;
 }
 
-class EveryWindow : public testsupport::DatabaseTest, public ::testing::WithParamInterface<std::string> {
+QString rectText(const QRect& r) {
+    return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// The height (and width) below which a control cuts what it shows: its minimum size where one
+// is set, else the size its style asks for at least.
+QSize neededSize(const QWidget* w) {
+    const QSize hint = w->minimumSizeHint();
+    QSize needs(w->minimumWidth() > 0 ? w->minimumWidth() : hint.width(),
+                w->minimumHeight() > 0 ? w->minimumHeight() : hint.height());
+    if (w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+        needs.setWidth(0);
+    if (w->sizePolicy().verticalPolicy() == QSizePolicy::Ignored)
+        needs.setHeight(0);
+    return needs.boundedTo(w->maximumSize());
+}
+
+// The controls a clerk works with: boxes, lists, date boxes, grids and buttons (not the inner
+// editors of combos and date boxes, nor what an item view or scroll area inside the window
+// scrolls by itself).
+bool isWorkedControl(QWidget* w, QWidget* form) {
+    if (!(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+          qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
+          qobject_cast<QAbstractItemView*>(w)))
+        return false;
+    for (QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget())
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractScrollArea*>(p))
+            return false;
+    return true;
+}
+
+// Where a window does not fit the main window's area: its frame (title bar included) outside
+// the area, or a control outside the window, cut by what holds it, or squeezed below the size
+// it needs. A window larger than its frame must scroll inside it.
+QStringList fitProblems(frm_Main* main, QWidget* form) {
+    QStringList problems;
+    const QRect area = main->mdiArea()->viewport()->rect();
+    QMdiSubWindow* frame = ui::childFrame(form);
+    if (!frame) {
+        if (!QRect(QPoint(0, 0), main->size()).contains(QRect(QPoint(0, 0), form->frameGeometry().size())))
+            problems << QStringLiteral("the window of its own is %1, larger than the main window %2")
+                            .arg(rectText(form->frameGeometry()), rectText(main->rect()));
+        return problems;
+    }
+    if (!area.contains(frame->geometry()))
+        problems << QStringLiteral("the frame with its title bar is %1, outside the area %2")
+                        .arg(rectText(frame->geometry()), rectText(area));
+    const QSize needs = form->minimumSizeHint().expandedTo(form->minimumSize());
+    if (form->width() < needs.width() || form->height() < needs.height())
+        problems << QStringLiteral("the window is squeezed to %1x%2, below the %3x%4 its layout needs")
+                        .arg(form->width()).arg(form->height()).arg(needs.width()).arg(needs.height());
+    if (auto* scroller = qobject_cast<QScrollArea*>(frame->widget())) {
+        const QSize shown = scroller->viewport()->size();
+        // A window the area has room for shows whole, without scrolling.
+        const QSize room = area.size() - (frame->size() - scroller->size());
+        if (needs.width() <= room.width() && needs.height() <= room.height() &&
+            (scroller->verticalScrollBar()->isVisible() || scroller->horizontalScrollBar()->isVisible()))
+            problems << QStringLiteral("the window needs %1x%2, which the area has, yet it scrolls in a view of %3x%4")
+                            .arg(needs.width()).arg(needs.height()).arg(shown.width()).arg(shown.height());
+        if (form->height() > shown.height() && !scroller->verticalScrollBar()->isVisible())
+            problems << QStringLiteral("the window is %1 high in a frame showing %2 without a scroll bar")
+                            .arg(form->height()).arg(shown.height());
+        if (form->width() > shown.width() && !scroller->horizontalScrollBar()->isVisible())
+            problems << QStringLiteral("the window is %1 wide in a frame showing %2 without a scroll bar")
+                            .arg(form->width()).arg(shown.width());
+    }
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !isWorkedControl(w, form))
+            continue;
+        const QString name = QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+        const QRect inForm(w->mapTo(form, QPoint(0, 0)), w->size());
+        if (!form->rect().contains(inForm)) {
+            problems << QStringLiteral("%1 at %2 lies outside the window %3").arg(name, rectText(inForm), rectText(form->rect()));
+            continue;
+        }
+        // Cut by a frame or group that holds it.
+        for (QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget()) {
+            const QRect inHolder(w->mapTo(p, QPoint(0, 0)), w->size());
+            if (!p->rect().contains(inHolder)) {
+                problems << QStringLiteral("%1 is cut by %2 %3").arg(name, QLatin1String(p->metaObject()->className()),
+                                                                    p->objectName());
+                break;
+            }
+        }
+        const QSize wants = neededSize(w);
+        if (w->height() < wants.height())
+            problems << QStringLiteral("%1 is %2 high, below the %3 it needs").arg(name).arg(w->height()).arg(wants.height());
+    }
+    return problems;
+}
+
+class EveryWindow : public testsupport::ProgramTest,
+                    public ::testing::WithParamInterface<std::tuple<std::string, int>> {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(appDir_.isValid());
-        SetApplicationPath(appDir_.path());
-        // What a workstation has once it is in use: the current session and working date, and
-        // the administrator logged in with every right.
-        const QDate today = QDate::currentDate();
-        const qint64 session = conn().insertReturningId(
-            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                           "VALUES (?, ?, ?, 1)"),
-            {QString::number(today.year()), QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)},
-            QStringLiteral("SessionID"));
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
-                       {today, session});
-        // The master rows a window needs before it opens (a window without them says so and
-        // closes): one staff group for the employees window.
-        conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
-                       {QStringLiteral("Doctors")});
-        login::rebuildRightsObjects(conn(), menu::mainMenuItems());
-        login::writeRightsLetters(conn(), 1, QString(menu::mainMenuItems().size(), QLatin1Char('Q')));
-        login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("Test server"));
-        registerProgramWindows();
-
-        main_ = new frm_Main;
-        main_->Form_Load();
-        main_->show();
-        main_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
-        ASSERT_TRUE(main_->activated());
+        // Maximized on the laptop's screen: the whole room the screen leaves it.
+        main_->showNormal();
+        main_->setGeometry(QRect(QPoint(0, 0), screen().maximizedWindow()));
+        settle();
     }
 
-    void TearDown() override {
-        delete main_.data();
-        frame::CloseProgramWindows();
-        login::LoginManager::instance().SetSession(nullptr, 0, QString());
-        SetApplicationPath(QString());
-        DatabaseTest::TearDown();
-    }
+    const LaptopScreen& screen() const { return kLaptopScreens[std::get<1>(GetParam())]; }
 
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        QTest::qWait(30);
-    }
-
-    void shoot(const QString& name) {
+    // The picture's name: the window, the screen and, past the first, the tab page.
+    void shoot(const QString& name, int page = 0) {
         const QString folder = qEnvironmentVariable("MEDIVANE_WINDOW_SHOTS");
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
         // A window of its own (outside the main window's area) is pictured by itself.
         QWidget* shown = window_ && window_->isWindow() ? window_.data() : main_.data();
-        shown->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        QString file = name + QLatin1Char('-') + QLatin1String(screen().name);
+        if (page > 0)
+            file += QStringLiteral("-%1").arg(page);
+        shown->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
     }
 
-    QPointer<frm_Main> main_;
     QPointer<QWidget> window_;
-    QTemporaryDir appDir_;
 };
 
-TEST_P(EveryWindow, OpensFromTheMainWindowWithItsCaptionsWhole) {
-    const QString name = QString::fromStdString(GetParam());
+TEST_P(EveryWindow, FitsTheMainWindowOnALaptopWithItsCaptionsWhole) {
+    const QString name = QString::fromStdString(std::get<0>(GetParam()));
     QPointer<QWidget> window = main_->ShowChildWindow(name);
     window_ = window;
     ASSERT_TRUE(window) << "the window did not open; messages: "
@@ -230,6 +299,7 @@ TEST_P(EveryWindow, OpensFromTheMainWindowWithItsCaptionsWhole) {
         << messages().texts().join(QStringLiteral(" | ")).toStdString();
 
     QStringList cut = cutCaptions(window);
+    QStringList misfits = fitProblems(main_, window);
     shoot(name);
     // Every page of every tab control in turn.
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
@@ -242,15 +312,22 @@ TEST_P(EveryWindow, OpensFromTheMainWindowWithItsCaptionsWhole) {
             for (const QString& c : cutCaptions(window))
                 if (!cut.contains(c))
                     cut << c;
-            shoot(QStringLiteral("%1-%2").arg(name).arg(i + 1));
+            for (const QString& m : fitProblems(main_, window))
+                if (!misfits.contains(m))
+                    misfits << m;
+            shoot(name, i + 1);
         }
         tabs->setCurrentIndex(shown);
     }
+    EXPECT_TRUE(misfits.isEmpty()) << name.toStdString() << " on " << screen().name << ":\n  "
+                                   << misfits.join(QStringLiteral("\n  ")).toStdString();
     EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << " at " << window->width() << "x" << window->height()
-                               << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+                               << " on " << screen().name << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(programWindows()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(windowsOnScreens()),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, int>>& info) {
+                             return std::get<0>(info.param) + "_" + kLaptopScreens[std::get<1>(info.param)].name;
+                         });
 
 } // namespace

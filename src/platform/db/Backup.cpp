@@ -1,6 +1,7 @@
 #include "platform/db/Backup.h"
 
 #include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -80,7 +81,7 @@ QString temporaryBeside(const QString& filePath, QString* error) {
     const QFileInfo target(filePath);
     const QDir dir = target.absoluteDir();
     if (!dir.exists()) {
-        *error = QStringLiteral("The backup folder %1 does not exist.").arg(dir.absolutePath());
+        *error = QStringLiteral("The backup folder %1 does not exist on this workstation.").arg(dir.absolutePath());
         return {};
     }
     QTemporaryFile probe(dir.filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
@@ -327,7 +328,46 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     return true;
 }
 
+struct NamedCheck {
+    QString name;
+    RestoreCheck check;
+};
+
+QList<NamedCheck>& restoreChecks() {
+    static QList<NamedCheck> checks;
+    return checks;
+}
+
+// The registered checks over the restored database; false with the reason when one fails.
+bool checkRestored(Connection& connection, const QString& filePath, QString* error, QStringList* repairs) {
+    for (const NamedCheck& c : restoreChecks()) {
+        try {
+            Transaction tx(connection);
+            const QStringList mended = c.check(connection);
+            tx.commit();
+            if (repairs)
+                *repairs << mended;
+        } catch (const std::exception& e) {
+            *error = QStringLiteral("The backup file %1 was restored, but checking the restored database "
+                                    "failed: %2")
+                         .arg(filePath, QString::fromLocal8Bit(e.what()));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+void registerRestoreCheck(const QString& name, RestoreCheck check) {
+    for (NamedCheck& c : restoreChecks()) {
+        if (c.name == name) {
+            c.check = std::move(check);
+            return;
+        }
+    }
+    restoreChecks().append({name, std::move(check)});
+}
 
 QString restoreBusyText() { return QStringLiteral("Other workstations are using the database..."); }
 
@@ -387,11 +427,13 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
     return moveIntoPlace(temporary, filePath, error);
 }
 
-bool restoreDatabase(Connection& connection, const QString& filePath, QString* error) {
+bool restoreDatabase(Connection& connection, const QString& filePath, QString* error, QStringList* repairs) {
     QString ignored;
     if (!error)
         error = &ignored;
     error->clear();
+    if (repairs)
+        repairs->clear();
     if (!connection.isOpen()) {
         *error = QStringLiteral("The database connection is not open.");
         return false;
@@ -408,10 +450,11 @@ bool restoreDatabase(Connection& connection, const QString& filePath, QString* e
         const bool restored = connection.engine() == Engine::SQLite
                                   ? restoreSqlite(connection, filePath, error)
                                   : restorePostgres(connection, filePath, error);
+        if (!restored)
+            return false;
         // The statements prepared so far were made for the tables the restore replaced.
-        if (restored)
-            connection.clearPreparedStatements();
-        return restored;
+        connection.clearPreparedStatements();
+        return checkRestored(connection, filePath, error, repairs);
     } catch (const DbError& e) {
         *error = e.message();
         return false;

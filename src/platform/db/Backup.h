@@ -3,6 +3,9 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace db {
 
@@ -23,7 +26,19 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
 // While another workstation holds a transaction, the restore waits at most the command
 // time-out (30 seconds when there is none) and then gives up with restoreBusyText() (or the
 // engine's reason), leaving the live database as it was.
-bool restoreDatabase(Connection& connection, const QString& filePath, QString* error);
+// Once restored, and before it returns, the database passes the restore checks (below), each in
+// a transaction of its own; `repairs`, when given, receives what they mended. A check that fails
+// fails the restore, with an error that says the backup is in place but the check failed.
+bool restoreDatabase(Connection& connection, const QString& filePath, QString* error,
+                     QStringList* repairs = nullptr);
+
+// A check of a restored database that the layers above register (the ledger compares its totals
+// with its lines): it runs inside a transaction that the restore opens, mends what it finds and
+// returns one text per repair, empty when all was sound. It reports a failure by throwing.
+using RestoreCheck = std::function<QStringList(Connection&)>;
+// Registers (or, under the same name, replaces) a check; the checks run in the order of their
+// first registration.
+void registerRestoreCheck(const QString& name, RestoreCheck check);
 
 // "Other workstations are using the database..."
 QString restoreBusyText();

@@ -91,6 +91,32 @@ QString Dialect::substring(const QString& e, const QString& start, const QString
     return QStringLiteral("substr(%1, %2, %3)").arg(e, start, length);
 }
 
+namespace {
+
+// A fixed text of the program as an SQL literal.
+QString textLiteral(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString trimmedOrNull(const QString& expr) { return QStringLiteral("NULLIF(TRIM(CAST(%1 AS TEXT)), '')").arg(expr); }
+
+} // namespace
+
+QString Dialect::joinedText(const QStringList& parts, const QString& separator) {
+    // Every part that shows something, each with the separator before it; the first
+    // separator is cut off again.
+    QStringList withSeparators;
+    for (const QString& part : parts)
+        withSeparators << QStringLiteral("COALESCE(%1 || %2, '')").arg(textLiteral(separator), trimmedOrNull(part));
+    return QStringLiteral("substr(%1, %2)").arg(withSeparators.join(QStringLiteral(" || "))).arg(separator.size() + 1);
+}
+
+QString Dialect::labelledText(const QString& before, const QString& expr, const QString& after) {
+    return QStringLiteral("(%1 || %2 || %3)").arg(textLiteral(before), trimmedOrNull(expr), textLiteral(after));
+}
+
 QString Dialect::upsert(const QString& insertSql, const QString& conflictColumns,
                         const QString& updateAssignments) const {
     return QStringLiteral("%1 ON CONFLICT (%2) DO UPDATE SET %3")

@@ -48,6 +48,15 @@ public:
     QString toInteger(const QString& expr) const;
     // The characters of `expr` from 1-based `start`, `length` long.
     QString substring(const QString& expr, const QString& start, const QString& length) const;
+    // Texts joined for a slip or a statement: the parts (SQL expressions, each used once, so a
+    // '?' among them takes one value), each trimmed, with `separator` between two parts that
+    // both show something; an empty or Null part leaves out its separator too, so no text ends
+    // in "Lahore #" or ", ,". Never Null; empty when every part is.
+    static QString joinedText(const QStringList& parts, const QString& separator);
+    // A part that carries words of its own around its value ("Shift: " before a shift's title,
+    // brackets round a panel company): the words with the trimmed value, or Null when the value
+    // is empty or Null, so that joinedText leaves it out whole.
+    static QString labelledText(const QString& before, const QString& expr, const QString& after = QString());
     // Insert or, when `conflictColumns` already hold the key, update `updateAssignments`
     // ("col = excluded.col, ..."): both engines spell it ON CONFLICT.
     QString upsert(const QString& insertSql, const QString& conflictColumns,

@@ -28,6 +28,10 @@ struct Statement {
     // last day. Nothing when `from` is null.
     Statement& addWholeDays(const QString& column, const QDate& from, const QDate& to = QDate());
 
+    // " AND column IN (?, ...)", one bound value per entry of the list; an empty list matches no
+    // row (" AND 1 = 0").
+    Statement& addIn(const QString& column, const QVariantList& values);
+
     bool operator==(const Statement& o) const { return sql == o.sql && params == o.params; }
 };
 

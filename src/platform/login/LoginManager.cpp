@@ -34,6 +34,7 @@ bool sameTarget(const db::ConnectionSettings& a, const db::ConnectionSettings& b
 
 struct LoginManager::Private {
     db::Connection own;
+    db::Connection direct;
     db::Connection* session = nullptr;
     QString ownCaption;
     QString sessionCaption;
@@ -43,17 +44,32 @@ struct LoginManager::Private {
     std::optional<QVector<menu::MenuItem>> menuItems;
 };
 
+namespace {
+LoginManager* gInstance = nullptr;
+} // namespace
+
 LoginManager& LoginManager::instance() {
-    static LoginManager manager;
-    return manager;
+    if (!gInstance)
+        qFatal("The login component is used before the program made it.");
+    return *gInstance;
 }
 
-LoginManager::LoginManager() : d(std::make_unique<Private>()) {}
+LoginManager::LoginManager() : d(std::make_unique<Private>()) {
+    if (gInstance)
+        qFatal("The program has one login component only.");
+    gInstance = this;
+}
 
 LoginManager::~LoginManager() {
     // Widgets may only go while the application object still exists.
     if (d->startupLogin && QCoreApplication::instance())
         delete d->startupLogin.data();
+    // No statement may reach a connection that is gone.
+    if (db::gConnection == &d->own || db::gConnection == &d->direct)
+        db::gConnection = nullptr;
+    d->own.close();
+    d->direct.close();
+    gInstance = nullptr;
 }
 
 bool LoginManager::ConnectToServer() {
@@ -192,5 +208,7 @@ const QVector<menu::MenuItem>* LoginManager::MenuItems() const {
 }
 
 QDialog* LoginManager::OpenLoginWindow() const { return d->startupLogin.data(); }
+
+db::Connection& LoginManager::DirectLoginConnection() { return d->direct; }
 
 } // namespace login

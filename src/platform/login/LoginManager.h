@@ -18,7 +18,9 @@ struct MenuItem;
 namespace login {
 
 // The login component: connects to the database named by the connection entry, logs the user in
-// and hands over the program's one database connection. The program holds one instance.
+// and hands over the program's one database connection. The program holds one instance, made
+// after its application object and destroyed before it (main's own variable): the connection it
+// owns must be closed while Qt's SQL layer still exists, never by the exit handlers.
 //
 // Start-up sets ApplicationTitle, ApplicationPath, MainForm, SplashForm, StartupOption and
 // MenuControl, in this order; then calls ConnectToServer and, when it is true, LoginForm
@@ -26,6 +28,14 @@ namespace login {
 // off, after ReLoginMode was set, and the caller reads LoginCancelled).
 class LoginManager {
 public:
+    // The component becomes the program's one instance; there is at most one at a time.
+    LoginManager();
+    ~LoginManager();
+    LoginManager(const LoginManager&) = delete;
+    LoginManager& operator=(const LoginManager&) = delete;
+
+    // The program's instance; ends the program with a message when there is none (a program
+    // that uses the login makes one first).
     static LoginManager& instance();
 
     QString ApplicationTitle;
@@ -68,10 +78,11 @@ public:
     // The start-up login window while it is open (it is modeless); null otherwise.
     QDialog* OpenLoginWindow() const;
 
-    ~LoginManager();
+    // The connection of the direct login window (frm_Login), which opens it itself; owned here
+    // so that it is closed with the component.
+    db::Connection& DirectLoginConnection();
 
 private:
-    LoginManager();
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/login/ConnectionEntry.h"
+#include "platform/login/LoginManager.h"
 #include "platform/login/LoginWidgets.h"
 #include "platform/login/Password.h"
 #include "platform/registry/Registry.h"
@@ -58,10 +59,7 @@ frm_Login::frm_Login(QWidget* parent) : QDialog(parent) {
 
 QString frm_Login::masterPasswordOption() { return QStringLiteral("MasterPassword"); }
 
-db::Connection& frm_Login::dE() {
-    static db::Connection connection;
-    return connection;
-}
+db::Connection& frm_Login::dE() { return login::LoginManager::instance().DirectLoginConnection(); }
 
 void frm_Login::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

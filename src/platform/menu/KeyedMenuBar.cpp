@@ -64,6 +64,14 @@ QStringList KeyedMenuBar::itemKeys(const QString& menuKey) const {
 
 namespace {
 
+// The menu widget is switched, not only its entry in the bar: a menu is a child widget of the
+// bar, so enabling the main window again (after a save has disabled it) enables every menu
+// that is not disabled itself, and an enabled menu enables its entry.
+void setMenuOffered(QMenu* menu, bool offered) {
+    menu->setEnabled(offered);
+    menu->menuAction()->setEnabled(offered);
+}
+
 // True when the menu offers a command that can be chosen; disables the menus below it that
 // offer none, depth first.
 bool offersSomething(QMenu* menu) {
@@ -73,7 +81,7 @@ bool offersSomething(QMenu* menu) {
             continue;
         if (QMenu* inner = a->menu()) {
             const bool offers = offersSomething(inner);
-            a->setEnabled(offers);
+            setMenuOffered(inner, offers);
             any = any || offers;
         } else {
             any = any || a->isEnabled();
@@ -87,7 +95,7 @@ bool offersSomething(QMenu* menu) {
 void KeyedMenuBar::updateMenuStates() {
     for (QAction* top : actions())
         if (QMenu* m = top->menu())
-            top->setEnabled(offersSomething(m));
+            setMenuOffered(m, offersSomething(m));
 }
 
 bool KeyedMenuBar::removeItem(const QString& key) {

@@ -320,7 +320,7 @@ public:
                 const QJsonObject r = o.value(u"running").toObject();
                 checkKeys(r,
                           {QStringLiteral("add"), QStringLiteral("subtract"),
-                           QStringLiteral("start"), QStringLiteral("resetOnGroup")},
+                           QStringLiteral("start"), QStringLiteral("resetOnGroup"), QStringLiteral("side")},
                           where + QStringLiteral(" running"));
                 c.running = true;
                 for (const QJsonValue& f : r.value(u"add").toArray())
@@ -329,6 +329,7 @@ public:
                     c.runningSpec.subtract << f.toString();
                 c.runningSpec.start = tmpl(r.value(u"start").toString(), where);
                 c.runningSpec.resetOnGroup = r.value(u"resetOnGroup").toString();
+                c.runningSpec.side = tmpl(r.value(u"side").toString(), where);
                 if (!c.field.isEmpty())
                     fail(where + QStringLiteral(": a running balance reads no field"));
             } else if (c.field.isEmpty()) {

@@ -101,6 +101,10 @@ struct RunningSpec {
     QStringList subtract;
     Template start;        // the opening value, e.g. "{param:4}"
     QString resetOnGroup;  // the group field whose change starts the balance again
+    // The side the balance is kept from, e.g. "{param:6}": a value below 0 takes the `add`
+    // fields off and adds the `subtract` ones (a ledger kept from its other side); anything
+    // else, or nothing, the other way round.
+    Template side;
 };
 
 struct Column {

@@ -274,6 +274,8 @@ private:
             const Column& col = l.columns[i];
             if (!col.running) continue;
             const double start = toNumber(rawValue(c, col.runningSpec.start, Scope{}));
+            const double side =
+                !col.runningSpec.side.isEmpty() && toNumber(rawValue(c, col.runningSpec.side, Scope{})) < 0 ? -1 : 1;
             int resetLevel = -1;
             for (int g = 0; g < groups; ++g)
                 if (l.groups[g].field.compare(col.runningSpec.resetOnGroup, Qt::CaseInsensitive) == 0)
@@ -286,8 +288,8 @@ private:
             double balance = start;
             for (int r = 0; r < c.rowCount; ++r) {
                 if (resetLevel >= 0 && r > 0 && c.breakLevel[r] <= resetLevel) balance = start;
-                for (int a : add) balance += toNumber(c.rows.value(r, a));
-                for (int s : sub) balance -= toNumber(c.rows.value(r, s));
+                for (int a : add) balance += side * toNumber(c.rows.value(r, a));
+                for (int s : sub) balance -= side * toNumber(c.rows.value(r, s));
                 values[r] = balance;
             }
         }

@@ -2,7 +2,9 @@
 
 #include "platform/ui/ChildWindows.h"
 
+#include <QHash>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
@@ -35,19 +37,47 @@ void frm_ReportViewer::keyPressEvent(QKeyEvent* event) {
 
 void frm_ReportViewer::closeViewer() { ui::closeChildWindow(this); }
 
-frm_ReportViewer* frm_ReportViewer::showReport(const report::ReportObject& report, int windowPercent) {
-    auto* viewer = new frm_ReportViewer;
-    viewer->Temp = report;
+namespace {
+
+// The viewer each printing window has open.
+QHash<const QWidget*, QPointer<frm_ReportViewer>>& ownedViewers() {
+    static QHash<const QWidget*, QPointer<frm_ReportViewer>> viewers;
+    return viewers;
+}
+
+} // namespace
+
+frm_ReportViewer* frm_ReportViewer::showReport(const report::ReportObject& report, int windowPercent,
+                                               QWidget* owner) {
+    frm_ReportViewer* viewer = owner ? ownedViewers().value(owner).data() : nullptr;
+    if (viewer) {
+        viewer->Temp = report;
+        viewer->CRViewer->SetReportSource(report);
+        viewer->CRViewer->ViewReport();
+    } else {
+        viewer = new frm_ReportViewer;
+        viewer->Temp = report;
+        if (owner) {
+            ownedViewers().insert(owner, viewer);
+            QObject::connect(owner, &QObject::destroyed, viewer, [owner] { ownedViewers().remove(owner); });
+        }
+    }
     // The page must show at once: in the main window the viewer covers its whole area; on its
     // own it takes a page's width and most of the screen's height.
     const QSize area = ui::childWindowArea();
-    if (ui::mainWindow())
-        viewer->resize(area);
-    else if (area.isValid())
-        viewer->resize(std::min(area.width(), 1000), area.height() * 9 / 10);
+    QMdiSubWindow* frame = ui::childFrame(viewer);
+    if (!frame) {
+        if (ui::mainWindow())
+            viewer->resize(area);
+        else if (area.isValid())
+            viewer->resize(std::min(area.width(), 1000), area.height() * 9 / 10);
+    }
     ui::showChildWindow(viewer);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(viewer->parentWidget()))
-        frame->move(0, 0);
+    frame = ui::childFrame(viewer);
+    if (frame && !frame->isMaximized())
+        frame->setGeometry(QRect(QPoint(0, 0), area));
+    else if (!frame && viewer->isMinimized())
+        viewer->showNormal();
     viewer->CRViewer->Zoom(report::viewerZoom(windowPercent));
     return viewer;
 }

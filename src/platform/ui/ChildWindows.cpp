@@ -1,9 +1,13 @@
 #include "platform/ui/ChildWindows.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,7 +22,128 @@ QPointer<QWidget>& mainWindowRef() {
     static QPointer<QWidget> w;
     return w;
 }
+class FrameScroller : public QScrollArea {
+public:
+    explicit FrameScroller(QWidget* form) {
+        setObjectName(QStringLiteral("FrameScroller"));
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setWindowTitle(form->windowTitle());
+        setWindowIcon(form->windowIcon());
+        setWindowModified(form->isWindowModified());
+        // The scroll area watches its form from here on; the form's showing and hiding count
+        // only once it is placed (placing it shows it).
+        setWidget(form);
+        placed_ = true;
+        // A form that closes itself takes its frame along (queued: the form is being destroyed).
+        connect(form, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(this, [this] {
+                if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                    frame->close();
+            }, Qt::QueuedConnection);
+        });
+        // Scrolled once the layouts the focus change brings about (a scroll bar shown) are done.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now || !widget() || !widget()->isAncestorOf(now))
+                return;
+            QMetaObject::invokeMethod(this, [this, field = QPointer<QWidget>(now)] {
+                if (field && field->hasFocus())
+                    showField(field);
+            }, Qt::QueuedConnection);
+        });
+    }
+
+    QSize sizeHint() const override {
+        QWidget* form = widget();
+        return form ? form->sizeHint().expandedTo(form->minimumSizeHint()) : QScrollArea::sizeHint();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QWidget* form = widget();
+        if (watched == form) {
+            switch (event->type()) {
+            case QEvent::WindowTitleChange:
+                setWindowTitle(form->windowTitle());
+                break;
+            case QEvent::WindowIconChange:
+                setWindowIcon(form->windowIcon());
+                break;
+            case QEvent::ModifiedChange:
+                setWindowModified(form->isWindowModified());
+                break;
+            case QEvent::HideToParent:
+                if (placed_)
+                    hide();
+                break;
+            case QEvent::ShowToParent:
+                if (placed_)
+                    show();
+                break;
+            case QEvent::Show:
+                // A frame becomes the active child when its form shows, before the form's own
+                // show (which may load and let events run) - as it does holding the form
+                // itself: the form is shown before the scroll area around it.
+                if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                    if (QMdiArea* area = frame->mdiArea(); area && area->activeSubWindow() != frame)
+                        area->setActiveSubWindow(frame);
+                break;
+            default:
+                break;
+            }
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        QWidget* form = widget();
+        if (form && !form->close())
+            event->ignore();
+        else
+            event->accept();
+    }
+
+    // The keys a form leaves go on to the frame, as they would without the scroll area.
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+
+private:
+    // The whole field in view (a field wider or higher than the view: its start), a few pixels
+    // clear of the edge. The scroll area's own rule shows a box's text cursor only.
+    void showField(QWidget* field) {
+        const QRect r(field->mapTo(widget(), QPoint(0, 0)), field->size());
+        const int mx = std::min(r.width() / 2 + 4, viewport()->width() / 2);
+        const int my = std::min(r.height() / 2 + 4, viewport()->height() / 2);
+        ensureVisible(r.left() + mx - 4, r.top() + my - 4, mx, my);
+    }
+
+    bool placed_ = false;
+};
+
 } // namespace
+
+QWidget* scrollingFrameContent(QWidget* form) { return new FrameScroller(form); }
+
+QMdiSubWindow* childFrame(const QWidget* form) {
+    if (!form || !form->parentWidget())
+        return nullptr;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return frame;
+    // The scroll area's viewport, then the scroll area, then the frame.
+    QWidget* viewport = form->parentWidget();
+    auto* scroller = dynamic_cast<FrameScroller*>(viewport->parentWidget());
+    if (!scroller || scroller->widget() != form)
+        return nullptr;
+    return qobject_cast<QMdiSubWindow*>(scroller->parentWidget());
+}
+
+QWidget* childForm(const QMdiSubWindow* frame) {
+    if (!frame)
+        return nullptr;
+    if (auto* scroller = dynamic_cast<FrameScroller*>(frame->widget()))
+        return scroller->widget();
+    return frame->widget();
+}
 
 void setChildWindowHost(ChildWindowHost h) { host() = std::move(h); }
 
@@ -37,7 +162,7 @@ void showChildWindow(QWidget* form) {
 void closeChildWindow(QWidget* form) {
     if (!form)
         return;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+    if (QMdiSubWindow* frame = childFrame(form)) {
         frame->close();
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <QSize>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace ui {
@@ -19,6 +20,18 @@ void showChildWindow(QWidget* form);
 
 // Closes a form's child window (the frame the host put it in, or the form itself).
 void closeChildWindow(QWidget* form);
+
+// A form goes into its child window's frame inside a scroll area: a form larger than the room
+// its frame has (a small screen, a tiled arrangement) scrolls inside the frame, whose title bar
+// stays in view, instead of growing past the main window's area or being cut. The scroll area
+// gives the frame the form's title, icon and modified mark, hands a close to the form (which
+// may refuse it), hides with the form and scrolls the field that gets the focus into view; it
+// takes no focus and no keys of its own. What goes into the frame is what this returns.
+QWidget* scrollingFrameContent(QWidget* form);
+// The frame a form has in the main window's area; nullptr for a form shown on its own.
+QMdiSubWindow* childFrame(const QWidget* form);
+// The form a child window's frame holds; nullptr when it holds none.
+QWidget* childForm(const QMdiSubWindow* frame);
 
 // The room child windows have: the main window's multiple-document area; without one, the
 // screen's available area.

@@ -6,21 +6,30 @@
 namespace ui {
 
 // The date picker of the data windows: dd-MMM-yyyy with English month names on every
-// workstation, and a calendar to pick from.
+// workstation, and a calendar to pick from. It is one field: Tab and Shift+Tab leave it whole
+// (as Enter does in a data window), while the arrow keys move between its day, month and year
+// and typing fills them.
 class DateBox : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };
 
 // The date-and-time picker of the cards that record a moment: dd-MMM-yyyy hh:mm:ss AM/PM with
 // English names on every workstation, a calendar to pick the day from, and whole seconds only.
+// One field, as the date box.
 class DateTimeBox : public QDateTimeEdit {
     Q_OBJECT
 public:
     explicit DateTimeBox(QWidget* parent = nullptr);
     // Now, to the second.
     static QDateTime now();
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };
 
 // A date box that may also be empty (no date): it then shows a blank. Delete or Backspace empties

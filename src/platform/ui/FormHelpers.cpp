@@ -93,45 +93,6 @@ void SetGridColumns(FlexGrid* grid, const QVariantList& layout) {
 
 namespace {
 
-// A list that takes no typing draws its text in the button colours: each one in the frame gets
-// the readable colours too, when the frame is shown (its fields are all made by then).
-class ReadableLists : public QObject {
-public:
-    explicit ReadableLists(QWidget* fields) : QObject(fields) { fields->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show)
-            return false;
-        for (QComboBox* list : static_cast<QWidget*>(watched)->findChildren<QComboBox*>()) {
-            if (list->isEditable())
-                continue;
-            QPalette p = list->palette();
-            p.setColor(QPalette::Disabled, QPalette::ButtonText, p.color(QPalette::Active, QPalette::ButtonText));
-            list->setPalette(p);
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-void KeepDisabledFieldsReadable(QWidget* fields) {
-    new ReadableLists(fields);
-    QPalette p = fields->palette();
-    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
-        p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
-    // Halfway between the window and the base: light, and still apart from a box open for typing.
-    const QColor base = p.color(QPalette::Active, QPalette::Base);
-    const QColor window = p.color(QPalette::Active, QPalette::Window);
-    p.setColor(QPalette::Disabled, QPalette::Base,
-               QColor((base.red() + window.red()) / 2, (base.green() + window.green()) / 2,
-                      (base.blue() + window.blue()) / 2));
-    fields->setPalette(p);
-}
-
-namespace {
-
 // Keeps a window's background picture scaled to the window.
 class BackgroundPicture : public QObject {
 public:
@@ -202,7 +163,7 @@ void CenterForm(QWidget* window, QWidget* mainWindow) {
     if (!window)
         return;
     QWidget* frame = window;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+    if (QMdiSubWindow* sub = childFrame(window))
         frame = sub;
     QSize area;
     if (frame->parentWidget()) {

@@ -76,11 +76,6 @@ private:
     bool forwardingEnter_ = false;
 };
 
-// The fields of a data window are switched off while it browses, yet stay readable: the
-// palette's own text colours on a light base, in place of the style's grey on grey. Set on the
-// frame that holds the fields, it holds for every field in it; buttons keep their disabled look.
-void KeepDisabledFieldsReadable(QWidget* fields);
-
 // Paints a window's background with a picture scaled to cover the window at every size (it
 // keeps its proportions and is cut at the far edges), so no repeat of it shows a seam. A null
 // picture leaves the background as it is.

@@ -1,5 +1,7 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/Modal.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -39,6 +41,7 @@ public:
         } else {
             box.setStandardButtons(QMessageBox::Ok);
         }
+        const FocusKeeper keep;
         const int r = box.exec();
         if (!question)
             return MessageAnswer::Ok;

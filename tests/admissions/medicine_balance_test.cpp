@@ -1,0 +1,51 @@
+// A patient's medicine account during and after a stay.
+#include "TestDatabase.h"
+
+#include "admissions/MedicineBalance.h"
+
+namespace {
+
+class MedicineBalance : public testsupport::DatabaseTest {
+protected:
+    void exec(const QString& sql, const QVariantList& params = {}) { conn().execute(sql, params); }
+};
+
+TEST_F(MedicineBalance, PatientMedicineBalanceOverSalesReceiptsAndReturns) {
+    exec(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (40, 'Admitted')"));
+    exec(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitID, AdmitVNo, AdmitDate, PatientID, Type) "
+                        "VALUES (1, 1, ?, 40, 'ADMIT')"),
+         {QDateTime(QDate(2025, 1, 5), QTime(8, 0))});
+    const auto sale = [&](const char* type, double gross, double discount, double cash) {
+        exec(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, Type, CustomerName, GrossAmount, "
+                            "SpecialDiscount, CashReceived) VALUES (1, ?, '40', ?, ?, ?)"),
+             {QString::fromLatin1(type), gross, discount, cash});
+    };
+    sale("SALES", 1000, 100, 0);
+    exec(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, PatientID, ReceiptTypeID, Type, "
+                        "Amount, TotalAmount) VALUES (1, 40, 16, 'REC', 500, 500)"));
+    sale("SRETURN", 100, 0, 100); // paid back in cash: does not count
+    const QList<qint64> pharmacy{16};
+    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 1, 0, pharmacy), 900);
+    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 2, 0, pharmacy), 500);
+    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 0, pharmacy), 400);
+    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 3, 0, pharmacy), 0);
+
+    sale("SRETURN", 100, 0, 0); // not settled in cash
+    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 2, 0, pharmacy), 600);
+    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 0, pharmacy), 300);
+    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 3, 0, pharmacy), 100);
+    // No pharmacy receipt types: only the returns count as receipts.
+    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 2, 0, {}), 100);
+    // A discharged-status query for an admitted patient, and no patient at all: 0.
+    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 1, pharmacy), 0);
+    EXPECT_DOUBLE_EQ(GetPatientBalance(0, 0, 0, pharmacy), 0);
+
+    // Whole numbers, halves to the even neighbour: 250.5 -> 250, 251.5 -> 252.
+    sale("SALES", 50.5, 0, 0); // balance 300 + 50.5 = 350.5
+    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 0, pharmacy), 350);
+    sale("SALES", 1, 0, 0); // 351.5
+    EXPECT_DOUBLE_EQ(GetPatientBalance(40, 0, 0, pharmacy), 352);
+}
+
+
+} // namespace

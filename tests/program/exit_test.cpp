@@ -1,0 +1,399 @@
+// The built Hospital program itself, started as a new user starts it: its own fresh database
+// prepared by the server wizard's command line, a home folder of its own, the offscreen screen.
+// A driver that Qt loads into it as a generic plugin plays the user (tests/program/driver):
+// the first login sets the administrator's password, the first session is started, every window
+// the menu reaches is opened and closed, and the program is left by each way out. Each time the
+// process must end normally with exit code 0.
+#include "Leaks.h"
+#include "TestDatabase.h"
+
+#include "ProgramWindows.h"
+#include "frame/Settings.h"
+#include "frame/WindowRegistry.h"
+#include "platform/db/Backup.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/SchemaLoader.h"
+#include "platform/menu/MenuItems.h"
+#include "shell/Dispatcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+// Readable values in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+const QString kPassword = QStringLiteral("First pass 1");
+const QString kSessionTitle = QStringLiteral("First Session");
+
+QString tab(QStringList fields) { return fields.join(QLatin1Char('\t')); }
+
+class ProgramRun : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        ASSERT_TRUE(work_.isValid());
+        for (const char* folder : {"home", "config", "data", "runtime"})
+            ASSERT_TRUE(QDir().mkpath(work(QLatin1String(folder))));
+        QFile::setPermissions(work(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void TearDown() override {
+        program_.reset();
+        if (testsupport::usingPostgres() && !pgDatabase_.isEmpty()) {
+            db::Connection server;
+            db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+            s.database = QStringLiteral("postgres");
+            if (server.open(s)) {
+                try {
+                    db::dropPostgresDatabase(server, pgDatabase_);
+                } catch (const db::DbError&) {
+                }
+            }
+        }
+        DatabaseTest::TearDown();
+    }
+
+    QString work(const QString& relative) const { return QDir::cleanPath(work_.filePath(relative)); }
+
+    // The environment of a user of this machine whose home is the work folder.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), work(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), work(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), work(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("HOSPITAL_TEST_PG"));
+        // In a sanitizer build the leak report is read here (expectClean): a leak that starts in
+        // a library does not end the program with the checker's exit code.
+        const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"), lsan + (lsan.isEmpty() ? "" : ":") + QStringLiteral("exitcode=0"));
+        return env;
+    }
+
+    struct Outcome {
+        bool normalExit = false;
+        int code = -1;
+        QString err;
+        QStringList log;
+    };
+
+    static QString finished(QProcess& p, Outcome* o) {
+        if (!p.waitForFinished(280000)) {
+            p.kill();
+            p.waitForFinished();
+            return QStringLiteral("did not end within its time");
+        }
+        o->normalExit = p.exitStatus() == QProcess::NormalExit;
+        o->code = o->normalExit ? p.exitCode() : -1;
+        o->err = QString::fromLocal8Bit(p.readAllStandardError());
+        return QString();
+    }
+
+    // The README's first start: the server wizard prepares the embedded database unless an entry
+    // is there; on PostgreSQL it prepares a database of its own on the test's server.
+    void prepare() {
+        QStringList args{QStringLiteral("--if-no-entry")};
+        if (testsupport::usingPostgres()) {
+            const db::ConnectionSettings s =
+                db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+            static int made = 0;
+            pgDatabase_ = QStringLiteral("medivane_program_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+            args << QStringLiteral("--engine") << QStringLiteral("postgresql") << QStringLiteral("--server") << s.host
+                 << QStringLiteral("--port") << QString::number(s.port) << QStringLiteral("--role") << s.user
+                 << QStringLiteral("--database") << pgDatabase_;
+        }
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral(ZERV_SERVER_CONFIG_PROGRAM), args);
+        ASSERT_TRUE(p.waitForStarted());
+        Outcome o;
+        const QString problem = finished(p, &o);
+        ASSERT_TRUE(problem.isEmpty()) << "Zerv_Server_Config " << problem.toStdString();
+        ASSERT_EQ(o.code, 0) << o.err.toStdString();
+        EXPECT_EQ(testsupport::ownLeaks(o.err).join("\n\n"), QString());
+        program_ = std::make_unique<db::Connection>();
+        ASSERT_TRUE(program_->open(programDatabase())) << program_->lastError().toStdString();
+    }
+
+    db::ConnectionSettings programDatabase() const {
+        if (!testsupport::usingPostgres()) {
+            db::ConnectionSettings s;
+            s.database = work(QStringLiteral("data/Medivane/Database/Hospital.db"));
+            return s;
+        }
+        db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+        s.database = pgDatabase_;
+        return s;
+    }
+
+    // Starts Hospital with the driver playing `script`; what it logged and how it ended.
+    Outcome run(const QStringList& script) {
+        Outcome o;
+        const QString scriptFile = work(QStringLiteral("script.txt"));
+        const QString logFile = work(QStringLiteral("drive.log"));
+        QFile::remove(logFile);
+        QFile f(scriptFile);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
+        f.close();
+
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(MEDIVANE_DRIVE_PLUGIN_DIR));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("medivanedrive"));
+        env.insert(QStringLiteral("MEDIVANE_DRIVE_SCRIPT"), scriptFile);
+        env.insert(QStringLiteral("MEDIVANE_DRIVE_LOG"), logFile);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(work(QStringLiteral("home")));
+        p.start(QStringLiteral(HOSPITAL_PROGRAM), {});
+        EXPECT_TRUE(p.waitForStarted());
+        const QString problem = finished(p, &o);
+        EXPECT_TRUE(problem.isEmpty()) << "Hospital " << problem.toStdString();
+        QFile log(logFile);
+        if (log.open(QIODevice::ReadOnly | QIODevice::Text))
+            o.log = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return o;
+    }
+
+    static void expectClean(const Outcome& o) {
+        EXPECT_TRUE(o.normalExit) << "Hospital crashed\n" << o.log.join('\n').toStdString() << "\n" << o.err.toStdString();
+        EXPECT_EQ(o.code, 0) << o.log.join('\n').toStdString() << "\n" << o.err.toStdString();
+        EXPECT_TRUE(o.log.contains(QStringLiteral("script done"))) << o.log.join('\n').toStdString();
+        EXPECT_EQ(testsupport::ownLeaks(o.err).join("\n\n"), QString());
+    }
+
+    static QStringList messages(const Outcome& o) {
+        QStringList out;
+        for (const QString& line : o.log)
+            if (line.startsWith(QLatin1String("message ")))
+                out << line.mid(8);
+        return out;
+    }
+
+    // The administrator's first login on the fresh database, with the first password.
+    static QStringList firstLogin() {
+        return {tab({"wait", "frm_UserLogin/txt_LoginName"}),
+                tab({"type", "frm_UserLogin/txt_LoginName", "admin"}),
+                tab({"click", "frm_UserLogin/cmd_OK"}),
+                tab({"type", "frm_ChangePassword/txt_NewPassword", kPassword}),
+                tab({"type", "frm_ChangePassword/txt_ConfirmPassword", kPassword}),
+                tab({"click", "frm_ChangePassword/cmd_OK"}),
+                tab({"wait", "frm_Main"})};
+    }
+    static QStringList firstSession() {
+        return {tab({"answer", "Are You Sure to close the Current Session.", "Yes"}),
+                tab({"type", "FrmSessionClosing/dbc_Session", kSessionTitle}),
+                tab({"click", "FrmSessionClosing/CmdOk"}),
+                tab({"gone", "FrmSessionClosing"})};
+    }
+    static QStringList started() {
+        return {QStringLiteral("Information Set Administrator Password | Password Changed Successfully"),
+                QStringLiteral("Information Session Closing Confirmation | Are You Sure to close the Current Session."),
+                QStringLiteral("Information Confirmed Message | Congratulations, you have successfully close the "
+                               "Current Session")};
+    }
+
+    // Every menu key that opens a registered window with the delivered settings, once per window,
+    // in menu order, with the window it opens.
+    QList<std::pair<QString, QString>> windowKeys() {
+        registerProgramWindows();
+        EXPECT_TRUE(LoadApplicationSettings());
+        QList<std::pair<QString, QString>> out;
+        QStringList seen;
+        for (const menu::MenuItem& it : menu::mainMenuItems()) {
+            if (it.kind != menu::MenuItem::Kind::Item)
+                continue;
+            const QString window = shell::Dispatcher::WindowForKey(it.key);
+            if (window.isEmpty() || !frame::IsWindowRegistered(window) || seen.contains(window))
+                continue;
+            seen << window;
+            out.push_back({it.key, window});
+        }
+        return out;
+    }
+
+    // The one master row a window needs before it opens at all (the employees window refuses to
+    // open without a staff group), as a user would have made it.
+    void addWhatWindowsNeed() {
+        program_->execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle) VALUES ('Nursing')"));
+    }
+
+    QStringList openEveryWindow(const QList<std::pair<QString, QString>>& keys, bool close) {
+        QStringList steps;
+        for (const auto& [key, window] : keys) {
+            steps << tab({"open", key});
+            if (close)
+                steps << tab({"closechild"});
+        }
+        return steps;
+    }
+
+    static void expectOpened(const Outcome& o, const QList<std::pair<QString, QString>>& keys) {
+        for (const auto& [key, window] : keys)
+            EXPECT_TRUE(o.log.contains(QStringLiteral("opened %1 %2").arg(key, window)))
+                << key.toStdString() << " did not open " << window.toStdString();
+    }
+
+    QString backupFile() {
+        return program_->scalar(QStringLiteral("SELECT d.PhysicalPath FROM sys_BackupDevices d "
+                                               "INNER JOIN gen_AppConfig c ON c.BackUpAlias = d.DeviceName"))
+            .toString();
+    }
+    qint64 count(const QString& sql) { return program_->scalar(sql, {}, 0).toLongLong(); }
+
+    QTemporaryDir work_;
+    QString pgDatabase_;
+    std::unique_ptr<db::Connection> program_;
+};
+
+const QString kExitQuestion = QStringLiteral("Question Exit Confirmation | Are You Sure You Want To Exit.....");
+const QString kBackedUp = QStringLiteral("Information Medivane | Backup of Accounts Data Base Completed Successfully");
+
+TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    addWhatWindowsNeed();
+    const auto keys = windowKeys();
+    ASSERT_GT(keys.size(), 10);
+    const Outcome o = run(firstLogin() + firstSession() + openEveryWindow(keys, true) +
+                          QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
+                                      tab({"close", "frm_Main"})});
+    expectClean(o);
+    expectOpened(o, keys);
+    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, kBackedUp}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1")), 1);
+    EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(), kSessionTitle);
+
+    // The backup the program took restores over what came after it; a damaged copy of it is
+    // refused as before and changes nothing.
+    const QString backup = backupFile();
+    ASSERT_GT(QFileInfo(backup).size(), 0) << backup.toStdString();
+    program_->execute(QStringLiteral("UPDATE SessionInfo SET SessionTitle = 'Changed later'"));
+    QFile f(backup);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    for (int i = bytes.size() / 3; i < bytes.size() / 3 + 2048 && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+    const QString damaged = work(QStringLiteral("damaged.BAK"));
+    QFile d(damaged);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(bytes);
+    d.close();
+    QString error;
+    EXPECT_FALSE(db::restoreDatabase(*program_, damaged, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The backup file %1 cannot be restored: ").arg(damaged)))
+        << error.toStdString();
+    EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(),
+              QStringLiteral("Changed later"));
+    ASSERT_TRUE(db::restoreDatabase(*program_, backup, &error)) << error.toStdString();
+    EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(), kSessionTitle);
+}
+
+TEST_F(ProgramRun, ShutDownWithEveryWindowOpenBacksUpAndEndsWithZero) {
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    addWhatWindowsNeed();
+    const auto keys = windowKeys();
+    const Outcome o = run(firstLogin() + firstSession() + openEveryWindow(keys, false) +
+                          QStringList{tab({"answer", "Are You Sure You Want to Exit.....", "Yes"}),
+                                      tab({"menu", "mnu_General_ShutDown"})});
+    expectClean(o);
+    expectOpened(o, keys);
+    EXPECT_EQ(messages(o),
+              (started() + QStringList{QStringLiteral("Question Exit Confirmation | Are You Sure You Want to Exit....."),
+                                       kBackedUp}));
+    EXPECT_GT(QFileInfo(backupFile()).size(), 0);
+}
+
+// A second workstation of a shared server finds the backup device naming the folder of the
+// workstation that prepared the server, which it does not have: the exit says so, naming the
+// folder, writes nothing anywhere and ends with 0.
+TEST_F(ProgramRun, ExitWithABackupFolderThisWorkstationLacksSaysSoAndEndsWithZero) {
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString prepared = QFileInfo(backupFile()).absolutePath();
+    const QString missing = work(QStringLiteral("first-workstation/Backup"));
+    program_->execute(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"),
+                      {missing + QStringLiteral("/Hospitalbk.BAK")});
+    const Outcome o = run(firstLogin() + firstSession() +
+                          QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
+                                      tab({"close", "frm_Main"})});
+    expectClean(o);
+    EXPECT_EQ(messages(o),
+              (started() + QStringList{kExitQuestion,
+                                       QStringLiteral("Critical Medivane | Backup of Accounts Data Base Failed: "
+                                                      "The backup folder %1 does not exist on this workstation.")
+                                           .arg(missing)}));
+    EXPECT_FALSE(QFileInfo::exists(work(QStringLiteral("first-workstation"))));
+    EXPECT_EQ(QDir(prepared).entryList(QDir::Files), QStringList());
+}
+
+// Giving up the login window or the first-session window ends the program at once (no
+// question, no backup, no half-started session); log off with a new login, then the exit
+// question, ends as the exit does.
+enum class WayOut { EscOnLogin, CancelOnLogin, CancelFirstSession, LogOffThenExit };
+
+class ProgramWayOut : public ProgramRun, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(ProgramWayOut, EndsWithZero) {
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    QStringList script;
+    QStringList shown;
+    qint64 sessions = 0;
+    const QStringList atLogin{tab({"wait", "frm_UserLogin/txt_LoginName"})};
+    switch (GetParam()) {
+    case WayOut::EscOnLogin:
+        script = atLogin + QStringList{tab({"key", "frm_UserLogin", "Escape"})};
+        break;
+    case WayOut::CancelOnLogin:
+        script = atLogin + QStringList{tab({"click", "frm_UserLogin/cmd_Cancel"})};
+        break;
+    case WayOut::CancelFirstSession:
+        script = firstLogin() + QStringList{tab({"type", "FrmSessionClosing/dbc_Session", kSessionTitle}),
+                                            tab({"click", "FrmSessionClosing/CmdCancel"})};
+        shown = {started().first()};
+        break;
+    case WayOut::LogOffThenExit:
+        script = firstLogin() + firstSession() +
+                 QStringList{tab({"menu", "mnuGeneral_Logoff"}),
+                             tab({"type", "frm_UserLogin/txt_LoginName", "admin"}),
+                             tab({"type", "frm_UserLogin/txt_Password", kPassword}),
+                             tab({"click", "frm_UserLogin/cmd_OK"}),
+                             tab({"gone", "frm_UserLogin"}),
+                             tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
+                             tab({"close", "frm_Main"})};
+        shown = started() + QStringList{kExitQuestion, kBackedUp};
+        sessions = 1;
+        break;
+    }
+    const Outcome o = run(script);
+    expectClean(o);
+    EXPECT_EQ(messages(o), shown);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo")), sessions);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DailyBalances")), sessions);
+    EXPECT_EQ(QFileInfo::exists(backupFile()), sessions > 0);
+}
+
+std::string wayName(const ::testing::TestParamInfo<WayOut>& info) {
+    static const char* const names[] = {"EscOnLogin", "CancelOnLogin", "CancelFirstSession", "LogOffThenExit"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramWayOut,
+                         ::testing::Values(WayOut::EscOnLogin, WayOut::CancelOnLogin, WayOut::CancelFirstSession,
+                                           WayOut::LogOffThenExit),
+                         wayName);
+
+} // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "TestDatabase.h"
+
+#include "ProgramWindows.h"
+#include "frame/WindowRegistry.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
+#include "platform/login/RightsObjects.h"
+#include "platform/menu/MenuItems.h"
+#include "shell/AppFiles.h"
+#include "shell/Main.h"
+#include "shell/frm_Main.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Every window the program registers, by name, for parameterised tests.
+inline std::vector<std::string> programWindows() {
+    registerProgramWindows();
+    QStringList names = frame::RegisteredWindows();
+    names.sort();
+    std::vector<std::string> out;
+    for (const QString& n : names)
+        out.push_back(n.toStdString());
+    return out;
+}
+
+// The real main window, shown and active, on a workstation in use: the current session and
+// working date, one staff group, and the administrator logged in with every right.
+class ProgramTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(appDir_.isValid());
+        SetApplicationPath(appDir_.path());
+        const QDate today = QDate::currentDate();
+        const qint64 session = conn().insertReturningId(
+            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
+                           "VALUES (?, ?, ?, 1)"),
+            {QString::number(today.year()), QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)},
+            QStringLiteral("SessionID"));
+        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
+                       {today, session});
+        // The master rows a window needs before it opens (a window without them says so and
+        // closes): one staff group for the employees window.
+        conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
+                       {QStringLiteral("Doctors")});
+        login::rebuildRightsObjects(conn(), menu::mainMenuItems());
+        login::writeRightsLetters(conn(), 1, QString(menu::mainMenuItems().size(), QLatin1Char('Q')));
+        login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("Test server"));
+        registerProgramWindows();
+
+        main_ = new frm_Main;
+        main_->Form_Load();
+        main_->show();
+        main_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+        ASSERT_TRUE(main_->activated());
+    }
+
+    void TearDown() override {
+        delete main_.data();
+        shell::CloseProgramWindows();
+        login::LoginManager::instance().SetSession(nullptr, 0, QString());
+        SetApplicationPath(QString());
+        DatabaseTest::TearDown();
+    }
+
+    // Lets the windows' queued work and deferred deletes run.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QTest::qWait(30);
+    }
+
+    QPointer<frm_Main> main_;
+    QTemporaryDir appDir_;
+};
+
+} // namespace testsupport
