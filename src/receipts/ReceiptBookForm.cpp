@@ -453,9 +453,9 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
                    {lbl_DrAmount->text(), txt_DrAmount, false}};
     for (const auto& a : amounts) {
         const QString refusal = AmountRefusal(a.caption, boxValue(a.box), a.limited);
-        checks << frame::SaveCheck{refusal.isEmpty(), refusal, a.box};
+        checks << Check{refusal.isEmpty(), refusal, a.box};
     }
-    checks += QList<frame::SaveCheck>{
+    checks += QList<Check>{
         {amount > 0, QStringLiteral("Invalid or Missing Amount"), txt_Amount},
         {concession <= amount, QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession},
         {[=] { return registering || patients::PatientExists(db::current(), patientId); },

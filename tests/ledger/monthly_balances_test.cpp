@@ -420,8 +420,9 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
     const QString altered = folder.filePath(QStringLiteral("altered.BAK"));
     QString error;
     ASSERT_TRUE(db::backupDatabase(conn(), good, &error)) << error.toStdString();
-    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = Debit + 500 WHERE AccountNo = 110001"));
-    conn().execute(QStringLiteral("DELETE FROM MonthlyBalances WHERE AccountNo = 410001"));
+    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = Debit + 500 WHERE AccountNo = 110001 "
+                                  "AND BusinessUnitID = -1"));
+    conn().execute(QStringLiteral("DELETE FROM MonthlyBalances WHERE AccountNo = 410001 AND BusinessUnitID = -1"));
     ASSERT_NE(checked(), QString());
     ASSERT_TRUE(db::backupDatabase(conn(), altered, &error)) << error.toStdString();
     // Written after the backups: not in them.

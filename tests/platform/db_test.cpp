@@ -555,8 +555,9 @@ TEST_F(DbLayer, ARawReadShowsEveryCellAsAReadThroughQtDoes) {
             expected << (v.isNull() ? QString() : v.toString());
             EXPECT_EQ(values.at(cell).isNull(), v.isNull()) << cell;
             if (!v.isNull() && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::LongLong ||
-                                v.metaType().id() == QMetaType::Int))
+                                v.metaType().id() == QMetaType::Int)) {
                 EXPECT_DOUBLE_EQ(values.at(cell).toDouble(), v.toDouble()) << cell;
+            }
         }
     EXPECT_EQ(seen, expected);
     // A failing statement is an error, as through Qt.
