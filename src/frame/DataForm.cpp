@@ -59,11 +59,11 @@ private:
     std::function<QWidget*()> target_;
 };
 
-bool canTakeFocus(const QWidget* w) {
+} // namespace
+
+bool DataForm::canTakeFocus(const QWidget* w) {
     return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
 }
-
-} // namespace
 
 DataForm::Prerequisite::Prerequisite(const QString& table) : table(table) {
     static const QHash<QString, QString> messages{

@@ -406,6 +406,8 @@ private:
     void firstActivation();
     void fillAllCombos();
     void applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules);
+    // Enabled, shown and a focus stop: a control the focus can go to now.
+    static bool canTakeFocus(const QWidget* w);
     QWidget* buttonRow();
     // The print controls and the buttons the description did not place, under the entry area.
     QList<QWidget*> arrangeTail(QBoxLayout* outer, const QList<frame::Slot>& placed);

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,25 +25,61 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace {
 
 const QString kSavingValidation = QStringLiteral("Saving Validation");
 const QString kDateMissing = QStringLiteral("Date Missing");
 
-frame::FieldKind entryKind(frame::LineKind kind) {
+// How an entry field holds its column's value: a look-up combo gives its key to a key column and
+// its title as shown to a text column, a plain list its text.
+frame::FieldKind entryKind(frame::LineKind kind, const QWidget* field) {
+    const bool dataCombo = qobject_cast<const ui::DataCombo*>(field) != nullptr;
     switch (kind) {
     case frame::LineKind::Key:
     case frame::LineKind::Quantity:
-        return frame::FieldKind::Number;
+        return dataCombo ? frame::FieldKind::Lookup : frame::FieldKind::Number;
     case frame::LineKind::Amount:
-        return frame::FieldKind::Amount;
+        return dataCombo ? frame::FieldKind::Lookup : frame::FieldKind::Amount;
     case frame::LineKind::Lookup:
         return frame::FieldKind::Lookup;
     case frame::LineKind::Text:
         break;
     }
-    return frame::FieldKind::CleanText;
+    return qobject_cast<const QComboBox*>(field) && !dataCombo ? frame::FieldKind::Text : frame::FieldKind::CleanText;
 }
+
+// Enter in the last field of the line-entry row that takes input adds the line, as Add does
+// (a look-up combo with nothing chosen keeps Enter for its search list).
+class AddLineOnEnter : public QObject {
+public:
+    AddLineOnEnter(QWidget* field, std::function<bool()> last, std::function<void()> add)
+        : QObject(field), field_(field), last_(std::move(last)), add_(std::move(add)) {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != field_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
+            return false;
+        if (const auto* combo = qobject_cast<const ui::DataCombo*>(field_); combo && !combo->hasChoice())
+            return false;
+        if (!last_())
+            return false;
+        add_();
+        return true;
+    }
+
+private:
+    QWidget* field_;
+    std::function<bool()> last_;
+    std::function<void()> add_;
+};
 
 } // namespace
 
@@ -85,8 +122,10 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         Grid = ui::make<frame::LineGrid>(this, "Grid", lines_);
         connect(cmd_AddEntry, &QPushButton::clicked, this, &DocumentForm::AddEntry);
         connect(cmd_ClearEntry, &QPushButton::clicked, this, &DocumentForm::ClearEntry);
-        connect(Grid, &frame::LineGrid::cellDoubleClicked, this, [this](int row, int) { gridDoubleClicked(row + 1); });
-        rebuildEntry();
+        connect(Grid, &frame::LineGrid::cellDoubleClicked, this, [this](int line, int) {
+            if (FormMode() != ModeBrowse)
+                lineChosen(line);
+        });
     }
     connect(cmd_GO, &QPushButton::clicked, this, &DocumentForm::Go);
 }
@@ -101,32 +140,12 @@ frame::SlotParts DocumentForm::layerSlot(frame::Slot slot) {
         return {dtp_Date, QStringLiteral("Date"), nullptr, {}};
     case frame::Slot::BusinessUnit:
         return {dbc_BusinessUnit, QStringLiteral("Business Unit"), nullptr, {}};
-    case frame::Slot::LineEntry: {
+    case frame::Slot::LineEntry:
         if (!lines_)
             return {};
-        if (!entryFrame_) {
-            // The line-entry fields under their columns' captions, then Add and Clear.
-            entryFrame_ = ui::make<QWidget>(this, "fra_Entry");
-            auto* row = new QGridLayout(entryFrame_);
-            row->setContentsMargins(0, 0, 0, 0);
-            int col = 0;
-            for (const frame::LineColumn& c : lineColumns_) {
-                if (!c.entry)
-                    continue;
-                row->addWidget(new QLabel(c.caption, entryFrame_), 0, col);
-                row->addWidget(c.entry, 1, col++);
-            }
-            row->setColumnStretch(col++, 1);
-            row->addWidget(cmd_AddEntry, 1, col++);
-            row->addWidget(cmd_ClearEntry, 1, col);
-        }
-        QList<QWidget*> stops;
-        for (const frame::LineColumn& c : lineColumns_)
-            if (c.entry)
-                stops << c.entry;
-        stops << cmd_AddEntry << cmd_ClearEntry;
-        return {entryFrame_, QString(), nullptr, stops};
-    }
+        if (!entryFrame_)
+            entryFrame_ = lineEntryRow(entryStops_);
+        return {entryFrame_, QString(), nullptr, entryStops_};
     case frame::Slot::Lines:
         return {Grid, QString(), nullptr, {}};
     default:
@@ -170,19 +189,65 @@ QList<QWidget*> DocumentForm::layerArrange(QWidget* entry, const QList<frame::Sl
 
 DocumentForm::~DocumentForm() = default;
 
-void DocumentForm::setLineEntry(const QString& column, QWidget* entry) {
-    const int c = lines_ ? lines_->column(column) : -1;
-    if (c < 0)
-        return;
-    lineColumns_[c].entry = entry;
+QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
+    // The description's cells (or each entry field under its column's caption), every caption
+    // over its field, then Add and Clear.
+    frame::Row cells = description().lineEntry;
+    if (cells.isEmpty()) {
+        QList<QWidget*> placed;
+        for (const frame::LineEntry& e : std::as_const(entries_)) {
+            if (placed.contains(e.field))
+                continue;
+            placed << e.field;
+            cells << frame::Cell(lineColumns_[lines_->column(e.column)].caption, e.field);
+        }
+    }
+    for (frame::Cell& c : cells)
+        c.above();
+    auto* frame = ui::make<QWidget>(this, "fra_Entry");
+    // One line high: the room over goes to the grid, the captions stay on their fields.
+    frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* fields = new QGridLayout();
+    row->addLayout(fields, 1);
+    frame::FormBuilder builder(this, [](frame::Slot) { return frame::SlotParts{}; });
+    builder.build(fields, {cells});
+    auto* buttons = new QVBoxLayout();
+    buttons->addStretch(1);
+    auto* pair = new QHBoxLayout();
+    pair->addWidget(cmd_AddEntry);
+    pair->addWidget(cmd_ClearEntry);
+    buttons->addLayout(pair);
+    row->addLayout(buttons);
+    applyEnterRules(builder.enterRules());
+
+    const QList<QWidget*> order = builder.order();
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const QList<QWidget*> after = order.mid(i + 1);
+        new AddLineOnEnter(
+            order[i], [after] { return std::none_of(after.begin(), after.end(), canTakeFocus); }, [this] { AddEntry(); });
+    }
+    stops = order;
+    stops << cmd_AddEntry << cmd_ClearEntry;
+    return frame;
+}
+
+void DocumentForm::setLineEntries(QList<frame::LineEntry> entries) {
+    entries_ = std::move(entries);
     rebuildEntry();
 }
 
+void DocumentForm::setLineTotals(QList<frame::LineTotal> totals) { totals_ = std::move(totals); }
+
 void DocumentForm::rebuildEntry() {
     QList<frame::Field> entry;
-    for (const frame::LineColumn& c : std::as_const(lineColumns_))
-        if (c.entry)
-            entry.push_back({c.name, c.entry, entryKind(c.kind)});
+    for (const frame::LineEntry& e : std::as_const(entries_)) {
+        const int c = lines_ ? lines_->column(e.column) : -1;
+        if (c < 0)
+            throw std::out_of_range("The document's lines have no column " + e.column.toStdString());
+        entry.push_back({e.column, e.field, entryKind(lineColumns_[c].kind, e.field)});
+    }
     entry_ = frame::FieldTable(entry);
 }
 
@@ -249,39 +314,40 @@ void DocumentForm::loadLines(db::Connection& c, qint64 key) {
         return;
     QStringList columns;
     for (const frame::LineColumn& col : std::as_const(lineColumns_))
-        columns << (col.stored && !col.name.isEmpty() ? col.name : QStringLiteral("NULL"));
+        if (col.stored && !col.name.isEmpty())
+            columns << col.name;
+    if (columns.isEmpty())
+        return;
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                       .arg(columns.join(QStringLiteral(", ")), document().lineTable, lineKeyColumn());
     if (!document().lineOrder.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + document().lineOrder;
-    db::RecordSet rows = c.query(sql, {key});
+    showLines(c.query(sql, {key}));
+}
+
+void DocumentForm::showLines(db::RecordSet rows) {
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        QVariantList values;
-        for (int i = 0; i < columns.size(); ++i)
-            values << rows.value(i);
-        completeLine(values);
-        lines_->append(values);
+        frame::Line line = lines_->fromRow(rows);
+        completeLine(line);
+        lines_->append(line);
     }
 }
 
 void DocumentForm::insertLines(db::Connection& c, qint64 key) {
     if (!lines_ || document().lineTable.isEmpty())
         return;
-    QStringList columns{lineKeyColumn()};
-    QList<int> stored;
-    for (int i = 0; i < lineColumns_.size(); ++i) {
-        if (lineColumns_[i].stored && !lineColumns_[i].name.isEmpty()) {
-            columns << lineColumns_[i].name;
-            stored << i;
-        }
-    }
+    QStringList stored;
+    for (const frame::LineColumn& col : std::as_const(lineColumns_))
+        if (col.stored && !col.name.isEmpty())
+            stored << col.name;
+    const QStringList columns = QStringList{lineKeyColumn()} + stored;
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(document().lineTable, columns.join(QStringLiteral(", ")),
                                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    for (int r = 0; r < lines_->lines(); ++r) {
+    for (int r = 0; r < lines_->count(); ++r) {
         QVariantList values{key};
-        for (int i : stored)
-            values << lines_->value(r, i);
+        for (const QString& name : stored)
+            values << lines_->value(r, name);
         c.execute(sql, values);
     }
 }
@@ -328,6 +394,8 @@ void DocumentForm::layerFields(int state) {
     }
     case FieldsClear:
         entry_.clear();
+        for (const frame::LineTotal& t : std::as_const(totals_))
+            t.box->clear();
         txt_VNo->clear();
         if (document().dateWithTime)
             dtp_Date->setDateTime(ui::DateTimeBox::now());
@@ -348,8 +416,13 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
         txt_VNo->setText(shown);
     }
     showRecord(record);
-    loadLines(db::current(), currentKey());
-    recomputeTotals();
+    if (lines_) {
+        loadLines(db::current(), currentKey());
+        // A document read without lines keeps its total boxes empty.
+        linesChanged(lines_->count() > 0);
+    } else {
+        recomputeTotals();
+    }
 
     if (FormMode() != ModeBrowse)
         return;
@@ -392,7 +465,15 @@ void DocumentForm::layerStartNew() {
         dtp_Date->setDate(document().newOnToday ? QDate::currentDate() : gDailyDate);
 }
 
-void DocumentForm::layerStartEdit() { entry_.clear(); }
+void DocumentForm::layerStartEdit() { entry_.clear(keptEntries()); }
+
+QList<QWidget*> DocumentForm::keptEntries() const {
+    QList<QWidget*> kept;
+    for (const frame::LineEntry& e : entries_)
+        if (e.kept)
+            kept << e.field;
+    return kept;
+}
 
 void DocumentForm::layerBrowsing() {
     // While browsing the grid takes the line-entry row's place; while entering it sits below it.
@@ -430,7 +511,7 @@ bool DocumentForm::layerCheck(frame::Check::Named named) {
         return number() > 0 ||
                frame::refuseSave(QStringLiteral("Invalid or Missing V.No."), txt_VNo, kSavingValidation);
     case frame::Check::Lines:
-        return !lines_ || lines_->lines() > 0 ||
+        return !lines_ || lines_->count() > 0 ||
                frame::refuseSave(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), firstLineField(),
                                  kSavingValidation);
     default:
@@ -504,14 +585,26 @@ void DocumentForm::Go() {
 // ---- lines --------------------------------------------------------------------------------------
 
 bool DocumentForm::entryEmpty() const {
-    for (const frame::Field& f : entry_.fields())
-        if (!frame::FieldTable::isEmpty(f))
+    for (int i = 0; i < entries_.size(); ++i)
+        if (entries_[i].marksBusy && !frame::FieldTable::isEmpty(entry_.fields()[i]))
             return false;
     return true;
 }
 
 QWidget* DocumentForm::firstLineField() const {
+    if (!entryStops_.isEmpty() && entryStops_.first() != cmd_AddEntry)
+        return entryStops_.first();
     return entry_.isEmpty() ? nullptr : entry_.fields().first().widget;
+}
+
+void DocumentForm::linesChanged(bool writeTotals) {
+    if (writeTotals) {
+        for (const frame::LineTotal& t : std::as_const(totals_)) {
+            const double v = t.count ? lines_->count() : lines_->total(t.column, t.which);
+            frame::FieldTable::setValue(frame::Field(t.column, t.box, frame::FieldKind::Number), v);
+        }
+    }
+    recomputeTotals();
 }
 
 void DocumentForm::AddEntry() {
@@ -519,39 +612,47 @@ void DocumentForm::AddEntry() {
         return;
     if (!checkLine())
         return;
-    QVariantList values;
-    for (const frame::LineColumn& c : std::as_const(lineColumns_)) {
-        const frame::Field* f = c.entry ? entry_.fieldOf(c.entry) : nullptr;
-        values << (f ? frame::FieldTable::value(*f) : QVariant());
-    }
-    completeLine(values);
-    lines_->append(values);
+    frame::Line line = lines_->blank();
+    for (const frame::Field& f : entry_.fields())
+        line.set(f.column, frame::FieldTable::value(f));
+    completeLine(line);
+    lines_->append(line);
     if (Grid->rows() > 14)
         Grid->scrollToBottom();
-    recomputeTotals();
+    linesChanged(true);
     ClearEntry();
 }
 
 void DocumentForm::ClearEntry() {
-    entry_.clear();
+    entry_.clear(keptEntries());
     if (QWidget* f = firstLineField())
         f->setFocus();
 }
 
-void DocumentForm::gridDoubleClicked(int row) {
-    if (FormMode() == ModeBrowse)
-        return;
+void DocumentForm::takeLineBack(int line) {
     if (!entryEmpty()) {
         ui::msgInformation(QStringLiteral("First Clear the above entry...."));
         return;
     }
-    if (row < 1 || row > lines_->lines())
+    if (line < 0 || line >= lines_->count())
         return;
-    const QVariantList values = lines_->take(row - 1);
-    for (int c = 0; c < lineColumns_.size(); ++c)
-        if (const frame::Field* f = lineColumns_[c].entry ? entry_.fieldOf(lineColumns_[c].entry) : nullptr)
-            frame::FieldTable::setValue(*f, values.value(c));
-    recomputeTotals();
+    const frame::Line values = lines_->take(line);
+    // A field that feeds two columns (a combo's key and its title) takes the first one's value.
+    QList<QWidget*> filled;
+    for (const frame::Field& f : entry_.fields()) {
+        if (filled.contains(f.widget))
+            continue;
+        filled << f.widget;
+        frame::FieldTable::setValue(f, values.value(f.column));
+    }
+    linesChanged(true);
     if (QWidget* f = firstLineField())
         f->setFocus();
+}
+
+void DocumentForm::deleteLine(int line) {
+    if (line < 0 || line >= lines_->count())
+        return;
+    lines_->remove(line);
+    linesChanged(true);
 }

@@ -13,6 +13,31 @@ namespace ui {
 class DataCombo;
 } // namespace ui
 
+namespace frame {
+
+// One field of a document's line-entry row: the line column it feeds and its field. One field
+// may feed two columns (a combo: its key to one, its title as shown to another). Every member
+// has its initializer, so an entry names only what it sets.
+struct LineEntry {
+    QString column{};
+    QWidget* field = nullptr;
+    // Stays when the entry row is cleared, also after Add: the remark or the side of the next line.
+    bool kept = false;
+    // A value in it means the entry row is in use, so no line may be taken back into it.
+    bool marksBusy = true;
+};
+
+// A total of the lines in a box of the window: the running total of a column over the lines
+// `which` counts (rounded to 2 decimals after every line), or with `count` the number of lines.
+struct LineTotal {
+    QLineEdit* box = nullptr;
+    QString column{};
+    LineFilter which{};
+    bool count = false;
+};
+
+} // namespace frame
+
 // Serialises the numbering of one number series in one session for the rest of the caller's
 // transaction, so two workstations saving at once never read the same highest number. `table` is
 // the header table the number is stored in, `series` the series within it: every kind of
@@ -54,8 +79,20 @@ protected:
 
     const Options::Document& document() const { return options().document; }
     frame::LineModel* lines() const { return lines_; }
-    // The line-entry field that feeds a line column.
-    void setLineEntry(const QString& column, QWidget* entry);
+    // The line-entry row's fields, before the description: what each feeds, in the order a line
+    // taken back fills them.
+    void setLineEntries(QList<frame::LineEntry> entries);
+    // The boxes the pattern writes the lines' totals into whenever the lines change (a new
+    // document's empty boxes stay empty until its first line).
+    void setLineTotals(QList<frame::LineTotal> totals);
+    // Puts a line back into the entry row and out of the grid (refused while the entry row is in
+    // use: "First Clear the above entry....").
+    void takeLineBack(int line);
+    // Removes a line from the grid.
+    void deleteLine(int line);
+    // Shows the rows as the document's lines: each row's columns by name, completed by
+    // completeLine (a loadLines of the window's own reads its rows and hands them here).
+    void showLines(db::RecordSet rows);
     // The number shown (without the prefix); 0 when it is not a number.
     qint64 number() const;
     QString defaultRemarks() const;
@@ -75,11 +112,16 @@ protected:
     virtual void insertLines(db::Connection& c, qint64 key);
     virtual void deleteLines(db::Connection& c, qint64 key);
     virtual std::unique_ptr<DocumentPosting> createPosting() { return nullptr; }
-    // The line entry: its check (message, focus, false), the values of a new line from the
-    // entry fields (a window may complete them: an amount from quantity and rate), the totals.
+    // The line entry: its check (message, focus, false), then a new line from the entry fields,
+    // which the window may complete (an amount from quantity and rate, the document's remarks
+    // for an empty remark); loaded lines pass through completeLine too.
     virtual bool checkLine() { return true; }
-    virtual void completeLine(QVariantList& values) { Q_UNUSED(values); }
+    virtual void completeLine(frame::Line& line) { Q_UNUSED(line); }
+    // After the pattern has written the line totals: the totals of the window's own (a gross
+    // amount from the total and an expense).
     virtual void recomputeTotals() {}
+    // A double-click on a line while entering; default: the line is taken back.
+    virtual void lineChosen(int line) { takeLineBack(line); }
 
     DocumentPosting* posting();
 
@@ -103,17 +145,22 @@ private:
     bool lockedRecord(const db::RecordSet& record) const;
     // The lock asked again of the stored row at an update or a delete, inside its transaction.
     void refuseLocked(db::Connection& c, qint64 key) const;
-    void gridDoubleClicked(int row);
+    void linesChanged(bool writeTotals);
     void rebuildEntry();
+    QWidget* lineEntryRow(QList<QWidget*>& stops);
     QString lineKeyColumn() const;
     db::Statement kindRestricted(const QString& select, qint64 sessionId) const;
     bool entryEmpty() const;
+    QList<QWidget*> keptEntries() const;
     QWidget* firstLineField() const;
 
     frame::FieldTable entry_;
+    QList<frame::LineEntry> entries_;
+    QList<frame::LineTotal> totals_;
     QList<frame::LineColumn> lineColumns_;
     frame::LineModel* lines_ = nullptr;
     std::unique_ptr<DocumentPosting> posting_;
     QWidget* numberRow_ = nullptr;
     QWidget* entryFrame_ = nullptr;
+    QList<QWidget*> entryStops_;
 };

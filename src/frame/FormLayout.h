@@ -109,6 +109,10 @@ struct Focus {
 struct Layout {
     QString heading{};   // lbl_Caption over the entry area; empty: none
     QList<Row> rows{};
+    // A document's line-entry row (the LineEntry slot): its cells in tab order, each caption over
+    // its field ({"Acc. No.", txt_AccountNo}, {lbl_Balance} ...), Add and Clear after them.
+    // Empty: the line-entry fields under their columns' captions.
+    Row lineEntry{};
     QString frameName{}; // the entry area's frame; empty: the pattern's
     QList<frame::Slot> hidden{};
     // `controls` come right after `after` in the tab order, in their order (a session box the

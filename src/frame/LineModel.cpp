@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include <stdexcept>
+
 namespace frame {
 
 namespace {
@@ -41,8 +43,38 @@ Qt::Alignment alignmentOf(int code) {
 
 } // namespace
 
+// ---- a line --------------------------------------------------------------------------------------
+
+qsizetype Line::index(const QString& column) const {
+    for (qsizetype i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    throw std::out_of_range("The document's lines have no column " + column.toStdString());
+}
+
+QVariant Line::value(const QString& column) const { return values_.value(index(column)); }
+
+void Line::set(const QString& column, const QVariant& value) { values_[index(column)] = value; }
+
+qint64 Line::key(const QString& column) const { return value(column).toLongLong(); }
+
+QString Line::text(const QString& column) const {
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : keyText(v);
+}
+
+bool Line::isEmpty(const QString& column) const {
+    const QVariant v = value(column);
+    return v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
+}
+
+// ---- the model ----------------------------------------------------------------------------------
+
 LineModel::LineModel(QList<LineColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+    : QAbstractTableModel(parent), columns_(std::move(columns)) {
+    for (const LineColumn& c : std::as_const(columns_))
+        names_ << c.name;
+}
 
 int LineModel::column(const QString& name) const {
     for (int i = 0; i < columns_.size(); ++i)
@@ -51,36 +83,65 @@ int LineModel::column(const QString& name) const {
     return -1;
 }
 
-QVariant LineModel::value(int line, int column) const {
-    if (line < 0 || line >= lines() || column < 0 || column >= columns_.size())
+int LineModel::columnOf(const QString& name) const {
+    const int c = column(name);
+    if (c < 0)
+        throw std::out_of_range("The document's lines have no column " + name.toStdString());
+    return c;
+}
+
+Line LineModel::blank() const {
+    QVariantList values;
+    values.resize(columns_.size());
+    return Line(names_, values);
+}
+
+Line LineModel::fromRow(const db::RecordSet& row) const {
+    Line l = blank();
+    for (int c = 0; c < columns_.size(); ++c)
+        if (row.hasField(columns_[c].name))
+            l.values_[c] = row.value(columns_[c].name);
+    return l;
+}
+
+Line LineModel::line(int line) const {
+    if (line < 0 || line >= count())
+        return blank();
+    return Line(names_, rows_[line]);
+}
+
+QVariant LineModel::cell(int line, int column) const {
+    if (line < 0 || line >= count() || column < 0 || column >= columns_.size())
         return {};
     return rows_[line].value(column);
 }
 
-void LineModel::setValue(int line, int column, const QVariant& value) {
-    if (line < 0 || line >= lines() || column < 0 || column >= columns_.size())
+QVariant LineModel::value(int line, const QString& column) const { return cell(line, columnOf(column)); }
+
+void LineModel::setValue(int line, const QString& column, const QVariant& value) {
+    const int c = columnOf(column);
+    if (line < 0 || line >= count())
         return;
-    rows_[line][column] = value;
-    Q_EMIT dataChanged(index(line, column), index(line, column));
+    rows_[line][c] = value;
+    Q_EMIT dataChanged(index(line, c), index(line, c));
 }
 
-int LineModel::append(QVariantList values) {
-    while (values.size() < columns_.size())
-        values << QVariant();
-    values = values.mid(0, columns_.size());
-    beginInsertRows({}, lines(), lines());
+int LineModel::append(const Line& line) {
+    QVariantList values = line.values_;
+    values.resize(columns_.size());
+    beginInsertRows({}, count(), count());
     rows_.push_back(std::move(values));
     endInsertRows();
-    return lines() - 1;
+    return count() - 1;
 }
 
-QVariantList LineModel::take(int line) {
-    if (line < 0 || line >= lines())
-        return {};
+Line LineModel::take(int line) {
+    if (line < 0 || line >= count())
+        return blank();
     beginRemoveRows({}, line, line);
     QVariantList values = rows_.takeAt(line);
     endRemoveRows();
-    return values;
+    return Line(names_, values);
 }
 
 void LineModel::clear() {
@@ -91,32 +152,42 @@ void LineModel::clear() {
     endResetModel();
 }
 
-double LineModel::sum(const QString& name) const {
-    const int c = column(name);
+int LineModel::find(const QString& column, const QVariant& value) const {
+    const int c = columnOf(column);
+    for (int r = 0; r < count(); ++r)
+        if (!rows_[r].value(c).isNull() && ui::sameBoundValue(rows_[r].value(c), keyText(value)))
+            return r;
+    return -1;
+}
+
+double LineModel::total(const QString& column, const LineFilter& which) const {
+    const int c = columnOf(column);
     double total = 0;
-    for (int r = 0; r < lines(); ++r)
-        total += value(r, c).toDouble();
+    for (int r = 0; r < count(); ++r)
+        if (!which || which(line(r)))
+            total = db::roundHalfEven(total + rows_[r].value(c).toDouble(), 2);
     return total;
 }
 
 void LineModel::setLookup(const QString& name, const db::RecordSet& rows, const QString& listField,
                           const QString& boundColumn) {
-    const int c = column(name);
+    const int c = columnOf(name);
     QHash<QString, QString>& titles = lookups_[c];
     titles.clear();
     lists_[c] = {rows.clone(), listField, boundColumn};
     db::RecordSet r = rows.clone();
     for (r.moveFirst(); !r.eof(); r.moveNext())
         titles.insert(keyText(r.value(boundColumn)), r.text(listField));
-    if (lines() > 0)
-        Q_EMIT dataChanged(index(0, c), index(lines() - 1, c));
+    if (count() > 0)
+        Q_EMIT dataChanged(index(0, c), index(count() - 1, c));
 }
 
-QString LineModel::lookupText(int column, const QVariant& key) const {
-    return lookups_.value(column).value(keyText(key));
+QString LineModel::displayText(int line, const QString& column) const {
+    const int c = columnOf(column);
+    return cellText(c, cell(line, c));
 }
 
-QString LineModel::displayText(int column, const QVariant& v) const {
+QString LineModel::cellText(int column, const QVariant& v) const {
     if (v.isNull() || column < 0 || column >= columns_.size())
         return {};
     const LineColumn& c = columns_[column];
@@ -124,7 +195,7 @@ QString LineModel::displayText(int column, const QVariant& v) const {
     case LineKind::Key:
         return keyText(v);
     case LineKind::Lookup:
-        return lookupText(column, v);
+        return lookups_.value(column).value(keyText(v));
     case LineKind::Quantity:
     case LineKind::Amount:
         return QLocale::c().toString(db::roundHalfEven(v.toDouble(), decimalsOf(c)), 'f', decimalsOf(c));
@@ -134,7 +205,7 @@ QString LineModel::displayText(int column, const QVariant& v) const {
     return v.toString();
 }
 
-int LineModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : lines(); }
+int LineModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 int LineModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -143,10 +214,10 @@ int LineModel::columnCount(const QModelIndex& parent) const {
 QVariant LineModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    const QVariant v = value(index.row(), index.column());
+    const QVariant v = cell(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(index.column(), v);
+        return cellText(index.column(), v);
     case Qt::EditRole:
         return v;
     case Qt::TextAlignmentRole:
@@ -157,9 +228,10 @@ QVariant LineModel::data(const QModelIndex& index, int role) const {
 }
 
 bool LineModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole)
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= count() || index.column() >= columns_.size())
         return false;
-    setValue(index.row(), index.column(), value);
+    rows_[index.row()][index.column()] = value;
+    Q_EMIT dataChanged(index, index);
     return true;
 }
 
@@ -247,8 +319,6 @@ LineGrid::LineGrid(LineModel* model, QWidget* parent) : QTableView(parent), mode
             [this](const QModelIndex& index) { Q_EMIT cellDoubleClicked(index.row(), index.column()); });
 }
 
-QString LineGrid::textMatrix(int row, int col) const {
-    return model_->displayText(col, model_->value(row - 1, col));
-}
+QString LineGrid::textMatrix(int row, int col) const { return model_->cellText(col, model_->cell(row - 1, col)); }
 
 } // namespace frame

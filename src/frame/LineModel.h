@@ -5,66 +5,99 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <functional>
 
 namespace frame {
 
 // What a document line's cell holds.
 enum class LineKind {
-    Text,     // free text (line remarks)
-    Key,      // a record key (an account number, a product id), shown as it is
+    Text,     // free text (line remarks, a side "Dr" / "Cr", a title as entered)
+    Key,      // a record key or code (an account number, a product id), shown as it is
     Lookup,   // a record key shown as its title from the column's look-up list
     Quantity, // a number, shown with the column's decimals (0 by default)
     Amount,   // money: shown with 2 decimals, kept with the 4 it is stored with
 };
 
-// One column of a document's lines: its name (the line table's column, unless it is not stored),
-// caption, width in twips (0 hides it), alignment code (1 left, 4 centred, 7 right), kind,
-// whether the grid edits it, and the line-entry field that feeds it.
+// One column of a document's lines. Every member has its initializer, so a description names
+// only what it sets: {.name = "Quantity", .caption = "Qty", .width = 660, .align = 7,
+// .kind = LineKind::Quantity}.
 struct LineColumn {
-    LineColumn(QString name, QString caption, int width = 0, int align = 1, LineKind kind = LineKind::Text,
-               bool editable = false, QWidget* entry = nullptr, bool stored = true, int decimals = -1)
-        : name(std::move(name)), caption(std::move(caption)), width(width), align(align), kind(kind),
-          editable(editable), entry(entry), stored(stored), decimals(decimals) {}
-    QString name;
-    QString caption;
-    int width = 0;
-    int align = 1;
+    QString name{};    // the line table's column; a column of the window's own has stored = false
+    QString caption{}; // over the column in the grid (and over its entry field by default)
+    int width = 0;     // in twips; 0 hides the column
+    int align = 1;     // 1 left, 4 centred, 7 right
     LineKind kind = LineKind::Text;
-    bool editable = false;
-    QWidget* entry = nullptr;
-    bool stored = true;
-    int decimals = -1; // -1: the kind's own (amounts 2, quantities 0)
+    int decimals = -1;     // -1: the kind's own (amounts 2, quantities 0)
+    bool stored = true;    // read from and written to the line table
+    bool editable = false; // typed over in the grid itself
 };
 
-// The lines of a document as typed values (keys as whole numbers, amounts as numbers), never as
-// display text; the grid shows them through the columns' formats and delegates.
+// One line's values by column name, typed (keys as whole numbers, amounts as numbers), as the
+// window's hooks read and complete them. A name the line has no column for is a fault of the
+// window's code and throws std::out_of_range.
+class Line {
+public:
+    QVariant value(const QString& column) const;
+    void set(const QString& column, const QVariant& value);
+    // The value as a number (0 when empty), a whole-number key (0 when empty) or a text ("" when
+    // empty).
+    double number(const QString& column) const { return value(column).toDouble(); }
+    qint64 key(const QString& column) const;
+    QString text(const QString& column) const;
+    bool isEmpty(const QString& column) const;
+
+private:
+    friend class LineModel;
+    Line(QStringList names, QVariantList values) : names_(std::move(names)), values_(std::move(values)) {}
+    qsizetype index(const QString& column) const;
+
+    QStringList names_;
+    QVariantList values_;
+};
+
+// Which lines a total counts (the debit lines of a journal voucher); empty: every line.
+using LineFilter = std::function<bool(const Line&)>;
+
+// The lines of a document as typed values, addressed by column name, never as display text; the
+// grid shows them through the columns' formats and delegates.
 class LineModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit LineModel(QList<LineColumn> columns, QObject* parent = nullptr);
 
     const QList<LineColumn>& columns() const { return columns_; }
-    // The column of a name (without regard to case); -1 when there is none.
+    // The position of a column (without regard to case); -1 when there is none.
     int column(const QString& name) const;
 
-    int lines() const { return static_cast<int>(rows_.size()); }
-    QVariant value(int line, int column) const;
-    QVariant value(int line, const QString& name) const { return value(line, column(name)); }
-    void setValue(int line, int column, const QVariant& value);
-    // Appends a line (values by column, missing ones empty); its index.
-    int append(QVariantList values);
-    // Removes a line and hands back its values.
-    QVariantList take(int line);
+    int count() const { return static_cast<int>(rows_.size()); }
+    // A line of these columns with every value empty, for the window to fill.
+    Line blank() const;
+    // The current row of a record set as a line: the columns by name, those it lacks empty.
+    Line fromRow(const db::RecordSet& row) const;
+    Line line(int line) const;
+    QVariant value(int line, const QString& column) const;
+    void setValue(int line, const QString& column, const QVariant& value);
+    // Appends a line; its position.
+    int append(const Line& line);
+    // Removes a line and hands back its values (a line taken back into the entry row).
+    Line take(int line);
+    // Removes a line (a line deleted).
+    void remove(int line) { take(line); }
     void clear();
-    // The sum of a column over every line, as stored (no display rounding).
-    double sum(const QString& name) const;
+    // The first line whose column holds the key or code `value`, compared as the look-up combos
+    // compare keys; -1 when none does. A document that takes an account or a product once asks it.
+    int find(const QString& column, const QVariant& value) const;
+    // The running total of a column over the lines `which` counts, in their order, rounded to 2
+    // decimals (halves to the even digit) after every line, as the documents add their totals.
+    double total(const QString& column, const LineFilter& which = {}) const;
 
     // The titles a Lookup column shows for its keys: the rows' `listField` by `boundColumn`.
     void setLookup(const QString& name, const db::RecordSet& rows, const QString& listField,
                    const QString& boundColumn);
-    QString lookupText(int column, const QVariant& key) const;
     // The look-up list of a column, as setLookup gave it.
     struct LookupList {
         db::RecordSet rows;
@@ -73,7 +106,7 @@ public:
     };
     LookupList lookupList(int column) const { return lists_.value(column); }
     // A cell as the grid shows it.
-    QString displayText(int column, const QVariant& value) const;
+    QString displayText(int line, const QString& column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -83,7 +116,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    friend class LineGrid;
+    int columnOf(const QString& name) const; // throws std::out_of_range for a name it lacks
+    QVariant cell(int line, int column) const;
+    QString cellText(int column, const QVariant& value) const;
+
     QList<LineColumn> columns_;
+    QStringList names_;
     QVector<QVariantList> rows_;
     QHash<int, QHash<QString, QString>> lookups_; // column -> key text -> title
     QHash<int, LookupList> lists_;
@@ -122,8 +161,8 @@ public:
 
     LineModel* lineModel() const { return model_; }
     // Rows including the caption row (so a grid without lines has 1).
-    int rows() const { return model_->lines() + 1; }
-    // A cell as shown (1-based row).
+    int rows() const { return model_->count() + 1; }
+    // A cell as shown (1-based row, the column's position).
     QString textMatrix(int row, int col) const;
 
 Q_SIGNALS:

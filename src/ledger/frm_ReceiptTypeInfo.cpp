@@ -3,7 +3,6 @@
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
-#include "platform/searchlist/SearchList.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
@@ -69,19 +68,14 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
                {QStringLiteral("Discontinue"), chk_Discontinoue, FieldKind::Flag}});
 
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
-    connect(dbc_Account, &ui::DataCombo::searchRequested, this, &frm_ReceiptTypeInfo::searchAccount);
+    // Detail accounts of every type and parent, read-only ones included.
+    search::ConnectSearchList(dbc_Account, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
     resize(560, 520);
 }
 
 void frm_ReceiptTypeInfo::fillCombos() {
     FillDetailAccountCombo(dbc_Account);
     Cbo_Type->setCurrentIndex(0);
-}
-
-void frm_ReceiptTypeInfo::searchAccount() {
-    // Detail accounts of every type and parent, read-only ones included.
-    search::ShowAccountSearchByTitle(0, {}, false, {});
-    dbc_Account->setBoundText(search::Zerv_Search().SelectedValue().toString());
 }
 
 bool frm_ReceiptTypeInfo::refuseDelete(qint64 key) {

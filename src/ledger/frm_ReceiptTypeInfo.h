@@ -26,7 +26,4 @@ public:
 protected:
     void fillCombos() override;
     bool refuseDelete(qint64 key) override;
-
-private:
-    void searchAccount();
 };

@@ -121,8 +121,9 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
         setKeptOnClear({dbc_Employee, txt_Phone, txt_Address});
 
     connect(txt_PatientID, &QLineEdit::returnPressed, this, &PatientForm::FindByNumber);
-    dbc_Patient->setSearchWhenTextBlank(true);
-    connect(dbc_Patient, &ui::DataCombo::searchRequested, this, &PatientForm::searchName);
+    // Only the name changes, and only to a name of the list.
+    search::ConnectSearchList(dbc_Patient, [this] { search::ShowPatientSearch(kind_ == Kind::General ? 0 : 1); },
+                              true);
     if (general)
         search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
     else
@@ -276,12 +277,6 @@ void PatientForm::FindByNumber() {
         if (cmd_New->isEnabled())
             cmd_New->setFocus();
     });
-}
-
-void PatientForm::searchName() {
-    search::ShowPatientSearch(kind_ == Kind::General ? 0 : 1);
-    // Only the name changes, and only to a name of the list.
-    search::TakeSelectedValue(dbc_Patient);
 }
 
 std::optional<report::PrintJob> PatientForm::printJob() {

@@ -51,7 +51,6 @@ private:
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;
-    void searchName();
 
     Kind kind_;
     QString proposedNumber_;

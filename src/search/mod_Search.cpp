@@ -11,12 +11,20 @@ namespace search {
 
 namespace {
 
-// One launcher's list: the query with its values, the columns (field, width in twips), the
-// return, search and sort fields, the caption and the font size in points.
+// One column of a launcher's list: the field, the header the user reads and the width in twips
+// (0: hidden).
+struct ListColumn {
+    const char* field;
+    const char* header;
+    int width;
+};
+
+// One launcher's list: the query with its values, the columns, the return, search and sort
+// fields, the caption and the font size in points.
 struct ListSpec {
     QString sql;
     QVariantList params;
-    QVector<QPair<QString, int>> columns;
+    QVector<ListColumn> columns;
     QString returnField;
     QString searchField;
     QString sortField;
@@ -32,8 +40,8 @@ void show(const ListSpec& spec) {
     list.setListHeight(10500);
     list.setListWidth(14750);
     list.setListSQL(spec.sql, spec.params);
-    for (const auto& [field, width] : spec.columns)
-        list.AddColumn(field, field, width);
+    for (const ListColumn& c : spec.columns)
+        list.AddColumn(QLatin1String(c.field), QLatin1String(c.header), c.width);
     list.setReturnField(spec.returnField);
     list.setSearchField(spec.searchField);
     list.setSortField(spec.sortField);
@@ -89,6 +97,22 @@ const char* kProductSelect = "SELECT ProductCode AS P_Code, ProductID, ProductTi
                              "SalePrice AS S_Rate, UnitPrice AS P_Rate, CategoryTitle "
                              "FROM vw_ProductsInfo WHERE Discontinue = 0";
 
+// Runs a launcher for the box the user is in: its list starts with what was typed there.
+void showFromBox(const QString& typed, const std::function<void()>& launcher) {
+    Zerv_Search().setStartText(typed.trimmed());
+    launcher();
+    // A launcher that showed no list leaves nothing for the next one.
+    Zerv_Search().setStartText(QString());
+}
+
+// What the user typed in a look-up combo: its text, unless that is the chosen entry's own
+// (then the user asks for another entry, and the list starts with every row).
+QString typedText(const ui::DataCombo* combo) {
+    if (combo->hasChoice() && combo->itemText(combo->currentIndex()) == combo->currentText())
+        return {};
+    return combo->currentText();
+}
+
 // Consumes F1 (and Enter while the text is blank, when asked) in a code box.
 class CodeBoxSearch : public QObject {
 public:
@@ -107,7 +131,7 @@ protected:
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (key != Qt::Key_F1 && !(enter && enterWhenBlank_ && box_->text().trimmed().isEmpty()))
             return false;
-        launcher_();
+        showFromBox(box_->text(), launcher_);
         TakeSelectedValue(box_);
         if (afterList_)
             afterList_();
@@ -136,7 +160,9 @@ void ShowAccountSearchByNo(int natureGeneral, const QStringList& accountTypes, b
                            const QList<qint64>& parentAccounts) {
     ListSpec spec = accountList(natureGeneral, accountTypes, excludeReadOnly, parentAccounts,
                                 "SELECT AccountNo, AccountTitle, AccountType");
-    spec.columns = {{"AccountNo", 2000}, {"AccountTitle", 9200}, {"AccountType", 2500}};
+    spec.columns = {{"AccountNo", "Account No", 2000},
+                    {"AccountTitle", "Account Title", 9200},
+                    {"AccountType", "Account Type", 2500}};
     spec.searchField = spec.sortField = QStringLiteral("AccountNo");
     show(spec);
 }
@@ -145,7 +171,9 @@ void ShowAccountSearchByTitle(int natureGeneral, const QStringList& accountTypes
                               bool excludeReadOnly, const QList<qint64>& parentAccounts) {
     ListSpec spec = accountList(natureGeneral, accountTypes, excludeReadOnly, parentAccounts,
                                 "SELECT AccountTitle, AccountNo, AccountType");
-    spec.columns = {{"AccountTitle", 9200}, {"AccountNo", 2000}, {"AccountType", 2500}};
+    spec.columns = {{"AccountTitle", "Account Title", 9200},
+                    {"AccountNo", "Account No", 2000},
+                    {"AccountType", "Account Type", 2500}};
     spec.searchField = spec.sortField = QStringLiteral("AccountTitle");
     show(spec);
 }
@@ -154,11 +182,11 @@ void ShowPartySearchByCode(const QList<int>& showIn, const QList<qint64>& sector
                            std::optional<int> showInReceipt) {
     ListSpec spec =
         partyList(showIn, sectorIDs, showInReceipt, "SELECT PartyCode, PartyID, PartyTitle");
-    spec.columns = {{"PartyCode", 2000},
-                    {"PartyID", 0},
-                    {"PartyTitle", 7000},
-                    {"Cell_No", 4500},
-                    {"SectorTitle", 0}};
+    spec.columns = {{"PartyCode", "Party Code", 2000},
+                    {"PartyID", "ID", 0},
+                    {"PartyTitle", "Party Title", 7000},
+                    {"Cell_No", "Cell No", 4500},
+                    {"SectorTitle", "Sector", 0}};
     spec.returnField = spec.searchField = spec.sortField = QStringLiteral("PartyCode");
     show(spec);
 }
@@ -167,11 +195,11 @@ void ShowPartySearchByTitle(const QList<int>& showIn, const QList<qint64>& secto
                             std::optional<int> showInReceipt) {
     ListSpec spec =
         partyList(showIn, sectorIDs, showInReceipt, "SELECT PartyTitle, PartyID, PartyCode");
-    spec.columns = {{"PartyTitle", 7000},
-                    {"PartyID", 0},
-                    {"PartyCode", 2000},
-                    {"Cell_No", 4500},
-                    {"SectorTitle", 0}};
+    spec.columns = {{"PartyTitle", "Party Title", 7000},
+                    {"PartyID", "ID", 0},
+                    {"PartyCode", "Party Code", 2000},
+                    {"Cell_No", "Cell No", 4500},
+                    {"SectorTitle", "Sector", 0}};
     spec.returnField = QStringLiteral("PartyID");
     spec.searchField = spec.sortField = QStringLiteral("PartyTitle");
     show(spec);
@@ -180,8 +208,9 @@ void ShowPartySearchByTitle(const QList<int>& showIn, const QList<qint64>& secto
 void ShowProductSearchByCode() {
     ListSpec spec;
     spec.sql = QLatin1String(kProductSelect);
-    spec.columns = {{"P_Code", 1200}, {"ProductID", 0}, {"ProductTitle", 7000},
-                    {"S_Rate", 1200}, {"P_Rate", 1200}, {"CategoryTitle", 3000}};
+    spec.columns = {{"P_Code", "Code", 1200},          {"ProductID", "ID", 0},
+                    {"ProductTitle", "Product Title", 7000}, {"S_Rate", "Sale Rate", 1200},
+                    {"P_Rate", "Purchase Rate", 1200},     {"CategoryTitle", "Category", 3000}};
     spec.returnField = spec.searchField = spec.sortField = QStringLiteral("P_Code");
     spec.caption = QStringLiteral("Product Codes Search List ...");
     show(spec);
@@ -190,8 +219,9 @@ void ShowProductSearchByCode() {
 void ShowProductSearchByTitle() {
     ListSpec spec;
     spec.sql = QLatin1String(kProductSelect);
-    spec.columns = {{"ProductTitle", 7000}, {"ProductID", 0}, {"S_Rate", 1200},
-                    {"P_Rate", 1200},       {"P_Code", 1200}, {"CategoryTitle", 3000}};
+    spec.columns = {{"ProductTitle", "Product Title", 7000}, {"ProductID", "ID", 0},
+                    {"S_Rate", "Sale Rate", 1200},           {"P_Rate", "Purchase Rate", 1200},
+                    {"P_Code", "Code", 1200},                {"CategoryTitle", "Category", 3000}};
     spec.returnField = QStringLiteral("ProductID");
     spec.searchField = spec.sortField = QStringLiteral("ProductTitle");
     spec.caption = QStringLiteral("Product Titles Search List ...");
@@ -213,8 +243,10 @@ void ShowEmployeeSearch(qint64 businessUnitID, qint64 staffGroupID) {
         spec.sql += QStringLiteral(" AND StaffGroupID = ?");
         spec.params << staffGroupID;
     }
-    spec.columns = {
-        {"EmployeeName", 8000}, {"EmployeeID", 0}, {"EmployeeCode", 2000}, {"Cell_No", 3000}};
+    spec.columns = {{"EmployeeName", "Employee Name - Father Name", 8000},
+                    {"EmployeeID", "ID", 0},
+                    {"EmployeeCode", "Code", 2000},
+                    {"Cell_No", "Cell No", 3000}};
     spec.returnField = QStringLiteral("EmployeeID");
     spec.searchField = spec.sortField = QStringLiteral("EmployeeName");
     spec.caption = QStringLiteral("Employee Names Search List ...");
@@ -228,7 +260,7 @@ void ShowReceiptTypeSearch(const QList<int>& rdTypes) {
     // "0" alone means both kinds: every type.
     if (std::any_of(rdTypes.begin(), rdTypes.end(), [](int t) { return t != 0; }))
         addIn(spec, "RDType", rdTypes);
-    spec.columns = {{"ReceiptTypeTitle", 10500}, {"ReceiptTypeID", 0}};
+    spec.columns = {{"ReceiptTypeTitle", "Receipt Type", 10500}, {"ReceiptTypeID", "ID", 0}};
     spec.returnField = QStringLiteral("ReceiptTypeID");
     spec.searchField = spec.sortField = QStringLiteral("ReceiptTypeTitle");
     spec.caption = QStringLiteral("Receipt Type Titles Search List ...");
@@ -242,7 +274,10 @@ void ShowVacantRoomSearch() {
         "SELECT RoomTitle, RoomID, DefaultRate, Remarks FROM gen_RoomInfo WHERE Discontinue = 0 "
         "AND RoomID NOT IN (SELECT RoomID FROM data_PatientAdmitInfo "
         "WHERE DischargeDate IS NULL AND RoomID IS NOT NULL)");
-    spec.columns = {{"RoomTitle", 4500}, {"RoomID", 0}, {"DefaultRate", 1700}, {"Remarks", 7500}};
+    spec.columns = {{"RoomTitle", "Room Title", 4500},
+                    {"RoomID", "ID", 0},
+                    {"DefaultRate", "Rate", 1700},
+                    {"Remarks", "Remarks", 7500}};
     spec.returnField = QStringLiteral("RoomID");
     spec.searchField = spec.sortField = QStringLiteral("RoomTitle");
     spec.caption = QStringLiteral("Non Reserved Room Titles Search List ...");
@@ -259,8 +294,9 @@ void ShowPatientSearch(int patientType) {
         spec.sql += QStringLiteral(" AND Type = ?");
         spec.params << patientType;
     }
-    spec.columns = {{"PatientName", 5000}, {"PatientID", 900}, {"Age", 500},
-                    {"PhoneNo", 2500},     {"Address", 5000},  {"Searcher", 0}};
+    spec.columns = {{"PatientName", "Patient Name", 5000}, {"PatientID", "MR #", 900},
+                    {"Age", "Age", 500},                   {"PhoneNo", "Phone No", 2500},
+                    {"Address", "Address", 5000},          {"Searcher", "Searcher", 0}};
     spec.returnField = QStringLiteral("PatientID");
     spec.searchField = QStringLiteral("Searcher");
     spec.sortField = QStringLiteral("PatientName");
@@ -281,8 +317,10 @@ void ShowAdmittedPatientSearch() {
         "gen_PatientsInfo.PatientID "
         "INNER JOIN gen_RoomInfo ON gen_RoomInfo.RoomID = data_PatientAdmitInfo.RoomID "
         "WHERE (data_PatientAdmitInfo.DischargeDate IS NULL)");
-    spec.columns = {{"RoomTitle", 3000}, {"PatientID", 1200}, {"PatientName", 3800}, {"Age", 500},
-                    {"PhoneNo", 2200},   {"Address", 3000},   {"Searcher", 0}};
+    spec.columns = {{"RoomTitle", "Room", 3000},           {"PatientID", "MR #", 1200},
+                    {"PatientName", "Patient Name", 3800}, {"Age", "Age", 500},
+                    {"PhoneNo", "Phone No", 2200},         {"Address", "Address", 3000},
+                    {"Searcher", "Searcher", 0}};
     spec.returnField = QStringLiteral("PatientID");
     spec.searchField = QStringLiteral("Searcher");
     spec.sortField = QStringLiteral("RoomTitle");
@@ -295,8 +333,10 @@ void ShowTestCategorySearch() {
     ListSpec spec;
     spec.sql = QStringLiteral("SELECT TestCategoryTitle, TestCategoryID, Remarks, TestRate "
                               "FROM gen_TestCategoryInfo WHERE Discontinue = 0 AND TestRate <> 0");
-    spec.columns = {
-        {"TestCategoryTitle", 5000}, {"TestCategoryID", 0}, {"Remarks", 5000}, {"TestRate", 2000}};
+    spec.columns = {{"TestCategoryTitle", "Test Category", 5000},
+                    {"TestCategoryID", "ID", 0},
+                    {"Remarks", "Remarks", 5000},
+                    {"TestRate", "Rate", 2000}};
     spec.returnField = QStringLiteral("TestCategoryID");
     spec.searchField = spec.sortField = QStringLiteral("TestCategoryTitle");
     spec.caption = QStringLiteral("Test Categories Search List ...");
@@ -308,11 +348,11 @@ void ShowLabTestSearch(const QList<qint64>& testCategoryIDs) {
     spec.sql = QStringLiteral("SELECT TestTitle, TestID, NormalValue, InUnits, TestRate "
                               "FROM gen_TestsInfo WHERE Discontinue = 0 AND TestRate <> 0");
     addIn(spec, "TestCategoryID", testCategoryIDs);
-    spec.columns = {{"TestTitle", 4000},
-                    {"TestID", 0},
-                    {"NormalValue", 5000},
-                    {"InUnits", 2000},
-                    {"TestRate", 2000}};
+    spec.columns = {{"TestTitle", "Test Title", 4000},
+                    {"TestID", "ID", 0},
+                    {"NormalValue", "Normal Value", 5000},
+                    {"InUnits", "Units", 2000},
+                    {"TestRate", "Rate", 2000}};
     spec.returnField = QStringLiteral("TestID");
     spec.searchField = spec.sortField = QStringLiteral("TestTitle");
     spec.caption = QStringLiteral("Lab Tests Search List ...");
@@ -327,8 +367,10 @@ void ShowChargesSearch(std::optional<qint64> minChargesID) {
         spec.sql += QStringLiteral(" AND ChargesID > ?");
         spec.params << *minChargesID;
     }
-    spec.columns = {
-        {"ChargesTitle", 6700}, {"ChargesID", 0}, {"Remarks", 5500}, {"DefaultRate", 1800}};
+    spec.columns = {{"ChargesTitle", "Charges Title", 6700},
+                    {"ChargesID", "ID", 0},
+                    {"Remarks", "Remarks", 5500},
+                    {"DefaultRate", "Rate", 1800}};
     spec.returnField = QStringLiteral("ChargesID");
     spec.searchField = spec.sortField = QStringLiteral("ChargesTitle");
     spec.caption = QStringLiteral("Services Charges Title Search List ...");
@@ -339,7 +381,9 @@ void ShowPanelCompanySearch() {
     ListSpec spec;
     spec.sql = QStringLiteral("SELECT PanelCompanyName, Remarks, PanelCompanyID FROM PanelCompany "
                               "WHERE Discontinue = 0");
-    spec.columns = {{"PanelCompanyName", 6800}, {"Remarks", 6800}, {"PanelCompanyID", 0}};
+    spec.columns = {{"PanelCompanyName", "Panel Company", 6800},
+                    {"Remarks", "Remarks", 6800},
+                    {"PanelCompanyID", "ID", 0}};
     spec.returnField = QStringLiteral("PanelCompanyID");
     spec.searchField = spec.sortField = QStringLiteral("PanelCompanyName");
     spec.caption = QStringLiteral("Panel Companies Search List ...");
@@ -350,8 +394,10 @@ void ShowPackageSearch() {
     ListSpec spec;
     spec.sql = QStringLiteral("SELECT PackageName, Remarks, PackageCode, PackageID FROM Packages "
                               "WHERE Discontinue = 0");
-    spec.columns = {
-        {"PackageName", 11000}, {"Remarks", 0}, {"PackageCode", 2000}, {"PackageID", 0}};
+    spec.columns = {{"PackageName", "Package Name", 11000},
+                    {"Remarks", "Remarks", 0},
+                    {"PackageCode", "Code", 2000},
+                    {"PackageID", "ID", 0}};
     spec.returnField = QStringLiteral("PackageID");
     spec.searchField = spec.sortField = QStringLiteral("PackageName");
     spec.caption = QStringLiteral("Packages Search List ...");
@@ -387,7 +433,7 @@ void ConnectSearchList(ui::DataCombo* combo, std::function<void()> launcher, boo
     combo->setSearchWhenTextBlank(patientCombo);
     QObject::connect(combo, &ui::DataCombo::searchRequested, combo,
                      [combo, launcher = std::move(launcher), afterList = std::move(afterList)] {
-                         launcher();
+                         showFromBox(typedText(combo), launcher);
                          TakeSelectedValue(combo);
                          if (afterList)
                              afterList();

@@ -58,10 +58,14 @@ bool TakeSelectedValue(QLineEdit* box);
 
 // F1 in a look-up combo, or Enter while nothing is chosen in it (a patient combo: while its
 // text is blank), runs `launcher` and writes the choice into the combo; then `afterList` runs.
+// The list starts with the text typed in the combo as its search text (none when the combo
+// shows its chosen entry), its rows already filtered.
 void ConnectSearchList(ui::DataCombo* combo, std::function<void()> launcher,
                        bool patientCombo = false, std::function<void()> afterList = {});
 // F1 in a code box (a patient number box also Enter while its text is blank) runs `launcher`
 // and writes the choice into the box; then `afterList` runs (most windows move the focus on).
+// The list starts with the box's text as its search text: connect a code box to the list that
+// searches the code it holds.
 void ConnectSearchList(QLineEdit* box, std::function<void()> launcher, bool enterWhenBlank = false,
                        std::function<void()> afterList = {});
 

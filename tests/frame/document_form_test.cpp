@@ -105,12 +105,12 @@ public:
     explicit SalesForm(FakePosting* posting) : DocumentForm(opts(), nullptr), fake_(posting) {
         txt_Remarks = ui::make<QLineEdit>(this, "txt_Remarks");
         setFields({{QStringLiteral("Remarks"), txt_Remarks}});
-        for (auto [box, name, column] : {std::tuple{&txt_Product, "txt_Product", "ProductID"},
-                                         std::tuple{&txt_Qty, "txt_Qty", "Quantity"},
-                                         std::tuple{&txt_Rate, "txt_Rate", "UnitRate"}}) {
-            *box = ui::make<QLineEdit>(this, name);
-            setLineEntry(QLatin1String(column), *box);
-        }
+        txt_Product = ui::make<QLineEdit>(this, "txt_Product");
+        txt_Qty = ui::make<QLineEdit>(this, "txt_Qty");
+        txt_Rate = ui::make<QLineEdit>(this, "txt_Rate");
+        setLineEntries({{.column = "ProductID", .field = txt_Product},
+                        {.column = "Quantity", .field = txt_Qty},
+                        {.column = "UnitRate", .field = txt_Rate}});
         describe({.rows = {{{"Remarks", txt_Remarks}}}});
     }
     QLineEdit* txt_Remarks;
@@ -143,14 +143,17 @@ protected:
         d.lineTable = QStringLiteral("data_SalesDetail");
         d.lineOrder = QStringLiteral("SalesDetailID");
         using frame::LineKind;
-        d.lines = {{QStringLiteral("ProductID"), QStringLiteral("ItemID"), 0, 1, LineKind::Key},
-                   {QStringLiteral("Quantity"), QStringLiteral("Qty"), 660, 7, LineKind::Quantity},
-                   {QStringLiteral("UnitRate"), QStringLiteral("Rate"), 810, 7, LineKind::Amount},
-                   {QStringLiteral("Amount"), QStringLiteral("Amount"), 1125, 7, LineKind::Amount, false, nullptr, false}};
+        d.lines = {{.name = "ProductID", .caption = "ItemID", .kind = LineKind::Key},
+                   {.name = "Quantity", .caption = "Qty", .width = 660, .align = 7, .kind = LineKind::Quantity},
+                   {.name = "UnitRate", .caption = "Rate", .width = 810, .align = 7, .kind = LineKind::Amount},
+                   {.name = "Amount", .caption = "Amount", .width = 1125, .align = 7, .kind = LineKind::Amount,
+                    .stored = false}};
         return o;
     }
     void startNew() override { txt_Remarks->setText(defaultRemarks()); }
-    void completeLine(QVariantList& line) override { line[3] = line[1].toDouble() * line[2].toDouble(); }
+    void completeLine(frame::Line& line) override {
+        line.set("Amount", line.number("Quantity") * line.number("UnitRate"));
+    }
     qint64 nextNumber(db::Connection& c, qint64 session) override {
         if (c.inTransaction() && staleNumber > 0)
             return std::exchange(staleNumber, 0);

@@ -308,47 +308,81 @@ TEST_F(PatternCore, NavigationTakesOneStatementPerMoveAndKeepsKeysExact) {
     EXPECT_EQ(s.recordCount, 2);
 }
 
-TEST_F(PatternCore, LinesKeepTypedValuesAndTheirTotals) {
-    using frame::LineColumn;
+TEST_F(PatternCore, LinesKeepTypedValuesByNameAndTheirTotals) {
     using frame::LineKind;
-    auto* model = new frame::LineModel({{QStringLiteral("AccountNo"), QStringLiteral("Account"), 3000, 1, LineKind::Lookup, true},
-                                        {QStringLiteral("Qty"), QStringLiteral("Qty"), 600, 7, LineKind::Quantity, true},
-                                        {QStringLiteral("Amount"), QStringLiteral("Amount"), 1200, 7, LineKind::Amount, true},
-                                        {QStringLiteral("Remarks"), QStringLiteral("Remarks"), 2000}});
+    auto* model = new frame::LineModel(
+        {{.name = "AccountNo", .caption = "Account", .width = 3000, .kind = LineKind::Lookup, .editable = true},
+         {.name = "Qty", .caption = "Qty", .width = 600, .align = 7, .kind = LineKind::Quantity, .editable = true},
+         {.name = "Amount", .caption = "Amount", .width = 1200, .align = 7, .kind = LineKind::Amount, .editable = true},
+         {.name = "DrOrCr", .caption = "Dr/Cr", .width = 600},
+         {.name = "Remarks", .caption = "Remarks", .width = 2000}});
     frame::LineGrid grid(model);
     const db::RecordSet accounts = conn().query(
         QStringLiteral("SELECT 110001 AS AccountNo, 'Cash' AS AccountTitle UNION ALL SELECT 410001, 'Fees'"));
     model->setLookup(QStringLiteral("AccountNo"), accounts, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    const auto add = [model](qint64 account, double qty, double amount, const char* side, const QVariant& remarks) {
+        frame::Line l = model->blank();
+        l.set("AccountNo", account);
+        l.set("Qty", qty);
+        l.set("Amount", amount);
+        l.set("DrOrCr", QString::fromLatin1(side));
+        l.set("Remarks", remarks);
+        return model->append(l);
+    };
 
-    // Amounts of 4 decimals are shown with 2 and kept with 4; totals come from the kept values.
-    model->append({410001LL, 2.0, 1234.5678, QStringLiteral("first")});
-    model->append({110001LL, 1.0, 0.0049});
+    // Amounts of 4 decimals are shown with 2 and kept with 4; a key shows its title.
+    add(410001, 2, 1234.5678, "Dr", QStringLiteral("first"));
+    add(110001, 1, 0.0049, "Cr", QVariant());
     EXPECT_EQ(grid.rows(), 3);
     EXPECT_EQ(grid.textMatrix(1, 0), QStringLiteral("Fees"));
-    EXPECT_EQ(grid.textMatrix(1, 2), QStringLiteral("1234.57"));
-    EXPECT_EQ(grid.textMatrix(2, 2), QStringLiteral("0.00"));
-    EXPECT_DOUBLE_EQ(model->value(0, QStringLiteral("Amount")).toDouble(), 1234.5678);
-    EXPECT_DOUBLE_EQ(model->sum(QStringLiteral("Amount")), 1234.5727);
-    EXPECT_EQ(model->value(0, 0).toLongLong(), 410001);
+    EXPECT_EQ(model->displayText(0, "amount"), QStringLiteral("1234.57"));
+    EXPECT_EQ(model->displayText(1, "Amount"), QStringLiteral("0.00"));
+    EXPECT_DOUBLE_EQ(model->value(0, "Amount").toDouble(), 1234.5678);
+    EXPECT_EQ(model->line(0).key("AccountNo"), 410001);
+    EXPECT_EQ(model->line(1).text("Remarks"), QString());
+    EXPECT_TRUE(model->line(1).isEmpty("Remarks"));
 
-    // The values round-trip through the database without passing through the text shown.
-    conn().execute(QStringLiteral("INSERT INTO FieldProbe (ProbeID, Price) VALUES (1, ?)"), {model->value(0, 2)});
-    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT Price FROM FieldProbe WHERE ProbeID = 1")).toDouble(),
-                     1234.5678);
+    // Totals run line by line, each step rounded to 2 decimals; a filter counts one side: Dr
+    // 33.333 and Cr 33.33 both total 33.33.
+    model->clear();
+    add(410001, 1, 33.333, "Dr", {});
+    add(110001, 1, 33.33, "Cr", {});
+    add(110001, 1, 0.5, "Cr", {});
+    const frame::LineFilter debit = [](const frame::Line& l) { return l.text("DrOrCr") == QLatin1String("Dr"); };
+    EXPECT_DOUBLE_EQ(model->total("Amount", debit), 33.33);
+    EXPECT_DOUBLE_EQ(model->total("Amount", [&](const frame::Line& l) { return !debit(l); }), 33.83);
+    EXPECT_DOUBLE_EQ(model->total("Amount"), 67.16); // not 67.163
+    EXPECT_EQ(model->find("AccountNo", QStringLiteral("110001")), 1); // a key typed as text finds its line
+    EXPECT_EQ(model->find("AccountNo", 999), -1);
+    // A column the lines lack is the window's fault, never a silent empty value.
+    EXPECT_THROW(model->total("Amount2"), std::out_of_range);
+    EXPECT_THROW(model->blank().set("Acount", 1), std::out_of_range);
 
-    // Taking a line back hands over its values and leaves the others.
-    const QVariantList taken = model->take(0);
-    EXPECT_EQ(taken.value(3).toString(), QStringLiteral("first"));
+    // A row read from the database becomes a line by its names; the values round-trip without
+    // passing through the text shown.
+    conn().execute(QStringLiteral("INSERT INTO FieldProbe (ProbeID, Price) VALUES (1, ?)"), {1234.5678});
+    const db::RecordSet stored =
+        conn().query(QStringLiteral("SELECT Price AS Amount, 410001 AS AccountNo FROM FieldProbe WHERE ProbeID = 1"));
+    const frame::Line read = model->fromRow(stored);
+    EXPECT_DOUBLE_EQ(read.number("Amount"), 1234.5678);
+    EXPECT_EQ(read.key("AccountNo"), 410001);
+    EXPECT_TRUE(read.isEmpty("DrOrCr"));
+
+    // Taking a line back hands over its values and leaves the others; deleting one drops it.
+    const frame::Line taken = model->take(0);
+    EXPECT_DOUBLE_EQ(taken.number("Amount"), 33.333);
+    EXPECT_EQ(grid.rows(), 3);
+    model->remove(1);
     EXPECT_EQ(grid.rows(), 2);
-    EXPECT_DOUBLE_EQ(model->sum(QStringLiteral("Amount")), 0.0049);
+    EXPECT_DOUBLE_EQ(model->total("Amount"), 33.33);
 
     // The delegates edit typed values: a number stays a number, a look-up stores its key.
     const QModelIndex amount = model->index(0, 2);
     QWidget* editor = grid.itemDelegateForColumn(2)->createEditor(&grid, {}, amount);
     static_cast<QLineEdit*>(editor)->setText(QStringLiteral("99.1234"));
     grid.itemDelegateForColumn(2)->setModelData(editor, model, amount);
-    EXPECT_EQ(model->value(0, 2).metaType().id(), QMetaType::Double);
-    EXPECT_DOUBLE_EQ(model->value(0, 2).toDouble(), 99.1234);
+    EXPECT_EQ(model->value(0, "Amount").metaType().id(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(model->value(0, "Amount").toDouble(), 99.1234);
     const QModelIndex account = model->index(0, 0);
     editor = grid.itemDelegateForColumn(0)->createEditor(&grid, {}, account);
     auto* combo = qobject_cast<ui::DataCombo*>(editor);
@@ -358,12 +392,11 @@ TEST_F(PatternCore, LinesKeepTypedValuesAndTheirTotals) {
     EXPECT_EQ(combo->currentText(), QStringLiteral("Cash"));
     combo->setBoundText(QStringLiteral("410001"));
     grid.itemDelegateForColumn(0)->setModelData(editor, model, account);
-    EXPECT_EQ(model->value(0, 0).toLongLong(), 410001);
+    EXPECT_EQ(model->value(0, "AccountNo").toLongLong(), 410001);
     EXPECT_EQ(grid.textMatrix(1, 0), QStringLiteral("Fees"));
     model->clear();
     EXPECT_EQ(grid.rows(), 1);
 }
-
 
 TEST_F(PatternCore, AReportRegisteredOnlyAsDataFiltersAndPrintsToPdf) {
     QTemporaryDir dir;

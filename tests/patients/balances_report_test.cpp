@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -255,6 +256,26 @@ TEST_F(BalancesReportTest, FirstActivationFillsTheFiltersAndListsTheActiveCompan
     }
     EXPECT_EQ(offered, QStringList({"Alpha Mills", "Beta Bank"}));
     EXPECT_EQ(company_->boundId(), kBeta);
+
+    // What the clerk typed in the box is the list's search: it opens on Alpha Mills alone.
+    company_->clearChoice();
+    QTest::keyClicks(company_, QStringLiteral("alp"));
+    QString searched;
+    offered.clear();
+    {
+        ui::ScopedModalHandler handler([&](QDialog& d) {
+            auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+            searched = list.searchBox()->text();
+            for (int row = 0; row < list.visibleRows(); ++row)
+                offered << list.fieldValue(row, QStringLiteral("PanelCompanyName")).toString();
+            list.chooseRow(0);
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(company_, Qt::Key_F1);
+    }
+    EXPECT_EQ(searched, QStringLiteral("alp"));
+    EXPECT_EQ(offered, QStringList({"Alpha Mills"}));
+    EXPECT_EQ(company_->boundId(), kAlpha);
 
     // A group chosen clears the company and offers only its active companies.
     choose(group_, QStringLiteral("Indoor Panel"));

@@ -23,14 +23,18 @@ ui::ModalHandler answerList(ListSeen* seen, const QString& field, const QString&
         seen->fontSize = dialog.font().pointSize();
         seen->size = dialog.size();
         seen->fields.clear();
+        seen->headers.clear();
         seen->widths.clear();
         seen->hidden.clear();
         seen->returned.clear();
         for (int c = 0; c < model->columnCount(); ++c) {
-            seen->fields << model->headerData(c, Qt::Horizontal).toString();
+            seen->fields << dialog.config().columns.at(c).field;
+            seen->headers << model->headerData(c, Qt::Horizontal).toString();
             seen->widths << dialog.config().columns.at(c).width;
             seen->hidden << dialog.list()->isColumnHidden(c);
         }
+        seen->startText = dialog.searchBox()->text();
+        seen->startRows = dialog.visibleRows();
         if (!typed.isEmpty())
             QTest::keyClicks(dialog.searchBox(), typed);
         int chosen = -1;

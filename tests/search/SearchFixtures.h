@@ -13,16 +13,20 @@ class QWidget;
 
 namespace searchtest {
 
-// What a search list showed: its caption, font size, size, the columns (field, width) and the
-// return values of its rows in the order listed.
+// What a search list showed: its caption, font size, size, the columns (field, header, width),
+// the text its search box started with and the rows it listed then, and the return values of
+// its rows in the order listed.
 struct ListSeen {
     int shown = 0;
     QString caption;
     int fontSize = 0;
     QSize size;
     QStringList fields;
+    QStringList headers;
     QVector<int> widths;
     QVector<bool> hidden;
+    QString startText;
+    int startRows = 0;
     QStringList returned;
 };
 

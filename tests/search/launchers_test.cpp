@@ -1,5 +1,5 @@
 // The sixteen search-list launchers: what each lists, returns and shows, and the F1 / Enter
-// wiring of combos and code boxes.
+// wiring of combos and code boxes, whose typed text starts the list.
 #include "SearchFixtures.h"
 
 #include "platform/db/Connection.h"
@@ -7,6 +7,7 @@
 #include "search/mod_Search.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -172,6 +173,13 @@ TEST_F(LauncherTest, EachLauncherReturnsItsFieldWithItsCaptionAndFont) {
         EXPECT_EQ(search::Zerv_Search().SelectedValue().toString(), QLatin1String(c.expected));
         EXPECT_EQ(seen.caption, QLatin1String(c.caption));
         EXPECT_EQ(seen.fontSize, c.font);
+        // The headers are words, never the query's field names ("PanelCompanyName", "Cell_No").
+        static const QRegularExpression rawName(QStringLiteral("[a-z][A-Z]|_"));
+        for (int col = 0; col < seen.headers.size(); ++col) {
+            if (!seen.hidden.at(col)) {
+                EXPECT_FALSE(rawName.match(seen.headers.at(col)).hasMatch()) << seen.headers.at(col).toStdString();
+            }
+        }
     }
 }
 
@@ -235,12 +243,17 @@ TEST_F(LauncherTest, ListsShowTheirColumnsWithHiddenOnesPresent) {
     const ListSeen party = run([] { search::ShowPartySearchByCode({}, {}, std::nullopt); });
     EXPECT_EQ(party.fields,
               (QStringList{"PartyCode", "PartyID", "PartyTitle", "Cell_No", "SectorTitle"}));
+    EXPECT_EQ(party.headers, (QStringList{"Party Code", "ID", "Party Title", "Cell No", "Sector"}));
     EXPECT_EQ(party.widths, (QVector<int>{2000, 0, 7000, 4500, 0}));
     EXPECT_EQ(party.hidden, (QVector<bool>{false, true, false, false, true}));
     const ListSeen patients = run([] { search::ShowPatientSearch(0); });
     EXPECT_EQ(patients.fields,
               (QStringList{"PatientName", "PatientID", "Age", "PhoneNo", "Address", "Searcher"}));
+    EXPECT_EQ(patients.headers.mid(0, 5),
+              (QStringList{"Patient Name", "MR #", "Age", "Phone No", "Address"}));
     EXPECT_EQ(patients.hidden.last(), true);
+    const ListSeen panels = run([] { search::ShowPanelCompanySearch(); });
+    EXPECT_EQ(panels.headers.mid(0, 2), (QStringList{"Panel Company", "Remarks"}));
     const ListSeen packages = run([] { search::ShowPackageSearch(); });
     EXPECT_EQ(packages.widths, (QVector<int>{11000, 0, 2000, 0}));
 }
@@ -308,7 +321,7 @@ TEST_F(LauncherTest, F1AndEnterOpenTheListAndACancelledListLeavesTheFieldAlone) 
     EXPECT_EQ(patient->BoundText(), QStringLiteral("1003"));
 
     // Code boxes: F1 only; the patient number box also Enter while blank.
-    code->setText(QStringLiteral("99"));
+    code->setText(QStringLiteral("21"));
     {
         ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PartyTitle", "Dr. Zafar"));
         QTest::keyClick(code, Qt::Key_Return);
@@ -327,6 +340,69 @@ TEST_F(LauncherTest, F1AndEnterOpenTheListAndACancelledListLeavesTheFieldAlone) 
         QTest::keyClick(patientNo, Qt::Key_Return);
     }
     EXPECT_EQ(patientNo->text(), QStringLiteral("1002"));
+}
+
+TEST_F(LauncherTest, AListOpenedFromABoxStartsWithItsTypedTextAsTheSearch) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* party = new ui::DataCombo(&window);
+    party->fill(conn(), QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo ORDER BY PartyTitle"), {},
+                QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
+    auto* patient = new ui::DataCombo(&window);
+    patient->setFreeText(true);
+    patient->fill(conn(), QStringLiteral("SELECT PatientID, PatientName FROM gen_PatientsInfo"), {},
+                  QStringLiteral("PatientName"), QStringLiteral("PatientID"));
+    auto* code = new QLineEdit(&window);
+    for (QWidget* w : std::initializer_list<QWidget*>{party, patient, code})
+        layout->addWidget(w);
+    search::ConnectSearchList(party, [] { search::ShowPartySearchByTitle({}, {}, std::nullopt); });
+    search::ConnectSearchList(patient, [] { search::ShowPatientSearch(0); }, true);
+    search::ConnectSearchList(code, [] { search::ShowPartySearchByCode({}, {}, std::nullopt); });
+    searchtest::activate(&window);
+
+    // Typed in a combo: the list opens searching it, its rows filtered; typing goes on after it.
+    ListSeen seen;
+    party->setFocus();
+    QTest::keyClicks(party, QStringLiteral("zet"));
+    {
+        ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PartyID", "502", QStringLiteral("a")));
+        QTest::keyClick(party, Qt::Key_F1);
+    }
+    EXPECT_EQ(seen.startText, QStringLiteral("zet"));
+    EXPECT_EQ(seen.startRows, 1);
+    EXPECT_EQ(seen.returned, QStringList{"502"}); // "zeta": the "a" went after "zet"
+    EXPECT_EQ(party->BoundText(), QStringLiteral("502"));
+
+    // The combo showing its choice asks for another entry: every row.
+    {
+        ui::ScopedModalHandler handler(searchtest::answerList(&seen));
+        QTest::keyClick(party, Qt::Key_F1);
+    }
+    EXPECT_EQ(seen.startText, QString());
+    EXPECT_EQ(seen.startRows, run([] { search::ShowPartySearchByTitle({}, {}, std::nullopt); }).returned.size());
+    EXPECT_EQ(party->BoundText(), QStringLiteral("502"));
+
+    // A patient's typed name searches names, phones and addresses; a code box its code.
+    patient->setFocus();
+    QTest::keyClicks(patient, QStringLiteral("Zara "));
+    {
+        ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PatientID", "1002"));
+        QTest::keyClick(patient, Qt::Key_F1);
+    }
+    EXPECT_EQ(seen.startText, QStringLiteral("Zara"));
+    EXPECT_EQ(seen.returned, QStringList{"1002"});
+    EXPECT_EQ(patient->BoundText(), QStringLiteral("1002"));
+    code->setText(QStringLiteral("2105"));
+    {
+        ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PartyID", "501"));
+        QTest::keyClick(code, Qt::Key_F1);
+    }
+    EXPECT_EQ(seen.startText, QStringLiteral("2105"));
+    EXPECT_EQ(seen.returned, QStringList{"210501"});
+    EXPECT_EQ(code->text(), QStringLiteral("210501"));
+
+    // The text served its one list: a list opened elsewhere starts empty.
+    EXPECT_EQ(run([] { search::ShowPartySearchByTitle({}, {}, std::nullopt); }).startText, QString());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The search-list control: filtering as the user types, keys, choosing and cancelling.
+// The search-list control: filtering as the user types, the text it starts with, keys, choosing
+// and cancelling.
 #include "SearchFixtures.h"
 
 #include "platform/db/Connection.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -226,6 +228,45 @@ TEST_F(SearchListTest, AFailingQueryIsReportedAndChoosesNothing) {
         ASSERT_EQ(messages().messages().size(), 1);
         EXPECT_EQ(messages().messages().at(0).icon, ui::MessageIcon::Critical);
     }
+}
+
+TEST_F(SearchListTest, AStartTextFiltersTheShownListAndTypingGoesOnAfterIt) {
+    QString shownText;
+    QStringList shownRows;
+    QString selected;
+    {
+        // The list as the user sees it: shown for real, then typed into.
+        ui::ScopedModalHandler handler([&](QDialog& dlg) {
+            auto& d = dynamic_cast<searchlist::SearchListDialog&>(dlg);
+            QTimer::singleShot(0, &d, [&] {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                QApplication::processEvents();
+                shownText = d.searchBox()->text();
+                shownRows = names(d);
+                selected = d.searchBox()->selectedText();
+                QTest::keyClicks(d.searchBox(), QStringLiteral(" a"));
+                QTest::keyClick(d.searchBox(), Qt::Key_Return);
+            });
+            return d.exec();
+        });
+        list_.setStartText(QStringLiteral("khan"));
+        list_.ShowList();
+    }
+    EXPECT_EQ(shownText, QStringLiteral("khan"));
+    EXPECT_EQ(shownRows, (QStringList{"Amna Khan", "Bilal Ahmed", "Khan Amir"}));
+    EXPECT_EQ(selected, QString());
+    EXPECT_EQ(list_.SelectedValue().toString(), QStringLiteral("101")); // "khan a": Khan Amir alone
+
+    // The start text served that list only.
+    int rows = 0;
+    {
+        ui::ScopedModalHandler handler([&rows](QDialog& dlg) {
+            rows = dynamic_cast<searchlist::SearchListDialog&>(dlg).visibleRows();
+            return int(QDialog::Rejected);
+        });
+        list_.ShowList();
+    }
+    EXPECT_EQ(rows, 4);
 }
 
 } // namespace

@@ -23,6 +23,7 @@ void SearchList::AddColumn(const QString& field, const QString& caption, int wid
 void SearchList::ShowList() {
     selected_ = QVariant();
     SearchListDialog dialog(config_, ui::mainWindow());
+    config_.searchText.clear();
     try {
         dialog.loadFirstRows();
     } catch (const db::DbError& e) {

@@ -34,6 +34,8 @@ struct SearchListConfig {
     int heightTwips = 10500;
     int widthTwips = 14750;
     QFont font;
+    // What the search box starts with: the rows shown are those it lets through already.
+    QString searchText;
 };
 
 // The modal pick list that serves the whole program: given a connection, a query, its columns,
@@ -59,6 +61,10 @@ public:
     void setSearchField(const QString& field) { config_.searchField = field; }
     void setSortField(const QString& field) { config_.sortField = field; }
     void setSearchMode(int mode) { config_.searchMode = mode; }
+    // The text the next list starts with in its search box (what the user typed in the box the
+    // list is opened from), its rows already filtered by it. ShowList uses it once: the list
+    // after it starts empty unless it is given again.
+    void setStartText(const QString& text) { config_.searchText = text; }
 
     // Shows the list modally and returns when the user has chosen a row or closed the list.
     // SelectedValue is emptied first, so a list closed without a choice leaves it empty. A

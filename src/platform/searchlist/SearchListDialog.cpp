@@ -330,22 +330,30 @@ void SearchListDialog::fill(const QString& sql) {
     }
 }
 
+void SearchListDialog::startSearch() {
+    if (!config_.searchText.isEmpty())
+        setSearchText(config_.searchText); // filters and makes the first row current
+    else
+        setCurrentRow(0);
+}
+
 void SearchListDialog::load() {
     // Sorted in memory by the model: walking an index for ORDER BY costs more than the sort.
     fill(config_.sql);
     partial_ = false;
-    setCurrentRow(0);
+    startSearch();
 }
 
 void SearchListDialog::loadFirstRows() {
-    if (config_.sortField.isEmpty()) {
+    // A start text filters the whole list at once.
+    if (config_.sortField.isEmpty() || !config_.searchText.isEmpty()) {
         load();
         return;
     }
     // The first rows by the sort field's index, where the engine has one: a few rows, not all.
     fill(config_.sql + QStringLiteral(" ORDER BY %1 LIMIT %2").arg(config_.sortField).arg(kFirstRows));
     partial_ = model_->totalRows() >= kFirstRows;
-    setCurrentRow(0);
+    startSearch();
 }
 
 void SearchListDialog::completeRows() {
@@ -419,6 +427,14 @@ bool SearchListDialog::eventFilter(QObject* watched, QEvent* event) {
             } catch (const db::DbError& e) {
                 ui::msgCritical(e.message());
             }
+        });
+    }
+    if (watched == txt_Search && event->type() == QEvent::FocusIn) {
+        // The text the list started with is the beginning of the search, not a text to replace:
+        // what the user types next goes after it (once the box's own focus handling is done).
+        QTimer::singleShot(0, txt_Search, [box = txt_Search] {
+            box->deselect();
+            box->end(false);
         });
     }
     if (watched == txt_Search && event->type() == QEvent::KeyPress) {

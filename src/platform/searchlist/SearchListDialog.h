@@ -78,12 +78,13 @@ class SearchListDialog : public QDialog {
 public:
     SearchListDialog(const SearchListConfig& config, QWidget* parent = nullptr);
 
-    // Runs the query and fills the list with every row; throws db::DbError when the query fails.
+    // Runs the query and fills the list with every row, filtered by the configuration's start
+    // text; throws db::DbError when the query fails.
     void load();
     // Fills the list with the first rows of the sort field's order alone, as the engine orders
     // them (the whole list when it is short), so that a large list shows at once; the rest is
-    // read right after those rows are first painted, and before a typed text filters them.
-    // Throws db::DbError when the query fails.
+    // read right after those rows are first painted, and before a typed text filters them (a
+    // start text reads the whole list at once). Throws db::DbError when the query fails.
     void loadFirstRows();
     // Every row of the query is in the list.
     bool complete() const { return !partial_; }
@@ -115,6 +116,8 @@ protected:
 private:
     void chooseCurrent();
     void fill(const QString& sql);
+    // The first row current, or the start text's rows when there is one.
+    void startSearch();
     // The rest of a list of which only the first rows are read: the whole list, with the typed
     // text and the current row's record kept.
     void completeRows();

@@ -68,10 +68,6 @@ QString DataCombo::BoundText() const {
     return v.toString();
 }
 
-namespace {
-
-// Keys compare as whole numbers (exactly, beyond 2^53 too), other numbers as numbers, the rest
-// as text without regard to case.
 bool sameBoundValue(const QVariant& v, const QString& wanted) {
     bool okA = false;
     bool okB = false;
@@ -85,8 +81,6 @@ bool sameBoundValue(const QVariant& v, const QString& wanted) {
         return a == b;
     return v.toString().compare(wanted, Qt::CaseInsensitive) == 0;
 }
-
-} // namespace
 
 void DataCombo::setBoundText(const QString& value) {
     const QString wanted = value.trimmed();

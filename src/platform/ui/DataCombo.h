@@ -66,4 +66,8 @@ private:
     bool freeText_ = false;
 };
 
+// Whether a stored value is the key `wanted` names: keys compare as whole numbers (exactly, beyond
+// 2^53 too), other numbers as numbers, the rest as text without regard to case.
+bool sameBoundValue(const QVariant& v, const QString& wanted);
+
 } // namespace ui
