@@ -63,9 +63,10 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
     else if (date.isValid())
         range = SplitIntoMonths(QDate(), date);
     // The subqueries refer to the opening row rather than taking the values themselves, so that
-    // each is a look-up in its table's primary key. The month and the day are compared as "+ 0",
-    // which no index can serve: without statistics an engine could otherwise read the month (or
-    // day) of every account through the index made for the trial balance.
+    // each is a look-up in its table's primary key. The month is compared as "+ 0", which no
+    // index can serve: without statistics PostgreSQL could otherwise read the month of every
+    // account through the index made for the trial balance (an account has a few dozen months; its
+    // days, read by the key's range, are many more).
     QVariantList params;
     QString movements;
     if (range.hasMonths()) {
@@ -80,8 +81,8 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
         const DaySpan& span = range.days.at(i);
         movements += QStringLiteral(", (SELECT CAST(%1 * SUM(db.Debit - db.Credit) AS BIGINT) "
                                     "FROM DailyAccountBalances db WHERE db.SessionID = sb.SessionID "
-                                    "AND db.AccountNo = sb.AccountNo AND db.BalanceDay + 0 >= ? "
-                                    "AND db.BalanceDay + 0 < ?) AS Days%2")
+                                    "AND db.AccountNo = sb.AccountNo AND db.BalanceDay >= ? "
+                                    "AND db.BalanceDay < ?) AS Days%2")
                          .arg(span.sign)
                          .arg(i);
         params << BalanceDay(span.from) << BalanceDay(span.until);
