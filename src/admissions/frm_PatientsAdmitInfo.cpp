@@ -3,7 +3,6 @@
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
-#include "patients/PatientChecks.h"
 #include "patients/PatientRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -98,28 +97,32 @@ QLineEdit* frm_PatientsAdmitInfo::feeBox(const QString& column) const {
 }
 
 void frm_PatientsAdmitInfo::makeFields() {
+    using frame::Lookup;
     dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    Chk_NewEntry = ui::make<QCheckBox>(this, "Chk_NewEntry", QStringLiteral("New Entry"));
-    txt_PatientID = ui::makeLine(this, "txt_PatientID", 12);
-    dbc_Patient = ui::make<ui::DataCombo>(this, "dbc_Patient");
-    dbc_Patient->setFreeText(true);
-    txt_Age = ui::makeLine(this, "txt_Age", 10);
-    Cbo_Gender = ui::make<QComboBox>(this, "Cbo_Gender");
-    Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
-    txt_NICNo = ui::makeLine(this, "txt_NICNo", 30);
-    txt_Phone = ui::makeLine(this, "txt_Phone", 30);
-    txt_Address = ui::makeLine(this, "txt_Address", 150);
+    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
+    // The patient: typed and registered with New Entry, or a registered one by number only.
+    const bool typed = shape_.patientTyped;
+    patient_ = new patients::PatientBlock(
+        this, *this, {.registers = typed, .byName = typed, .editable = typed, .ageAsNumber = !typed});
     dbc_AdmitBy = ui::make<ui::DataCombo>(this, "dbc_AdmitBy");
     dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
+    for (ui::DataCombo* doctor : {dbc_AdmitBy, dbc_Accountof})
+        lookUp(doctor, {.entry = shape_.doctors});
     dbc_Room = ui::make<ui::DataCombo>(this, "dbc_Room");
+    lookUp(dbc_Room, {.entry = Lookup::Rooms});
     Cbo_RoomType = ui::make<QComboBox>(this, "Cbo_RoomType");
     Cbo_RoomType->addItems(
         {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
     if (shape_.payer) {
         dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
+        lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
+        // The panel company chosen is the patient's too.
+        patient_->writesPanelCompany(dbc_PanelCompany);
         dbc_Charges = ui::make<ui::DataCombo>(this, "dbc_Charges");
+        lookUp(dbc_Charges, {.entry = Lookup::Charges});
     }
     dbc_Package = ui::make<ui::DataCombo>(this, "dbc_Package");
+    lookUp(dbc_Package, {.entry = Lookup::Packages});
     txt_Remarks = ui::makeRemarks(this, "txt_Remarks", 150, 48);
     for (const Fee& fee : shape_.fees) {
         QLineEdit* box = ui::makeLine(this, fee.name, 8);
@@ -142,7 +145,7 @@ void frm_PatientsAdmitInfo::makeFields() {
     }
     using frame::FieldKind;
     QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
-                               {QStringLiteral("PatientID"), txt_PatientID, FieldKind::Number},
+                               patient_->numberField(),
                                {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
                                {QStringLiteral("AdmitBy"), dbc_AdmitBy, FieldKind::Lookup},
                                {QStringLiteral("RoomID"), dbc_Room, FieldKind::Lookup},
@@ -162,11 +165,6 @@ void frm_PatientsAdmitInfo::makeFields() {
     setFields(fields);
     // A new admission starts with the shift, panel company and room type of the one shown.
     setKeptOnClear({dbc_Shift, dbc_PanelCompany, Cbo_RoomType});
-    patient_ = frame::FieldTable({{QStringLiteral("Age"), txt_Age, FieldKind::Text},
-                                  {QStringLiteral("Gender"), Cbo_Gender, FieldKind::ListIndex},
-                                  {QStringLiteral("NICNo"), txt_NICNo, FieldKind::Text},
-                                  {QStringLiteral("PhoneNo"), txt_Phone, FieldKind::Text},
-                                  {QStringLiteral("Address"), txt_Address, FieldKind::Text}});
 
     // F1, or Enter with nothing chosen: the search lists.
     search::ConnectSearchList(dbc_Room, [] { search::ShowVacantRoomSearch(); });
@@ -179,14 +177,7 @@ void frm_PatientsAdmitInfo::makeFields() {
     }
     for (ui::DataCombo* doctor : {dbc_AdmitBy, dbc_Accountof})
         search::ConnectSearchList(doctor, [this] { searchDoctor(); });
-    search::ConnectSearchList(dbc_Patient, [] { search::ShowPatientSearch(0); }, true, [this] {
-        if (!Chk_NewEntry->isChecked() && dbc_Patient->hasChoice())
-            ShowPatientDetails(dbc_Patient->boundId());
-    });
-
     connect(dbc_Room, &ui::DataCombo::choiceChanged, this, [this] { rateInputChanged(!dbc_Room->hasChoice()); });
-    connect(txt_PatientID, &QLineEdit::textChanged, this, [this] { patientNumberTyped(); });
-    connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, [this] { patientChosen(); });
     describeWindow();
 }
 
@@ -199,18 +190,14 @@ void frm_PatientsAdmitInfo::describeWindow() {
     const auto cell = [this](const char* control, const char* caption, QWidget* field) {
         return Cell(label(control, caption), field);
     };
-    QList<frame::Row> left{
-        // Leaving New Entry with Enter: ticked, on to the patient's name; otherwise to the number.
-        {Cell("", Chk_NewEntry).enterTo([this]() -> QWidget* {
-            return Chk_NewEntry->isChecked() ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
-        })},
-        {Cell::group({{{txt_PatientID}, Cell(dbc_Patient).span(3)}})
-             .caption(label("txt_PatientID", "MR # - Patient Name :"))},
-        {cell("txt_Age", "Age :", txt_Age)},
-        {cell("Cbo_Gender", "Gender :", Cbo_Gender)},
-        {cell("txt_NICNo", "N.I.C. No. :", txt_NICNo)},
-        {cell("txt_Phone", "Phone No. :", txt_Phone)},
-        {cell("txt_Address", "Address :", txt_Address)}};
+    QList<frame::Row> left{{patient_->newEntryCell()}};
+    left += patient_->rows(patients::PatientBlock::Arrangement::Down,
+                           {.number = label("txt_PatientID", "MR # - Patient Name :"),
+                            .gender = label("Cbo_Gender", "Gender :"),
+                            .age = label("txt_Age", "Age :"),
+                            .nic = label("txt_NICNo", "N.I.C. No. :"),
+                            .phone = label("txt_Phone", "Phone No. :"),
+                            .address = label("txt_Address", "Address :")});
     const frame::Row admitBy{cell("dbc_AdmitBy", "Admitted By :", dbc_AdmitBy)};
     const frame::Row accountOf{cell("dbc_Accountof", "Doctor Name :", dbc_Accountof)};
     left << (shape_.accountOfFirst ? accountOf : admitBy) << (shape_.accountOfFirst ? admitBy : accountOf)
@@ -253,60 +240,13 @@ void frm_PatientsAdmitInfo::describeWindow() {
 
 // ---- look-up lists -----------------------------------------------------------------------------
 
-void frm_PatientsAdmitInfo::fillCombos() {
-    db::Connection& c = db::current();
-    Cbo_RoomType->setCurrentIndex(0);
-    dbc_Shift->fill(c, QStringLiteral("SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE Discontinue = 0"), {},
-                    QStringLiteral("ShiftTitle"), QStringLiteral("ShiftID"));
-    if (dbc_Shift->count() > 0)
-        dbc_Shift->setCurrentIndex(0);
-    dbc_Patient->fill(c,
-                      QStringLiteral("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo "
-                                     "ORDER BY PatientName"),
-                      {}, QStringLiteral("PatientName"), QStringLiteral("PatientID"));
-    dbc_Room->fill(c,
-                   QStringLiteral("SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0 "
-                                  "ORDER BY RoomTitle"),
-                   {}, QStringLiteral("RoomTitle"), QStringLiteral("RoomID"));
-    // One list for both doctors.
-    const db::RecordSet parties = c.query(doctorsStatement());
-    dbc_Accountof->setRowSource(parties, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
-    dbc_AdmitBy->setRowSource(parties, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
-    if (dbc_PanelCompany) {
-        dbc_PanelCompany->fill(c,
-                               QStringLiteral("SELECT PanelCompanyID, PanelCompanyName FROM PanelCompany "
-                                              "WHERE Discontinue = 0 ORDER BY PanelCompanyName"),
-                               {}, QStringLiteral("PanelCompanyName"), QStringLiteral("PanelCompanyID"));
-        if (dbc_PanelCompany->count() > 0)
-            dbc_PanelCompany->setCurrentIndex(0);
-    }
-    dbc_Package->fill(c,
-                      QStringLiteral("SELECT PackageID, PackageName FROM Packages WHERE Discontinue = 0 "
-                                     "ORDER BY PackageName"),
-                      {}, QStringLiteral("PackageName"), QStringLiteral("PackageID"));
-    if (dbc_Package->count() > 0)
-        dbc_Package->setCurrentIndex(0);
-    if (dbc_Charges)
-        dbc_Charges->fill(c,
-                          QStringLiteral("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0 "
-                                         "ORDER BY ChargesTitle"),
-                          {}, QStringLiteral("ChargesTitle"), QStringLiteral("ChargesID"));
-}
-
-QString frm_PatientsAdmitInfo::doctorsStatement() const {
-    // Every party that is not discontinued.
-    return QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0 ORDER BY PartyTitle");
-}
+void frm_PatientsAdmitInfo::fillCombos() { Cbo_RoomType->setCurrentIndex(0); }
 
 void frm_PatientsAdmitInfo::searchDoctor() { search::ShowPartySearchByTitle({0}, {}, std::nullopt); }
 
 // ---- the record shown, the fields ----------------------------------------------------------------
 
 void frm_PatientsAdmitInfo::clearRecord() {
-    patient_.clear();
-    dbc_Patient->clearChoice();
-    dbc_Patient->setEditText(QString());
-    Chk_NewEntry->setChecked(false);
     for (int i = 0; i < shape_.fees.size(); ++i)
         feeBoxes_[i]->setText(QString::fromLatin1(shape_.fees[i].cleared));
     txt_AdmissionFee->setText(QString::number(gAdmissionFee));
@@ -319,65 +259,17 @@ void frm_PatientsAdmitInfo::clearRecord() {
 void frm_PatientsAdmitInfo::showRecord(const db::RecordSet& record) {
     if (record.value(QStringLiteral("RoomType")).isNull())
         Cbo_RoomType->setCurrentIndex(0);
-    ShowPatientDetails(patients::LeadingNumber(txt_PatientID->text()));
     if (txt_Balance)
         txt_Balance->setText(QStringLiteral("0"));
 }
 
 void frm_PatientsAdmitInfo::enableFields(bool enabled) {
-    const bool patient = enabled && patientEditable();
-    patient_.enable(patient);
-    dbc_Patient->setEnabled(patient);
-    Chk_NewEntry->setEnabled(patient);
+    Q_UNUSED(enabled);
     if (txt_Balance)
         txt_Balance->setEnabled(false);
 }
 
-void frm_PatientsAdmitInfo::startNew() {
-    txt_Remarks->setPlainText(defaultRemarks());
-    // The number a new patient would get; the save takes it again.
-    txt_PatientID->setText(QString::number(patients::GetNextPatientID(db::current())));
-}
-
-void frm_PatientsAdmitInfo::ShowPatientDetails(qint64 patientId) {
-    if (patientId <= 0)
-        return;
-    const db::RecordSet r = db::current().query(
-        QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address FROM gen_PatientsInfo "
-                       "WHERE PatientID = ?"),
-        {patientId});
-    showingPatient_ = true;
-    if (r.isEmpty()) {
-        // An unknown number: the name typed stays; the save's checks decide.
-        txt_Age->setText(QStringLiteral("1"));
-        Cbo_Gender->setCurrentIndex(0);
-        for (QLineEdit* box : {txt_NICNo, txt_Phone, txt_Address})
-            box->clear();
-    } else {
-        txt_PatientID->setText(KeyText(r.value(QStringLiteral("PatientID"))));
-        dbc_Patient->setBoundText(txt_PatientID->text());
-        dbc_Patient->setEditText(r.text(QStringLiteral("PatientName")));
-        patient_.show(r);
-    }
-    showingPatient_ = false;
-}
-
-void frm_PatientsAdmitInfo::patientNumberTyped() {
-    if (showingPatient_ || !txt_PatientID->hasFocus())
-        return;
-    const qint64 n = patients::LeadingNumber(txt_PatientID->text());
-    showingPatient_ = true;
-    dbc_Patient->setBoundText(QString::number(n));
-    showingPatient_ = false;
-    ShowPatientDetails(n);
-}
-
-void frm_PatientsAdmitInfo::patientChosen() {
-    // A new patient's name typed into the list loads nobody.
-    if (showingPatient_ || !dbc_Patient->hasFocus() || Chk_NewEntry->isChecked() || !dbc_Patient->hasChoice())
-        return;
-    ShowPatientDetails(dbc_Patient->boundId());
-}
+void frm_PatientsAdmitInfo::startNew() { txt_Remarks->setPlainText(defaultRemarks()); }
 
 // ---- room rate ---------------------------------------------------------------------------------
 
@@ -405,8 +297,7 @@ QList<frame::Check> frm_PatientsAdmitInfo::saveChecks() {
     const Check accountOf{dbc_Accountof->hasChoice(),
                                      QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof};
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
-    checks += patients::PatientBlockChecks({txt_PatientID, dbc_Patient, txt_Age, txt_Phone, txt_Address},
-                                           ui::leadingNumber(txt_PatientID->text()) > 0, ageGiven());
+    checks += patient_->checks();
     checks += QList<Check>{
         shape_.accountOfFirst ? accountOf : admitBy,
         shape_.accountOfFirst ? admitBy : accountOf,
@@ -415,17 +306,10 @@ QList<frame::Check> frm_PatientsAdmitInfo::saveChecks() {
          txt_RoomCharges}};
     checks += feeChecks();
     // An update always names a registered patient; a new admission unless the patient is new.
-    const bool registered = FormMode() == ModeEdit || !Chk_NewEntry->isChecked();
-    checks << Check{[this, registered] {
-                        return !registered ||
-                               patients::PatientExists(db::current(), patients::LeadingNumber(txt_PatientID->text()));
-                    },
-                    QStringLiteral("Invalid Patient ID..."), txt_PatientID, kRepeated}
+    checks << patient_->registeredCheck()
            << Check::step([this] { return !refuseHeldRoomOrPatient(db::current(), false); });
     return checks;
 }
-
-bool frm_PatientsAdmitInfo::ageGiven() const { return !txt_Age->text().trimmed().isEmpty(); }
 
 bool frm_PatientsAdmitInfo::refuseHeldRoomOrPatient(db::Connection& c, bool inTransaction) {
     // One open admission per room and per patient; an edited admission keeps its own. Inside the
@@ -455,38 +339,16 @@ bool frm_PatientsAdmitInfo::refuseHeldRoomOrPatient(db::Connection& c, bool inTr
     if (held(QStringLiteral("RoomID"), dbc_Room->boundId()))
         return refuse(QStringLiteral("This Room No Already RESERVED"), true, dbc_Room);
     // A patient registered by this save holds no admission yet.
-    if (!Chk_NewEntry->isChecked() &&
-        held(QStringLiteral("PatientID"), patients::LeadingNumber(txt_PatientID->text())))
+    if (!patient_->registering() && held(QStringLiteral("PatientID"), patient_->number()))
         return refuse(QStringLiteral("This Patient Admission Already Exist..."), false, txt_PatientID);
     return false;
 }
 
 // ---- writes ------------------------------------------------------------------------------------
 
-void frm_PatientsAdmitInfo::writePatient(db::Connection& c) {
-    patients::PatientDetails d;
-    d.name = frame::cleanText(dbc_Patient->currentText());
-    d.age = txt_Age->text();
-    d.gender = qMax(0, Cbo_Gender->currentIndex());
-    d.nicNo = txt_NICNo->text();
-    d.phoneNo = txt_Phone->text();
-    d.address = txt_Address->text();
-    d.panelCompanyId = dbc_PanelCompany && dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0;
-    if (Chk_NewEntry->isChecked()) {
-        // The number is taken here, under the patient numbers' lock: never one another
-        // workstation took since New proposed it.
-        const qint64 id = patients::TakeNextPatientID(c);
-        txt_PatientID->setText(QString::number(id));
-        patients::InsertPatient(c, id, d);
-    } else {
-        patients::UpdatePatient(c, patients::LeadingNumber(txt_PatientID->text()), d);
-    }
-}
-
 void frm_PatientsAdmitInfo::beforeWrite(db::Connection& c, bool adding) {
     Q_UNUSED(adding);
     refuseHeldRoomOrPatient(c, true);
-    writePatient(c);
 }
 
 bool frm_PatientsAdmitInfo::refuseDelete(qint64 key) {

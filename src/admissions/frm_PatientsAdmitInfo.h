@@ -2,6 +2,7 @@
 
 #include "frame/DocumentForm.h"
 #include "frame/FieldTable.h"
+#include "patients/PatientBlock.h"
 
 #include <QHash>
 
@@ -16,20 +17,12 @@ class QPlainTextEdit;
 // package, the operative procedure and the fees agreed. A room and a patient have at most one
 // open (not discharged) admission. The second admission window extends this one with its own
 // fees and patient rules.
-class frm_PatientsAdmitInfo : public DocumentForm {
+class frm_PatientsAdmitInfo : public DocumentForm, public patients::PatientFields {
     Q_OBJECT
 public:
     explicit frm_PatientsAdmitInfo(QWidget* parent = nullptr);
 
     ui::DataCombo* dbc_Shift = nullptr;
-    QCheckBox* Chk_NewEntry = nullptr;
-    QLineEdit* txt_PatientID = nullptr;
-    ui::DataCombo* dbc_Patient = nullptr;
-    QComboBox* Cbo_Gender = nullptr;
-    QLineEdit* txt_Age = nullptr;
-    QLineEdit* txt_NICNo = nullptr;
-    QLineEdit* txt_Phone = nullptr;
-    QLineEdit* txt_Address = nullptr;
     ui::DataCombo* dbc_AdmitBy = nullptr;
     ui::DataCombo* dbc_Accountof = nullptr;
     ui::DataCombo* dbc_Room = nullptr;
@@ -51,9 +44,6 @@ public:
     QLineEdit* txt_AdvanceRec = nullptr;
     QLineEdit* txt_Balance = nullptr;
 
-    // Shows the patient with this MR number beside it (nothing when it is not above 0).
-    void ShowPatientDetails(qint64 patientId);
-
 protected:
     // A fee box of the fee panel: its name, caption, the column it holds and its text after a
     // clear (the admission fee box always takes the admission fee setting).
@@ -70,6 +60,11 @@ protected:
         int feeRows = 0;                 // boxes per column of the panel; 0: one column
         QStringList feeColumnsWritten;   // the fee columns in the order written; empty: the panel's
         bool payer = true;               // the panel company, operative procedure and balance
+        // The patient typed too, registered with New Entry or rewritten when changed; otherwise a
+        // registered patient chosen by number, shown only.
+        bool patientTyped = true;
+        // The parties both doctor lists offer.
+        frame::Lookup doctors = frame::Lookup::Parties;
         bool accountOfFirst = false;     // the doctor before the admitting doctor (tabs, checks)
         const char* firstOnNew = "Chk_NewEntry"; // the focus after New and Edit
         const char* firstOnEdit = "dbc_Patient";
@@ -83,15 +78,8 @@ protected:
     virtual double roomRate() const;
     // A room-rate input changed while entering: `emptied` when its choice was cleared.
     void rateInputChanged(bool emptied);
-    // Writes the patient row inside the save's transaction (a new one with New Entry ticked).
-    virtual void writePatient(db::Connection& c);
-    // Whether the patient's own boxes and New Entry are open in the entry modes.
-    virtual bool patientEditable() const { return true; }
-    // The parties both doctor lists offer, and their search list.
-    virtual QString doctorsStatement() const;
+    // The doctor lists' search list.
     virtual void searchDoctor();
-    // Whether the age box holds an age the save accepts.
-    virtual bool ageGiven() const;
     // The window's own fee checks, after the room charges.
     virtual QList<frame::Check> feeChecks() { return {}; }
     // The slip's room column and the fee column standing after the visits, with its caption.
@@ -114,14 +102,11 @@ private:
     void makeFields();
     void describeWindow();
     QString label(const char* control, const char* caption) const;
-    void patientNumberTyped();
-    void patientChosen();
     // The checks that another open admission holds the room or the patient, before the save and
     // again inside its transaction; false after the refusal (or throws it inside).
     bool refuseHeldRoomOrPatient(db::Connection& c, bool inTransaction);
 
     Shape shape_;
     QList<QLineEdit*> feeBoxes_; // the fee panel's boxes, in the shape's order
-    frame::FieldTable patient_;  // the patient's own columns, shown from gen_PatientsInfo
-    bool showingPatient_ = false;
+    patients::PatientBlock* patient_ = nullptr;
 };

@@ -85,6 +85,9 @@ frm_PatientsAdmitInfo::Shape frm_PatientsAdmitInfoB::secondShape() {
                            QStringLiteral("HService4"),
                            QStringLiteral("XRays")};
     s.payer = false;
+    // A registered patient by number, shown only: the row stays as it is.
+    s.patientTyped = false;
+    s.doctors = frame::Lookup::ReceiptDoctors;
     s.accountOfFirst = true;
     s.firstOnNew = "txt_PatientID";
     s.firstOnEdit = "dbc_Accountof";
@@ -136,23 +139,8 @@ void frm_PatientsAdmitInfoB::workOutSurgeonFee() {
     txt_SurgeonFee->setText(QString::number(fee, 'g', 15));
 }
 
-// The patient's boxes only show the registered patient: the row stays as it is.
-void frm_PatientsAdmitInfoB::writePatient(db::Connection& c) {
-    Q_UNUSED(c);
-}
-
-QString frm_PatientsAdmitInfoB::doctorsStatement() const {
-    return QStringLiteral(
-        "SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0 AND SectorID IN "
-        "(SELECT SectorID FROM gen_SectorInfo WHERE ShowInReceipt = 1) ORDER BY PartyTitle");
-}
-
 void frm_PatientsAdmitInfoB::searchDoctor() {
     search::ShowPartySearchByTitle({0, 1, 2}, {}, 1);
-}
-
-bool frm_PatientsAdmitInfoB::ageGiven() const {
-    return ui::leadingNumber(txt_Age->text()) > 0;
 }
 
 QList<frame::Check> frm_PatientsAdmitInfoB::feeChecks() {

@@ -28,11 +28,7 @@ public:
 
 protected:
     double roomRate() const override;
-    void writePatient(db::Connection& c) override;
-    bool patientEditable() const override { return false; }
-    QString doctorsStatement() const override;
     void searchDoctor() override;
-    bool ageGiven() const override;
     QList<frame::Check> feeChecks() override;
     QString slipRoom() const override;
     QString slipFee() const override;

@@ -6,6 +6,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
+#include "frame/LookupCatalogue.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -42,6 +43,7 @@ frm_RoomInfo::frm_RoomInfo(QWidget* parent) : MasterDataForm(roomOptions(), pare
         ui::NumericKeyFilter(rate);
     chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
     dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
+    lookUp(dbc_Group, {.entry = frame::Lookup::RoomGroups});
     describe({.heading = QStringLiteral("Rooms Information"),
               .rows = {{{"Room Title :", txt_Name}},
                        {{"Remarks :", txt_Remarks}},
@@ -64,9 +66,4 @@ frm_RoomInfo::frm_RoomInfo(QWidget* parent) : MasterDataForm(roomOptions(), pare
 
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(640, 560);
-}
-
-void frm_RoomInfo::fillCombos() {
-    dbc_Group->fill(db::current(), QStringLiteral("SELECT GID, GName From Groups WHERE (Type=2)  Order by GID "), {},
-                    QStringLiteral("GName"), QStringLiteral("GID"));
 }

@@ -21,5 +21,4 @@ public:
     ui::DataCombo* dbc_Group = nullptr;
 
 protected:
-    void fillCombos() override;
 };

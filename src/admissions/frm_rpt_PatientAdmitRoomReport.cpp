@@ -41,17 +41,12 @@ AdmissionReportFilter AdmissionReportFilterOf(const frame::ReportWindow& w) {
 frame::ReportSpec AdmissionReport() {
     using F = frame::ReportSpec::Filter;
     using P = frame::ReportSpec::Parameter;
+    using frame::Lookup;
     // Area and sector narrow both doctor lists; a panel group its companies, a room group its
     // rooms (clearing a group leaves the list as it is).
-    const frame::LookupSource doctors{
-        .statement = "SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0 AND ShowInReceipt = 1",
-        .key = "PartyID", .text = "PartyTitle", .order = " ORDER BY PartyTitle"};
+    const frame::LookupSource doctors{.entry = Lookup::ReceiptDoctors};
     const QList<frame::ReportSpec::Parent> areaAndSector = {{.filter = "dbc_Area", .column = "AreaID"},
                                                             {.filter = "dbc_Sector", .column = "SectorID"}};
-    const auto groups = [](int type) {
-        return frame::LookupSource{.statement = "SELECT GID, GName FROM Groups WHERE Type = ?", .key = "GID",
-                                   .text = "GName", .values = {type}, .order = " ORDER BY GID"};
-    };
     return {
         .name = "frm_rpt_PatientAdmitRoomReport", .caption = " Patients Admit Date And Time And Room Report",
         .heading = "Patients Admit Room Report",
@@ -75,33 +70,23 @@ frame::ReportSpec AdmissionReport() {
         },
         .fromDaysBack = 30, .fromCaption = "From :", .toCaption = "To :", .singleDateLabel = " Date: ",
         .filters = {
-            {.name = "dbc_Area", .caption = "Area Title :",
-             .source = {.statement = "SELECT AreaID, AreaTitle FROM gen_AreaInfo WHERE Discontinue = 0",
-                        .key = "AreaID", .text = "AreaTitle", .order = " ORDER BY AreaTitle"}},
+            {.name = "dbc_Area", .caption = "Area Title :", .source = {.entry = Lookup::Areas}},
             {.kind = F::Style},
             {.kind = F::List, .name = "Cbo_Status", .caption = "Status :", .items = {"Admitted", "Discharged"},
              .itemStyles = {kBillCalculatorStyle, 7}},
-            {.name = "dbc_Sector", .caption = "Sector Title :",
-             .source = {.statement = "SELECT SectorID, SectorTitle FROM gen_SectorInfo WHERE Discontinue = 0",
-                        .key = "SectorID", .text = "SectorTitle", .order = " ORDER BY SectorID"},
+            {.name = "dbc_Sector", .caption = "Sector Title :", .source = {.entry = Lookup::Sectors, .order = " ORDER BY SectorID"},
              .dependsOn = {{.filter = "dbc_Area", .column = "AreaID"}}},
             {.name = "dbc_AdmitBy", .caption = "Adimt By:", .source = doctors, .dependsOn = areaAndSector,
              .searchList = doctorSearch},
-            {.name = "dbc_Shift", .caption = "Shift :",
-             .source = {.statement = "SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE Discontinue = 0",
-                        .key = "ShiftID", .text = "ShiftTitle", .order = " ORDER BY ShiftID"}},
-            {.name = "dbc_PanelCompany", .caption = "Company :",
-             .source = {.statement = "SELECT PanelCompanyID, PanelCompanyName FROM PanelCompany WHERE Discontinue = 0",
-                        .key = "PanelCompanyID", .text = "PanelCompanyName", .order = " ORDER BY PanelCompanyName"},
+            {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = Lookup::Shifts}},
+            {.name = "dbc_PanelCompany", .caption = "Company :", .source = {.entry = Lookup::PanelCompanies},
              .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}},
              .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowPanelCompanySearch(); }); }},
             {.name = "dbc_Party", .caption = "Dr.Name:", .source = doctors, .dependsOn = areaAndSector,
              .codeBox = "txt_PCode", .codeRules = PartyCodeRules(), .searchList = doctorSearch},
-            {.name = "dbc_GPanel", .caption = "Panel :", .source = groups(1)},
-            {.name = "dbc_GRoom", .caption = "Room :", .source = groups(2)},
-            {.name = "dbc_Room",
-             .source = {.statement = "SELECT RoomID, RoomTitle FROM gen_RoomInfo WHERE Discontinue = 0",
-                        .key = "RoomID", .text = "RoomTitle", .order = " ORDER BY RoomTitle"},
+            {.name = "dbc_GPanel", .caption = "Panel :", .source = {.entry = Lookup::PanelGroups}},
+            {.name = "dbc_GRoom", .caption = "Room :", .source = {.entry = Lookup::RoomGroups}},
+            {.name = "dbc_Room", .source = {.entry = Lookup::Rooms},
              .dependsOn = {{.filter = "dbc_GRoom", .column = "GID", .clearedRefills = false}},
              .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowVacantRoomSearch(); }); },
              .beside = true},

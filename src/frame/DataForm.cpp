@@ -125,6 +125,15 @@ DataForm::DataForm(Options options, QWidget* parent) : QWidget(parent), options_
     ui::KeyboardRules::install(this);
     createButtons();
     createPrintControls();
+    // Rows another window or workstation added are offered when the user comes back.
+    frame::LookupField::refillOnReturn(this, [this] {
+        if (loaded_)
+            guarded(QStringLiteral("reading the lists"), [this] { fillAllCombos(false); });
+    });
+}
+
+frame::LookupField& DataForm::lookUp(ui::DataCombo* combo, frame::LookupSource source) {
+    return *frame::LookupField::bind(combo, std::move(source));
 }
 
 DataForm::~DataForm() = default;
@@ -324,8 +333,11 @@ void DataForm::showEvent(QShowEvent* event) {
     firstActivation();
 }
 
-void DataForm::fillAllCombos() {
-    layerFillCombos();
+void DataForm::fillAllCombos(bool first) {
+    if (first)
+        frame::LookupField::fillAll(this);
+    else
+        frame::LookupField::refillAll(this);
     fillCombos();
 }
 
@@ -350,7 +362,7 @@ void DataForm::firstActivation() {
         }
         if (chk_AutoPrint)
             chk_AutoPrint->setChecked(options_.print.autoPrintDefault);
-        fillAllCombos();
+        fillAllCombos(true);
         layerLoaded();
         browseNewest();
         loaded_ = true;
@@ -376,11 +388,11 @@ void DataForm::watchChildFrame() {
     if (!sub || sub == watchedFrame_)
         return;
     watchedFrame_ = sub;
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-        if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive))
-            leaving();
-        else if (!before.testFlag(Qt::WindowActive) && now.testFlag(Qt::WindowActive))
+    ui::watchFrameActivation(sub, this, [this](bool active) {
+        if (active)
             arriving(false);
+        else
+            leaving();
     });
 }
 
@@ -462,6 +474,8 @@ void DataForm::SetFieldState(int state) {
         fields_.enable(state == FieldsEntry);
         if (Cbo_PrintStyle)
             Cbo_PrintStyle->setEnabled(state == FieldsBrowse);
+        for (frame::FieldGroup* g : std::as_const(groups_))
+            g->enable(state == FieldsEntry, mode_ == ModeNew);
         enableFields(state == FieldsEntry);
         break;
     case FieldsClear:
@@ -469,6 +483,8 @@ void DataForm::SetFieldState(int state) {
         if (Cbo_PrintStyle && options_.print.styleAfterClear >= 0 &&
             options_.print.styleAfterClear < Cbo_PrintStyle->count())
             Cbo_PrintStyle->setCurrentIndex(options_.print.styleAfterClear);
+        for (frame::FieldGroup* g : std::as_const(groups_))
+            g->clear();
         clearRecord();
         break;
     }
@@ -486,6 +502,8 @@ void DataForm::ShowRecord() {
     if (record.isEmpty())
         return;
     fields_.show(record);
+    for (frame::FieldGroup* g : std::as_const(groups_))
+        g->show(record);
     layerShow(record);
 }
 
@@ -560,6 +578,8 @@ void DataForm::New() {
         stb_Message->showMessage(options_.newCounterText.arg(nav_.recordCount + 1));
         takeCodes(db::current());
         layerStartNew();
+        for (frame::FieldGroup* g : std::as_const(groups_))
+            g->startNew(db::current());
         startNew();
         layerBrowsing();
         focusOn(layout_.focus.afterNew, firstEntryField());
@@ -632,8 +652,14 @@ void DataForm::deleteRecord(db::Connection& c, qint64 key) {
     c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(options_.tableName, options_.keyColumn), {key});
 }
 
-qint64 DataForm::layerWrite(db::Connection& c, bool adding) {
+void DataForm::prepareWrite(db::Connection& c, bool adding) {
     beforeWrite(c, adding);
+    for (frame::FieldGroup* g : std::as_const(groups_))
+        g->write(c, adding);
+}
+
+qint64 DataForm::layerWrite(db::Connection& c, bool adding) {
+    prepareWrite(c, adding);
     if (!adding) {
         updateRecord(c, nav_.currentKey);
         afterWrite(c, nav_.currentKey, false);
@@ -709,7 +735,7 @@ void DataForm::save() {
         SetButtonState(ModeBrowse);
         SetFieldState(FieldsBrowse);
         if (options_.reloadCombosAfterSave)
-            fillAllCombos();
+            fillAllCombos(false);
         ShowRecord();
         layerBrowsing();
         layerSaved(adding);
@@ -767,10 +793,7 @@ void DataForm::openOwnWindow(QWidget* opener, const std::function<void()>& open)
         away_ = Away::None;
 }
 
-bool DataForm::isActiveChild() const {
-    const QMdiSubWindow* sub = ui::childFrame(this);
-    return !sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub;
-}
+bool DataForm::isActiveChild() const { return ui::isActiveChild(this); }
 
 bool DataForm::printEnabled() const {
     return may(RightPrint) &&
@@ -841,7 +864,7 @@ void DataForm::Close() {
             if (options_.cancelReloadsCombos) {
                 stb_Message->showMessage(options_.loadingText);
                 QCoreApplication::processEvents();
-                fillAllCombos();
+                fillAllCombos(true);
             }
             browseNewest();
         });

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "frame/FieldGroup.h"
 #include "frame/FieldTable.h"
 #include "frame/FormLayout.h"
+#include "frame/LookupCatalogue.h"
 #include "frame/LineModel.h"
 #include "frame/Navigation.h"
 #include "frame/SaveChecks.h"
@@ -78,6 +80,12 @@ public:
     // browsing.
     void ShowKey(qint64 key);
     bool loaded() const { return loaded_; }
+    // Runs `work`, reporting a database error as an unexpected one ("An error occurred while
+    // ..."); false when it failed.
+    bool guarded(const QString& action, const std::function<void()>& work);
+    // A block of fields the window shares with others (the patient block), taken through every
+    // step of the record after the field table.
+    void addGroup(frame::FieldGroup* group) { groups_ << group; }
 
     // The window's description as it was built, and the tab order it gives (exceptions applied).
     const frame::Layout& description() const { return layout_; }
@@ -135,8 +143,9 @@ public:
                                 ui::MessageAnswer::Yes};
         // A confirmed cancel shows the newest record (master windows) or the one shown before.
         bool cancelShowsNewest = true;
-        // A confirmed cancel fills the look-up combos again first (with the loading text), so
-        // that the entry starts over from what other workstations have stored meanwhile.
+        // A confirmed cancel fills the look-up combos again first (with the loading text) with
+        // their starting choices, so that the entry starts over from what other workstations
+        // have stored meanwhile.
         bool cancelReloadsCombos = false;
         // After a save the look-up combos are filled again (a patient registered on the way,
         // what other workstations stored meanwhile) before the record is shown.
@@ -275,6 +284,11 @@ protected:
     // Fields that clearing leaves as they are, so that New (and a record shown without a value)
     // carries their values over: a parent chosen, a designation.
     void setKeptOnClear(const QList<QWidget*>& fields) { keptOnClear_ = fields; }
+    // A look-up combo filled from its source (an entry of the look-up catalogue): at the first
+    // activation with its starting choice, then again, its choice kept while still listed, on
+    // every later activation, after a parent's change and where the options fill the lists
+    // again. The answer configures it: `lookUp(dbc_Sector, {.entry = Lookup::Sectors}).follows(dbc_Area, "AreaID")`.
+    frame::LookupField& lookUp(ui::DataCombo* combo, frame::LookupSource source);
     // The window's entry area, given once in its constructor: the pattern builds the window's
     // layout, tab order, Enter rules and captions from it.
     void describe(frame::Layout layout);
@@ -284,8 +298,8 @@ protected:
     // ---- the hooks a window overrides (all optional) ----------------------------------------
     // The base statement of the navigation; default: every column of the table.
     virtual db::Statement baseStatement() const;
-    // The window's look-up combos, on the first activation (and where the options fill them
-    // again).
+    // The window's other lists (fixed lists, lists of its own), after its look-up fields, on
+    // the first activation (and where the options fill the lists again).
     virtual void fillCombos() {}
     // After the field table has shown the record, cleared or enabled the fields.
     virtual void showRecord(const db::RecordSet& record) { Q_UNUSED(record); }
@@ -343,9 +357,6 @@ protected:
     void browseNewest();
     // Shows the newest record under the window's restriction, reporting a database error.
     void reloadRecords();
-    // Runs `work`, reporting a database error as an unexpected one ("An error occurred while
-    // ..."); false when it failed.
-    bool guarded(const QString& action, const std::function<void()>& work);
     // The first entry field of the tab order that can take the focus now.
     QWidget* firstEntryField() const;
     // Runs the save checks of the list in order; false after the first refusal.
@@ -385,7 +396,6 @@ private:
     virtual void layerStartNew() {}
     virtual void layerStartEdit() {}
     virtual void layerLoaded() {}
-    virtual void layerFillCombos() {}
     // After the first activation has loaded the records and shown the newest.
     virtual void layerOpened() {}
     // Whether the record shown is locked against Edit, Update and Delete (a document's edit
@@ -404,7 +414,9 @@ private:
     void createButtons();
     void createPrintControls();
     void firstActivation();
-    void fillAllCombos();
+    // The look-up fields (with their starting choices the first time, else keeping them) and
+    // the window's other lists.
+    void fillAllCombos(bool first);
     void applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules);
     // Enabled, shown and a focus stop: a control the focus can go to now.
     static bool canTakeFocus(const QWidget* w);
@@ -412,6 +424,9 @@ private:
     // The print controls and the buttons the description did not place, under the entry area.
     QList<QWidget*> arrangeTail(QBoxLayout* outer, const QList<frame::Slot>& placed);
     bool runNamedCheck(frame::Check::Named named);
+    // Inside the save's transaction, before the record is written: the window's beforeWrite,
+    // then its field groups.
+    void prepareWrite(db::Connection& c, bool adding);
     bool printEnabled() const;
     bool stillExists(db::Connection& c, qint64 key);
 
@@ -427,6 +442,7 @@ private:
     int rightFlags_ = 0;
     NavigationState nav_;
     QList<QWidget*> keptOnClear_;
+    QList<frame::FieldGroup*> groups_;
     QWidget* buttonRow_ = nullptr;
     QWidget* entry_ = nullptr;
     // Runs `open`, which opens a window of the window's own over it from `opener`.

@@ -103,6 +103,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
     numberRow->addWidget(txt_VNo, 1);
     numberRow->addWidget(cmd_GO);
     dbc_Session = ui::make<ui::DataCombo>(this, "dbc_Session");
+    lookUp(dbc_Session, {.entry = frame::Lookup::CurrentSessions});
     if (d.dateWithTime)
         dtp_Date = ui::make<ui::DateTimeBox>(this, "dtp_Date");
     else
@@ -111,6 +112,9 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         setFields({{d.dateColumn, dtp_Date, d.dateWithTime ? frame::FieldKind::DateTime : frame::FieldKind::Date}});
     if (!d.businessUnitColumn.isEmpty()) {
         dbc_BusinessUnit = ui::make<ui::DataCombo>(this, "dbc_BusinessUnit");
+        lookUp(dbc_BusinessUnit, {.entry = d.businessUnitsByTitle ? frame::Lookup::BusinessUnitsByTitle
+                                                                   : frame::Lookup::BusinessUnits})
+            .startWith(frame::LookupField::Start::FirstRow);
         setFields({{d.businessUnitColumn, dbc_BusinessUnit, frame::FieldKind::Lookup}});
     }
 
@@ -252,9 +256,7 @@ void DocumentForm::rebuildEntry() {
 }
 
 qint64 DocumentForm::number() const {
-    bool ok = false;
-    const qint64 n = txt_VNo->text().trimmed().toLongLong(&ok);
-    return ok ? n : 0;
+    return ui::leadingWhole(txt_VNo->text());
 }
 
 QString DocumentForm::defaultRemarks() const { return document().remarksPrefix + txt_VNo->text().trimmed(); }
@@ -359,15 +361,6 @@ void DocumentForm::deleteLines(db::Connection& c, qint64 key) {
 }
 
 // ---- the layer's part of each step --------------------------------------------------------------
-
-void DocumentForm::layerFillCombos() {
-    // FillCombo: the current session, the business units, then the window's combos.
-    FillSessionCombo(dbc_Session, SessionList::Current);
-    if (dbc_BusinessUnit) {
-        FillBusinessUnitCombo(dbc_BusinessUnit, document().businessUnitsByTitle);
-        dbc_BusinessUnit->setCurrentIndex(dbc_BusinessUnit->count() > 0 ? 0 : -1);
-    }
-}
 
 void DocumentForm::layerButtons(int mode) {
     if (!document().deletable)
@@ -528,11 +521,11 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
         const QString series = !d.numberSeries.isEmpty() ? d.numberSeries : d.numberPrefix;
         LockDocumentNumbers(c, options().tableName, series, sessionId());
         txt_VNo->setText(QString::number(nextNumber(c, sessionId())));
-        beforeWrite(c, true);
+        prepareWrite(c, true);
         key = insertRecord(c);
     } else {
         refuseLocked(c, key);
-        beforeWrite(c, false);
+        prepareWrite(c, false);
         updateRecord(c, key);
         deleteLines(c, key);
     }

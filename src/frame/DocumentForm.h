@@ -137,7 +137,6 @@ private:
     void layerShow(const db::RecordSet& record) final;
     void layerStartNew() final;
     void layerStartEdit() final;
-    void layerFillCombos() final;
     void layerBrowsing() final;
     qint64 layerWrite(db::Connection& c, bool adding) final;
     void layerDeleteAt(db::Connection& c, qint64 key) final;

@@ -9,6 +9,7 @@
 #include "platform/login/LoginManager.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -124,24 +125,18 @@ QVariant FieldTable::value(const Field& f) {
     case FieldKind::JoinedText:
         return joinedText(widgetText(f.widget));
     case FieldKind::OptionalNumber: {
-        const QString t = widgetText(f.widget).trimmed();
-        bool ok = false;
-        const qint64 whole = t.toLongLong(&ok);
-        if (ok)
-            return whole == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(whole);
-        const double d = t.toDouble();
-        return d == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(d);
+        const QString t = widgetText(f.widget);
+        const QVariant n = ui::leadingNumberHasFraction(t) ? QVariant(ui::leadingNumber(t)) : QVariant(ui::leadingWhole(t));
+        return n.toDouble() == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : n;
     }
     case FieldKind::Number:
     case FieldKind::Amount: {
         if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(f.widget))
             return QVariant(spin->text().toDouble());
-        const QString t = widgetText(f.widget).trimmed();
-        bool ok = false;
-        const qint64 whole = t.toLongLong(&ok);
-        if (ok && f.kind == FieldKind::Number)
-            return whole;
-        return t.toDouble();
+        const QString t = widgetText(f.widget);
+        if (f.kind == FieldKind::Number && !ui::leadingNumberHasFraction(t))
+            return ui::leadingWhole(t);
+        return ui::leadingNumber(t);
     }
     case FieldKind::Date:
         if (const auto* nullable = qobject_cast<const ui::NullableDateBox*>(f.widget))

@@ -1,5 +1,6 @@
 #include "frame/ReportFilterForm.h"
 
+#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
@@ -62,6 +63,16 @@ ReportFilterForm::ReportFilterForm(QWidget* parent) : QWidget(parent) {
 
     frame::setDesktopBackground(fra_Filters, QStringLiteral("reportGraphics"));
     ui::KeyboardRules::install(this);
+    // Rows another window or workstation added are offered when the user comes back.
+    frame::LookupField::refillOnReturn(this, [this] {
+        if (!activated_)
+            return;
+        try {
+            frame::LookupField::refillAll(this);
+        } catch (const db::DbError& e) {
+            ui::msgCritical(e.message(), QString(), this);
+        }
+    });
     // Room for a page of the report beside the filters.
     resize(980, 700);
 }
@@ -93,6 +104,7 @@ void ReportFilterForm::setCaption(const QString& text) {
 
 ui::DataCombo* ReportFilterForm::addSessionCombo(const QString& caption) {
     dbc_Session = ui::make<ui::DataCombo>(fra_Filters, "dbc_Session");
+    frame::LookupField::bind(dbc_Session, {.entry = frame::Lookup::Sessions});
     addFilter(caption, dbc_Session);
     // Only the user's choice moves the dates; a session set by code leaves them alone.
     connect(dbc_Session, &ui::DataCombo::choiceChanged, this, [this] {
@@ -105,6 +117,8 @@ ui::DataCombo* ReportFilterForm::addSessionCombo(const QString& caption) {
 
 ui::DataCombo* ReportFilterForm::addBusinessUnitCombo(const QString& caption) {
     dbc_BusinessUnit = ui::make<ui::DataCombo>(fra_Filters, "dbc_BusinessUnit");
+    frame::LookupField::bind(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle})
+        ->startWith(frame::LookupField::Start::Nothing);
     addFilter(caption, dbc_BusinessUnit);
     return dbc_BusinessUnit;
 }
@@ -161,14 +175,7 @@ QComboBox* ReportFilterForm::addStyleList(const QStringList& styles) {
     return Cbo_Style;
 }
 
-void ReportFilterForm::FillCombo() {
-    if (dbc_Session)
-        FillSessionCombo(dbc_Session, SessionList::All);
-    if (dbc_BusinessUnit) {
-        FillBusinessUnitCombo(dbc_BusinessUnit, true);
-        dbc_BusinessUnit->clearChoice();
-    }
-}
+void ReportFilterForm::FillCombo() { frame::LookupField::fillAll(this); }
 
 // ---- dates ----------------------------------------------------------------------------------
 
@@ -259,9 +266,8 @@ void ReportFilterForm::addKeyClause(Statement& s, const QString& column, const u
 void ReportFilterForm::addNumberClause(Statement& s, const QString& column, const QLineEdit* box) {
     if (!box)
         return;
-    bool ok = false;
-    const qint64 n = box->text().trimmed().toLongLong(&ok);
-    if (ok && n > 0)
+    const qint64 n = ui::leadingWhole(box->text());
+    if (n > 0)
         s.add(QStringLiteral(" AND ") + column + QStringLiteral(" = ?"), {n});
 }
 

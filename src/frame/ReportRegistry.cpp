@@ -8,6 +8,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/FormHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,18 +71,19 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
     if (!stylesPlaced && !styles.isEmpty())
         addStyleList(styles);
 
-    QStringList parents;
     for (int i = 0; i < spec_.filters.size(); ++i) {
         const Filter& f = spec_.filters[i];
-        for (const ReportSpec::Parent& p : f.dependsOn)
-            if (!parents.contains(p.filter))
-                parents << p.filter;
         if (f.kind == Filter::List && !f.itemStyles.isEmpty())
             connect(static_cast<QComboBox*>(controls_[i]), &QComboBox::activated, this, [this, i] { itemChosen(i); });
+        if (f.kind != Filter::Lookup)
+            continue;
+        // Filled with no choice; a parent's choice clears it and narrows its rows.
+        LookupField& field = *LookupField::bind(static_cast<ui::DataCombo*>(controls_[i]), f.source);
+        field.startWith(LookupField::Start::Nothing).clearsOnParentChange();
+        for (const ReportSpec::Parent& p : f.dependsOn)
+            if (auto* parent = qobject_cast<ui::DataCombo*>(filterControl(p.filter)))
+                field.follows(parent, p.column, p.clearedRefills);
     }
-    for (const QString& parentName : std::as_const(parents))
-        if (auto* parentCombo = qobject_cast<ui::DataCombo*>(filterControl(parentName)))
-            connect(parentCombo, &ui::DataCombo::choiceChanged, this, [this, parentName] { parentChanged(parentName); });
 }
 
 QWidget* ReportWindow::makeControl(const Filter& f) {
@@ -193,7 +195,7 @@ bool ReportWindow::isSet(int i) const {
     if (const auto* combo = qobject_cast<const ui::DataCombo*>(controls_[i]))
         return combo->hasChoice();
     if (const auto* box = qobject_cast<const QLineEdit*>(controls_[i]))
-        return box->text().trimmed().toLongLong() > 0;
+        return ui::leadingWhole(box->text()) > 0;
     if (const auto* check = qobject_cast<const QCheckBox*>(controls_[i]))
         return check->isChecked();
     return false;
@@ -203,47 +205,9 @@ bool ReportWindow::isSet(int i) const {
 
 void ReportWindow::FillCombo() {
     ReportFilterForm::FillCombo();
-    for (int i = 0; i < spec_.filters.size(); ++i) {
-        const Filter& f = spec_.filters[i];
-        if (f.kind == Filter::List) {
-            static_cast<QComboBox*>(controls_[i])->setCurrentIndex(f.item);
-        } else if (f.kind == Filter::Lookup) {
-            fillLookup(i);
-            static_cast<ui::DataCombo*>(controls_[i])->clearChoice();
-        }
-    }
-}
-
-void ReportWindow::fillLookup(int i) {
-    const Filter& f = spec_.filters[i];
-    db::Statement s(f.source.statement, f.source.values);
-    for (const ReportSpec::Parent& p : f.dependsOn)
-        if (const std::optional<qint64> key = chosenKey(p.filter))
-            s.add(QStringLiteral(" AND ") + p.column + QStringLiteral(" = ?"), {*key});
-    s.add(f.source.order);
-    static_cast<ui::DataCombo*>(controls_[i])
-        ->fill(db::current(), s.sql, s.params, f.source.text, f.source.key);
-}
-
-void ReportWindow::parentChanged(const QString& parent) {
-    const bool chosen = chosenKey(parent).has_value();
-    try {
-        for (int i = 0; i < spec_.filters.size(); ++i) {
-            const Filter& f = spec_.filters[i];
-            for (const ReportSpec::Parent& p : f.dependsOn) {
-                if (p.filter != parent || (!chosen && !p.clearedRefills))
-                    continue;
-                // Cleared first, so that the look-ups depending on this one follow it.
-                static_cast<ui::DataCombo*>(controls_[i])->clearChoice();
-                if (!f.codeBox.isEmpty())
-                    if (auto* code = findChild<QLineEdit*>(f.codeBox))
-                        code->clear();
-                fillLookup(i);
-            }
-        }
-    } catch (const db::DbError& e) {
-        ui::msgCritical(e.message(), QString(), this);
-    }
+    for (int i = 0; i < spec_.filters.size(); ++i)
+        if (spec_.filters[i].kind == Filter::List)
+            static_cast<QComboBox*>(controls_[i])->setCurrentIndex(spec_.filters[i].item);
 }
 
 void ReportWindow::itemChosen(int i) {

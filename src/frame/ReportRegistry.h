@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LookupCatalogue.h"
 #include "frame/ReportFilterForm.h"
 
 #include <QList>
@@ -15,17 +16,6 @@ class QLineEdit;
 namespace frame {
 
 class ReportWindow;
-
-// The rows a look-up filter offers: its statement (the key and text columns, FROM and WHERE,
-// with its values bound), the columns it binds and shows, and its order, which comes after the
-// clauses of the filters the list depends on.
-struct LookupSource {
-    QString statement{};
-    QString key{};  // the key column, bound to the combo
-    QString text{}; // the column the combo shows
-    QVariantList values{};
-    QString order{};
-};
 
 // One report window as data: its filters, statement, layouts, titles, criteria text and
 // parameter fields. A report registered this way opens from the menu as a ReportWindow; no class
@@ -61,8 +51,9 @@ struct ReportSpec {
         QString name{};    // the control's name (Session, BusinessUnit, Decimals: their own)
         QString caption{}; // its caption in the filter frame; Session, BusinessUnit: a default
         QString column{};  // the column its clause compares; empty: no clause
-        // Lookup: its rows, the filters that narrow them, a code box beside it with the rules
-        // by which code and choice feed each other, and the search list F1 opens.
+        // Lookup: its rows (an entry of the look-up catalogue: {.entry = Lookup::Shifts}), the
+        // filters that narrow them, a code box beside it with the rules by which code and choice
+        // feed each other, and the search list F1 opens.
         LookupSource source{};
         QList<Parent> dependsOn{};
         QString codeBox{};
@@ -191,10 +182,6 @@ protected:
 
 private:
     QWidget* makeControl(const ReportSpec::Filter& filter);
-    // The look-up's list, narrowed by the parents that have a choice.
-    void fillLookup(int filter);
-    // A parent changed: the look-ups that depend on it lose their choice and fill again.
-    void parentChanged(const QString& parent);
     void itemChosen(int filter);
     int indexOf(const QString& filter) const;
     // Whether a filter is set, and the value it shows.

@@ -145,30 +145,3 @@ QList<qint64> ParseIdList(const QString& ids) {
     }
     return out;
 }
-
-void FillSessionCombo(ui::DataCombo* combo, SessionList which) {
-    const QString sql =
-        which == SessionList::Current
-            ? QStringLiteral("SELECT  SessionID, SessionTitle FROM  SessionInfo WHERE (CurrentSession = 1) ORDER BY "
-                             "SessionID DESC ")
-            : QStringLiteral("SELECT  SessionID, SessionTitle FROM  SessionInfo ORDER BY SessionID DESC ");
-    combo->fill(conn(), sql, {}, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
-    if (combo->count() > 0)
-        combo->setCurrentIndex(0);
-}
-
-void FillBusinessUnitCombo(ui::DataCombo* combo, bool byTitle) {
-    combo->fill(conn(),
-                QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo "
-                               "WHERE (Discontinue = 0) ORDER BY ") +
-                    (byTitle ? QStringLiteral("BusinessUnitTitle") : QStringLiteral("BusinessUnitID")),
-                {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
-}
-
-void FillDetailAccountCombo(ui::DataCombo* combo) {
-    combo->fill(conn(),
-                QStringLiteral("SELECT Accounts.AccountNo, Accounts.AccountTitle From Accounts "
-                               "WHERE (Accounts.Discontinue=0) And (Accounts.AccountNature = 'Detail')"
-                               " Order by Accounts.AccountTitle"),
-                {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
-}

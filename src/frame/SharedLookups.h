@@ -41,13 +41,3 @@ double GetRoomRate(qint64 roomID, qint64 panelCompanyID);
 // Whole numbers of a comma-separated id list ("3, 5,8"); any part that is not a whole number
 // makes the whole list empty, so no text ever reaches a statement.
 QList<qint64> ParseIdList(const QString& ids);
-
-// The sessions a session combo lists, newest first, the newest chosen: the current ones (the
-// data and search windows) or all (the report windows).
-enum class SessionList { Current, All };
-void FillSessionCombo(ui::DataCombo* combo, SessionList which);
-// The business units in use, by title or by key, nothing chosen.
-void FillBusinessUnitCombo(ui::DataCombo* combo, bool byTitle);
-// The Detail accounts in use (not discontinued), by title, bound to the account number, nothing
-// chosen.
-void FillDetailAccountCombo(ui::DataCombo* combo);

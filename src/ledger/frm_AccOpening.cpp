@@ -1,5 +1,6 @@
 #include "ledger/frm_AccOpening.h"
 
+#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
@@ -153,13 +154,11 @@ void frm_AccOpening::firstActivation() {
 }
 
 void frm_AccOpening::PopulateAccounts() {
-    dbc_AccountTitle->fill(conn(),
-                           QStringLiteral("SELECT Accounts.AccountNo, Accounts.AccountTitle FROM Accounts "
-                                          "WHERE Accounts.AccountNo <> ? AND Accounts.Discontinue = 0 "
-                                          "AND Accounts.AccountNature = 'Detail' "
-                                          "ORDER BY Accounts.AccountTitle"),
-                           {static_cast<qint64>(gCashAccount)}, QStringLiteral("AccountTitle"),
-                           QStringLiteral("AccountNo"));
+    // Every Detail account but the cash account, whose opening is the session's own.
+    frame::LookupField::bind(dbc_AccountTitle,
+                             {.entry = frame::Lookup::DetailAccounts,
+                              .where = {{QStringLiteral("AccountNo"), static_cast<qint64>(gCashAccount), true}}})
+        ->fill();
 }
 
 void frm_AccOpening::accountChosen() {
@@ -260,10 +259,7 @@ void frm_AccOpening::UpdateOpeningBalance() {
         return;
     }
     const qint64 account = dbc_AccountTitle->boundId();
-    bool ok = false;
-    double balance = txt_Balance->text().trimmed().toDouble(&ok);
-    if (!ok)
-        balance = 0;
+    const double balance = ui::leadingNumber(txt_Balance->text());
     const double debit = balance < 0 ? 0.0 : balance;
     const double credit = balance < 0 ? -balance : 0.0;
     try {

@@ -1,5 +1,6 @@
 #include "ledger/frm_AccountsOpening.h"
 
+#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
 #include "frame/SharedLookups.h"
 #include "frame/Settings.h"
@@ -237,7 +238,9 @@ void frm_AccountsOpening::firstActivation() {
     }
 }
 
-void frm_AccountsOpening::FillCombo() { FillSessionCombo(dbc_Session, SessionList::Current); }
+void frm_AccountsOpening::FillCombo() {
+    frame::LookupField::bind(dbc_Session, {.entry = frame::Lookup::CurrentSessions})->fill();
+}
 
 qint64 frm_AccountsOpening::chosenSession() const {
     return dbc_Session->hasChoice() ? dbc_Session->boundId() : 0;

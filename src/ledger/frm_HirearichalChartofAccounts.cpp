@@ -1,5 +1,6 @@
 #include "ledger/frm_HirearichalChartofAccounts.h"
 
+#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "ledger/AccountReferences.h"
@@ -181,10 +182,7 @@ void frm_HirearichalChartofAccounts::LoadChart() {
 }
 
 void frm_HirearichalChartofAccounts::FillParentAccounts() {
-    dbc_Parent->fill(conn(),
-                     QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountNature = 'General' "
-                                    "AND Discontinue = 0 ORDER BY AccountTitle"),
-                     {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    frame::LookupField::bind(dbc_Parent, {.entry = frame::Lookup::GeneralAccounts})->fill();
 }
 
 void frm_HirearichalChartofAccounts::BuildAccountTree() {
@@ -447,7 +445,7 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
     try {
         if (!ValidateAccountFields())
             return;
-        const qint64 number = txt_AccountNo->text().trimmed().toLongLong();
+        const qint64 number = ui::leadingWhole(txt_AccountNo->text());
         if (ledger::AccountNumberTaken(conn(), number)) {
             ui::msgInformation(kAccountNoExists, kRepetition);
             txt_AccountNo->setFocus();
@@ -507,7 +505,7 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
         if (!ValidateAccountFields())
             return;
         const qint64 key = nav_.currentKey;
-        const qint64 number = txt_AccountNo->text().trimmed().toLongLong();
+        const qint64 number = ui::leadingWhole(txt_AccountNo->text());
         if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNo <> ?"),
                           {number, key}, 0).toInt() > 0) {
             ui::msgInformation(kAccountNoExists, kRepetition);

@@ -7,6 +7,7 @@
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
+#include "frame/LookupCatalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +43,7 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
     setWindowTitle(QStringLiteral("Receipt Type Information"));
     txt_Title = ui::make<QLineEdit>(this, "txt_Title");
     dbc_Account = ui::make<ui::DataCombo>(this, "dbc_Account");
+    lookUp(dbc_Account, {.entry = frame::Lookup::DetailAccounts});
     Cbo_Type = ui::make<QComboBox>(this, "Cbo_Type");
     Cbo_Type->addItems({QStringLiteral("Display in All Receipts"), QStringLiteral("Display in Income Receipts"),
                         QStringLiteral("Display in Expense Receipts")});
@@ -73,10 +75,7 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
     resize(560, 520);
 }
 
-void frm_ReceiptTypeInfo::fillCombos() {
-    FillDetailAccountCombo(dbc_Account);
-    Cbo_Type->setCurrentIndex(0);
-}
+void frm_ReceiptTypeInfo::fillCombos() { Cbo_Type->setCurrentIndex(0); }
 
 bool frm_ReceiptTypeInfo::refuseDelete(qint64 key) {
     if (FixedReceiptTypeIDs().contains(key)) {

@@ -6,7 +6,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
-#include <QRegularExpression>
 
 #include <functional>
 
@@ -116,12 +115,6 @@ ExistingAccount CheckExistingAccount(db::Connection& c, qint64 accountNo, qint64
 
 QString TitleAsStored(const QString& typed, bool adding) {
     return adding ? frame::joinedText(typed) : frame::cleanText(typed);
-}
-
-double LeadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d*\\.?\\d*)"));
-    const QString digits = number.match(text).captured(1);
-    return digits.toDouble();
 }
 
 qint64 InsertParty(db::Connection& c, const PartyEntry& p, bool attachExisting, qint64 sessionId) {

@@ -92,8 +92,6 @@ struct PartyEntry {
 // The name as the insert (`adding`) or the update stores it: trimmed; a line break becomes one
 // blank in a new party's name and goes in an update's.
 QString TitleAsStored(const QString& typed, bool adding);
-// The number at the start of the Dr. Percent box; 0 when it holds none.
-double LeadingNumber(const QString& text);
 
 // Writes a new party and returns its PartyID. Under the lock of the party codes the code is
 // checked again (kPartyCodeExists); the account is opened (Detail, level 3, read-only, through

@@ -67,9 +67,15 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
     setObjectName(QString::fromLatin1(kind.windowName));
     setWindowTitle(QLatin1Char(' ') + QString::fromLatin1(kind.caption));
 
+    using frame::Lookup;
     dbc_PartyType = ui::make<ui::DataCombo>(this, "dbc_PartyType");
+    // The window's own party type, chosen.
+    lookUp(dbc_PartyType, {.entry = Lookup::PartyTypes, .where = {{QStringLiteral("PartyTypeID"), kind.partyTypeId}}});
+    // The first area chosen, then the first of its sectors: the sector chosen is what is browsed.
     dbc_Area = ui::make<ui::DataCombo>(this, "dbc_Area");
+    lookUp(dbc_Area, {.entry = Lookup::Areas});
     dbc_Sector = ui::make<ui::DataCombo>(this, "dbc_Sector");
+    lookUp(dbc_Sector, {.entry = Lookup::Sectors}).follows(dbc_Area, QStringLiteral("AreaID"));
     Cbo_ShowIn = ui::make<QComboBox>(this, "Cbo_ShowIn");
     Cbo_ShowIn->addItems({QStringLiteral("BOTH"), QStringLiteral("PURCHASE"), QStringLiteral("SALES")});
     txt_Code = ui::makeLine(this, "txt_Code", 8);
@@ -92,6 +98,7 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
         txt_DrPercent = ui::makeLine(this, "txt_DrPercent", 20);
         ui::NumericKeyFilter(txt_DrPercent);
         dbc_VisitAccount = ui::make<ui::DataCombo>(this, "dbc_VisitAccount");
+        lookUp(dbc_VisitAccount, {.entry = Lookup::DetailAccounts});
     }
     txt_Notes = ui::makeRemarks(this, "txt_Notes", 100, 46);
 
@@ -145,7 +152,6 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
     // The type, area and sector are the filter of what is browsed: clearing keeps them.
     setKeptOnClear({dbc_PartyType, dbc_Area, dbc_Sector});
 
-    connect(dbc_Area, &ui::DataCombo::choiceChanged, this, &PartyWindow::areaChosen);
     connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, &PartyWindow::sectorChosen);
     connect(txt_AccountNo, &QLineEdit::textChanged, txt_Code, &QLineEdit::setText);
     if (dbc_VisitAccount) {
@@ -192,61 +198,18 @@ db::Statement PartyWindow::listStatement() const {
 }
 
 void PartyWindow::fillCombos() {
-    db::Connection& c = db::current();
-    cascading_ = true;
-    dbc_PartyType->fill(c,
-                        QStringLiteral("SELECT PartyTypeID, PartyTypeTitle FROM gen_PartyTypesInfo WHERE PartyTypeID = ? "
-                                       "AND Discontinue = 0 ORDER BY PartyTypeTitle"),
-                        {kind_.partyTypeId}, QStringLiteral("PartyTypeTitle"), QStringLiteral("PartyTypeID"));
-    if (dbc_PartyType->count() > 0)
-        dbc_PartyType->setCurrentIndex(0);
-    if (dbc_VisitAccount)
-        dbc_VisitAccount->fill(c,
-                               QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND "
-                                              "AccountNature = 'Detail' ORDER BY AccountTitle"),
-                               {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
     dbc_Business->clear();
-    db::RecordSet business = c.query(QStringLiteral("SELECT DISTINCT BusinessType FROM gen_PartiesInfo WHERE "
-                                                    "BusinessType IS NOT NULL AND BusinessType <> '' ORDER BY BusinessType"));
+    db::RecordSet business = db::current().query(QStringLiteral(
+        "SELECT DISTINCT BusinessType FROM gen_PartiesInfo WHERE BusinessType IS NOT NULL AND BusinessType <> '' "
+        "ORDER BY BusinessType"));
     for (business.moveFirst(); !business.eof(); business.moveNext())
         dbc_Business->addItem(business.value(0).toString());
     dbc_Business->setCurrentIndex(-1);
-    dbc_Area->fill(c,
-                   QStringLiteral("SELECT AreaID, AreaTitle FROM gen_AreaInfo WHERE Discontinue = 0 ORDER BY AreaTitle"), {},
-                   QStringLiteral("AreaTitle"), QStringLiteral("AreaID"));
-    if (dbc_Area->count() > 0)
-        dbc_Area->setCurrentIndex(0);
-    PopulateSector();
-    cascading_ = false;
-}
-
-void PartyWindow::PopulateSector() {
-    db::Statement s(QStringLiteral("SELECT SectorID, SectorTitle FROM gen_SectorInfo WHERE Discontinue = 0"));
-    if (dbc_Area->hasChoice())
-        s.add(QStringLiteral(" AND AreaID = ?"), {dbc_Area->boundId()});
-    s.add(QStringLiteral(" ORDER BY SectorTitle"), {});
-    {
-        // Only the first sector's choice is a change of what is browsed.
-        const bool outer = cascading_;
-        cascading_ = true;
-        dbc_Sector->fill(db::current(), s.sql, s.params, QStringLiteral("SectorTitle"), QStringLiteral("SectorID"));
-        dbc_Sector->setCurrentIndex(-1);
-        cascading_ = outer;
-    }
-    if (dbc_Sector->count() > 0)
-        dbc_Sector->setCurrentIndex(0);
-    else
-        sectorChosen();
-}
-
-void PartyWindow::areaChosen() {
-    if (cascading_ || FormMode() != ModeBrowse || !dbc_Area->hasChoice())
-        return;
-    guarded(QStringLiteral("reading the sectors"), [this] { PopulateSector(); });
 }
 
 void PartyWindow::sectorChosen() {
-    if (cascading_ || !loaded())
+    // A sector chosen (by the user, or the first of an area chosen) is what is browsed.
+    if (!loaded())
         return;
     if (FormMode() == ModeBrowse)
         guarded(QStringLiteral("reading the records"), [this] { browseNewest(); });
@@ -332,9 +295,9 @@ QList<frame::Check> PartyWindow::saveChecks() {
              },
              kNoFreeAccountNo, nullptr, kSaveValidation},
             Check::RequiredFields,
-            {!txt_DrPercent || LeadingNumber(txt_DrPercent->text()) <= 100, kDrPercentTooHigh, txt_DrPercent,
+            {!txt_DrPercent || ui::leadingNumber(txt_DrPercent->text()) <= 100, kDrPercentTooHigh, txt_DrPercent,
              kSaveValidation},
-            {[=, this, &c] { return !adding || !PartyCodeExists(c, txt_Code->text().trimmed().toLongLong()); },
+            {[=, this, &c] { return !adding || !PartyCodeExists(c, ui::leadingWhole(txt_Code->text())); },
              kPartyCodeExists, nullptr, kRepetitionTitle},
             {[=, this, &c] {
                  return !PartyNameExists(c, TitleAsStored(txt_Title->text(), adding), adding ? 0 : currentKey());
@@ -345,7 +308,7 @@ QList<frame::Check> PartyWindow::saveChecks() {
                 attachExisting_ = false;
                 if (!adding)
                     return true;
-                switch (CheckExistingAccount(c, txt_AccountNo->text().trimmed().toLongLong(), dbc_Sector->boundId())) {
+                switch (CheckExistingAccount(c, ui::leadingWhole(txt_AccountNo->text()), dbc_Sector->boundId())) {
                 case ExistingAccount::None:
                     return true;
                 case ExistingAccount::UsedElsewhere:
@@ -362,8 +325,8 @@ QList<frame::Check> PartyWindow::saveChecks() {
 
 PartyEntry PartyWindow::entry() const {
     PartyEntry p;
-    p.partyCode = txt_Code->text().trimmed().toLongLong();
-    p.accountNo = txt_AccountNo->text().trimmed().toLongLong();
+    p.partyCode = ui::leadingWhole(txt_Code->text());
+    p.accountNo = ui::leadingWhole(txt_AccountNo->text());
     p.title = txt_Title->text();
     p.areaId = dbc_Area->boundId();
     p.sectorId = dbc_Sector->boundId();
@@ -382,7 +345,7 @@ PartyEntry PartyWindow::entry() const {
     p.showIn = qMax(0, Cbo_ShowIn->currentIndex());
     if (kind_.doctorShare) {
         p.doctorShare = true;
-        p.drPercent = LeadingNumber(txt_DrPercent->text());
+        p.drPercent = ui::leadingNumber(txt_DrPercent->text());
         // A visit account no longer listed shows as none; unless the user chose otherwise it stays.
         p.drVisitAccount = dbc_VisitAccount->hasChoice() ? dbc_VisitAccount->boundId()
                                                          : (visitChosen_ ? 0 : shownVisitAccount_);
@@ -410,7 +373,7 @@ bool PartyWindow::refuseDelete(qint64 key) {
     if (CheckReferences(QStringLiteral("gen_PartiesInfo"), QStringLiteral("PartyID"), key))
         return true;
     const QString refusal =
-        AccountInUseRefusal(db::current(), txt_AccountNo->text().trimmed().toLongLong(), txt_Title->text());
+        AccountInUseRefusal(db::current(), ui::leadingWhole(txt_AccountNo->text()), txt_Title->text());
     if (refusal.isEmpty())
         return false;
     ui::msgCritical(refusal, QStringLiteral("Delete Confirmation"), this);

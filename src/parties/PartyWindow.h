@@ -40,9 +40,6 @@ class PartyWindow : public MasterDataForm {
 public:
     PartyWindow(const PartyKind& kind, QWidget* parent = nullptr);
 
-    // Refills the sectors of the area chosen and chooses the first.
-    void PopulateSector();
-
     ui::DataCombo* dbc_PartyType = nullptr;
     ui::DataCombo* dbc_Area = nullptr;
     ui::DataCombo* dbc_Sector = nullptr;
@@ -84,7 +81,6 @@ protected:
 private:
     // " WHERE ..." of the combos chosen (type, area, sector), on the columns of `table`.
     db::Statement filtered(const QString& select, bool activeOnly) const;
-    void areaChosen();
     void sectorChosen();
     void propose();
     bool cashParty() const;
@@ -97,7 +93,6 @@ private:
     // The visit account of the party shown, and whether the user chose another since.
     qint64 shownVisitAccount_ = 0;
     bool visitChosen_ = false;
-    bool cascading_ = false;
 };
 
 } // namespace parties

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include "platform/ui/FormHelpers.h"
+#include "frame/LookupCatalogue.h"
 #include <QLabel>
 #include <QLineEdit>
 
@@ -39,6 +40,8 @@ frm_AreaInfo::frm_AreaInfo(QWidget* parent) : MasterDataForm(areaOptions(), pare
     setWindowTitle(QStringLiteral("Areas Information"));
     lbl_TerminalName = ui::make<QLabel>(this, "lbl_TerminalName", QStringLiteral("Region Title :"));
     dbc_Region = ui::make<ui::DataCombo>(this, "dbc_Region");
+    // The first region is chosen; the window then loads its areas.
+    lookUp(dbc_Region, {.entry = frame::Lookup::Regions});
     lbl_TerminalCode = ui::make<QLabel>(this, "lbl_TerminalCode", QStringLiteral("Area Title :"));
     txt_Title = ui::makeLine(this, "txt_Title", 50);
     Label1 = ui::make<QLabel>(this, "Label1", QStringLiteral("Remarks :"));
@@ -61,15 +64,6 @@ frm_AreaInfo::frm_AreaInfo(QWidget* parent) : MasterDataForm(areaOptions(), pare
     resize(500, 540);
 }
 
-void frm_AreaInfo::fillCombos() {
-    dbc_Region->fill(db::current(),
-                     QStringLiteral("SELECT RegionID, RegionTitle FROM gen_RegionInfo WHERE Discontinue = 0 "
-                                    "ORDER BY RegionTitle"),
-                     {}, QStringLiteral("RegionTitle"), QStringLiteral("RegionID"));
-    // The first region is chosen; the window then loads its areas.
-    if (dbc_Region->count() > 0)
-        dbc_Region->setCurrentIndex(0);
-}
 
 db::Statement frm_AreaInfo::regionRestriction() const {
     if (dbc_Region->hasChoice())

@@ -22,7 +22,6 @@ public:
     QCheckBox* chk_Discontinoue = nullptr;
 
 protected:
-    void fillCombos() override;
     db::Statement baseStatement() const override;
     db::Statement listStatement() const override;
     QList<frame::Check> saveChecks() override;

@@ -3,6 +3,7 @@
 #include "frame/DataForm.h"
 #include "frame/FormCycle.h"
 #include "frame/SharedLookups.h"
+#include "frame/LookupCatalogue.h"
 #include "frame/WindowDress.h"
 #include "parties/PartyRecords.h"
 #include "platform/db/Connection.h"
@@ -32,11 +33,6 @@ const QString kShiftMenuKey = QStringLiteral("mnuPartyAreaSectorChange");
 const QString kShiftStatus = QStringLiteral("Party Data Shifting...");
 
 // Chooses the row bound to `id` again after a refill, when it is still listed.
-void chooseAgain(ui::DataCombo* combo, qint64 id) {
-    if (id > 0)
-        combo->setBoundText(QString::number(id));
-}
-
 } // namespace
 
 frm_PartyAreaSectorChange::frm_PartyAreaSectorChange(QWidget* parent) : QWidget(parent) {
@@ -51,12 +47,25 @@ frm_PartyAreaSectorChange::frm_PartyAreaSectorChange(QWidget* parent) : QWidget(
     // Made in the tab order.
     Label1 = ui::make<QLabel>(this, "Label1", QStringLiteral("Area :"));
     dbc_Area = ui::make<ui::DataCombo>(this, "dbc_Area");
+    // Discontinued areas and sectors are offered too: a party may still stand in one. A sector
+    // chosen always belongs to the area chosen.
+    frame::LookupField::bind(dbc_Area, {.statement = QStringLiteral("SELECT AreaID, AreaTitle FROM gen_AreaInfo WHERE 0 = 0"),
+                                        .key = QStringLiteral("AreaID"),
+                                        .text = QStringLiteral("AreaTitle"),
+                                        .order = QStringLiteral(" ORDER BY AreaTitle")});
     Label6 = ui::make<QLabel>(this, "Label6", QStringLiteral("Sector :"));
     dbc_Sector = ui::make<ui::DataCombo>(this, "dbc_Sector");
+    frame::LookupField::bind(dbc_Sector,
+                             {.statement = QStringLiteral("SELECT SectorID, SectorTitle FROM gen_SectorInfo WHERE 0 = 0"),
+                              .key = QStringLiteral("SectorID"),
+                              .text = QStringLiteral("SectorTitle"),
+                              .order = QStringLiteral(" ORDER BY SectorTitle")})
+        ->follows(dbc_Area, QStringLiteral("AreaID"));
     Label2 = ui::make<QLabel>(this, "Label2", QStringLiteral("Party :"));
     txt_PCode = ui::makeLine(this, "txt_PCode", 10);
     txt_PCode->setMaximumWidth(100);
     dbc_Party = ui::make<ui::DataCombo>(this, "dbc_Party");
+    frame::LookupField::bind(dbc_Party, {.entry = frame::Lookup::Parties});
     form->addRow(Label1, dbc_Area);
     form->addRow(Label6, dbc_Sector);
     auto* partyRow = new QHBoxLayout();
@@ -95,7 +104,6 @@ frm_PartyAreaSectorChange::frm_PartyAreaSectorChange(QWidget* parent) : QWidget(
     rules.guard = guard;
     ui::CodeComboPair::pair(txt_PCode, dbc_Party, rules);
     search::ConnectSearchList(dbc_Party, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, std::nullopt); });
-    connect(dbc_Area, &ui::DataCombo::choiceChanged, this, &frm_PartyAreaSectorChange::areaChanged);
     connect(cmd_Transfer, &QPushButton::clicked, this, &frm_PartyAreaSectorChange::Transfer);
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
 
@@ -133,17 +141,7 @@ void frm_PartyAreaSectorChange::activated() {
         }
         // The lists are read again; a choice still listed (one the party search list made
         // before this activation) is kept.
-        const qint64 area = dbc_Area->boundId();
-        const qint64 sector = dbc_Sector->boundId();
-        const qint64 party = dbc_Party->boundId();
-        dbc_Area->fill(db::current(),
-                       QStringLiteral("SELECT AreaID, AreaTitle FROM gen_AreaInfo ORDER BY AreaTitle"), {},
-                       QStringLiteral("AreaTitle"), QStringLiteral("AreaID"));
-        chooseAgain(dbc_Area, area);
-        fillSectors();
-        chooseAgain(dbc_Sector, sector);
-        PopulateParty();
-        chooseAgain(dbc_Party, party);
+        frame::LookupField::refillAll(this);
         if (!dbc_Party->hasChoice())
             txt_PCode->clear();
     } catch (const std::exception& e) {
@@ -153,32 +151,6 @@ void frm_PartyAreaSectorChange::activated() {
     QCoreApplication::processEvents();
     if (dbc_Party->isEnabled())
         dbc_Party->setFocus();
-}
-
-void frm_PartyAreaSectorChange::fillSectors() {
-    // Discontinued sectors are offered too.
-    db::Statement s(QStringLiteral("SELECT SectorID, SectorTitle FROM gen_SectorInfo"));
-    if (dbc_Area->hasChoice())
-        s.add(QStringLiteral(" WHERE AreaID = ?"), {dbc_Area->boundId()});
-    s.add(QStringLiteral(" ORDER BY SectorTitle"));
-    dbc_Sector->fill(db::current(), s.sql, s.params, QStringLiteral("SectorTitle"), QStringLiteral("SectorID"));
-}
-
-void frm_PartyAreaSectorChange::areaChanged() {
-    // A chosen sector always belongs to the chosen area.
-    try {
-        fillSectors();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("reading the sectors"), e);
-    }
-    QCoreApplication::processEvents();
-}
-
-void frm_PartyAreaSectorChange::PopulateParty() {
-    dbc_Party->fill(db::current(),
-                    QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0 "
-                                   "ORDER BY PartyTitle"),
-                    {}, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
 }
 
 void frm_PartyAreaSectorChange::setBusy(bool busy) {
@@ -222,7 +194,7 @@ void frm_PartyAreaSectorChange::Transfer() {
     }
     setBusy(false);
     const QString crlf = QStringLiteral("\r\n");
-    const QString code = QString::number(parties::LeadingNumber(txt_PCode->text()), 'g', 15);
+    const QString code = QString::number(ui::leadingNumber(txt_PCode->text()), 'g', 15);
     ui::msgInformation(QStringLiteral(" All The Party Transactions In Given Criteria.....") + crlf + QStringLiteral(" ") +
                            crlf + QStringLiteral(" Of  Party  ") + QStringLiteral(" [ ") + code +
                            QStringLiteral("  -  ") + dbc_Party->currentText().trimmed() + QStringLiteral(" ] ") +

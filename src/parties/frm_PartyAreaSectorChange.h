@@ -19,8 +19,6 @@ class frm_PartyAreaSectorChange : public QWidget {
 public:
     explicit frm_PartyAreaSectorChange(QWidget* parent = nullptr);
 
-    // Fills the party combo with the parties in use, by title.
-    void PopulateParty();
     // The shift, as the Transfer button runs it.
     void Transfer();
 
@@ -40,8 +38,6 @@ private:
     // Every activation: the prerequisites, then the three lists filled again.
     void activated();
     bool prerequisitesMet();
-    void fillSectors();
-    void areaChanged();
     void setBusy(bool busy);
 
     bool closing_ = false;

@@ -14,6 +14,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
+#include "frame/LookupCatalogue.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -71,6 +72,9 @@ frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyType
     setWindowTitle(QStringLiteral("Party Types Information"));
     lbl_ParentAccount = ui::make<QLabel>(this, "lbl_ParentAccount", QStringLiteral("Parent A/c :"));
     dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
+    // The headings of the chart (General accounts without a parent), the first chosen.
+    lookUp(dbc_AccountTitle, {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("ParentAccount"), 0}}})
+        .startWith(frame::LookupField::Start::FirstRow);
     txt_ParentAccountNo = ui::makeLine(this, "txt_ParentAccountNo", 10);
     lbl_AccountNo = ui::make<QLabel>(this, "lbl_AccountNo", QStringLiteral("Account No :"));
     txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 10);
@@ -115,24 +119,14 @@ frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyType
     resize(520, 470);
 }
 
-qint64 frm_PartyTypeInfo::accountNo() const { return txt_AccountNo->text().trimmed().toLongLong(); }
-qint64 frm_PartyTypeInfo::rootNo() const { return txt_ParentAccountNo->text().trimmed().toLongLong(); }
+qint64 frm_PartyTypeInfo::accountNo() const { return ui::leadingWhole(txt_AccountNo->text()); }
+qint64 frm_PartyTypeInfo::rootNo() const { return ui::leadingWhole(txt_ParentAccountNo->text()); }
 
 db::Statement frm_PartyTypeInfo::baseStatement() const {
     return db::Statement(QStringLiteral("SELECT PartyTypeID, PartyTypeTitle, Remarks, Discontinue, AssociatedAccouunt, "
                                         "ParentAccount FROM gen_PartyTypesInfo WHERE Discontinue = 0"));
 }
 
-void frm_PartyTypeInfo::PopulateAccounts() {
-    dbc_AccountTitle->fill(db::current(),
-                           QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND "
-                                          "AccountNature = 'General' AND ParentAccount = 0 ORDER BY AccountTitle"),
-                           {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
-    if (dbc_AccountTitle->count() > 0)
-        dbc_AccountTitle->setCurrentIndex(0);
-}
-
-void frm_PartyTypeInfo::fillCombos() { PopulateAccounts(); }
 
 void frm_PartyTypeInfo::rootChosen() {
     // Only the user's own choice while entering proposes a number.

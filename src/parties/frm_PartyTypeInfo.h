@@ -16,9 +16,6 @@ class frm_PartyTypeInfo : public MasterDataForm {
 public:
     explicit frm_PartyTypeInfo(QWidget* parent = nullptr);
 
-    // Fills the root account combo (General accounts without a parent, in use), the first chosen.
-    void PopulateAccounts();
-
     QLabel* lbl_ParentAccount = nullptr;
     ui::DataCombo* dbc_AccountTitle = nullptr;
     QLineEdit* txt_ParentAccountNo = nullptr;
@@ -32,7 +29,6 @@ public:
 
 protected:
     db::Statement baseStatement() const override;
-    void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool entering) override;

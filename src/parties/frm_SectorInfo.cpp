@@ -49,6 +49,13 @@ frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions()
     dbc_Area = ui::make<ui::DataCombo>(this, "dbc_Area");
     lbl_AssociatedAccount = ui::make<QLabel>(this, "lbl_AssociatedAccount", QStringLiteral("Control A/c :"));
     dbc_AssociatedAccount = ui::make<ui::DataCombo>(this, "dbc_AssociatedAccount");
+    // The control accounts: the General accounts of the second level.
+    lookUp(dbc_AssociatedAccount,
+           {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("AccountLevel"), 2}}});
+    // The first region chosen, then the first of its areas; a region the user empties changes
+    // nothing. A new area chosen (or none left) shows its sectors.
+    lookUp(dbc_Region, {.entry = frame::Lookup::Regions});
+    lookUp(dbc_Area, {.entry = frame::Lookup::Areas}).follows(dbc_Region, QStringLiteral("RegionID"), false);
     lbl_TerminalCode = ui::make<QLabel>(this, "lbl_TerminalCode", QStringLiteral("Sector Title :"));
     txt_Title = ui::makeLine(this, "txt_Title", 50);
     Chk_ShowInReceipt = ui::make<QCheckBox>(this, "Chk_ShowInReceipt", QStringLiteral("Show in Receipt Vouchers"));
@@ -75,7 +82,6 @@ frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions()
                        {frame::Cell(Label1, txt_Remarks).saveOnEnter()},
                        {{"", chk_Discontinue}}},
               .focus = {.afterNew = txt_Title, .afterEdit = txt_Title, .afterCancel = dbc_Region}});
-    connect(dbc_Region, &ui::DataCombo::choiceChanged, this, &frm_SectorInfo::regionChosen);
     // An area emptied widens list and navigation to the region chosen.
     connect(dbc_Area, &ui::DataCombo::choiceChanged, this, [this] {
         if (loaded() && FormMode() == ModeBrowse && !dbc_Area->hasChoice())
@@ -84,43 +90,6 @@ frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions()
 
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(860, 460);
-}
-
-void frm_SectorInfo::fillCombos() {
-    db::Connection& c = db::current();
-    dbc_AssociatedAccount->fill(c,
-                                QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountLevel = 2 "
-                                               "AND AccountNature = 'General' AND Discontinue = 0 ORDER BY AccountTitle"),
-                                {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
-    dbc_Region->fill(c,
-                     QStringLiteral("SELECT RegionID, RegionTitle FROM gen_RegionInfo WHERE Discontinue = 0 "
-                                    "ORDER BY RegionTitle"),
-                     {}, QStringLiteral("RegionTitle"), QStringLiteral("RegionID"));
-    {
-        const QSignalBlocker quiet(dbc_Region);
-        if (dbc_Region->count() > 0)
-            dbc_Region->setCurrentIndex(0);
-    }
-    fillAreas();
-}
-
-void frm_SectorInfo::fillAreas() {
-    db::Statement s(QStringLiteral("SELECT AreaID, AreaTitle FROM gen_AreaInfo WHERE Discontinue = 0"));
-    if (dbc_Region->hasChoice())
-        s.add(QStringLiteral(" AND RegionID = ?"), {dbc_Region->boundId()});
-    s.add(QStringLiteral(" ORDER BY AreaTitle"));
-    dbc_Area->fill(db::current(), s.sql, s.params, QStringLiteral("AreaTitle"), QStringLiteral("AreaID"));
-    const QSignalBlocker quiet(dbc_Area);
-    if (dbc_Area->count() > 0)
-        dbc_Area->setCurrentIndex(0);
-}
-
-void frm_SectorInfo::regionChosen() {
-    // A region emptied by the user changes nothing by itself.
-    if (!loaded() || FormMode() != ModeBrowse || !dbc_Region->hasChoice())
-        return;
-    if (guarded(QStringLiteral("reading the areas"), [this] { fillAreas(); }))
-        reloadRecords();
 }
 
 db::Statement frm_SectorInfo::underChoice(const QString& select) const {

@@ -30,7 +30,6 @@ public:
     QCheckBox* chk_Discontinue = nullptr;
 
 protected:
-    void fillCombos() override;
     db::Statement baseStatement() const override;
     db::Statement listStatement() const override;
     void enableFields(bool entering) override;
@@ -39,8 +38,6 @@ protected:
 
 private:
     // The areas of the chosen region (every active area when none is chosen), the first chosen.
-    void fillAreas();
-    void regionChosen();
     // `select` (ending in a WHERE clause) restricted to the chosen region and area.
     db::Statement underChoice(const QString& select) const;
 };

@@ -2,7 +2,6 @@
 
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
-#include "patients/PatientChecks.h"
 #include "patients/PatientRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -66,19 +65,14 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     const QString heading = birth ? QStringLiteral("Birth Card Information") : QStringLiteral("Death Card Information");
     setWindowTitle(QLatin1Char(' ') + heading);
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
+    using frame::Lookup;
     dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    txt_PatientID = ui::makeLine(this, "txt_PatientID", 12);
-    dbc_Patient = ui::make<ui::DataCombo>(this, "dbc_Patient");
-    txt_Age = ui::makeLine(this, "txt_Age", 10);
-    Cbo_Gender = ui::make<QComboBox>(this, "Cbo_Gender");
-    txt_NICNo = ui::makeLine(this, "txt_NICNo", 30);
-    txt_Phone = ui::makeLine(this, "txt_Phone", 30);
-    txt_Address = ui::makeLine(this, "txt_Address", 150);
-    // Shown from the patient register, never typed here.
-    for (QWidget* w : std::initializer_list<QWidget*>{txt_Age, Cbo_Gender, txt_NICNo, txt_Phone, txt_Address})
-        w->setEnabled(false);
+    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
+    // A registered patient, by number or by name, shown from the patient register.
+    patient_ = new PatientBlock(this, *this, {.newEntryBox = false});
     Cbo_Religion = ui::make<QComboBox>(this, "Cbo_Religion");
     dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
+    lookUp(dbc_Accountof, {.entry = Lookup::Parties});
     txt_FName = ui::makeLine(this, "txt_FName", 30);
     txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setMaxLength(150);
@@ -93,11 +87,13 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     if (birth) {
         txt_MName = ui::makeLine(this, "txt_MName", 30);
         dbc_Package = ui::make<ui::DataCombo>(this, "dbc_Package");
+        lookUp(dbc_Package, {.entry = Lookup::Packages});
         Cbo_Sex = ui::make<QComboBox>(this, "Cbo_Sex");
         txt_Weight = ui::makeLine(this, "txt_Weight", 8);
         ui::NumericKeyFilter(txt_Weight);
         txt_BirthMark = ui::makeLine(this, "txt_BirthMark", 150);
         dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
+        lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
         card = {{Cell("Father Name", txt_FName).above().span(2), Cell("Mother Name", txt_MName).above().span(2)},
                 {Cell("Religion", Cbo_Religion).above().span(2),
                  Cell("Operative Procedure", dbc_Package).above().span(2)},
@@ -115,13 +111,10 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
                  Cell("Father Name", txt_FName).above(), Cell("Relation", txt_Relation).above()}};
     }
     card << frame::Row{Cell("Remarks", txt_Remarks).above().span(4).saveOnEnter()};
-    const QList<frame::Row> patient{
-        {Cell::text(QStringLiteral("MR #             Patient Name")).span(4)},
-        {{txt_PatientID}, Cell(dbc_Patient).span(3)},
-        {Cell("Age", txt_Age).above(), Cell("Gender", Cbo_Gender).above(), Cell("N.I.C. No. :", txt_NICNo).above(),
-         Cell("Phone No. :", txt_Phone).above()},
-        {Cell::text(QStringLiteral("Address :")).span(4)},
-        {Cell(txt_Address).span(4)}};
+    const QList<frame::Row> patient = patient_->rows(
+        PatientBlock::Arrangement::Card,
+        {.number = QStringLiteral("MR #             Patient Name"), .gender = QStringLiteral("Gender"),
+         .age = QStringLiteral("Age")});
     describe({.heading = heading,
               .rows = {{{"Shift", dbc_Shift}, {"Entry Date And Time", Slot::Date}},
                        {{"&Entry No #", Slot::Number}, {"Session", Slot::Session}},
@@ -131,6 +124,7 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     // Every text is stored as typed; the lists store the text they show.
     using frame::FieldKind;
     QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
+                               patient_->numberField(),
                                {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup}};
     if (birth)
         fields += QList<frame::Field>{{QStringLiteral("PanelCompanyID"), dbc_PanelCompany, FieldKind::LookupOrZero},
@@ -155,17 +149,6 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     else
         setKeptOnClear({dbc_Shift});
 
-    // The patient: typed by number or chosen by name.
-    connect(txt_PatientID, &QLineEdit::textEdited, this, [this] {
-        dbc_Patient->setBoundText(QString::number(patientNumber()));
-        LookUpPatient(patientNumber());
-    });
-    connect(dbc_Patient, &ui::DataCombo::choiceChanged, this, [this] {
-        if (dbc_Patient->hasFocus() && !lookingUp_)
-            LookUpPatient(dbc_Patient->boundId());
-    });
-    search::ConnectSearchList(dbc_Patient, [] { search::ShowPatientSearch(0); }, true,
-                              [this] { LookUpPatient(dbc_Patient->boundId()); });
     search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
     if (birth) {
         search::ConnectSearchList(dbc_Package, [] { search::ShowPackageSearch(); });
@@ -174,87 +157,25 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     resize(760, birth ? 640 : 600);
 }
 
-qint64 PatientCardForm::patientNumber() const { return LeadingNumber(txt_PatientID->text()); }
-
 void PatientCardForm::fillCombos() {
-    db::Connection& c = db::current();
     const auto fixedList = [](QComboBox* list, const QStringList& items) {
         list->clear();
         list->addItems(items);
         list->setCurrentIndex(0);
     };
-    fixedList(Cbo_Gender, kSexes);
     fixedList(Cbo_Religion, kReligions);
     if (Cbo_Sex)
         fixedList(Cbo_Sex, kSexes);
-    const auto fill = [&c](ui::DataCombo* combo, const QString& sql, const QVariantList& params, const char* shown,
-                           const char* bound, bool firstRow) {
-        combo->fill(c, sql, params, QLatin1String(shown), QLatin1String(bound));
-        if (firstRow && combo->count() > 0)
-            combo->setCurrentIndex(0);
-    };
-    fill(dbc_Shift, QStringLiteral("SELECT ShiftID, ShiftTitle From gen_ShiftInfo WHERE (Discontinue=0) ORDER BY ShiftID"),
-         {}, "ShiftTitle", "ShiftID", true);
-    // Every patient of both types; never the stored no-patient row.
-    fill(dbc_Patient,
-         QStringLiteral("SELECT DISTINCT PatientName, PatientID From gen_PatientsInfo WHERE PatientID <> ? "
-                        "Order By PatientName"),
-         {kNoPatientID}, "PatientName", "PatientID", false);
-    fill(dbc_Accountof,
-         QStringLiteral("SELECT PartyID, PartyTitle From gen_PartiesInfo WHERE (Discontinue=0) Order by PartyTitle"), {},
-         "PartyTitle", "PartyID", false);
-    if (kind_ == Kind::Birth) {
-        fill(dbc_PanelCompany,
-             QStringLiteral("SELECT  PanelCompanyID, PanelCompanyName FROM  PanelCompany WHERE (Discontinue = 0) "
-                            "ORDER BY PanelCompanyName "),
-             {}, "PanelCompanyName", "PanelCompanyID", true);
-        fill(dbc_Package,
-             QStringLiteral("SELECT  PackageID, PackageName FROM  Packages WHERE Discontinue = 0 ORDER BY PackageName "),
-             {}, "PackageName", "PackageID", true);
-    }
-}
-
-void PatientCardForm::LookUpPatient(qint64 patientId) {
-    if (patientId <= 0)
-        return;
-    lookingUp_ = true;
-    const db::RecordSet p = db::current().query(
-        QStringLiteral("SELECT PatientID, PatientName, Age, Gender, NICNo, PhoneNo, Address FROM gen_PatientsInfo "
-                       "WHERE PatientID = ?"),
-        {patientId});
-    if (!p.isEmpty()) {
-        txt_PatientID->setText(QString::number(p.integer(QStringLiteral("PatientID"))));
-        dbc_Patient->setBoundText(txt_PatientID->text());
-        if (!dbc_Patient->hasChoice())
-            dbc_Patient->setEditText(p.text(QStringLiteral("PatientName")));
-        txt_Age->setText(p.text(QStringLiteral("Age")));
-        Cbo_Gender->setCurrentIndex(p.integer(QStringLiteral("Gender")) == 1 ? 1 : 0);
-        txt_NICNo->setText(p.text(QStringLiteral("NICNo")));
-        txt_Phone->setText(p.text(QStringLiteral("PhoneNo")));
-        txt_Address->setText(p.text(QStringLiteral("Address")));
-    } else {
-        txt_Age->setText(QStringLiteral("1"));
-        Cbo_Gender->setCurrentIndex(0);
-        txt_NICNo->clear();
-        txt_Phone->clear();
-        txt_Address->clear();
-    }
-    lookingUp_ = false;
 }
 
 void PatientCardForm::showRecord(const db::RecordSet& record) {
-    txt_PatientID->setText(QString::number(record.integer(QStringLiteral("PatientID"))));
+    Q_UNUSED(record);
     if (Cbo_Sex && Cbo_Sex->currentIndex() < 0)
         Cbo_Sex->setCurrentIndex(0);
-    LookUpPatient(patientNumber());
 }
 
 void PatientCardForm::clearRecord() {
-    txt_PatientID->clear();
-    dbc_Patient->clearChoice();
-    for (QLineEdit* box : {txt_Age, txt_NICNo, txt_Phone, txt_Address})
-        box->clear();
-    for (QComboBox* list : {Cbo_Gender, Cbo_Religion, Cbo_Sex})
+    for (QComboBox* list : {Cbo_Religion, Cbo_Sex})
         if (list)
             list->setCurrentIndex(list->count() > 0 ? 0 : -1);
     if (kind_ == Kind::Birth) {
@@ -266,21 +187,15 @@ void PatientCardForm::clearRecord() {
     }
 }
 
-void PatientCardForm::enableFields(bool enabled) {
-    txt_PatientID->setEnabled(enabled);
-    dbc_Patient->setEnabled(enabled);
-}
-
 QList<frame::Check> PatientCardForm::saveChecks() {
     // The calendar day counts; a later date, even one after today, is accepted.
     using frame::Check;
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
-    checks += PatientBlockChecks({txt_PatientID, dbc_Patient, txt_Age, txt_Phone, txt_Address}, patientNumber() > 0);
+    checks += patient_->checks();
     // A card names a registered patient, whether it is saved or updated.
     checks << Check{dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."),
                     dbc_Accountof}
-           << Check{[this] { return PatientExists(db::current(), patientNumber()); }, QStringLiteral("Invalid Patient ID..."),
-                    txt_PatientID, QStringLiteral("Repetation Discouraged")};
+           << patient_->registeredCheck();
     return checks;
 }
 
@@ -295,18 +210,7 @@ qint64 PatientCardForm::insertRecord(db::Connection& c) {
         proposedRemarks_ = defaultRemarks();
         txt_Remarks->setPlainText(proposedRemarks_);
     }
-    const Options::Document& d = document();
-    const QList<frame::ColumnValue> extra{
-        {d.numberColumn, number()}, {d.sessionColumn, sessionId()}, {QStringLiteral("PatientID"), patientNumber()}};
-    const db::Statement s = fieldTable().insertStatement(options().tableName, options().audit, c, extra);
-    return c.insertReturningId(s.sql, s.params, options().keyColumn);
-}
-
-void PatientCardForm::updateRecord(db::Connection& c, qint64 key) {
-    // The serial and the session stay those the card was saved with.
-    const db::Statement s = fieldTable().updateStatement(options().tableName, options().keyColumn, key, options().audit,
-                                                         c, {{QStringLiteral("PatientID"), patientNumber()}});
-    c.execute(s.sql, s.params);
+    return DocumentForm::insertRecord(c);
 }
 
 std::optional<report::PrintJob> PatientCardForm::printJob() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/DocumentForm.h"
+#include "patients/PatientBlock.h"
 
 #include <QDateTime>
 
@@ -22,19 +23,12 @@ QString CardNumber(const QDateTime& date, qint64 serial);
 // the accounting session, dated to the second, never posted and never deleted. The patient is
 // chosen by MR number or name and shown from the patient register; the card stores only the
 // MR number. Configured as the birth card or as the death card.
-class PatientCardForm : public DocumentForm {
+class PatientCardForm : public DocumentForm, public PatientFields {
     Q_OBJECT
 public:
     enum class Kind { Birth, Death };
 
     ui::DataCombo* dbc_Shift = nullptr;
-    QLineEdit* txt_PatientID = nullptr;
-    ui::DataCombo* dbc_Patient = nullptr;
-    QLineEdit* txt_Age = nullptr;
-    QComboBox* Cbo_Gender = nullptr;
-    QLineEdit* txt_NICNo = nullptr;
-    QLineEdit* txt_Phone = nullptr;
-    QLineEdit* txt_Address = nullptr;
     QComboBox* Cbo_Religion = nullptr;
     ui::DataCombo* dbc_Accountof = nullptr;
     QLineEdit* txt_FName = nullptr;
@@ -51,28 +45,21 @@ public:
     QLineEdit* txt_PName = nullptr;
     QLineEdit* txt_Relation = nullptr;
 
-    // Shows the patient with this MR number; an unknown number shows age 1, Male and nothing
-    // else.
-    void LookUpPatient(qint64 patientId);
-
 protected:
     PatientCardForm(Kind kind, QWidget* parent);
 
 private:
-    qint64 patientNumber() const;
     void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
-    void enableFields(bool enabled) override;
     QList<frame::Check> saveChecks() override;
     void startNew() override;
     qint64 insertRecord(db::Connection& c) override;
-    void updateRecord(db::Connection& c, qint64 key) override;
     std::optional<report::PrintJob> printJob() override;
 
     Kind kind_;
+    PatientBlock* patient_ = nullptr;
     QString proposedRemarks_;
-    bool lookingUp_ = false;
 };
 
 class frm_PatientBirthInfo : public PatientCardForm {

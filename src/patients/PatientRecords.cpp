@@ -10,14 +10,6 @@
 
 namespace patients {
 
-qint64 LeadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    int digits = 0;
-    while (digits < t.size() && digits < 18 && t.at(digits).isDigit())
-        ++digits;
-    return digits == 0 ? 0 : t.left(digits).toLongLong();
-}
-
 namespace {
 
 const QString kPatientTable = QStringLiteral("gen_PatientsInfo");
@@ -137,8 +129,10 @@ bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const Patient
     bool changed = false;
     for (int i = 0; i < columns.size() && !changed; ++i) {
         const QVariant was = stored.value(columns[i]);
-        changed = values[i].typeId() == QMetaType::QString ? was.toString() != values[i].toString()
-                                                            : was.isNull() || was.toLongLong() != values[i].toLongLong();
+        // A stored text counts as it would be stored now (cleaned), so a row kept as it was
+        // typed long ago is not rewritten for its line breaks alone.
+        changed = values[i].typeId() == QMetaType::QString ? frame::cleanText(was.toString()) != values[i].toString()
+                                                            : was.toLongLong() != values[i].toLongLong();
     }
     if (changed)
         UpdatePatient(c, patientId, details);

@@ -33,10 +33,6 @@ struct PatientDetails {
     std::optional<int> type;
 };
 
-// An MR number as the patient statements read a typed one: its leading digits ("12abc" is 12),
-// 0 when there are none.
-qint64 LeadingNumber(const QString& text);
-
 // The highest PatientID of both types + 1; 1 for an empty table.
 qint64 GetNextPatientID(db::Connection& c);
 // Takes the lock of the patient numbers for the rest of the caller's transaction, then the next
@@ -52,8 +48,9 @@ void InsertPatient(db::Connection& c, qint64 patientId, const PatientDetails& de
 // Updates the given columns of one patient; an audited update also writes ModifyID, then the
 // server time and this workstation in a second statement.
 void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& details, bool audited = true);
-// The audited update, only when a given column differs from the stored row (a text compared as
-// stored, a missing value as empty); true when the row was written.
+// The audited update, only when a given column differs from the stored row (the details given
+// cleaned, a stored text compared cleaned, a missing value as empty or 0); true when the row was
+// written.
 bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const PatientDetails& details);
 // The counter receipts (of any kind) naming the patient.
 qint64 PatientReceiptCount(db::Connection& c, qint64 patientId);

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include "platform/ui/FormHelpers.h"
+#include "frame/LookupCatalogue.h"
 #include <QLineEdit>
 
 namespace {
@@ -57,10 +58,14 @@ frm_PanelCoInfo::frm_PanelCoInfo(QWidget* parent) : MasterDataForm(panelCompanyO
     setObjectName(QStringLiteral("frm_PanelCoInfo"));
     setWindowTitle(QStringLiteral(" Panel Company Information          "));
     dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
+    // The groups by name, the first chosen: its companies are listed.
+    lookUp(dbc_Group, {.entry = frame::Lookup::PanelGroups, .order = QStringLiteral(" ORDER BY GName")})
+        .startWith(frame::LookupField::Start::FirstRow);
     txt_Code = ui::makeLine(this, "txt_Code", 9);
     chk_Discontinoue = ui::make<QCheckBox>(this, "chk_Discontinoue", QStringLiteral("Discontinue"));
     txt_Title = ui::makeLine(this, "txt_Title", 50);
     dbc_Account = ui::make<ui::DataCombo>(this, "dbc_Account");
+    lookUp(dbc_Account, {.entry = frame::Lookup::DetailAccounts});
     txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setMaxLength(100);
     for (QWidget* box : std::initializer_list<QWidget*>{dbc_Group, txt_Code, txt_Title, dbc_Account, txt_Remarks})
@@ -102,13 +107,5 @@ frm_PanelCoInfo::frm_PanelCoInfo(QWidget* parent) : MasterDataForm(panelCompanyO
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 2);
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(771, 592);
-}
-
-void frm_PanelCoInfo::fillCombos() {
-    FillDetailAccountCombo(dbc_Account);
-    dbc_Group->fill(db::current(), QStringLiteral("SELECT GID, GName From Groups WHERE Type = 1 order By GName"), {},
-                    QStringLiteral("GName"), QStringLiteral("GID"));
-    if (dbc_Group->count() > 0)
-        dbc_Group->setCurrentIndex(0);
 }
 

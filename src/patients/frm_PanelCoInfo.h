@@ -26,5 +26,4 @@ public:
     ui::MemoBox* txt_Remarks = nullptr;
 
 protected:
-    void fillCombos() override;
 };

@@ -57,16 +57,21 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
     txt_PatientID = ui::makeLine(this, "txt_PatientID", 12);
     dbc_Patient = ui::make<ui::DataCombo>(this, "dbc_Patient");
     dbc_Patient->setFreeText(true);
+    // The register's own patients by name.
+    lookUp(dbc_Patient, {.entry = frame::Lookup::Patients, .where = {{QStringLiteral("Type"), patientType()}}});
     txt_Age = ui::makeLine(this, "txt_Age", 10);
     Cbo_Gender = ui::make<QComboBox>(this, "Cbo_Gender");
     txt_NICNo = ui::makeLine(this, "txt_NICNo", 30);
     txt_Phone = ui::makeLine(this, "txt_Phone", 30);
     txt_Address = ui::makeLine(this, "txt_Address", 150);
     txt_Address->setMinimumHeight(txt_Address->sizeHint().height() * 2);
-    if (general)
+    if (general) {
         dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
-    else
+        lookUp(dbc_PanelCompany, {.entry = frame::Lookup::PanelCompanies});
+    } else {
         dbc_Employee = ui::make<ui::DataCombo>(this, "dbc_Employee");
+        lookUp(dbc_Employee, {.entry = frame::Lookup::Employees});
+    }
 
     // Four columns, each caption over its box; Auto Print comes before the style list.
     using frame::Cell;
@@ -131,7 +136,7 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
     resize(720, 420);
 }
 
-qint64 PatientForm::typedNumber() const { return LeadingNumber(txt_PatientID->text()); }
+qint64 PatientForm::typedNumber() const { return ui::leadingWhole(txt_PatientID->text()); }
 
 db::Statement PatientForm::baseStatement() const {
     // The stored no-patient row is never one of the records.
@@ -143,32 +148,8 @@ db::Statement PatientForm::baseStatement() const {
 }
 
 void PatientForm::fillCombos() {
-    db::Connection& c = db::current();
     Cbo_Gender->clear();
     Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
-    dbc_Patient->fill(c,
-                      QStringLiteral("SELECT DISTINCT PatientName, PatientID From gen_PatientsInfo WHERE Type = ? "
-                                     "AND PatientID <> ? Order By PatientName"),
-                      {patientType(), kNoPatientID}, QStringLiteral("PatientName"), QStringLiteral("PatientID"));
-    if (dbc_PanelCompany) {
-        const QString chosen = dbc_PanelCompany->BoundText();
-        dbc_PanelCompany->fill(c,
-                               QStringLiteral("SELECT  PanelCompanyID, PanelCompanyName FROM  PanelCompany WHERE "
-                                              "(Discontinue = 0) ORDER BY PanelCompanyName "),
-                               {}, QStringLiteral("PanelCompanyName"), QStringLiteral("PanelCompanyID"));
-        if (!chosen.isEmpty())
-            dbc_PanelCompany->setBoundText(chosen);
-        else if (dbc_PanelCompany->count() > 0)
-            dbc_PanelCompany->setCurrentIndex(0);
-    }
-    if (dbc_Employee) {
-        const QString chosen = dbc_Employee->BoundText();
-        dbc_Employee->fill(c,
-                           QStringLiteral("SELECT EmployeeName, EmployeeID FROM Employees WHERE Discontinue = 0 "
-                                          "ORDER BY EmployeeName"),
-                           {}, QStringLiteral("EmployeeName"), QStringLiteral("EmployeeID"));
-        dbc_Employee->setBoundText(chosen);
-    }
 }
 
 void PatientForm::showRecord(const db::RecordSet& record) {

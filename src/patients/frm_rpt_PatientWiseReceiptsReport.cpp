@@ -4,6 +4,7 @@
 #include "frame/SharedLookups.h"
 #include "patients/PatientRecords.h"
 #include "search/mod_Search.h"
+#include "platform/ui/FormHelpers.h"
 
 namespace patients {
 
@@ -14,9 +15,9 @@ LedgerFilters LedgerFiltersOf(const frame::ReportWindow& w) {
     f.patientId = w.chosenKey("dbc_Patient").value_or(0);
     const QString box = w.shownText("txt_PatientID").trimmed();
     if (!box.isEmpty())
-        f.patientBox = LeadingNumber(box);
+        f.patientBox = ui::leadingWhole(box);
     // Sales name their patient by number as text: the chosen patient's, never the typed text.
-    if (LeadingNumber(box) > 0 && f.patientId > 0)
+    if (ui::leadingWhole(box) > 0 && f.patientId > 0)
         f.customer = QString::number(f.patientId);
     f.doctorId = w.chosenKey("dbc_Party").value_or(0);
     f.receiptTypeId = w.chosenKey("dbc_Receipt").value_or(0);
@@ -36,7 +37,7 @@ frame::ReportSpec PatientLedgerReport() {
     // The number box and the list follow each other: a typed number chooses that patient, a
     // patient the user picks writes its number.
     ui::CodePairRules patientNumber;
-    patientNumber.keyOfCode = [](const QString& code) { return QString::number(LeadingNumber(code)); };
+    patientNumber.keyOfCode = [](const QString& code) { return QString::number(ui::leadingWhole(code)); };
     patientNumber.followEveryChoice = false;
     return {
         .name = "frm_rpt_PatientWiseReceiptsReport", .caption = " Patient Wise Detail Ledger Report",
@@ -57,26 +58,17 @@ frame::ReportSpec PatientLedgerReport() {
         .statement = [](const frame::ReportWindow& w) { return BuildReportSQL(LedgerStyle(w.style()), LedgerFiltersOf(w)); },
         .fromDaysBack = 30, .fromCaption = "From :", .toCaption = "To :", .singleDateLabel = " Date: ",
         .filters = {
-            {.name = "dbc_Patient", .caption = "Patient :",
-             // Every patient but the stored "no patient" row.
-             .source = {.statement = "SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo WHERE PatientID <> ?",
-                        .key = "PatientID", .text = "PatientName", .values = {kNoPatientID}, .order = " ORDER BY PatientName"},
+            {.name = "dbc_Patient", .caption = "Patient :", .source = {.entry = frame::Lookup::Patients},
              .codeBox = "txt_PatientID", .codeRules = patientNumber,
              .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowPatientSearch(0); }, true); },
              .required = "Please Select a valid Patient to view its ledger...", .width = 200},
-            {.name = "dbc_Party", .caption = "Party :",
-             .source = {.statement = "SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0 AND ShowInReceipt = 1",
-                        .key = "PartyID", .text = "PartyTitle", .order = " ORDER BY PartyTitle"},
+            {.name = "dbc_Party", .caption = "Party :", .source = {.entry = frame::Lookup::ReceiptDoctors},
              .codeBox = "txt_PCode", .codeRules = PartyCodeRules(),
              .searchList = [](ui::DataCombo* c) {
                  search::ConnectSearchList(c, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
              }, .width = 180},
-            {.name = "dbc_Receipt", .caption = "R.Type :",
-             .source = {.statement = "SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0",
-                        .key = "ReceiptTypeID", .text = "ReceiptTypeTitle", .order = " ORDER BY ReceiptTypeTitle"}},
-            {.name = "dbc_Shift", .caption = "Shift :",
-             .source = {.statement = "SELECT ShiftID, ShiftTitle FROM gen_ShiftInfo WHERE Discontinue = 0",
-                        .key = "ShiftID", .text = "ShiftTitle"}},
+            {.name = "dbc_Receipt", .caption = "R.Type :", .source = {.entry = frame::Lookup::ReceiptTypes}},
+            {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
             {.kind = frame::ReportSpec::Filter::Dates},
         },
         .criteria = {{.filter = "dbc_Patient", .label = "MR # & Name : ", .withKey = true},

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "frame/DocumentForm.h"
+#include "patients/PatientBlock.h"
+#include "receipts/ReceiptAmountBoxes.h"
 #include "receipts/ReceiptSlips.h"
 #include "search/SearchWindow.h"
 
@@ -9,9 +11,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-namespace patients {
-struct PatientDetails;
-}
 namespace ui {
 class DataCombo;
 class MemoBox;
@@ -23,35 +22,14 @@ namespace receipts {
 // data_ReceiptsInfo) at a time in the session current when the window opened, taken from a
 // registered patient on a doctor's account, with the doctor's share, numbered in the session's
 // receipt series, posted by Cls_Sales2 and logged on every change. Each book is one variant.
-class ReceiptBookForm : public DocumentForm {
+class ReceiptBookForm : public DocumentForm, public patients::PatientFields, public ReceiptAmountFields {
     Q_OBJECT
 public:
     ui::DataCombo* dbc_Shift = nullptr;
-    QCheckBox* Chk_NewEntry = nullptr;
-    QLineEdit* txt_PatientID = nullptr;
-    ui::DataCombo* dbc_Patient = nullptr;
-    QComboBox* Cbo_Gender = nullptr;
-    QLineEdit* txt_Age = nullptr;
-    QLineEdit* txt_NICNo = nullptr;
-    QLineEdit* txt_Phone = nullptr;
-    QLineEdit* txt_Address = nullptr;
-    QLabel* lbl_RoomNo = nullptr;
     ui::DataCombo* dbc_Accountof = nullptr;
     ui::DataCombo* dbc_Receipt = nullptr;
-    QLineEdit* txt_Amount = nullptr;
-    QLineEdit* txt_Concession = nullptr;
-    QLineEdit* txt_TotalAmount = nullptr;
-    QLabel* lbl_DrPercent = nullptr;
-    QLineEdit* txt_DrPercent = nullptr;
-    QLabel* lbl_DrAmount = nullptr;
-    QLineEdit* txt_DrAmount = nullptr;
-    QLabel* lbl_NetAmount = nullptr;
-    QLineEdit* txt_NetAmount = nullptr;
     ui::MemoBox* txt_Remarks = nullptr;
     QCheckBox* Chk_Paid = nullptr;
-
-    // The patient's fields, the room of the patient's open admission and its doctor.
-    void LoadPatient(qint64 patientId);
 
 protected:
     // How the doctor's percent follows a change of the doctor or of the receipt type.
@@ -69,18 +47,14 @@ protected:
         const char* caption;
         const char* heading;
         const char* patientLabel = "Patient ID  - Patient Name :";
-        // The patient is typed in the window: registered with the receipt when "New Entry" (ticked
-        // by New) is ticked, else the registered patient is updated from the fields. Otherwise a
-        // registered patient is taken by number and shown only.
-        bool registersPatient = false;
+        // The patient block: by default a registered patient taken by number and shown only, with
+        // the room of the patient's open admission; a book that types the patient registers a new
+        // one with New Entry, else rewrites the registered one when a field changed.
+        patients::PatientBlock::Options patient{.byName = false, .openAdmission = true};
         // The receipt's business unit is chosen in a list; otherwise it is the workstation's.
         bool businessUnitList = true;
-        // The room of the patient's open admission is shown and its doctor proposed.
-        bool admissionLookup = true;
-        // With the admission look-up: the admission's doctor proposed too; otherwise the room only.
+        // With the open admission shown: its doctor proposed too; otherwise the room only.
         bool admissionDoctor = true;
-        // New ticks "New Entry" (a registering book); otherwise the user ticks it for a new patient.
-        bool newEntryAtNew = true;
         // The doctors: the parties of the sectors shown in receipts; otherwise every party.
         bool doctorsOfReceiptSectors = true;
         PercentRule percentRule = PercentRule::DoctorWhenTypeCalculates;
@@ -110,28 +84,25 @@ protected:
     void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
-    void enableFields(bool enabled) override;
     void startNew() override;
     void startEdit() override;
     // A patient shown (found or not): the patient's type, 0 an ordinary patient, 1 an employee's
     // dependant (0 when not found).
     virtual void patientShown(int patientType) { Q_UNUSED(patientType); }
+    patients::PatientBlock* patientBlock() const { return patient_; }
     // Inside the save's and the update's transaction, after the receipt row is written and
     // before its posting: the receipt's dependent rows (`replacing` on an update).
     virtual void writeItems(db::Connection& c, qint64 receiptId, bool replacing) {
         Q_UNUSED(c); Q_UNUSED(receiptId); Q_UNUSED(replacing);
     }
-    // The patient's columns a book writes beyond the personal ones.
-    virtual void completePatient(patients::PatientDetails& details) const { Q_UNUSED(details); }
     // What a book's slips take from the window beyond the shared request.
     virtual void completeSlip(SlipRequest& request) const { Q_UNUSED(request); }
     // Total, doctor's share and net again from the boxes, the percent kept.
-    void CalculateAmounts() { amountsTyped(txt_Amount); }
+    void CalculateAmounts() { amounts_->recompute(); }
 
 private:
     db::Statement baseStatement() const override;
     QList<frame::Check> saveChecks() override;
-    QWidget* firstPatientBox() const;
     bool refuseDelete(qint64 key) override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
@@ -145,26 +116,16 @@ private:
     void beforeDelete(db::Connection& c, qint64 key) override;
 
     bool entering() const;
-    void patientTyped();
-    void patientChosen();
-    // The patient chosen by name or in the search list: the number and the fields.
-    void loadChosenPatient();
-    // A typed patient: inserted under a number taken now, or the registered one updated.
-    void writePatient(db::Connection& c);
     // The columns the window writes beside its fields.
     QList<frame::ColumnValue> fixedColumns() const;
     // The percent the rule gives for the change of `changed` (the doctor or the type); then
     // the amounts from it.
     void applyPercentRule(const ui::DataCombo* changed);
-    double lastReceiptPercent(db::Connection& c) const;
-    void amountsTyped(QLineEdit* box);
-    void showAmounts(double total, double percent, double drAmount, double net, const QLineEdit* typed);
-    void setBox(QLineEdit* box, double value);
-    double boxValue(const QLineEdit* box) const;
 
     Variant variant_;
     search::SearchCaller search_;
-    bool loadingPatient_ = false;
+    patients::PatientBlock* patient_ = nullptr;
+    ReceiptAmountBoxes* amounts_ = nullptr;
     // The remarks New proposed; left so, they are written with the number stored.
     QString proposedRemarks_;
     // The session browsed: the one current when the window opened.

@@ -1,6 +1,7 @@
 #include "receipts/ReceiptRecords.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 
@@ -80,6 +81,22 @@ void sp_InsertIntoReceiptInfoLog(db::Connection& c, qint64 receiptId, LogAction 
                   .arg(kLoggedColumns),
               {static_cast<int>(action), login::LoginManager::instance().UserCode(), QSysInfo::machineHostName(),
                receiptId});
+}
+
+bool TypeCalculatesShare(db::Connection& c, qint64 receiptTypeId) {
+    const QVariant calculate = c.scalar(
+        QStringLiteral("SELECT CalculateDrPercent FROM gen_ReceiptTypesInfo WHERE ReceiptTypeID = ?"), {receiptTypeId});
+    return !calculate.isNull() && calculate.toInt() != 0;
+}
+
+double LastReceiptPercent(db::Connection& c, qint64 receiptTypeId, qint64 partyId) {
+    db::Statement s(QStringLiteral("SELECT r.DrPercent FROM data_ReceiptsInfo r WHERE r.ReceiptTypeID = ?"),
+                    {receiptTypeId});
+    if (partyId > 0)
+        s.add(QStringLiteral(" AND r.PartyID = ?"), {partyId});
+    s.add(QStringLiteral(" ORDER BY r.ReceiptID DESC LIMIT 1"));
+    const db::RecordSet last = c.query(s.sql, s.params);
+    return last.isEmpty() ? 0 : last.value(QStringLiteral("DrPercent")).toDouble();
 }
 
 bool ReceiptLinkedToBill(db::Connection& c, qint64 receiptId) {

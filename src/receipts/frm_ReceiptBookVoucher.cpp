@@ -1,7 +1,6 @@
 #include "receipts/frm_ReceiptBookVoucher.h"
 
 #include "frame/SharedLookups.h"
-#include "patients/PatientRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/DataCombo.h"
@@ -24,11 +23,12 @@ ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
     v.caption = " Receipt Book Voucher - B";
     v.heading = "Receipt Book Voucher";
     v.patientLabel = "MR # - Patient Name :";
-    v.registersPatient = true;
+    // The patient typed: New Entry (ticked by the user) registers one, else the registered one is
+    // rewritten when changed; the room of an open admission shown, its doctor not proposed.
+    v.patient = {.registers = true, .editable = true, .openAdmission = true};
     v.businessUnitList = false;
     v.doctorsOfReceiptSectors = false;
     v.admissionDoctor = false;
-    v.newEntryAtNew = false;
     v.percentRule = PercentRule::DoctorOrLastReceipt;
     v.slips = &PlainReceiptBookSlips();
     v.amountsReservable = false;
@@ -36,11 +36,17 @@ ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
 }
 
 frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookForm(plainBook(), parent) {
+    using frame::Lookup;
     dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
+    lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
+    // The panel company chosen is the patient's too.
+    patientBlock()->writesPanelCompany(dbc_PanelCompany);
     Cbo_OPD = ui::make<QComboBox>(this, "Cbo_OPD");
     Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door")});
     dbc_XOpr = ui::make<ui::DataCombo>(this, "dbc_XOpr");
+    lookUp(dbc_XOpr, {.entry = Lookup::XRayOperators});
     dbc_XSize = ui::make<ui::DataCombo>(this, "dbc_XSize");
+    lookUp(dbc_XSize, {.entry = Lookup::FilmSizes});
     Lst_Group = ui::make<QListWidget>(this, "Lst_Group");
     Lst_Group->setSelectionMode(QAbstractItemView::MultiSelection);
     Lst_Group->setFixedHeight(Lst_Group->fontMetrics().height() * 4 + 8);
@@ -83,20 +89,6 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
 
 void frm_ReceiptBookVoucher::fillCombos() {
     ReceiptBookForm::fillCombos();
-    db::Connection& c = db::current();
-    dbc_PanelCompany->fill(c,
-                           QStringLiteral("SELECT PanelCompanyID, PanelCompanyName FROM PanelCompany "
-                                          "WHERE (Discontinue = 0) ORDER BY PanelCompanyName"),
-                           {}, QStringLiteral("PanelCompanyName"), QStringLiteral("PanelCompanyID"));
-    dbc_PanelCompany->setCurrentIndex(dbc_PanelCompany->count() > 0 ? 0 : -1);
-    dbc_XOpr->fill(c,
-                   QStringLiteral("SELECT EmployeeID, EmployeeName FROM Employees WHERE (Discontinue = 0) "
-                                  "AND Salesman = 1 ORDER BY EmployeeName"),
-                   {}, QStringLiteral("EmployeeName"), QStringLiteral("EmployeeID"));
-    dbc_XOpr->clearChoice();
-    dbc_XSize->fill(c, QStringLiteral("SELECT GID, GName FROM Groups WHERE Type = 3 ORDER BY GID"), {},
-                    QStringLiteral("GName"), QStringLiteral("GID"));
-    dbc_XSize->clearChoice();
     FillItemList();
 }
 
@@ -114,7 +106,6 @@ void frm_ReceiptBookVoucher::showRecord(const db::RecordSet& record) {
 }
 
 void frm_ReceiptBookVoucher::enableFields(bool enabled) {
-    ReceiptBookForm::enableFields(enabled);
     Lst_Group->setEnabled(enabled);
     Cmd_Insert->setEnabled(enabled);
 }
@@ -211,10 +202,6 @@ void frm_ReceiptBookVoucher::completeSlip(SlipRequest& request) const {
     // The captions follow the type chosen on screen; the panel company as shown closes the remarks.
     request.extraColumns = ReceiptTypeCaptions(dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0);
     request.remarksNote = dbc_PanelCompany->currentText().trimmed();
-}
-
-void frm_ReceiptBookVoucher::completePatient(patients::PatientDetails& details) const {
-    details.panelCompanyId = dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0;
 }
 
 } // namespace receipts

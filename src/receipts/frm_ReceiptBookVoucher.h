@@ -42,7 +42,6 @@ private:
     void patientShown(int patientType) override;
     void writeItems(db::Connection& c, qint64 receiptId, bool replacing) override;
     void completeSlip(SlipRequest& request) const override;
-    void completePatient(patients::PatientDetails& details) const override;
     void receiptTypeChosen();
     QList<qint64> markedItems() const;
 

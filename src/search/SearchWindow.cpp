@@ -231,23 +231,12 @@ bool SearchWindow::reportingErrors(const std::function<void()>& work) {
     }
 }
 
-void SearchWindow::fillSessionCombo(ui::DataCombo* combo) {
-    if (!reportingErrors([&] { FillSessionCombo(combo, SessionList::Current); }))
+void SearchWindow::fillLookup(ui::DataCombo* combo, const frame::LookupSource& source,
+                              frame::LookupField::Start start) {
+    frame::LookupField* field = frame::LookupField::bind(combo, source);
+    field->startWith(start);
+    if (!reportingErrors([&] { field->fill(); }))
         combo->clearRowSource();
-}
-
-void SearchWindow::fillBusinessUnitCombo(ui::DataCombo* combo, bool byTitle) {
-    if (!reportingErrors([&] { FillBusinessUnitCombo(combo, byTitle); }))
-        combo->clearRowSource();
-    if (combo->count() > 0)
-        combo->setCurrentIndex(0);
-}
-
-void SearchWindow::fillPartyCombo(ui::DataCombo* combo) {
-    fillCombo(combo,
-              QStringLiteral("SELECT PartyID, PartyCode, PartyTitle FROM gen_PartiesInfo "
-                             "WHERE (Discontinue = 0) ORDER BY PartyTitle"),
-              {}, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"), false);
 }
 
 QString SearchWindow::fieldText(const db::RecordSet& rs, const QString& field) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LookupCatalogue.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Make.h"
@@ -136,12 +137,10 @@ protected:
     // the combo without a list.
     static void fillCombo(ui::DataCombo* combo, const QString& sql, const QVariantList& params,
                           const QString& listField, const QString& boundColumn, bool chooseFirst);
-    // The current sessions, newest first, the newest chosen.
-    static void fillSessionCombo(ui::DataCombo* combo);
-    // The business units in use (by title when `byTitle`), the first chosen.
-    static void fillBusinessUnitCombo(ui::DataCombo* combo, bool byTitle);
-    // The active parties by title, nothing chosen.
-    static void fillPartyCombo(ui::DataCombo* combo);
+    // Fills a combo from its look-up source with its starting choice (by default the entry's);
+    // a failing query leaves it without a list.
+    static void fillLookup(ui::DataCombo* combo, const frame::LookupSource& source,
+                           frame::LookupField::Start start = frame::LookupField::Start::Default);
     // A field as a grid cell: Null and a missing field give an empty text.
     static QString fieldText(const db::RecordSet& rs, const QString& field);
     // A date field as "dd-MMM-yyyy"; empty when Null.

@@ -115,8 +115,8 @@ void frm_SearchWindowAccounts::firstActivation() {
 }
 
 void frm_SearchWindowAccounts::FillCombo() {
-    fillSessionCombo(dbc_Session);
-    fillBusinessUnitCombo(dbc_BusinessUnit, false);
+    fillLookup(dbc_Session, {.entry = frame::Lookup::CurrentSessions});
+    fillLookup(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnits}, frame::LookupField::Start::FirstRow);
 }
 
 bool frm_SearchWindowAccounts::buildQuery(QString* sql, QVariantList* params) const {

@@ -92,13 +92,10 @@ void frm_SearchWindowPatients::everyActivation() {
 }
 
 void frm_SearchWindowPatients::FillCombo() {
-    fillSessionCombo(dbc_Session);
-    fillBusinessUnitCombo(dbc_BusinessUnit, true);
-    fillPartyCombo(dbc_Party);
-    fillCombo(dbc_Patient,
-              QStringLiteral("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo "
-                             "WHERE (0 = 0) ORDER BY PatientName"),
-              {}, QStringLiteral("PatientName"), QStringLiteral("PatientID"), false);
+    fillLookup(dbc_Session, {.entry = frame::Lookup::CurrentSessions});
+    fillLookup(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle}, frame::LookupField::Start::FirstRow);
+    fillLookup(dbc_Party, {.entry = frame::Lookup::Parties});
+    fillLookup(dbc_Patient, {.entry = frame::Lookup::Patients});
 }
 
 bool frm_SearchWindowPatients::buildQuery(QString* sql, QVariantList* params) const {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
 #include "frame/SharedLookups.h"
 #include "search/SearchEnvironment.h"
 
@@ -154,13 +155,10 @@ void frm_SearchWindowSystem::firstActivation() {
 }
 
 void frm_SearchWindowSystem::FillCombo() {
-    fillSessionCombo(dbc_Session);
-    fillBusinessUnitCombo(dbc_BusinessUnit, true);
-    fillPartyCombo(dbc_Party);
-    fillCombo(dbc_Employee,
-              QStringLiteral("SELECT EmployeeID, EmployeeName FROM Employees "
-                             "WHERE (Salesman = 1) AND (Discontinue = 0) ORDER BY EmployeeName"),
-              {}, QStringLiteral("EmployeeName"), QStringLiteral("EmployeeID"), false);
+    fillLookup(dbc_Session, {.entry = frame::Lookup::CurrentSessions});
+    fillLookup(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle}, frame::LookupField::Start::FirstRow);
+    fillLookup(dbc_Party, {.entry = frame::Lookup::Parties});
+    fillLookup(dbc_Employee, {.entry = frame::Lookup::XRayOperators});
 }
 
 bool frm_SearchWindowSystem::buildQuery(QString* sql, QVariantList* params) const {
@@ -178,7 +176,7 @@ bool frm_SearchWindowSystem::buildQuery(QString* sql, QVariantList* params) cons
     if (!refNo.isEmpty()) {
         *sql += receipts ? QStringLiteral(" AND data_ReceiptsInfo.ReceiptVNo = ?")
                          : QStringLiteral(" AND data_SalesInfo.SalesVNo = ?");
-        *params << refNo.toLongLong();
+        *params << ui::leadingWhole(refNo);
     }
     if (dbc_Session->hasChoice()) {
         *sql += QStringLiteral(" AND %1.SessionID = ?").arg(table);

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 #include "frame/SharedLookups.h"
+#include "frame/LookupCatalogue.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -408,16 +409,28 @@ bool TakeSelectedValue(ui::DataCombo* combo) {
     const QString value = selectedText();
     if (!combo || value.isEmpty())
         return false;
-    // A choice the combo does not list leaves it as it was.
-    const int before = combo->currentIndex();
+    const bool had = combo->hasChoice();
+    const QString key = combo->BoundText();
     const QString text = combo->currentText();
     combo->setBoundText(value);
+    // A row added since the combo's list was filled (in another window, at another workstation):
+    // the list is filled again, so the choice lands in it.
     if (!combo->hasChoice()) {
-        combo->setCurrentIndex(before);
-        combo->setEditText(text);
-        return false;
+        if (frame::LookupField* field = frame::LookupField::of(combo)) {
+            field->refill();
+            combo->setBoundText(value);
+        }
     }
-    return true;
+    if (combo->hasChoice())
+        return true;
+    // A choice the combo does not list, even so, leaves it as it was.
+    if (had) {
+        combo->setBoundText(key);
+    } else {
+        combo->clearChoice();
+        combo->setEditText(text);
+    }
+    return false;
 }
 
 bool TakeSelectedValue(QLineEdit* box) {

@@ -1,5 +1,6 @@
 #include "setup/frm_ApplicationConfiguration.h"
 
+#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
@@ -536,17 +537,8 @@ void frm_ApplicationConfiguration::LoadConfigurationWindow() {
 }
 
 void frm_ApplicationConfiguration::FillCombo() {
-    db::Connection& c = conn();
-    dbc_NetCashBusinessUnit->fill(
-        c,
-        QStringLiteral("SELECT gen_BusinessUnitsInfo.BusinessUnitID, gen_BusinessUnitsInfo.BusinessUnitTitle "
-                       "From gen_BusinessUnitsInfo WHERE (gen_BusinessUnitsInfo.Discontinue=0) "
-                       "Order By BusinessUnitTitle"),
-        {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
-    dbc_NetCashParty->fill(c,
-                           QStringLiteral(" Select PartyID, PartyTitle from vw_PartiesInfo WHERE (Discontinue = 0)") +
-                               QStringLiteral(" Order By vw_PartiesInfo.PartyTitle"),
-                           {}, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
+    frame::LookupField::bind(dbc_NetCashBusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle})->fill();
+    frame::LookupField::bind(dbc_NetCashParty, {.entry = frame::Lookup::Parties})->fill();
     for (const ListEntries& l : listEntries()) {
         auto* list = findChild<QComboBox*>(QLatin1String(l.name));
         list->clear();

@@ -1,5 +1,6 @@
 #include "setup/frm_RegistryConfigration.h"
 
+#include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
 #include "frame/WindowDress.h"
 #include "frame/Settings.h"
@@ -84,15 +85,9 @@ void frm_RegistryConfigration::activated() {
 }
 
 void frm_RegistryConfigration::FillBusinessUnitList() {
-    const db::RecordSet units = formcycle::conn().query(QStringLiteral(
-        "SELECT gen_BusinessUnitsInfo.BusinessUnitID, gen_BusinessUnitsInfo.BusinessUnitTitle From "
-        "gen_BusinessUnitsInfo WHERE   (gen_BusinessUnitsInfo.Discontinue=0) order By BusinessUnitTitle"));
-    if (units.isEmpty()) {
-        dbc_BusinessUnit->clearRowSource();
-        return;
-    }
-    dbc_BusinessUnit->setRowSource(units, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
-    dbc_BusinessUnit->setCurrentIndex(0);
+    frame::LookupField::bind(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle})
+        ->startWith(frame::LookupField::Start::FirstRow)
+        .fill();
 }
 
 void frm_RegistryConfigration::ShowRegistryOptions() {

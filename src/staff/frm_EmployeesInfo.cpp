@@ -68,8 +68,11 @@ frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeO
                                         login::LoginManager::instance().UserCode()) != login::rightsNothing();
 
     dbc_BusinessUnit = ui::make<ui::DataCombo>(this, "dbc_BusinessUnit");
+    lookUp(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle}).startWith(frame::LookupField::Start::FirstRow);
     chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
     dbc_StaffGroup = ui::make<ui::DataCombo>(this, "dbc_StaffGroup");
+    // The first group chosen: its employees are browsed.
+    lookUp(dbc_StaffGroup, {.entry = frame::Lookup::StaffGroups});
     txt_Code = ui::makeLine(this, "txt_Code", 8);
     txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 8);
     txt_Title = ui::makeLine(this, "txt_Title", 50);
@@ -170,22 +173,6 @@ db::Statement frm_EmployeesInfo::baseStatement() const {
     return db::Statement(QStringLiteral("SELECT * FROM Employees WHERE StaffGroupID = ?"), {dbc_StaffGroup->boundId()});
 }
 
-void frm_EmployeesInfo::fillCombos() {
-    db::Connection& c = db::current();
-    dbc_StaffGroup->fill(c,
-                         QStringLiteral(" SELECT     StaffGroupId, StaffGroupTitle From gen_StaffGroups Where Discontinue = 0 "
-                                        "Order by StaffGroupTitle "),
-                         {}, QStringLiteral("StaffGroupTitle"), QStringLiteral("StaffGroupId"));
-    dbc_BusinessUnit->fill(c,
-                           QStringLiteral("SELECT gen_BusinessUnitsInfo.BusinessUnitID, gen_BusinessUnitsInfo.BusinessUnitTitle "
-                                          "From gen_BusinessUnitsInfo WHERE (gen_BusinessUnitsInfo.Discontinue=0) "
-                                          "order By BusinessUnitTitle"),
-                           {}, QStringLiteral("BusinessUnitTitle"), QStringLiteral("BusinessUnitID"));
-    for (ui::DataCombo* combo : {dbc_StaffGroup, dbc_BusinessUnit})
-        if (combo->count() > 0)
-            combo->setCurrentIndex(0);
-}
-
 void frm_EmployeesInfo::clearRecord() {
     // Browsing (a cancelled entry too) shows the group the records were read from, whatever the
     // entry chose meanwhile: the box, the list and the employee shown name one group.
@@ -231,7 +218,7 @@ void frm_EmployeesInfo::startNew() {
 
 bool frm_EmployeesInfo::isAdministrator() const {
     return txt_Title->text().trimmed().toUpper() == QLatin1String("ADMINISTRATOR") ||
-           txt_Code->text().trimmed().toLongLong() == login::kAdministratorCode;
+           ui::leadingWhole(txt_Code->text()) == login::kAdministratorCode;
 }
 
 bool frm_EmployeesInfo::refuseEdit() {
@@ -260,7 +247,7 @@ bool frm_EmployeesInfo::checkNamesAndAccount() {
     }
     const QString loginName = txt_LoginName->text().trimmed();
     if (mayKeepCredentials_ && !loginName.isEmpty() &&
-        login::loginNameTaken(c, loginName, adding ? 0 : txt_Code->text().toLongLong())) {
+        login::loginNameTaken(c, loginName, adding ? 0 : ui::leadingWhole(txt_Code->text()))) {
         ui::msgInformation(QStringLiteral("Login Name Already Exists"), QStringLiteral("Repetation Discouraged"));
         txt_LoginName->setFocus();
         return false;
@@ -312,11 +299,11 @@ void frm_EmployeesInfo::afterWrite(db::Connection& c, qint64 key, bool adding) {
     Q_UNUSED(key);
     if (!adding)
         return;
-    const qint64 account = txt_AccountNo->text().toLongLong();
+    const qint64 account = ui::leadingWhole(txt_AccountNo->text());
     if (!ledger::AccountNumberTaken(c, account))
         staff::OpenEmployeeAccount(c, account, ledger::GetStaffGroupAssociatedAccount(c, dbc_StaffGroup->boundId()),
                                    frame::joinedText(txt_Title->text()), gCurrentSessionID);
-    storeCredentials(c, txt_Code->text().toLongLong());
+    storeCredentials(c, ui::leadingWhole(txt_Code->text()));
 }
 
 void frm_EmployeesInfo::storeCredentials(db::Connection& c, qint64 code) {
@@ -329,9 +316,9 @@ void frm_EmployeesInfo::storeCredentials(db::Connection& c, qint64 code) {
 
 void frm_EmployeesInfo::updateRecord(db::Connection& c, qint64 key) {
     MasterDataForm::updateRecord(c, key);
-    storeCredentials(c, txt_Code->text().toLongLong());
+    storeCredentials(c, ui::leadingWhole(txt_Code->text()));
     // The account follows the new name only while it is this employee's alone.
-    const qint64 account = txt_AccountNo->text().toLongLong();
+    const qint64 account = ui::leadingWhole(txt_AccountNo->text());
     if (account > 0 && ledger::AccountNamingRecord(c, account, key).isEmpty())
         c.execute(QStringLiteral("UPDATE Accounts SET AccountTitle = ? WHERE AccountNo = ?"),
                   {frame::joinedText(txt_Title->text()), account});
@@ -349,7 +336,7 @@ bool frm_EmployeesInfo::refuseDelete(qint64 key) {
         return true;
     }
     db::Connection& c = db::current();
-    const qint64 account = txt_AccountNo->text().toLongLong();
+    const qint64 account = ui::leadingWhole(txt_AccountNo->text());
     const auto refuse = [this](const QString& message) {
         ui::msgCritical(message, QStringLiteral("Delete Confirmation"), this);
         return true;
@@ -370,7 +357,7 @@ bool frm_EmployeesInfo::refuseDelete(qint64 key) {
 
 void frm_EmployeesInfo::deleteRecord(db::Connection& c, qint64 key) {
     // The account goes with the employee only while no other record names it.
-    const qint64 account = txt_AccountNo->text().toLongLong();
+    const qint64 account = ui::leadingWhole(txt_AccountNo->text());
     if (account > 0 && ledger::AccountNamingRecord(c, account, key).isEmpty()) {
         c.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {account});
         c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});

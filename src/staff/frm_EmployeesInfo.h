@@ -47,7 +47,6 @@ public:
 
 protected:
     db::Statement baseStatement() const override;
-    void fillCombos() override;
     void clearRecord() override;
     void enableFields(bool enabled) override;
     QList<frame::Check> saveChecks() override;

@@ -7,6 +7,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
+#include "frame/LookupCatalogue.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -27,7 +28,7 @@ MasterDataForm::Options staffGroupOptions() {
 }
 
 // A typed account number as a whole number; 0 for anything else.
-qint64 staffGroupAccountValue(const QLineEdit* box) { return box->text().trimmed().toLongLong(); }
+qint64 staffGroupAccountValue(const QLineEdit* box) { return ui::leadingWhole(box->text()); }
 
 } // namespace
 
@@ -36,6 +37,9 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
     setWindowTitle(QStringLiteral(" Staff Groups Information"));
     txt_ParentAccountNo = ui::make<QLineEdit>(this, "txt_ParentAccountNo");
     dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
+    // The headings of the chart (General accounts without a parent), the first chosen.
+    lookUp(dbc_AccountTitle, {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("ParentAccount"), 0}}})
+        .startWith(frame::LookupField::Start::FirstRow);
     txt_AccountNo = ui::make<QLineEdit>(this, "txt_AccountNo");
     txt_AccountTitle = ui::make<QLineEdit>(this, "txt_AccountTitle");
     chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
@@ -83,16 +87,6 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
 db::Statement frm_StaffGroupInfo::baseStatement() const {
     return db::Statement(QStringLiteral("SELECT StaffGroupID, StaffGroupTitle, Remarks, Discontinue, AssociatedAccouunt, "
                                         "ParentAccount FROM gen_StaffGroups WHERE (gen_StaffGroups.Discontinue=0)"));
-}
-
-void frm_StaffGroupInfo::fillCombos() {
-    dbc_AccountTitle->fill(db::current(),
-                           QStringLiteral("SELECT  Accounts.AccountNo, Accounts.AccountTitle From Accounts "
-                                          "WHERE (Accounts.Discontinue=0) And (Accounts.AccountNature = 'General') "
-                                          "And (Accounts.ParentAccount = 0) Order by Accounts.AccountTitle"),
-                           {}, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
-    if (dbc_AccountTitle->count() > 0)
-        dbc_AccountTitle->setCurrentIndex(0);
 }
 
 void frm_StaffGroupInfo::showRecord(const db::RecordSet& record) {

@@ -25,7 +25,6 @@ public:
 
 protected:
     db::Statement baseStatement() const override;
-    void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void enableFields(bool enabled) override;
     QList<frame::Check> saveChecks() override;

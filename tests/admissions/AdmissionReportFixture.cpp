@@ -1,5 +1,7 @@
 #include "AdmissionReportFixture.h"
 
+#include "WorkingDay.h"
+
 #include "frame/Settings.h"
 
 #include <QStringList>
@@ -14,11 +16,11 @@ void AdmissionReportData::SetUp() {
     DatabaseTest::SetUp();
     if (HasFatalFailure())
         return;
-    today_ = QDate::currentDate();
     auto& c = conn();
-    c.execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                             "VALUES (1, '2026', ?, ?, 1)"),
-              {today_.addYears(-1), today_.addYears(1)});
+    const QDate today = QDate::currentDate();
+    today_ = testsupport::openWorkingDay(c, {.from = today.addYears(-1), .to = today.addYears(1),
+                                             .title = QStringLiteral("2026"), .sessionId = 1})
+                 .date;
     const QString party = QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
                                          "Discontinue, ShowIn) VALUES (?, ?, 1, 3, 0, 0)");
     drAminCode = 210101;

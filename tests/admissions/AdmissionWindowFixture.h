@@ -5,15 +5,13 @@
 // (100 "Ali Khan", 101 "Sara Bibi") and every right on the admission menu item.
 #include "TestDatabase.h"
 #include "WindowDriving.h"
+#include "WorkingDay.h"
 
 #include "admissions/frm_PatientsAdmitInfo.h"
 #include "frame/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
-#include "platform/login/RightsObjects.h"
-#include "platform/menu/MenuItems.h"
 #include "platform/ui/DataCombo.h"
 
 #include <QPushButton>
@@ -29,14 +27,11 @@ protected:
         if (HasFatalFailure())
             return;
         const QDate today = QDate::currentDate();
-        other = session(QStringLiteral("2024 - 2025"), today.addYears(-2), 0);
-        current = session(QStringLiteral("2025 - 2026"), today.addDays(-30), 1);
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
-                       {today, current});
-        gCurrentSessionID = current;
-        gSessionFrom = today.addDays(-30);
-        gSessionTo = today.addYears(1);
-        gDailyDate = today;
+        other = int(testsupport::addSession(conn(), QStringLiteral("2024 - 2025"), today.addYears(-2),
+                                            today.addYears(-1), false));
+        current = int(testsupport::openWorkingDay(conn(), {.from = today.addDays(-30), .to = today.addYears(1),
+                                                           .title = QStringLiteral("2025 - 2026")})
+                          .session);
         gModifyBackDateVouchers = false;
         gAdmissionFee = 500;
         gAutoPrint = false;
@@ -53,23 +48,7 @@ protected:
                                       "Address, PanelCompanyID) VALUES (100, 'Ali Khan', '40', 0, '', '0300', 'Lahore', 0)"));
         conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, PhoneNo, "
                                       "Address) VALUES (101, 'Sara Bibi', '31', 1, '0301', 'Multan')"));
-        grant(login::rightsLetter(true, true, true, true, true));
-    }
-
-    void grant(QChar letter) {
-        const auto items = menu::mainMenuItems();
-        login::rebuildRightsObjects(conn(), items);
-        QString letters(items.size(), QLatin1Char('N'));
-        for (const login::RightsObject& o : login::readRightsObjects(conn()))
-            if (o.MenuName == QLatin1String("mnuPatientAdmitInfo"))
-                letters[o.ObjectId - 1] = letter;
-        login::writeRightsLetters(conn(), 1, letters);
-        login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("test"));
-    }
-    int session(const QString& title, const QDate& from, int isCurrent) {
-        return static_cast<int>(conn().insertReturningId(
-            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) VALUES (?, ?, ?, ?)"),
-            {title, from, from.addYears(1), isCurrent}, QStringLiteral("SessionID")));
+        testsupport::grantRights(conn(), {QStringLiteral("mnuPatientAdmitInfo")}, testsupport::kAllRights);
     }
     qint64 panel(const QString& name, int group) {
         return conn().insertReturningId(

@@ -5,6 +5,7 @@
 #include "OtherWorkstation.h"
 #include "Readability.h"
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 
 #include "frame/DocumentForm.h"
 #include "frame/Settings.h"
@@ -200,16 +201,9 @@ protected:
         if (HasFatalFailure())
             return;
         conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
-        session_ = conn().insertReturningId(
-            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                           "VALUES ('2026', ?, ?, 1)"),
-            {QDate(2026, 1, 1), QDate(2026, 12, 31)}, QStringLiteral("SessionID"));
+        session_ = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)}).session;
         if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toInt() == 0)
             conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (1, 'Cash')"));
-        gCurrentSessionID = session_;
-        gSessionFrom = QDate(2026, 1, 1);
-        gSessionTo = QDate(2026, 12, 31);
-        gDailyDate = QDate(2026, 3, 10);
         gModifyBackDateVouchers = false;
     }
     SalesForm* open() {

@@ -1,6 +1,7 @@
 // The report window pattern, driven through a small voucher list between dates.
 
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 #include "VoucherListLayout.h"
 
 #include "frame/MainWindowPort.h"
@@ -115,13 +116,9 @@ protected:
         gCompanyName = QStringLiteral("City Care Hospital");
         gSessionFrom = QDate(2026, 1, 1);
         gDailyDate = QDate(2026, 1, 31);
-        conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo) "
-                                      "VALUES ('2025', ?, ?)"),
-                       {QDate(2025, 1, 1), QDate(2025, 12, 31)});
-        session2026_ = conn().scalar(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, "
-                                                    "SessionTo) VALUES ('2026', ?, ?) RETURNING SessionID"),
-                                     {QDate(2026, 1, 1), QDate(2026, 12, 31)})
-                           .toLongLong();
+        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false);
+        session2026_ =
+            testsupport::addSession(conn(), QStringLiteral("2026"), QDate(2026, 1, 1), QDate(2026, 12, 31), false);
         conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) "
                                       "VALUES ('Main Hospital', 0), ('Old Wing', 1)"));
         const qint64 unit = conn().scalar(QStringLiteral("SELECT BusinessUnitID FROM gen_BusinessUnitsInfo "

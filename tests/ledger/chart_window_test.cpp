@@ -2,6 +2,7 @@
 // field checks in their order, the rights and the protected accounts, renumbering with the
 // account's opening rows, and the guards that keep referenced accounts.
 #include "LedgerFixture.h"
+#include "WorkingDay.h"
 
 #include "frame/Settings.h"
 #include "ledger/Registration.h"
@@ -45,20 +46,8 @@ protected:
         gCurrentSessionID = savedSession_;
         LedgerTest::TearDown();
     }
-    // The logged-in user's rights for the chart's menu key.
-    void grant(const QString& rightsText) {
-        QChar letter = QLatin1Char('N');
-        for (char16_t c = u'A'; c <= u'Q'; ++c)
-            if (DecodeRightsLetter(QString(QChar(c))) == rightsText)
-                letter = QChar(c);
-        conn().execute(QStringLiteral("DELETE FROM sec_RightsObjects"));
-        conn().execute(QStringLiteral("DELETE FROM LoginInfo"));
-        conn().execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName) VALUES (1, ?, ?)"),
-                       {ScrambleText(QStringLiteral("mnuAccCOA"), 40), ScrambleText(QStringLiteral("Chart"), 40)});
-        conn().execute(QStringLiteral("INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (?, ?)"),
-                       {kUser, ScrambleText(QString(letter), 1)});
-        login::LoginManager::instance().SetSession(&conn(), kUser, QStringLiteral("test"));
-    }
+    // The user logged in with these rights words on the chart's menu key.
+    void grant(const QString& words) { testsupport::grantRights(conn(), {QStringLiteral("mnuAccCOA")}, words, kUser); }
     frm_HirearichalChartofAccounts* open() {
         auto* f = new frm_HirearichalChartofAccounts();
         f->show();

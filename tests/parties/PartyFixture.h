@@ -1,13 +1,12 @@
 #pragma once
 
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 
 #include "frame/DataForm.h"
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
 #include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
-#include "platform/login/RightsObjects.h"
 #include "platform/menu/MenuItems.h"
 
 #include <QLineEdit>
@@ -29,9 +28,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        login::rebuildRightsObjects(conn(), menu::mainMenuItems());
-        login::writeRightsLetters(conn(), 1, QString(menu::mainMenuItems().size(), QLatin1Char('Q')));
-        login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("test"));
+        testsupport::grantRights(conn(), {}, testsupport::kAllRights);
         saved_ = {gCurrentSessionID, gCashPartyID, gDailyDate};
         gCurrentSessionID = 1;
         gCashPartyID = 1;

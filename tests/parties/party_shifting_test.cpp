@@ -3,6 +3,7 @@
 // geography columns alone with its question and message, the choices kept over an activation
 // and the rights the Transfer button follows.
 #include "PartyFixture.h"
+#include "WorkingDay.h"
 #include "WindowDriving.h"
 
 #include "parties/frm_PartyAreaSectorChange.h"
@@ -20,11 +21,7 @@ protected:
         PartyTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
-                                      "CurrentSession) VALUES (1, 'Session 1', ?, ?, 1)"),
-                       {QDate(2024, 1, 1), QDate(2024, 12, 31)});
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, 1)"),
-                       {gDailyDate});
+        testsupport::openWorkingDay(conn(), {.date = gDailyDate, .title = QStringLiteral("Session 1"), .sessionId = 1});
         north_ = conn().insertReturningId(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue, "
                                                          "Remarks) VALUES ('North', 1, 1, '')"),
                                           {}, QStringLiteral("AreaID"));

@@ -4,6 +4,7 @@
 #include "ExpectedText.h"
 #include "ReportDriving.h"
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 #include "WindowDriving.h"
 
 #include "frame/Settings.h"
@@ -57,11 +58,8 @@ protected:
             return;
         gCompanyName = QStringLiteral("City Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
-        gSessionFrom = QDate(2026, 1, 1);
-        gDailyDate = QDate(2026, 1, 31);
-        conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
-                                      "CurrentSession) VALUES (1, '2025', ?, ?, 0), (2, '2026', ?, ?, 1)"),
-                       {QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2026, 1, 1), QDate(2026, 12, 31)});
+        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false, 1);
+        testsupport::openWorkingDay(conn(), {.date = QDate(2026, 1, 31), .sessionId = 2});
         conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) "
                                       "VALUES ('Main Wing', 0)"));
         conn().execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "

@@ -3,6 +3,7 @@
 // closing during entry, Go, the rights, and the printed cards.
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 #include "WindowDriving.h"
 
 #include "frame/Settings.h"
@@ -54,12 +55,8 @@ protected:
         if (HasFatalFailure())
             return;
         conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
-        const QString session = QStringLiteral(
-            "INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, CurrentSession) VALUES (?, ?, ?, ?, ?)");
-        conn().execute(session, {kOldSession, QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), 0});
-        conn().execute(session, {kSession, QStringLiteral("2026"), QDate(2026, 1, 1), QDate(2026, 12, 31), 1});
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
-                       {QDate(2026, 3, 2), kSession});
+        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false, kOldSession);
+        testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2), .sessionId = kSession});
         conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
                                       "VALUES (?, 120007, 'Dr. Amna Riaz', 0, 0)"),
                        {kDoctor});
@@ -74,15 +71,11 @@ protected:
                                  QStringLiteral("Street 4, Kavrel")});
         conn().execute(patient, {kNoPhone, QStringLiteral("Bina No Phone"), QStringLiteral(" "), QStringLiteral("Street 5")});
         conn().execute(patient, {kNoAddress, QStringLiteral("Dua No Address"), QStringLiteral("0301"), QString()});
-        gCurrentSessionID = kSession;
-        gSessionFrom = QDate(2026, 1, 1);
-        gSessionTo = QDate(2026, 12, 31);
-        gDailyDate = QDate(2026, 3, 2);
         gModifyBackDateVouchers = false;
         gAutoPrint = false;
         gCompanyName = QStringLiteral("City Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
-        grant(login::rightsLetter(true, true, true, true, true));
+        grant(testsupport::kAllRights);
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -92,16 +85,9 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // The user's rights letter on both card menu items.
-    void grant(QChar letter) {
-        const auto items = menu::mainMenuItems();
-        login::rebuildRightsObjects(conn(), items);
-        QString letters(items.size(), QLatin1Char('N'));
-        for (const login::RightsObject& o : login::readRightsObjects(conn()))
-            if (o.MenuName == QLatin1String("mnuHospitalBirth") || o.MenuName == QLatin1String("mnuHospitalDeath"))
-                letters[o.ObjectId - 1] = letter;
-        login::writeRightsLetters(conn(), 1, letters);
-        login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("test"));
+    // The user logged in with these rights words on both card menu items.
+    void grant(const QString& words) {
+        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalBirth"), QStringLiteral("mnuHospitalDeath")}, words);
     }
 
     void addBirth(qint64 session, qint64 serial, const QDateTime& date = QDateTime(QDate(2026, 2, 1), QTime(9, 0))) {
@@ -468,7 +454,7 @@ TEST_F(CardTest, AutoPrintNeedsThePrintRight) {
     EXPECT_TRUE(viewers().isEmpty());
     f->close();
 
-    grant(login::rightsLetter(true, true, true, true, false));
+    grant(QStringLiteral("ADD NEW, EDIT, DELETE"));
     printed = false;
     f = openShown<frm_PatientDeathInfo>();
     EXPECT_FALSE(f->cmd_Print->isEnabled());
@@ -478,7 +464,7 @@ TEST_F(CardTest, AutoPrintNeedsThePrintRight) {
     EXPECT_TRUE(viewers().isEmpty());
     f->close();
 
-    grant(login::rightsLetter(true, false, true, true, true)); // no ADD NEW
+    grant(QStringLiteral("EDIT, DELETE, PRINT")); // no ADD NEW
     f = openShown<frm_PatientDeathInfo>();
     EXPECT_FALSE(f->cmd_New->isEnabled());
     f->close();

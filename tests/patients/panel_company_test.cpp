@@ -4,6 +4,7 @@
 // groups, and the rights its buttons follow.
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 
 #include "frame/FieldTable.h"
 #include "frame/WindowRegistry.h"
@@ -45,7 +46,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        grant(login::rightsLetter(true, true, true, true, true));
+        grant(testsupport::kAllRights);
         const QString account = QStringLiteral(
             "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, "
             "ReadOnly, Discontinue) VALUES (?, ?, 'ASSESTS', 'Detail', 120000, 3, 0, ?)");
@@ -53,16 +54,9 @@ protected:
         conn().execute(account, {120102, QStringLiteral("Closed Panel A/c"), 1});
     }
 
-    // The logged-in user's rights letter for this window's menu item.
-    void grant(QChar letter) {
-        const auto items = menu::mainMenuItems();
-        login::rebuildRightsObjects(conn(), items);
-        QString letters(items.size(), QLatin1Char('N'));
-        for (const login::RightsObject& o : login::readRightsObjects(conn()))
-            if (o.MenuName == QLatin1String("mnuGenralPanelCompanyInfo"))
-                letters[o.ObjectId - 1] = letter;
-        login::writeRightsLetters(conn(), 1, letters);
-        login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("test"));
+    // The user logged in with these rights words on this window's menu item.
+    void grant(const QString& words) {
+        testsupport::grantRights(conn(), {QStringLiteral("mnuGenralPanelCompanyInfo")}, words);
     }
 
     qint64 addCompany(const QString& name, qint64 group, const QVariant& account = 120101, int discontinue = 0) {
@@ -488,7 +482,7 @@ TEST_F(PanelCompanies, RegisteredAndFollowingTheRights) {
     };
     for (const Case& c : {Case{true, false, false}, Case{false, true, true}, Case{false, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.add << c.edit << c.remove);
-        grant(login::rightsLetter(true, c.add, c.edit, c.remove, false));
+        grant(QStringList{c.add ? "ADD NEW" : "", c.edit ? "EDIT" : "", c.remove ? "DELETE" : ""}.join(QLatin1Char(',')));
         frm_PanelCoInfo* f = open();
         EXPECT_EQ(f->cmd_New->isEnabled(), c.add);
         EXPECT_EQ(f->cmd_Edit->isEnabled(), c.edit);

@@ -4,6 +4,7 @@
 #include "OtherWorkstation.h"
 #include "Readability.h"
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 
 #include "frame/Settings.h"
 #include "patients/PatientRecords.h"
@@ -50,18 +51,14 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                                      "VALUES (1, '2026', ?, ?, 1)"),
-                       {QDate(2026, 1, 1), QDate(2026, 12, 31)});
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, 1)"),
-                       {QDate(2026, 3, 2)});
+        testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 2), .sessionId = 1});
         conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, Discontinue) "
                                       "VALUES (?, 2, 'Bilal Ahmed', 0)"),
                        {kEmployee});
         conn().execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
                                       "Discontinue, GID) VALUES (?, 5, 'Acme Textiles', 0, 3)"),
                        {kPanel});
-        grant('Q');
+        grant(testsupport::kAllRights);
         gCompanyName = QStringLiteral("City Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
         gAutoPrint = false;
@@ -74,17 +71,9 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // The user's rights on the patients menu item, as a rights letter.
-    void grant(char letter) {
-        conn().execute(QStringLiteral("DELETE FROM sec_RightsObjects"));
-        conn().execute(QStringLiteral("DELETE FROM LoginInfo"));
-        const QString key = QStringLiteral("mnuPatientInfo");
-        conn().execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName) VALUES (1, ?, ?)"),
-                       {ScrambleText(key, 40), ScrambleText(key, 40)});
-        const QString letters = QString(QLatin1Char(letter));
-        conn().execute(QStringLiteral("INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (?, ?)"),
-                       {kUser, ScrambleText(letters, 1)});
-        login::LoginManager::instance().SetSession(&conn(), kUser, QStringLiteral("test"));
+    // The user logged in with these rights words on the patients menu item.
+    void grant(const QString& words) {
+        testsupport::grantRights(conn(), {QStringLiteral("mnuPatientInfo")}, words, kUser);
     }
 
     void addPatient(qint64 id, const QString& name, int type = 0) {
@@ -421,7 +410,7 @@ TEST_F(PatientTest, DeleteIsRefusedWhileAnythingNamesThePatient) {
 
 TEST_F(PatientTest, EditWithoutAddNewCanUpdateAndAutoPrintNeedsThePrintRight) {
     addPatient(5, QStringLiteral("Rights"));
-    grant('P'); // EDIT, DELETE, PRINT
+    grant(QStringLiteral("EDIT, DELETE, PRINT"));
     auto* f = open<frm_PatientsInfo>();
     EXPECT_FALSE(f->cmd_New->isEnabled());
     messages().answerYes();
@@ -434,7 +423,7 @@ TEST_F(PatientTest, EditWithoutAddNewCanUpdateAndAutoPrintNeedsThePrintRight) {
               QStringLiteral("31"));
     f->close();
 
-    grant('L'); // ADD NEW, EDIT, DELETE: no print
+    grant(QStringLiteral("ADD NEW, EDIT, DELETE")); // no print
     addReceipt(5, QStringLiteral("REC"), 100);
     gAutoPrint = true;
     bool printed = false;

@@ -134,6 +134,18 @@ TEST(NumericBoxes, ABoxReadsAsTheNumberItsTextBeginsWith) {
                  {"12abc", 12},     {"abc", 0},  {"", 0},   {"- 3", 0},  {"$5", 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ui::leadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+    // Read as a whole number: the fraction goes, and a long MR number is read exactly.
+    const struct {
+        const char* text;
+        qint64 value;
+        bool fraction;
+    } wholes[] = {{"12abc", 12, false}, {"12.7", 12, true}, {"12.", 12, false}, {"12.00", 12, false},
+                  {" -3", -3, false}, {".5", 0, true},     {"abc", 0, false},  {"", 0, false},
+                  {"123456789012345678", 123456789012345678, false}};
+    for (const auto& c : wholes) {
+        EXPECT_EQ(ui::leadingWhole(QString::fromLatin1(c.text)), c.value) << c.text;
+        EXPECT_EQ(ui::leadingNumberHasFraction(QString::fromLatin1(c.text)), c.fraction) << c.text;
+    }
 }
 
 TEST(LimitLength, AMultiLineBoxDropsWhatGoesBeyondItsLength) {

@@ -3,14 +3,13 @@
 // The database and the helpers the receipt book windows' tests share: a session and its day, a
 // doctor with his account, a shift, a receipt type with a doctor's share, one registered
 // patient, and the user holding every right on the receipt books.
-#include "TestDatabase.h"
-#include "WindowDriving.h"
+#include "WindowTest.h"
+#include "WorkingDay.h"
 
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
 #include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
 #include "platform/ui/ChildWindows.h"
 #include "receipts/ReceiptBookForm.h"
 
@@ -27,19 +26,13 @@ constexpr qint64 kTypeAccount = 410001; // delivered: "Counter Receipts Income"
 constexpr qint64 kDoctorAccount = 210001;
 constexpr qint64 kPlainType = 3;        // delivered: "ECG / Treatment", no doctor's share
 
-class ReceiptBookFixture : public testsupport::DatabaseTest {
+class ReceiptBookFixture : public testsupport::WindowTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        WindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        today = QDate::currentDate();
-        const QDate from(today.year(), 1, 1);
-        conn().execute(QStringLiteral("INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
-                                      "CurrentSession) VALUES (1, 'This year', ?, ?, 1)"),
-                       {from, from.addYears(1).addDays(-1)});
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, 1)"),
-                       {today});
+        today = testsupport::openWorkingDay(conn(), {.title = QStringLiteral("This year"), .sessionId = 1}).date;
         conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                                       "ParentAccount, AccountLevel) VALUES (?, 'Dr. Amina Khan', 'LIABILITIES', "
                                       "'Detail', 210000, 3)"),
@@ -56,43 +49,18 @@ protected:
                                       "PhoneNo, Address) VALUES (?, 'Bilal Ahmed', '30', 1, '35202', '0300', "
                                       "'Street 4')"),
                        {kPatient});
-        grant('Q');
-        gCurrentSessionID = 1;
-        gSessionFrom = from;
-        gSessionTo = from.addYears(1).addDays(-1);
-        gDailyDate = today;
+        grant(testsupport::kAllRights);
         gModifyBackDateVouchers = true;
         gAmountChangeInVouchers = 0;
         gShowDrPercentage = 1;
         gAutoPrint = false;
         gMyCashPartyAccount = kCashParty;
         gCashAccount = 110001;
-        ui::setMainWindow(&mainWindow);
-    }
-    void TearDown() override {
-        // The windows the case opened go with it (a window closed already is gone). Each is
-        // hidden first, as closing does: hiding moves the focus, and a box that loses it must
-        // still find the whole window behind its signals.
-        for (const QPointer<QWidget>& w : opened) {
-            if (w)
-                w->hide();
-            delete w.data();
-        }
-        opened.clear();
-        ui::setMainWindow(nullptr);
-        login::LoginManager::instance().SetSession(nullptr, 0, QString());
-        DatabaseTest::TearDown();
     }
 
-    void grant(char letter, qint64 user = kUser) {
-        conn().execute(QStringLiteral("DELETE FROM sec_RightsObjects"));
-        conn().execute(QStringLiteral("DELETE FROM LoginInfo"));
-        const QString key = QStringLiteral("mnuRecBookVoucher");
-        conn().execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, MenuName, ObjectName) VALUES (1, ?, ?)"),
-                       {ScrambleText(key, 40), ScrambleText(key, 40)});
-        conn().execute(QStringLiteral("INSERT INTO LoginInfo (EmployeeCode, RightsString) VALUES (?, ?)"),
-                       {user, ScrambleText(QString(QLatin1Char(letter)), 1)});
-        login::LoginManager::instance().SetSession(&conn(), user, QStringLiteral("test"));
+    // The user logged in with these rights words on the receipt books.
+    void grant(const QString& words, qint64 user = kUser) {
+        testsupport::grantRights(conn(), {QStringLiteral("mnuRecBookVoucher")}, words, user);
     }
     qint64 addDoctor(const QString& title, double percent) {
         return conn().insertReturningId(
@@ -114,12 +82,6 @@ protected:
     }
     void expectLedgerSound() { EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{}); }
 
-    template <typename Window>
-    Window* openWindow() {
-        auto* f = testsupport::openShown<Window>();
-        opened.push_back(f);
-        return f;
-    }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // Saves and expects it stored; the key of the receipt shown.
     qint64 save(receipts::ReceiptBookForm* f) {
@@ -148,8 +110,6 @@ protected:
     qint64 otherDoctor = 0;
     qint64 shift = 0;
     qint64 shareType = 0;
-    QWidget mainWindow;
-    QList<QPointer<QWidget>> opened;
 };
 
 } // namespace

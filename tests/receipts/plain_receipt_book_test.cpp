@@ -257,7 +257,7 @@ TEST_F(PlainReceiptBookTest, AStaffCodeDatesTheReceiptAndAnOpenStayShowsItsRoomO
     conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, PatientID, PartyID, RoomID, Type) "
                                   "VALUES (?, ?, ?, ?, 'ADMIT')"),
                    {QDateTime(today, QTime(9, 0)), kPatient, admitting, room});
-    grant('Q', 150);
+    grant(testsupport::kAllRights, 150);
     auto* f = open();
     click(f->cmd_New);
     EXPECT_TRUE(f->dtp_Date->isEnabled());

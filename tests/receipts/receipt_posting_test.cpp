@@ -3,6 +3,7 @@
 // session of the cash-receipt serial, and unposting. The whole ledger is checked after every
 // posting, re-posting and unposting.
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 
 #include "frame/DocumentForm.h"
 #include "frame/Settings.h"
@@ -63,10 +64,7 @@ protected:
     }
 
     int addSession(const QString& title, const QDate& from, bool current) {
-        return static_cast<int>(conn().insertReturningId(
-            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                           "VALUES (?, ?, ?, ?)"),
-            {title, from, from.addYears(1).addDays(-1), current ? 1 : 0}, QStringLiteral("SessionID")));
+        return int(testsupport::addSession(conn(), title, from, from.addYears(1).addDays(-1), current));
     }
     qint64 addDoctor(const QString& title, const QVariant& account) {
         return conn().insertReturningId(

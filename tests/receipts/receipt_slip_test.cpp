@@ -406,7 +406,7 @@ TEST_F(ReceiptSlipTest, AutoPrintNeedsThePrintRightAndUsesTheDefaultStyleAfterAS
     f->close();
 
     // Without the PRINT right: nothing prints after a save, and Print stays disabled.
-    grant('L');
+    grant(QStringLiteral("ADD NEW, EDIT, DELETE"));
     f = open();
     EXPECT_TRUE(f->chk_AutoPrint->isChecked());
     saveReceipt(f, QStringLiteral("200"), QString());

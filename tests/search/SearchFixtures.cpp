@@ -1,4 +1,5 @@
 #include "SearchFixtures.h"
+#include "WorkingDay.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +68,9 @@ void exec(const QString& sql, const QVariantList& params) {
 }
 
 void addSessionsAndUnits() {
-    const char* session =
-        "INSERT INTO SessionInfo (SessionID, SessionTitle, SessionFrom, SessionTo, "
-        "CurrentSession) VALUES (?, ?, ?, ?, ?)";
-    exec(QLatin1String(session), {9, "2023", QDate(2023, 1, 1), QDate(2023, 12, 31), 0});
-    exec(QLatin1String(session), {10, "2024", QDate(2024, 1, 1), QDate(2024, 12, 31), 0});
-    exec(QLatin1String(session), {11, "2025", QDate(2025, 1, 1), QDate(2025, 12, 31), 1});
+    for (const int year : {2023, 2024, 2025})
+        testsupport::addSession(*db::gConnection, QString::number(year), QDate(year, 1, 1), QDate(year, 12, 31),
+                                year == 2025, year - 2014);
     const char* unit = "INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
                        "Discontinue) VALUES (?, ?, ?)";
     exec(QLatin1String(unit), {2, "Annexe", 0});

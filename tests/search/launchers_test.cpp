@@ -2,6 +2,7 @@
 // wiring of combos and code boxes, whose typed text starts the list.
 #include "SearchFixtures.h"
 
+#include "frame/LookupCatalogue.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 #include "search/mod_Search.h"
@@ -340,6 +341,28 @@ TEST_F(LauncherTest, F1AndEnterOpenTheListAndACancelledListLeavesTheFieldAlone) 
         QTest::keyClick(patientNo, Qt::Key_Return);
     }
     EXPECT_EQ(patientNo->text(), QStringLiteral("1002"));
+}
+
+TEST_F(LauncherTest, AChoiceLandsInAComboFilledBeforeItsRowExisted) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* company = new ui::DataCombo(&window);
+    layout->addWidget(company);
+    frame::LookupField::bind(company, {.entry = frame::Lookup::PanelCompanies})->fill();
+    search::ConnectSearchList(company, [] { search::ShowPanelCompanySearch(); });
+    searchtest::activate(&window);
+    // Registered after the combo's list was read (in another window, at another workstation).
+    exec(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, GID, "
+                        "Discontinue) VALUES (77, 77, 'Omega Mills', 2, 0)"));
+    ASSERT_LT(company->findData(77), 0);
+    ListSeen seen;
+    {
+        ui::ScopedModalHandler handler(searchtest::answerList(&seen, "PanelCompanyName", "Omega Mills"));
+        QTest::keyClick(company, Qt::Key_F1);
+    }
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_EQ(company->BoundText(), QStringLiteral("77"));
+    EXPECT_EQ(company->currentText(), QStringLiteral("Omega Mills"));
 }
 
 TEST_F(LauncherTest, AListOpenedFromABoxStartsWithItsTypedTextAsTheSearch) {

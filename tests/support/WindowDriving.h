@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -17,6 +19,18 @@ Window* openShown() {
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     return w;
+}
+
+// Deletes the windows a case opened (one closed already is gone). Each is hidden first, as
+// closing does: hiding moves the focus, and a box that loses it must still find the whole window
+// behind its signals.
+inline void deleteWindows(QList<QPointer<QWidget>>& windows) {
+    for (const QPointer<QWidget>& w : std::as_const(windows)) {
+        if (w)
+            w->hide();
+        delete w.data();
+    }
+    windows.clear();
 }
 
 // Replaces a box's text as typing would, through its length limit and its change signals.

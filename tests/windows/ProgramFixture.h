@@ -1,13 +1,11 @@
 #pragma once
 
 #include "TestDatabase.h"
+#include "WorkingDay.h"
 
 #include "ProgramWindows.h"
 #include "frame/WindowRegistry.h"
 #include "platform/login/LoginManager.h"
-#include "platform/login/Rights.h"
-#include "platform/login/RightsObjects.h"
-#include "platform/menu/MenuItems.h"
 #include "shell/AppFiles.h"
 #include "shell/Main.h"
 #include "shell/frm_Main.h"
@@ -42,21 +40,12 @@ protected:
             return;
         ASSERT_TRUE(appDir_.isValid());
         SetApplicationPath(appDir_.path());
-        const QDate today = QDate::currentDate();
-        const qint64 session = conn().insertReturningId(
-            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                           "VALUES (?, ?, ?, 1)"),
-            {QString::number(today.year()), QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)},
-            QStringLiteral("SessionID"));
-        conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 1, ?)"),
-                       {today, session});
+        testsupport::openWorkingDay(conn());
         // The master rows a window needs before it opens (a window without them says so and
         // closes): one staff group for the employees window.
         conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
                        {QStringLiteral("Doctors")});
-        login::rebuildRightsObjects(conn(), menu::mainMenuItems());
-        login::writeRightsLetters(conn(), 1, QString(menu::mainMenuItems().size(), QLatin1Char('Q')));
-        login::LoginManager::instance().SetSession(&conn(), 1, QStringLiteral("Test server"));
+        testsupport::grantRights(conn(), {}, testsupport::kAllRights);
         registerProgramWindows();
 
         main_ = new frm_Main;

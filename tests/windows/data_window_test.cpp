@@ -8,7 +8,6 @@
 #include "frame/DataForm.h"
 #include "frame/DocumentForm.h"
 #include "frame/Settings.h"
-#include "patients/PatientCards.h"
 #include "platform/ui/DataCombo.h"
 #include "WindowDriving.h"
 
@@ -192,10 +191,7 @@ TEST_F(DataWindows, EachWindowReportsItsFirstFailingCheckInItsOwnOrder) {
          },
          "Entry Date Can't Greater then Current Session End Date..."},
         {"frm_PatientBirthInfo",
-         [&](DataForm* f) {
-             testsupport::typeInto(box(f, "txt_PatientID"), QStringLiteral("2"));
-             static_cast<patients::PatientCardForm*>(f)->LookUpPatient(2);
-         },
+         [&](DataForm* f) { testsupport::typeInto(box(f, "txt_PatientID"), QStringLiteral("2")); },
          "On Account of ( Doctor Name ) is missing..."},
         {"frm_PatientsAdmitInfo", [](DataForm*) {}, "Patient Name is missing..."},
         // The window's own number check before the required fields, the pattern's.

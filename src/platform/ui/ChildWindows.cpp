@@ -124,6 +124,21 @@ private:
 
 QWidget* scrollingFrameContent(QWidget* form) { return new FrameScroller(form); }
 
+bool isActiveChild(const QWidget* form) {
+    const QMdiSubWindow* sub = childFrame(form);
+    return !sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub;
+}
+
+void watchFrameActivation(QMdiSubWindow* frame, QObject* context, std::function<void(bool active)> changed) {
+    QObject::connect(frame, &QMdiSubWindow::windowStateChanged, context,
+                     [changed = std::move(changed)](Qt::WindowStates before, Qt::WindowStates now) {
+                         if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive))
+                             changed(false);
+                         else if (!before.testFlag(Qt::WindowActive) && now.testFlag(Qt::WindowActive))
+                             changed(true);
+                     });
+}
+
 QMdiSubWindow* childFrame(const QWidget* form) {
     if (!form || !form->parentWidget())
         return nullptr;

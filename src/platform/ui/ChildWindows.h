@@ -5,6 +5,7 @@
 #include <QSize>
 
 class QMdiSubWindow;
+class QObject;
 class QWidget;
 
 namespace ui {
@@ -32,6 +33,13 @@ QWidget* scrollingFrameContent(QWidget* form);
 QMdiSubWindow* childFrame(const QWidget* form);
 // The form a child window's frame holds; nullptr when it holds none.
 QWidget* childForm(const QMdiSubWindow* frame);
+// Whether a form is the one the user works in: the active child of the main window's area, or
+// a form shown on its own (a child behind the active one hears of the main window's
+// activations too).
+bool isActiveChild(const QWidget* form);
+// `changed(true)` each time the frame becomes the active child of the main window's area,
+// `changed(false)` each time it stops being it; the connection lives as long as `context`.
+void watchFrameActivation(QMdiSubWindow* frame, QObject* context, std::function<void(bool active)> changed);
 
 // The room child windows have: the main window's multiple-document area; without one, the
 // screen's available area.

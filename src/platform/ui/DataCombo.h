@@ -48,6 +48,7 @@ public:
     // A name box: a typed text that names no item is kept when the combo loses the focus (a
     // new patient's name), instead of being emptied.
     void setFreeText(bool on) { freeText_ = on; }
+    bool freeText() const { return freeText_; }
 
 Q_SIGNALS:
     void searchRequested();

@@ -22,12 +22,48 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ui {
 
+namespace {
+
+// The sign, the whole part and the fraction of the number a text begins with; nothing matched
+// when it begins with none.
+QRegularExpressionMatch leadingMatch(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?"));
+    QRegularExpressionMatch m = number.match(text);
+    // A sign or a point alone is no number.
+    if (m.hasMatch() && m.captured(2).isEmpty() && m.captured(3).isEmpty())
+        return {};
+    return m;
+}
+
+} // namespace
+
 double leadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+))"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+    const QRegularExpressionMatch m = leadingMatch(text);
+    if (!m.hasMatch())
+        return 0.0;
+    const QString whole = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
+    return (m.captured(1) + whole + QLatin1Char('.') + m.captured(3) + QLatin1Char('0')).toDouble();
+}
+
+qint64 leadingWhole(const QString& text) {
+    const QRegularExpressionMatch m = leadingMatch(text);
+    if (!m.hasMatch() || m.captured(2).isEmpty())
+        return 0;
+    // Beyond 18 digits a whole number no longer fits: the first 18 are read.
+    const qint64 n = m.captured(2).left(18).toLongLong();
+    return m.captured(1) == QLatin1String("-") ? -n : n;
+}
+
+bool leadingNumberHasFraction(const QString& text) {
+    const QRegularExpressionMatch m = leadingMatch(text);
+    if (!m.hasMatch())
+        return false;
+    const QString fraction = m.captured(3);
+    return std::any_of(fraction.begin(), fraction.end(), [](QChar c) { return c != QLatin1Char('0'); });
 }
 
 namespace {

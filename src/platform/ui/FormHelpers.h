@@ -42,9 +42,14 @@ void LimitLength(QPlainTextEdit* box, int maxChars);
 // the blank, "$", "+", "," and "-" are always refused (Backspace and Enter always pass).
 void NumericKeyFilter(QLineEdit* box);
 bool IsNumericBox(const QLineEdit* box);
-// The value of a numeric box: its leading number ("12.5 kg" is 12.5, "-3" is -3), 0 when it
-// does not begin with one.
+// The one reading of a number typed in a box: the number its text begins with ("12.5 kg" is
+// 12.5, " -3" is -3, "12abc" is 12), 0 when it begins with none ("abc", "", "- 3", "$5").
 double leadingNumber(const QString& text);
+// The same number as a whole number, its fraction dropped ("12.7" is 12), read exactly to 18
+// digits: an MR number, a code, a document number.
+qint64 leadingWhole(const QString& text);
+// Whether the number a box's text begins with has a fraction ("2.5"; "12." and "12" have none).
+bool leadingNumberHasFraction(const QString& text);
 
 // A one-line box named `name` that takes at most `maxLength` characters.
 QLineEdit* makeLine(QWidget* parent, const char* name, int maxLength);

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace db {
+class Connection;
+class RecordSet;
+} // namespace db
+
+namespace frame {
+
+// A block of fields that several data windows share (the patient block): the window's pattern
+// takes it through each step of the record, after the window's field table and before the
+// window's own hook of the step, so a window holds none of the block's code.
+class FieldGroup {
+public:
+    virtual ~FieldGroup() = default;
+
+    // The record shown (its fields already shown by the field table).
+    virtual void show(const db::RecordSet& record) = 0;
+    virtual void clear() = 0;
+    // Opened for an entry (`adding`: a new record) or closed for browsing.
+    virtual void enable(bool entering, bool adding) = 0;
+    // The start of New, after the pattern's own.
+    virtual void startNew(db::Connection& c) = 0;
+    // Inside the save's transaction, before the record is inserted or updated (after the
+    // window's beforeWrite): a refusal throws db::SaveRefused.
+    virtual void write(db::Connection& c, bool adding) = 0;
+
+protected:
+    FieldGroup() = default;
+    FieldGroup(const FieldGroup&) = default;
+    FieldGroup& operator=(const FieldGroup&) = default;
+};
+
+} // namespace frame

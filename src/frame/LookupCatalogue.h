@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/db/Statement.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+class DataCombo;
+}
+
+namespace frame {
+
+// The look-up lists of the system, each named once: its statement with its values bound, the
+// column a combo binds (the key) and the one it shows, its order, and whether a data window
+// starts with its first row chosen. A window's look-up combo names its entry; a report filter
+// names it in its source.
+enum class Lookup {
+    None, // the source's own statement
+    CurrentSessions,      // current sessions, newest first; the newest chosen
+    Sessions,             // every session, newest first; the newest chosen
+    BusinessUnits,        // business units in use, by key
+    BusinessUnitsByTitle, // the same, by title
+    Shifts,               // counter shifts in use, in their order; the first chosen
+    PanelGroups,          // panel groups (Groups of type 1), by key
+    PanelCompanies,       // panel companies in use, by name (narrowed by their group: "GID"); the first chosen
+    RoomGroups,           // room groups (Groups of type 2), by key
+    FilmSizes,            // X-ray film sizes (Groups of type 3), by key
+    PanelLetters,         // panel bill letters (Groups of type 4), by key
+    Rooms,                // rooms in use, by title (narrowed by their group: "GID")
+    VacantRooms,          // rooms in use that no open admission holds
+    OccupiedRooms,        // rooms an open admission holds
+    Packages,             // treatment packages in use, by name; the first chosen
+    Charges,              // charges (operative procedures) in use, by title
+    Patients,             // every patient but the stored "no patient" row, by name
+    Parties,              // every party in use, by title
+    ReceiptDoctors,       // the parties of the sectors shown in receipts, by title
+    ReceiptTypes,         // receipt types in use, by title
+    IncomeReceiptTypes,   // the receipt types of income (both and income), by title
+    Employees,            // employees in use, by name
+    XRayOperators,        // the employees marked as X-ray operators, by name
+    StaffGroups,          // staff groups in use, by title; the first chosen
+    Regions,              // regions in use, by title; the first chosen
+    Areas,                // areas in use, by title (narrowed by their region: "RegionID"); the first chosen
+    Sectors,              // sectors in use, by title (narrowed by their area: "AreaID"); the first chosen
+    PartyTypes,           // party types in use, by title; the first chosen
+    DetailAccounts,       // Detail accounts in use, by title, bound to the account number
+    GeneralAccounts,      // General accounts in use (headings), by title
+};
+
+// A fixed narrowing of a source's rows: " AND column = ?" (with `differs`, " AND column <> ?"),
+// its value bound. The column is a name of ours, never typed text.
+struct LookupNarrowing {
+    QString column{};
+    QVariant value{};
+    bool differs = false;
+};
+
+// The rows a look-up offers: an entry of the catalogue, narrowed where the caller says, or a
+// statement of the caller's own (the key and text columns, FROM and WHERE, its values bound, its
+// order; the order comes after the clauses of the parents a list depends on).
+struct LookupSource {
+    Lookup entry = Lookup::None;
+    QList<LookupNarrowing> where{};
+    QString statement{};
+    QString key{};  // the key column, bound to the combo
+    QString text{}; // the column the combo shows
+    QVariantList values{};
+    QString order{};
+};
+
+// A source with the catalogue's statement, columns, order and starting rule filled in.
+struct LookupRows {
+    QString statement;
+    QString key;
+    QString text;
+    QVariantList values;
+    QString order;
+    bool firstChosen = false;
+};
+LookupRows lookupRows(const LookupSource& source);
+// The statement of a source, narrowed by its fixed narrowing and then by `narrowing` (a parent's
+// key), ordered.
+db::Statement lookupStatement(const LookupSource& source, const QList<LookupNarrowing>& narrowing = {});
+
+// A look-up combo bound to its source. The field fills the combo (with its starting choice: the
+// first row or nothing), fills it again keeping the choice while the row is still listed (a
+// name box keeps the name typed), and follows its parents: a parent's choice narrows the rows by
+// a column, and a change of it fills the list again. The data windows and the report windows
+// fill their fields at the first activation and again whenever they are activated anew, so rows
+// another window or workstation added meanwhile are offered; a search list's choice that the
+// list does not hold yet fills it again before it is taken.
+class LookupField : public QObject {
+    Q_OBJECT
+public:
+    enum class Start { Default, FirstRow, Nothing };
+
+    // Binds `combo` to `source`; the field lives as long as the combo. Binding a combo again
+    // replaces its source.
+    static LookupField* bind(ui::DataCombo* combo, LookupSource source);
+    // The field of a combo; nullptr when it has none.
+    static LookupField* of(const ui::DataCombo* combo);
+
+    // The rows follow `parent`'s choice by `column`. Without a choice the list holds every row,
+    // or, with `clearedRefills` false, stays as the last parent chosen left it.
+    LookupField& follows(ui::DataCombo* parent, const QString& column, bool clearedRefills = true);
+    // The choice the first fill makes; by default the entry's rule.
+    LookupField& startWith(Start start);
+    // A parent's change clears the choice before the list is filled again (a report's filters);
+    // by default a choice still listed stays.
+    LookupField& clearsOnParentChange();
+
+    ui::DataCombo* combo() const { return combo_; }
+    const LookupSource& source() const { return source_; }
+
+    // Fills the list and makes the starting choice.
+    void fill();
+    // Fills the list again; the choice stays while its row is listed (otherwise the starting
+    // choice is made). The change signal goes out only when the choice changed; true then.
+    bool refill();
+
+    // Every look-up field of `window`, parents before the fields that follow them.
+    static QList<LookupField*> fieldsOf(const QWidget* window);
+    static void fillAll(const QWidget* window);
+    static void refillAll(const QWidget* window);
+    // Runs `refill` (which fills a window's fields again, reporting a database error its own
+    // way) each time the user comes back to `window` from another window (another child of the
+    // main window, another program), never when a window of its own (a message box, a search
+    // list, its report viewer) closes.
+    static void refillOnReturn(QWidget* window, std::function<void()> refill);
+
+private:
+    LookupField(ui::DataCombo* combo, LookupSource source);
+    struct Parent {
+        QPointer<ui::DataCombo> combo;
+        QString column;
+        bool clearedRefills = true;
+    };
+    void parentChanged(const Parent& parent);
+    void load();
+    void choose(bool firstRow);
+    bool startsOnFirstRow() const;
+    int depth() const;
+
+    ui::DataCombo* combo_;
+    LookupSource source_;
+    QList<Parent> parents_;
+    Start start_ = Start::Default;
+    bool clearsOnParentChange_ = false;
+};
+
+} // namespace frame

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "frame/FieldGroup.h"
+#include "frame/FieldTable.h"
+#include "frame/FormLayout.h"
+#include "frame/SaveChecks.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <functional>
+
+class DataForm;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace ui {
+class DataCombo;
+}
+
+namespace patients {
+
+struct PatientDetails;
+
+// The controls of the patient block, named as they are in every window that takes a patient. A
+// window derives from it beside its pattern, so its tests and its own code reach them by name.
+struct PatientFields {
+    QCheckBox* Chk_NewEntry = nullptr; // "New Entry"; nullptr in a window without it
+    QLineEdit* txt_PatientID = nullptr;
+    ui::DataCombo* dbc_Patient = nullptr;
+    QComboBox* Cbo_Gender = nullptr;
+    QLineEdit* txt_Age = nullptr;
+    QLineEdit* txt_NICNo = nullptr;
+    QLineEdit* txt_Phone = nullptr;
+    QLineEdit* txt_Address = nullptr;
+    QLabel* lbl_RoomNo = nullptr; // the room of the patient's open admission, where it is shown
+};
+
+// The patient a look-up showed: found or not, the patient's type (0 an ordinary patient, 1 an
+// employee's dependant; 0 when not found) and, where the block reads it, the doctor of the
+// patient's open admission (null without one).
+struct ShownPatient {
+    qint64 id = 0;
+    bool found = false;
+    int type = 0;
+    QVariant admissionDoctor;
+};
+
+// The captions of the patient block's controls.
+struct PatientCaptions {
+    QString number = QStringLiteral("MR # - Patient Name :");
+    QString gender = QStringLiteral("Gender :");
+    QString age = QStringLiteral("Age :");
+    QString nic = QStringLiteral("N.I.C. No. :");
+    QString phone = QStringLiteral("Phone No. :");
+    QString address = QStringLiteral("Address :");
+};
+
+// The patient block of every window that takes a patient: the MR number, the name, the gender,
+// the age, the N.I.C. number, the phone and the address, with "New Entry" where the window
+// registers patients. It finds the patient by the number typed (at every keystroke) or by the
+// name chosen (in the list, or in the patient search list on F1), shows the registered details,
+// checks them, proposes a new patient's number at New and takes it again under the patient
+// numbers' lock inside the save's transaction, and writes the patient there: a new patient with
+// New Entry ticked, else the registered one, only when a field changed. Texts are stored
+// cleaned (trimmed, line breaks removed). Its data window takes it through every step of the
+// record; the window places its cells in its description and its checks in its save checks.
+class PatientBlock : public QObject, public frame::FieldGroup {
+    Q_OBJECT
+public:
+    struct Options {
+        // "New Entry" registers a new patient with a new document; without it the document
+        // names a registered patient.
+        bool registers = false;
+        // New ticks New Entry (a registering window); otherwise the user ticks it.
+        bool newEntryAtNew = false;
+        // The window has the New Entry box (a window that registers always has it).
+        bool newEntryBox = true;
+        // A registered patient may be chosen by name while entering.
+        bool byName = true;
+        // The details are typed while entering and written back to the register when changed.
+        bool editable = false;
+        // The age must read as a number above 0; otherwise any text will do.
+        bool ageAsNumber = false;
+        // The room of the patient's open admission shown (lbl_RoomNo), its doctor reported.
+        bool openAdmission = false;
+        // The document's column of the MR number.
+        QString column = QStringLiteral("PatientID");
+    };
+
+    // Makes the controls into `fields` (children of `window`) and joins the window's steps.
+    PatientBlock(DataForm* window, PatientFields& fields, Options options);
+
+    // The patient's panel company is written from the window's combo (0 without a choice).
+    void writesPanelCompany(ui::DataCombo* combo) { panelCompany_ = combo; }
+    // Runs after every look-up (a record shown, a number typed, a name chosen).
+    void onShown(std::function<void(const ShownPatient&)> shown) { shown_ = std::move(shown); }
+
+    // The number in the box (its leading number; 0 without one).
+    qint64 number() const;
+    // Whether the save registers a new patient: a new document with New Entry ticked.
+    bool registering() const;
+    // Shows the patient with this number (nothing when it is not above 0).
+    void show(qint64 patientId);
+
+    // The document's field of the MR number, for the window's field table.
+    frame::Field numberField() const;
+    // The New Entry cell: Enter in it goes to the name when ticked, else to the number.
+    frame::Cell newEntryCell() const;
+    // The block's rows in a window's description: the number and name, then the details.
+    enum class Arrangement {
+        Across, // the number and name on a row, the four details side by side, the address and room
+        Down,   // the number and name in a captioned group, then each detail on its own row
+        Card,   // the caption over the number and name, the four details, the address under its caption
+    };
+    QList<frame::Row> rows(Arrangement arrangement, const PatientCaptions& captions = {}) const;
+
+    // The save checks, in their order: the number, the name, the age, the phone, the address.
+    QList<frame::Check> checks() const;
+    // The check that the number names a registered patient, unless the save registers one.
+    frame::Check registeredCheck() const;
+
+    // frame::FieldGroup
+    void show(const db::RecordSet& record) override;
+    void clear() override;
+    void enable(bool entering, bool adding) override;
+    void startNew(db::Connection& c) override;
+    void write(db::Connection& c, bool adding) override;
+
+private:
+    bool entering() const;
+    bool newEntryTicked() const;
+    void numberTyped();
+    void nameChosen();
+    PatientDetails details() const;
+
+    DataForm* window_;
+    PatientFields& f_;
+    Options options_;
+    frame::FieldTable personal_; // the patient's own columns but the name, as gen_PatientsInfo holds them
+    ui::DataCombo* panelCompany_ = nullptr;
+    std::function<void(const ShownPatient&)> shown_;
+    bool showing_ = false;
+};
+
+} // namespace patients

@@ -1,0 +1,131 @@
+#include "receipts/ReceiptAmountBoxes.h"
+
+#include "frame/DataForm.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace receipts {
+
+namespace {
+
+QLineEdit* amountBox(QWidget* parent, const char* name) {
+    QLineEdit* box = ui::makeLine(parent, name, 10);
+    ui::NumericKeyFilter(box);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+} // namespace
+
+ReceiptAmountBoxes::ReceiptAmountBoxes(DataForm* window, ReceiptAmountFields& fields)
+    : QObject(window), window_(window), f_(fields) {
+    f_.txt_Amount = amountBox(window, "txt_Amount");
+    f_.txt_Concession = amountBox(window, "txt_Concession");
+    f_.txt_TotalAmount = amountBox(window, "txt_TotalAmount");
+    f_.txt_DrPercent = amountBox(window, "txt_DrPercent");
+    f_.txt_DrAmount = amountBox(window, "txt_DrAmount");
+    f_.txt_NetAmount = amountBox(window, "txt_NetAmount");
+    f_.lbl_DrPercent = ui::make<QLabel>(window, "lbl_DrPercent", QStringLiteral("Dr. % age"));
+    f_.lbl_DrAmount = ui::make<QLabel>(window, "lbl_DrAmount", QStringLiteral("Dr. Amount"));
+    f_.lbl_NetAmount = ui::make<QLabel>(window, "lbl_NetAmount", QStringLiteral("Net Amount"));
+    for (QLineEdit* box : {f_.txt_Amount, f_.txt_Concession, f_.txt_DrPercent, f_.txt_DrAmount})
+        connect(box, &QLineEdit::textEdited, this, [this, box] { typed(box); });
+}
+
+QList<frame::Field> ReceiptAmountBoxes::fields() const {
+    using frame::FieldKind;
+    return {{QStringLiteral("Amount"), f_.txt_Amount, FieldKind::Amount},
+            {QStringLiteral("Concession"), f_.txt_Concession, FieldKind::Amount},
+            frame::Field::locked(QStringLiteral("TotalAmount"), f_.txt_TotalAmount, FieldKind::Amount),
+            {QStringLiteral("DrPercent"), f_.txt_DrPercent, FieldKind::Amount},
+            {QStringLiteral("DrAmount"), f_.txt_DrAmount, FieldKind::Amount},
+            frame::Field::locked(QStringLiteral("NetAmount"), f_.txt_NetAmount, FieldKind::Amount)};
+}
+
+frame::Cell ReceiptAmountBoxes::cell() const {
+    using frame::Cell;
+    return Cell::group({{Cell("Amount", f_.txt_Amount).above(), Cell("Concession", f_.txt_Concession).above(),
+                         Cell("Total Amount", f_.txt_TotalAmount).above(),
+                         Cell(f_.lbl_DrPercent, f_.txt_DrPercent).above(),
+                         Cell(f_.lbl_DrAmount, f_.txt_DrAmount).above(),
+                         Cell(f_.lbl_NetAmount, f_.txt_NetAmount).above()}})
+        .caption(QString());
+}
+
+void ReceiptAmountBoxes::showShare(bool shown) {
+    for (QWidget* w : std::initializer_list<QWidget*>{f_.lbl_DrPercent, f_.txt_DrPercent, f_.lbl_DrAmount,
+                                                      f_.txt_DrAmount, f_.lbl_NetAmount, f_.txt_NetAmount})
+        w->setVisible(shown);
+}
+
+double ReceiptAmountBoxes::value(const QLineEdit* box) const { return ui::leadingNumber(box->text()); }
+
+void ReceiptAmountBoxes::put(QLineEdit* box, double value) const {
+    // As the field table shows an amount: 2 decimals, or the 4 it is stored with.
+    frame::FieldTable::setValue(frame::Field(QString(), box, frame::FieldKind::Amount), value);
+}
+
+void ReceiptAmountBoxes::show(const ReceiptAmounts& a, const QLineEdit* typed) {
+    put(f_.txt_TotalAmount, a.total);
+    // The box being typed in keeps its text unless a limit changed its value.
+    if (typed != f_.txt_DrPercent || value(f_.txt_DrPercent) != a.drPercent)
+        put(f_.txt_DrPercent, a.drPercent);
+    if (typed != f_.txt_DrAmount || value(f_.txt_DrAmount) != a.drAmount)
+        put(f_.txt_DrAmount, a.drAmount);
+    put(f_.txt_NetAmount, a.net);
+}
+
+void ReceiptAmountBoxes::typed(QLineEdit* box) {
+    // A number too long for a double stays in its box alone, for the save to refuse by its
+    // caption, rather than spread into the amounts computed from it.
+    if (window_->FormMode() == DataForm::ModeBrowse || !std::isfinite(value(box)))
+        return;
+    const double amount = value(f_.txt_Amount);
+    const double concession = value(f_.txt_Concession);
+    const ReceiptAmounts a = box == f_.txt_DrAmount ? FromShare(amount, concession, value(f_.txt_DrAmount))
+                                                    : ComputeAmounts(amount, concession, value(f_.txt_DrPercent));
+    // Amount or concession typed: the percent box keeps what it showed (empty stays empty).
+    const bool percentKept =
+        (box == f_.txt_Amount || box == f_.txt_Concession) && value(f_.txt_DrPercent) == a.drPercent;
+    show(a, percentKept ? f_.txt_DrPercent : box);
+}
+
+void ReceiptAmountBoxes::applyPercent(double percent) {
+    show(ComputeAmounts(value(f_.txt_Amount), value(f_.txt_Concession), percent), nullptr);
+}
+
+QList<frame::Check> ReceiptAmountBoxes::checks() const {
+    const struct {
+        QString caption;
+        QLineEdit* box;
+        bool limited;
+    } amounts[] = {{QStringLiteral("Amount"), f_.txt_Amount, true},
+                   {QStringLiteral("Concession"), f_.txt_Concession, true},
+                   {f_.lbl_DrPercent->text(), f_.txt_DrPercent, false},
+                   {f_.lbl_DrAmount->text(), f_.txt_DrAmount, false}};
+    QList<frame::Check> checks;
+    for (const auto& a : amounts) {
+        const QString refusal = AmountRefusal(a.caption, value(a.box), a.limited);
+        checks << frame::Check{refusal.isEmpty(), refusal, a.box};
+    }
+    return checks;
+}
+
+void ReceiptAmountBoxes::settle() {
+    const ReceiptAmounts a = SettledAmounts(value(f_.txt_Amount), value(f_.txt_Concession), value(f_.txt_DrPercent),
+                                            value(f_.txt_DrAmount));
+    put(f_.txt_Amount, a.amount);
+    put(f_.txt_Concession, a.concession);
+    show(a, nullptr);
+}
+
+QList<QWidget*> ReceiptAmountBoxes::typedBoxes() const {
+    return {f_.txt_Amount, f_.txt_Concession, f_.txt_DrPercent, f_.txt_DrAmount};
+}
+
+} // namespace receipts
