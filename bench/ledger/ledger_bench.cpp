@@ -17,6 +17,7 @@
 // the database it names). Measuring PostgreSQL without statistics needs a role that may delete
 // from pg_statistic; without that right the second layout is measured with statistics only.
 
+#include "BenchSupport.h"
 #include "ledger/AccountBalances.h"
 #include "ledger/LedgerCheck.h"
 #include "ledger/LedgerSql.h"
@@ -67,10 +68,7 @@ struct Ledger {
     std::vector<qint64> detailAccounts;
 };
 
-void fail(const QString& what) {
-    std::fprintf(stderr, "bench_ledger: %s\n", qPrintable(what));
-    std::exit(1);
-}
+[[noreturn]] void fail(const QString& what) { bench::fail("bench_ledger", what); }
 
 // --- building the ledger ---------------------------------------------------------------------
 
@@ -229,13 +227,7 @@ void addVouchers(db::Connection& conn, int session, const QDate& first, const Si
 
 // The machine's load (the 1, 5 and 15 minute averages), printed beside every figure: the machine
 // is shared, and a figure taken under a heavy load says little.
-QString machineLoad() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    const QStringList parts = QString::fromLatin1(f.readAll()).split(QLatin1Char(' '));
-    return parts.mid(0, 3).join(QLatin1Char(' '));
-}
+using bench::machineLoad;
 
 void printLoad(const QString& when) {
     std::printf("  load average %s (%s)\n", qPrintable(machineLoad()), qPrintable(when));
@@ -937,35 +929,7 @@ int main(int argc, char** argv) {
         runEngine(reporter, conn, size);
     }
 
-    QString pg = qEnvironmentVariable("HOSPITAL_BENCH_PG");
-    if (pg.trimmed().isEmpty())
-        std::printf("PostgreSQL: not measured (set HOSPITAL_BENCH_PG to a server)\n");
-    else {
-        db::ConnectionSettings serverSettings = db::ConnectionSettings::fromPostgresText(pg);
-        if (serverSettings.database.isEmpty())
-            serverSettings.database = QStringLiteral("postgres");
-        db::Connection server;
-        if (!server.open(serverSettings))
-            fail(server.lastError());
-        const QString name =
-            QStringLiteral("mv_bench_ledger_%1").arg(QCoreApplication::applicationPid());
-        db::createPostgresDatabase(server, name);
-        try {
-            db::ConnectionSettings s = serverSettings;
-            s.database = name;
-            db::Connection conn;
-            if (!conn.open(s))
-                fail(conn.lastError());
-            runEngine(reporter, conn, size);
-        } catch (const db::DbError& e) {
-            db::dropPostgresDatabase(server, name);
-            fail(e.message());
-        }
-        if (keep)
-            std::printf("PostgreSQL: kept the database %s\n", qPrintable(name));
-        else
-            db::dropPostgresDatabase(server, name);
-    }
+    bench::onScratchPostgres("bench_ledger", keep, [&](db::Connection& conn) { runEngine(reporter, conn, size); });
 
     std::printf("\nMedians (ms):\n");
     for (const auto& [name, ms] : reporter.medians)

@@ -11,6 +11,7 @@
 // Each iteration of "type a key" is one key of a cycle that types a name and a phone fragment and
 // takes them back again with Backspace; the counter max_key_ms is the slowest key seen.
 
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
@@ -35,17 +36,9 @@ namespace {
 
 searchlist::SearchListConfig gConfig;
 
-void fail(const QString& what) {
-    std::fprintf(stderr, "bench_searchlist: %s\n", qPrintable(what));
-    std::exit(1);
-}
+[[noreturn]] void fail(const QString& what) { bench::fail("bench_searchlist", what); }
 
-QString machineLoad() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(f.readAll()).split(QLatin1Char(' ')).mid(0, 3).join(QLatin1Char(' '));
-}
+using bench::machineLoad;
 
 // The patients in statements of a few hundred rows each, in one transaction.
 void addPatients(db::Connection& conn, int count) {
@@ -232,31 +225,7 @@ int main(int argc, char** argv) {
         runEngine(conn, patients);
     }
 
-    const QString pg = qEnvironmentVariable("HOSPITAL_BENCH_PG");
-    if (pg.trimmed().isEmpty()) {
-        std::printf("PostgreSQL: not measured (set HOSPITAL_BENCH_PG to a server)\n");
-    } else {
-        db::ConnectionSettings serverSettings = db::ConnectionSettings::fromPostgresText(pg);
-        if (serverSettings.database.isEmpty())
-            serverSettings.database = QStringLiteral("postgres");
-        db::Connection server;
-        if (!server.open(serverSettings))
-            fail(server.lastError());
-        const QString name = QStringLiteral("mv_bench_searchlist_%1").arg(QCoreApplication::applicationPid());
-        db::createPostgresDatabase(server, name);
-        try {
-            db::ConnectionSettings s = serverSettings;
-            s.database = name;
-            db::Connection conn;
-            if (!conn.open(s))
-                fail(conn.lastError());
-            runEngine(conn, patients);
-        } catch (const db::DbError& e) {
-            db::dropPostgresDatabase(server, name);
-            fail(e.message());
-        }
-        db::dropPostgresDatabase(server, name);
-    }
+    bench::onScratchPostgres("bench_searchlist", false, [&](db::Connection& conn) { runEngine(conn, patients); });
     std::printf("load average at the end: %s\n", qPrintable(machineLoad()));
     benchmark::Shutdown();
     return 0;
