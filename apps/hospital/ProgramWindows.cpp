@@ -1,14 +1,18 @@
 #include "ProgramWindows.h"
 
+#include "account_reports/Registration.h"
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "ledger/Registration.h"
+#include "panels/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
 #include "receipts/Registration.h"
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
+#include "treatments/Registration.h"
+#include "vouchers_cash/Registration.h"
 
 void registerProgramWindows() {
     frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
@@ -19,4 +23,8 @@ void registerProgramWindows() {
     patients::registerWindows();
     admissions::registerWindows();
     receipts::registerWindows();
+    treatments::registerWindows();
+    account_reports::registerWindows();
+    panels::registerWindows();
+    vouchers::registerCashWindows();
 }

@@ -449,8 +449,10 @@ void DataForm::SetButtonState(int mode) {
     const bool any = anyRecord();
     cmd_New->setText(browse ? QStringLiteral("&New")
                             : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
-    // An entry started can always be stored: Update needs only the right to edit.
-    cmd_New->setEnabled(!browse || may(RightAddNew));
+    // An entry started can be stored: Update needs only the right to edit, unless the window
+    // keeps New's browse state for Update too.
+    const bool asWhileBrowsing = browse || (mode == ModeEdit && options_.updateNeedsAddNew);
+    cmd_New->setEnabled(!asWhileBrowsing || may(RightAddNew));
     cmd_Edit->setEnabled(browse && any && may(RightEdit));
     cmd_Delete->setEnabled(browse && any && may(RightDelete));
     cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
@@ -459,11 +461,11 @@ void DataForm::SetButtonState(int mode) {
         if (b)
             b->setEnabled(browse && any);
     if (cmd_Search)
-        cmd_Search->setEnabled(browse && (any || options_.searchWhenEmpty));
+        cmd_Search->setEnabled(options_.searchEnabled && browse && (any || options_.searchWhenEmpty));
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(browse);
+        chk_AutoPrint->setEnabled(browse && (any || !options_.print.autoPrintNeedsRecord));
     layerButtons(mode);
 }
 
@@ -688,13 +690,17 @@ void DataForm::save() {
     // The right is asked again at the write: a button state is no proof of it.
     if (!may(adding ? RightAddNew : RightEdit) || (!adding && layerRecordLocked()))
         return;
+    if (!adding && options_.updateNeedsAddNew && !may(RightAddNew))
+        return;
     guarded(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
         if (!passChecks(saveChecks()))
             return;
         qint64 key = 0;
         const frame::Field* repeated = nullptr;
         const auto write = [&] {
-            formcycle::MainWindowBusy busy;
+            std::optional<formcycle::MainWindowBusy> busy;
+            if (options_.disablesMainWindow)
+                busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c);
             if (!adding && !stillExists(c, nav_.currentKey))
@@ -775,7 +781,7 @@ void DataForm::Print() {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(mode_ == ModeBrowse);
+        chk_AutoPrint->setEnabled(mode_ == ModeBrowse && (anyRecord() || !options_.print.autoPrintNeedsRecord));
     // Printed at once: the focus the disabled button passed on comes back.
     if (away_ == Away::None && opener && QApplication::focusWidget() != opener && canTakeFocus(opener) &&
         isActiveChild())
@@ -821,7 +827,9 @@ void DataForm::Delete() {
             return;
         bool existed = true;
         {
-            formcycle::MainWindowBusy busy;
+            std::optional<formcycle::MainWindowBusy> busy;
+            if (options_.disablesMainWindow)
+                busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c);
             existed = stillExists(c, key);

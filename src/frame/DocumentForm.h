@@ -93,6 +93,10 @@ protected:
     // Shows the rows as the document's lines: each row's columns by name, completed by
     // completeLine (a loadLines of the window's own reads its rows and hands them here).
     void showLines(db::RecordSet rows);
+    // New proposes the remarks (the remarks prefix and the number) in `box`, a text box of the
+    // window's; a save that takes another number than the one proposed rewrites a remark the
+    // user left as proposed, so that it names the number stored.
+    void proposeRemarksIn(QWidget* box) { remarksBox_ = box; }
     // The number shown (without the prefix); 0 when it is not a number.
     qint64 number() const;
     QString defaultRemarks() const;
@@ -145,6 +149,8 @@ private:
     // The lock asked again of the stored row at an update or a delete, inside its transaction.
     void refuseLocked(db::Connection& c, qint64 key) const;
     void linesChanged(bool writeTotals);
+    void applyFirstRow(const Options::Document::FirstRow& rule);
+    void lineAppended(bool typed);
     void rebuildEntry();
     QWidget* lineEntryRow(QList<QWidget*>& stops);
     QString lineKeyColumn() const;
@@ -162,4 +168,6 @@ private:
     QWidget* numberRow_ = nullptr;
     QWidget* entryFrame_ = nullptr;
     QList<QWidget*> entryStops_;
+    QWidget* remarksBox_ = nullptr;
+    QString proposedRemarks_;
 };

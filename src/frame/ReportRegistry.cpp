@@ -93,7 +93,7 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
     case Filter::BusinessUnit:
         return addBusinessUnitCombo(f.caption.isEmpty() ? QStringLiteral("Business Unit") : f.caption);
     case Filter::Decimals:
-        return addDecimalList();
+        return f.caption.isEmpty() ? addDecimalList() : addDecimalList(f.caption);
     case Filter::Dates:
     case Filter::Style:
         return nullptr;
@@ -205,9 +205,12 @@ bool ReportWindow::isSet(int i) const {
 
 void ReportWindow::FillCombo() {
     ReportFilterForm::FillCombo();
-    for (int i = 0; i < spec_.filters.size(); ++i)
+    for (int i = 0; i < spec_.filters.size(); ++i) {
         if (spec_.filters[i].kind == Filter::List)
             static_cast<QComboBox*>(controls_[i])->setCurrentIndex(spec_.filters[i].item);
+        if (spec_.filters[i].kind == Filter::Check)
+            static_cast<QCheckBox*>(controls_[i])->setChecked(spec_.filters[i].ticked);
+    }
 }
 
 void ReportWindow::itemChosen(int i) {
@@ -231,6 +234,10 @@ QWidget* ReportWindow::mainFilter() const {
 
 QDate ReportWindow::defaultFromDate() const {
     return spec_.fromDaysBack >= 0 ? gDailyDate.addDays(-spec_.fromDaysBack) : gSessionFrom;
+}
+
+QDate ReportWindow::openingFromDate() const {
+    return spec_.fromFirstWorkingDate ? gFirstWorkingDate : defaultFromDate();
 }
 
 // ---- the report -----------------------------------------------------------------------------
@@ -321,6 +328,9 @@ QVariantList ReportWindow::parameters() const {
             break;
         case ReportSpec::Parameter::Value:
             values << p.value;
+            break;
+        case ReportSpec::Parameter::Computed:
+            values << (p.compute ? p.compute(*this) : QVariant());
             break;
         }
     }

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 
 #include <algorithm>
 #include <limits>
@@ -190,6 +191,14 @@ db::Statement balanceParts(const BalancePeriod& period, bool withPending, const 
         params << period.businessUnitId;
         return QStringLiteral("CASE WHEN %1.BusinessUnitID = ? THEN %2 ELSE 0 END").arg(alias, amount);
     };
+    // The chosen account alone, as the last condition of a part.
+    const bool oneAccount = period.accountNo > 0;
+    const auto ofAccount = [&](const QString& alias) {
+        if (!oneAccount)
+            return QString();
+        params << period.accountNo;
+        return QStringLiteral(" AND %1.AccountNo = ?").arg(alias);
+    };
 
     // Before the period: nothing when it starts at the first line.
     const MonthsAndDays before =
@@ -206,6 +215,7 @@ db::Statement balanceParts(const BalancePeriod& period, bool withPending, const 
     } else {
         sql += QLatin1String(kEarliestSession);
     }
+    sql += ofAccount(QStringLiteral("sb"));
 
     // Whole months: the opening's always of every unit, the period's of the chosen unit.
     const auto [openingPlan, periodPlan] = planMonths(before, within, !oneUnit, session);
@@ -220,15 +230,17 @@ db::Statement balanceParts(const BalancePeriod& period, bool withPending, const 
         if (plan.totalOpening != 0 || plan.totalPeriod != 0) {
             const QString session = sessionOf(QStringLiteral("st"));
             params << unit;
-            sql += QStringLiteral(" UNION ALL SELECT st.AccountNo, %1 FROM SessionTotals st WHERE %2st.BusinessUnitID = ?")
-                       .arg(amounts(QStringLiteral("st"), plan.totalOpening, plan.totalPeriod), session);
+            const QString account = ofAccount(QStringLiteral("st"));
+            sql += QStringLiteral(" UNION ALL SELECT st.AccountNo, %1 FROM SessionTotals st WHERE %2st.BusinessUnitID = ?%3")
+                       .arg(amounts(QStringLiteral("st"), plan.totalOpening, plan.totalPeriod), session, account);
         }
         for (const MonthUse& u : merged(plan.uses)) {
             const QString session = sessionOf(QStringLiteral("mb"));
             params << unit << u.from << u.until;
+            const QString account = ofAccount(QStringLiteral("mb"));
             sql += QStringLiteral(" UNION ALL SELECT mb.AccountNo, %1 FROM MonthlyBalances mb WHERE %2"
-                                  "mb.BusinessUnitID = ? AND mb.BalanceMonth >= ? AND mb.BalanceMonth < ?")
-                       .arg(amounts(QStringLiteral("mb"), u.opening, u.period), session);
+                                  "mb.BusinessUnitID = ? AND mb.BalanceMonth >= ? AND mb.BalanceMonth < ?%3")
+                       .arg(amounts(QStringLiteral("mb"), u.opening, u.period), session, account);
         }
     };
     addPlan(openingPlan, false);
@@ -251,9 +263,11 @@ db::Statement balanceParts(const BalancePeriod& period, bool withPending, const 
         // Not grouped here: grouped by account, the engine would rather read every day of the
         // session in account order than the few days of the span by their index.
         const QString session = sessionOf(QStringLiteral("db"));
+        const QString days = dayCondition(QStringLiteral("db"), use.span, &params);
+        const QString account = ofAccount(QStringLiteral("db"));
         sql += QStringLiteral(" UNION ALL SELECT db.AccountNo, %1, %2, %3 "
-                              "FROM DailyAccountBalances db WHERE %4%5")
-                   .arg(opening, debit, credit, session, dayCondition(QStringLiteral("db"), use.span, &params));
+                              "FROM DailyAccountBalances db WHERE %4%5%6")
+                   .arg(opening, debit, credit, session, days, account);
     }
 
     // What the transaction has written and not yet added to the totals, day by day.
@@ -271,14 +285,15 @@ db::Statement balanceParts(const BalancePeriod& period, bool withPending, const 
         };
         const QString debit = periodSum(QStringLiteral("Debit"));
         const QString credit = periodSum(QStringLiteral("Credit"));
-        QString session;
+        QString where = QStringLiteral(" WHERE 1 = 1");
         if (oneSession) {
-            session = QStringLiteral(" WHERE p.SessionID = ?");
+            where += QStringLiteral(" AND p.SessionID = ?");
             params << period.sessionId;
         }
+        where += ofAccount(QStringLiteral("p"));
         sql += QStringLiteral(" UNION ALL SELECT p.AccountNo, %1, %2, %3 FROM vw_LedgerTotalsPending p%4 "
                               "GROUP BY p.AccountNo")
-                   .arg(opening, debit, credit, session);
+                   .arg(opening, debit, credit, where);
     }
 
     out.sql = sql;
@@ -351,6 +366,18 @@ db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions
                                     QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
                                     QStringLiteral("VouchersDebit")},
                                    std::move(cells));
+}
+
+double GetAccountBalanceOverAll(db::Connection& connection, qint64 accountNo, const QDate& date) {
+    // Nothing of the period itself: it ends the day before it starts.
+    BalancePeriod whole;
+    whole.from = date;
+    whole.to = date.isValid() ? date.addDays(-1) : date;
+    whole.accountNo = accountNo;
+    const db::Statement balances = AccountBalancesSql(connection, whole);
+    const QVariant v = connection.scalar(
+        QStringLiteral("SELECT b.OpeningBalance FROM (%1) b").arg(balances.sql), balances.params);
+    return v.isNull() ? 0.0 : db::roundHalfEven(v.toDouble(), 4);
 }
 
 } // namespace ledger

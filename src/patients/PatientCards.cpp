@@ -77,6 +77,8 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setMaxLength(150);
     txt_Remarks->setFixedHeight(txt_FName->sizeHint().height() * 2);
+    // The remark the user leaves as proposed names the serial stored.
+    proposeRemarksIn(txt_Remarks);
 
     // The shift, the date, the number and the session on top; the patient, then the card's own
     // fields, each caption over its box, two to a row. The print controls and the session come
@@ -197,20 +199,6 @@ QList<frame::Check> PatientCardForm::saveChecks() {
                     dbc_Accountof}
            << patient_->registeredCheck();
     return checks;
-}
-
-void PatientCardForm::startNew() {
-    proposedRemarks_ = defaultRemarks();
-    txt_Remarks->setPlainText(proposedRemarks_);
-}
-
-qint64 PatientCardForm::insertRecord(db::Connection& c) {
-    // The remark the user left as proposed names the serial stored, not the one proposed.
-    if (txt_Remarks->toPlainText() == proposedRemarks_) {
-        proposedRemarks_ = defaultRemarks();
-        txt_Remarks->setPlainText(proposedRemarks_);
-    }
-    return DocumentForm::insertRecord(c);
 }
 
 std::optional<report::PrintJob> PatientCardForm::printJob() {

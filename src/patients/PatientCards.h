@@ -53,13 +53,10 @@ private:
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     QList<frame::Check> saveChecks() override;
-    void startNew() override;
-    qint64 insertRecord(db::Connection& c) override;
     std::optional<report::PrintJob> printJob() override;
 
     Kind kind_;
     PatientBlock* patient_ = nullptr;
-    QString proposedRemarks_;
 };
 
 class frm_PatientBirthInfo : public PatientCardForm {

@@ -92,6 +92,8 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setMaxLength(250);
     txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().height() * 3 + 12);
+    // The remarks left as proposed are written with the number stored.
+    proposeRemarksIn(txt_Remarks);
     Chk_Paid = ui::make<QCheckBox>(this, "Chk_Paid", QStringLiteral("Receipt Paid"));
 
     using frame::FieldKind;
@@ -237,11 +239,6 @@ std::optional<qint64> ReceiptBookForm::takeSearchAnswer() {
     return std::nullopt;
 }
 
-void ReceiptBookForm::startNew() {
-    proposedRemarks_ = defaultRemarks();
-    txt_Remarks->setPlainText(proposedRemarks_);
-}
-
 void ReceiptBookForm::startEdit() {
     // The date and the amounts of a stored receipt may be reserved to the administrator.
     if (variant_.amountsReservable && gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1)
@@ -254,11 +251,6 @@ qint64 ReceiptBookForm::nextNumber(db::Connection& c, qint64 sessionId) {
 }
 
 qint64 ReceiptBookForm::insertRecord(db::Connection& c) {
-    // The remarks New proposed name the number shown then; the stored number is the one taken now.
-    if (frame::cleanText(txt_Remarks->toPlainText()) == frame::cleanText(proposedRemarks_)) {
-        proposedRemarks_ = defaultRemarks();
-        txt_Remarks->setPlainText(proposedRemarks_);
-    }
     const qint64 id = InsertReceipt(c, fieldTable(),
                                     QList<frame::ColumnValue>{{QStringLiteral("ReceiptVNo"), number()},
                                                               {QStringLiteral("SessionID"), sessionId()},

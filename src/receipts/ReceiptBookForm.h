@@ -84,7 +84,6 @@ protected:
     void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
-    void startNew() override;
     void startEdit() override;
     // A patient shown (found or not): the patient's type, 0 an ordinary patient, 1 an employee's
     // dependant (0 when not found).
@@ -126,8 +125,6 @@ private:
     search::SearchCaller search_;
     patients::PatientBlock* patient_ = nullptr;
     ReceiptAmountBoxes* amounts_ = nullptr;
-    // The remarks New proposed; left so, they are written with the number stored.
-    QString proposedRemarks_;
     // The session browsed: the one current when the window opened.
     mutable qint64 browseSession_ = 0;
 };

@@ -199,21 +199,15 @@ TEST_F(CardTest, TwoWorkstationsSavingAtOnceStoreOneAndTwo) {
     auto* f = openShown<frm_PatientDeathInfo>();
     startCard(f);
     ASSERT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
-    std::atomic<bool> locked{false};
-    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
-        db::Transaction t(c);
-        LockDocumentNumbers(c, QStringLiteral("data_PatientDeathInfo"), QString(), kSession);
-        c.execute(QStringLiteral("INSERT INTO data_PatientDeathInfo (DeathVNo, DeathDate, SessionID, PatientID, PartyID) "
-                                 "VALUES (1, ?, ?, ?, ?)"),
-                  {QDateTime(QDate(2026, 3, 1), QTime(8, 0)), kSession, kPatient, kDoctor});
-        locked = true;
-        QThread::msleep(300);
-        t.commit();
-    });
-    while (!locked && !other.done())
-        QThread::msleep(10);
-    click(f->cmd_New);
-    const QString error = other.join();
+    const QString error = testsupport::actWhileAnotherWrites(
+        conn().settings(),
+        [&](db::Connection& c) {
+            LockDocumentNumbers(c, QStringLiteral("data_PatientDeathInfo"), QString(), kSession);
+            c.execute(QStringLiteral("INSERT INTO data_PatientDeathInfo (DeathVNo, DeathDate, SessionID, PatientID, "
+                                     "PartyID) VALUES (1, ?, ?, ?, ?)"),
+                      {QDateTime(QDate(2026, 3, 1), QTime(8, 0)), kSession, kPatient, kDoctor});
+        },
+        [&] { click(f->cmd_New); });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MAX(DeathVNo) FROM data_PatientDeathInfo WHERE SessionID = ?"), {kSession})

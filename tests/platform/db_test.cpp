@@ -108,19 +108,21 @@ TEST_F(DbLayer, DateTimesRoundTripAndDialectDateParts) {
     EXPECT_EQ(rs.dateTime("Stamp"), stamp);
 
     const db::Dialect d(conn());
-    rs = conn().query(QStringLiteral("SELECT %1 AS y, %2 AS m, %3 AS d, %4 AS next, %5 AS gap "
+    rs = conn().query(QStringLiteral("SELECT %1 AS y, %2 AS m, %3 AS d, %4 AS next, %5 AS gap, %6 AS dmy "
                                      "FROM t_Probe WHERE ProbeID = ?")
                           .arg(d.year(QStringLiteral("ProbeDate")),
                                d.month(QStringLiteral("ProbeDate")),
                                d.day(QStringLiteral("ProbeDate")),
                                d.addDays(QStringLiteral("ProbeDate"), QStringLiteral("2")),
-                               d.daysBetween(QStringLiteral("ProbeDate"), QStringLiteral("?"))),
+                               d.daysBetween(QStringLiteral("ProbeDate"), QStringLiteral("?")),
+                               d.dayMonthYear(QStringLiteral("ProbeDate"))),
                       {QDate(2024, 3, 31), id});
     EXPECT_EQ(rs.integer("Y"), 2024);
     EXPECT_EQ(rs.integer("M"), 2);
     EXPECT_EQ(rs.integer("D"), 28);
     EXPECT_EQ(rs.date("NEXT"), QDate(2024, 3, 1)); // leap year
     EXPECT_EQ(rs.integer("GAP"), 32);
+    EXPECT_EQ(rs.text("DMY"), QStringLiteral("28/02/2024"));
     EXPECT_TRUE(db::toDate(conn().scalar(QStringLiteral("SELECT %1").arg(d.currentDate())))
                     .isValid());
 }

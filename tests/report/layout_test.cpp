@@ -158,6 +158,54 @@ TEST_F(ReportTest, AColumnWithSeveralNamesReadsTheFirstTheRowsHave) {
                  ReportError);
 }
 
+// A balance of each row alone, for rows that repeat their group's totals: it never runs on from
+// the row before, while a running one does.
+TEST_F(ReportTest, ABalanceOfEachRowStartsAgainOnEveryRow) {
+    const auto layout = parseLayout(QByteArray(R"({"columns": [
+        {"field": "Pkg", "caption": "Package", "width": 30, "format": "integer"},
+        {"field": "Paid", "caption": "Paid", "width": 30, "format": "integer"},
+        {"name": "Own", "caption": "Own", "width": 30, "format": "integer",
+         "running": {"add": ["Pkg"], "subtract": ["Paid"], "eachRow": true}},
+        {"name": "Run", "caption": "Run", "width": 30, "format": "integer",
+         "running": {"add": ["Pkg"], "subtract": ["Paid"]}}]})"),
+                                    QStringLiteral("rpt_EachRow"));
+    ReportObject r(layout);
+    r.Database().SetDataSource(conn().query(
+        QStringLiteral("SELECT 100 AS Pkg, 30 AS Paid UNION ALL SELECT 100, 30 UNION ALL SELECT 50, 60")));
+    const QStringList lines = r.render().pageLines(0);
+    EXPECT_TRUE(lines.contains(QStringLiteral("100 | 30 | 70 | 140"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("50 | 60 | -10 | 130"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_THROW(parseLayout(QByteArray(R"({"columns": [{"name": "B", "running": {"eachRows": true}}]})"),
+                             QStringLiteral("rpt_X")),
+                 ReportError);
+}
+
+TEST_F(ReportTest, AColumnOfSomeRowsShowsAndSumsOnlyTheirValues) {
+    // A journal's two sides from one amount: the side's case and blanks do not count.
+    const auto layout = parseLayout(QByteArray(R"({"columns": [
+        {"field": "Title", "width": 30},
+        {"field": "Amount", "name": "Debit", "width": 30, "format": "amount", "onlyWhere": {"field": "DrOrCr", "is": "Dr"}},
+        {"field": "Amount", "name": "Credit", "width": 30, "format": "amount", "onlyWhere": {"field": "DrOrCr", "is": "Cr"}}],
+        "summary": [{"cells": [{"column": "Debit", "text": "{sum:Debit}"}, {"column": "Credit", "text": "{sum:Credit}"}]}]})"),
+                                    QStringLiteral("rpt_Sides"));
+    ReportObject r(layout);
+    r.Database().SetDataSource(conn().query(QStringLiteral(
+        "SELECT 'Rent' AS Title, 100.5 AS Amount, 'Dr' AS DrOrCr UNION ALL "
+        "SELECT 'Bank', 60, 'cr ' UNION ALL SELECT 'Cash', 40.5, 'Cr' UNION ALL SELECT 'Fee', 7, 'DR'")));
+    const QStringList lines = r.render().pageLines(0);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Rent | 100.50"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Bank | 60.00")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Fee | 7.00")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("107.50 | 100.50")));
+    // The condition names a column the rows must have.
+    ReportObject noSide(layout);
+    noSide.Database().SetDataSource(conn().query(QStringLiteral("SELECT 'Rent' AS Title, 1 AS Amount")));
+    EXPECT_THROW(noSide.render(), ReportError);
+    EXPECT_THROW(parseLayout(QByteArray(R"({"columns": [{"field": "A", "onlyWhere": {"is": "Dr"}}]})"),
+                             QStringLiteral("rpt_X")),
+                 ReportError);
+}
+
 TEST_F(ReportTest, TheRecordSourceIsAClone) {
     db::RecordSet rows = ledgerRows();
     rows.moveLast();

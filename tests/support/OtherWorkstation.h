@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+#include <QThread>
 
 #include <QString>
 
@@ -46,5 +49,25 @@ private:
     QString error_;
     std::thread thread_;
 };
+
+// Another workstation writes in its own transaction (`write`), which it holds open for 300 ms
+// after writing, while `act` runs here, started once the other has written: `act` meets the
+// other's locks and rows as a save at the same moment would. The other's error, empty when none.
+inline QString actWhileAnotherWrites(const db::ConnectionSettings& settings,
+                                     const std::function<void(db::Connection&)>& write,
+                                     const std::function<void()>& act) {
+    std::atomic<bool> written{false};
+    OtherWorkstation other(settings, [&](db::Connection& c) {
+        db::Transaction t(c);
+        write(c);
+        written = true;
+        QThread::msleep(300);
+        t.commit();
+    });
+    while (!written && !other.done())
+        QThread::msleep(10);
+    act();
+    return other.join();
+}
 
 } // namespace testsupport

@@ -49,6 +49,11 @@ QString Dialect::dateOf(const QString& e) const {
                                      : QStringLiteral("CAST(%1 AS DATE)").arg(e);
 }
 
+QString Dialect::dayMonthYear(const QString& e) const {
+    return engine_ == Engine::SQLite ? QStringLiteral("strftime('%d/%m/%Y', %1)").arg(e)
+                                     : QStringLiteral("to_char(%1, 'DD/MM/YYYY')").arg(e);
+}
+
 QString Dialect::likeLiteral(const QString& text) {
     QString out;
     out.reserve(text.size() + 4);

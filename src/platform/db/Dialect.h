@@ -29,6 +29,8 @@ public:
     QString daysBetween(const QString& fromExpr, const QString& toExpr) const;
     // The date part of a date-time expression.
     QString dateOf(const QString& dateTimeExpr) const;
+    // A date expression as the text day/month/year with a four-digit year ("05/01/2024").
+    QString dayMonthYear(const QString& dateExpr) const;
     // Typed text in a LIKE: every LIKE on text a user typed binds its pattern built by
     // likeLiteral / likeContains and compares through like / likeNoCase, so '%' and '_' typed
     // in a search box are matched as themselves, not as wildcards.
