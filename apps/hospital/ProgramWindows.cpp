@@ -7,6 +7,7 @@
 #include "panels/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
+#include "receipt_expenses/Registration.h"
 #include "receipts/Registration.h"
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
@@ -23,6 +24,7 @@ void registerProgramWindows() {
     patients::registerWindows();
     admissions::registerWindows();
     receipts::registerWindows();
+    receipt_expenses::registerWindows();
     treatments::registerWindows();
     account_reports::registerWindows();
     panels::registerWindows();

@@ -95,6 +95,10 @@ LookupRows entry(Lookup which) {
         return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
                     "AND RDType IN (0, 1)",
                     "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");
+    case Lookup::ExpenseReceiptTypes:
+        return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
+                    "AND RDType IN (0, 2)",
+                    "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");
     case Lookup::Employees:
         return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0", "EmployeeID",
                     "EmployeeName", " ORDER BY EmployeeName");

@@ -44,6 +44,7 @@ enum class Lookup {
     ReceiptDoctors,       // the parties of the sectors shown in receipts, by title
     ReceiptTypes,         // receipt types in use, by title
     IncomeReceiptTypes,   // the receipt types of income (both and income), by title
+    ExpenseReceiptTypes,  // the receipt types of expenses (both and expense), by title
     Employees,            // employees in use, by name
     XRayOperators,        // the employees marked as X-ray operators, by name
     Technicians,          // the employees in use marked as technicians (litho operators), by name; the first chosen
