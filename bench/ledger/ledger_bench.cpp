@@ -18,6 +18,7 @@
 // from pg_statistic; without that right the second layout is measured with statistics only.
 
 #include "BenchSupport.h"
+#include "account_reports/AccountBalancesSource.h"
 #include "ledger/AccountBalances.h"
 #include "ledger/LedgerCheck.h"
 #include "ledger/LedgerSql.h"
@@ -573,6 +574,38 @@ db::RecordSet trialBalance(db::Connection& conn, int session, const QDate& from,
     return ledger::TrialBalance(conn, o);
 }
 
+db::RecordSet trialBalance(const Ledger& l) {
+    return trialBalance(*l.conn, l.session, trialFrom(l), trialTo(l));
+}
+
+// The trial balance as the report window reads it: its record source's statement, run into a
+// record set.
+db::RecordSet trialBalanceOfTheReport(const Ledger& l) {
+    account_reports::BalanceListOptions o;
+    o.period.sessionId = l.session;
+    o.period.from = trialFrom(l);
+    o.period.to = trialTo(l);
+    o.withOpening = true;
+    o.allAccounts = true;
+    const db::Statement s = account_reports::AccountBalancesSource(o);
+    return l.conn->query(s.sql, s.params);
+}
+
+// The report's rows are the trial balance's, account by account.
+void checkTheReportsTrialBalance(const Ledger& l) {
+    db::RecordSet tb = trialBalance(l);
+    db::RecordSet report = trialBalanceOfTheReport(l);
+    if (tb.recordCount() != report.recordCount())
+        fail(QStringLiteral("the report's trial balance has %1 rows, the ledger's %2")
+                 .arg(report.recordCount())
+                 .arg(tb.recordCount()));
+    for (tb.moveFirst(), report.moveFirst(); !tb.eof() && !report.eof(); tb.moveNext(), report.moveNext())
+        for (const char* column : {"AccountNo", "OpeningBalance", "VouchersDebit", "VoucherCredit"})
+            if (std::fabs(tb.number(QLatin1String(column)) - report.number(QLatin1String(column))) > 0.00005)
+                fail(QStringLiteral("the report's trial balance differs in account %1, %2")
+                         .arg(tb.text(QStringLiteral("AccountNo")), QLatin1String(column)));
+}
+
 // A balance as it was computed before the monthly totals: the opening and every line of the
 // session on the account, each joined to its voucher.
 double balanceFromLines(db::Connection& conn, qint64 account, const QDate& before, int session) {
@@ -811,6 +844,10 @@ void registerReads(const Ledger& ledger, const std::string& prefix) {
                 benchmark::DoNotOptimize(
                     trialBalance(*ledger.conn, ledger.session, t.from, t.to, t.unit).recordCount());
         });
+    reg("trial balance as the report window reads it", 20, [ledger](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(trialBalanceOfTheReport(ledger).recordCount());
+    });
 }
 
 void registerWrites(const Ledger& ledger, const std::string& prefix) {
@@ -857,6 +894,7 @@ void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout, 
     checkTrialBalance(ledger, ledger.sessionFrom.addMonths(5), ledger.sessionFrom.addMonths(6));
     checkTrialBalance(ledger, trialFrom(ledger).addDays(12), trialTo(ledger).addDays(-14));
     checkTrialBalance(ledger, trialFrom(ledger).addDays(12), trialTo(ledger).addDays(-14), 2);
+    checkTheReportsTrialBalance(ledger);
     const std::string prefix =
         (db::engineName(ledger.conn->engine()) + QLatin1Char('/') + layout + QLatin1Char('/')).toStdString();
     if (setStatistics(*ledger.conn, false)) {
