@@ -365,7 +365,9 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
     checks += patient_->checks();
     checks += QList<Check>{
         {dbc_Accountof->hasChoice(), doctorMissing, dbc_Accountof},
-        {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt},
+        {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt}};
+    checks += amounts_->checks();
+    checks += QList<Check>{
         {amount > 0, amountMissing, txt_Amount},
         {concession <= amount, QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession},
         // A receipt names a registered patient unless it registers its own.
