@@ -32,7 +32,7 @@ void registerProgramWindows() {
     account_reports::registerWindows();
     panels::registerWindows();
     vouchers::registerCashWindows();
-    vouchers::registerBankWindows();
     services::registerWindows();
     lab::registerWindows();
+    vouchers::registerBankWindows();
 }
