@@ -25,6 +25,9 @@ qint64 GetPartyIDByAccountNo(qint64 accountNo);
 // A party's code box beside its combo: a typed code chooses the party with that code (a code no
 // party has, none), a choice shows the party's code.
 ui::CodePairRules PartyCodeRules();
+// A patient's MR number box beside the patient combo: a typed number chooses that patient, a
+// patient the user picks writes its number (a change the program makes writes nothing).
+ui::CodePairRules PatientNumberRules();
 qint64 GetEmployeeIDByCode(const QString& employeeCode);
 QString GetEmployeeCodeByID(qint64 employeeID);
 qint64 GetProductIDByCode(qint64 productCode);
