@@ -487,10 +487,12 @@ void DataForm::SetFieldState(int state) {
             Cbo_PrintStyle->setCurrentIndex(options_.print.styleAfterClear);
         for (frame::FieldGroup* g : std::as_const(groups_))
             g->clear();
-        clearRecord();
         break;
     }
     layerFields(state);
+    // After the layer too (a document's entry row and lines), so what the window sets stays.
+    if (state == FieldsClear)
+        clearRecord();
 }
 
 void DataForm::showCounter() {
