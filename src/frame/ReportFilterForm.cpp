@@ -316,6 +316,7 @@ void ReportFilterForm::ShowReport() {
     job.viewer = CRViewer;
     job.zoomPercent = zoomPercent();
     job.refuseEmpty = refuseEmpty();
+    job.bottomMargin = bottomMargin();
     job.status = [this](const QString& text) { setStatus(text); };
     job.parent = this;
     report::RunPrintRoutine(job);

@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -117,6 +119,8 @@ protected:
     virtual bool focusOnEveryActivation() const { return false; }
     virtual int zoomPercent() const { return 100; }
     virtual bool refuseEmpty() const { return true; }
+    // The layout's bottom margin in twips; unset: the layout's own.
+    virtual std::optional<int> bottomMargin() const { return std::nullopt; }
     // Where From starts; by default gSessionFrom (To starts on gDailyDate).
     virtual QDate defaultFromDate() const;
     // Where From starts at the first activation; by default where it starts again.

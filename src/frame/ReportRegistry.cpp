@@ -131,6 +131,8 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
         }
         if (f.searchList)
             f.searchList(combo);
+        if (f.keepsTypedText)
+            combo->setFreeText(true);
         control = combo;
     } else if (f.kind == Filter::Number) {
         auto* box = ui::make<QLineEdit>(this, f.name.toLatin1().constData());

@@ -72,6 +72,9 @@ struct ReportSpec {
         QString required{}; // the refusal of Show while the filter is not set; empty: optional
         QList<int> requiredStyles{}; // the styles in which it is required; empty: every style
         int width = 0;      // the control's least width; 0: as the frame gives it
+        // Lookup: text typed that names no row stays in the box (it is read as typed, it chooses
+        // nothing).
+        bool keepsTypedText = false;
         bool beside = false; // in the place of the filter before it, to its right
         // The choice the first activation makes: none, the first row of a look-up, or (the
         // business unit) this workstation's unit when it is listed.
@@ -156,6 +159,8 @@ struct ReportSpec {
     bool focusEveryActivation = false;
     int zoom = 100;
     bool refuseEmpty = true;
+    // The layout's bottom margin in twips; unset: the layout's own.
+    std::optional<int> bottomMargin{};
 };
 
 // Registers a report window made from its data, under the spec's name, with the window registry.
@@ -202,6 +207,7 @@ protected:
     bool focusOnEveryActivation() const override { return spec_.focusEveryActivation; }
     int zoomPercent() const override { return spec_.zoom; }
     bool refuseEmpty() const override { return spec_.refuseEmpty; }
+    std::optional<int> bottomMargin() const override { return spec_.bottomMargin; }
     QDate defaultFromDate() const override;
     QDate openingFromDate() const override;
     int defaultStyle() const override { return spec_.defaultStyle; }
