@@ -61,7 +61,7 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
             addDatePickers(spec_.datesMayBeEmpty, spec_.fromCaption, spec_.toCaption);
             datesPlaced = true;
         } else if (f.kind == Filter::Style) {
-            addStyleList(styles);
+            addStyleList(styles, f.caption.isEmpty() ? QStringLiteral("Style") : f.caption);
             stylesPlaced = true;
         }
         controls_ << makeControl(f);
