@@ -1,6 +1,7 @@
 #include "account_reports/Registration.h"
 
 #include "account_reports/frm_rpt_AccountLedgerReport.h"
+#include "account_reports/frm_rpt_BalanceSheetReport.h"
 #include "account_reports/frm_rpt_ProfitLossReport.h"
 #include "account_reports/frm_rpt_TrialBalanceReport.h"
 
@@ -11,6 +12,7 @@ void registerWindows() {
     frame::RegisterReport(TrialBalanceReport());
     frame::RegisterReport(SelectedTrialBalanceReport());
     frame::RegisterReport(ProfitLossReport());
+    frame::RegisterReport(BalanceSheetReport());
 }
 
 } // namespace account_reports

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Statement.h"
+#include "platform/report/PrintRoutine.h"
 #include "platform/ui/CodeComboPair.h"
 
 #include <QDate>
@@ -116,6 +117,8 @@ protected:
     // Whether the main filter takes the focus again each time the user comes back to the window.
     virtual bool focusOnEveryActivation() const { return false; }
     virtual int zoomPercent() const { return 100; }
+    // The subreports of the layout with their own rows and parameter fields, built when Show runs.
+    virtual QVector<report::PrintJob::Subreport> subreports() const { return {}; }
     virtual bool refuseEmpty() const { return true; }
     // Where From starts; by default gSessionFrom (To starts on gDailyDate).
     virtual QDate defaultFromDate() const;
