@@ -3,14 +3,19 @@
 #include "account_reports/Registration.h"
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
+#include "lab/Registration.h"
 #include "ledger/Registration.h"
+#include "panels/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
+#include "receipt_expenses/Registration.h"
 #include "receipts/Registration.h"
+#include "services/Registration.h"
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
 #include "treatments/Registration.h"
+#include "vouchers_cash/Registration.h"
 
 void registerProgramWindows() {
     frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
@@ -21,6 +26,11 @@ void registerProgramWindows() {
     patients::registerWindows();
     admissions::registerWindows();
     receipts::registerWindows();
+    receipt_expenses::registerWindows();
     treatments::registerWindows();
     account_reports::registerWindows();
+    panels::registerWindows();
+    vouchers::registerCashWindows();
+    services::registerWindows();
+    lab::registerWindows();
 }

@@ -450,9 +450,9 @@ void DataForm::SetButtonState(int mode) {
     cmd_New->setText(browse ? QStringLiteral("&New")
                             : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
     // An entry started can be stored: Update needs only the right to edit, unless the window
-    // keeps New's browse state for Update too.
+    // keeps New's browse state for Update too. A window without new records has no New.
     const bool asWhileBrowsing = browse || (mode == ModeEdit && options_.updateNeedsAddNew);
-    cmd_New->setEnabled(!asWhileBrowsing || may(RightAddNew));
+    cmd_New->setEnabled(!asWhileBrowsing || ((!browse || options_.newRecords) && may(RightAddNew)));
     cmd_Edit->setEnabled(browse && any && may(RightEdit));
     cmd_Delete->setEnabled(browse && any && may(RightDelete));
     cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
@@ -465,7 +465,7 @@ void DataForm::SetButtonState(int mode) {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(browse);
+        chk_AutoPrint->setEnabled(browse && (any || !options_.print.autoPrintNeedsRecord));
     layerButtons(mode);
 }
 
@@ -573,6 +573,8 @@ void DataForm::New() {
         save();
         return;
     }
+    if (!options_.newRecords)
+        return;
     guarded(QStringLiteral("starting a new record"), [this] {
         SetButtonState(ModeNew);
         SetFieldState(FieldsEntry);
@@ -698,7 +700,9 @@ void DataForm::save() {
         qint64 key = 0;
         const frame::Field* repeated = nullptr;
         const auto write = [&] {
-            formcycle::MainWindowBusy busy;
+            std::optional<formcycle::MainWindowBusy> busy;
+            if (options_.disablesMainWindow)
+                busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c);
             if (!adding && !stillExists(c, nav_.currentKey))
@@ -779,7 +783,7 @@ void DataForm::Print() {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(mode_ == ModeBrowse);
+        chk_AutoPrint->setEnabled(mode_ == ModeBrowse && (anyRecord() || !options_.print.autoPrintNeedsRecord));
     // Printed at once: the focus the disabled button passed on comes back.
     if (away_ == Away::None && opener && QApplication::focusWidget() != opener && canTakeFocus(opener) &&
         isActiveChild())
@@ -825,7 +829,9 @@ void DataForm::Delete() {
             return;
         bool existed = true;
         {
-            formcycle::MainWindowBusy busy;
+            std::optional<formcycle::MainWindowBusy> busy;
+            if (options_.disablesMainWindow)
+                busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c);
             existed = stillExists(c, key);
@@ -861,7 +867,7 @@ void DataForm::Close() {
         return;
     }
     const Question& q = options_.cancelQuestion;
-    if (!ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
+    if (!q.text.isEmpty() && !ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
         return;
     if (options_.cancelShowsNewest) {
         guarded(QStringLiteral("cancelling"), [this] {

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -81,6 +83,11 @@ private:
     std::function<void()> add_;
 };
 
+// The window's message of a refused posting, and on a line of its own the posting's reason.
+QString postingRefusal(const QString& message, const DocumentPosting& posting) {
+    return posting.refusal().isEmpty() ? message : message + QLatin1Char('\n') + posting.refusal();
+}
+
 } // namespace
 
 void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& series, qint64 sessionId) {
@@ -115,7 +122,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         lookUp(dbc_BusinessUnit, {.entry = d.businessUnitsByTitle ? frame::Lookup::BusinessUnitsByTitle
                                                                    : frame::Lookup::BusinessUnits})
             .startWith(frame::LookupField::Start::FirstRow);
-        setFields({{d.businessUnitColumn, dbc_BusinessUnit, frame::FieldKind::Lookup}});
+        setFields({{d.businessUnitColumn, dbc_BusinessUnit, d.businessUnitKind}});
     }
 
     if (!d.lines.isEmpty()) {
@@ -124,6 +131,14 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         cmd_ClearEntry = formcycle::makeButton(this, "cmd_ClearEntry", QStringLiteral("Clea&r "));
         lines_ = new frame::LineModel(lineColumns_);
         Grid = ui::make<frame::LineGrid>(this, "Grid", lines_);
+        const Options::Document::LineGrid& g = d.lineGrid;
+        if (g.rowHeight > 0) {
+            Grid->verticalHeader()->setMinimumSectionSize(1);
+            Grid->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(g.rowHeight));
+        }
+        if (g.captionPercent != 100)
+            Grid->horizontalHeader()->setFixedHeight(
+                std::max(1, int(std::lround(Grid->horizontalHeader()->sizeHint().height() * g.captionPercent / 100.0))));
         connect(cmd_AddEntry, &QPushButton::clicked, this, &DocumentForm::AddEntry);
         connect(cmd_ClearEntry, &QPushButton::clicked, this, &DocumentForm::ClearEntry);
         connect(Grid, &frame::LineGrid::cellDoubleClicked, this, [this](int line, int) {
@@ -179,7 +194,7 @@ QList<QWidget*> DocumentForm::layerArrange(QWidget* entry, const QList<frame::Sl
     QList<QWidget*> tail;
     if (lines_) {
         for (frame::Slot s : {frame::Slot::LineEntry, frame::Slot::Lines}) {
-            if (placed.contains(s))
+            if (placed.contains(s) || description().hides(s))
                 continue;
             const frame::SlotParts parts = layerSlot(s);
             outer->addWidget(parts.widget, s == frame::Slot::Lines ? 1 : 0);
@@ -332,6 +347,7 @@ void DocumentForm::showLines(db::RecordSet rows) {
         frame::Line line = lines_->fromRow(rows);
         completeLine(line);
         lines_->append(line);
+        lineAppended(false);
     }
 }
 
@@ -377,7 +393,7 @@ void DocumentForm::layerFields(int state) {
         dbc_Session->setEnabled(!entry && !document().sessionFixed);
         txt_VNo->setEnabled(!entry);
         cmd_GO->setEnabled(!entry);
-        dtp_Date->setEnabled(entry);
+        dtp_Date->setEnabled(entry && !document().dateFixed);
         entry_.enable(entry);
         if (cmd_AddEntry) {
             cmd_AddEntry->setEnabled(entry);
@@ -393,7 +409,7 @@ void DocumentForm::layerFields(int state) {
         if (document().dateWithTime)
             dtp_Date->setDateTime(ui::DateTimeBox::now());
         else
-            dtp_Date->setDate(gDailyDate);
+            dtp_Date->setDate(document().clearsToToday ? QDate::currentDate() : gDailyDate);
         if (lines_)
             lines_->clear();
         break;
@@ -477,8 +493,37 @@ void DocumentForm::layerBrowsing() {
     const bool browse = FormMode() == ModeBrowse;
     if (entryFrame_)
         entryFrame_->setVisible(!browse);
-    if (Grid && Grid->rows() >= (browse ? document().browseRows : document().entryRows))
-        Grid->scrollToBottom();
+    if (!Grid)
+        return;
+    const Options::Document::LineGrid& g = document().lineGrid;
+    if (!g.rules) {
+        if (Grid->rows() >= (browse ? document().browseRows : document().entryRows))
+            Grid->scrollToBottom();
+        return;
+    }
+    if (const int height = browse ? g.browseHeight : g.entryHeight; height > 0)
+        Grid->setFixedHeight(ui::twipsToPixels(height));
+    if (!g.eachLine)
+        applyFirstRow(browse ? g.browse : g.entry);
+}
+
+void DocumentForm::applyFirstRow(const Options::Document::FirstRow& rule) {
+    if (rule.from > 0 && Grid->rows() >= rule.from)
+        Grid->setFirstVisibleRow(Grid->rows() - rule.back);
+}
+
+void DocumentForm::lineAppended(bool typed) {
+    // A line typed or read: the window's rule keeps it in view, or the grid shows its last line.
+    const Options::Document::LineGrid& g = document().lineGrid;
+    if (!g.rules) {
+        if (typed && Grid->rows() > 14)
+            Grid->scrollToBottom();
+        return;
+    }
+    if (g.eachLine)
+        applyFirstRow(FormMode() == ModeBrowse ? g.browse : g.entry);
+    else if (typed)
+        applyFirstRow(g.added);
 }
 
 QList<frame::Check> DocumentForm::layerChecks() const {
@@ -544,11 +589,12 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
     insertLines(c, key);
     if (DocumentPosting* p = posting()) {
         if (adding && !p->AddVoucher(c, key))
-            throw db::SaveRefused(
-                QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(document().postingAddKind));
+            throw db::SaveRefused(postingRefusal(
+                QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(document().postingAddKind), *p));
         if (!adding && !p->UpdateVoucher(c, key))
-            throw db::SaveRefused(QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
-                                      .arg(document().postingUpdateKind));
+            throw db::SaveRefused(postingRefusal(QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
+                                                     .arg(document().postingUpdateKind),
+                                                 *p));
     }
     afterWrite(c, key, adding);
     return key;
@@ -558,8 +604,8 @@ void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
     refuseLocked(c, key);
     beforeDelete(c, key);
     if (DocumentPosting* p = posting(); p && !p->DeleteVoucher(c, key))
-        throw db::SaveRefused(
-            QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document().postingDeleteKind));
+        throw db::SaveRefused(postingRefusal(
+            QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document().postingDeleteKind), *p));
     deleteLines(c, key);
     deleteRecord(c, key);
 }
@@ -622,8 +668,7 @@ void DocumentForm::AddEntry() {
         line.set(f.column, frame::FieldTable::value(f));
     completeLine(line);
     lines_->append(line);
-    if (Grid->rows() > 14)
-        Grid->scrollToBottom();
+    lineAppended(true);
     linesChanged(true);
     ClearEntry();
 }
@@ -650,6 +695,9 @@ void DocumentForm::takeLineBack(int line) {
         filled << f.widget;
         frame::FieldTable::setValue(f, values.value(f.column));
     }
+    const Options::Document::LineGrid& g = document().lineGrid;
+    if (g.rules && !g.eachLine && !g.takenBackStays)
+        applyFirstRow(g.added);
     linesChanged(true);
     if (QWidget* f = firstLineField())
         f->setFocus();

@@ -78,6 +78,12 @@ LookupRows entry(Lookup which) {
     case Lookup::Charges:
         return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0", "ChargesID",
                     "ChargesTitle", " ORDER BY ChargesTitle");
+    case Lookup::FreeCharges:
+        return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0 AND ChargesID > 30",
+                    "ChargesID", "ChargesTitle", " ORDER BY ChargesTitle");
+    case Lookup::Products:
+        return rows("SELECT ProductID, ProductTitle FROM gen_ProductsInfo WHERE Discontinue = 0", "ProductID",
+                    "ProductTitle", " ORDER BY ProductTitle");
     case Lookup::Patients:
         return rows("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo WHERE PatientID <> ?", "PatientID",
                     "PatientName", " ORDER BY PatientName", false, {kNoPatientID});
@@ -95,12 +101,19 @@ LookupRows entry(Lookup which) {
         return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
                     "AND RDType IN (0, 1)",
                     "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");
+    case Lookup::ExpenseReceiptTypes:
+        return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
+                    "AND RDType IN (0, 2)",
+                    "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");
     case Lookup::Employees:
         return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0", "EmployeeID",
                     "EmployeeName", " ORDER BY EmployeeName");
     case Lookup::XRayOperators:
         return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0 AND Salesman = 1",
                     "EmployeeID", "EmployeeName", " ORDER BY EmployeeName");
+    case Lookup::Technicians:
+        return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0 AND IsTech = 1", "EmployeeID",
+                    "EmployeeName", " ORDER BY EmployeeName", true);
     case Lookup::StaffGroups:
         return rows("SELECT StaffGroupId, StaffGroupTitle FROM gen_StaffGroups WHERE Discontinue = 0", "StaffGroupId",
                     "StaffGroupTitle", " ORDER BY StaffGroupTitle", true);
@@ -122,6 +135,15 @@ LookupRows entry(Lookup which) {
     case Lookup::GeneralAccounts:
         return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'General'",
                     "AccountNo", "AccountTitle", " ORDER BY AccountTitle");
+    case Lookup::TestCategories:
+        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE Discontinue = 0",
+                    "TestCategoryID", "TestCategoryTitle", " ORDER BY TestCategoryTitle", true);
+    case Lookup::AllTestCategories:
+        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE 0 = 0", "TestCategoryID",
+                    "TestCategoryTitle", " ORDER BY TestCategoryTitle");
+    case Lookup::LabTests:
+        return rows("SELECT TestID, TestTitle FROM gen_TestsInfo WHERE Discontinue = 0", "TestID", "TestTitle",
+                    " ORDER BY TestTitle");
     }
     return {};
 }

@@ -10,7 +10,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/FormHelpers.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -142,6 +144,26 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
         auto* check = ui::make<QCheckBox>(fra_Filters, f.name.toLatin1().constData(), f.text);
         addFilter(f.caption, check);
         control = check;
+    } else if (f.kind == Filter::Option) {
+        // Options listed together are one choice, side by side in one place; the first of them
+        // is chosen.
+        const int i = int(controls_.size());
+        const bool first = i == 0 || spec_.filters[i - 1].kind != Filter::Option;
+        QWidget* place = nullptr;
+        if (first) {
+            options_ = new QButtonGroup(this);
+            place = new QWidget(fra_Filters);
+            auto* row = new QHBoxLayout(place);
+            row->setContentsMargins(0, 0, 0, 0);
+            addFilter(f.caption, place);
+        } else {
+            place = controls_.last()->parentWidget();
+        }
+        auto* option = ui::make<QRadioButton>(place, f.name.toLatin1().constData(), f.text);
+        static_cast<QHBoxLayout*>(place->layout())->addWidget(option);
+        options_->addButton(option);
+        option->setChecked(first);
+        control = option;
     }
     if (f.width > 0)
         control->setMinimumWidth(f.width);
@@ -186,7 +208,7 @@ int ReportWindow::chosenItem(const QString& filter) const {
 }
 
 bool ReportWindow::isChecked(const QString& filter) const {
-    const auto* check = qobject_cast<const QCheckBox*>(filterControl(filter));
+    const auto* check = qobject_cast<const QAbstractButton*>(filterControl(filter));
     return check && check->isChecked();
 }
 
@@ -197,7 +219,7 @@ bool ReportWindow::isSet(int i) const {
         return combo->hasChoice();
     if (const auto* box = qobject_cast<const QLineEdit*>(controls_[i]))
         return ui::leadingWhole(box->text()) > 0;
-    if (const auto* check = qobject_cast<const QCheckBox*>(controls_[i]))
+    if (const auto* check = qobject_cast<const QAbstractButton*>(controls_[i]))
         return check->isChecked();
     return false;
 }

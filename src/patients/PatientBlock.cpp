@@ -37,7 +37,7 @@ PatientBlock::PatientBlock(DataForm* window, PatientFields& fields, Options opti
     f_.txt_PatientID = ui::makeLine(window, "txt_PatientID", 12);
     f_.dbc_Patient = ui::make<ui::DataCombo>(window, "dbc_Patient");
     // A new patient's name is typed into the list and kept.
-    f_.dbc_Patient->setFreeText(options_.registers);
+    f_.dbc_Patient->setFreeText(options_.registers || options_.newEntryStopsLookup);
     f_.Cbo_Gender = ui::make<QComboBox>(window, "Cbo_Gender");
     f_.Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
     f_.txt_Age = ui::makeLine(window, "txt_Age", 10);
@@ -46,6 +46,11 @@ PatientBlock::PatientBlock(DataForm* window, PatientFields& fields, Options opti
     f_.txt_Address = ui::makeLine(window, "txt_Address", 150);
     if (options_.openAdmission)
         f_.lbl_RoomNo = ui::make<QLabel>(window, "lbl_RoomNo");
+    // Details the window does not show stay out of its layout and out of sight.
+    if (!options_.details)
+        for (QWidget* w : std::initializer_list<QWidget*>{f_.Cbo_Gender, f_.txt_Age, f_.txt_NICNo, f_.txt_Phone,
+                                                          f_.txt_Address})
+            w->hide();
     using frame::FieldKind;
     personal_ = frame::FieldTable({{QStringLiteral("Age"), f_.txt_Age, FieldKind::CleanText},
                                    {QStringLiteral("Gender"), f_.Cbo_Gender, FieldKind::ListIndex},
@@ -82,18 +87,26 @@ bool PatientBlock::registering() const {
 void PatientBlock::numberTyped() {
     if (!entering())
         return;
+    // A number no patient has keeps a new patient's name as typed.
     window_->guarded(QStringLiteral("reading the patient"), [this] {
-        const qint64 id = number();
-        // A number no patient has keeps a new patient's name as typed.
-        const QString typed = options_.registers ? f_.dbc_Patient->currentText() : QString();
-        {
-            const QScopedValueRollback<bool> quiet(showing_, true);
-            f_.dbc_Patient->setBoundText(QString::number(id));
-        }
-        if (!f_.dbc_Patient->hasChoice())
-            f_.dbc_Patient->setEditText(typed);
-        show(id);
+        choose(number(), options_.registers ? f_.dbc_Patient->currentText() : QString());
     });
+}
+
+void PatientBlock::take(qint64 patientId) {
+    const QScopedValueRollback<bool> quiet(showing_, true);
+    f_.txt_PatientID->setText(patientId > 0 ? QString::number(patientId) : QString());
+    choose(patientId, QString());
+}
+
+void PatientBlock::choose(qint64 patientId, const QString& typed) {
+    {
+        const QScopedValueRollback<bool> quiet(showing_, true);
+        f_.dbc_Patient->setBoundText(QString::number(patientId));
+    }
+    if (!f_.dbc_Patient->hasChoice())
+        f_.dbc_Patient->setEditText(typed);
+    show(patientId);
 }
 
 void PatientBlock::nameChosen() {
@@ -118,7 +131,11 @@ void PatientBlock::show(qint64 patientId) {
         f_.dbc_Patient->setEditText(p.text(QStringLiteral("PatientName")));
         personal_.show(p);
         shown.type = p.isNull(QStringLiteral("Type")) ? 0 : int(p.integer(QStringLiteral("Type")));
+        lookedUpId_ = patientId;
+        lookedUp_ = details();
     } else {
+        lookedUpId_ = 0;
+        lookedUp_.reset();
         // An unknown number: the number (and a new patient's name) stay; the save's checks decide.
         f_.txt_Age->setText(QStringLiteral("1"));
         f_.Cbo_Gender->setCurrentIndex(0);
@@ -157,17 +174,20 @@ void PatientBlock::clear() {
         f_.lbl_RoomNo->clear();
     if (f_.Chk_NewEntry)
         f_.Chk_NewEntry->setChecked(false);
+    lookedUpId_ = 0;
+    lookedUp_.reset();
 }
 
 void PatientBlock::enable(bool entering, bool adding) {
-    f_.txt_PatientID->setEnabled(entering);
-    f_.dbc_Patient->setEnabled(entering && (options_.byName || options_.editable));
+    const bool picked = entering && (options_.pick == Pick::Entering || (options_.pick == Pick::AtNew && adding));
+    f_.txt_PatientID->setEnabled(picked);
+    f_.dbc_Patient->setEnabled(picked && (options_.byName || options_.editable));
     for (QWidget* w : std::initializer_list<QWidget*>{f_.Cbo_Gender, f_.txt_Age, f_.txt_NICNo, f_.txt_Phone,
                                                       f_.txt_Address})
-        w->setEnabled(entering && options_.editable);
+        w->setEnabled(entering && options_.editable && options_.details);
     // Only a new document registers a patient: an edit keeps the document's patient.
     if (f_.Chk_NewEntry)
-        f_.Chk_NewEntry->setEnabled(entering && adding && options_.registers);
+        f_.Chk_NewEntry->setEnabled(entering && ((adding && options_.registers) || options_.newEntryStopsLookup));
 }
 
 void PatientBlock::startNew(db::Connection& c) {
@@ -207,18 +227,28 @@ void PatientBlock::write(db::Connection& c, bool adding) {
         InsertPatient(c, id, details());
         return;
     }
-    if (!options_.editable)
-        return;
-    const qint64 id = number();
+    if (options_.editable)
+        writeBack(c, number());
+}
+
+void PatientBlock::writeBack(db::Connection& c, qint64 id) {
     // Removed by another workstation since the check.
     if (!PatientExists(c, id))
         throw db::SaveRefused(kInvalidPatient, kRepeated, true);
-    UpdatePatientWhenChanged(c, id, details());
+    if (!options_.changedOnly) {
+        UpdatePatientWhenChanged(c, id, details());
+        return;
+    }
+    // Only what the user changed since the look-up: a change the register made meanwhile stays.
+    if (lookedUp_ && lookedUpId_ == id)
+        UpdateChangedPatientDetails(c, id, *lookedUp_, details());
 }
 
 // ---- description and checks ----------------------------------------------------------------------
 
 frame::Field PatientBlock::numberField() const {
+    if (options_.registeredOrNone)
+        return {options_.column, f_.dbc_Patient, frame::FieldKind::Lookup};
     return {options_.column, f_.txt_PatientID, frame::FieldKind::Number};
 }
 
@@ -229,18 +259,30 @@ frame::Cell PatientBlock::newEntryCell() const {
     });
 }
 
+frame::Cell PatientBlock::numberCell(const QString& caption) const {
+    frame::Cell cell = caption.isEmpty() ? frame::Cell(f_.txt_PatientID) : frame::Cell(caption, f_.txt_PatientID);
+    if (afterNumber_)
+        cell.enterTo([this]() -> QWidget* {
+            return f_.dbc_Patient->hasChoice() ? afterNumber_ : static_cast<QWidget*>(f_.dbc_Patient);
+        });
+    return cell;
+}
+
 QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCaptions& k) const {
     using frame::Cell;
     switch (arrangement) {
     case Arrangement::Across:
-        return {{{k.number, f_.txt_PatientID}, {f_.dbc_Patient}},
+        return {{numberCell(k.number), {f_.dbc_Patient}},
                 {Cell::group({{Cell(k.gender, f_.Cbo_Gender).above(), Cell(k.age, f_.txt_Age).above(),
                                Cell(k.nic, f_.txt_NICNo).above(), Cell(k.phone, f_.txt_Phone).above()}})
                      .caption(QString())},
                 f_.lbl_RoomNo ? frame::Row{Cell(k.address, f_.txt_Address).span(2), {f_.lbl_RoomNo}}
                               : frame::Row{Cell(k.address, f_.txt_Address)}};
+    case Arrangement::NameOnly:
+        return {f_.lbl_RoomNo ? frame::Row{{k.number, f_.txt_PatientID}, Cell(f_.dbc_Patient).span(2), {f_.lbl_RoomNo}}
+                              : frame::Row{{k.number, f_.txt_PatientID}, {f_.dbc_Patient}}};
     case Arrangement::Down:
-        return {{Cell::group({{{f_.txt_PatientID}, Cell(f_.dbc_Patient).span(3)}}).caption(k.number)},
+        return {{Cell::group({{numberCell(QString()), Cell(f_.dbc_Patient).span(3)}}).caption(k.number)},
                 {{k.age, f_.txt_Age}},
                 {{k.gender, f_.Cbo_Gender}},
                 {{k.nic, f_.txt_NICNo}},
@@ -248,7 +290,7 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
                 {{k.address, f_.txt_Address}}};
     case Arrangement::Card:
         return {{Cell::text(k.number).span(4)},
-                {{f_.txt_PatientID}, Cell(f_.dbc_Patient).span(3)},
+                {numberCell(QString()), Cell(f_.dbc_Patient).span(3)},
                 {Cell(k.age, f_.txt_Age).above(), Cell(k.gender, f_.Cbo_Gender).above(),
                  Cell(k.nic, f_.txt_NICNo).above(), Cell(k.phone, f_.txt_Phone).above()},
                 {Cell::text(k.address).span(4)},
@@ -258,10 +300,13 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
 }
 
 QList<frame::Check> PatientBlock::checks() const {
-    const bool age = options_.ageAsNumber ? ui::leadingNumber(f_.txt_Age->text()) > 0 : filled(f_.txt_Age->text());
-    return {
+    QList<frame::Check> checks{
         {number() > 0, QStringLiteral("Invalid or Missing Patient ID"), f_.txt_PatientID},
-        {filled(f_.dbc_Patient->currentText()), QStringLiteral("Patient Name is missing..."), f_.dbc_Patient},
+        {filled(f_.dbc_Patient->currentText()), QStringLiteral("Patient Name is missing..."), f_.dbc_Patient}};
+    if (!options_.detailsChecked)
+        return checks;
+    const bool age = options_.ageAsNumber ? ui::leadingNumber(f_.txt_Age->text()) > 0 : filled(f_.txt_Age->text());
+    return checks + QList<frame::Check>{
         {age, QStringLiteral("Invalid or Missing Age"), f_.txt_Age},
         {filled(f_.txt_Phone->text()), QStringLiteral("Invalid or Missing Phone No"), f_.txt_Phone},
         {filled(f_.txt_Address->text()), QStringLiteral("Invalid or Missing Address"), f_.txt_Address},

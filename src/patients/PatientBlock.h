@@ -4,11 +4,13 @@
 #include "frame/FieldTable.h"
 #include "frame/FormLayout.h"
 #include "frame/SaveChecks.h"
+#include "patients/PatientRecords.h"
 
 #include <QObject>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class DataForm;
 class QCheckBox;
@@ -22,7 +24,6 @@ class DataCombo;
 
 namespace patients {
 
-struct PatientDetails;
 
 // The controls of the patient block, named as they are in every window that takes a patient. A
 // window derives from it beside its pattern, so its tests and its own code reach them by name.
@@ -70,6 +71,10 @@ struct PatientCaptions {
 class PatientBlock : public QObject, public frame::FieldGroup {
     Q_OBJECT
 public:
+    // When the number and the name are open to entry: while entering (New and Edit), at New
+    // only, or never (a document whose patient comes from another document, or stays as booked).
+    enum class Pick { Entering, AtNew, Never };
+
     struct Options {
         // "New Entry" registers a new patient with a new document; without it the document
         // names a registered patient.
@@ -86,6 +91,24 @@ public:
         bool ageAsNumber = false;
         // The room of the patient's open admission shown (lbl_RoomNo), its doctor reported.
         bool openAdmission = false;
+        // The write-back sets only the details the user changed since the patient was looked up,
+        // so a document never reverts what the register changed meanwhile; otherwise the whole
+        // row is rewritten (cleaned) when any field differs from it.
+        bool changedOnly = false;
+        Pick pick = Pick::Entering;
+        // New Entry is open whenever an entry is under way, a new document or an edit, and
+        // registers nobody: ticked, a name chosen in the list looks nobody up; a name typed
+        // there stays (the panel bills, whose patient is the number typed).
+        bool newEntryStopsLookup = false;
+        // The save checks the age, the phone and the address too, not only the number and the
+        // name.
+        bool detailsChecked = true;
+        // The patient's details (gender, age, N.I.C. number, phone, address) shown beside the
+        // number and the name; without them the window shows the number and the name alone.
+        bool details = true;
+        // The document names a registered patient or none: a number that no patient has is
+        // stored as none, and no check asks for one.
+        bool registeredOrNone = false;
         // The document's column of the MR number.
         QString column = QStringLiteral("PatientID");
     };
@@ -97,6 +120,9 @@ public:
     void writesPanelCompany(ui::DataCombo* combo) { panelCompany_ = combo; }
     // Runs after every look-up (a record shown, a number typed, a name chosen).
     void onShown(std::function<void(const ShownPatient&)> shown) { shown_ = std::move(shown); }
+    // Enter in the number box goes to the name while no patient is chosen, else to `next` (the
+    // doctor); each only when it can take the focus. Without it Enter moves on.
+    void enterFromNumber(QWidget* next) { afterNumber_ = next; }
 
     // The number in the box (its leading number; 0 without one).
     qint64 number() const;
@@ -104,20 +130,27 @@ public:
     bool registering() const;
     // Shows the patient with this number (nothing when it is not above 0).
     void show(qint64 patientId);
+    // Takes the patient of this number as a typed number is taken: the number into its box, that
+    // patient chosen (none when nobody has the number), then the look-up. For a patient that
+    // comes from another document (a receipt a booking is taken from).
+    void take(qint64 patientId);
 
-    // The document's field of the MR number, for the window's field table.
+    // The document's field of the MR number, for the window's field table: the number typed,
+    // or with `registeredOrNone` the registered patient it names (NULL for none).
     frame::Field numberField() const;
     // The New Entry cell: Enter in it goes to the name when ticked, else to the number.
     frame::Cell newEntryCell() const;
     // The block's rows in a window's description: the number and name, then the details.
     enum class Arrangement {
         Across, // the number and name on a row, the four details side by side, the address and room
+        NameOnly, // the number, the name and the room on one row (a block without its details)
         Down,   // the number and name in a captioned group, then each detail on its own row
         Card,   // the caption over the number and name, the four details, the address under its caption
     };
     QList<frame::Row> rows(Arrangement arrangement, const PatientCaptions& captions = {}) const;
 
-    // The save checks, in their order: the number, the name, the age, the phone, the address.
+    // The save checks, in their order: the number, the name, and (unless the options leave them
+    // out) the age, the phone, the address.
     QList<frame::Check> checks() const;
     // The check that the number names a registered patient, unless the save registers one.
     frame::Check registeredCheck() const;
@@ -132,6 +165,9 @@ public:
 private:
     bool entering() const;
     bool newEntryTicked() const;
+    void writeBack(db::Connection& c, qint64 id);
+    void choose(qint64 patientId, const QString& typed);
+    frame::Cell numberCell(const QString& caption) const;
     void numberTyped();
     void nameChosen();
     PatientDetails details() const;
@@ -142,7 +178,11 @@ private:
     frame::FieldTable personal_; // the patient's own columns but the name, as gen_PatientsInfo holds them
     ui::DataCombo* panelCompany_ = nullptr;
     std::function<void(const ShownPatient&)> shown_;
+    QWidget* afterNumber_ = nullptr;
     bool showing_ = false;
+    // The registered patient the last look-up showed, and the details as it showed them.
+    qint64 lookedUpId_ = 0;
+    std::optional<PatientDetails> lookedUp_;
 };
 
 } // namespace patients

@@ -222,10 +222,13 @@ protected:
         return out;
     }
 
-    // The one master row a window needs before it opens at all (the employees window refuses to
-    // open without a staff group), as a user would have made it.
+    // The master rows windows need before they open at all (the employees window refuses to
+    // open without a staff group, the lab tests window without a test category), as a user would
+    // have made them.
     void addWhatWindowsNeed() {
         program_->execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle) VALUES ('Nursing')"));
+        program_->execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
+                                         "Discontinue) VALUES (1, 'Haematology', 0)"));
     }
 
     QStringList openEveryWindow(const QList<std::pair<QString, QString>>& keys, bool close) {
@@ -283,10 +286,9 @@ TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray bytes = f.readAll();
     f.close();
-    // Damage in several places: one stretch alone may fall on free space, which no check sees.
-    for (const int start : {bytes.size() / 4, bytes.size() / 3, bytes.size() / 2, bytes.size() * 2 / 3})
-        for (int i = start; i < start + 2048 && i < bytes.size(); ++i)
-            bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+    // The middle third: a few kilobytes may fall on free pages of the file, which no check reads.
+    for (qsizetype i = bytes.size() / 3; i < 2 * bytes.size() / 3; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
     const QString damaged = work(QStringLiteral("damaged.BAK"));
     QFile d(damaged);
     ASSERT_TRUE(d.open(QIODevice::WriteOnly));

@@ -288,7 +288,7 @@ public:
                        QStringLiteral("width"), QStringLiteral("align"), QStringLiteral("format"),
                        QStringLiteral("decimals"), QStringLiteral("blankZero"),
                        QStringLiteral("thousands"), QStringLiteral("drCr"), QStringLiteral("wrap"),
-                       QStringLiteral("running")},
+                       QStringLiteral("running"), QStringLiteral("onlyWhere")},
                       where);
             Column c;
             if (o.value(u"field").isArray()) {
@@ -348,6 +348,14 @@ public:
             } else if (c.field.isEmpty()) {
                 fail(where + QStringLiteral(" needs a field"));
             }
+            if (o.contains(u"onlyWhere")) {
+                const QJsonObject w = o.value(u"onlyWhere").toObject();
+                checkKeys(w, {QStringLiteral("field"), QStringLiteral("is")}, where + QStringLiteral(" onlyWhere"));
+                c.onlyWhereField = w.value(u"field").toString();
+                c.onlyWhereValue = w.value(u"is").toString().trimmed();
+                if (c.onlyWhereField.isEmpty() || c.running)
+                    fail(where + QStringLiteral(": onlyWhere names the field of a column that reads one"));
+            }
             layout.columns.push_back(c);
         }
         // Columns without a width share what the fixed ones leave.
@@ -382,10 +390,12 @@ public:
                    QStringLiteral("pageHeader"), QStringLiteral("columnHeader"),
                    QStringLiteral("columns"), QStringLiteral("groups"), QStringLiteral("summary"),
                    QStringLiteral("pageFooter"), QStringLiteral("subreports"),
-                   QStringLiteral("savedData"), QStringLiteral("optionalFields"), QStringLiteral("comment")},
+                   QStringLiteral("savedData"), QStringLiteral("optionalFields"), QStringLiteral("skipEmptyRows"),
+                   QStringLiteral("comment")},
                   parent ? QStringLiteral("a subreport") : QStringLiteral("the layout"));
         auto l = std::make_shared<Layout>();
         l->name = name_;
+        l->skipEmptyRows = o.value(u"skipEmptyRows").toBool(false);
         for (const QJsonValue& f : o.value(u"optionalFields").toArray()) {
             if (!f.isString() || f.toString().isEmpty())
                 fail(QStringLiteral("optionalFields must be a list of column names"));

@@ -130,6 +130,11 @@ struct Column {
     bool wrap = false;
     bool running = false;
     RunningSpec runningSpec;
+    // A column of some rows only: the value shows, and counts in the column's sums, on the rows
+    // whose `onlyWhereField` holds `onlyWhereValue` (compared trimmed, without regard to case),
+    // and is empty on the others (a journal's debit column: the amount of its "Dr" lines).
+    QString onlyWhereField;
+    QString onlyWhereValue;
 };
 
 struct Group {
@@ -167,6 +172,9 @@ struct Layout {
     // Record-source columns the layout reads that some of its callers do not have: they print
     // empty instead of refusing the report (lower case).
     QSet<QString> optionalFields;
+    // A detail row whose columns all print empty takes no room (a group's header stands for a
+    // group whose only row names nothing, a category without tests).
+    bool skipEmptyRows = false;
 
     double contentWidth() const { return pageSize.width() - marginLeft - marginRight; }
     int columnIndex(const QString& name) const; // -1 when none

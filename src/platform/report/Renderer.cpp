@@ -181,6 +181,7 @@ struct Context {
     RowSource rows;
     int rowCount = 0;
     QVector<int> columnData;              // record-source column of each layout column
+    QVector<int> onlyWhereData;           // record-source column of each column's condition, or -1
     QVector<QVector<double>> running;     // per layout column, one value per row
     QVector<double> runningStart;         // per layout column, the value a running balance starts at
     QVector<int> groupData;               // record-source column of each group
@@ -190,6 +191,15 @@ struct Context {
     [[noreturn]] void missing(const QString& name) const {
         throw ReportError(QStringLiteral("The report \"%1\" reads the column \"%2\", which its rows do not have.")
                               .arg(layout->name, name));
+    }
+
+    // Whether layout column `ci` shows a value at `row` (a column of some rows only).
+    bool shows(int ci, int row) const {
+        const int w = onlyWhereData.value(ci, -1);
+        if (w < 0)
+            return true;
+        return rows.value(row, w).toString().trimmed().compare(layout->columns[ci].onlyWhereValue,
+                                                              Qt::CaseInsensitive) == 0;
     }
 
     int dataColumn(const QString& name) const {
@@ -250,8 +260,10 @@ private:
         c.rows = state.rows();
         c.rowCount = c.rows.rowCount();
         const Layout& l = *c.layout;
-        for (const Column& col : l.columns)
+        for (const Column& col : l.columns) {
             c.columnData.push_back(col.running ? -1 : c.dataColumn(col));
+            c.onlyWhereData.push_back(col.onlyWhereField.isEmpty() ? -1 : c.dataColumn(col.onlyWhereField));
+        }
         for (const Group& g : l.groups) c.groupData.push_back(c.dataColumn(g.field));
 
         // Where groups change: the outermost group whose value differs from the row before.
@@ -325,6 +337,7 @@ private:
             if (format) *format = &c.layout->columns[ci].format;
             if (row < 0 || row >= c.rowCount) return {};
             if (c.layout->columns[ci].running) return c.running[ci][row];
+            if (!c.shows(ci, row)) return {};
             return c.rows.value(row, c.columnData[ci]);
         }
         const int dc = c.dataColumn(name);
@@ -342,9 +355,11 @@ private:
             dc = c.dataColumn(name);
         }
         double total = 0;
-        for (int r = s.first; r <= s.last; ++r)
+        for (int r = s.first; r <= s.last; ++r) {
+            if (ci >= 0 && !c.shows(ci, r)) continue;
             total += (ci >= 0 && c.layout->columns[ci].running) ? c.running[ci][r]
                                                                  : toNumber(c.rows.value(r, dc));
+        }
         return total;
     }
 
@@ -624,7 +639,9 @@ private:
         detailItems_.clear();
         for (int i = 0; i < l.columns.size(); ++i) {
             const Column& col = l.columns[i];
-            const QVariant v = col.running ? QVariant(c.running[i][row]) : c.rows.value(row, c.columnData[i]);
+            const QVariant v = col.running      ? QVariant(c.running[i][row])
+                               : c.shows(i, row) ? c.rows.value(row, c.columnData[i])
+                                                 : QVariant();
             QString text = formatValue(v, col.format, c.state->parameters);
             if (text.isEmpty()) continue;
             DrawItem it;
@@ -643,6 +660,8 @@ private:
             it.rect = QRectF(left_ + col.x + kCellPadding, 0, std::max(1.0, col.width - 2 * kCellPadding), 0);
             detailItems_.push_back(std::move(it));
         }
+        if (l.skipEmptyRows && detailItems_.isEmpty())
+            return;
         ensure(h);
         for (DrawItem& it : detailItems_) {
             it.rect.setTop(y_);
