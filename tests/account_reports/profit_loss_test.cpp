@@ -80,8 +80,9 @@ protected:
         const db::Statement s = form_->BuildStatement();
         const db::RecordSet rs = conn().query(s.sql, s.params);
         QStringList out;
+        // PostgreSQL gives the names in lower case; the layouts find them without regard to case.
         for (int i = 0; i < rs.fieldCount(); ++i)
-            out << rs.fieldName(i);
+            out << rs.fieldName(i).toLower();
         return out;
     }
     void show() { QTest::mouseClick(form_->cmd_Show, Qt::LeftButton); }
@@ -142,11 +143,11 @@ TEST_F(ProfitLossTest, TheRowsOfEachStyle) {
         EXPECT_EQ(rows(), c.expected) << c.style << c.opening;
     }
     form_->Cbo_Style->setCurrentIndex(0);
-    EXPECT_EQ(columns(), QStringList({"AccountNo", "AccountTitle", "OpeningBalance", "VoucherCredit", "VouchersDebit",
-                                      "AccountType", "ParentAccount", "ParentAccountTitle"}));
+    EXPECT_EQ(columns(), QStringList({"accountno", "accounttitle", "openingbalance", "vouchercredit", "vouchersdebit",
+                                      "accounttype", "parentaccount", "parentaccounttitle"}));
     form_->Cbo_Style->setCurrentIndex(1);
-    EXPECT_EQ(columns(), QStringList({"AccountNo", "AccountTitle", "OpeningBalance", "VoucherCredit", "VouchersDebit",
-                                      "ParentAccount", "ParentAccountTitle", "AccountType"}));
+    EXPECT_EQ(columns(), QStringList({"accountno", "accounttitle", "openingbalance", "vouchercredit", "vouchersdebit",
+                                      "parentaccount", "parentaccounttitle", "accounttype"}));
 
     // From after the session's start: the earlier movements go into the opening, not the period.
     form_->Cbo_Style->setCurrentIndex(0);
