@@ -586,7 +586,7 @@ db::RecordSet trialBalanceOfTheReport(const Ledger& l) {
     o.period.from = trialFrom(l);
     o.period.to = trialTo(l);
     o.withOpening = true;
-    o.allAccounts = true;
+    o.listed = account_reports::BalanceListOptions::Listed::All;
     const db::Statement s = account_reports::AccountBalancesSource(o);
     return l.conn->query(s.sql, s.params);
 }

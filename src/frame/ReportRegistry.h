@@ -108,10 +108,19 @@ struct ReportSpec {
     // An entry of the style list: its layout (reports/rpt_<layout>.json), and where they differ
     // from the report's, its title and parameter fields.
     struct Style {
+        // A subreport of the style's layout (as the layout names it, "rpt_Assests.rpt"), with
+        // its own rows and parameter fields.
+        struct Subreport {
+            QString name{};
+            std::function<db::Statement(const ReportWindow&)> statement{};
+            QList<Parameter> parameters{};
+        };
         QString caption{};
         QString layout{};
         QString title{};
         QList<Parameter> parameters{};
+        QList<Subreport> subreports{};
+        int zoom = 0; // the wide-screen zoom of this style; 0: the report's
         // The user's choice of this style starts the period again, To on gDailyDate and From on
         // the working date or the session's start; Kept: the dates stay as they are.
         enum class Period { Kept, FromDailyDate, FromSessionStart };
@@ -161,6 +170,9 @@ struct ReportSpec {
     bool refuseEmpty = true;
     // The layout's bottom margin in twips; unset: the layout's own.
     std::optional<int> bottomMargin{};
+    // The entry of the style list chosen on the first activation, computed then (a setting
+    // names it); by default `defaultStyle`.
+    std::function<int()> defaultStyleOf{};
 };
 
 // Registers a report window made from its data, under the spec's name, with the window registry.
@@ -199,18 +211,20 @@ protected:
     QString orderBy() const override { return spec_.orderBy; }
     report::ReportObject layout() const override;
     QVariantList parameters() const override;
+    QVariantList fieldValues(const QList<ReportSpec::Parameter>& fields) const;
     QStringList criteriaParts() const override;
     QString singleDateLabel() const override { return spec_.singleDateLabel; }
     bool checkFilters() override;
     void FillCombo() override;
     QWidget* mainFilter() const override;
     bool focusOnEveryActivation() const override { return spec_.focusEveryActivation; }
-    int zoomPercent() const override { return spec_.zoom; }
+    int zoomPercent() const override;
+    QVector<report::PrintJob::Subreport> subreports() const override;
     bool refuseEmpty() const override { return spec_.refuseEmpty; }
     std::optional<int> bottomMargin() const override { return spec_.bottomMargin; }
     QDate defaultFromDate() const override;
     QDate openingFromDate() const override;
-    int defaultStyle() const override { return spec_.defaultStyle; }
+    int defaultStyle() const override { return spec_.defaultStyleOf ? spec_.defaultStyleOf() : spec_.defaultStyle; }
 
 private:
     QWidget* makeControl(const ReportSpec::Filter& filter);
