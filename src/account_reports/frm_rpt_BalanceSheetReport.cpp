@@ -12,12 +12,8 @@ namespace {
 using Listed = BalanceListOptions::Listed;
 using Order = BalanceListOptions::Order;
 
-const QString kWithOpening = QStringLiteral("Chk_WithOpening");
 const QString kResultTitle = QStringLiteral("Current (Profit) / Loss");
 constexpr qint64 kResultAccount = 290099;
-const QStringList kProfitLossTypes = {QStringLiteral("REVENUES"), QStringLiteral("EXPENSES"), QStringLiteral("ADJUST")};
-const QStringList kParentLast = {QStringLiteral("ParentAccount"), QStringLiteral("ParentAccountTitle"),
-                                 QStringLiteral("AccountType")};
 
 // Every Detail account of `types` over every unit, with the opening when the box is ticked.
 BalanceListOptions sheet(const frame::ReportWindow& w, const QStringList& types) {

@@ -10,10 +10,6 @@ namespace {
 using Listed = BalanceListOptions::Listed;
 using Order = BalanceListOptions::Order;
 
-const QString kWithOpening = QStringLiteral("Chk_WithOpening");
-const QStringList kProfitLossTypes = {QStringLiteral("REVENUES"), QStringLiteral("EXPENSES"), QStringLiteral("ADJUST")};
-const QStringList kParentLast = {QStringLiteral("ParentAccount"), QStringLiteral("ParentAccountTitle"),
-                                 QStringLiteral("AccountType")};
 
 // The revenue, expense and adjust accounts of the filters, by type (descending) and number.
 BalanceListOptions profitLoss(const frame::ReportWindow& w) {

@@ -7,7 +7,6 @@ namespace account_reports {
 
 namespace {
 
-const QString kWithOpening = QStringLiteral("Chk_WithOpening");
 const QString kOverAll = QStringLiteral("Chk_OverAll");
 const QString kOrderBy = QStringLiteral("Chk_OrderBy");
 
