@@ -11,6 +11,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MemoBox.h"
 #include "receipt_expenses/Cls_Purchase2.h"
+#include "receipt_expenses/frm_ReceiptBookVoucher2.h"
 #include "receipt_expenses/frm_ReceiptBookVoucher2A.h"
 #include "search/frm_SearchWindowSystem.h"
 #include "platform/ui/FlexGrid.h"
@@ -24,7 +25,9 @@
 #include <QStatusBar>
 #include <QTest>
 
+using receipt_expenses::frm_ReceiptBookVoucher2;
 using receipt_expenses::frm_ReceiptBookVoucher2A;
+using receipt_expenses::frm_ReceiptBookVoucher3;
 using testsupport::typeInto;
 
 namespace {
@@ -53,7 +56,8 @@ protected:
         grantExpense(testsupport::kAllRights);
     }
     void grantExpense(const QString& words, qint64 user = kUser) {
-        testsupport::grantRights(conn(), {QStringLiteral("mnuRecBookVoucher2")}, words, user);
+        testsupport::grantRights(conn(), {QStringLiteral("mnuRecBookVoucher2"), QStringLiteral("mnuRecBookVoucher3")},
+                                 words, user);
     }
     qint64 addType(const QString& title, const QVariant& account) {
         return conn().insertReturningId(QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, "
@@ -532,6 +536,156 @@ TEST_F(ExpenseReceiptTest, GoAndSearchFindOnlyThisSessionsExpenseReceipts) {
     click(f->cmd_Next);
     EXPECT_EQ(messages().lastText(), QStringLiteral("You are at the Last Record..."));
     EXPECT_EQ(f->navigation().currentKey, first);
+}
+
+// ---- the plain expense window -------------------------------------------------------------------
+
+TEST_F(ExpenseReceiptTest, ThePlainWindowWritesItsFewColumnsAndKeepsAPostedReceiptInStep) {
+    // A receipt the posting window saved, with its voucher, a bill link and an item line.
+    auto* posting = open();
+    enter(posting, QStringLiteral("300"));
+    typeInto(posting->txt_PatientID, QString::number(kPatient));
+    posting->Cbo_OPD->setCurrentIndex(1);
+    const qint64 posted = save(posting);
+    posting->close();
+    const QVariant voucher = receipt(posted).value(QStringLiteral("CashVoucherID"));
+    ASSERT_FALSE(voucher.isNull());
+    conn().execute(QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 1, 5)"), {posted});
+    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (7, ?, 'Dr')"),
+                   {posted});
+
+    auto* f = openWindow<frm_ReceiptBookVoucher2>();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral(" Receipt Book Expense Voucher"));
+    EXPECT_EQ(f->dbc_Receipt, nullptr);
+    EXPECT_EQ(f->Chk_Paid, nullptr);
+    EXPECT_EQ(f->navigation().currentKey, posted);
+    // An update here keeps what only the posting window writes and moves the voucher along.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_TRUE(f->dbc_Patient->isEnabled());
+    typeInto(f->txt_Amount, QStringLiteral("280"));
+    f->txt_Remarks->setPlainText(QStringLiteral("Film\nroll"));
+    save(f);
+    db::RecordSet r = receipt(posted);
+    EXPECT_EQ(r.integer(QStringLiteral("ReceiptTypeID")), filmType);
+    EXPECT_EQ(r.integer(QStringLiteral("OPD")), 1);
+    EXPECT_EQ(r.integer(QStringLiteral("PanelCompanyID")), panel);
+    EXPECT_EQ(r.integer(QStringLiteral("BUID")), 1);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("TotalAmount")), 280);
+    EXPECT_FALSE(r.text(QStringLiteral("Remarks")).contains(QLatin1Char('\n')));
+    EXPECT_EQ(r.value(QStringLiteral("CashVoucherID")), voucher);
+    EXPECT_EQ(lines(voucher).value(0).amount, 280);
+    EXPECT_EQ(logActions(posted), (QList<int>{0, 1}));
+
+    // A receipt of its own: no voucher, no unit, type or visit details; the proposed remarks.
+    click(f->cmd_New);
+    EXPECT_FALSE(f->dbc_Accountof->hasChoice());
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 2"));
+    EXPECT_TRUE(f->dtp_Date->isEnabled()); // every user dates it
+    f->dbc_Accountof->setBoundText(QString::number(doctor));
+    f->dbc_Patient->setBoundText(QString::number(kPatient));
+    typeInto(f->txt_Amount, QStringLiteral("45"));
+    const qint64 own = save(f);
+    r = receipt(own);
+    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Receipt Book V.No. 2"));
+    EXPECT_EQ(r.integer(QStringLiteral("ReceiptVNo")), 2);
+    EXPECT_EQ(r.integer(QStringLiteral("PatientID")), kPatient);
+    for (const char* none : {"ReceiptTypeID", "CashVoucherID", "XOpr"})
+        EXPECT_TRUE(r.isNull(QLatin1String(none))) << none;
+    EXPECT_EQ(r.integer(QStringLiteral("BUID")), 1); // the column's default
+    EXPECT_EQ(vouchers(), 1);
+    // An update of its own receipt posts nothing.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    typeInto(f->txt_Amount, QStringLiteral("50"));
+    save(f);
+    EXPECT_EQ(vouchers(), 1);
+    EXPECT_TRUE(receipt(own).isNull(QStringLiteral("CashVoucherID")));
+
+    // The delete of the posted receipt takes its voucher, its links and its item lines.
+    f->txt_VNo->setText(QStringLiteral("1"));
+    click(f->cmd_GO);
+    ASSERT_EQ(f->navigation().currentKey, posted);
+    messages().answerYes();
+    click(f->cmd_Delete);
+    expectLedgerSound();
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptDetail")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 0);
+    EXPECT_EQ(logActions(posted), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(f->navigation().currentKey, own);
+}
+
+// ---- the patient journal voucher -----------------------------------------------------------------
+
+TEST_F(ExpenseReceiptTest, JournalVouchersNumberApartAndPostNothing) {
+    addStored(QStringLiteral("REC"), 1);
+    addStored(QStringLiteral("EXP"), 2);
+    for (int n = 1; n <= 4; ++n)
+        addStored(QStringLiteral("Dr"), n);
+    auto* f = openWindow<frm_ReceiptBookVoucher3>();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral(" Patients Journal Voucher"));
+    EXPECT_FALSE(f->Cbo_Type->isEnabled());
+    click(f->cmd_New);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("5"));
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Patient J.V.No. 5"));
+    EXPECT_EQ(f->Cbo_Type->currentText(), QStringLiteral("Dr"));
+    EXPECT_EQ(f->Cbo_OPD->currentIndex(), 0);
+    EXPECT_TRUE(f->Chk_Paid->isChecked());
+    EXPECT_TRUE(f->dtp_Date->isEnabled());
+    f->dbc_Accountof->setBoundText(QString::number(doctor));
+    typeInto(f->txt_Amount, QStringLiteral("12.345"));
+    f->Cbo_Type->setCurrentIndex(1);
+    f->txt_Remarks->setPlainText(QStringLiteral("Refund 'A'\nward"));
+    f->dbc_PanelCompany->setBoundText(QString::number(panel));
+    const qint64 id = save(f);
+    db::RecordSet r = receipt(id);
+    EXPECT_EQ(r.text(QStringLiteral("Type")), QStringLiteral("Cr"));
+    EXPECT_EQ(r.integer(QStringLiteral("ReceiptVNo")), 5);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Amount")), 12.345);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("TotalAmount")), 12.345);
+    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Refund 'A'\nward"));
+    EXPECT_EQ(r.integer(QStringLiteral("PanelCompanyID")), panel);
+    EXPECT_EQ(f->Cbo_Type->currentText(), QStringLiteral("Cr"));
+    EXPECT_EQ(logActions(id), (QList<int>{0}));
+    EXPECT_EQ(vouchers(), 0);
+    // The setting 1 keeps date, amount and type to the administrator.
+    gAmountChangeInVouchers = 1;
+    messages().answerYes();
+    click(f->cmd_Edit);
+    EXPECT_FALSE(f->Cbo_Type->isEnabled());
+    EXPECT_FALSE(f->txt_Amount->isEnabled());
+    EXPECT_FALSE(f->dtp_Date->isEnabled());
+    EXPECT_TRUE(f->txt_Remarks->isEnabled());
+    messages().answerYes();
+    click(f->cmd_Close);
+    gAmountChangeInVouchers = 0;
+    messages().answerYes();
+    click(f->cmd_Edit);
+    f->Cbo_Type->setCurrentIndex(0);
+    save(f);
+    EXPECT_EQ(receipt(id).text(QStringLiteral("Type")), QStringLiteral("Dr"));
+    EXPECT_EQ(vouchers(), 0);
+    // Go finds journal vouchers only: 6 is no journal's number, 1 both series'.
+    addStored(QStringLiteral("EXP"), 6);
+    f->txt_VNo->setText(QStringLiteral("6"));
+    click(f->cmd_GO);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
+    f->txt_VNo->setText(QStringLiteral("1"));
+    click(f->cmd_GO);
+    EXPECT_EQ(receipt(f->navigation().currentKey).text(QStringLiteral("Type")), QStringLiteral("Dr"));
+    EXPECT_EQ(receipt(f->navigation().currentKey).integer(QStringLiteral("ReceiptVNo")), 1);
+    // The delete logs first and takes the voucher's links with it.
+    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (7, ?, 'Dr')"),
+                   {id});
+    f->txt_VNo->setText(QStringLiteral("5"));
+    click(f->cmd_GO);
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 0);
+    EXPECT_EQ(logActions(id), (QList<int>{0, 1, 2}));
 }
 
 } // namespace
