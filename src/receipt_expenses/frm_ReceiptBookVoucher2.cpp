@@ -28,8 +28,9 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher2::plainExpenseBook() {
     v.workstationUnit = false;
     v.admissionDoctor = AdmissionDoctor::None;
     v.doctorsOfReceiptSectors = false;
-    // The receipt slips of the expense receipts are not built yet: no print controls until then.
-    v.slips = nullptr;
+    // Its print styles: a receipt book's, "EXPENSE RECEIPT" slips (a default it lacks opens on
+    // Style A).
+    v.slips = &receipts::PlainExpenseReceiptSlips();
     v.amountsReservable = false;
     v.posting = &PostedReceiptsInStep;
     v.postingAddKind = "Expense Receipt Book";

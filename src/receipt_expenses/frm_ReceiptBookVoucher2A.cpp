@@ -34,8 +34,7 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher2A::expenseBook() {
     v.paidTicked = true;
     v.admissionDoctor = AdmissionDoctor::Replaces;
     v.doctorsOfReceiptSectors = false;
-    // The receipt slips of the expense receipts are not built yet: no print controls until then.
-    v.slips = nullptr;
+    v.slips = &receipts::ExpenseReceiptSlips();
     v.dateByUserCode = true;
     v.posting = &ExpenseReceiptPosting;
     v.postingAddKind = "Expense Receipt Book";
@@ -77,7 +76,16 @@ frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(const Variant& variant, QWidg
                               {{"X-Ray Opera&tor", dbc_XOpr},
                                {"X-Ray Film Size", dbc_XSize},
                                {"Panel Letter information", dbc_Letter}}};
-    describeDocument(rows, {.afterNew = dbc_PanelCompany, .afterEdit = dbc_PanelCompany});
+    // The print style and Auto Print follow Print, before Close.
+    describeDocument(rows, {.tabAfter = {{cmd_Print, {Cbo_PrintStyle, chk_AutoPrint}}},
+                            .afterNew = dbc_PanelCompany,
+                            .afterEdit = dbc_PanelCompany});
+}
+
+void frm_ReceiptBookVoucher2A::completeSlip(receipts::SlipRequest& request) const {
+    // The captions follow the type chosen on screen; the panel company as shown closes the remarks.
+    request.extraColumns = receipts::ReceiptTypeCaptions(dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0);
+    request.remarksNote = dbc_PanelCompany->currentText().trimmed();
 }
 
 void frm_ReceiptBookVoucher2A::clearRecord() {
@@ -95,6 +103,8 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher3::journalBook() {
     v.menuKey = "mnuRecBookVoucher3";
     v.remarksPrefix = "Patient J.V.No. ";
     v.remarks = RemarksRule::AsTyped;
+    v.slips = &receipts::JournalSlips();
+    v.printStyleFromSetting = false;
     // Every user dates a journal voucher; nothing is posted.
     v.dateByUserCode = false;
     v.posting = nullptr;

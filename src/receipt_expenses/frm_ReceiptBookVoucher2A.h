@@ -21,6 +21,7 @@ public:
 protected:
     frm_ReceiptBookVoucher2A(const Variant& variant, QWidget* parent);
     void clearRecord() override;
+    void completeSlip(receipts::SlipRequest& request) const override;
     static Variant expenseBook();
 };
 
