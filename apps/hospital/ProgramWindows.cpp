@@ -1,8 +1,10 @@
 #include "ProgramWindows.h"
 
+#include "account_reports/Registration.h"
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "ledger/Registration.h"
+#include "panels/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
 #include "receipt_expenses/Registration.h"
@@ -11,6 +13,7 @@
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
 #include "treatments/Registration.h"
+#include "vouchers_cash/Registration.h"
 
 void registerProgramWindows() {
     frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
@@ -23,4 +26,7 @@ void registerProgramWindows() {
     receipts::registerWindows();
     receipt_expenses::registerWindows();
     treatments::registerWindows();
+    account_reports::registerWindows();
+    panels::registerWindows();
+    vouchers::registerCashWindows();
 }

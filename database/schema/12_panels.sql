@@ -12,6 +12,12 @@
 -- is first saved from a panel window.
 -- Amounts default to 0 because rows raised by the discharge bill carry only the billed
 -- amounts.
+-- Every writer of a new row takes its entry number inside its transaction under the lock of
+-- the number series "PANEL" of data_Panelinfo in the row's session (db::lockNumberSeries), one
+-- lock for both series, so a bill saved with another type than its window's never races the
+-- other series; the unique index below stands behind it.
+-- ReadOnly locks a bill against edit and delete in the panel windows; nothing in the program
+-- sets it.
 CREATE TABLE data_Panelinfo (
     PanelID IDENTITY_KEY,
     PanelVNo INTEGER,
@@ -77,6 +83,8 @@ CREATE INDEX ix_Panelinfo_SessionOPDVNo ON data_Panelinfo (SessionID, OPD, Panel
 CREATE UNIQUE INDEX ux_Panelinfo_SessionSeriesVNo ON data_Panelinfo (SessionID, (CASE WHEN OPD = 0 THEN 0 ELSE 1 END), PanelVNo);
 -- the discharge bill finds the indoor row it raised
 CREATE INDEX ix_Panelinfo_BillNo ON data_Panelinfo (BillNo);
+-- a session's bills by their hospital bill number
+CREATE INDEX ix_Panelinfo_SessionBillNo ON data_Panelinfo (SessionID, BillNo);
 -- report periods
 CREATE INDEX ix_Panelinfo_PanelDate ON data_Panelinfo (PanelDate);
 CREATE INDEX ix_Panelinfo_CHQDate ON data_Panelinfo (CHQDate);

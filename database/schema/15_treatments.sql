@@ -61,8 +61,8 @@ CREATE TABLE data_PatientFollowupInfo (
 );
 -- Next voucher number, Go by number and navigation within a session; one record per number.
 CREATE UNIQUE INDEX ux_PatientFollowupInfo_SessionVNo ON data_PatientFollowupInfo (SessionID, FollowupVNo);
--- Token of the day.
-CREATE INDEX ix_PatientFollowupInfo_Token ON data_PatientFollowupInfo (SessionID, FollowupDate, TokenNo);
+-- Token of the day; one follow-up per token of a day.
+CREATE UNIQUE INDEX ux_PatientFollowupInfo_Token ON data_PatientFollowupInfo (SessionID, FollowupDate, TokenNo);
 -- The patient's follow-up number, latest follow-up and the per-patient reports.
 CREATE INDEX ix_PatientFollowupInfo_Patient ON data_PatientFollowupInfo (PatientID, SessionID);
 CREATE INDEX ix_PatientFollowupInfo_Date ON data_PatientFollowupInfo (FollowupDate);

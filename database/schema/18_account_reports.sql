@@ -5,8 +5,10 @@
 -- One row per voucher line with its header, its account's title, the amount
 -- split by side (Debit, Credit) and signed (Amount = Debit - Credit).
 -- Remarks is the line's own remarks (VoucherDetails.Remarks), not the header's.
+-- VoucherDetailID keeps a voucher's lines in the order they were entered.
 CREATE VIEW VW_Vouchers AS
 SELECT v.VoucherID AS VoucherID,
+       d.VoucherDetailID AS VoucherDetailID,
        v.VoucherDate AS VoucherDate,
        v.VoucherNo AS VoucherNo,
        v.SessionID AS SessionID,
@@ -24,3 +26,8 @@ SELECT v.VoucherID AS VoucherID,
 FROM VoucherDetails d
 INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
 LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo;
+
+-- The books narrow the voucher lines by session (ix_Voucher_SessionDate), account
+-- (ix_VoucherDetails_Account) and period (ix_Voucher_Date); a business unit's book of a
+-- period reads its vouchers through this one.
+CREATE INDEX ix_Voucher_UnitDate ON Voucher (BusinessUnitID, VoucherDate, VoucherID);

@@ -465,7 +465,7 @@ void DataForm::SetButtonState(int mode) {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(browse);
+        chk_AutoPrint->setEnabled(browse && (any || !options_.print.autoPrintNeedsRecord));
     layerButtons(mode);
 }
 
@@ -698,7 +698,9 @@ void DataForm::save() {
         qint64 key = 0;
         const frame::Field* repeated = nullptr;
         const auto write = [&] {
-            formcycle::MainWindowBusy busy;
+            std::optional<formcycle::MainWindowBusy> busy;
+            if (options_.disablesMainWindow)
+                busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c);
             if (!adding && !stillExists(c, nav_.currentKey))
@@ -779,7 +781,7 @@ void DataForm::Print() {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(mode_ == ModeBrowse);
+        chk_AutoPrint->setEnabled(mode_ == ModeBrowse && (anyRecord() || !options_.print.autoPrintNeedsRecord));
     // Printed at once: the focus the disabled button passed on comes back.
     if (away_ == Away::None && opener && QApplication::focusWidget() != opener && canTakeFocus(opener) &&
         isActiveChild())
@@ -825,7 +827,9 @@ void DataForm::Delete() {
             return;
         bool existed = true;
         {
-            formcycle::MainWindowBusy busy;
+            std::optional<formcycle::MainWindowBusy> busy;
+            if (options_.disablesMainWindow)
+                busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c);
             existed = stillExists(c, key);

@@ -164,6 +164,9 @@ public:
         // Delete asks TableRelationships first; false: the window's own checks are its only ones
         // (or it asks CheckReferences itself, among them).
         bool checkReferences = true;
+        // The main window is disabled while a record is written or deleted; false: it stays
+        // usable (windows whose description says so).
+        bool disablesMainWindow = true;
         // Cancel asked as the document windows ask it ("Cancel the Current Voucher???", No the
         // default), back to the record shown before.
         void cancelAsDocument();
@@ -179,6 +182,8 @@ public:
             bool autoPrint = false;   // the Auto Print box
             bool autoPrintDefault = false;
             bool afterUpdate = true;  // Auto Print also prints after an update
+            // Auto Print can be changed only while a record is shown (else whenever browsing).
+            bool autoPrintNeedsRecord = false;
             // Print stays enabled in every mode (with the PRINT right), not only while a record
             // is shown.
             bool alwaysEnabled = false;
@@ -239,7 +244,8 @@ public:
             // The business unit box (dbc_BusinessUnit) writes this column; empty: no box.
             QString businessUnitColumn;
             bool businessUnitsByTitle = true; // the units listed by title, else by their key
-            bool businessUnitOrZero = false;  // no unit chosen stores 0, else NULL
+            // How the unit is stored: NULL without a choice (Lookup), or 0 (LookupOrZero).
+            frame::FieldKind businessUnitKind = frame::FieldKind::Lookup;
             // The window's kind among the rows of its table, as SQL over the table's own columns
             // (written by the window, never typed): "Type = 'SALES'".
             QString kindCondition;
@@ -248,6 +254,9 @@ public:
             QString readOnlyColumn; // "ReadOnly": documents written by a posting are locked
             // Account vouchers and receipt books start a new document on today's date.
             bool newOnToday = true;
+            // A cleared document (no record to show) shows today's date instead of the working
+            // date: the dates of documents that record events outside the counter (a stay).
+            bool clearsToToday = false;
             DateLimit dateLimit = DateUpToSessionEnd;
             // Documents that record a moment (birth and death cards): the date column holds the
             // date and time to the second, a new document starts now.
@@ -269,9 +278,35 @@ public:
             QString lineKeyColumn;
             QString lineOrder;
             QList<frame::LineColumn> lines;
-            // Grid rows visible at once, while browsing and while entering.
+            // Grid rows visible at once, while browsing and while entering: from so many rows
+            // on, the grid shows its last line (unless lineGrid.rules is set).
             int browseRows = 17;
             int entryRows = 15;
+            // Where the line grid stands and which of its rows is the first in view, by rules of
+            // the window's own. A rule: once the grid holds `from` rows or more (its caption row
+            // counted), row Rows - `back` becomes the first visible one (as far as the grid
+            // scrolls); `from` 0: no rule.
+            struct FirstRow {
+                int from = 0;
+                int back = 0;
+            };
+            struct LineGrid {
+                bool rules = false;  // the rules below replace browseRows and entryRows
+                FirstRow browse;     // the grid placed for browsing (loaded, saved, cancelled)
+                FirstRow entry;      // the grid placed for entering (New, Edit)
+                FirstRow added;      // after a line is added, and after one is taken back
+                bool takenBackStays = false; // taking a line back scrolls nothing
+                // Each line appended, typed or read, applies the rule of the mode (browse or
+                // entry); placing the grid then scrolls nothing and `added` plays no part.
+                bool eachLine = false;
+                // Heights in twips (0: as the window's layout gives them): the grid while
+                // browsing and while entering, a line's row, and the caption row in per cent
+                // of its own height.
+                int browseHeight = 0;
+                int entryHeight = 0;
+                int rowHeight = 0;
+                int captionPercent = 100;
+            } lineGrid;
         } document;
     };
 

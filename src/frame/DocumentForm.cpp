@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -120,8 +122,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         lookUp(dbc_BusinessUnit, {.entry = d.businessUnitsByTitle ? frame::Lookup::BusinessUnitsByTitle
                                                                    : frame::Lookup::BusinessUnits})
             .startWith(frame::LookupField::Start::FirstRow);
-        setFields({{d.businessUnitColumn, dbc_BusinessUnit,
-                    d.businessUnitOrZero ? frame::FieldKind::LookupOrZero : frame::FieldKind::Lookup}});
+        setFields({{d.businessUnitColumn, dbc_BusinessUnit, d.businessUnitKind}});
     }
 
     if (!d.lines.isEmpty()) {
@@ -130,6 +131,14 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         cmd_ClearEntry = formcycle::makeButton(this, "cmd_ClearEntry", QStringLiteral("Clea&r "));
         lines_ = new frame::LineModel(lineColumns_);
         Grid = ui::make<frame::LineGrid>(this, "Grid", lines_);
+        const Options::Document::LineGrid& g = d.lineGrid;
+        if (g.rowHeight > 0) {
+            Grid->verticalHeader()->setMinimumSectionSize(1);
+            Grid->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(g.rowHeight));
+        }
+        if (g.captionPercent != 100)
+            Grid->horizontalHeader()->setFixedHeight(
+                std::max(1, int(std::lround(Grid->horizontalHeader()->sizeHint().height() * g.captionPercent / 100.0))));
         connect(cmd_AddEntry, &QPushButton::clicked, this, &DocumentForm::AddEntry);
         connect(cmd_ClearEntry, &QPushButton::clicked, this, &DocumentForm::ClearEntry);
         connect(Grid, &frame::LineGrid::cellDoubleClicked, this, [this](int line, int) {
@@ -338,6 +347,7 @@ void DocumentForm::showLines(db::RecordSet rows) {
         frame::Line line = lines_->fromRow(rows);
         completeLine(line);
         lines_->append(line);
+        lineAppended(false);
     }
 }
 
@@ -399,7 +409,7 @@ void DocumentForm::layerFields(int state) {
         if (document().dateWithTime)
             dtp_Date->setDateTime(ui::DateTimeBox::now());
         else
-            dtp_Date->setDate(gDailyDate);
+            dtp_Date->setDate(document().clearsToToday ? QDate::currentDate() : gDailyDate);
         if (lines_)
             lines_->clear();
         break;
@@ -483,8 +493,37 @@ void DocumentForm::layerBrowsing() {
     const bool browse = FormMode() == ModeBrowse;
     if (entryFrame_)
         entryFrame_->setVisible(!browse);
-    if (Grid && Grid->rows() >= (browse ? document().browseRows : document().entryRows))
-        Grid->scrollToBottom();
+    if (!Grid)
+        return;
+    const Options::Document::LineGrid& g = document().lineGrid;
+    if (!g.rules) {
+        if (Grid->rows() >= (browse ? document().browseRows : document().entryRows))
+            Grid->scrollToBottom();
+        return;
+    }
+    if (const int height = browse ? g.browseHeight : g.entryHeight; height > 0)
+        Grid->setFixedHeight(ui::twipsToPixels(height));
+    if (!g.eachLine)
+        applyFirstRow(browse ? g.browse : g.entry);
+}
+
+void DocumentForm::applyFirstRow(const Options::Document::FirstRow& rule) {
+    if (rule.from > 0 && Grid->rows() >= rule.from)
+        Grid->setFirstVisibleRow(Grid->rows() - rule.back);
+}
+
+void DocumentForm::lineAppended(bool typed) {
+    // A line typed or read: the window's rule keeps it in view, or the grid shows its last line.
+    const Options::Document::LineGrid& g = document().lineGrid;
+    if (!g.rules) {
+        if (typed && Grid->rows() > 14)
+            Grid->scrollToBottom();
+        return;
+    }
+    if (g.eachLine)
+        applyFirstRow(FormMode() == ModeBrowse ? g.browse : g.entry);
+    else if (typed)
+        applyFirstRow(g.added);
 }
 
 QList<frame::Check> DocumentForm::layerChecks() const {
@@ -629,8 +668,7 @@ void DocumentForm::AddEntry() {
         line.set(f.column, frame::FieldTable::value(f));
     completeLine(line);
     lines_->append(line);
-    if (Grid->rows() > 14)
-        Grid->scrollToBottom();
+    lineAppended(true);
     linesChanged(true);
     ClearEntry();
 }
@@ -657,6 +695,9 @@ void DocumentForm::takeLineBack(int line) {
         filled << f.widget;
         frame::FieldTable::setValue(f, values.value(f.column));
     }
+    const Options::Document::LineGrid& g = document().lineGrid;
+    if (g.rules && !g.eachLine && !g.takenBackStays)
+        applyFirstRow(g.added);
     linesChanged(true);
     if (QWidget* f = firstLineField())
         f->setFocus();

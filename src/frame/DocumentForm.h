@@ -149,6 +149,8 @@ private:
     // The lock asked again of the stored row at an update or a delete, inside its transaction.
     void refuseLocked(db::Connection& c, qint64 key) const;
     void linesChanged(bool writeTotals);
+    void applyFirstRow(const Options::Document::FirstRow& rule);
+    void lineAppended(bool typed);
     void rebuildEntry();
     QWidget* lineEntryRow(QList<QWidget*>& stops);
     QString lineKeyColumn() const;

@@ -8,6 +8,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -317,6 +320,23 @@ LineGrid::LineGrid(LineModel* model, QWidget* parent) : QTableView(parent), mode
     }
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { Q_EMIT cellDoubleClicked(index.row(), index.column()); });
+    // One step of the scroll bar is one line, so the first visible row is the scroll position.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { wantedFirst_ = 0; });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { wantedFirst_ = 0; });
+}
+
+int LineGrid::firstVisibleRow() const { return verticalScrollBar()->value() + 1; }
+
+void LineGrid::setFirstVisibleRow(int row) {
+    wantedFirst_ = std::max(1, row);
+    updateGeometries();
+}
+
+void LineGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    if (wantedFirst_ > 0)
+        verticalScrollBar()->setValue(wantedFirst_ - 1);
 }
 
 QString LineGrid::textMatrix(int row, int col) const { return model_->cellText(col, model_->cell(row - 1, col)); }

@@ -164,13 +164,22 @@ public:
     int rows() const { return model_->count() + 1; }
     // A cell as shown (1-based row, the column's position).
     QString textMatrix(int row, int col) const;
+    // The first line row in view (1 for the first line, as rows count with the caption row 0);
+    // setting it scrolls as far as the grid can, and keeps to it when the grid is laid out anew
+    // (its height or its lines changed) until the user scrolls or the lines are cleared.
+    int firstVisibleRow() const;
+    void setFirstVisibleRow(int row);
 
 Q_SIGNALS:
     // A cell was double-clicked: `row` counts the lines from 0, as QTableWidget does.
     void cellDoubleClicked(int row, int column);
 
+protected:
+    void updateGeometries() override;
+
 private:
     LineModel* model_;
+    int wantedFirst_ = 0; // the row setFirstVisibleRow asked for; 0: none
 };
 
 } // namespace frame

@@ -105,6 +105,9 @@ LookupRows entry(Lookup which) {
     case Lookup::XRayOperators:
         return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0 AND Salesman = 1",
                     "EmployeeID", "EmployeeName", " ORDER BY EmployeeName");
+    case Lookup::Technicians:
+        return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0 AND IsTech = 1", "EmployeeID",
+                    "EmployeeName", " ORDER BY EmployeeName", true);
     case Lookup::StaffGroups:
         return rows("SELECT StaffGroupId, StaffGroupTitle FROM gen_StaffGroups WHERE Discontinue = 0", "StaffGroupId",
                     "StaffGroupTitle", " ORDER BY StaffGroupTitle", true);

@@ -47,6 +47,7 @@ enum class Lookup {
     ExpenseReceiptTypes,  // the receipt types of expenses (both and expense), by title
     Employees,            // employees in use, by name
     XRayOperators,        // the employees marked as X-ray operators, by name
+    Technicians,          // the employees in use marked as technicians (litho operators), by name; the first chosen
     StaffGroups,          // staff groups in use, by title; the first chosen
     Regions,              // regions in use, by title; the first chosen
     Areas,                // areas in use, by title (narrowed by their region: "RegionID"); the first chosen

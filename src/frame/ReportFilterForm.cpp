@@ -72,6 +72,8 @@ ReportFilterForm::ReportFilterForm(QWidget* parent) : QWidget(parent) {
         } catch (const db::DbError& e) {
             ui::msgCritical(e.message(), QString(), this);
         }
+        if (focusOnEveryActivation())
+            focusMainFilter();
     });
     // Room for a page of the report beside the filters.
     resize(980, 700);
@@ -81,7 +83,7 @@ ReportFilterForm::~ReportFilterForm() = default;
 
 // ---- filters --------------------------------------------------------------------------------
 
-void ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
+QLabel* ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
     const int row = nextFilter_ / kFiltersPerRow;
     const int col = (nextFilter_ % kFiltersPerRow) * 2;
     ++nextFilter_;
@@ -91,6 +93,7 @@ void ReportFilterForm::addFilter(const QString& caption, QWidget* control) {
     filters_->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
     filters_->addWidget(control, row, col + 1);
     filters_->setColumnStretch(col + 1, 1);
+    return label;
 }
 
 void ReportFilterForm::setCaption(const QString& text) {
@@ -139,7 +142,8 @@ ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QStri
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(box);
     h->addWidget(combo, 1);
-    addFilter(caption, pair);
+    // The caption's mnemonic goes to the code box, where a clerk types the code.
+    addFilter(caption, pair)->setBuddy(box);
 
     // The code is the combo's bound value: typed codes choose the record, a choice shows its code.
     if (!rules.enterTarget)
@@ -161,10 +165,10 @@ void ReportFilterForm::addDatePickers(bool mayBeEmpty, const QString& fromCaptio
     connect(dtp_From, &QDateEdit::dateChanged, this, &ReportFilterForm::onFromChanged);
 }
 
-QComboBox* ReportFilterForm::addDecimalList() {
+QComboBox* ReportFilterForm::addDecimalList(const QString& caption) {
     cbo_Decimal = ui::make<QComboBox>(fra_Filters, "cbo_Decimal");
     cbo_Decimal->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
-    addFilter(QStringLiteral("Decimals"), cbo_Decimal);
+    addFilter(caption, cbo_Decimal);
     return cbo_Decimal;
 }
 
@@ -233,9 +237,12 @@ void ReportFilterForm::onFromChanged() {
         clearDate(dtp_To);
     } else {
         dtp_To->setEnabled(true);
+        // A From after To, or after the working date, ends the period on From itself, so the
+        // rule never leaves a period that ends before it starts.
+        const QDate from = dtp_From->date();
         const QDate to = toDate();
-        if (to.isValid() && dtp_From->date() > to)
-            dtp_To->setDate(dtp_From->date());
+        if ((to.isValid() && from > to) || from > gDailyDate)
+            dtp_To->setDate(from);
         else
             dtp_To->setDate(gDailyDate);
     }
@@ -336,6 +343,10 @@ void ReportFilterForm::firstActivation() {
         cbo_Decimal->setCurrentIndex(0);
     if (Cbo_Style && Cbo_Style->count() > 0)
         Cbo_Style->setCurrentIndex(qBound(0, defaultStyle(), Cbo_Style->count() - 1));
+    focusMainFilter();
+}
+
+void ReportFilterForm::focusMainFilter() {
     if (QWidget* w = mainFilter(); w && w->isEnabled())
         w->setFocus();
 }

@@ -83,10 +83,10 @@ protected:
     // The From and To pickers; `mayBeEmpty` lets the user empty them.
     void addDatePickers(bool mayBeEmpty = false, const QString& fromCaption = QStringLiteral("From"),
                         const QString& toCaption = QStringLiteral("To"));
-    QComboBox* addDecimalList();
+    QComboBox* addDecimalList(const QString& caption = QStringLiteral("Decimals"));
     QComboBox* addStyleList(const QStringList& styles);
-    // Any other control of the window, with its caption.
-    void addFilter(const QString& caption, QWidget* control);
+    // Any other control of the window, with its caption; the caption's label.
+    QLabel* addFilter(const QString& caption, QWidget* control);
 
     // What a window gives.
     virtual QString ReportTitle() const = 0;
@@ -113,6 +113,8 @@ protected:
     virtual void FillCombo();
     // The window's main filter, focused on the first activation when it is enabled.
     virtual QWidget* mainFilter() const { return nullptr; }
+    // Whether the main filter takes the focus again each time the user comes back to the window.
+    virtual bool focusOnEveryActivation() const { return false; }
     virtual int zoomPercent() const { return 100; }
     virtual bool refuseEmpty() const { return true; }
     // Where From starts; by default gSessionFrom (To starts on gDailyDate).
@@ -133,6 +135,7 @@ protected:
 private:
     void firstActivation();
     void setDefaultDates(const QDate& from);
+    void focusMainFilter();
     void onSessionChosen();
     void onFromChanged();
     void setStatus(const QString& text);

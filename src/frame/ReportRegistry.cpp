@@ -93,7 +93,7 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
     case Filter::BusinessUnit:
         return addBusinessUnitCombo(f.caption.isEmpty() ? QStringLiteral("Business Unit") : f.caption);
     case Filter::Decimals:
-        return addDecimalList();
+        return f.caption.isEmpty() ? addDecimalList() : addDecimalList(f.caption);
     case Filter::Dates:
     case Filter::Style:
         return nullptr;
@@ -328,6 +328,9 @@ QVariantList ReportWindow::parameters() const {
             break;
         case ReportSpec::Parameter::Value:
             values << p.value;
+            break;
+        case ReportSpec::Parameter::Computed:
+            values << (p.compute ? p.compute(*this) : QVariant());
             break;
         }
     }

@@ -81,10 +81,15 @@ struct ReportSpec {
 
     // What a parameter field carries, by position from 1.
     struct Parameter {
-        enum Kind { CompanyName, Criteria, LetterHeadFooter, Decimals, Value };
+        enum Kind { CompanyName, Criteria, LetterHeadFooter, Decimals, Value, Computed };
+        using Compute = std::function<QVariant(const ReportWindow&)>;
         Parameter(Kind kind, QVariant value = {}) : kind(kind), value(std::move(value)) {}
+        // A value the window computes from its filters when Show runs, before the statement
+        // (an opening balance).
+        Parameter(Compute compute) : kind(Computed), compute(std::move(compute)) {}
         Kind kind = CompanyName;
-        QVariant value; // Value: this fixed value
+        QVariant value;  // Value: this fixed value
+        Compute compute; // Computed: how the value is found
     };
 
     // An entry of the style list: its layout (reports/rpt_<layout>.json), and where they differ
@@ -133,6 +138,8 @@ struct ReportSpec {
     QList<Criterion> criteria{};
     QList<Parameter> parameters{};
     QString focus{}; // the control focused on the first activation (a filter or a code box)
+    // Whether the focus goes there again each time the user comes back to the window.
+    bool focusEveryActivation = false;
     int zoom = 100;
     bool refuseEmpty = true;
 };
@@ -178,6 +185,7 @@ protected:
     bool checkFilters() override;
     void FillCombo() override;
     QWidget* mainFilter() const override;
+    bool focusOnEveryActivation() const override { return spec_.focusEveryActivation; }
     int zoomPercent() const override { return spec_.zoom; }
     bool refuseEmpty() const override { return spec_.refuseEmpty; }
     QDate defaultFromDate() const override;

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 
 #include <algorithm>
 
@@ -45,6 +46,7 @@ db::Statement AccountBalancesSql(const BalancePeriod& period) {
     QVariantList& params = out.params;
     const bool oneSession = period.sessionId > 0;
     const bool oneUnit = period.businessUnitId > 0;
+    const bool oneAccount = period.accountNo > 0;
 
     // Before the period: nothing when it starts at the first line.
     const MonthsAndLines before =
@@ -60,6 +62,10 @@ db::Statement AccountBalancesSql(const BalancePeriod& period) {
         params << period.sessionId;
     } else {
         sql += QLatin1String(kEarliestSession);
+    }
+    if (oneAccount) {
+        sql += QStringLiteral(" AND sb.AccountNo = ?");
+        params << period.accountNo;
     }
 
     // Whole months from the totals.
@@ -94,6 +100,10 @@ db::Statement AccountBalancesSql(const BalancePeriod& period) {
         if (within.hasMonths())
             wanted << monthCondition(QStringLiteral("mb"), within, &filtered);
         where += QStringLiteral("((%1))").arg(wanted.join(QStringLiteral(") OR (")));
+        if (oneAccount) {
+            where += QStringLiteral(" AND mb.AccountNo = ?");
+            filtered << period.accountNo;
+        }
         params << selected << filtered;
         sql += QStringLiteral(" UNION ALL SELECT mb.AccountNo, SUM(%1), SUM(%2), SUM(%3) "
                               "FROM MonthlyBalances mb WHERE %4 GROUP BY mb.AccountNo")
@@ -127,6 +137,10 @@ db::Statement AccountBalancesSql(const BalancePeriod& period) {
             params << period.sessionId;
         }
         params << use.span.from << use.span.until;
+        if (oneAccount) {
+            where += QStringLiteral(" AND d.AccountNo = ?");
+            params << period.accountNo;
+        }
         sql += QStringLiteral(" UNION ALL SELECT d.AccountNo, %1, %2, %3 FROM Voucher v "
                               "INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID WHERE %4")
                    .arg(opening, debit, credit, where);
@@ -157,6 +171,18 @@ db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions
     sql += options.orderByTitle ? QStringLiteral(" ORDER BY a.AccountTitle, a.AccountNo")
                                 : QStringLiteral(" ORDER BY a.AccountNo");
     return connection.query(sql, balances.params);
+}
+
+double GetAccountBalanceOverAll(db::Connection& connection, qint64 accountNo, const QDate& date) {
+    // Nothing of the period itself: it ends the day before it starts.
+    BalancePeriod whole;
+    whole.from = date;
+    whole.to = date.isValid() ? date.addDays(-1) : date;
+    whole.accountNo = accountNo;
+    const db::Statement balances = AccountBalancesSql(whole);
+    const QVariant v = connection.scalar(
+        QStringLiteral("SELECT b.OpeningBalance FROM (%1) b").arg(balances.sql), balances.params);
+    return v.isNull() ? 0.0 : db::roundHalfEven(v.toDouble(), 4);
 }
 
 } // namespace ledger

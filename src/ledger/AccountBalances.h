@@ -28,6 +28,8 @@ struct BalancePeriod {
     // Above 0: the period's debits and credits of this business unit only. The opening always
     // covers every unit.
     qint64 businessUnitId = 0;
+    // Above 0: this account alone.
+    qint64 accountNo = 0;
 };
 
 // A derived table (to be put in parentheses with an alias) with one row per account that has
@@ -49,5 +51,12 @@ struct TrialBalanceOptions {
 // closing balance (opening + debits - credits) decides which accounts are left out, also when
 // the opening column reads 0.
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options);
+
+// An account's balance over the whole ledger before the start of `date`, debit positive: its
+// opening row of the earliest session (by its first day) plus the debits less the credits of
+// the lines of every session dated before `date`. The later sessions' opening rows carry the
+// earlier balances forward, so they do not count; 0 when there is nothing. The account books
+// read it as the opening when no session is chosen.
+double GetAccountBalanceOverAll(db::Connection& connection, qint64 accountNo, const QDate& date);
 
 } // namespace ledger

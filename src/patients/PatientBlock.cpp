@@ -37,7 +37,7 @@ PatientBlock::PatientBlock(DataForm* window, PatientFields& fields, Options opti
     f_.txt_PatientID = ui::makeLine(window, "txt_PatientID", 12);
     f_.dbc_Patient = ui::make<ui::DataCombo>(window, "dbc_Patient");
     // A new patient's name is typed into the list and kept.
-    f_.dbc_Patient->setFreeText(options_.registers);
+    f_.dbc_Patient->setFreeText(options_.registers || options_.newEntryStopsLookup);
     f_.Cbo_Gender = ui::make<QComboBox>(window, "Cbo_Gender");
     f_.Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
     f_.txt_Age = ui::makeLine(window, "txt_Age", 10);
@@ -172,7 +172,7 @@ void PatientBlock::enable(bool entering, bool adding) {
         w->setEnabled(entering && options_.editable && options_.details);
     // Only a new document registers a patient: an edit keeps the document's patient.
     if (f_.Chk_NewEntry)
-        f_.Chk_NewEntry->setEnabled(entering && adding && options_.registers);
+        f_.Chk_NewEntry->setEnabled(entering && ((adding && options_.registers) || options_.newEntryStopsLookup));
 }
 
 void PatientBlock::startNew(db::Connection& c) {
@@ -268,10 +268,13 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
 }
 
 QList<frame::Check> PatientBlock::checks() const {
-    const bool age = options_.ageAsNumber ? ui::leadingNumber(f_.txt_Age->text()) > 0 : filled(f_.txt_Age->text());
-    return {
+    QList<frame::Check> checks{
         {number() > 0, QStringLiteral("Invalid or Missing Patient ID"), f_.txt_PatientID},
-        {filled(f_.dbc_Patient->currentText()), QStringLiteral("Patient Name is missing..."), f_.dbc_Patient},
+        {filled(f_.dbc_Patient->currentText()), QStringLiteral("Patient Name is missing..."), f_.dbc_Patient}};
+    if (!options_.detailsChecked)
+        return checks;
+    const bool age = options_.ageAsNumber ? ui::leadingNumber(f_.txt_Age->text()) > 0 : filled(f_.txt_Age->text());
+    return checks + QList<frame::Check>{
         {age, QStringLiteral("Invalid or Missing Age"), f_.txt_Age},
         {filled(f_.txt_Phone->text()), QStringLiteral("Invalid or Missing Phone No"), f_.txt_Phone},
         {filled(f_.txt_Address->text()), QStringLiteral("Invalid or Missing Address"), f_.txt_Address},

@@ -86,6 +86,13 @@ public:
         bool ageAsNumber = false;
         // The room of the patient's open admission shown (lbl_RoomNo), its doctor reported.
         bool openAdmission = false;
+        // New Entry is open whenever an entry is under way, a new document or an edit, and
+        // registers nobody: ticked, a name chosen in the list looks nobody up; a name typed
+        // there stays (the panel bills, whose patient is the number typed).
+        bool newEntryStopsLookup = false;
+        // The save checks the age, the phone and the address too, not only the number and the
+        // name.
+        bool detailsChecked = true;
         // The patient's details (gender, age, N.I.C. number, phone, address) shown beside the
         // number and the name; without them the window shows the number and the name alone.
         bool details = true;
@@ -125,7 +132,8 @@ public:
     };
     QList<frame::Row> rows(Arrangement arrangement, const PatientCaptions& captions = {}) const;
 
-    // The save checks, in their order: the number, the name, the age, the phone, the address.
+    // The save checks, in their order: the number, the name, and (unless the options leave them
+    // out) the age, the phone, the address.
     QList<frame::Check> checks() const;
     // The check that the number names a registered patient, unless the save registers one.
     frame::Check registeredCheck() const;

@@ -94,7 +94,7 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     if (v.documents != Documents::Income) {
         d.dateLimit = DataForm::DateUpToDailyDate;
         d.newOnToday = false;
-        d.businessUnitOrZero = true;
+        d.businessUnitKind = frame::FieldKind::LookupOrZero;
     }
     d.postingAddKind = QLatin1String(v.postingAddKind);
     d.postingUpdateKind = QStringLiteral("Receipt");

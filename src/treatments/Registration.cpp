@@ -2,6 +2,7 @@
 
 #include "frame/ReportRegistry.h"
 #include "frame/WindowRegistry.h"
+#include "treatments/frm_PatientsFollowupInfo.h"
 #include "treatments/frm_PatientsTreatmentInfo.h"
 #include "treatments/frm_rpt_PatientTreatmentReport.h"
 
@@ -9,6 +10,7 @@ namespace treatments {
 
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PatientsTreatmentInfo"), [] { return new frm_PatientsTreatmentInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_PatientsFollowupInfo"), [] { return new frm_PatientsFollowupInfo(); });
     frame::RegisterReport(TreatmentBalancesReport());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Make.h"
 #include "platform/ui/MemoBox.h"
 #include "search/mod_Search.h"
+#include "treatments/TreatmentOptions.h"
 
 #include <QLineEdit>
 
@@ -20,21 +21,8 @@ namespace {
 const QString kTreatment = QStringLiteral("TREATMENT");
 
 DocumentForm::Options treatmentOptions() {
-    auto o = DocumentForm::Options::forDocument();
-    o.tableName = QStringLiteral("data_PatientTreatmentInfo");
-    o.keyColumn = QStringLiteral("TreatmentID");
-    o.menuKey = QStringLiteral("mnuPatientTreatmentInfo");
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
-                       {QStringLiteral("gen_PartiesInfo"),
-                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
-    // Who entered the voucher and where; the time is the database's default. No modify audit.
-    o.audit = {QStringLiteral("LoginID"), {}, QStringLiteral("HostName"), {}, {}, {}};
-    // No search window lists treatment vouchers.
-    o.searchEnabled = false;
-    o.updateNeedsAddNew = true;
-    o.reloadCombosAfterSave = true;
-    o.print.autoPrintDefault = gAutoPrint;
-    o.print.styleAfterClear = 0;
+    auto o = PatientDocumentOptions(QStringLiteral("data_PatientTreatmentInfo"), QStringLiteral("TreatmentID"),
+                                    QStringLiteral("mnuPatientTreatmentInfo"));
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("TreatmentVNo");
     d.numberSeries = kTreatment;
@@ -42,9 +30,6 @@ DocumentForm::Options treatmentOptions() {
     d.dateColumn = QStringLiteral("TreatmentDate");
     d.kindCondition = QStringLiteral("Type = 'TREATMENT'");
     d.fixedValues = {{QStringLiteral("Type"), kTreatment}};
-    d.readOnlyColumn = QStringLiteral("ReadOnly");
-    d.dateLimit = DocumentForm::DateUpToDailyDate;
-    d.sessionFixed = true;
     return o;
 }
 
@@ -83,7 +68,6 @@ frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent) : Document
     // The session, the number, the date and the shift on top; the patient, the doctor and the
     // package, then the four texts, whose Enter goes on down to Save.
     using frame::Cell;
-    using frame::Slot;
     QList<frame::Row> body =
         patient_->rows(patients::PatientBlock::Arrangement::Card,
                        {.number = QStringLiteral("MR #       :            Patient Name :")});
@@ -94,9 +78,7 @@ frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent) : Document
          << frame::Row{Cell("Treatment :", txt_Treatment).above().span(2),
                        Cell("Remarks :", txt_Remarks).above().span(2).saveOnEnter()};
     describe({.heading = QStringLiteral("Patients Treatment Information"),
-              .rows = {{{"Session :", Slot::Session}, {"&Entry No : #", Slot::Number}},
-                       {{"Entry Date :", Slot::Date}, {"Shift :", dbc_Shift}},
-                       {Cell::group(body).span(4)}},
+              .rows = PatientDocumentRows(dbc_Shift, body),
               .focus = {.afterNew = dtp_Date, .afterEdit = dbc_Patient}});
 
     // The voucher's own texts are stored as typed.

@@ -2,6 +2,7 @@
 // single-value look-ups with their defaults.
 #include "LedgerFixture.h"
 
+#include "ledger/AccountBalances.h"
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
 
@@ -116,6 +117,34 @@ TEST_F(Balances, ASessionCountsOnlyItsOwnOpeningAndLines) {
     EXPECT_DOUBLE_EQ(ledger::GetAccountBalanceBefore(conn(), 110001, end, session2), 305);
     EXPECT_DOUBLE_EQ(ledger::GetAccountBalanceBefore(conn(), 110001, QDate(2024, 7, 3), session2),
                      305.25);
+}
+
+// With no session: the earliest session's opening row and every line before the date, of
+// whichever session; the later session's opening row carries the earlier balance and is not
+// counted again. Whole months come from the totals, the edges from the lines.
+TEST_F(Balances, OverTheWholeLedgerTheEarliestOpeningAndEveryEarlierLine) {
+    setOpening(session1, 110001, 1000);
+    setOpening(session2, 110001, 1070);
+    setOpening(session1, 410001, 0);
+    setOpening(session2, 410001, -70);
+    post(110001, -70, QDate(2024, 3, 1), session1);
+    post(110001, -5.25, QDate(2024, 7, 2), session2);
+    post(110001, 0.25, QDate(2024, 7, 3), session2);
+    post(110001, -100, QDate(2024, 9, 15), session2);
+    struct Case {
+        QDate before;
+        double balance;
+    };
+    const QList<Case> cases = {{QDate(2024, 3, 1), 1000},  {QDate(2024, 3, 2), 1070},
+                               {QDate(2024, 7, 1), 1070},  {QDate(2024, 7, 3), 1075.25},
+                               {QDate(2024, 7, 4), 1075},  {QDate(2024, 10, 1), 1175},
+                               {QDate(2025, 1, 1), 1175},  {QDate(), 1000}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ledger::GetAccountBalanceOverAll(conn(), 110001, c.before), c.balance)
+            << c.before.toString(Qt::ISODate).toStdString();
+    // The other side, and an account with nothing at all.
+    EXPECT_DOUBLE_EQ(ledger::GetAccountBalanceOverAll(conn(), 410001, QDate(2025, 1, 1)), -175);
+    EXPECT_DOUBLE_EQ(ledger::GetAccountBalanceOverAll(conn(), 654321, QDate(2025, 1, 1)), 0);
 }
 
 TEST_F(Balances, AnAccountWithoutAnOpeningRowInTheSessionHasNoBalance) {

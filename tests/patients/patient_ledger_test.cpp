@@ -487,8 +487,8 @@ TEST_F(PatientLedgerWindowTest, TheCriteriaNameEveryChosenFilter) {
 }
 
 // The balance runs on the side the rows are marked: a waiver ("Cr") leaves the patient in
-// credit, a negative balance; an unpaid receipt ("Dr") after it, owed by the patient, brings a
-// positive one. A text joined from empty parts (no shift, no doctor, no remarks) leaves out
+// credit (a Cr balance); an unpaid receipt ("Dr") after it, owed by the patient, brings a Dr
+// one. A text joined from empty parts (no shift, no doctor, no remarks) leaves out
 // their commas.
 TEST_F(PatientLedgerWindowTest, TheBalanceRunsOnTheSideItsRowsAreMarked) {
     for (auto [day, number, amount, type] : {std::tuple{kDay.addDays(-1), 32, 80, "Cr"}, std::tuple{kDay, 31, 800, "REC"}})
@@ -498,7 +498,8 @@ TEST_F(PatientLedgerWindowTest, TheBalanceRunsOnTheSideItsRowsAreMarked) {
     typePatient(QString::number(kQuietPatient));
     show();
     const QStringList lines = form_->CRViewer->rendered().pageLines(0);
-    for (const char* row : {"09-Mar-2026 | JV-32 | Cr | 80 | -80", "10-Mar-2026 | REC-31 | Consultation | Dr | 800 | 720"})
+    for (const char* row : {"09-Mar-2026 | JV-32 | Cr | 80 | 80 Cr", "10-Mar-2026 | REC-31 | Consultation | Dr | 800 | 720 Dr",
+                            "Closing Balance | 720 Dr"})
         EXPECT_TRUE(lines.contains(QLatin1String(row))) << row << "\n" << lines.join(QStringLiteral("\n")).toStdString();
 }
 

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 // A window with six boxes in tab order; box 4 is disabled, box 2 takes no tab focus.
@@ -124,6 +126,20 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
     EXPECT_EQ(w.boxes[0]->text(), QStringLiteral("12.5"));
     QTest::keyClick(w.boxes[0], Qt::Key_Backspace);
     EXPECT_EQ(w.boxes[0]->text(), QStringLiteral("12."));
+
+    // An amount box of two decimals takes no third one, wherever the caret stands.
+    for (const auto& [text, typed, accepted] : {std::tuple{"12.5", "0", true}, std::tuple{"12.50", "1", false},
+                                                std::tuple{"12", "3", true}, std::tuple{".25", "5", false}})
+        EXPECT_EQ(ui::NumericKeyAccepts(QString::fromLatin1(text), QString::fromLatin1(typed), 2), accepted)
+            << text << " + " << typed;
+    ui::NumericKeyFilter(w.boxes[1], 2);
+    w.boxes[1]->clear();
+    w.boxes[1]->setFocus();
+    QTest::keyClicks(w.boxes[1], QStringLiteral("100.255"));
+    EXPECT_EQ(w.boxes[1]->text(), QStringLiteral("100.25"));
+    w.boxes[1]->setCursorPosition(0);
+    QTest::keyClicks(w.boxes[1], QStringLiteral("9"));
+    EXPECT_EQ(w.boxes[1]->text(), QStringLiteral("100.25"));
 }
 
 TEST(NumericBoxes, ABoxReadsAsTheNumberItsTextBeginsWith) {

@@ -283,7 +283,8 @@ TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray bytes = f.readAll();
     f.close();
-    for (int i = bytes.size() / 3; i < bytes.size() / 3 + 2048 && i < bytes.size(); ++i)
+    // The middle third: a few kilobytes may fall on free pages of the file, which no check reads.
+    for (qsizetype i = bytes.size() / 3; i < 2 * bytes.size() / 3; ++i)
         bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
     const QString damaged = work(QStringLiteral("damaged.BAK"));
     QFile d(damaged);

@@ -180,6 +180,32 @@ TEST_F(ReportTest, ABalanceOfEachRowStartsAgainOnEveryRow) {
                  ReportError);
 }
 
+TEST_F(ReportTest, AColumnOfSomeRowsShowsAndSumsOnlyTheirValues) {
+    // A journal's two sides from one amount: the side's case and blanks do not count.
+    const auto layout = parseLayout(QByteArray(R"({"columns": [
+        {"field": "Title", "width": 30},
+        {"field": "Amount", "name": "Debit", "width": 30, "format": "amount", "onlyWhere": {"field": "DrOrCr", "is": "Dr"}},
+        {"field": "Amount", "name": "Credit", "width": 30, "format": "amount", "onlyWhere": {"field": "DrOrCr", "is": "Cr"}}],
+        "summary": [{"cells": [{"column": "Debit", "text": "{sum:Debit}"}, {"column": "Credit", "text": "{sum:Credit}"}]}]})"),
+                                    QStringLiteral("rpt_Sides"));
+    ReportObject r(layout);
+    r.Database().SetDataSource(conn().query(QStringLiteral(
+        "SELECT 'Rent' AS Title, 100.5 AS Amount, 'Dr' AS DrOrCr UNION ALL "
+        "SELECT 'Bank', 60, 'cr ' UNION ALL SELECT 'Cash', 40.5, 'Cr' UNION ALL SELECT 'Fee', 7, 'DR'")));
+    const QStringList lines = r.render().pageLines(0);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Rent | 100.50"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Bank | 60.00")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Fee | 7.00")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("107.50 | 100.50")));
+    // The condition names a column the rows must have.
+    ReportObject noSide(layout);
+    noSide.Database().SetDataSource(conn().query(QStringLiteral("SELECT 'Rent' AS Title, 1 AS Amount")));
+    EXPECT_THROW(noSide.render(), ReportError);
+    EXPECT_THROW(parseLayout(QByteArray(R"({"columns": [{"field": "A", "onlyWhere": {"is": "Dr"}}]})"),
+                             QStringLiteral("rpt_X")),
+                 ReportError);
+}
+
 TEST_F(ReportTest, TheRecordSourceIsAClone) {
     db::RecordSet rows = ledgerRows();
     rows.moveLast();

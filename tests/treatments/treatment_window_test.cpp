@@ -26,7 +26,7 @@ using namespace treatmenttest;
 
 namespace {
 
-const QString kMenuKey = QStringLiteral("mnuPatientTreatmentInfo");
+const QString kTreatmentMenuKey = QStringLiteral("mnuPatientTreatmentInfo");
 
 class TreatmentWindowTest : public TreatmentTest {
 protected:
@@ -36,7 +36,7 @@ protected:
             return;
         grant(testsupport::kAllRights);
     }
-    void grant(const QString& words) { testsupport::grantRights(conn(), {kMenuKey}, words); }
+    void grant(const QString& words) { testsupport::grantRights(conn(), {kTreatmentMenuKey}, words); }
 
     // A stored voucher of the session, dated `date`; its key.
     qint64 addVoucher(qint64 number, const QDate& date, qint64 session = kSession, int readOnly = 0) {
@@ -49,14 +49,7 @@ protected:
     }
 
     frm_PatientsTreatmentInfo* open() { return openWindow<frm_PatientsTreatmentInfo>(); }
-    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     static QString status(const frm_PatientsTreatmentInfo* f) { return f->stb_Message->currentMessage(); }
-    // The MR number typed key by key.
-    static void choosePatient(frm_PatientsTreatmentInfo* f, qint64 patient) {
-        f->txt_PatientID->setFocus();
-        f->txt_PatientID->clear();
-        QTest::keyClicks(f->txt_PatientID, QString::number(patient));
-    }
     // A new voucher filled in whole, dated the working date.
     void startVoucher(frm_PatientsTreatmentInfo* f, qint64 patient = kPatient) {
         click(f->cmd_New);
@@ -68,16 +61,8 @@ protected:
         f->txt_Investigations->setPlainText(QStringLiteral("KUB X-ray"));
         f->txt_Treatment->setPlainText(QStringLiteral("Lithotripsy, 4 sessions"));
     }
-    void cancel(frm_PatientsTreatmentInfo* f) {
-        if (f->FormMode() == DataForm::ModeBrowse)
-            return;
-        messages().answerYes();
-        click(f->cmd_Close);
-    }
-    db::RecordSet newest() {
-        return conn().query(QStringLiteral("SELECT * FROM data_PatientTreatmentInfo ORDER BY TreatmentID DESC"));
-    }
-    int count() { return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTreatmentInfo")).toInt(); }
+    db::RecordSet newest() { return newestOf(QStringLiteral("data_PatientTreatmentInfo"), QStringLiteral("TreatmentID")); }
+    int count() { return countOf(QStringLiteral("data_PatientTreatmentInfo")); }
 };
 
 TEST_F(TreatmentWindowTest, TheThreePrerequisitesCloseTheWindowInTheirOrder) {
@@ -162,20 +147,10 @@ TEST_F(TreatmentWindowTest, NewKeepsTheFiveFieldsOfTheVoucherShown) {
 // The checks run in their order; each refusal keeps the entry and writes nothing.
 TEST_F(TreatmentWindowTest, ChecksInOrder) {
     auto* f = open();
-    using Change = std::function<void(frm_PatientsTreatmentInfo*)>;
-    const struct {
-        const char* name;
-        Change change;
-        const char* message;
-    } cases[] = {
-        {"date after the working date", [this](auto* w) { w->dtp_Date->setDate(today.addDays(1)); },
-         "Entry Date Can't Greater then Current Date..."},
-        {"date before the session", [this](auto* w) { w->dtp_Date->setDate(sessionFrom.addDays(-1)); },
-         "Entry Date Can't Less Than Current Session Start Date..."},
-        {"no MR number", [](auto* w) { typeInto(w->txt_PatientID, QString()); }, "Invalid or Missing Patient ID"},
-        {"unknown MR number", [](auto* w) { choosePatient(w, 999); }, "Patient Name is missing..."},
-        {"blank age", [](auto* w) { typeInto(w->txt_Age, QStringLiteral("  ")); }, "Invalid or Missing Age"},
-        {"blank phone", [](auto* w) { choosePatient(w, kNoPhone); }, "Invalid or Missing Phone No"},
+    // The details are typed here: an age and an address cleared are refused too.
+    QList<CheckCase<frm_PatientsTreatmentInfo>> cases = leadingChecks<frm_PatientsTreatmentInfo>();
+    cases.insert(4, {"blank age", [](auto* w) { typeInto(w->txt_Age, QStringLiteral("  ")); }, "Invalid or Missing Age"});
+    cases += QList<CheckCase<frm_PatientsTreatmentInfo>>{
         {"blank address", [](auto* w) { typeInto(w->txt_Address, QStringLiteral(" ")); }, "Invalid or Missing Address"},
         {"no doctor", [](auto* w) { w->dbc_Accountof->clearChoice(); }, "On Account of ( Doctor Name ) is missing..."},
         {"package 0", [](auto* w) { typeInto(w->txt_TotalPackage, QStringLiteral("0")); },
@@ -274,19 +249,7 @@ TEST_F(TreatmentWindowTest, TheChangedPhoneIsWrittenBackAndCancelWritesNothing) 
 // ReadOnly locks a voucher for good; another day's voucher is locked unless back-dated changes
 // are allowed.
 TEST_F(TreatmentWindowTest, TheReadOnlyAndBackDateLocks) {
-    const struct {
-        const char* name;
-        int daysBack;
-        int readOnly;
-        bool backDates;
-        bool mayChange;
-    } cases[] = {
-        {"today", 0, 0, false, true},
-        {"today, read only", 0, 1, true, false},
-        {"yesterday", 1, 0, false, false},
-        {"yesterday, back dates allowed", 1, 0, true, true},
-    };
-    for (const auto& c : cases) {
+    for (const LockCase& c : kLockCases) {
         conn().execute(QStringLiteral("DELETE FROM data_PatientTreatmentInfo"));
         addVoucher(1, today.addDays(-c.daysBack), kSession, c.readOnly);
         gModifyBackDateVouchers = c.backDates;

@@ -111,6 +111,11 @@ public:
         }
         if (o.contains(u"blankZero")) f.blankZero = o.value(u"blankZero").toBool();
         if (o.contains(u"thousands")) f.thousands = o.value(u"thousands").toBool();
+        if (o.contains(u"drCr")) {
+            f.drCr = o.value(u"drCr").toBool();
+            if (f.kind == FormatKind::Text || f.kind == FormatKind::Date || f.kind == FormatKind::DateTime)
+                f.kind = FormatKind::Amount;
+        }
         return f;
     }
 
@@ -167,7 +172,7 @@ public:
         QStringList keys{QStringLiteral("text"),   QStringLiteral("column"), QStringLiteral("x"),
                          QStringLiteral("width"),  QStringLiteral("align"),  QStringLiteral("format"),
                          QStringLiteral("decimals"), QStringLiteral("blankZero"),
-                         QStringLiteral("thousands"), QStringLiteral("wrap")};
+                         QStringLiteral("thousands"), QStringLiteral("drCr"), QStringLiteral("wrap")};
         keys += fontKeys();
         checkKeys(o, keys, where);
         Cell c;
@@ -193,7 +198,7 @@ public:
             c.alignSet = true;
         }
         if (o.contains(u"format") || o.contains(u"decimals") || o.contains(u"blankZero") ||
-            o.contains(u"thousands")) {
+            o.contains(u"thousands") || o.contains(u"drCr")) {
             c.format = format(o, c.format, where);
             c.formatSet = true;
             c.formatExplicit = true;
@@ -282,8 +287,8 @@ public:
                       {QStringLiteral("field"), QStringLiteral("name"), QStringLiteral("caption"),
                        QStringLiteral("width"), QStringLiteral("align"), QStringLiteral("format"),
                        QStringLiteral("decimals"), QStringLiteral("blankZero"),
-                       QStringLiteral("thousands"), QStringLiteral("wrap"),
-                       QStringLiteral("running")},
+                       QStringLiteral("thousands"), QStringLiteral("drCr"), QStringLiteral("wrap"),
+                       QStringLiteral("running"), QStringLiteral("onlyWhere")},
                       where);
             Column c;
             if (o.value(u"field").isArray()) {
@@ -336,6 +341,14 @@ public:
                     fail(where + QStringLiteral(": a running balance reads no field"));
             } else if (c.field.isEmpty()) {
                 fail(where + QStringLiteral(" needs a field"));
+            }
+            if (o.contains(u"onlyWhere")) {
+                const QJsonObject w = o.value(u"onlyWhere").toObject();
+                checkKeys(w, {QStringLiteral("field"), QStringLiteral("is")}, where + QStringLiteral(" onlyWhere"));
+                c.onlyWhereField = w.value(u"field").toString();
+                c.onlyWhereValue = w.value(u"is").toString().trimmed();
+                if (c.onlyWhereField.isEmpty() || c.running)
+                    fail(where + QStringLiteral(": onlyWhere names the field of a column that reads one"));
             }
             layout.columns.push_back(c);
         }
@@ -558,7 +571,7 @@ Template Template::parse(const QString& text) {
         const QString kind = head.section(u':', 0, 0).trimmed().toLower();
         const QString arg = head.section(u':', 1).trimmed();
         const bool needsArg = kind == u"param" || kind == u"field" || kind == u"sum" ||
-                              kind == u"first" || kind == u"last";
+                              kind == u"first" || kind == u"last" || kind == u"end";
         if (needsArg == arg.isEmpty())
             throw ReportError(QStringLiteral("bad placeholder \"{%1}\"").arg(body));
         if (kind == u"title") s.kind = Kind::Title;
@@ -569,6 +582,7 @@ Template Template::parse(const QString& text) {
         else if (kind == u"sum") s.kind = Kind::Sum;
         else if (kind == u"first") s.kind = Kind::First;
         else if (kind == u"last") s.kind = Kind::Last;
+        else if (kind == u"end") s.kind = Kind::End;
         else if (kind == u"param") {
             s.kind = Kind::Param;
             bool ok = false;

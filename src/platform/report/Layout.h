@@ -50,12 +50,14 @@ struct FormatSpec {
     int decimalsParam = 0; // > 0: the decimals come from this parameter position
     bool thousands = true;
     bool blankZero = false;
+    // A balance: its amount without sign, then " Dr" above 0 and " Cr" below (a ledger's side).
+    bool drCr = false;
 };
 
 // A piece of text with placeholders ({title}, {param:N}, {field:Name}, {sum:Name}, {count},
-// {first:Name}, {last:Name}, {page}, {pages}), each optionally with "|format".
+// {first:Name}, {last:Name}, {end:Name}, {page}, {pages}), each optionally with "|format".
 struct Template {
-    enum class Kind { Literal, Title, Param, Field, Sum, Count, First, Last, Page, Pages };
+    enum class Kind { Literal, Title, Param, Field, Sum, Count, First, Last, End, Page, Pages };
     struct Segment {
         Kind kind = Kind::Literal;
         QString text; // literal text, or the field / column name
@@ -124,6 +126,11 @@ struct Column {
     bool wrap = false;
     bool running = false;
     RunningSpec runningSpec;
+    // A column of some rows only: the value shows, and counts in the column's sums, on the rows
+    // whose `onlyWhereField` holds `onlyWhereValue` (compared trimmed, without regard to case),
+    // and is empty on the others (a journal's debit column: the amount of its "Dr" lines).
+    QString onlyWhereField;
+    QString onlyWhereValue;
 };
 
 struct Group {

@@ -85,9 +85,11 @@ QString formatValue(const QVariant& value, const FormatSpec& format, const QVari
         const double n = db::roundHalfEven(toNumber(value), decimals);
         if (format.blankZero && n == 0) return {};
         const bool thousands = format.thousands && format.kind != FormatKind::Integer;
-        QString s = thousands ? numberLocale().toString(n, 'f', decimals)
-                              : QString::number(n, 'f', decimals);
+        const double shown = format.drCr ? std::abs(n) : n;
+        QString s = thousands ? numberLocale().toString(shown, 'f', decimals)
+                              : QString::number(shown, 'f', decimals);
         if (s.startsWith(u'-') && n == 0) s.remove(0, 1); // no "-0.00"
+        if (format.drCr && n != 0) s += n > 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr");
         return s;
     }
     }
@@ -178,7 +180,9 @@ struct Context {
     RowSource rows;
     int rowCount = 0;
     QVector<int> columnData;              // record-source column of each layout column
+    QVector<int> onlyWhereData;           // record-source column of each column's condition, or -1
     QVector<QVector<double>> running;     // per layout column, one value per row
+    QVector<double> runningStart;         // per layout column, the value a running balance starts at
     QVector<int> groupData;               // record-source column of each group
     QVector<int> breakLevel;              // per row: the outermost group that starts there
     int nextRow = 0;                      // the next detail row to print
@@ -186,6 +190,15 @@ struct Context {
     [[noreturn]] void missing(const QString& name) const {
         throw ReportError(QStringLiteral("The report \"%1\" reads the column \"%2\", which its rows do not have.")
                               .arg(layout->name, name));
+    }
+
+    // Whether layout column `ci` shows a value at `row` (a column of some rows only).
+    bool shows(int ci, int row) const {
+        const int w = onlyWhereData.value(ci, -1);
+        if (w < 0)
+            return true;
+        return rows.value(row, w).toString().trimmed().compare(layout->columns[ci].onlyWhereValue,
+                                                              Qt::CaseInsensitive) == 0;
     }
 
     int dataColumn(const QString& name) const {
@@ -246,8 +259,10 @@ private:
         c.rows = state.rows();
         c.rowCount = c.rows.rowCount();
         const Layout& l = *c.layout;
-        for (const Column& col : l.columns)
+        for (const Column& col : l.columns) {
             c.columnData.push_back(col.running ? -1 : c.dataColumn(col));
+            c.onlyWhereData.push_back(col.onlyWhereField.isEmpty() ? -1 : c.dataColumn(col.onlyWhereField));
+        }
         for (const Group& g : l.groups) c.groupData.push_back(c.dataColumn(g.field));
 
         // Where groups change: the outermost group whose value differs from the row before.
@@ -270,10 +285,12 @@ private:
 
         // Running balances, started again where their group starts.
         c.running.resize(l.columns.size());
+        c.runningStart.resize(l.columns.size());
         for (int i = 0; i < l.columns.size(); ++i) {
             const Column& col = l.columns[i];
             if (!col.running) continue;
             const double start = toNumber(rawValue(c, col.runningSpec.start, Scope{}));
+            c.runningStart[i] = start;
             const double side =
                 !col.runningSpec.side.isEmpty() && toNumber(rawValue(c, col.runningSpec.side, Scope{})) < 0 ? -1 : 1;
             int resetLevel = -1;
@@ -312,6 +329,7 @@ private:
             if (format) *format = &c.layout->columns[ci].format;
             if (row < 0 || row >= c.rowCount) return {};
             if (c.layout->columns[ci].running) return c.running[ci][row];
+            if (!c.shows(ci, row)) return {};
             return c.rows.value(row, c.columnData[ci]);
         }
         const int dc = c.dataColumn(name);
@@ -329,9 +347,11 @@ private:
             dc = c.dataColumn(name);
         }
         double total = 0;
-        for (int r = s.first; r <= s.last; ++r)
+        for (int r = s.first; r <= s.last; ++r) {
+            if (ci >= 0 && !c.shows(ci, r)) continue;
             total += (ci >= 0 && c.layout->columns[ci].running) ? c.running[ci][r]
                                                                  : toNumber(c.rows.value(r, dc));
+        }
         return total;
     }
 
@@ -360,6 +380,18 @@ private:
         case Template::Kind::Last:
             v = namedValue(c, seg.text, s.last >= s.first ? s.last : -1, &columnFormat);
             break;
+        case Template::Kind::End: {
+            // A running balance after the scope's last row; where the scope has none, the value
+            // it starts at (a ledger's closing balance is its opening when nothing moved).
+            const int ci = c.layout->columnIndex(seg.text);
+            if (ci >= 0 && c.layout->columns[ci].running && s.last < s.first) {
+                columnFormat = &c.layout->columns[ci].format;
+                v = c.runningStart[ci];
+            } else {
+                v = namedValue(c, seg.text, s.last >= s.first ? s.last : -1, &columnFormat);
+            }
+            break;
+        }
         case Template::Kind::Sum: {
             v = sum(c, seg.text, s, &columnFormat);
             format->kind = FormatKind::Amount;
@@ -596,7 +628,9 @@ private:
         detailItems_.clear();
         for (int i = 0; i < l.columns.size(); ++i) {
             const Column& col = l.columns[i];
-            const QVariant v = col.running ? QVariant(c.running[i][row]) : c.rows.value(row, c.columnData[i]);
+            const QVariant v = col.running      ? QVariant(c.running[i][row])
+                               : c.shows(i, row) ? c.rows.value(row, c.columnData[i])
+                                                 : QVariant();
             QString text = formatValue(v, col.format, c.state->parameters);
             if (text.isEmpty()) continue;
             DrawItem it;

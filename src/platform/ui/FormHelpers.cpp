@@ -68,6 +68,7 @@ bool leadingNumberHasFraction(const QString& text) {
 
 namespace {
 const char* kNumericProperty = "medivaneNumericBox";
+const char* kDecimalsProperty = "medivaneNumericDecimals";
 }
 
 int twipsToPixels(int twips) {
@@ -233,12 +234,17 @@ void LimitLength(QPlainTextEdit* box, int maxChars) {
     });
 }
 
-bool NumericKeyAccepts(const QString& text, const QString& typed) {
+bool NumericKeyAccepts(const QString& text, const QString& typed, int maxDecimals) {
     static const QString refused = QStringLiteral(" $+,-");
     for (const QChar c : typed)
         if (refused.contains(c))
             return false;
     const QString candidate = text + typed;
+    if (maxDecimals >= 0) {
+        const qsizetype point = candidate.indexOf(QLatin1Char('.'));
+        if (point >= 0 && candidate.size() - point - 1 > maxDecimals)
+            return false;
+    }
     if (candidate == QLatin1String("."))
         return true; // the start of ".5"
     bool ok = false;
@@ -246,9 +252,11 @@ bool NumericKeyAccepts(const QString& text, const QString& typed) {
     return ok;
 }
 
-void NumericKeyFilter(QLineEdit* box) {
-    if (box)
-        box->setProperty(kNumericProperty, true);
+void NumericKeyFilter(QLineEdit* box, int maxDecimals) {
+    if (!box)
+        return;
+    box->setProperty(kNumericProperty, true);
+    box->setProperty(kDecimalsProperty, maxDecimals);
 }
 
 bool IsNumericBox(const QLineEdit* box) {
@@ -339,7 +347,8 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             const QString typed = key->text();
             if (!typed.isEmpty() && typed.at(0).isPrint() &&
                 key->key() != Qt::Key_Backspace) {
-                if (!NumericKeyAccepts(edit->text(), typed))
+                const QVariant decimals = edit->property(kDecimalsProperty);
+                if (!NumericKeyAccepts(edit->text(), typed, decimals.isValid() ? decimals.toInt() : -1))
                     return true;
             }
         }

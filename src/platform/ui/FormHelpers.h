@@ -39,8 +39,10 @@ bool CenterOnFirstShow(QWidget* window, bool& shown);
 void LimitLength(QPlainTextEdit* box, int maxChars);
 
 // A numeric box refuses a typed character unless the text with it appended reads as a number;
-// the blank, "$", "+", "," and "-" are always refused (Backspace and Enter always pass).
-void NumericKeyFilter(QLineEdit* box);
+// the blank, "$", "+", "," and "-" are always refused (Backspace and Enter always pass). With
+// `maxDecimals` 0 or more, a number with more decimals than that is refused too (an amount box
+// of money takes no third decimal).
+void NumericKeyFilter(QLineEdit* box, int maxDecimals = -1);
 bool IsNumericBox(const QLineEdit* box);
 // The one reading of a number typed in a box: the number its text begins with ("12.5 kg" is
 // 12.5, " -3" is -3, "12abc" is 12), 0 when it begins with none ("abc", "", "- 3", "$5").
@@ -56,8 +58,9 @@ QLineEdit* makeLine(QWidget* parent, const char* name, int maxLength);
 // A remarks box named `name`: several lines with the scroll bar always shown, `height` pixels
 // high, at most `maxLength` characters (LimitLength).
 QPlainTextEdit* makeRemarks(QWidget* parent, const char* name, int maxLength, int height);
-// Whether `text` + `typed` is accepted by a numeric box.
-bool NumericKeyAccepts(const QString& text, const QString& typed);
+// Whether `text` + `typed` is accepted by a numeric box (of at most `maxDecimals` decimals when
+// that is 0 or more).
+bool NumericKeyAccepts(const QString& text, const QString& typed, int maxDecimals = -1);
 
 // The keyboard rules of every data window, as one event filter installed on the window and its
 // children: Enter moves to the next tab stop (a control may still send the focus elsewhere

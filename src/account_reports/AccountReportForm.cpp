@@ -1,0 +1,71 @@
+#include "account_reports/AccountReportForm.h"
+
+#include "frame/Settings.h"
+#include "ledger/AccountBalances.h"
+#include "ledger/Lookups.h"
+#include "search/mod_Search.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/MessageBox.h"
+
+namespace account_reports {
+
+Filter SessionFilter() { return {.kind = Filter::Session, .caption = QStringLiteral("Session :")}; }
+
+Filter BusinessUnitFilter() { return {.kind = Filter::BusinessUnit, .caption = QStringLiteral("B-Unit :")}; }
+
+Filter DecimalsFilter(const QString& caption) { return {.kind = Filter::Decimals, .caption = caption}; }
+
+Filter AccountFilter(const QString& required) {
+    ui::CodePairRules rules;
+    // AccountExists reads only a whole number; anything else is no account, without a query.
+    rules.keyOfCode = [](const QString& code) {
+        return QString::number(ledger::AccountExists(db::current(), code));
+    };
+    rules.codeOfChoice = [](const ui::DataCombo* combo) {
+        return ledger::GetAccountNoText(db::current(), combo->boundId());
+    };
+    rules.guard = [](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const db::DbError& e) {
+            ui::msgCritical(e.message());
+        }
+    };
+    return {.name = kAccountCombo,
+            .caption = QStringLiteral("&A/c No :"),
+            .source = {.entry = frame::Lookup::DetailAccounts},
+            .codeBox = kAccountBox,
+            .codeRules = rules,
+            .searchList =
+                [](ui::DataCombo* combo) {
+                    search::ConnectSearchList(combo, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
+                },
+            .required = required,
+            .width = 260};
+}
+
+double AccountOpening(db::Connection& connection, qint64 accountNo, const QDate& from, int sessionId) {
+    if (sessionId <= 0)
+        return ledger::GetAccountBalanceOverAll(connection, accountNo, from);
+    // At the current session's start the stored opening alone (no date: nothing before it).
+    const QDate before = from == gSessionFrom ? QDate() : from;
+    return ledger::GetAccountBalance(connection, accountNo, before, sessionId, false).value_or(0.0);
+}
+
+double AccountOpening(const frame::ReportWindow& window, qint64 accountNo) {
+    const int session = static_cast<int>(window.chosenKey(QStringLiteral("dbc_Session")).value_or(0));
+    return AccountOpening(db::current(), accountNo, window.fromDate(), session);
+}
+
+void AddPeriodConditions(db::Statement& s, const frame::ReportWindow& w, const QString& prefix) {
+    if (const auto session = w.chosenKey(QStringLiteral("dbc_Session")))
+        s.add(QStringLiteral(" AND %1SessionID = ?").arg(prefix), {*session});
+    if (const auto unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit")))
+        s.add(QStringLiteral(" AND %1BusinessUnitID = ?").arg(prefix), {*unit});
+    s.addWholeDays(prefix + QStringLiteral("VoucherDate"), w.fromDate(), w.toDate());
+}
+
+} // namespace account_reports

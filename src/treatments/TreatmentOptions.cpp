@@ -1,0 +1,39 @@
+#include "treatments/TreatmentOptions.h"
+
+#include "frame/Settings.h"
+#include "platform/ui/DataCombo.h"
+
+namespace treatments {
+
+DocumentForm::Options PatientDocumentOptions(const QString& table, const QString& keyColumn, const QString& menuKey) {
+    auto o = DocumentForm::Options::forDocument();
+    o.tableName = table;
+    o.keyColumn = keyColumn;
+    o.menuKey = menuKey;
+    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
+                       {QStringLiteral("gen_PartiesInfo"),
+                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    // Who entered the record and where; the time is the database's default. No modify audit.
+    o.audit = {QStringLiteral("LoginID"), {}, QStringLiteral("HostName"), {}, {}, {}};
+    // No search window lists these records.
+    o.searchEnabled = false;
+    o.updateNeedsAddNew = true;
+    o.reloadCombosAfterSave = true;
+    o.print.autoPrintDefault = gAutoPrint;
+    o.print.styleAfterClear = 0;
+    DocumentForm::Options::Document& d = o.document;
+    d.readOnlyColumn = QStringLiteral("ReadOnly");
+    d.dateLimit = DocumentForm::DateUpToDailyDate;
+    d.sessionFixed = true;
+    return o;
+}
+
+QList<frame::Row> PatientDocumentRows(ui::DataCombo* shift, const QList<frame::Row>& body) {
+    using frame::Cell;
+    using frame::Slot;
+    return {frame::Row{Cell("Session :", Slot::Session), Cell("&Entry No : #", Slot::Number)},
+            frame::Row{Cell("Entry Date :", Slot::Date), Cell("Shift :", shift)},
+            frame::Row{Cell::group(body).span(4)}};
+}
+
+} // namespace treatments

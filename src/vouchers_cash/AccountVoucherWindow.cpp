@@ -1,0 +1,463 @@
+#include "vouchers_cash/AccountVoucherWindow.h"
+
+#include "frame/Settings.h"
+#include "frame/WindowDress.h"
+#include "ledger/Lookups.h"
+#include "ledger/OpeningBalances.h"
+#include "ledger/Posting.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/frm_SearchWindowAccounts.h"
+#include "search/mod_Search.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace vouchers {
+
+namespace {
+
+const QString kAmountsRefused = QStringLiteral("You are not allowed to change the Amounts of this Voucher...");
+
+frame::LineColumn column(const char* name, const char* caption, int width, int align,
+                         frame::LineKind kind = frame::LineKind::Text, bool stored = true) {
+    return {.name = QString::fromLatin1(name), .caption = QString::fromLatin1(caption), .width = width,
+            .align = align, .kind = kind, .stored = stored};
+}
+
+DataForm::Options optionsOf(const VoucherKind& k) {
+    auto o = DataForm::Options::forDocument();
+    o.tableName = QStringLiteral("Voucher");
+    o.keyColumn = QStringLiteral("VoucherID");
+    o.menuKey = k.menuKey;
+    o.prerequisites = k.prerequisites;
+    // A session without vouchers offers no search.
+    o.searchWhenEmpty = false;
+    // Update needs the right to add as Save does: a user who may edit but not add can only cancel.
+    o.updateNeedsAddNew = true;
+    o.print.styleStart = 0;
+    o.print.styleAfterClear = 1; // every voucher shown selects "Style-2"
+    o.print.autoPrintDefault = gAutoPrint;
+    o.print.autoPrintNeedsRecord = true;
+    DataForm::Options::Document& d = o.document;
+    d.numberColumn = QStringLiteral("VoucherNo");
+    d.numberPrefix = k.prefix;
+    d.remarksPrefix = k.remarksPrefix;
+    d.dateColumn = QStringLiteral("VoucherDate");
+    d.businessUnitColumn = QStringLiteral("BusinessUnitID");
+    d.businessUnitKind = frame::FieldKind::LookupOrZero;
+    // The prefix is the window's own text, never typed.
+    d.kindCondition = QStringLiteral("VoucherNo LIKE '%1%'").arg(k.prefix);
+    d.readOnlyColumn = QStringLiteral("ReadOnly");
+    d.lineTable = QStringLiteral("VoucherDetails");
+    d.lines = {column("AccountNo", "Acc. No.", 1080, 4, frame::LineKind::Key),
+               column("AccountTitle", "Account Title", 5310, 1, frame::LineKind::Text, false),
+               column("Amount", "Amount", 1215, 4, frame::LineKind::Amount),
+               column("Remarks", "Remarks", 11750, 1)};
+    // The grid over the entry row's place while browsing, below it while entering; the rows in
+    // view keep the last lines visible.
+    DataForm::Options::Document::LineGrid& g = d.lineGrid;
+    g.rules = true;
+    g.browse = {.from = 17, .back = 15};
+    g.entry = {.from = 15, .back = 13};
+    g.added = {.from = 15, .back = 13};
+    g.browseHeight = 5865;
+    g.entryHeight = 5175;
+    g.captionPercent = 130;
+    return o;
+}
+
+} // namespace
+
+QString NormalSide(const QString& side) {
+    return side.trimmed().compare(QLatin1String("Dr"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Dr")
+                                                                                  : QStringLiteral("Cr");
+}
+
+VoucherKind CashPaymentKind() {
+    return {.window = QStringLiteral("frm_CashPaymentVoucher"),
+            .heading = QStringLiteral("Cash Payment Voucher"),
+            .menuKey = QStringLiteral("mnuAccCPV"),
+            .prefix = QStringLiteral("CP-"),
+            .serial = ledger::GetNextCPVNo,
+            .remarksPrefix = QStringLiteral("CP.V.No. "),
+            .searchKind = 0,
+            .userSide = QStringLiteral("Dr"),
+            .netRemarks = QStringLiteral("Cash Payment Voucher"),
+            .printTitle = QStringLiteral("Cash Payment Voucher"),
+            .dateText = QStringLiteral("Date: "),
+            .colour = QColor(255, 255, 192)};
+}
+
+VoucherKind CashReceiptKind() {
+    return {.window = QStringLiteral("frm_CashReceiptVoucher"),
+            .heading = QStringLiteral("Cash Receipt Voucher"),
+            .menuKey = QStringLiteral("mnuAccCRV"),
+            .prefix = QStringLiteral("CR-"),
+            .serial = ledger::GetNextCRVNo,
+            .remarksPrefix = QStringLiteral("CR.V.No. "),
+            .searchKind = 1,
+            .userSide = QStringLiteral("Cr"),
+            .linesByTitle = true,
+            .netRemarks = QStringLiteral("Cash Receipt Voucher"),
+            .printTitle = QStringLiteral("Cash Receipt Voucher"),
+            .dateText = QStringLiteral("As On Date : "),
+            .colour = QColor(192, 255, 192)};
+}
+
+AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
+    : DocumentForm(optionsOf(kind), parent), kind_(std::move(kind)) {
+    setObjectName(kind_.window);
+    setWindowTitle(QLatin1Char(' ') + kind_.heading);
+    frame::setDesktopBackground(this, kind_.background);
+
+    txt_RemarksMaster = ui::makeLine(this, "txt_RemarksMaster", 200);
+    txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 10);
+    txt_AccountNo->setAlignment(Qt::AlignCenter);
+    ui::NumericKeyFilter(txt_AccountNo);
+    dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
+    lookUp(dbc_AccountTitle, {.entry = frame::Lookup::DetailAccounts}).startWith(frame::LookupField::Start::Nothing);
+    lbl_Balance = ui::make<QLabel>(this, "lbl_Balance", QStringLiteral("Balance"));
+    txt_Amount = ui::makeLine(this, "txt_Amount", 10);
+    txt_Amount->setAlignment(Qt::AlignCenter);
+    // Money takes two decimals, so a net counter line balances the lines it sums.
+    ui::NumericKeyFilter(txt_Amount, 2);
+    txt_RemarksDetail = ui::makeLine(this, "txt_RemarksDetail", 200);
+    txt_NetAmount = ui::makeLine(this, "txt_NetAmount", 20);
+    txt_NetAmount->setEnabled(false);
+    txt_VNo->setMaxLength(8);
+    txt_VNo->setAlignment(Qt::AlignCenter);
+
+    setFields({{QStringLiteral("Remarks"), txt_RemarksMaster, frame::FieldKind::Text}});
+    setLineEntries({{.column = "AccountNo", .field = txt_AccountNo},
+                    {.column = "AccountNo", .field = dbc_AccountTitle},
+                    {.column = "AccountTitle", .field = dbc_AccountTitle},
+                    {.column = "Amount", .field = txt_Amount},
+                    {.column = "Remarks", .field = txt_RemarksDetail, .kept = true, .marksBusy = false}});
+    setLineTotals({{.box = txt_NetAmount, .column = "Amount"}});
+
+    using frame::Cell;
+    using frame::Slot;
+    describe({.heading = kind_.heading,
+              .rows = {{{"Session :", Slot::Session}, {"Business Unit :", Slot::BusinessUnit}},
+                       {{"Remrarks :", txt_RemarksMaster}},
+                       {{"Date :", Slot::Date}, {"V.No :", Slot::Number}},
+                       {Cell(Slot::LineEntry)},
+                       {Cell(Slot::Lines)},
+                       {{"Total :", txt_NetAmount}}},
+              .lineEntry = {Cell("Acc. No.", txt_AccountNo).enterTo([this] { return afterAccountNo(); }),
+                            Cell("Accountt Title", dbc_AccountTitle), Cell(lbl_Balance), Cell("Amount", txt_Amount),
+                            Cell("Remarks", txt_RemarksDetail)},
+              .tabAfter = {{cmd_Print, {chk_AutoPrint, Cbo_PrintStyle}}},
+              .focus = {.afterNew = dtp_Date, .afterEdit = txt_AccountNo}});
+
+    // The account number and the title feed each other; the title shows the session balance.
+    connect(txt_AccountNo, &QLineEdit::textEdited, this, &AccountVoucherWindow::accountTyped);
+    connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &AccountVoucherWindow::accountChosen);
+    search::ConnectSearchList(
+        txt_AccountNo, [] { search::ShowAccountSearchByNo(0, {}, false, {}); }, false,
+        [this] {
+            accountTyped(txt_AccountNo->text());
+            if (QWidget* next = afterAccountNo(); next && next->isEnabled())
+                next->setFocus();
+        });
+    search::ConnectSearchList(
+        dbc_AccountTitle, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); }, false, [this] {
+            if (dbc_AccountTitle->hasChoice() && txt_Amount->isEnabled())
+                txt_Amount->setFocus();
+        });
+    // The voucher remarks typed become the next line's remark.
+    connect(txt_RemarksMaster, &QLineEdit::textEdited, this,
+            [this](const QString& text) { txt_RemarksDetail->setText(text.trimmed()); });
+
+    if (kind_.colour.isValid())
+        setStyleSheet(QStringLiteral("QLineEdit, QComboBox, QTableView { background-color: %1; }")
+                          .arg(kind_.colour.name()));
+    resize(1000, 640);
+}
+
+// ---- line entry ---------------------------------------------------------------------------------
+
+void AccountVoucherWindow::accountTyped(const QString& text) {
+    // A number typed chooses its title when it is a detail account in use; the box keeps what
+    // is typed meanwhile.
+    typingAccount_ = true;
+    if (text.trimmed().isEmpty())
+        dbc_AccountTitle->clearChoice();
+    else
+        guarded(QStringLiteral("looking up the account"), [&] {
+            dbc_AccountTitle->setBoundText(ledger::GetAccountNoText(db::current(), ui::leadingWhole(text)));
+        });
+    typingAccount_ = false;
+    if (!dbc_AccountTitle->hasChoice())
+        lbl_Balance->clear();
+}
+
+void AccountVoucherWindow::accountChosen() {
+    if (!dbc_AccountTitle->hasChoice()) {
+        if (!typingAccount_)
+            txt_AccountNo->clear();
+        lbl_Balance->clear();
+        return;
+    }
+    guarded(QStringLiteral("reading the account's balance"), [&] {
+        db::Connection& c = db::current();
+        const qint64 account = dbc_AccountTitle->boundId();
+        if (!typingAccount_)
+            txt_AccountNo->setText(ledger::GetAccountNoText(c, account));
+        const std::optional<double> balance =
+            ledger::GetAccountBalance(c, account, gDailyDate, static_cast<int>(gCurrentSessionID), true);
+        lbl_Balance->setText(ledger::PlainAmount(balance.value_or(0)));
+    });
+}
+
+QWidget* AccountVoucherWindow::afterAccountNo() const {
+    return dbc_AccountTitle->hasChoice() ? static_cast<QWidget*>(txt_Amount) : static_cast<QWidget*>(dbc_AccountTitle);
+}
+
+bool AccountVoucherWindow::checkLine() {
+    if (!dbc_AccountTitle->hasChoice()) {
+        ui::msgCritical(QStringLiteral("Account Title is Missing"));
+        if (dbc_AccountTitle->isEnabled())
+            dbc_AccountTitle->setFocus();
+        return false;
+    }
+    if (ui::leadingNumber(txt_Amount->text()) <= 0) {
+        ui::msgInformation(QStringLiteral("Account Amount is Missing"));
+        if (txt_Amount->isEnabled())
+            txt_Amount->setFocus();
+        return false;
+    }
+    if (!gAllowDuplicateInAccountsVouchers &&
+        lines()->find(QStringLiteral("AccountNo"), dbc_AccountTitle->boundId()) >= 0) {
+        ui::msgInformation(QStringLiteral("This Account Name Transiction has Been Already Entered..."));
+        if (dbc_AccountTitle->isEnabled())
+            dbc_AccountTitle->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void AccountVoucherWindow::completeLine(frame::Line& line) {
+    // A line added without a remark takes the voucher's number as its remark.
+    if (FormMode() == ModeBrowse)
+        return; // a stored line as it is stored
+    const QString remarks = line.text(QStringLiteral("Remarks")).trimmed();
+    line.set(QStringLiteral("Remarks"), remarks.isEmpty() ? defaultRemarks() : remarks);
+}
+
+// ---- modes --------------------------------------------------------------------------------------
+
+void AccountVoucherWindow::startNew() {
+    proposedRemarks_ = defaultRemarks();
+    txt_RemarksMaster->setText(proposedRemarks_);
+    txt_RemarksDetail->setText(proposedRemarks_);
+    dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
+}
+
+void AccountVoucherWindow::startEdit() {
+    proposedRemarks_.clear();
+    // The amount rule: under setting 1 only user 1 may change the date and the amounts.
+    if (gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1)
+        for (QWidget* w : {static_cast<QWidget*>(dtp_Date), static_cast<QWidget*>(txt_Amount),
+                           static_cast<QWidget*>(cmd_ClearEntry)})
+            w->setEnabled(false);
+}
+
+QList<frame::Check> AccountVoucherWindow::saveChecks() {
+    using frame::Check;
+    static const QHash<VoucherCheck, Check::Named> pattern{{VoucherCheck::Session, Check::Session},
+                                                           {VoucherCheck::DateLimit, Check::DateLimit},
+                                                           {VoucherCheck::SessionStart, Check::SessionStart},
+                                                           {VoucherCheck::Number, Check::Number},
+                                                           {VoucherCheck::Lines, Check::Lines}};
+    QList<Check> checks;
+    for (VoucherCheck v : kind_.checks) {
+        if (v == VoucherCheck::Amounts)
+            checks << Check([this] { return amountsUnchanged(); }, kAmountsRefused, txt_AccountNo);
+        else
+            checks << pattern.value(v);
+    }
+    return checks;
+}
+
+bool AccountVoucherWindow::amountsUnchanged() {
+    // Only an update by a user the rule binds; a taken-back line left out changes the amounts too.
+    if (FormMode() != ModeEdit || gAmountChangeInVouchers != 1 || login::LoginManager::instance().UserCode() == 1)
+        return true;
+    QList<double> stored = storedAmounts(db::current(), currentKey());
+    QList<double> typed;
+    for (int i = 0; i < lines()->count(); ++i)
+        typed << db::roundHalfEven(lines()->line(i).number(QStringLiteral("Amount")), 4);
+    std::sort(stored.begin(), stored.end());
+    std::sort(typed.begin(), typed.end());
+    return stored == typed;
+}
+
+QList<double> AccountVoucherWindow::storedAmounts(db::Connection& c, qint64 key) const {
+    QList<double> out;
+    db::RecordSet rs = c.query(
+        QStringLiteral("SELECT Amount FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = ? ORDER BY VoucherDetailID"),
+        {key, userSide()});
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out << db::roundHalfEven(rs.number(QStringLiteral("Amount")), 4);
+    return out;
+}
+
+// ---- numbers and search -------------------------------------------------------------------------
+
+qint64 AccountVoucherWindow::nextNumber(db::Connection& c, qint64 sessionId) {
+    return kind_.serial(c, static_cast<int>(sessionId));
+}
+
+qint64 AccountVoucherWindow::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
+    return c.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE SessionID = ? AND VoucherNo = ?"),
+                    {sessionId, kind_.prefix + QString::number(number)}, 0)
+        .toLongLong();
+}
+
+void AccountVoucherWindow::openSearch() { search_.open<search::frm_SearchWindowAccounts>(kind_.searchKind); }
+
+std::optional<qint64> AccountVoucherWindow::takeSearchAnswer() {
+    const std::optional<qint32> id = search_.takeSelectedId();
+    if (!id)
+        return std::nullopt;
+    // The search window searches a session of its own choice: a voucher outside this window's
+    // session and kind is not shown here.
+    const db::Statement base = baseStatement();
+    const bool held = db::current()
+                          .scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) v WHERE v.VoucherID = ?").arg(base.sql),
+                                  base.params + QVariantList{*id}, 0)
+                          .toInt() > 0;
+    if (!held) {
+        ui::msgInformation(QStringLiteral("Sorry.. Voucher No Not Found..."));
+        return std::nullopt;
+    }
+    return *id;
+}
+
+// ---- storage ------------------------------------------------------------------------------------
+
+void AccountVoucherWindow::loadLines(db::Connection& c, qint64 key) {
+    // The typed side only: the counter lines on the cash account are the save's own. A line
+    // whose account has left the chart is shown with an empty title, so an update keeps it.
+    const QString order = kind_.linesByTitle ? QStringLiteral("a.AccountTitle, d.VoucherDetailID")
+                                             : QStringLiteral("d.VoucherDetailID");
+    showLines(c.query(QStringLiteral("SELECT d.AccountNo, COALESCE(a.AccountTitle, '') AS AccountTitle, d.Amount, "
+                                     "d.Remarks, d.DrOrCr FROM VoucherDetails d "
+                                     "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
+                                     "WHERE d.VoucherID = ? AND d.DrOrCr = ? ORDER BY ") +
+                          order,
+                      {key, userSide()}));
+}
+
+qint64 AccountVoucherWindow::counterAccount(db::Connection& c) {
+    const qint64 account =
+        ledger::GetBusinessUnitCashAccount(c, dbc_BusinessUnit->boundId(), static_cast<qint64>(gCashAccount));
+    if (account <= 0 || !ledger::IsDetailAccount(c, account))
+        throw db::SaveRefused(QStringLiteral("Cash Account is not Defined for this Business Unit..."));
+    return account;
+}
+
+QString AccountVoucherWindow::storedRemarks(const QString& remarks) const {
+    // A remark left as New proposed it names the number stored, not the one proposed.
+    if (!stored_.isEmpty() && (remarks == proposedRemarks_ || remarks == written_))
+        return stored_;
+    return remarks;
+}
+
+void AccountVoucherWindow::beforeWrite(db::Connection& c, bool adding) {
+    counterAccount_ = counterAccount(c);
+    // The number is the one the save has just taken (txt_VNo); a save tried again after another
+    // workstation took it rewrites the remark it wrote the first time.
+    written_ = stored_;
+    stored_ = adding && !proposedRemarks_.isEmpty() ? defaultRemarks() : QString();
+    if (!stored_.isEmpty() && (txt_RemarksMaster->text() == proposedRemarks_ || txt_RemarksMaster->text() == written_))
+        txt_RemarksMaster->setText(stored_);
+}
+
+void AccountVoucherWindow::postLine(db::Connection& c, qint64 key, qint64 account, const QString& side,
+                                    double amount, const QString& remarks) {
+    // The ledger's procedure writes a debit for an amount of 0 or below, a credit above 0.
+    const double positive = std::abs(amount);
+    ledger::AddVoucherDetail(c, key, account, NormalSide(side) == QLatin1String("Dr") ? -positive : positive,
+                             remarks, 0);
+}
+
+void AccountVoucherWindow::insertLines(db::Connection& c, qint64 key) {
+    const QString counter = counterSide();
+    for (int i = 0; i < lines()->count(); ++i) {
+        const frame::Line line = lines()->line(i);
+        const double amount = line.number(QStringLiteral("Amount"));
+        const QString remarks = storedRemarks(line.text(QStringLiteral("Remarks")));
+        postLine(c, key, line.key(QStringLiteral("AccountNo")), userSide(), amount, remarks);
+        if (gAddEachDetailEntryInAccountVouchers)
+            postLine(c, key, counterAccount_, counter, amount, remarks);
+    }
+    if (!gAddEachDetailEntryInAccountVouchers) {
+        const QString master = txt_RemarksMaster->text().trimmed();
+        postLine(c, key, counterAccount_, counter, lines()->total(QStringLiteral("Amount")),
+                 master.isEmpty() ? kind_.netRemarks : master);
+    }
+}
+
+void AccountVoucherWindow::deleteLines(db::Connection& c, qint64 key) { ledger::DeleteVoucher(c, key, false); }
+
+void AccountVoucherWindow::afterWrite(db::Connection& c, qint64 key, bool adding) {
+    Q_UNUSED(adding);
+    // The voucher balances and every line names a detail account, or nothing is stored.
+    ledger::CheckPostedVouchers(c, {key});
+}
+
+// ---- printing -----------------------------------------------------------------------------------
+
+std::optional<report::PrintJob> AccountVoucherWindow::printJob() {
+    const bool first = Cbo_PrintStyle->currentIndex() == 0;
+    report::PrintJob job;
+    if (Cbo_PrintStyle->currentText() == QLatin1String("Style-1"))
+        job.sql = QStringLiteral(
+            "SELECT d.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, a.AccountTitle, d.Amount, "
+            "d.Remarks AS DetailRemarks, d.VoucherDetailID FROM VoucherDetails d "
+            "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+            "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
+            "WHERE d.VoucherID = ? AND d.DrOrCr = ? ORDER BY a.AccountTitle, d.VoucherDetailID");
+    else
+        job.sql = QStringLiteral(
+            "SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, v.Remarks, a.AccountNo, "
+            "a.AccountTitle, d.DrOrCr, d.Amount, d.Remarks AS DetailRemarks FROM VoucherDetails d "
+            "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+            "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
+            "LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
+            "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID "
+            "WHERE d.VoucherID = ? AND d.DrOrCr = ? ORDER BY a.AccountTitle, d.VoucherDetailID");
+    job.params = {currentKey(), userSide()};
+    job.layout = [first] {
+        return report::ReportLibrary::instance().open(first ? QStringLiteral("CashVoucherA")
+                                                            : QStringLiteral("CashVoucherB"));
+    };
+    job.title = kind_.printTitle;
+    job.parameters = {gCompanyName,
+                      first ? kind_.printTitle : kind_.dateText + ui::formatDate(dtp_Date->date()),
+                      gLetterHeadFooter};
+    job.zoomPercent = kind_.zoom;
+    return job;
+}
+
+} // namespace vouchers

@@ -1,0 +1,13 @@
+#include "vouchers_cash/Registration.h"
+
+#include "frame/WindowRegistry.h"
+#include "vouchers_cash/AccountVoucherWindow.h"
+
+namespace vouchers {
+
+void registerCashWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_CashPaymentVoucher"), [] { return new frm_CashPaymentVoucher(); });
+    frame::RegisterWindow(QStringLiteral("frm_CashReceiptVoucher"), [] { return new frm_CashReceiptVoucher(); });
+}
+
+} // namespace vouchers

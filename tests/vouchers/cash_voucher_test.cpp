@@ -1,0 +1,504 @@
+// The cash payment and cash receipt voucher windows driven as a clerk drives them: the lines and
+// their counter lines stored through the ledger's procedures under both counter settings, the
+// numbers taken inside the save, the save checks, the locks and the rights, the amount rule,
+// Go and the search choice, and the two prints.
+#include "WindowTest.h"
+#include "WorkingDay.h"
+
+#include "frame/Settings.h"
+#include "ledger/LedgerCheck.h"
+#include "platform/db/RecordSet.h"
+#include "platform/report/frm_ReportViewer.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "vouchers_cash/AccountVoucherWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using vouchers::AccountVoucherWindow;
+using vouchers::frm_CashPaymentVoucher;
+using vouchers::frm_CashReceiptVoucher;
+
+constexpr qint64 kUser = 4711;
+constexpr qint64 kRent = 540001;
+constexpr qint64 kAlpha = 540002;
+constexpr qint64 kZeta = 540003;
+constexpr qint64 kBranchCash = 110002;
+
+class CashVoucherTest : public testsupport::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        day = testsupport::openWorkingDay(conn(), {.title = QStringLiteral("This year"), .sessionId = 1});
+        for (auto [no, title] : {std::pair{kRent, "Rent Expense"}, std::pair{kAlpha, "Alpha Supplies"},
+                                 std::pair{kZeta, "Zeta Repairs"}, std::pair{kBranchCash, "Cash Branch"}})
+            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                          "ParentAccount, AccountLevel) VALUES (?, ?, 'EXPENSES', 'Detail', 500000, 3)"),
+                           {no, QString::fromLatin1(title)});
+        conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
+                                      "Discontinue, CashAccount) VALUES (2, 'Branch', 0, ?)"),
+                       {kBranchCash});
+        grant(testsupport::kAllRights);
+        gModifyBackDateVouchers = true;
+        gAmountChangeInVouchers = 0;
+        gAllowDuplicateInAccountsVouchers = false;
+        gAddEachDetailEntryInAccountVouchers = false;
+        gAutoPrint = false;
+        gCashAccount = 110001;
+        gMyBusinessUnitID = 2;
+        gCompanyName = QStringLiteral("City Hospital");
+        gLetterHeadFooter = QStringLiteral("Main Road");
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frm_ReportViewer*>(w))
+                delete w;
+        WindowTest::TearDown();
+    }
+
+    void grant(const QString& words, qint64 user = kUser) {
+        testsupport::grantRights(conn(), {QStringLiteral("mnuAccCPV"), QStringLiteral("mnuAccCRV")}, words, user);
+    }
+    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // A line typed as a clerk types it: the number key by key, the amount, the remark, Add.
+    static void addLine(AccountVoucherWindow* w, qint64 account, const char* amount, const char* remark = nullptr) {
+        w->txt_AccountNo->setFocus();
+        w->txt_AccountNo->clear();
+        QTest::keyClicks(w->txt_AccountNo, QString::number(account));
+        w->txt_Amount->clear();
+        QTest::keyClicks(w->txt_Amount, QLatin1String(amount));
+        if (remark)
+            testsupport::typeInto(w->txt_RemarksDetail, QString::fromUtf8(remark));
+        click(w->cmd_AddEntry);
+    }
+    // A voucher stored elsewhere (a posting, another workstation): its key.
+    qint64 addStored(const QString& number, const QDate& date, bool readOnly = false, qint64 session = 1) {
+        const qint64 id = conn().insertReturningId(
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks, ReadOnly) "
+                           "VALUES (?, ?, ?, 1, 'stored', ?)"),
+            {date, number, session, readOnly ? 1 : 0}, QStringLiteral("VoucherID"));
+        const bool receipt = number.startsWith(QLatin1String("CR"));
+        for (auto [account, amount, side] :
+             {std::tuple{kZeta, 60.0, receipt ? "Cr" : "Dr"}, std::tuple{kAlpha, 40.0, receipt ? "Cr" : "Dr"},
+              std::tuple{qint64(110001), 100.0, receipt ? "Dr" : "Cr"}})
+            conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
+                                          "VALUES (?, ?, ?, ?, 'line')"),
+                           {id, account, amount, QString::fromLatin1(side)});
+        return id;
+    }
+    // The stored lines, one text each: side, account, amount, remark.
+    QStringList storedLines(qint64 voucher) {
+        QStringList out;
+        db::RecordSet rs = conn().query(QStringLiteral("SELECT DrOrCr, AccountNo, Amount, Remarks FROM VoucherDetails "
+                                                       "WHERE VoucherID = ? ORDER BY VoucherDetailID"),
+                                        {voucher});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(rs.text(QStringLiteral("DrOrCr")))
+                       .arg(rs.integer(QStringLiteral("AccountNo")))
+                       .arg(rs.number(QStringLiteral("Amount")))
+                       .arg(rs.text(QStringLiteral("Remarks")));
+        return out;
+    }
+    QString header(qint64 voucher, const char* column) {
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(QLatin1String(column)), {voucher})
+            .toString();
+    }
+    void expectLedgerSound() { EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{}); }
+    // Saves or updates and expects it stored; the key of the voucher shown.
+    qint64 save(AccountVoucherWindow* w) {
+        click(w->cmd_New);
+        EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        expectLedgerSound();
+        return w->navigation().currentKey;
+    }
+    static QList<frm_ReportViewer*> viewers() {
+        QList<frm_ReportViewer*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frm_ReportViewer*>(w))
+                out << v;
+        return out;
+    }
+
+    testsupport::WorkingDay day;
+};
+
+// Three lines of 100, 250.50 and 49.50 under both counter settings, in both windows: a counter
+// line after each typed line, or one net line of the total, always on the unit's cash account.
+TEST_F(CashVoucherTest, TheTypedLinesAndTheirCounterLinesOnTheUnitsCashAccount) {
+    const struct {
+        bool receipt;
+        bool each;
+        QStringList expected;
+    } cases[] = {
+        {false, true,
+         {"Dr 540001 100 Rent", "Cr 110002 100 Rent", "Dr 540002 250.5 Goods", "Cr 110002 250.5 Goods",
+          "Dr 540003 49.5 O'Brien", "Cr 110002 49.5 O'Brien"}},
+        {false, false,
+         {"Dr 540001 100 Rent", "Dr 540002 250.5 Goods", "Dr 540003 49.5 O'Brien", "Cr 110002 400 Paid to O'Brien"}},
+        {true, true,
+         {"Cr 540001 100 Rent", "Dr 110002 100 Rent", "Cr 540002 250.5 Goods", "Dr 110002 250.5 Goods",
+          "Cr 540003 49.5 O'Brien", "Dr 110002 49.5 O'Brien"}},
+        {true, false,
+         {"Cr 540001 100 Rent", "Cr 540002 250.5 Goods", "Cr 540003 49.5 O'Brien", "Dr 110002 400 Paid to O'Brien"}},
+    };
+    for (const auto& c : cases) {
+        gAddEachDetailEntryInAccountVouchers = c.each;
+        AccountVoucherWindow* w = c.receipt ? static_cast<AccountVoucherWindow*>(openWindow<frm_CashReceiptVoucher>())
+                                            : openWindow<frm_CashPaymentVoucher>();
+        click(w->cmd_New);
+        EXPECT_EQ(w->dbc_BusinessUnit->boundId(), 2);
+        testsupport::typeInto(w->txt_RemarksMaster, QStringLiteral(" Paid to O'Brien "));
+        addLine(w, kRent, "100", "Rent");
+        addLine(w, kAlpha, "250.50", "Goods");
+        addLine(w, kZeta, "49.50", "O'Brien");
+        EXPECT_EQ(w->txt_NetAmount->text(), QStringLiteral("400"));
+        const qint64 id = save(w);
+        EXPECT_EQ(storedLines(id), c.expected) << c.receipt << c.each;
+        // The header keeps the remarks as typed; the net line takes them trimmed.
+        EXPECT_EQ(header(id, "Remarks"), QStringLiteral(" Paid to O'Brien "));
+        EXPECT_EQ(header(id, "BusinessUnitID"), QStringLiteral("2"));
+        EXPECT_EQ(w->voucherLines()->count(), 3);
+        w->close();
+    }
+}
+
+// Unit 0 (none chosen) puts the cash lines on gCashAccount; blank remarks name the voucher on the
+// net line; a counter account that is no detail account refuses the save.
+TEST_F(CashVoucherTest, TheCounterAccountAndTheNetLinesRemarks) {
+    for (bool receipt : {false, true}) {
+        AccountVoucherWindow* w = receipt ? static_cast<AccountVoucherWindow*>(openWindow<frm_CashReceiptVoucher>())
+                                          : openWindow<frm_CashPaymentVoucher>();
+        click(w->cmd_New);
+        w->dbc_BusinessUnit->clearChoice();
+        testsupport::typeInto(w->txt_RemarksMaster, QStringLiteral("   "));
+        addLine(w, kRent, "75.25", "x");
+        const qint64 id = save(w);
+        const QString net = receipt ? QStringLiteral("Dr 110001 75.25 Cash Receipt Voucher")
+                                    : QStringLiteral("Cr 110001 75.25 Cash Payment Voucher");
+        EXPECT_EQ(storedLines(id).last(), net);
+        EXPECT_EQ(header(id, "BusinessUnitID"), QStringLiteral("0"));
+        w->close();
+    }
+    conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET CashAccount = 110000 WHERE BusinessUnitID = 2"));
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    const qint64 before = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
+    click(w->cmd_New);
+    addLine(w, kRent, "10");
+    click(w->cmd_New);
+    EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Cash Account is not Defined for this Business Unit..."));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), before);
+}
+
+// The number is taken again inside the save: a serial stored elsewhere after New moves this one
+// on, and the remarks New proposed name the serial stored. The series is shared with postings.
+TEST_F(CashVoucherTest, TheSerialIsTakenInsideTheSave) {
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    click(w->cmd_New);
+    EXPECT_EQ(w->txt_VNo->text(), QStringLiteral("1")); // the session's first
+    messages().answerYes();
+    click(w->cmd_Close);
+    for (int n = 1; n <= 41; ++n)
+        conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, 1, ?)"),
+                       {QStringLiteral("CP-%1").arg(n), day.date});
+    click(w->cmd_New);
+    ASSERT_EQ(w->txt_VNo->text(), QStringLiteral("42"));
+    EXPECT_EQ(w->txt_RemarksMaster->text(), QStringLiteral("CP.V.No. 42"));
+    EXPECT_EQ(w->txt_RemarksDetail->text(), QStringLiteral("CP.V.No. 42"));
+    addLine(w, kRent, "100");            // the proposed remark, as a line's remark
+    testsupport::typeInto(w->txt_RemarksDetail, QString());
+    addLine(w, kAlpha, "5");             // an empty remark: the number's
+    conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CP-42', 1, ?)"),
+                   {day.date});
+    const qint64 id = save(w);
+    EXPECT_EQ(header(id, "VoucherNo"), QStringLiteral("CP-43"));
+    EXPECT_EQ(w->txt_VNo->text(), QStringLiteral("43"));
+    EXPECT_EQ(header(id, "Remarks"), QStringLiteral("CP.V.No. 43"));
+    EXPECT_EQ(storedLines(id),
+              (QStringList{"Dr 540001 100 CP.V.No. 43", "Dr 540002 5 CP.V.No. 43", "Cr 110002 105 CP.V.No. 43"}));
+
+    // A cash receipt posted by a counter receipt counts in the receipts' series.
+    addStored(QStringLiteral("CR-41"), day.date, true);
+    auto* r = openWindow<frm_CashReceiptVoucher>();
+    click(r->cmd_New);
+    EXPECT_EQ(r->txt_VNo->text(), QStringLiteral("42"));
+    EXPECT_EQ(r->txt_RemarksMaster->text(), QStringLiteral("CR.V.No. 42"));
+}
+
+// The save checks in their order, with their titles: the session's bounds pass, a day outside
+// fails; no line is refused.
+TEST_F(CashVoucherTest, TheSaveChecks) {
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    // A session without vouchers: only New and Close.
+    EXPECT_EQ(w->stb_Message->currentMessage(), QStringLiteral("Record:0/0"));
+    for (QWidget* off : std::initializer_list<QWidget*>{w->cmd_Search, w->cmd_Print, w->chk_AutoPrint, w->cmd_Edit,
+                                                        w->cmd_Delete, w->cmd_First, w->cmd_Last})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    EXPECT_TRUE(w->cmd_New->isEnabled());
+    click(w->cmd_New);
+    click(w->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
+    const struct {
+        QDate date;
+        const char* refusal;
+    } cases[] = {
+        {day.to.addDays(1), "Entry Date Can't Greater then Current Session End Date..."},
+        {day.from.addDays(-1), "Entry Date Can't Less Than Current Session Start Date..."},
+        {day.to, nullptr},
+        {day.from, nullptr},
+    };
+    addLine(w, kRent, "10");
+    for (const auto& c : cases) {
+        if (w->FormMode() == DataForm::ModeBrowse) {
+            click(w->cmd_New);
+            addLine(w, kRent, "10");
+        }
+        messages().clear();
+        w->dtp_Date->setDate(c.date);
+        click(w->cmd_New);
+        if (c.refusal) {
+            EXPECT_EQ(messages().lastText(), QLatin1String(c.refusal));
+            EXPECT_EQ(messages().messages().last().title, QStringLiteral("Date Missing"));
+            EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
+        } else {
+            EXPECT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+            EXPECT_EQ(header(w->navigation().currentKey, "VoucherDate").left(10), c.date.toString(Qt::ISODate));
+        }
+    }
+    expectLedgerSound();
+}
+
+// The line entry: the number and the title feed each other with the balance, the line checks
+// with their messages, a line taken back, and Enter moving on from the number.
+TEST_F(CashVoucherTest, TheLineEntry) {
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    click(w->cmd_New);
+    w->txt_AccountNo->setFocus();
+    QTest::keyClicks(w->txt_AccountNo, QString::number(kRent));
+    EXPECT_EQ(w->dbc_AccountTitle->currentText(), QStringLiteral("Rent Expense"));
+    EXPECT_EQ(w->lbl_Balance->text(), QStringLiteral("0"));
+    QTest::keyClick(w->txt_AccountNo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->txt_Amount);
+    click(w->cmd_AddEntry);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Account Amount is Missing"));
+    QTest::keyClicks(w->txt_Amount, QStringLiteral("12.345"));
+    EXPECT_EQ(w->txt_Amount->text(), QStringLiteral("12.34")); // no third decimal
+    click(w->cmd_AddEntry);
+    addLine(w, kRent, "3");
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Account Name Transiction has Been Already Entered..."));
+    w->txt_AccountNo->clear();
+    w->dbc_AccountTitle->clearChoice();
+    w->txt_Amount->clear();
+    click(w->cmd_AddEntry);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Account Title is Missing"));
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    // An unknown number leaves no title; Enter goes to the title.
+    w->txt_AccountNo->setFocus();
+    QTest::keyClicks(w->txt_AccountNo, QStringLiteral("999"));
+    EXPECT_FALSE(w->dbc_AccountTitle->hasChoice());
+    QTest::keyClick(w->txt_AccountNo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->dbc_AccountTitle);
+    w->txt_AccountNo->clear();
+    // Typing the voucher remarks fills the line remark, trimmed.
+    w->txt_RemarksMaster->setFocus();
+    w->txt_RemarksMaster->clear();
+    QTest::keyClicks(w->txt_RemarksMaster, QStringLiteral(" Fuel "));
+    EXPECT_EQ(w->txt_RemarksDetail->text(), QStringLiteral("Fuel"));
+    // Taken back: the line returns to the entry row and leaves the total.
+    emit w->Grid->cellDoubleClicked(0, 0);
+    EXPECT_EQ(w->txt_AccountNo->text(), QString::number(kRent));
+    EXPECT_EQ(w->voucherLines()->count(), 0);
+    EXPECT_EQ(w->txt_NetAmount->text(), QStringLiteral("0"));
+}
+
+// What is shown: the typed side only (a receipt by title, a payment in stored order), a line on
+// an account gone from the chart with an empty title and kept by an update; a posted voucher
+// shown and printable but locked; the back-date lock; Go.
+TEST_F(CashVoucherTest, ShowingLocksAndGo) {
+    const qint64 posted = addStored(QStringLiteral("CR-7"), day.date, true);
+    addStored(QStringLiteral("CP-7"), day.date);
+    auto* r = openWindow<frm_CashReceiptVoucher>();
+    EXPECT_EQ(r->navigation().currentKey, posted);
+    ASSERT_EQ(r->voucherLines()->count(), 2);
+    EXPECT_EQ(r->voucherLines()->line(0).text(QStringLiteral("AccountTitle")), QStringLiteral("Alpha Supplies"));
+    EXPECT_EQ(r->txt_NetAmount->text(), QStringLiteral("100"));
+    EXPECT_FALSE(r->cmd_Edit->isEnabled());
+    EXPECT_FALSE(r->cmd_Delete->isEnabled());
+    EXPECT_TRUE(r->cmd_Print->isEnabled());
+    EXPECT_EQ(r->Cbo_PrintStyle->currentText(), QStringLiteral("Style-2"));
+
+    auto* p = openWindow<frm_CashPaymentVoucher>();
+    ASSERT_EQ(p->voucherLines()->count(), 2);
+    EXPECT_EQ(p->voucherLines()->line(0).text(QStringLiteral("AccountTitle")), QStringLiteral("Zeta Repairs"));
+    EXPECT_TRUE(p->cmd_Edit->isEnabled());
+    // Go: "0", another session's serial, a serial of the other kind, this one.
+    testsupport::addSession(conn(), QStringLiteral("Old"), day.from.addYears(-1), day.from.addDays(-1), false, 2);
+    addStored(QStringLiteral("CP-9"), day.from.addDays(-5), false, 2);
+    for (auto [typed, message] : {std::pair{"0", "Invalid Voucher No..."}, std::pair{"9", "Sorry.. Voucher No Not Found..."}}) {
+        testsupport::typeInto(p->txt_VNo, QLatin1String(typed));
+        click(p->cmd_GO);
+        EXPECT_EQ(messages().lastText(), QLatin1String(message));
+    }
+    testsupport::typeInto(r->txt_VNo, QStringLiteral("7"));
+    click(r->cmd_GO);
+    EXPECT_EQ(r->navigation().currentKey, posted);
+
+    // The back-date lock; a line on an account gone from the chart.
+    conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherNo = 'CP-7'"), {day.date.addDays(-1)});
+    gModifyBackDateVouchers = false;
+    click(p->cmd_First);
+    EXPECT_FALSE(p->cmd_Edit->isEnabled());
+    EXPECT_FALSE(p->cmd_Delete->isEnabled());
+    gModifyBackDateVouchers = true;
+    conn().execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {kZeta});
+    click(p->cmd_First);
+    ASSERT_EQ(p->voucherLines()->count(), 2);
+    EXPECT_EQ(p->voucherLines()->line(0).text(QStringLiteral("AccountTitle")), QString());
+}
+
+// Rights and the amount rule: EDIT without ADD NEW can only cancel; under setting 1 another user
+// than user 1 cannot change the date or the amounts, and an update whose amounts differ (a line
+// taken back and left out) is refused; user 1 may.
+TEST_F(CashVoucherTest, RightsAndTheAmountRule) {
+    const qint64 id = addStored(QStringLiteral("CP-3"), day.date);
+    grant(QStringLiteral("EDIT"));
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    EXPECT_FALSE(w->cmd_New->isEnabled());
+    messages().answerYes();
+    click(w->cmd_Edit);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeEdit);
+    EXPECT_FALSE(w->cmd_New->isEnabled());
+    messages().answerYes();
+    click(w->cmd_Close);
+    w->close();
+
+    gAmountChangeInVouchers = 1;
+    grant(testsupport::kAllRights);
+    w = openWindow<frm_CashPaymentVoucher>();
+    messages().answerYes();
+    click(w->cmd_Edit);
+    EXPECT_FALSE(w->txt_Amount->isEnabled());
+    EXPECT_FALSE(w->dtp_Date->isEnabled());
+    EXPECT_FALSE(w->cmd_ClearEntry->isEnabled());
+    emit w->Grid->cellDoubleClicked(0, 0); // Zeta 60 taken back and not added again
+    click(w->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("You are not allowed to change the Amounts of this Voucher..."));
+    EXPECT_EQ(w->FormMode(), DataForm::ModeEdit);
+    click(w->cmd_AddEntry); // added back unchanged
+    testsupport::typeInto(w->txt_RemarksMaster, QStringLiteral("changed"));
+    save(w);
+    EXPECT_EQ(header(id, "Remarks"), QStringLiteral("changed"));
+    EXPECT_EQ(storedLines(id).size(), 3);
+    w->close();
+
+    grant(testsupport::kAllRights, 1);
+    w = openWindow<frm_CashPaymentVoucher>();
+    messages().answerYes();
+    click(w->cmd_Edit);
+    EXPECT_TRUE(w->txt_Amount->isEnabled());
+    emit w->Grid->cellDoubleClicked(0, 0); // Alpha 40, the first line since Zeta was added back last
+    save(w);
+    EXPECT_EQ(storedLines(id), (QStringList{"Dr 540003 60 line", "Cr 110001 60 changed"}));
+}
+
+// The prints: "Style-1" the typed lines by title under the voucher's title; "Style-2" the date
+// line, "Date: " for a payment and "As On Date : " for a receipt; written to PDF.
+TEST_F(CashVoucherTest, ThePrints) {
+    const QDate date(2009, 1, 5);
+    addStored(QStringLiteral("CP-5"), date);
+    addStored(QStringLiteral("CR-5"), date);
+    QTemporaryDir dir;
+    const struct {
+        bool receipt;
+        int style;
+        const char* layout;
+        QStringList expected;
+    } cases[] = {
+        {false, 0, "rpt_CashVoucherA", {"City Hospital", "Cash Payment Voucher", "Alpha Supplies", "Zeta Repairs"}},
+        {false, 1, "rpt_CashVoucherB", {"Date: 05-Jan-2009", "Alpha Supplies"}},
+        {true, 1, "rpt_CashVoucherB", {"As On Date : 05-Jan-2009", "Alpha Supplies"}},
+        {true, 0, "rpt_CashVoucherA", {"Cash Receipt Voucher"}},
+    };
+    for (const auto& c : cases) {
+        AccountVoucherWindow* w = c.receipt ? static_cast<AccountVoucherWindow*>(openWindow<frm_CashReceiptVoucher>())
+                                            : openWindow<frm_CashPaymentVoucher>();
+        w->Cbo_PrintStyle->setCurrentIndex(c.style);
+        click(w->cmd_Print);
+        const QList<frm_ReportViewer*> open = viewers();
+        ASSERT_EQ(open.size(), 1) << c.layout;
+        EXPECT_EQ(open.first()->Temp.layoutName(), QLatin1String(c.layout));
+        const QString text = open.first()->Temp.text();
+        for (const QString& e : c.expected)
+            EXPECT_TRUE(text.contains(e)) << c.layout << ": " << e.toStdString() << "\n" << text.toStdString();
+        // Only the typed side: the cash line never prints.
+        EXPECT_FALSE(text.contains(QStringLiteral("Cash In Hand"))) << text.toStdString();
+        if (c.style == 0) {
+            EXPECT_LT(text.indexOf(QStringLiteral("Alpha Supplies")), text.indexOf(QStringLiteral("Zeta Repairs")));
+        }
+        EXPECT_TRUE(open.first()->Temp.exportToPdf(dir.filePath(QStringLiteral("%1-%2.pdf").arg(c.receipt).arg(c.style))));
+        delete open.first();
+        EXPECT_TRUE(w->cmd_Print->isEnabled());
+        w->close();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Delete asks first and shows the neighbour; the grid keeps the last lines in view (browsing from
+// 17 rows on the first row in view is Rows - 15, entering from 15 rows Rows - 13); closing with an
+// open entry is refused.
+TEST_F(CashVoucherTest, DeleteTheGridsRowsInViewAndClosing) {
+    const qint64 first = addStored(QStringLiteral("CP-1"), day.date);
+    const qint64 second = addStored(QStringLiteral("CP-2"), day.date);
+    for (int i = 0; i < 18; ++i)
+        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
+                                      "VALUES (?, ?, 1, 'Dr', 'more')"),
+                       {second, kRent});
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    ASSERT_EQ(w->navigation().currentKey, second);
+    ASSERT_EQ(w->Grid->rows(), 21);
+    EXPECT_EQ(w->Grid->firstVisibleRow(), 6);
+
+    messages().answerNo();
+    click(w->cmd_Delete);
+    EXPECT_EQ(messages().messages().last().text, QStringLiteral("Are you sure you want to Delete this Record..."));
+    EXPECT_EQ(w->navigation().currentKey, second);
+    messages().answerYes();
+    click(w->cmd_Delete);
+    EXPECT_EQ(w->navigation().currentKey, first);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {second}).toInt(), 0);
+    EXPECT_EQ(header(second, "VoucherNo"), QString());
+    expectLedgerSound();
+
+    gAllowDuplicateInAccountsVouchers = true;
+    click(w->cmd_New);
+    for (int i = 0; i < 13; ++i)
+        addLine(w, kRent, "1");
+    EXPECT_EQ(w->Grid->rows(), 14);
+    EXPECT_EQ(w->Grid->firstVisibleRow(), 1);
+    addLine(w, kRent, "1");
+    EXPECT_EQ(w->Grid->firstVisibleRow(), 2);
+    messages().clear();
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
+}
+
+} // namespace
