@@ -257,13 +257,6 @@ qint64 GetBusinessUnitCashAccount(db::Connection& connection, qint64 businessUni
         cashAccount);
 }
 
-bool IsDetailAccount(db::Connection& connection, qint64 accountNo) {
-    return connection
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNature = 'Detail'"),
-                       {accountNo}, 0)
-               .toInt() > 0;
-}
-
 qint64 GetChargesAccountNo(db::Connection& connection, qint64 chargesId) {
     return wholeNumberOr(
         lookup(connection,
