@@ -3,12 +3,14 @@
 #include "account_reports/Registration.h"
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
+#include "lab/Registration.h"
 #include "ledger/Registration.h"
 #include "panels/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
 #include "receipt_expenses/Registration.h"
 #include "receipts/Registration.h"
+#include "services/Registration.h"
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
@@ -29,4 +31,6 @@ void registerProgramWindows() {
     account_reports::registerWindows();
     panels::registerWindows();
     vouchers::registerCashWindows();
+    services::registerWindows();
+    lab::registerWindows();
 }

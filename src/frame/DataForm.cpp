@@ -450,9 +450,9 @@ void DataForm::SetButtonState(int mode) {
     cmd_New->setText(browse ? QStringLiteral("&New")
                             : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
     // An entry started can be stored: Update needs only the right to edit, unless the window
-    // keeps New's browse state for Update too.
+    // keeps New's browse state for Update too. A window without new records has no New.
     const bool asWhileBrowsing = browse || (mode == ModeEdit && options_.updateNeedsAddNew);
-    cmd_New->setEnabled(!asWhileBrowsing || may(RightAddNew));
+    cmd_New->setEnabled(!asWhileBrowsing || ((!browse || options_.newRecords) && may(RightAddNew)));
     cmd_Edit->setEnabled(browse && any && may(RightEdit));
     cmd_Delete->setEnabled(browse && any && may(RightDelete));
     cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
@@ -573,6 +573,8 @@ void DataForm::New() {
         save();
         return;
     }
+    if (!options_.newRecords)
+        return;
     guarded(QStringLiteral("starting a new record"), [this] {
         SetButtonState(ModeNew);
         SetFieldState(FieldsEntry);
@@ -865,7 +867,7 @@ void DataForm::Close() {
         return;
     }
     const Question& q = options_.cancelQuestion;
-    if (!ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
+    if (!q.text.isEmpty() && !ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
         return;
     if (options_.cancelShowsNewest) {
         guarded(QStringLiteral("cancelling"), [this] {

@@ -125,6 +125,9 @@ public:
         QList<Prerequisite> prerequisites;
         frame::AuditColumns audit;
 
+        // False for a window that only changes records that exist (a package's contents): New
+        // stays disabled while browsing, and cmd_New serves only as Update.
+        bool newRecords = true;
         bool navigationButtons = false;
         bool searchButton = false;
         // Search stays enabled while browsing with no record (the document windows).
@@ -146,6 +149,7 @@ public:
         Question cancelQuestion{QStringLiteral("Do you want to Cancel Current Operation"),
                                 QStringLiteral("Cancel Confirmation"), ui::MessageIcon::Critical,
                                 ui::MessageAnswer::Yes};
+        // An empty cancel question: Cancel asks nothing.
         // A confirmed cancel shows the newest record (master windows) or the one shown before.
         bool cancelShowsNewest = true;
         // A confirmed cancel fills the look-up combos again first (with the loading text) with
@@ -228,6 +232,9 @@ public:
             // After loading and after a new record is saved the list's last row becomes current
             // and its record is shown (a list ordered by title lands on the title that sorts last).
             bool landOnLastListRow = false;
+            // After an update the list's last row becomes its current row, while the record
+            // updated stays shown.
+            bool lastListRowAfterUpdate = false;
         } master;
 
         // A document window's numbering, dates, locks, posting and lines.
@@ -268,6 +275,8 @@ public:
             bool deletable = true;
             // The session box shows the session of the documents browsed and is never chosen.
             bool sessionFixed = false;
+            // The date shows the document's and is never typed (a record another window made).
+            bool dateFixed = false;
             // The kinds named in the posting messages: "Sales", "Sales", "Sales".
             QString postingAddKind;
             QString postingUpdateKind;

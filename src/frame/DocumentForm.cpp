@@ -194,7 +194,7 @@ QList<QWidget*> DocumentForm::layerArrange(QWidget* entry, const QList<frame::Sl
     QList<QWidget*> tail;
     if (lines_) {
         for (frame::Slot s : {frame::Slot::LineEntry, frame::Slot::Lines}) {
-            if (placed.contains(s))
+            if (placed.contains(s) || description().hides(s))
                 continue;
             const frame::SlotParts parts = layerSlot(s);
             outer->addWidget(parts.widget, s == frame::Slot::Lines ? 1 : 0);
@@ -393,7 +393,7 @@ void DocumentForm::layerFields(int state) {
         dbc_Session->setEnabled(!entry && !document().sessionFixed);
         txt_VNo->setEnabled(!entry);
         cmd_GO->setEnabled(!entry);
-        dtp_Date->setEnabled(entry);
+        dtp_Date->setEnabled(entry && !document().dateFixed);
         entry_.enable(entry);
         if (cmd_AddEntry) {
             cmd_AddEntry->setEnabled(entry);

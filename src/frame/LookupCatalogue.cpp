@@ -78,6 +78,12 @@ LookupRows entry(Lookup which) {
     case Lookup::Charges:
         return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0", "ChargesID",
                     "ChargesTitle", " ORDER BY ChargesTitle");
+    case Lookup::FreeCharges:
+        return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0 AND ChargesID > 30",
+                    "ChargesID", "ChargesTitle", " ORDER BY ChargesTitle");
+    case Lookup::Products:
+        return rows("SELECT ProductID, ProductTitle FROM gen_ProductsInfo WHERE Discontinue = 0", "ProductID",
+                    "ProductTitle", " ORDER BY ProductTitle");
     case Lookup::Patients:
         return rows("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo WHERE PatientID <> ?", "PatientID",
                     "PatientName", " ORDER BY PatientName", false, {kNoPatientID});
@@ -129,6 +135,15 @@ LookupRows entry(Lookup which) {
     case Lookup::GeneralAccounts:
         return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'General'",
                     "AccountNo", "AccountTitle", " ORDER BY AccountTitle");
+    case Lookup::TestCategories:
+        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE Discontinue = 0",
+                    "TestCategoryID", "TestCategoryTitle", " ORDER BY TestCategoryTitle", true);
+    case Lookup::AllTestCategories:
+        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE 0 = 0", "TestCategoryID",
+                    "TestCategoryTitle", " ORDER BY TestCategoryTitle");
+    case Lookup::LabTests:
+        return rows("SELECT TestID, TestTitle FROM gen_TestsInfo WHERE Discontinue = 0", "TestID", "TestTitle",
+                    " ORDER BY TestTitle");
     }
     return {};
 }

@@ -39,6 +39,8 @@ enum class Lookup {
     OccupiedRooms,        // rooms an open admission holds
     Packages,             // treatment packages in use, by name; the first chosen
     Charges,              // charges (operative procedures) in use, by title
+    FreeCharges,          // the charge types in use above the fixed slots (free service items), by title
+    Products,             // products in use, by title
     Patients,             // every patient but the stored "no patient" row, by name
     Parties,              // every party in use, by title
     ReceiptDoctors,       // the parties of the sectors shown in receipts, by title
@@ -55,6 +57,9 @@ enum class Lookup {
     PartyTypes,           // party types in use, by title; the first chosen
     DetailAccounts,       // Detail accounts in use, by title, bound to the account number
     GeneralAccounts,      // General accounts in use (headings), by title
+    TestCategories,       // lab test categories in use, by title; the first chosen
+    AllTestCategories,    // every lab test category, discontinued ones too, by title
+    LabTests,             // lab tests in use, by title (narrowed by their category: "TestCategoryID")
 };
 
 // A fixed narrowing of a source's rows: " AND column = ?" (with `differs`, " AND column <> ?"),

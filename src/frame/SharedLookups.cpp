@@ -93,6 +93,18 @@ QString GetProductCodeByID(qint64 productID) {
         QStringLiteral("SELECT ProductCode FROM gen_ProductsInfo WHERE ProductID = ?"), {productID}));
 }
 
+ui::CodePairRules ProductCodeRules() {
+    ui::CodePairRules rules;
+    rules.codeOfChoice = [](const ui::DataCombo* combo) { return GetProductCodeByID(combo->boundId()); };
+    rules.keyOfCode = [](const QString& code) {
+        // Product codes are 32-bit whole numbers: any other text names no product.
+        bool ok = false;
+        const int n = code.trimmed().toInt(&ok);
+        return QString::number(ok ? GetProductIDByCode(n) : 0);
+    };
+    return rules;
+}
+
 qint64 GetProductRate(qint64 productID, int rateKind) {
     QString sql;
     if (rateKind == 0)

@@ -222,10 +222,13 @@ protected:
         return out;
     }
 
-    // The one master row a window needs before it opens at all (the employees window refuses to
-    // open without a staff group), as a user would have made it.
+    // The master rows windows need before they open at all (the employees window refuses to
+    // open without a staff group, the lab tests window without a test category), as a user would
+    // have made them.
     void addWhatWindowsNeed() {
         program_->execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle) VALUES ('Nursing')"));
+        program_->execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
+                                         "Discontinue) VALUES (1, 'Haematology', 0)"));
     }
 
     QStringList openEveryWindow(const QList<std::pair<QString, QString>>& keys, bool close) {
