@@ -421,7 +421,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
     void navigate(Move move);
-    void navigateTo(qint64 key);
+    void navigateTo(qint64 key, bool quiet = false);
     // Puts the next code (the table's highest + 1) into each code field. Read outside a save it
     // is a proposal; the save takes it again under the table's lock.
     void takeCodes(db::Connection& c);

@@ -207,9 +207,12 @@ void StayServicesForm::makeFields() {
                {QStringLiteral("AdvanceRec"), txt_Advance, FieldKind::Number}});
     setKeptOnClear({dbc_Session, dbc_Shift, dbc_PanelCompany, dbc_Package, Cbo_RoomType});
 
-    // The in-grid editor of the remarks and amounts (the default variant's grid is its entry).
+    // The in-grid editor of the remarks and amounts: the default variant's grid is its entry. 2A's
+    // lines are stored one by one as they are entered, so its grid is never typed over: what it
+    // shows and totals is what is stored.
     txt_Grid = new ui::CellEditor(Grid, {{.column = 3, .maxLength = 100}, {.column = 5, .maxLength = 8, .number = true}});
-    txt_Grid->setEnabledWhen([this] { return FormMode() != ModeBrowse && lines()->count() > 0; });
+    txt_Grid->setEnabledWhen(
+        [this] { return variant_ == Variant::Grid && FormMode() != ModeBrowse && lines()->count() > 0; });
     txt_Grid->setOpenOnClick(!entered);
     connect(txt_Grid, &ui::CellEditor::stored, this, [this] { RecalcStayTotals(); });
     connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {

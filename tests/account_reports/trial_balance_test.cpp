@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kRefusal = QStringLiteral("Pleases Select A Valid Account Title To View its Transactions.");
+const QString kNoAccountRefusal = QStringLiteral("Pleases Select A Valid Account Title To View its Transactions.");
 
 // Petty Cash carried from 2025 (1000, a debit of 500 there) into 2026 (1500); Float Box with an
 // opening and nothing else; Clearing, whose opening a credit in 2026 brings to 0; Salaries with
@@ -223,7 +223,7 @@ TEST_F(SelectedTrialBalanceTest, OpensOnTheFirstGroupAndTheWorkstationsUnit) {
         EXPECT_FALSE(combo->hasChoice()) << typed;
     }
     show();
-    EXPECT_EQ(messages().lastText(), kRefusal);
+    EXPECT_EQ(messages().lastText(), kNoAccountRefusal);
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Information);
     EXPECT_EQ(QApplication::focusWidget(), combo);
     // F1 opens nothing here.

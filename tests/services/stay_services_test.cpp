@@ -263,6 +263,11 @@ TEST_F(StayServices, EnteredLinesAreStoredAndDeletedWithTheStaysTotals) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Are you sure you want to Delete this Hospital Service Record..."));
     ASSERT_EQ(lineKeys(stay).size(), 1);
     EXPECT_DOUBLE_EQ(stored(stay, "TotalCharges"), storedLines(stay));
+    // The grid shows what is stored: it is not typed over here.
+    f->GridChrg->setFocus();
+    f->GridChrg->setCurrentIndex(f->GridChrg->model()->index(0, 5));
+    QTest::keyClick(f->GridChrg, Qt::Key_5);
+    EXPECT_FALSE(f->txt_Grid->isOpen());
 
     // Cancel asks nothing and leaves what was stored; the undated line lists first.
     enter(f, QStringLiteral("Dressing"), QStringLiteral("R-13"), QStringLiteral("100"), QDateTime(kToday, QTime(8, 0)));
