@@ -457,7 +457,7 @@ void ReceiptBookForm::updateRecord(db::Connection& c, qint64 key) {
 QList<frame::ColumnValue> ReceiptBookForm::fixedColumns() const {
     QList<frame::ColumnValue> columns;
     // Without a unit list the receipt is the workstation's, so its posting has a real unit.
-    if (!variant_.businessUnitList)
+    if (!variant_.businessUnitList && variant_.workstationUnit)
         columns.push_back({QStringLiteral("BUID"), qint64(gMyBusinessUnitID)});
     // One amount, without a concession: the total is the amount, as typed.
     if (!amounts_)
