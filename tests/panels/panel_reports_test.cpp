@@ -9,6 +9,7 @@
 #include "platform/ui/DateBox.h"
 
 #include <QCheckBox>
+#include <QPointer>
 
 namespace {
 
@@ -36,9 +37,17 @@ protected:
         conn().execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = ? WHERE PanelID = ?"),
                        {QDateTime(QDate(2026, 3, 2), QTime(23, 59, 30)), swap});
     }
-    frame::ReportWindow* open(bool opd) {
-        return testsupport::openReport(opd ? panels::PanelOpdReport() : panels::PanelIndoorReport());
+    // The windows a case opened are deleted with it (a case may delete one itself first).
+    ~PanelReports() override {
+        for (const QPointer<frame::ReportWindow>& w : std::as_const(opened_))
+            delete w.data();
     }
+    frame::ReportWindow* open(bool opd) {
+        frame::ReportWindow* w = testsupport::openReport(opd ? panels::PanelOpdReport() : panels::PanelIndoorReport());
+        opened_ << w;
+        return w;
+    }
+    QList<QPointer<frame::ReportWindow>> opened_;
     QList<qint64> rows(const frame::ReportWindow* f) {
         const auto s = f->BuildStatement();
         QList<qint64> out;
