@@ -175,9 +175,9 @@ struct ReportSpec {
     std::function<int()> defaultStyleOf{};
 };
 
-// Registers a report window made from its data, under the spec's name, with the window registry.
+// Registers a report window made from its data, under the description's name, with the window registry.
 void RegisterReport(const ReportSpec& spec);
-// The spec of a registered report; nullptr when there is none.
+// The description of a registered report; nullptr when there is none.
 const ReportSpec* FindReport(const QString& name);
 
 // The report window a ReportSpec describes, on the report window pattern.
