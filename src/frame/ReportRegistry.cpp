@@ -303,6 +303,12 @@ void ReportWindow::addClauses(Statement& s) const {
 QStringList ReportWindow::criteriaParts() const {
     QStringList parts;
     for (const ReportSpec::Criterion& c : spec_.criteria) {
+        if (!c.styles.isEmpty() && !c.styles.contains(style()))
+            continue;
+        if (c.filter.isEmpty()) {
+            parts << c.label;
+            continue;
+        }
         const int i = indexOf(c.filter);
         if (i < 0 || !isSet(i) || (!c.styles.isEmpty() && !c.styles.contains(style())))
             continue;

@@ -83,7 +83,8 @@ struct ReportSpec {
     };
 
     // A part of the criteria text while its filter is set: the label and the value shown
-    // (`withKey`: the label, the chosen key, " - " and the value shown).
+    // (`withKey`: the label, the chosen key, " - " and the value shown). Without a filter, the
+    // label alone, always (in the styles listed): a fixed opening of the text.
     struct Criterion {
         QString filter{};
         QString label{};
