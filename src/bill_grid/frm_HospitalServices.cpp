@@ -97,7 +97,6 @@ frm_HospitalServices::frm_HospitalServices(QWidget* parent) : DocumentForm(gridB
     makeFields();
     describeWindow();
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
-    resize(1200, 740);
 }
 
 void frm_HospitalServices::makeFields() {
@@ -223,18 +222,22 @@ void frm_HospitalServices::describeWindow() {
                             {"Discharge Date", dtp_DischargeDate},
                             {"Shift", dbc_Shift}}};
     main += patient;
-    main += QList<frame::Row>{{{"", Cmd_Load}, {"Bill Status", Cbo_Status}, {"Panel Company", dbc_PanelCompany}},
-                              {{"Doctor", dbc_Accountof}, {"Room", dbc_Room}, {"Room Type", Cbo_RoomType}},
-                              {{"Package", dbc_Package}, {"Operative Procedure", dbc_Charges}},
-                              {{"Remrarks :", txt_Remarks}}};
+    main += QList<frame::Row>{{{"", Cmd_Load}, {"Bill Status", Cbo_Status}, {"Panel Company", dbc_PanelCompany},
+                               {"Remrarks :", txt_Remarks}},
+                              {{"Doctor", dbc_Accountof},
+                               {"Room", dbc_Room},
+                               {"Room Type", Cbo_RoomType},
+                               {"Package", dbc_Package},
+                               {"Operative Procedure", dbc_Charges}}};
     const QList<frame::Row> totals{{{"Total Charges", txt_TotalCharges},
                                     {"Total Panel", txt_TotalChargesP},
                                     {"Discount", txt_Discount},
-                                    {"Total Bill Amount", txt_TotalAmount}},
-                                   {{"Advance", txt_Advance},
-                                    {"Remaining Dues", txt_RemainingBalance},
-                                    {"Balance Received", txt_BalanceRec}},
-                                   {{"Total Receipts", txt_NetGRAmount}, {"Total Expenses", txt_NetExpenses}}};
+                                    {"Total Bill Amount", txt_TotalAmount},
+                                    {"Advance", txt_Advance}},
+                                   {{"Remaining Dues", txt_RemainingBalance},
+                                    {"Balance Received", txt_BalanceRec},
+                                    {"Total Receipts", txt_NetGRAmount},
+                                    {"Total Expenses", txt_NetExpenses}}};
     frame::Layout layout{
         .heading = QStringLiteral("Hospital Services Bill"),
         .rows = {{Cell::group(main).named("Fra_Main")}, {Cell(SSTab1)}, {Cell::group(totals).named("Frame2")}},
