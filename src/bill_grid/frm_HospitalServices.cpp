@@ -1,5 +1,7 @@
 #include "bill_grid/frm_HospitalServices.h"
 
+#include "bill_fixed/BillLinks.h"
+
 #include "frame/FieldTable.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
@@ -61,7 +63,7 @@ QString cellText(const QVariant& v) {
     switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15);
+        return ui::plainNumber(v.toDouble());
     default:
         return v.toString();
     }
@@ -69,7 +71,7 @@ QString cellText(const QVariant& v) {
 
 // A computed amount as the boxes show it: rounded to 2 decimals, halves to the even digit, as
 // plain number text (0, 750.5, 2250).
-QString amountText(double v) { return QString::number(db::roundHalfEven(v, 2), 'g', 15); }
+QString amountText(double v) { return ui::plainNumber(db::roundHalfEven(v, 2)); }
 
 // The running total of one column over a grid's data rows, each partial sum rounded as it grows.
 double runningTotal(const ui::FlexGrid* grid, int column) {
@@ -350,23 +352,19 @@ void frm_HospitalServices::LoadBillLines(db::Connection& c, qint64 key) {
                      charges.value(QStringLiteral("Amount")), charges.value(QStringLiteral("ReceiptNo")),
                      charges.value(QStringLiteral("AmountP")));
     // A link whose receipt was deleted still gives its row, with the receipt's key alone.
-    for (const bool expenses : {false, true}) {
+    using bill_fixed::LinkGrid;
+    for (const LinkGrid grid : {LinkGrid::Receipts, LinkGrid::Expenses}) {
+        const bool expenses = grid == LinkGrid::Expenses;
         (expenses ? GridExp : GridGRec)->setRows(1);
-        db::RecordSet links = c.query(
-            QStringLiteral("SELECT l.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.TotalAmount, t.ReceiptTypeTitle, "
-                           "r.Remarks FROM data_PatientReceiptsDetail l "
-                           "LEFT OUTER JOIN data_ReceiptsInfo r ON r.ReceiptID = l.ReceiptID "
-                           "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
-                           "WHERE l.AdmitID = ? AND l.Type = ?"),
-            {key, expenses ? QStringLiteral("EXP") : QStringLiteral("REC")});
+        db::RecordSet links = bill_fixed::ReadBillLinks(c, key, grid);
         for (links.moveFirst(); !links.eof(); links.moveNext()) {
-            const QVariant date = links.value(QStringLiteral("ReceiptDate"));
-            const QString dateText =
-                date.isNull() ? QString() : links.date(QStringLiteral("ReceiptDate")).toString(QStringLiteral("dd-MMM-yyyy"));
+            const QString dateText = links.value(QStringLiteral("ReceiptDate")).isNull()
+                                         ? QString()
+                                         : links.date(QStringLiteral("ReceiptDate")).toString(QStringLiteral("dd-MMM-yyyy"));
             const auto add = expenses ? &frm_HospitalServices::AddExpenseRow : &frm_HospitalServices::AddReceiptRow;
             (this->*add)(links.value(QStringLiteral("ReceiptID")), dateText, links.value(QStringLiteral("ReceiptVNo")),
-                links.value(QStringLiteral("TotalAmount")), links.value(QStringLiteral("ReceiptTypeTitle")),
-                links.value(QStringLiteral("Remarks")));
+                         links.value(QStringLiteral("TotalAmount")), links.value(QStringLiteral("ReceiptTypeTitle")),
+                         links.value(QStringLiteral("Remarks")));
         }
     }
     CalculateBillTotals();
