@@ -66,6 +66,10 @@ public:
     void RecalcStayTotals();
     // The two receipt totals over the lab tests and medicines grids.
     void SumReceiptGrids();
+    // Load: the stay's charges brought into the grid from what the database knows of the stay.
+    void Load();
+    // The default variant's Load: one line per fixed charge slot of the stay shown.
+    void LoadChargeSlots();
 
 protected:
     db::Statement baseStatement() const override;

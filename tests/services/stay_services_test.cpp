@@ -389,4 +389,50 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
     EXPECT_EQ(lineKeys(stay).size(), 4);
 }
 
+TEST_F(StayServices, LoadBringsInOneLinePerFixedSlotOfTheStayShown) {
+    const qint64 pkg = conn().insertReturningId(
+        QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) VALUES (1, 'Delivery', '', 0)"),
+        {}, QStringLiteral("PackageID"));
+    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = 500 WHERE ChargesID = 13"));
+    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET CIDString = NULL WHERE ChargesID = 2"));
+    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1 WHERE ChargesID = 5"));
+    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET CIDString = ?, DefaultRate = 9000, Remarks = 'Package' "
+                                  "WHERE ChargesID = 9"),
+                   {QString::number(pkg)});
+    const QDateTime admitted = QDateTime::currentDateTime().addSecs(-30 * 3600);
+    const qint64 stay = addStay(1, admitted);
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomCharges = 1200, PackageID = ? WHERE AdmitID = ?"),
+                   {pkg, stay});
+    addLine(stay, dressing_, 100);
+    auto* f = open<frm_HospitalServices2>();
+    edit(f);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_TRUE(messages().texts().isEmpty() || messages().lastText() == QStringLiteral("Are you sure you want to Edit this Record..."))
+        << messages().lastText().toStdString();
+    // Row by slot: its remark and amount as shown.
+    QHash<QString, std::pair<QString, QString>> shown;
+    QStringList ids;
+    for (int r = 1; r < f->GridChrg->rows(); ++r) {
+        ids << cell(f, r, 1);
+        shown.insert(cell(f, r, 1), {cell(f, r, 3), cell(f, r, 5)});
+    }
+    EXPECT_FALSE(ids.contains(QStringLiteral("5")));  // discontinued: its gap stays
+    EXPECT_FALSE(ids.contains(QStringLiteral("3")));  // an empty filter: no line
+    EXPECT_TRUE(ids.contains(QStringLiteral("2")));   // no filter at all reads as item 0
+    EXPECT_EQ(shown.value(QStringLiteral("2")).second, QStringLiteral("0"));
+    for (const QString& id : ids)
+        EXPECT_LE(id.toInt(), 30) << id.toStdString();
+    EXPECT_EQ(shown.value(QStringLiteral("13")), std::pair(QStringLiteral("1.5 Days Charges @ 500/-Day."), QStringLiteral("750")));
+    EXPECT_EQ(shown.value(QStringLiteral("14")).first, QStringLiteral("1.5 Days Charges @ 1200/-Day."));
+    EXPECT_EQ(shown.value(QStringLiteral("9")), std::pair(QStringLiteral("Package"), QStringLiteral("9000")));
+    EXPECT_EQ(shown.value(QStringLiteral("19")).first, QStringLiteral("-----"));
+    EXPECT_EQ(shown.value(QStringLiteral("17")).first, QStringLiteral("Total X-Ray Charges "));
+
+    // The update stores the slots in place of the lines loaded before.
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(lineKeys(stay).size(), ids.size());
+    EXPECT_DOUBLE_EQ(storedLines(stay), 9000 + 750 + 1800);
+}
+
 } // namespace
