@@ -394,11 +394,43 @@ void StayServicesForm::Load() {
             dbc_Patient->setFocus();
         return;
     }
-    if (variant_ != Variant::Grid)
-        return;
-    if (!guarded(QStringLiteral("loading the stay's charges"), [this] { LoadChargeSlots(); }))
+    if (!guarded(QStringLiteral("loading the stay's charges"), [this] {
+            if (variant_ == Variant::Grid)
+                LoadChargeSlots();
+            else
+                LoadOrderedServices();
+        }))
         return;
     SSTab1->setCurrentIndex(0);
+}
+
+void StayServicesForm::LoadOrderedServices() {
+    // The stay's day to today, whole days: an order entered in the last minute of today counts.
+    db::Statement s(QStringLiteral("SELECT OrderDetailID, ItemID, OrderNo, ChargesTitle, ChargesRemarks, Notes, "
+                                   "EntryDateTime, QTY FROM vw_Order WHERE PatientID = ? AND OrderNo NOT LIKE 'MO-%'"),
+                    {ui::leadingWhole(txt_PatientID->text())});
+    s.addWholeDays(QStringLiteral("EntryDateTime"), dtp_Date->date(), QDate::currentDate());
+    s.add(QStringLiteral(" ORDER BY EntryDateTime"));
+    db::RecordSet orders = db::current().query(s.sql, s.params);
+    lines()->clear();
+    // The rows shown are orders, no stored lines of the stay: a double click only takes them out
+    // of the grid.
+    loadedKeys_.clear();
+    for (orders.moveFirst(); !orders.eof(); orders.moveNext()) {
+        const bool service = orders.text(QStringLiteral("OrderNo")).startsWith(QLatin1String("HS"));
+        const QString notes = orders.text(QStringLiteral("Notes"));
+        frame::Line line = lines()->blank();
+        line.set(QStringLiteral("ChargesID"), orders.value(QStringLiteral("ItemID")));
+        line.set(QStringLiteral("ChargesTitle"), service ? orders.text(QStringLiteral("ChargesTitle")) : notes);
+        line.set(QStringLiteral("ReceiptNo"), service ? orders.text(QStringLiteral("ChargesRemarks")) : notes);
+        const QVariant at = orders.value(QStringLiteral("EntryDateTime"));
+        line.set(QStringLiteral("ServiceDateTime"),
+                 at.isNull() ? QString() : db::toDateTime(at).toString(QStringLiteral("dd-MMM-yyyy hh:mm:ss")));
+        line.set(QStringLiteral("Amount"), orders.number(QStringLiteral("QTY")));
+        lines()->append(line);
+    }
+    RecalcStayTotals();
+    SumReceiptGrids();
 }
 
 void StayServicesForm::LoadChargeSlots() {

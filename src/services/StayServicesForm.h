@@ -70,6 +70,8 @@ public:
     void Load();
     // The default variant's Load: one line per fixed charge slot of the stay shown.
     void LoadChargeSlots();
+    // 2A's Load: the patient's orders from the stay's first day to today, medicines left out.
+    void LoadOrderedServices();
 
 protected:
     db::Statement baseStatement() const override;

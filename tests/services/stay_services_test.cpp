@@ -435,4 +435,39 @@ TEST_F(StayServices, LoadBringsInOneLinePerFixedSlotOfTheStayShown) {
     EXPECT_DOUBLE_EQ(storedLines(stay), 9000 + 750 + 1800);
 }
 
+TEST_F(StayServices, TwoAsLoadListsThePatientsOrdersAndAnOrderRowDeletesNothingStored) {
+    const qint64 other = addStay(2, QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+    const qint64 otherLine = addLine(other, dressing_, 70);
+    const qint64 stay = addStay(1, QDateTime(kToday.addDays(-1), QTime(9, 0)));
+    const QString order = QStringLiteral("INSERT INTO Orders (OrderDetailID, OrderNo, OrderDate, PatientID, ItemID, "
+                                         "ChargesTitle, ChargesRemarks, Notes, QTY, EntryDateTime) "
+                                         "VALUES (?, ?, ?, 501, ?, ?, ?, ?, ?, ?)");
+    const QDateTime today(QDate::currentDate(), QTime(23, 59, 30));
+    // An order numbered as the other stay's line, a lab test, a medicine, and one before the stay.
+    conn().execute(order, {otherLine, QStringLiteral("HS-1"), today, oxygen_, QStringLiteral("Oxygen"),
+                           QStringLiteral("2 cylinders"), QString(), 2, today});
+    conn().execute(order, {otherLine + 100, QStringLiteral("LT-4"), today, 77, QString(), QString(),
+                           QStringLiteral("CBC"), 1, today.addSecs(-3600)});
+    conn().execute(order, {otherLine + 101, QStringLiteral("MO-9"), today, 78, QStringLiteral("Tabs"), QString(),
+                           QString(), 10, today.addSecs(-60)});
+    conn().execute(order, {otherLine + 102, QStringLiteral("HS-2"), today, oxygen_, QStringLiteral("Oxygen"),
+                           QString(), QString(), 1, QDateTime(kToday.addDays(-3), QTime(12, 0))});
+    auto* f = open<frm_HospitalServices2A>();
+    f->ShowKey(stay);
+    edit(f);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    ASSERT_EQ(f->GridChrg->rows(), 3);
+    EXPECT_EQ(cell(f, 1, 2), QStringLiteral("CBC"));
+    EXPECT_EQ(cell(f, 1, 3), QStringLiteral("CBC"));
+    EXPECT_EQ(cell(f, 2, 2), QStringLiteral("Oxygen"));
+    EXPECT_EQ(cell(f, 2, 3), QStringLiteral("2 cylinders"));
+    EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->txt_NetGRAmount->text(), QStringLiteral("0"));
+
+    messages().answerYes();
+    doubleClick(f, 1);
+    EXPECT_EQ(f->GridChrg->rows(), 2);
+    EXPECT_EQ(lineKeys(other), QList<qint64>{otherLine});
+}
+
 } // namespace
