@@ -3,6 +3,7 @@
 #include "account_reports/Registration.h"
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
+#include "lab/Registration.h"
 #include "ledger/Registration.h"
 #include "panels/Registration.h"
 #include "parties/Registration.h"
@@ -31,4 +32,5 @@ void registerProgramWindows() {
     panels::registerWindows();
     vouchers::registerCashWindows();
     services::registerWindows();
+    lab::registerWindows();
 }

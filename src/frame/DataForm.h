@@ -232,6 +232,9 @@ public:
             // After loading and after a new record is saved the list's last row becomes current
             // and its record is shown (a list ordered by title lands on the title that sorts last).
             bool landOnLastListRow = false;
+            // After an update the list's last row becomes its current row, while the record
+            // updated stays shown.
+            bool lastListRowAfterUpdate = false;
         } master;
 
         // A document window's numbering, dates, locks, posting and lines.

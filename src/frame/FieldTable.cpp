@@ -122,6 +122,8 @@ QVariant FieldTable::value(const Field& f) {
         return widgetText(f.widget);
     case FieldKind::CleanText:
         return cleanText(widgetText(f.widget));
+    case FieldKind::TrimmedText:
+        return widgetText(f.widget).trimmed();
     case FieldKind::JoinedText:
         return joinedText(widgetText(f.widget));
     case FieldKind::OptionalNumber: {
@@ -162,6 +164,7 @@ void FieldTable::setValue(const Field& f, const QVariant& v) {
     switch (f.kind) {
     case FieldKind::Text:
     case FieldKind::CleanText:
+    case FieldKind::TrimmedText:
     case FieldKind::JoinedText:
         setWidgetText(f.widget, v.isNull() ? QString() : v.toString());
         return;
@@ -286,7 +289,9 @@ const Field* FieldTable::firstRepeated(db::Connection& c, const QString& table, 
         db::Statement q(QStringLiteral("Select Count(*) as RecCount From %1 Where ").arg(table));
         if (exceptKey > 0)
             q.add(keyColumn + QStringLiteral(" <> ? AND "), {exceptKey});
-        q.add(f.column + QStringLiteral(" = ?"), {value(f)});
+        // A multi-line title's line breaks only lay it out: "A<break>B" repeats "AB".
+        const QVariant v = f.kind == FieldKind::TrimmedText ? QVariant(cleanText(widgetText(f.widget))) : value(f);
+        q.add(f.column + QStringLiteral(" = ?"), {v});
         if (c.scalar(q.sql, q.params, 0).toInt() > 0)
             return &f;
     }

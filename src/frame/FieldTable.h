@@ -19,6 +19,7 @@ namespace frame {
 enum class FieldKind {
     Text,      // a text box (or a plain list's text), stored as typed
     CleanText, // the same, trimmed and with every line break removed
+    TrimmedText, // the same, trimmed, its line breaks kept; a unique one is compared without them
     JoinedText, // the same, trimmed, every line break becoming one blank (addresses, remarks)
     Number,    // a numeric box, stored as a number (0 when empty)
     OptionalNumber, // a numeric box, stored as a number; NULL when empty or 0 (an optional account)

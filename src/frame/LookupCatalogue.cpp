@@ -135,6 +135,15 @@ LookupRows entry(Lookup which) {
     case Lookup::GeneralAccounts:
         return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'General'",
                     "AccountNo", "AccountTitle", " ORDER BY AccountTitle");
+    case Lookup::TestCategories:
+        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE Discontinue = 0",
+                    "TestCategoryID", "TestCategoryTitle", " ORDER BY TestCategoryTitle", true);
+    case Lookup::AllTestCategories:
+        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE 0 = 0", "TestCategoryID",
+                    "TestCategoryTitle", " ORDER BY TestCategoryTitle");
+    case Lookup::LabTests:
+        return rows("SELECT TestID, TestTitle FROM gen_TestsInfo WHERE Discontinue = 0", "TestID", "TestTitle",
+                    " ORDER BY TestTitle");
     }
     return {};
 }

@@ -57,6 +57,9 @@ enum class Lookup {
     PartyTypes,           // party types in use, by title; the first chosen
     DetailAccounts,       // Detail accounts in use, by title, bound to the account number
     GeneralAccounts,      // General accounts in use (headings), by title
+    TestCategories,       // lab test categories in use, by title; the first chosen
+    AllTestCategories,    // every lab test category, discontinued ones too, by title
+    LabTests,             // lab tests in use, by title (narrowed by their category: "TestCategoryID")
 };
 
 // A fixed narrowing of a source's rows: " AND column = ?" (with `differs`, " AND column <> ?"),

@@ -123,6 +123,8 @@ void MasterDataForm::showLastListRow() {
 void MasterDataForm::layerSaved(bool adding) {
     if (adding && options().master.landOnLastListRow)
         showLastListRow();
+    if (!adding && options().master.lastListRowAfterUpdate)
+        selectListRow(grd_List->rows() - 1);
     const Options::Master::Scroll& rule = options().master.saveScroll;
     const int row = grd_List->row();
     if (adding && rule.beyond > 0 && row >= 1 && row - grd_List->topRow() > rule.beyond)

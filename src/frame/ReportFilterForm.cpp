@@ -172,10 +172,10 @@ QComboBox* ReportFilterForm::addDecimalList(const QString& caption) {
     return cbo_Decimal;
 }
 
-QComboBox* ReportFilterForm::addStyleList(const QStringList& styles) {
+QComboBox* ReportFilterForm::addStyleList(const QStringList& styles, const QString& caption) {
     Cbo_Style = ui::make<QComboBox>(fra_Filters, "Cbo_Style");
     Cbo_Style->addItems(styles);
-    addFilter(QStringLiteral("Style"), Cbo_Style);
+    addFilter(caption, Cbo_Style);
     return Cbo_Style;
 }
 

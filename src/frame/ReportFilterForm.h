@@ -84,7 +84,7 @@ protected:
     void addDatePickers(bool mayBeEmpty = false, const QString& fromCaption = QStringLiteral("From"),
                         const QString& toCaption = QStringLiteral("To"));
     QComboBox* addDecimalList(const QString& caption = QStringLiteral("Decimals"));
-    QComboBox* addStyleList(const QStringList& styles);
+    QComboBox* addStyleList(const QStringList& styles, const QString& caption = QStringLiteral("Style"));
     // Any other control of the window, with its caption; the caption's label.
     QLabel* addFilter(const QString& caption, QWidget* control);
 

@@ -10,7 +10,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/FormHelpers.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -61,7 +63,7 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
             addDatePickers(spec_.datesMayBeEmpty, spec_.fromCaption, spec_.toCaption);
             datesPlaced = true;
         } else if (f.kind == Filter::Style) {
-            addStyleList(styles);
+            addStyleList(styles, f.caption.isEmpty() ? QStringLiteral("Style") : f.caption);
             stylesPlaced = true;
         }
         controls_ << makeControl(f);
@@ -79,7 +81,8 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
             continue;
         // Filled with no choice; a parent's choice clears it and narrows its rows.
         LookupField& field = *LookupField::bind(static_cast<ui::DataCombo*>(controls_[i]), f.source);
-        field.startWith(LookupField::Start::Nothing).clearsOnParentChange();
+        field.startWith(f.start == Filter::FirstRow ? LookupField::Start::FirstRow : LookupField::Start::Nothing)
+            .clearsOnParentChange();
         for (const ReportSpec::Parent& p : f.dependsOn)
             if (auto* parent = qobject_cast<ui::DataCombo*>(filterControl(p.filter)))
                 field.follows(parent, p.column, p.clearedRefills);
@@ -141,6 +144,26 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
         auto* check = ui::make<QCheckBox>(fra_Filters, f.name.toLatin1().constData(), f.text);
         addFilter(f.caption, check);
         control = check;
+    } else if (f.kind == Filter::Option) {
+        // Options listed together are one choice, side by side in one place; the first of them
+        // is chosen.
+        const int i = int(controls_.size());
+        const bool first = i == 0 || spec_.filters[i - 1].kind != Filter::Option;
+        QWidget* place = nullptr;
+        if (first) {
+            options_ = new QButtonGroup(this);
+            place = new QWidget(fra_Filters);
+            auto* row = new QHBoxLayout(place);
+            row->setContentsMargins(0, 0, 0, 0);
+            addFilter(f.caption, place);
+        } else {
+            place = controls_.last()->parentWidget();
+        }
+        auto* option = ui::make<QRadioButton>(place, f.name.toLatin1().constData(), f.text);
+        static_cast<QHBoxLayout*>(place->layout())->addWidget(option);
+        options_->addButton(option);
+        option->setChecked(first);
+        control = option;
     }
     if (f.width > 0)
         control->setMinimumWidth(f.width);
@@ -185,7 +208,7 @@ int ReportWindow::chosenItem(const QString& filter) const {
 }
 
 bool ReportWindow::isChecked(const QString& filter) const {
-    const auto* check = qobject_cast<const QCheckBox*>(filterControl(filter));
+    const auto* check = qobject_cast<const QAbstractButton*>(filterControl(filter));
     return check && check->isChecked();
 }
 
@@ -196,7 +219,7 @@ bool ReportWindow::isSet(int i) const {
         return combo->hasChoice();
     if (const auto* box = qobject_cast<const QLineEdit*>(controls_[i]))
         return ui::leadingWhole(box->text()) > 0;
-    if (const auto* check = qobject_cast<const QCheckBox*>(controls_[i]))
+    if (const auto* check = qobject_cast<const QAbstractButton*>(controls_[i]))
         return check->isChecked();
     return false;
 }
@@ -206,10 +229,13 @@ bool ReportWindow::isSet(int i) const {
 void ReportWindow::FillCombo() {
     ReportFilterForm::FillCombo();
     for (int i = 0; i < spec_.filters.size(); ++i) {
-        if (spec_.filters[i].kind == Filter::List)
-            static_cast<QComboBox*>(controls_[i])->setCurrentIndex(spec_.filters[i].item);
-        if (spec_.filters[i].kind == Filter::Check)
-            static_cast<QCheckBox*>(controls_[i])->setChecked(spec_.filters[i].ticked);
+        const Filter& f = spec_.filters[i];
+        if (f.kind == Filter::List)
+            static_cast<QComboBox*>(controls_[i])->setCurrentIndex(f.item);
+        else if (f.kind == Filter::Check)
+            static_cast<QCheckBox*>(controls_[i])->setChecked(f.ticked);
+        else if (f.kind == Filter::BusinessUnit && f.start == Filter::WorkstationUnit && dbc_BusinessUnit)
+            dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
     }
 }
 

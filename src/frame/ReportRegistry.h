@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QButtonGroup;
 class QLineEdit;
 
 namespace frame {
@@ -44,8 +45,10 @@ struct ReportSpec {
             Decimals,     // cbo_Decimal: the decimals the layout prints (no clause)
             List,         // a list of fixed `items` (no clause: the statement builder reads it)
             Check,        // a check box showing `text` (no clause)
+            Option,       // an option button showing `text`, one of the options listed together;
+                          // the first of them chosen (no clause)
             Dates,        // where the From and To pickers stand (by default after the filters)
-            Style,        // where the style list stands (by default last)
+            Style,        // where the style list stands (by default last), under `caption` if given
         };
         Kind kind = Lookup;
         QString name{};    // the control's name (Session, BusinessUnit, Decimals: their own)
@@ -64,11 +67,15 @@ struct ReportSpec {
         QStringList items{};
         int item = 0;
         QList<int> itemStyles{};
-        QString text{};     // Check: its text
+        QString text{};     // Check, Option: its text
         bool ticked = false; // Check: ticked at the first activation
         QString required{}; // the refusal of Show while the filter is not set; empty: optional
         int width = 0;      // the control's least width; 0: as the frame gives it
         bool beside = false; // in the place of the filter before it, to its right
+        // The choice the first activation makes: none, the first row of a look-up, or (the
+        // business unit) this workstation's unit when it is listed.
+        enum Start { NoChoice, FirstRow, WorkstationUnit };
+        Start start = NoChoice;
     };
 
     // A part of the criteria text while its filter is set: the label and the value shown
@@ -202,6 +209,7 @@ private:
 
     ReportSpec spec_;
     QList<QWidget*> controls_; // one per filter; nullptr for the Dates and Style places
+    QButtonGroup* options_ = nullptr; // the option buttons listed last together
 };
 
 } // namespace frame

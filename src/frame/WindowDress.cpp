@@ -67,6 +67,19 @@ QLabel* makeCaptionLabel(QWidget* window, const QString& text) {
     return label;
 }
 
+void dressEntryBoxes(const QList<QWidget*>& boxes, const QColor& ground, int pointSize) {
+    for (QWidget* box : boxes) {
+        QFont f = box->font();
+        f.setBold(true);
+        if (pointSize > 0)
+            f.setPointSize(pointSize);
+        box->setFont(f);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, ground);
+        box->setPalette(p);
+    }
+}
+
 void setDesktopBackground(QWidget* window, const QString& imageKey) {
     ui::SetBackgroundPicture(window, gPort ? gPort->desktopPicture(imageKey) : QPixmap());
 }

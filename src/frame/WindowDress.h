@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -11,6 +13,10 @@ namespace frame {
 
 // The heading label of a data window (bold, larger than the window's font), named lbl_Caption.
 QLabel* makeCaptionLabel(QWidget* window, const QString& text);
+
+// Entry boxes in bold type on a ground of their own colour (a master window's light green boxes);
+// a point size above 0 sets their size too.
+void dressEntryBoxes(const QList<QWidget*>& boxes, const QColor& ground, int pointSize = 0);
 
 // Paints the widget's background with the main window's picture of that key (img_Desktop);
 // nothing happens when there is no main window or no such picture.

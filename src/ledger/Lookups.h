@@ -70,8 +70,6 @@ int GetStaffGroupAssociatedAccount(db::Connection& connection, qint64 staffGroup
 // or has none.
 qint64 GetBusinessUnitCashAccount(db::Connection& connection, qint64 businessUnitId,
                                   qint64 cashAccount);
-// Whether an account of that number exists and is a Detail account, one that takes voucher lines.
-bool IsDetailAccount(db::Connection& connection, qint64 accountNo);
 qint64 GetChargesAccountNo(db::Connection& connection, qint64 chargesId);           // 0: none
 qint64 GetPanelCompanyAccountNo(db::Connection& connection, qint64 panelCompanyId); // 0: none
 

@@ -87,18 +87,26 @@ bool PatientBlock::registering() const {
 void PatientBlock::numberTyped() {
     if (!entering())
         return;
+    // A number no patient has keeps a new patient's name as typed.
     window_->guarded(QStringLiteral("reading the patient"), [this] {
-        const qint64 id = number();
-        // A number no patient has keeps a new patient's name as typed.
-        const QString typed = options_.registers ? f_.dbc_Patient->currentText() : QString();
-        {
-            const QScopedValueRollback<bool> quiet(showing_, true);
-            f_.dbc_Patient->setBoundText(QString::number(id));
-        }
-        if (!f_.dbc_Patient->hasChoice())
-            f_.dbc_Patient->setEditText(typed);
-        show(id);
+        choose(number(), options_.registers ? f_.dbc_Patient->currentText() : QString());
     });
+}
+
+void PatientBlock::take(qint64 patientId) {
+    const QScopedValueRollback<bool> quiet(showing_, true);
+    f_.txt_PatientID->setText(patientId > 0 ? QString::number(patientId) : QString());
+    choose(patientId, QString());
+}
+
+void PatientBlock::choose(qint64 patientId, const QString& typed) {
+    {
+        const QScopedValueRollback<bool> quiet(showing_, true);
+        f_.dbc_Patient->setBoundText(QString::number(patientId));
+    }
+    if (!f_.dbc_Patient->hasChoice())
+        f_.dbc_Patient->setEditText(typed);
+    show(patientId);
 }
 
 void PatientBlock::nameChosen() {
@@ -123,7 +131,11 @@ void PatientBlock::show(qint64 patientId) {
         f_.dbc_Patient->setEditText(p.text(QStringLiteral("PatientName")));
         personal_.show(p);
         shown.type = p.isNull(QStringLiteral("Type")) ? 0 : int(p.integer(QStringLiteral("Type")));
+        lookedUpId_ = patientId;
+        lookedUp_ = details();
     } else {
+        lookedUpId_ = 0;
+        lookedUp_.reset();
         // An unknown number: the number (and a new patient's name) stay; the save's checks decide.
         f_.txt_Age->setText(QStringLiteral("1"));
         f_.Cbo_Gender->setCurrentIndex(0);
@@ -162,11 +174,14 @@ void PatientBlock::clear() {
         f_.lbl_RoomNo->clear();
     if (f_.Chk_NewEntry)
         f_.Chk_NewEntry->setChecked(false);
+    lookedUpId_ = 0;
+    lookedUp_.reset();
 }
 
 void PatientBlock::enable(bool entering, bool adding) {
-    f_.txt_PatientID->setEnabled(entering);
-    f_.dbc_Patient->setEnabled(entering && (options_.byName || options_.editable));
+    const bool picked = entering && (options_.pick == Pick::Entering || (options_.pick == Pick::AtNew && adding));
+    f_.txt_PatientID->setEnabled(picked);
+    f_.dbc_Patient->setEnabled(picked && (options_.byName || options_.editable));
     for (QWidget* w : std::initializer_list<QWidget*>{f_.Cbo_Gender, f_.txt_Age, f_.txt_NICNo, f_.txt_Phone,
                                                       f_.txt_Address})
         w->setEnabled(entering && options_.editable && options_.details);
@@ -212,13 +227,21 @@ void PatientBlock::write(db::Connection& c, bool adding) {
         InsertPatient(c, id, details());
         return;
     }
-    if (!options_.editable)
-        return;
-    const qint64 id = number();
+    if (options_.editable)
+        writeBack(c, number());
+}
+
+void PatientBlock::writeBack(db::Connection& c, qint64 id) {
     // Removed by another workstation since the check.
     if (!PatientExists(c, id))
         throw db::SaveRefused(kInvalidPatient, kRepeated, true);
-    UpdatePatientWhenChanged(c, id, details());
+    if (!options_.changedOnly) {
+        UpdatePatientWhenChanged(c, id, details());
+        return;
+    }
+    // Only what the user changed since the look-up: a change the register made meanwhile stays.
+    if (lookedUp_ && lookedUpId_ == id)
+        UpdateChangedPatientDetails(c, id, *lookedUp_, details());
 }
 
 // ---- description and checks ----------------------------------------------------------------------
@@ -236,11 +259,20 @@ frame::Cell PatientBlock::newEntryCell() const {
     });
 }
 
+frame::Cell PatientBlock::numberCell(const QString& caption) const {
+    frame::Cell cell = caption.isEmpty() ? frame::Cell(f_.txt_PatientID) : frame::Cell(caption, f_.txt_PatientID);
+    if (afterNumber_)
+        cell.enterTo([this]() -> QWidget* {
+            return f_.dbc_Patient->hasChoice() ? afterNumber_ : static_cast<QWidget*>(f_.dbc_Patient);
+        });
+    return cell;
+}
+
 QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCaptions& k) const {
     using frame::Cell;
     switch (arrangement) {
     case Arrangement::Across:
-        return {{{k.number, f_.txt_PatientID}, {f_.dbc_Patient}},
+        return {{numberCell(k.number), {f_.dbc_Patient}},
                 {Cell::group({{Cell(k.gender, f_.Cbo_Gender).above(), Cell(k.age, f_.txt_Age).above(),
                                Cell(k.nic, f_.txt_NICNo).above(), Cell(k.phone, f_.txt_Phone).above()}})
                      .caption(QString())},
@@ -250,7 +282,7 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
         return {f_.lbl_RoomNo ? frame::Row{{k.number, f_.txt_PatientID}, Cell(f_.dbc_Patient).span(2), {f_.lbl_RoomNo}}
                               : frame::Row{{k.number, f_.txt_PatientID}, {f_.dbc_Patient}}};
     case Arrangement::Down:
-        return {{Cell::group({{{f_.txt_PatientID}, Cell(f_.dbc_Patient).span(3)}}).caption(k.number)},
+        return {{Cell::group({{numberCell(QString()), Cell(f_.dbc_Patient).span(3)}}).caption(k.number)},
                 {{k.age, f_.txt_Age}},
                 {{k.gender, f_.Cbo_Gender}},
                 {{k.nic, f_.txt_NICNo}},
@@ -258,7 +290,7 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
                 {{k.address, f_.txt_Address}}};
     case Arrangement::Card:
         return {{Cell::text(k.number).span(4)},
-                {{f_.txt_PatientID}, Cell(f_.dbc_Patient).span(3)},
+                {numberCell(QString()), Cell(f_.dbc_Patient).span(3)},
                 {Cell(k.age, f_.txt_Age).above(), Cell(k.gender, f_.Cbo_Gender).above(),
                  Cell(k.nic, f_.txt_NICNo).above(), Cell(k.phone, f_.txt_Phone).above()},
                 {Cell::text(k.address).span(4)},

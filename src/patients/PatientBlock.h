@@ -4,11 +4,13 @@
 #include "frame/FieldTable.h"
 #include "frame/FormLayout.h"
 #include "frame/SaveChecks.h"
+#include "patients/PatientRecords.h"
 
 #include <QObject>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class DataForm;
 class QCheckBox;
@@ -22,7 +24,6 @@ class DataCombo;
 
 namespace patients {
 
-struct PatientDetails;
 
 // The controls of the patient block, named as they are in every window that takes a patient. A
 // window derives from it beside its pattern, so its tests and its own code reach them by name.
@@ -70,6 +71,10 @@ struct PatientCaptions {
 class PatientBlock : public QObject, public frame::FieldGroup {
     Q_OBJECT
 public:
+    // When the number and the name are open to entry: while entering (New and Edit), at New
+    // only, or never (a document whose patient comes from another document, or stays as booked).
+    enum class Pick { Entering, AtNew, Never };
+
     struct Options {
         // "New Entry" registers a new patient with a new document; without it the document
         // names a registered patient.
@@ -86,6 +91,11 @@ public:
         bool ageAsNumber = false;
         // The room of the patient's open admission shown (lbl_RoomNo), its doctor reported.
         bool openAdmission = false;
+        // The write-back sets only the details the user changed since the patient was looked up,
+        // so a document never reverts what the register changed meanwhile; otherwise the whole
+        // row is rewritten (cleaned) when any field differs from it.
+        bool changedOnly = false;
+        Pick pick = Pick::Entering;
         // New Entry is open whenever an entry is under way, a new document or an edit, and
         // registers nobody: ticked, a name chosen in the list looks nobody up; a name typed
         // there stays (the panel bills, whose patient is the number typed).
@@ -110,6 +120,9 @@ public:
     void writesPanelCompany(ui::DataCombo* combo) { panelCompany_ = combo; }
     // Runs after every look-up (a record shown, a number typed, a name chosen).
     void onShown(std::function<void(const ShownPatient&)> shown) { shown_ = std::move(shown); }
+    // Enter in the number box goes to the name while no patient is chosen, else to `next` (the
+    // doctor); each only when it can take the focus. Without it Enter moves on.
+    void enterFromNumber(QWidget* next) { afterNumber_ = next; }
 
     // The number in the box (its leading number; 0 without one).
     qint64 number() const;
@@ -117,6 +130,10 @@ public:
     bool registering() const;
     // Shows the patient with this number (nothing when it is not above 0).
     void show(qint64 patientId);
+    // Takes the patient of this number as a typed number is taken: the number into its box, that
+    // patient chosen (none when nobody has the number), then the look-up. For a patient that
+    // comes from another document (a receipt a booking is taken from).
+    void take(qint64 patientId);
 
     // The document's field of the MR number, for the window's field table: the number typed,
     // or with `registeredOrNone` the registered patient it names (NULL for none).
@@ -148,6 +165,9 @@ public:
 private:
     bool entering() const;
     bool newEntryTicked() const;
+    void writeBack(db::Connection& c, qint64 id);
+    void choose(qint64 patientId, const QString& typed);
+    frame::Cell numberCell(const QString& caption) const;
     void numberTyped();
     void nameChosen();
     PatientDetails details() const;
@@ -158,7 +178,11 @@ private:
     frame::FieldTable personal_; // the patient's own columns but the name, as gen_PatientsInfo holds them
     ui::DataCombo* panelCompany_ = nullptr;
     std::function<void(const ShownPatient&)> shown_;
+    QWidget* afterNumber_ = nullptr;
     bool showing_ = false;
+    // The registered patient the last look-up showed, and the details as it showed them.
+    qint64 lookedUpId_ = 0;
+    std::optional<PatientDetails> lookedUp_;
 };
 
 } // namespace patients

@@ -37,6 +37,39 @@ frame::AuditColumns patientAudit() {
     return a;
 }
 
+// Sets `columns` of one patient to `values`; an audited update also writes ModifyID, then the
+// server time and this workstation in a second statement.
+void updateColumns(db::Connection& c, qint64 patientId, const QStringList& columns, QVariantList values,
+                   bool audited) {
+    QStringList sets;
+    for (const QString& column : columns)
+        sets << column + QStringLiteral(" = ?");
+    if (audited) {
+        for (const frame::AuditValue& a : frame::auditValues(patientAudit(), false, c)) {
+            sets << a.column + QStringLiteral(" = ") + a.expression;
+            values += a.values;
+        }
+    }
+    values << patientId;
+    c.execute(QStringLiteral("UPDATE gen_PatientsInfo SET %1 WHERE PatientID = ?").arg(sets.join(QStringLiteral(", "))),
+              values);
+    if (!audited)
+        return;
+    // The stamp of the change: the server's time and this workstation.
+    frame::AuditColumns stamp;
+    stamp.updateTime = QStringLiteral("ModifyDateTime");
+    stamp.updateHost = QStringLiteral("ModifyHostName");
+    QStringList stampSets;
+    QVariantList stampValues;
+    for (const frame::AuditValue& a : frame::auditValues(stamp, false, c)) {
+        stampSets << a.column + QStringLiteral(" = ") + a.expression;
+        stampValues += a.values;
+    }
+    stampValues << patientId;
+    c.execute(QStringLiteral("UPDATE gen_PatientsInfo SET %1 WHERE PatientID = ?").arg(stampSets.join(QStringLiteral(", "))),
+              stampValues);
+}
+
 } // namespace
 
 qint64 GetNextPatientID(db::Connection& c) {
@@ -88,33 +121,7 @@ void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& de
     QStringList columns;
     QVariantList values;
     detailColumns(details, columns, values);
-    QStringList sets;
-    for (const QString& column : std::as_const(columns))
-        sets << column + QStringLiteral(" = ?");
-    if (audited) {
-        for (const frame::AuditValue& a : frame::auditValues(patientAudit(), false, c)) {
-            sets << a.column + QStringLiteral(" = ") + a.expression;
-            values += a.values;
-        }
-    }
-    values << patientId;
-    c.execute(QStringLiteral("UPDATE gen_PatientsInfo SET %1 WHERE PatientID = ?").arg(sets.join(QStringLiteral(", "))),
-              values);
-    if (!audited)
-        return;
-    // The stamp of the change: the server's time and this workstation.
-    frame::AuditColumns stamp;
-    stamp.updateTime = QStringLiteral("ModifyDateTime");
-    stamp.updateHost = QStringLiteral("ModifyHostName");
-    QStringList stampSets;
-    QVariantList stampValues;
-    for (const frame::AuditValue& a : frame::auditValues(stamp, false, c)) {
-        stampSets << a.column + QStringLiteral(" = ") + a.expression;
-        stampValues += a.values;
-    }
-    stampValues << patientId;
-    c.execute(QStringLiteral("UPDATE gen_PatientsInfo SET %1 WHERE PatientID = ?").arg(stampSets.join(QStringLiteral(", "))),
-              stampValues);
+    updateColumns(c, patientId, columns, values, audited);
 }
 
 bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const PatientDetails& details) {
@@ -137,6 +144,29 @@ bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const Patient
     if (changed)
         UpdatePatient(c, patientId, details);
     return changed;
+}
+
+bool UpdateChangedPatientDetails(db::Connection& c, qint64 patientId, const PatientDetails& before,
+                                 const PatientDetails& after) {
+    QStringList beforeColumns;
+    QVariantList beforeValues;
+    detailColumns(before, beforeColumns, beforeValues);
+    QStringList columns;
+    QVariantList values;
+    detailColumns(after, columns, values);
+    QStringList changed;
+    QVariantList changedValues;
+    for (int i = 0; i < columns.size(); ++i) {
+        const int j = int(beforeColumns.indexOf(columns[i]));
+        if (j >= 0 && beforeValues[j] == values[i])
+            continue;
+        changed << columns[i];
+        changedValues << values[i];
+    }
+    if (changed.isEmpty())
+        return false;
+    updateColumns(c, patientId, changed, changedValues, true);
+    return true;
 }
 
 qint64 PatientReceiptCount(db::Connection& c, qint64 patientId) {

@@ -52,6 +52,11 @@ void UpdatePatient(db::Connection& c, qint64 patientId, const PatientDetails& de
 // cleaned, a stored text compared cleaned, a missing value as empty or 0); true when the row was
 // written.
 bool UpdatePatientWhenChanged(db::Connection& c, qint64 patientId, const PatientDetails& details);
+// The audited update of only the columns whose value differs between `before` (the details as a
+// window showed them) and `after` (as they are now), so a change another window made to the other
+// columns meanwhile stays; nothing when none differs. True when the row was written.
+bool UpdateChangedPatientDetails(db::Connection& c, qint64 patientId, const PatientDetails& before,
+                                 const PatientDetails& after);
 // The counter receipts (of any kind) naming the patient.
 qint64 PatientReceiptCount(db::Connection& c, qint64 patientId);
 // Deletes a patient inside the caller's transaction after checking, there, the tables that

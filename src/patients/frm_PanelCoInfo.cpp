@@ -41,17 +41,6 @@ MasterDataForm::Options panelCompanyOptions() {
     return o;
 }
 
-// The entry boxes' look: bold 12-point type on a light green ground.
-void dressPanelCompanyBox(QWidget* box) {
-    QFont f = box->font();
-    f.setBold(true);
-    f.setPointSize(12);
-    box->setFont(f);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, QColor(0xCC, 0xFF, 0xCC));
-    box->setPalette(p);
-}
-
 } // namespace
 
 frm_PanelCoInfo::frm_PanelCoInfo(QWidget* parent) : MasterDataForm(panelCompanyOptions(), parent) {
@@ -68,8 +57,8 @@ frm_PanelCoInfo::frm_PanelCoInfo(QWidget* parent) : MasterDataForm(panelCompanyO
     lookUp(dbc_Account, {.entry = frame::Lookup::DetailAccounts});
     txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setMaxLength(100);
-    for (QWidget* box : std::initializer_list<QWidget*>{dbc_Group, txt_Code, txt_Title, dbc_Account, txt_Remarks})
-        dressPanelCompanyBox(box);
+    // The entry boxes' look: bold 12-point type on a light green ground.
+    frame::dressEntryBoxes({dbc_Group, txt_Code, txt_Title, dbc_Account, txt_Remarks}, QColor(0xCC, 0xFF, 0xCC), 12);
     // Each caption over its box: the group, the code with Discontinue beside it, the name, the
     // account and the remarks.
     using frame::Cell;

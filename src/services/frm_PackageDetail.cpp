@@ -20,8 +20,8 @@
 namespace {
 
 // Lines in view at once: while browsing, and while a package is edited under the entry row.
-constexpr int kBrowseLines = 14;
-constexpr int kEntryLines = 12;
+constexpr int kContentsBrowseLines = 14;
+constexpr int kContentsEntryLines = 12;
 
 DocumentForm::Options packageDetailOptions() {
     // The document windows' lines, with the master windows' texts and questions.
@@ -59,8 +59,8 @@ DocumentForm::Options packageDetailOptions() {
                {.name = QStringLiteral("Qty"), .caption = QStringLiteral("Qty Used"), .width = 1750, .align = 4,
                 .kind = LineKind::Quantity, .decimals = 4, .plain = true}};
     // A longer list opens on its last lines.
-    d.browseRows = kBrowseLines + 2;
-    d.entryRows = kEntryLines + 2;
+    d.browseRows = kContentsBrowseLines + 2;
+    d.entryRows = kContentsEntryLines + 2;
     return o;
 }
 
@@ -106,7 +106,7 @@ frm_PackageDetail::frm_PackageDetail(QWidget* parent) : DocumentForm(packageDeta
 
     Grid->horizontalHeader()->setMinimumHeight(qRound(Grid->horizontalHeader()->sizeHint().height() * 1.5));
     Grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    Grid->setFixedHeight(gridHeight(kBrowseLines));
+    Grid->setFixedHeight(gridHeight(kContentsBrowseLines));
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
     resize(720, 560);
 }
@@ -126,7 +126,7 @@ void frm_PackageDetail::enableFields(bool entering) {
     // The package is chosen while browsing and kept while its lines are edited; the entry row
     // takes the room over the lines.
     dbc_Group->setEnabled(!entering);
-    Grid->setFixedHeight(gridHeight(entering ? kEntryLines : kBrowseLines));
+    Grid->setFixedHeight(gridHeight(entering ? kContentsEntryLines : kContentsBrowseLines));
 }
 
 QList<frame::Check> frm_PackageDetail::saveChecks() {

@@ -222,10 +222,13 @@ protected:
         return out;
     }
 
-    // The master rows windows need before they open at all (the employees window refuses to open
-    // without a staff group, the package contents without a package), as a user would have made them.
+    // The master rows windows need before they open at all (the employees window refuses to
+    // open without a staff group, the lab tests window without a test category, the package
+    // contents without a package), as a user would have made them.
     void addWhatWindowsNeed() {
         program_->execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle) VALUES ('Nursing')"));
+        program_->execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
+                                         "Discontinue) VALUES (1, 'Haematology', 0)"));
         program_->execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
                                          "VALUES (1, 'Normal Delivery', '', 0)"));
     }

@@ -108,8 +108,12 @@ struct RunningSpec {
     // else, or nothing, the other way round.
     Template side;
     // Started again on every row: the row's own figure (its `add` fields less its `subtract`
-    // ones), where a row's columns repeat figures that must not run on.
+    // ones), where a row's columns repeat figures that must not run on, or a list of balances
+    // shows each row's closing balance.
     bool eachRow = false;
+    // 1: only a balance above 0 shows (the debit side of a balance split in two columns), -1:
+    // only one below 0, shown positive (the credit side); 0: the balance as it is.
+    int part = 0;
 };
 
 struct Column {
@@ -168,6 +172,9 @@ struct Layout {
     // Record-source columns the layout reads that some of its callers do not have: they print
     // empty instead of refusing the report (lower case).
     QSet<QString> optionalFields;
+    // A detail row whose columns all print empty takes no room (a group's header stands for a
+    // group whose only row names nothing, a category without tests).
+    bool skipEmptyRows = false;
 
     double contentWidth() const { return pageSize.width() - marginLeft - marginRight; }
     int columnIndex(const QString& name) const; // -1 when none

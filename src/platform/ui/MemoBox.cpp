@@ -1,6 +1,7 @@
 #include "platform/ui/MemoBox.h"
 
 #include <QKeyEvent>
+#include <QTextDocument>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
@@ -52,6 +53,15 @@ void MemoBox::focusInEvent(QFocusEvent* event) {
         if (hasFocus())
             selectAll();
     });
+}
+
+MemoBox* makeMemo(QWidget* parent, const char* name, int maxLength, int lines) {
+    auto* box = new MemoBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(maxLength);
+    const int margins = 2 * (box->frameWidth() + int(box->document()->documentMargin())) + 6;
+    box->setFixedHeight(lines * box->fontMetrics().lineSpacing() + margins);
+    return box;
 }
 
 } // namespace ui

@@ -25,4 +25,8 @@ private:
     int maxLength_ = 0;
 };
 
+// A memo box named as its member, holding at most `maxLength` characters, as high as `lines`
+// lines of its text.
+MemoBox* makeMemo(QWidget* parent, const char* name, int maxLength, int lines);
+
 } // namespace ui

@@ -1,0 +1,17 @@
+#include "lab/Registration.h"
+
+#include "frame/ReportRegistry.h"
+#include "frame/WindowRegistry.h"
+#include "lab/frm_TestCategoryInfo.h"
+#include "lab/frm_TestsInfo.h"
+#include "lab/frm_rpt_TestsInfoReport.h"
+
+namespace lab {
+
+void registerWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_TestCategoryInfo"), [] { return new frm_TestCategoryInfo(); });
+    frame::RegisterWindow(QStringLiteral("frm_TestsInfo"), [] { return new frm_TestsInfo(); });
+    frame::RegisterReport(TestsInfoReport());
+}
+
+} // namespace lab
