@@ -1,6 +1,7 @@
 #include "ProgramWindows.h"
 
 #include "account_reports/Registration.h"
+#include "bill_fixed/Registration.h"
 #include "admissions/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "lab/Registration.h"
@@ -33,6 +34,7 @@ void registerProgramWindows() {
     panels::registerWindows();
     vouchers::registerCashWindows();
     services::registerWindows();
+    bill_fixed::registerWindows();
     lab::registerWindows();
     vouchers::registerBankWindows();
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace bill_fixed {
+
+// A charge of the stay by the day: the day count times the day rate, in whole units with halves
+// going to the even number (2.5 days at 333 is 832). The other consultants' rate is taken as its
+// nearest whole number first (`wholeRate`: 150.5 counts 150, 151.5 counts 152). A day count or a
+// rate the stay does not hold (NULL) gives 0.
+double DayRateCharge(const QVariant& days, const QVariant& rate, bool wholeRate = false);
+
+// A figure of the bill as its boxes hold it: plain decimal text, no grouping, no trailing zeros
+// ("1250.5", "0").
+QString BillAmountText(double value);
+
+} // namespace bill_fixed
