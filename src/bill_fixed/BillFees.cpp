@@ -11,9 +11,4 @@ double DayRateCharge(const QVariant& days, const QVariant& rate, bool wholeRate)
     return db::roundWhole(days.toDouble() * perDay);
 }
 
-QString BillAmountText(double value) {
-    // -0 reads as "0"
-    return QString::number(value == 0 ? 0.0 : value, 'g', 15);
-}
-
 } // namespace bill_fixed

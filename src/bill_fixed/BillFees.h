@@ -11,8 +11,4 @@ namespace bill_fixed {
 // rate the stay does not hold (NULL) gives 0.
 double DayRateCharge(const QVariant& days, const QVariant& rate, bool wholeRate = false);
 
-// A figure of the bill as its boxes hold it: plain decimal text, no grouping, no trailing zeros
-// ("1250.5", "0").
-QString BillAmountText(double value);
-
 } // namespace bill_fixed

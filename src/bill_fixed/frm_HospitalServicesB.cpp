@@ -156,7 +156,7 @@ QString billCellText(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return QString();
     if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-        return bill_fixed::BillAmountText(v.toDouble());
+        return ui::plainNumber(v.toDouble());
     return v.toString();
 }
 
@@ -433,8 +433,8 @@ void frm_HospitalServicesB::SumReceiptGrids() {
             total = db::roundAmount(total + ui::leadingNumber(grid->textMatrix(r, 3)));
         return total;
     };
-    txt_TotalReceipts->setText(bill_fixed::BillAmountText(sum(GridGRec)));
-    txt_NetExpenses->setText(bill_fixed::BillAmountText(sum(GridExp)));
+    txt_TotalReceipts->setText(ui::plainNumber(sum(GridGRec)));
+    txt_NetExpenses->setText(ui::plainNumber(sum(GridExp)));
 }
 
 void frm_HospitalServicesB::ShowBillReceipts() {
@@ -470,7 +470,7 @@ void frm_HospitalServicesB::ShowBillReceipts() {
     double refunds = 0;
     for (int r = 1; r < GridExp->rows(); ++r)
         refunds = db::roundAmount(refunds + ui::leadingNumber(GridExp->textMatrix(r, 3)));
-    txt_NetExpenses->setText(bill_fixed::BillAmountText(refunds));
+    txt_NetExpenses->setText(ui::plainNumber(refunds));
 }
 
 // ---- totals --------------------------------------------------------------------------------------
@@ -484,15 +484,15 @@ void frm_HospitalServicesB::CalculateBillTotals() {
         const double v = billBoxValue(feeBox(name));
         charges += name == QLatin1String("txt_PharmacyRet") ? -v : v;
     }
-    txt_TotalCharges->setText(bill_fixed::BillAmountText(db::roundAmount(charges)));
+    txt_TotalCharges->setText(ui::plainNumber(db::roundAmount(charges)));
     discountTyped();
 }
 
 void frm_HospitalServicesB::discountTyped() {
     const double charges = billBoxValue(txt_TotalCharges);
     const double discount = billBoxValue(txt_Discount);
-    txt_TotalAmount->setText(bill_fixed::BillAmountText(db::roundAmount(charges - discount)));
-    txt_Balance->setText(bill_fixed::BillAmountText(db::roundAmount(
+    txt_TotalAmount->setText(ui::plainNumber(db::roundAmount(charges - discount)));
+    txt_Balance->setText(ui::plainNumber(db::roundAmount(
         charges - billBoxValue(txt_TotalReceipts) - discount + billBoxValue(txt_NetExpenses))));
 }
 
@@ -568,14 +568,14 @@ void frm_HospitalServicesB::LoadStayFees() {
                 break;
             case FromStay::DayRate:
             case FromStay::WholeDayRate:
-                box->setText(bill_fixed::BillAmountText(
+                box->setText(ui::plainNumber(
                     bill_fixed::DayRateCharge(days, stay.value(column), fee.from == FromStay::WholeDayRate)));
                 break;
             case FromStay::MedicineBill:
-                box->setText(bill_fixed::BillAmountText(GetPatientBalance(patient, 1, 0, gPharmacyReceiptIDs)));
+                box->setText(ui::plainNumber(GetPatientBalance(patient, 1, 0, gPharmacyReceiptIDs)));
                 break;
             case FromStay::MedicineReturned:
-                box->setText(bill_fixed::BillAmountText(GetPatientBalance(patient, 3, 0, gPharmacyReceiptIDs)));
+                box->setText(ui::plainNumber(GetPatientBalance(patient, 3, 0, gPharmacyReceiptIDs)));
                 break;
             }
         }

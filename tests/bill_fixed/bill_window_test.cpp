@@ -136,8 +136,6 @@ TEST(BillFees, DayRateChargesAreWholeUnitsHalvesToEvenAndTheConsultantRateIsRoun
                           Case{none, 500, false, 0}, Case{3, none, true, 0}})
         EXPECT_EQ(bill_fixed::DayRateCharge(c.days, c.rate, c.wholeRate), c.expected)
             << c.days.toString().toStdString() << " x " << c.rate.toString().toStdString();
-    EXPECT_EQ(bill_fixed::BillAmountText(1250.5), QStringLiteral("1250.5"));
-    EXPECT_EQ(bill_fixed::BillAmountText(-0.0), QStringLiteral("0"));
 }
 
 TEST_F(BillWindow, TypedFeesKeepTheTotalsWithThePackageFeeInNone) {
