@@ -15,6 +15,7 @@
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
 #include "treatments/Registration.h"
+#include "vouchers_bank/Registration.h"
 #include "vouchers_cash/Registration.h"
 
 void registerProgramWindows() {
@@ -33,4 +34,5 @@ void registerProgramWindows() {
     vouchers::registerCashWindows();
     services::registerWindows();
     lab::registerWindows();
+    vouchers::registerBankWindows();
 }

@@ -61,6 +61,12 @@ private:
 
 } // namespace
 
+QList<DataForm::Prerequisite> DataForm::PatientDocumentPrerequisites() {
+    return {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
+            {QStringLiteral("gen_PartiesInfo"),
+             QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+}
+
 bool DataForm::canTakeFocus(const QWidget* w) {
     return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
 }
@@ -487,10 +493,12 @@ void DataForm::SetFieldState(int state) {
             Cbo_PrintStyle->setCurrentIndex(options_.print.styleAfterClear);
         for (frame::FieldGroup* g : std::as_const(groups_))
             g->clear();
-        clearRecord();
         break;
     }
     layerFields(state);
+    // After the layer too (a document's entry row and lines), so what the window sets stays.
+    if (state == FieldsClear)
+        clearRecord();
 }
 
 void DataForm::showCounter() {
@@ -514,9 +522,9 @@ void DataForm::navigate(Move move) {
     NavigateRecords(nav_, move);
 }
 
-void DataForm::navigateTo(qint64 key) {
+void DataForm::navigateTo(qint64 key, bool quiet) {
     nav_.base = baseStatement();
-    NavigateToKey(nav_, key);
+    NavigateToKey(nav_, key, quiet);
 }
 
 void DataForm::browseNewest() {
@@ -738,8 +746,9 @@ void DataForm::save() {
             browseNewest();
             return;
         }
-        // The record just written, by its key: never another workstation's newer one.
-        navigateTo(key);
+        // The record just written, by its key: never another workstation's newer one. Saved as a
+        // kind the window does not list, its nearest record of the list.
+        navigateTo(key, true);
         SetButtonState(ModeBrowse);
         SetFieldState(FieldsBrowse);
         if (options_.reloadCombosAfterSave)

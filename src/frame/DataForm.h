@@ -108,6 +108,9 @@ public:
         QString table;
         QString message;
     };
+    // The session, the working date and at least one party, whose absence the windows that post
+    // a patient's document name as a missing account: what those windows ask before they open.
+    static QList<Prerequisite> PatientDocumentPrerequisites();
 
     // Which upper bound a document's date check puts on the date.
     enum DateLimit { DateUpToSessionEnd, DateUpToDailyDate, DateNoUpperLimit };
@@ -421,7 +424,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
     void navigate(Move move);
-    void navigateTo(qint64 key);
+    void navigateTo(qint64 key, bool quiet = false);
     // Puts the next code (the table's highest + 1) into each code field. Read outside a save it
     // is a proposal; the save takes it again under the table's lock.
     void takeCodes(db::Connection& c);

@@ -72,6 +72,8 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
         addDatePickers(spec_.datesMayBeEmpty, spec_.fromCaption, spec_.toCaption);
     if (!stylesPlaced && !styles.isEmpty())
         addStyleList(styles);
+    if (Cbo_Style)
+        connect(Cbo_Style, &QComboBox::activated, this, [this] { styleChosen(); });
 
     for (int i = 0; i < spec_.filters.size(); ++i) {
         const Filter& f = spec_.filters[i];
@@ -129,6 +131,8 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
         }
         if (f.searchList)
             f.searchList(combo);
+        if (f.keepsTypedText)
+            combo->setFreeText(true);
         control = combo;
     } else if (f.kind == Filter::Number) {
         auto* box = ui::make<QLineEdit>(this, f.name.toLatin1().constData());
@@ -221,6 +225,9 @@ bool ReportWindow::isSet(int i) const {
         return ui::leadingWhole(box->text()) > 0;
     if (const auto* check = qobject_cast<const QAbstractButton*>(controls_[i]))
         return check->isChecked();
+    // A list of fixed entries is set on any entry but its first (its "every" entry).
+    if (const auto* list = qobject_cast<const QComboBox*>(controls_[i]))
+        return list->currentIndex() > 0;
     return false;
 }
 
@@ -248,6 +255,15 @@ void ReportWindow::itemChosen(int i) {
         Cbo_Style->setCurrentIndex(f.itemStyles[item]);
     if (dtp_From)
         dtp_From->setDate(defaultFromDate());
+}
+
+void ReportWindow::styleChosen() {
+    const ReportSpec::Style* s = currentStyle();
+    if (!s || s->period == ReportSpec::Style::Period::Kept || !dtp_From)
+        return;
+    dtp_From->setDate(s->period == ReportSpec::Style::Period::FromDailyDate ? gDailyDate : gSessionFrom);
+    if (dtp_To)
+        dtp_To->setDate(gDailyDate);
 }
 
 QWidget* ReportWindow::mainFilter() const {
@@ -288,7 +304,7 @@ QStringList ReportWindow::criteriaParts() const {
     QStringList parts;
     for (const ReportSpec::Criterion& c : spec_.criteria) {
         const int i = indexOf(c.filter);
-        if (i < 0 || !isSet(i))
+        if (i < 0 || !isSet(i) || (!c.styles.isEmpty() && !c.styles.contains(style())))
             continue;
         QString part = c.label;
         if (const auto* combo = qobject_cast<const ui::DataCombo*>(controls_[i]); combo && c.withKey)
@@ -300,7 +316,9 @@ QStringList ReportWindow::criteriaParts() const {
 
 bool ReportWindow::checkFilters() {
     for (int i = 0; i < spec_.filters.size(); ++i) {
-        if (spec_.filters[i].required.isEmpty() || !controls_[i] || isSet(i))
+        const Filter& f = spec_.filters[i];
+        if (f.required.isEmpty() || !controls_[i] || isSet(i) ||
+            (!f.requiredStyles.isEmpty() && !f.requiredStyles.contains(style())))
             continue;
         ui::msgInformation(spec_.filters[i].required);
         if (controls_[i]->isEnabled())
@@ -334,9 +352,27 @@ report::ReportObject ReportWindow::layout() const {
     return report::ReportLibrary::instance().open(name);
 }
 
+int ReportWindow::zoomPercent() const {
+    const ReportSpec::Style* s = currentStyle();
+    return s && s->zoom > 0 ? s->zoom : spec_.zoom;
+}
+
+QVector<report::PrintJob::Subreport> ReportWindow::subreports() const {
+    QVector<report::PrintJob::Subreport> out;
+    if (const ReportSpec::Style* s = currentStyle())
+        for (const ReportSpec::Style::Subreport& sub : s->subreports) {
+            const db::Statement statement = sub.statement(*this);
+            out.push_back({sub.name, statement.sql, statement.params, fieldValues(sub.parameters)});
+        }
+    return out;
+}
+
 QVariantList ReportWindow::parameters() const {
     const ReportSpec::Style* s = currentStyle();
-    const QList<ReportSpec::Parameter>& fields = s && !s->parameters.isEmpty() ? s->parameters : spec_.parameters;
+    return fieldValues(s && !s->parameters.isEmpty() ? s->parameters : spec_.parameters);
+}
+
+QVariantList ReportWindow::fieldValues(const QList<ReportSpec::Parameter>& fields) const {
     QVariantList values;
     for (const ReportSpec::Parameter& p : fields) {
         switch (p.kind) {

@@ -4,6 +4,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
 
 #include <QRegularExpression>
 
@@ -62,6 +63,13 @@ ui::CodePairRules PartyCodeRules() {
     ui::CodePairRules rules;
     rules.codeOfChoice = [](const ui::DataCombo* combo) { return GetPartyCodeByID(combo->boundId()); };
     rules.keyOfCode = [](const QString& code) { return QString::number(GetPartyIDByCode(code)); };
+    return rules;
+}
+
+ui::CodePairRules PatientNumberRules() {
+    ui::CodePairRules rules;
+    rules.keyOfCode = [](const QString& code) { return QString::number(ui::leadingWhole(code)); };
+    rules.followEveryChoice = false;
     return rules;
 }
 

@@ -25,6 +25,9 @@ qint64 GetPartyIDByAccountNo(qint64 accountNo);
 // A party's code box beside its combo: a typed code chooses the party with that code (a code no
 // party has, none), a choice shows the party's code.
 ui::CodePairRules PartyCodeRules();
+// A patient's number box beside his combo: a typed number chooses that patient (a number no
+// patient has, none), a patient the user picks writes his number.
+ui::CodePairRules PatientNumberRules();
 qint64 GetEmployeeIDByCode(const QString& employeeCode);
 QString GetEmployeeCodeByID(qint64 employeeID);
 qint64 GetProductIDByCode(qint64 productCode);

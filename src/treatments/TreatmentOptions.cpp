@@ -10,9 +10,7 @@ DocumentForm::Options PatientDocumentOptions(const QString& table, const QString
     o.tableName = table;
     o.keyColumn = keyColumn;
     o.menuKey = menuKey;
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
-                       {QStringLiteral("gen_PartiesInfo"),
-                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    o.prerequisites = DataForm::PatientDocumentPrerequisites();
     // Who entered the record and where; the time is the database's default. No modify audit.
     o.audit = {QStringLiteral("LoginID"), {}, QStringLiteral("HostName"), {}, {}, {}};
     // No search window lists these records.
@@ -35,5 +33,12 @@ QList<frame::Row> PatientDocumentRows(ui::DataCombo* shift, const QList<frame::R
             frame::Row{Cell("Entry Date :", Slot::Date), Cell("Shift :", shift)},
             frame::Row{Cell::group(body).span(4)}};
 }
+
+QString LatestTreatmentJoin() {
+    return QStringLiteral(" LEFT OUTER JOIN data_PatientTreatmentInfo t ON t.TreatmentID = "
+                          "(SELECT MAX(l.TreatmentID) FROM data_PatientTreatmentInfo l WHERE l.PatientID = f.PatientID)");
+}
+
+QString PatientGenderText() { return QStringLiteral("CASE WHEN p.Gender = 1 THEN 'Female' ELSE 'Male' END AS Gender"); }
 
 } // namespace treatments
