@@ -2,6 +2,8 @@
 
 #include "admissions/MedicineBalance.h"
 #include "bill_fixed/BillFees.h"
+#include "bill_fixed/BillLinks.h"
+#include "bill_fixed/BillSave.h"
 #include "frame/FieldTable.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
@@ -443,27 +445,18 @@ void frm_HospitalServicesB::ShowBillReceipts() {
     if (currentKey() <= 0)
         return;
     guarded(QStringLiteral("reading the bill's receipts"), [this] {
-        // A link whose receipt is gone still gives its row, with the link's receipt id alone.
-        db::RecordSet links = db::current().query(
-            QStringLiteral("SELECT l.ReceiptID, l.Type AS LinkType, r.ReceiptDate, r.ReceiptVNo, r.TotalAmount, "
-                           "t.ReceiptTypeTitle, r.Remarks FROM data_PatientReceiptsDetail l "
-                           "LEFT OUTER JOIN data_ReceiptsInfo r ON r.ReceiptID = l.ReceiptID "
-                           "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
-                           "WHERE l.AdmitID = ?"),
-            {currentKey()});
-        for (links.moveFirst(); !links.eof(); links.moveNext()) {
-            const QVariant date = links.value(QStringLiteral("ReceiptDate"));
-            const QVariantList row{links.value(QStringLiteral("ReceiptID")),
-                                   date.isNull() ? QVariant() : QVariant(ui::formatDate(db::toDate(date))),
-                                   links.value(QStringLiteral("ReceiptVNo")),
-                                   links.value(QStringLiteral("TotalAmount")),
-                                   links.value(QStringLiteral("ReceiptTypeTitle")),
-                                   links.value(QStringLiteral("Remarks"))};
-            const QString type = links.text(QStringLiteral("LinkType")).toUpper();
-            if (type == QLatin1String("REC"))
-                AddIncomeReceiptRow(row);
-            else if (type == QLatin1String("EXP"))
-                AddExpenseReceiptRow(row);
+        db::Connection& c = db::current();
+        for (auto [grid, links] : {std::pair{GridGRec, bill_fixed::LinkGrid::Receipts},
+                                   std::pair{GridExp, bill_fixed::LinkGrid::Expenses}}) {
+            // A link whose receipt is gone still gives its row, with the link's receipt id alone.
+            db::RecordSet rows = bill_fixed::ReadBillLinks(c, currentKey(), links);
+            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+                const QVariant date = rows.value(QStringLiteral("ReceiptDate"));
+                addReceiptRow(grid, {rows.value(QStringLiteral("ReceiptID")),
+                                     date.isNull() ? QVariant() : QVariant(ui::formatDate(db::toDate(date))),
+                                     rows.value(QStringLiteral("ReceiptVNo")), rows.value(QStringLiteral("TotalAmount")),
+                                     rows.value(QStringLiteral("ReceiptTypeTitle")), rows.value(QStringLiteral("Remarks"))});
+            }
         }
     });
     // The refunds have no column of their own: their total is always the grid's.
@@ -655,6 +648,42 @@ QList<frame::Check> frm_HospitalServicesB::saveChecks() {
     return checks;
 }
 
+// ---- save ----------------------------------------------------------------------------------------
+
+bill_fixed::BillValues frm_HospitalServicesB::billValues() const {
+    bill_fixed::BillValues v;
+    v.admitDate = dtp_Date->dateTime();
+    v.dischargeDate = dtp_DischargeDate->dateTime();
+    v.sessionId = sessionId();
+    v.shiftId = dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0;
+    v.patientId = ui::leadingWhole(txt_PatientID->text());
+    v.doctorId = dbc_Accountof->hasChoice() ? dbc_Accountof->boundId() : 0;
+    v.roomId = dbc_Room->hasChoice() ? dbc_Room->boundId() : 0;
+    v.roomType = Cbo_RoomType->currentText();
+    v.remarks = txt_Remarks->text();
+    v.patientText = txt_PatientID->text();
+    v.patientName = dbc_Patient->currentText();
+    v.doctorName = dbc_Accountof->currentText();
+    bill_fixed::ReadFeeBoxes(this, v);
+    v.totalCharges = billBoxValue(txt_TotalCharges);
+    v.discount = billBoxValue(txt_Discount);
+    v.totalAmount = billBoxValue(txt_TotalAmount);
+    v.totalReceipts = billBoxValue(txt_TotalReceipts);
+    v.balance = billBoxValue(txt_Balance);
+    for (auto [grid, ids] : {std::pair{GridGRec, &v.receipts}, std::pair{GridExp, &v.expenses}})
+        for (int r = 1; r < grid->rows(); ++r)
+            *ids << ui::leadingWhole(grid->textMatrix(r, 0));
+    // The number this save stores, already taken under the numbering lock.
+    v.shownNumber = number();
+    return v;
+}
+
+qint64 frm_HospitalServicesB::insertRecord(db::Connection& c) { return bill_fixed::WriteNewBill(c, billValues()); }
+
+void frm_HospitalServicesB::updateRecord(db::Connection& c, qint64 key) {
+    bill_fixed::WriteBillUpdate(c, key, billValues());
+}
+
 // ---- delete --------------------------------------------------------------------------------------
 
 bool frm_HospitalServicesB::patientReadmitted(db::Connection& c, qint64 key) const {
@@ -688,7 +717,7 @@ void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {
     if (const QVariant voucher = bill.value(QStringLiteral("AccountVoucherID")); !voucher.isNull())
         ledger::DeleteVoucher(c, voucher.toLongLong(), true);
     c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key});
-    c.execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail WHERE AdmitID = ?"), {key});
+    bill_fixed::DeleteBillLinks(c, key);
     c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
     // The stay billed is open again: its admission row, found by the admission moment the bill
     // carries, compared as a moment.
@@ -714,7 +743,7 @@ std::optional<report::PrintJob> frm_HospitalServicesB::printJob() {
             "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, p.PatientName, p.Age, p.Gender, "
             "p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, r.RoomTitle || ' * ' || a.RoomType AS RoomTitle, "
             "g.ChargesTitle, l.ReceiptNo, l.Amount, a.Discount, a.TotalAmount, a.Remarks, "
-            "COALESCE(a.AdvanceRec, a.TotalReceipts) AS Advance FROM data_PatientAdmitInfo a "
+            "COALESCE(NULLIF(a.AdvanceRec, 0), a.TotalReceipts) AS Advance FROM data_PatientAdmitInfo a "
             "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
             "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
             "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
@@ -722,6 +751,8 @@ std::optional<report::PrintJob> frm_HospitalServicesB::printJob() {
             "LEFT OUTER JOIN gen_ChargesInfo g ON g.ChargesID = l.ChargesID WHERE a.AdmitID = ?");
         if (Cbo_PrintStyle->currentIndex() == 1)
             job.sql += QStringLiteral(" AND l.Amount <> 0");
+        // The lines in the order they were written, the fees' order.
+        job.sql += QStringLiteral(" ORDER BY l.ChargesDetailID");
         job.params = {currentKey()};
         return job;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bill_fixed/BillSave.h"
 #include "frame/DocumentForm.h"
 #include "patients/PatientBlock.h"
 
@@ -88,6 +89,8 @@ protected:
     void startNew() override;
     void startEdit() override;
     QList<frame::Check> saveChecks() override;
+    qint64 insertRecord(db::Connection& c) override;
+    void updateRecord(db::Connection& c, qint64 key) override;
     bool refuseDelete(qint64 key) override;
     void beforeDelete(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;
@@ -108,6 +111,8 @@ private:
     // The net amount and balance after the discount is typed; Total Charges stays.
     void discountTyped();
     bool patientReadmitted(db::Connection& c, qint64 key) const;
+    // The bill as the boxes, combos and grids hold it, for the save and the update.
+    bill_fixed::BillValues billValues() const;
 
     patients::PatientBlock* patient_ = nullptr;
     QMap<QString, QLineEdit*> fees_;
