@@ -2,11 +2,13 @@
 // key rule of the fee boxes, Load with its refusals and the stay's receipts, a saved bill shown
 // with its stored figures, the buttons by rights and lock, the estimate's lines, and delete with
 // the stay opened again.
+#include "PdfText.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
 #include "bill_fixed/BillFees.h"
 #include "bill_fixed/frm_HospitalServicesB.h"
+#include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -96,6 +99,30 @@ protected:
     }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return conn().scalar(sql, params, 0).toLongLong();
+    }
+    // The accounts a bill posts to: the bill debit account, the doctor's and the fees' income.
+    void postingAccounts() {
+        const QString account = QStringLiteral(
+            "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) "
+            "VALUES (?, ?, 'ASSESTS', 'Detail', 120000, 3)");
+        conn().execute(account, {120501, QStringLiteral("Patients Bills Receivable")});
+        conn().execute(account, {120007, QStringLiteral("Dr. Saleem")});
+        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET AccountNo = 120007 WHERE PartyID = ?"), {doctor_});
+        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = 410001 WHERE ChargesID BETWEEN 2 AND 21"));
+        gHospitalBillDebitAccount = 120501;
+        gMyBusinessUnitID = 1;
+    }
+    // The text of the report the last print showed, its viewer closed.
+    QString shownReport() {
+        QList<frm_ReportViewer*> viewers = reportViewers();
+        EXPECT_EQ(viewers.size(), 1) << messages().lastText().toStdString();
+        if (viewers.isEmpty())
+            return QString();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("bill.pdf"));
+        EXPECT_TRUE(viewers.last()->Temp.exportToPdf(pdf));
+        qDeleteAll(viewers);
+        return testsupport::pdfText(pdf);
     }
     frm_HospitalServicesB* open() { return openWindow<frm_HospitalServicesB>(); }
     void startNew(frm_HospitalServicesB* f) {
@@ -512,6 +539,85 @@ TEST_F(BillWindow, DeleteTakesEverythingOfTheBillAndOpensTheStayAgain) {
     EXPECT_FALSE(conn()
                      .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {stay})
                      .isNull());
+}
+
+TEST_F(BillWindow, ALoadedStayIsSavedShownEditedAndPrinted) {
+    postingAccounts();
+    const qint64 stay = addStay(604, kAdmitted);
+    const qint64 receipt = addReceipt(604, kAdmitted.date(), 500, QStringLiteral("REC"));
+    frm_HospitalServicesB* f = open();
+    startNew(f);
+    choosePatient(f, 604);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    ASSERT_EQ(messages().texts(), QStringList());
+    typeInto(f->txt_Discount, QStringLiteral("100"));
+    const QString charges = f->txt_TotalCharges->text();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 bill = count(QStringLiteral("SELECT AdmitID FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'"));
+    ASSERT_GT(bill, 0);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->txt_TotalCharges->text(), charges);
+    EXPECT_EQ(f->txt_TotalReceipts->text(), QStringLiteral("500"));
+    EXPECT_EQ(column(f->GridGRec, 0), QStringList{QString::number(receipt)});
+    EXPECT_FALSE(conn()
+                     .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {stay})
+                     .isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'HS-1'")), 1);
+
+    // Edited: the stay is discharged by this very bill, so the patient check lets it through.
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_PackageFee);
+    typeInto(f->feeBox(QStringLiteral("txt_SurgeonFee")), QStringLiteral("1500"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SurgeonFee FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {bill})
+                  .toDouble(),
+              1500);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
+
+    // A new bill for the discharged patient is refused.
+    startNew(f);
+    choosePatient(f, 604);
+    f->dbc_Accountof->setBoundText(QString::number(doctor_));
+    f->dbc_Room->setBoundText(QString::number(room_));
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("This Patient has already been discharged.")});
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
+
+    // The bill as printed, every line, then without the lines of 0.
+    f->Cbo_PrintStyle->setCurrentIndex(0);
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    QString text = shownReport();
+    EXPECT_TRUE(text.contains(QStringLiteral("Hospital Services Bill"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("O'Brien"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1,500.00")) || text.contains(QStringLiteral("1500"))) << text.toStdString();
+    conn().execute(QStringLiteral("UPDATE data_PatientChargesDetail SET Amount = 0 WHERE AdmitID = ?"), {bill});
+    f->Cbo_PrintStyle->setCurrentIndex(1);
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    text = shownReport();
+    EXPECT_FALSE(text.contains(QStringLiteral("O'Brien"))) << text.toStdString();
+}
+
+TEST_F(BillWindow, TheEstimatePrintsWhatTheBoxesHold) {
+    frm_HospitalServicesB* f = open();
+    startNew(f);
+    choosePatient(f, 604);
+    typeInto(box(f, "txt_AnesthesiaFee"), QStringLiteral("250.5"));
+    typeInto(f->txt_Remarks, QStringLiteral("Ali's estimate"));
+    QTest::mouseClick(f->Cmd_PrintEst, Qt::LeftButton);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    const QString text = shownReport();
+    EXPECT_TRUE(text.contains(QStringLiteral("Hospital Services Bill *** ESTIMATE ***"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Surgeon Fee"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Anesthesia Fee"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Room Charges"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("O'Brien"))) << text.toStdString();
 }
 
 } // namespace
