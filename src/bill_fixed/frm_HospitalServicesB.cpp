@@ -41,42 +41,48 @@ const QString kBillReadmitted = QStringLiteral("This Patient is Admitted Again. 
 // Where a fee box takes its value from on Load.
 enum class FromStay { Column, DayRate, WholeDayRate, MedicineBill, MedicineReturned };
 
-// The fee boxes in tab order (the left column, then the middle one): the box, its caption, the
-// bill row's column it is saved in and where Load takes it from. The package fee is in no total.
+// The fee boxes in tab order (the left column, then the middle one): the fee (its box and the
+// bill row's column are the value set's), its caption and where Load takes it from. The package
+// fee is in no total.
+using bill_fixed::Fee;
 struct BillFeeBox {
-    const char* box;
+    Fee fee;
     const char* caption;
-    const char* column;
     FromStay from;
     const char* stayColumn;
     bool emptiedWithoutStay; // emptied, rather than set to 0, when the stay has no row in the view
 };
 constexpr BillFeeBox kBillFeeBoxes[] = {
-    {"txt_PackageFee", "Package Fee", "PackageFee", FromStay::Column, "PackageFee", true},
-    {"txt_SurgeonFee", "Surgeon Fee", "SurgeonFee", FromStay::Column, "SurgeonFee", true},
-    {"txt_AssistantSurgeonFee", "Assistant Surgeon Fee", "AssistantSurgeonFee", FromStay::Column,
-     "AssistantSurgeonFee", true},
-    {"txt_AnesthesiaFee", "Anesthesia Fee", "AnesthesiaFee", FromStay::Column, "AnesthesiaFee", true},
-    {"txt_OTCharges", "O.T Charges", "OTCharges", FromStay::Column, "OTCharges", true},
-    {"txt_Visits", "Visit Charges", "Visits", FromStay::Column, "TotalVisitCharges", true},
-    {"txt_RoomCharges", "Room Charges", "RoomCharges", FromStay::Column, "TotalRoomCharges", true},
-    {"txt_AdmissionFee", "Admission Fee", "AdmissionFee", FromStay::Column, "AdmissionFee", true},
-    {"txt_Recovery", "Recovery Charges", "Recovery", FromStay::Column, "Recovery", false},
-    {"txt_ECG", "ECG / ECHO Charges", "ECG", FromStay::Column, "ECG", false},
-    {"txt_Ligasure", "Ligasure Charges", "Sugar", FromStay::Column, "Sugar", false},
-    {"txt_AcHeater", "A.C / Heater Charges", "Others", FromStay::DayRate, "Others", false},
-    {"txt_Refill", "Refill Charges", "Labs", FromStay::Column, "Labs", false},
-    {"txt_ServiceCharges", "Service Charges", "XRays", FromStay::DayRate, "XRays", false},
-    {"txt_MedicineCharges", "Medicine Charges", "Pharmacy", FromStay::MedicineBill, "", false},
-    {"txt_PharmacyRet", "Medicine Returned (-)", "PharmacyRet", FromStay::MedicineReturned, "", false},
-    {"txt_OtherConsultant", "Others Const. Visit Charges", "OtherConsultant", FromStay::WholeDayRate,
-     "OtherConsultant", false},
-    {"txt_BTProcedure", "B.T/ Other Procedures", "BTProcedure", FromStay::Column, "BTProcedure", false},
-    {"txt_HService1", "Hospital Services 01", "HService1", FromStay::Column, "HService1", false},
-    {"txt_HService2", "Hospital Services 02", "HService2", FromStay::Column, "HService2", false},
-    {"txt_HService3", "Hospital Services 03", "HService3", FromStay::Column, "HService3", false},
-    {"txt_HService4", "Hospital Services 04", "HService4", FromStay::Column, "HService4", false},
+    {Fee::Package, "Package Fee", FromStay::Column, "PackageFee", true},
+    {Fee::Surgeon, "Surgeon Fee", FromStay::Column, "SurgeonFee", true},
+    {Fee::AssistantSurgeon, "Assistant Surgeon Fee", FromStay::Column, "AssistantSurgeonFee", true},
+    {Fee::Anesthesia, "Anesthesia Fee", FromStay::Column, "AnesthesiaFee", true},
+    {Fee::OTCharges, "O.T Charges", FromStay::Column, "OTCharges", true},
+    {Fee::Visits, "Visit Charges", FromStay::Column, "TotalVisitCharges", true},
+    {Fee::RoomCharges, "Room Charges", FromStay::Column, "TotalRoomCharges", true},
+    {Fee::AdmissionFee, "Admission Fee", FromStay::Column, "AdmissionFee", true},
+    {Fee::Recovery, "Recovery Charges", FromStay::Column, "Recovery", false},
+    {Fee::ECG, "ECG / ECHO Charges", FromStay::Column, "ECG", false},
+    {Fee::Ligasure, "Ligasure Charges", FromStay::Column, "Sugar", false},
+    {Fee::AcHeater, "A.C / Heater Charges", FromStay::DayRate, "Others", false},
+    {Fee::Refill, "Refill Charges", FromStay::Column, "Labs", false},
+    {Fee::ServiceCharges, "Service Charges", FromStay::DayRate, "XRays", false},
+    {Fee::Medicine, "Medicine Charges", FromStay::MedicineBill, "", false},
+    {Fee::PharmacyRet, "Medicine Returned (-)", FromStay::MedicineReturned, "", false},
+    {Fee::OtherConsultant, "Others Const. Visit Charges", FromStay::WholeDayRate, "OtherConsultant", false},
+    {Fee::BTProcedure, "B.T/ Other Procedures", FromStay::Column, "BTProcedure", false},
+    {Fee::HService1, "Hospital Services 01", FromStay::Column, "HService1", false},
+    {Fee::HService2, "Hospital Services 02", FromStay::Column, "HService2", false},
+    {Fee::HService3, "Hospital Services 03", FromStay::Column, "HService3", false},
+    {Fee::HService4, "Hospital Services 04", FromStay::Column, "HService4", false},
 };
+const bill_fixed::FeeSpec& billFeeSpec(Fee fee) {
+    for (const bill_fixed::FeeSpec& spec : bill_fixed::BillFees())
+        if (spec.fee == fee)
+            return spec;
+    Q_UNREACHABLE();
+}
+QString billFeeBoxName(const BillFeeBox& b) { return QString::fromLatin1(billFeeSpec(b.fee).box); }
 constexpr int kBillFeeColumnRows = 11;
 
 // The estimate's lines, in their fixed order: the line's number is its place here.
@@ -205,10 +211,10 @@ void frm_HospitalServicesB::makeFields() {
 
     SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
     for (const BillFeeBox& fee : kBillFeeBoxes) {
-        QLineEdit* box = ui::makeLine(this, fee.box, 12);
+        QLineEdit* box = ui::makeLine(this, billFeeSpec(fee.fee).box, 12);
         box->setAlignment(Qt::AlignRight);
         ui::NumericKeyFilter(box);
-        fees_.insert(QString::fromLatin1(fee.box), box);
+        fees_.insert(billFeeBoxName(fee), box);
         // Only what the user types recomputes; the window's own fills do not.
         connect(box, &QLineEdit::textEdited, this, [this] { CalculateBillTotals(); });
     }
@@ -249,7 +255,8 @@ void frm_HospitalServicesB::makeFields() {
                                {QStringLiteral("RoomType"), Cbo_RoomType, FieldKind::Text},
                                {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText}};
     for (const BillFeeBox& fee : kBillFeeBoxes)
-        fields.append({QString::fromLatin1(fee.column), feeBox(QString::fromLatin1(fee.box)), FieldKind::Number});
+        fields.append(
+            {QString::fromLatin1(billFeeSpec(fee.fee).column), feeBox(billFeeBoxName(fee)), FieldKind::Number});
     fields.append({{QStringLiteral("TotalCharges"), txt_TotalCharges, FieldKind::Number},
                    {QStringLiteral("Discount"), txt_Discount, FieldKind::Number},
                    {QStringLiteral("TotalAmount"), txt_TotalAmount, FieldKind::Number},
@@ -289,7 +296,7 @@ void frm_HospitalServicesB::describeWindow() {
     for (int i = 0; i < count; ++i) {
         const BillFeeBox& fee = kBillFeeBoxes[i];
         (i < kBillFeeColumnRows ? left : middle)
-            .append({{QString::fromLatin1(fee.caption), feeBox(QString::fromLatin1(fee.box))}});
+            .append({{QString::fromLatin1(fee.caption), feeBox(billFeeBoxName(fee))}});
     }
     for (const auto& [caption, box] : totals)
         right.append({{QString::fromLatin1(caption), box}});
@@ -471,11 +478,10 @@ void frm_HospitalServicesB::ShowBillReceipts() {
 void frm_HospitalServicesB::CalculateBillTotals() {
     double charges = 0;
     for (const BillFeeBox& fee : kBillFeeBoxes) {
-        const QString name = QString::fromLatin1(fee.box);
-        if (name == QLatin1String("txt_PackageFee"))
+        if (fee.fee == Fee::Package)
             continue; // loaded, saved and shown, but in no total
-        const double v = billBoxValue(feeBox(name));
-        charges += name == QLatin1String("txt_PharmacyRet") ? -v : v;
+        const double v = billBoxValue(feeBox(billFeeBoxName(fee)));
+        charges += fee.fee == Fee::PharmacyRet ? -v : v;
     }
     txt_TotalCharges->setText(ui::plainNumber(db::roundAmount(charges)));
     discountTyped();
@@ -545,7 +551,7 @@ void frm_HospitalServicesB::LoadStayFees() {
         dbc_Accountof->clearChoice();
         dbc_Room->clearChoice();
         for (const BillFeeBox& fee : kBillFeeBoxes)
-            feeBox(QString::fromLatin1(fee.box))->setText(fee.emptiedWithoutStay ? QString() : QStringLiteral("0"));
+            feeBox(billFeeBoxName(fee))->setText(fee.emptiedWithoutStay ? QString() : QStringLiteral("0"));
     } else {
         const QVariant admitted = stay.value(QStringLiteral("AdmitDate"));
         dtp_Date->setDateTime(admitted.isNull() ? ui::DateTimeBox::now() : db::toDateTime(admitted));
@@ -553,7 +559,7 @@ void frm_HospitalServicesB::LoadStayFees() {
         dbc_Room->setBoundText(stay.text(QStringLiteral("RoomID")));
         const QVariant days = stay.value(QStringLiteral("TotalDays"));
         for (const BillFeeBox& fee : kBillFeeBoxes) {
-            QLineEdit* box = feeBox(QString::fromLatin1(fee.box));
+            QLineEdit* box = feeBox(billFeeBoxName(fee));
             const QString column = QString::fromLatin1(fee.stayColumn);
             switch (fee.from) {
             case FromStay::Column:
