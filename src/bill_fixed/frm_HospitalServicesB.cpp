@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QString kBillTable = QStringLiteral("data_PatientAdmitInfo");
@@ -159,6 +161,15 @@ ui::FlexGrid* billReceiptGrid(QWidget* parent, const char* name, bool income) {
 }
 
 double billBoxValue(const QLineEdit* box) { return box ? ui::leadingNumber(box->text()) : 0; }
+
+// A number box's value as the estimate carries it: a whole number stays whole (a bill or patient
+// number prints as 12, not 12.00).
+QVariant billNumeral(const QLineEdit* box) {
+    const double v = billBoxValue(box);
+    if (v == std::floor(v) && std::abs(v) < 1e15)
+        return qint64(v);
+    return v;
+}
 
 QString billCellText(const QVariant& v) {
     if (!v.isValid() || v.isNull())
@@ -787,8 +798,8 @@ db::RecordSet frm_HospitalServicesB::EstimateRecordSource() const {
         const double amount = billBoxValue(feeBox(QString::fromLatin1(l.box)));
         if (line > 1 && amount <= 0)
             continue;
-        cells << line << billBoxValue(txt_VNo) << admittedText
-              << QVariant(QMetaType(QMetaType::QDateTime)) << billBoxValue(txt_PatientID)
+        cells << line << billNumeral(txt_VNo) << admittedText
+              << QVariant(QMetaType(QMetaType::QDateTime)) << billNumeral(txt_PatientID)
               << dbc_Patient->currentText() << txt_Age->text() << Cbo_Gender->currentText() << txt_NICNo->text()
               << txt_Phone->text() << txt_Address->text() << dbc_Accountof->currentText() << dbc_Room->currentText()
               << QString::fromLatin1(l.title) << QStringLiteral("-----") << amount << billBoxValue(txt_Discount)

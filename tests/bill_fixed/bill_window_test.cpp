@@ -430,6 +430,7 @@ TEST_F(BillWindow, NewProposesTheSessionsNextNumberAndItsRemarks) {
     EXPECT_EQ(QApplication::focusWidget(), f->txt_PatientID);
     EXPECT_TRUE(f->Cmd_Load->isEnabled());
     EXPECT_FALSE(f->dbc_Room->isEnabled());
+    EXPECT_FALSE(f->Cbo_RoomType->isEnabled());
     EXPECT_FALSE(f->txt_TotalCharges->isEnabled());
     // Enter in the remarks goes to the package fee.
     f->txt_Remarks->setFocus();
