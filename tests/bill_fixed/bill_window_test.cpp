@@ -621,4 +621,27 @@ TEST_F(BillWindow, TheEstimatePrintsWhatTheBoxesHold) {
     EXPECT_TRUE(text.contains(QStringLiteral("O'Brien"))) << text.toStdString();
 }
 
+TEST_F(BillWindow, ARefusedPostingWritesNothingAndKeepsTheEntry) {
+    postingAccounts();
+    gHospitalBillDebitAccount = 0;
+    const qint64 stay = addStay(604, kAdmitted);
+    frm_HospitalServicesB* f = open();
+    startNew(f);
+    choosePatient(f, 604);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_FALSE(messages().messages().isEmpty());
+    EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("Posting Account Is Not Defined For: ")))
+        << messages().lastText().toStdString();
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(f->feeBox(QStringLiteral("txt_SurgeonFee"))->text(), QStringLiteral("1000"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+    EXPECT_TRUE(conn()
+                    .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {stay})
+                    .isNull());
+}
+
 } // namespace
