@@ -3,6 +3,7 @@
 #include "admissions/MedicineBalance.h"
 #include "bill_fixed/BillFees.h"
 #include "bill_fixed/BillLinks.h"
+#include "bill_fixed/BillPrint.h"
 #include "bill_fixed/BillSave.h"
 #include "frame/FieldTable.h"
 #include "frame/Settings.h"
@@ -25,12 +26,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -87,34 +86,6 @@ const bill_fixed::FeeSpec& billFeeSpec(Fee fee) {
 QString billFeeBoxName(const BillFeeBox& b) { return QString::fromLatin1(billFeeSpec(b.fee).box); }
 constexpr int kBillFeeColumnRows = 11;
 
-// The estimate's lines, in their fixed order: the line's number is its place here.
-struct BillEstimateLine {
-    const char* title;
-    const char* box;
-};
-constexpr BillEstimateLine kBillEstimateLines[] = {
-    {"Surgeon Fee", "txt_SurgeonFee"},
-    {"Assistant Surgeon Fee", "txt_AssistantSurgeonFee"},
-    {"Anesthesia Fee", "txt_AnesthesiaFee"},
-    {"OT Charges Fee", "txt_OTCharges"},
-    {"Consultant Visits", "txt_Visits"},
-    {"Room Charges", "txt_RoomCharges"},
-    {"Admission Fee", "txt_AdmissionFee"},
-    {"Recovery Charges", "txt_Recovery"},
-    {"ECG/ETG Charges", "txt_ECG"},
-    {"Sugar Test Charges", "txt_Ligasure"},
-    {"A/c / Heater Charges", "txt_AcHeater"},
-    {"Lab Charges", "txt_Refill"},
-    {"X-Rays Charges", "txt_ServiceCharges"},
-    {"Pharmacy Medicine Bill", "txt_MedicineCharges"},
-    {"Others Consultant Visits", "txt_OtherConsultant"},
-    {"BT Procedure Charges", "txt_BTProcedure"},
-    {"Hospital Service Charges 01", "txt_HService1"},
-    {"Hospital Service Charges 02", "txt_HService2"},
-    {"Hospital Service Charges 03", "txt_HService3"},
-    {"Hospital Service Charges 04", "txt_HService4"},
-};
-
 DocumentForm::Options billOptions() {
     auto o = DocumentForm::Options::forDocument();
     o.tableName = kBillTable;
@@ -161,15 +132,6 @@ ui::FlexGrid* billReceiptGrid(QWidget* parent, const char* name, bool income) {
 }
 
 double billBoxValue(const QLineEdit* box) { return box ? ui::leadingNumber(box->text()) : 0; }
-
-// A number box's value as the estimate carries it: a whole number stays whole (a bill or patient
-// number prints as 12, not 12.00).
-QVariant billNumeral(const QLineEdit* box) {
-    const double v = billBoxValue(box);
-    if (v == std::floor(v) && std::abs(v) < 1e15)
-        return qint64(v);
-    return v;
-}
 
 QString billCellText(const QVariant& v) {
     if (!v.isValid() || v.isNull())
@@ -746,66 +708,34 @@ void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {
 // ---- printing ------------------------------------------------------------------------------------
 
 std::optional<report::PrintJob> frm_HospitalServicesB::printJob() {
+    if (!estimating_ && currentKey() <= 0)
+        return std::nullopt;
     report::PrintJob job;
     job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill")); };
-    job.parameters = {gCompanyName, QStringLiteral("Date: ") + ui::formatDate(dtp_Date->date()), gLetterHeadFooter};
+    for (const QString& formula : bill_fixed::BillPrintFormulas(dtp_Date->date()))
+        job.parameters << formula;
     job.zoomPercent = 120;
     // Neither print refuses an empty result: it is printed or shown as it is.
     job.refuseEmpty = false;
-    if (!estimating_) {
-        if (currentKey() <= 0)
-            return std::nullopt;
-        job.title = QStringLiteral("Hospital Services Bill");
-        job.sql = QStringLiteral(
-            "SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, p.PatientName, p.Age, p.Gender, "
-            "p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, r.RoomTitle || ' * ' || a.RoomType AS RoomTitle, "
-            "g.ChargesTitle, l.ReceiptNo, l.Amount, a.Discount, a.TotalAmount, a.Remarks, "
-            "COALESCE(NULLIF(a.AdvanceRec, 0), a.TotalReceipts) AS Advance FROM data_PatientAdmitInfo a "
-            "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
-            "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
-            "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
-            "LEFT OUTER JOIN data_PatientChargesDetail l ON l.AdmitID = a.AdmitID "
-            "LEFT OUTER JOIN gen_ChargesInfo g ON g.ChargesID = l.ChargesID WHERE a.AdmitID = ?");
-        if (Cbo_PrintStyle->currentIndex() == 1)
-            job.sql += QStringLiteral(" AND l.Amount <> 0");
-        // The lines in the order they were written, the fees' order.
-        job.sql += QStringLiteral(" ORDER BY l.ChargesDetailID");
-        job.params = {currentKey()};
-        return job;
+    if (estimating_) {
+        job.title = bill_fixed::kBillEstimateTitle;
+        job.rows = EstimateRecordSource();
+    } else {
+        job.title = bill_fixed::kHospitalBillTitle;
+        job.rows = bill_fixed::HospitalBillSource(db::current(), currentKey(), Cbo_PrintStyle->currentIndex() == 1);
     }
-    // The estimate: the boxes as they stand, built in memory; nothing typed reaches a statement.
-    job.title = QStringLiteral("Hospital Services Bill *** ESTIMATE ***");
-    job.rows = EstimateRecordSource();
     return job;
 }
 
 db::RecordSet frm_HospitalServicesB::EstimateRecordSource() const {
-    const QDateTime admitted = dtp_Date->dateTime();
-    QString admittedText = QLocale::system().toString(admitted.date(), QLocale::ShortFormat);
-    if (admitted.time() != QTime(0, 0))
-        admittedText += QLatin1Char(' ') + admitted.time().toString(QStringLiteral("HH:mm:ss"));
-    const QStringList names{QStringLiteral("AdmitID"), QStringLiteral("AdmitVNo"),    QStringLiteral("AdmitDate"),
-                            QStringLiteral("DischargeDate"), QStringLiteral("PtID"), QStringLiteral("PtName"),
-                            QStringLiteral("Age"),     QStringLiteral("Gender"),      QStringLiteral("NICNo"),
-                            QStringLiteral("CellNo"),  QStringLiteral("Address"),     QStringLiteral("DrName"),
-                            QStringLiteral("Room"),    QStringLiteral("CTitle"),      QStringLiteral("RNo"),
-                            QStringLiteral("Amount"),  QStringLiteral("Disc"),        QStringLiteral("TotalCharges"),
-                            QStringLiteral("Remarks"), QStringLiteral("Adv")};
-    QVector<QVariant> cells;
-    int line = 0;
-    for (const BillEstimateLine& l : kBillEstimateLines) {
-        ++line;
-        const double amount = billBoxValue(feeBox(QString::fromLatin1(l.box)));
-        if (line > 1 && amount <= 0)
-            continue;
-        cells << line << billNumeral(txt_VNo) << admittedText
-              << QVariant(QMetaType(QMetaType::QDateTime)) << billNumeral(txt_PatientID)
-              << dbc_Patient->currentText() << txt_Age->text() << Cbo_Gender->currentText() << txt_NICNo->text()
-              << txt_Phone->text() << txt_Address->text() << dbc_Accountof->currentText() << dbc_Room->currentText()
-              << QString::fromLatin1(l.title) << QStringLiteral("-----") << amount << billBoxValue(txt_Discount)
-              << billBoxValue(txt_TotalCharges) << txt_Remarks->text() << billBoxValue(txt_TotalReceipts);
-    }
-    return db::RecordSet::fromRows(names, cells);
+    // The boxes as they stand, built in memory: nothing typed reaches a statement.
+    return bill_fixed::BillEstimateSource(billValues(), {.number = txt_VNo->text(),
+                                                         .age = txt_Age->text(),
+                                                         .gender = Cbo_Gender->currentText(),
+                                                         .nicNo = txt_NICNo->text(),
+                                                         .phone = txt_Phone->text(),
+                                                         .address = txt_Address->text(),
+                                                         .room = dbc_Room->currentText()});
 }
 
 void frm_HospitalServicesB::PrintBillEstimate() {
