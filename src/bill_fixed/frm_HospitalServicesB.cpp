@@ -530,6 +530,9 @@ void frm_HospitalServicesB::LoadStayFees() {
         dtp_Date->setDateTime(admitted.isNull() ? ui::DateTimeBox::now() : db::toDateTime(admitted));
         dbc_Accountof->setBoundText(stay.text(QStringLiteral("PartyID")));
         dbc_Room->setBoundText(stay.text(QStringLiteral("RoomID")));
+        // The room type is the stay's too; the box is never typed while a bill is entered.
+        if (const int type = Cbo_RoomType->findText(stay.text(QStringLiteral("RoomType"))); type >= 0)
+            Cbo_RoomType->setCurrentIndex(type);
         const QVariant days = stay.value(QStringLiteral("TotalDays"));
         for (const BillFeeBox& fee : kBillFeeBoxes) {
             QLineEdit* box = feeBox(billFeeBoxName(fee));

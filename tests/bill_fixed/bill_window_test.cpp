@@ -262,6 +262,7 @@ TEST_F(BillWindow, LoadRefusesInOrderAndFocusesWhereItSays) {
 
 TEST_F(BillWindow, LoadTakesTheStayAndItsUnbilledReceiptsOfItsDays) {
     const qint64 stay = addStay(601, kAdmitted);
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomType = 'Heater' WHERE AdmitID = ?"), {stay});
     const qint64 onAdmission = addReceipt(601, kAdmitted.date(), 500, QStringLiteral("REC"));
     const qint64 journal = addReceipt(601, kBillToday.addDays(-1), 200, QStringLiteral("Dr"));
     const qint64 onDischarge = addReceipt(601, kBillToday, 100, QStringLiteral("REC"));
@@ -282,6 +283,7 @@ TEST_F(BillWindow, LoadTakesTheStayAndItsUnbilledReceiptsOfItsDays) {
     EXPECT_EQ(f->dtp_Date->dateTime(), kAdmitted);
     EXPECT_EQ(f->dbc_Accountof->boundId(), doctor_);
     EXPECT_EQ(f->dbc_Room->boundId(), room_);
+    EXPECT_EQ(f->Cbo_RoomType->currentText(), QStringLiteral("Heater"));
     // Three days: the day rates times three, the consultant's rate rounded first.
     EXPECT_EQ(f->txt_PackageFee->text(), QStringLiteral("5000"));
     EXPECT_EQ(box(f, "txt_SurgeonFee")->text(), QStringLiteral("1000"));
@@ -300,7 +302,6 @@ TEST_F(BillWindow, LoadTakesTheStayAndItsUnbilledReceiptsOfItsDays) {
     // 1000 + 300 + 150 + 450 + 900 + 600
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("3400"));
     EXPECT_EQ(f->txt_Balance->text(), QStringLiteral("2620"));
-    Q_UNUSED(stay);
 }
 
 TEST_F(BillWindow, LoadWithoutTheStayInTheViewTakesNowAndEmptyFees) {
