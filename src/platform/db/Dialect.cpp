@@ -122,6 +122,13 @@ QString Dialect::labelledText(const QString& before, const QString& expr, const 
     return QStringLiteral("(%1 || %2 || %3)").arg(textLiteral(before), trimmedOrNull(expr), textLiteral(after));
 }
 
+QString Dialect::strictJoin(const QStringList& parts) {
+    QStringList asText;
+    for (const QString& part : parts)
+        asText << QStringLiteral("CAST(%1 AS TEXT)").arg(part);
+    return QStringLiteral("(%1)").arg(asText.join(QStringLiteral(" || ")));
+}
+
 QString Dialect::upsert(const QString& insertSql, const QString& conflictColumns,
                         const QString& updateAssignments) const {
     return QStringLiteral("%1 ON CONFLICT (%2) DO UPDATE SET %3")
