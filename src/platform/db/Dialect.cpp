@@ -25,6 +25,15 @@ QString Dialect::month(const QString& e) const {
                : QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(e);
 }
 
+QString Dialect::monthName(const QString& e) const {
+    static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+    QString cases;
+    for (int m = 0; m < 12; ++m)
+        cases += QStringLiteral(" WHEN %1 THEN '%2'").arg(m + 1).arg(QLatin1String(names[m]));
+    return QStringLiteral("(CASE %1%2 END)").arg(month(e), cases);
+}
+
 QString Dialect::day(const QString& e) const {
     return engine_ == Engine::SQLite
                ? QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(e)

@@ -23,6 +23,9 @@ public:
     QString year(const QString& dateExpr) const;
     QString month(const QString& dateExpr) const;
     QString day(const QString& dateExpr) const;
+    // The English name of the month of a date expression ("January" to "December"), the same on
+    // both engines whatever the server's language.
+    QString monthName(const QString& dateExpr) const;
     // The date `daysExpr` days after `dateExpr` (days may be negative), as a date.
     QString addDays(const QString& dateExpr, const QString& daysExpr) const;
     // Whole days from `fromExpr` to `toExpr` (to - from).
