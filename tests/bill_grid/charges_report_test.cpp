@@ -406,6 +406,23 @@ TEST_F(ChargesReport, ShowsTheBillDetailAndPrintsIt) {
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Sara Khan")));
 
+    // The shared layouts read the other styles' columns by position.
+    const struct {
+        ChargesStyle style;
+        const char* shown;
+    } others[] = {{ChargesStyle::ServicesSummarize, "Room Charges"},
+                  {ChargesStyle::ServicesDetail, "Omar Farooq"},
+                  {ChargesStyle::RoomSummarize, "Ward Bed 2"}};
+    for (const auto& o : others) {
+        w_->Cbo_Style->setCurrentIndex(o.style);
+        QTest::mouseClick(w_->cmd_Show, Qt::LeftButton);
+        EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+        const QString shown = w_->CRViewer->rendered().text();
+        EXPECT_TRUE(shown.contains(QLatin1String(o.shown))) << o.style << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("1,900.00"))) << o.style;
+    }
+    w_->Cbo_Style->setCurrentIndex(ChargesStyle::BillDetail);
+
     // A filter set that matches nothing shows the empty report, without a message.
     list("Cbo_Status")->setCurrentIndex(1);
     choose("dbc_Party", drBilal_);
