@@ -2,7 +2,8 @@
 
 namespace bill_grid {
 
-// Makes the grid discharge bill window known to the main window's dispatcher.
+// Makes the grid discharge bill window and the hospital charges report known to the main
+// window's dispatcher.
 void registerWindows();
 
 } // namespace bill_grid

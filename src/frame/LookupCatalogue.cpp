@@ -94,6 +94,9 @@ LookupRows entry(Lookup which) {
         return rows("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0 "
                     "AND SectorID IN (SELECT SectorID FROM gen_SectorInfo WHERE ShowInReceipt = 1)",
                     "PartyID", "PartyTitle", " ORDER BY PartyTitle");
+    case Lookup::ReceiptDoctorsByPlace:
+        return rows("SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0 AND ShowInReceipt = 1",
+                    "PartyID", "PartyTitle", " ORDER BY PartyTitle");
     case Lookup::ReceiptTypes:
         return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0",
                     "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");

@@ -44,6 +44,9 @@ enum class Lookup {
     Patients,             // every patient but the stored "no patient" row, by name
     Parties,              // every party in use, by title
     ReceiptDoctors,       // the parties of the sectors shown in receipts, by title
+    // The same parties through the parties' view, by title, narrowed by the place of the party
+    // ("RegionID", "AreaID", "SectorID"): the receipt reports' doctor lists.
+    ReceiptDoctorsByPlace,
     ReceiptTypes,         // receipt types in use, by title
     IncomeReceiptTypes,   // the receipt types of income (both and income), by title
     ExpenseReceiptTypes,  // the receipt types of expenses (both and expense), by title

@@ -259,6 +259,15 @@ bool ReportWindow::isChecked(const QString& filter) const {
 
 int ReportWindow::style() const { return Cbo_Style ? qMax(0, Cbo_Style->currentIndex()) : 0; }
 
+void ReportWindow::addChosenKey(Statement& s, const QString& filter, const QString& clause) const {
+    if (const std::optional<qint64> key = chosenKey(filter))
+        s.add(clause, {*key});
+}
+
+QString ReportWindow::chosenPart(const QString& filter, const QString& label) const {
+    return chosenKey(filter) ? label + shownText(filter) : QString();
+}
+
 bool ReportWindow::isSet(int i) const {
     if (const auto* combo = qobject_cast<const ui::DataCombo*>(controls_[i]))
         return combo->hasChoice();
@@ -319,6 +328,8 @@ QDate ReportWindow::defaultFromDate() const {
     return spec_.fromDaysBack >= 0 ? gDailyDate.addDays(-spec_.fromDaysBack) : gSessionFrom;
 }
 
+QDate ReportWindow::openingToDate() const { return gDailyDate.addDays(spec_.toDaysAhead); }
+
 QDate ReportWindow::openingFromDate() const {
     return spec_.fromFirstWorkingDate ? gFirstWorkingDate : defaultFromDate();
 }
@@ -346,17 +357,22 @@ QStringList ReportWindow::criteriaParts() const {
     for (const ReportSpec::Criterion& c : spec_.criteria) {
         if (!c.styles.isEmpty() && !c.styles.contains(style()))
             continue;
+        if (c.text) {
+            if (const QString part = c.text(*this); !part.isEmpty())
+                parts << part;
+            continue;
+        }
         if (c.filter.isEmpty()) {
             parts << c.label;
             continue;
         }
         const int i = indexOf(c.filter);
-        if (i < 0 || !isSet(i) || (!c.styles.isEmpty() && !c.styles.contains(style())))
+        if (i < 0 || !isSet(i))
             continue;
         QString part = c.label;
         if (const auto* combo = qobject_cast<const ui::DataCombo*>(controls_[i]); combo && c.withKey)
             part += combo->BoundText() + QStringLiteral(" - ");
-        parts << part + shownText(c.filter);
+        parts << part + shownText(c.filter) + c.suffix;
     }
     return parts;
 }

@@ -52,14 +52,6 @@ QString slipIdText(const QVariant& v) {
 
 // The slip rows of a style: the receipt joined to its session, doctor, type and patient, once
 // per copy, in the copies' order. Every text the window gives is a bound value.
-// A strict join: any part Null (or, for a bound text, whatever it holds) leaves it Null.
-QString strictJoin(const QStringList& parts) {
-    QStringList cast;
-    for (const QString& p : parts)
-        cast << QStringLiteral("CAST(%1 AS TEXT)").arg(p);
-    return cast.join(QStringLiteral(" || "));
-}
-
 db::Statement slipStatement(const SlipBook& book, const SlipStyle& style, const SlipRequest& r) {
     db::Statement s;
     QStringList copies;
@@ -68,7 +60,7 @@ db::Statement slipStatement(const SlipBook& book, const SlipStyle& style, const 
         QString address = QStringLiteral("CAST(p.Address AS TEXT)");
         if (book.roomInAddress) {
             address = book.emptyWhenPartMissing
-                          ? strictJoin({QStringLiteral("p.Address"), QStringLiteral("?"), QStringLiteral("?")})
+                          ? db::Dialect::strictJoin({QStringLiteral("p.Address"), QStringLiteral("?"), QStringLiteral("?")})
                           : db::Dialect::joinedText({QStringLiteral("p.Address"), QStringLiteral("?")},
                                                     QStringLiteral(" # "));
             if (book.emptyWhenPartMissing)
@@ -95,7 +87,7 @@ db::Statement slipStatement(const SlipBook& book, const SlipStyle& style, const 
         sql += QStringLiteral("r.Amount, r.Concession, r.TotalAmount, r.LoginID, r.EntryDateTime, r.ModifyID, "
                               "r.ModifyDateTime, ");
         if (book.emptyWhenPartMissing && book.remarksWithNote) {
-            sql += strictJoin({QStringLiteral("r.Remarks"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")}) +
+            sql += db::Dialect::strictJoin({QStringLiteral("r.Remarks"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")}) +
                    QStringLiteral(" AS Remarks");
             s.params << QStringLiteral(" (") << r.remarksNote.trimmed() << QStringLiteral(")");
         } else if (r.remarksNote.trimmed().isEmpty()) {

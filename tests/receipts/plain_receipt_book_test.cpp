@@ -26,7 +26,7 @@ using testsupport::typeInto;
 namespace {
 
 constexpr qint64 kDependant = 3; // an employee's dependant: unit prices
-constexpr qint64 kLabType = 8;   // delivered: "Laboratory", items of category 7
+constexpr qint64 kPlainBookLabType = 8;   // delivered: "Laboratory", items of category 7
 constexpr qint64 kXRayType = 4;  // delivered: items of category 4
 constexpr qint64 kScanType = 10; // delivered: items of category 8
 constexpr qint64 kPlainUnit = 2;
@@ -81,7 +81,7 @@ protected:
         ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
         typeInto(f->txt_PatientID, QString::number(kPatient));
         f->dbc_Accountof->setBoundText(QString::number(doctor));
-        f->dbc_Receipt->setBoundText(QString::number(kLabType));
+        f->dbc_Receipt->setBoundText(QString::number(kPlainBookLabType));
         typeInto(f->txt_Amount, amount);
     }
     QList<qint64> items(qint64 id) {
@@ -154,7 +154,7 @@ TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemLis
     click(f->cmd_New);
     f->activateWindow();
     f->dbc_Accountof->setBoundText(QString::number(doctor));
-    f->dbc_Receipt->setBoundText(QString::number(kLabType));
+    f->dbc_Receipt->setBoundText(QString::number(kPlainBookLabType));
     struct Move {
         QWidget* from;
         QWidget* to;
@@ -199,8 +199,8 @@ TEST_F(PlainReceiptBookTest, NewProposesNumbersAndTheItemListFollowsTypeAndPatie
         QStringList expected;
     };
     const Case cases[] = {
-        {kLabType, kPatient, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")}},
-        {kLabType, kDependant, {QStringLiteral("CBC-200"), QStringLiteral("ESR-80")}},
+        {kPlainBookLabType, kPatient, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")}},
+        {kPlainBookLabType, kDependant, {QStringLiteral("CBC-200"), QStringLiteral("ESR-80")}},
         {kXRayType, kPatient, {QStringLiteral("Chest PA-600")}},
         {kScanType, kPatient, {QStringLiteral("Abdomen Scan-1500")}},
         {shareType, kPatient, {}},
@@ -284,7 +284,7 @@ TEST_F(PlainReceiptBookTest, PercentRulesOfDoctorAndReceiptType) {
     f->dbc_Receipt->setBoundText(QString::number(shareType));
     EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("35.00"));
     EXPECT_EQ(f->txt_DrAmount->text(), QStringLiteral("70.00")); // the amounts follow at once
-    f->dbc_Receipt->setBoundText(QString::number(kLabType));
+    f->dbc_Receipt->setBoundText(QString::number(kPlainBookLabType));
     EXPECT_EQ(f->txt_DrPercent->text(), QStringLiteral("0.00"));
     EXPECT_EQ(f->txt_NetAmount->text(), QStringLiteral("200.00"));
 }
@@ -308,7 +308,7 @@ TEST_F(PlainReceiptBookTest, SaveChecksInOrder) {
         {[&] { typeInto(f->txt_Address, QStringLiteral("Mall Road")); },
          "On Account of ( Doctor Name ) is missing...", f->dbc_Accountof},
         {[&] { f->dbc_Accountof->setBoundText(QString::number(doctor)); }, "Receipt Type is missing...", f->dbc_Receipt},
-        {[&] { f->dbc_Receipt->setBoundText(QString::number(kLabType)); }, "Invalid or Missing Amount", f->txt_Amount},
+        {[&] { f->dbc_Receipt->setBoundText(QString::number(kPlainBookLabType)); }, "Invalid or Missing Amount", f->txt_Amount},
         {[&] { typeInto(f->txt_Amount, QStringLiteral("100")); typeInto(f->txt_Concession, QStringLiteral("120")); },
          "Concession Can't Be Greater Than Amount...", f->txt_Concession},
         {[&] { typeInto(f->txt_Concession, QStringLiteral("10")); }, "Invalid Patient ID...", f->txt_PatientID},
@@ -335,7 +335,7 @@ TEST_F(PlainReceiptBookTest, SaveRegistersThePatientWithItemsPostingAndLog) {
     typeInto(f->txt_Phone, QStringLiteral("0333"));
     typeInto(f->txt_Address, QStringLiteral("Canal View"));
     f->dbc_Accountof->setBoundText(QString::number(doctor));
-    f->dbc_Receipt->setBoundText(QString::number(kLabType));
+    f->dbc_Receipt->setBoundText(QString::number(kPlainBookLabType));
     f->Cbo_OPD->setCurrentIndex(1);
     f->dbc_XSize->setBoundText(QStringLiteral("7"));
     mark(f->Lst_Group, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")});
@@ -491,11 +491,11 @@ TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
     };
     const QString audit = QStringLiteral("( Entry ID# : %1, ").arg(kUser);
     const Case cases[] = {
-        {0, kLabType, {"Customer Copy", "Dept. Copy", "Accounts Copy"},
+        {0, kPlainBookLabType, {"Customer Copy", "Dept. Copy", "Accounts Copy"},
          {audit, "Sample Taken By:", "Sample Time:", "Report Time:", "Rec. Amount :-", "Street 4 # Ward 5",
           "Fasting (Steel Mills)"},
          {"Modify ID#"}},
-        {1, kLabType, {"Fasting", "Fasting"}, {"JV RECEIPT", "Laboratory"}, {audit}},
+        {1, kPlainBookLabType, {"Fasting", "Fasting"}, {"JV RECEIPT", "Laboratory"}, {audit}},
         {4, kXRayType, {"Dept. Copy"}, {"Exposed By:", "Expose Time:"}, {}},
         {7, kScanType, {"Customer Copy", "Record Copy"}, {"Rec. Amount :-"}, {"Report Time:", "Accounts Copy"}},
     };

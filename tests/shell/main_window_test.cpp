@@ -521,18 +521,19 @@ TEST_F(MainWindow, SeparatorsHeadersAndUnknownKeysDoNothing) {
 
 TEST_F(MainWindow, AWindowIsRefusedAtTheDoorWhenTheUsersRightsAreNothing) {
     registerWindows({"frm_HirearichalChartofAccounts", "frmCompanyInfo", "frm_rpt_DayBookReport",
-                     "frm_StockReceiveStyle1", "frm_RegionInfo"});
+                     "frm_StockReceiveStyle1", "frm_RegionInfo", "frm_rpt_ReeceiptBookVouchersReport"});
     grantAllRights();
-    withholdRights({"mnuAccCOA", "mnuCompanyInfo", "mnuRptAcc_CashBook", "mnuSecurityChangePassword"});
+    withholdRights({"mnuAccCOA", "mnuCompanyInfo", "mnuRptAcc_CashBook", "mnuSecurityChangePassword",
+                    "mnuRptReceiptBookVouchers"});
     addSession();
     openMain();
     const QString refusal = QStringLiteral("You are not allowed to open this window.");
-    for (const char* key : {"mnuAccCOA", "mnuUtil_Company", "mnuSecurityChangePassword"}) {
+    for (const char* key : {"mnuAccCOA", "mnuUtil_Company", "mnuSecurityChangePassword", "mnuRptReceiptBookVouchers"}) {
         messages().clear();
         choose(QLatin1String(key));
         EXPECT_EQ(messages().texts(), QStringList{refusal}) << key;
     }
-    for (const char* button : {"COA", "CBR"}) {
+    for (const char* button : {"COA", "CBR", "PWBDR"}) {
         messages().clear();
         click(QLatin1String(button));
         EXPECT_EQ(messages().texts(), QStringList{refusal}) << button;

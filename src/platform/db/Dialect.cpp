@@ -25,6 +25,15 @@ QString Dialect::month(const QString& e) const {
                : QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(e);
 }
 
+QString Dialect::monthName(const QString& e) const {
+    static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+    QString cases;
+    for (int m = 0; m < 12; ++m)
+        cases += QStringLiteral(" WHEN %1 THEN '%2'").arg(m + 1).arg(QLatin1String(names[m]));
+    return QStringLiteral("(CASE %1%2 END)").arg(month(e), cases);
+}
+
 QString Dialect::day(const QString& e) const {
     return engine_ == Engine::SQLite
                ? QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(e)
@@ -120,6 +129,13 @@ QString Dialect::joinedText(const QStringList& parts, const QString& separator) 
 
 QString Dialect::labelledText(const QString& before, const QString& expr, const QString& after) {
     return QStringLiteral("(%1 || %2 || %3)").arg(textLiteral(before), trimmedOrNull(expr), textLiteral(after));
+}
+
+QString Dialect::strictJoin(const QStringList& parts) {
+    QStringList asText;
+    for (const QString& part : parts)
+        asText << QStringLiteral("CAST(%1 AS TEXT)").arg(part);
+    return QStringLiteral("(%1)").arg(asText.join(QStringLiteral(" || ")));
 }
 
 QString Dialect::upsert(const QString& insertSql, const QString& conflictColumns,

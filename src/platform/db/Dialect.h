@@ -23,6 +23,9 @@ public:
     QString year(const QString& dateExpr) const;
     QString month(const QString& dateExpr) const;
     QString day(const QString& dateExpr) const;
+    // The English name of the month of a date expression ("January" to "December"), the same on
+    // both engines whatever the server's language.
+    QString monthName(const QString& dateExpr) const;
     // The date `daysExpr` days after `dateExpr` (days may be negative), as a date.
     QString addDays(const QString& dateExpr, const QString& daysExpr) const;
     // Whole days from `fromExpr` to `toExpr` (to - from).
@@ -59,6 +62,10 @@ public:
     // brackets round a panel company): the words with the trimmed value, or Null when the value
     // is empty or Null, so that joinedText leaves it out whole.
     static QString labelledText(const QString& before, const QString& expr, const QString& after = QString());
+    // Texts joined as they stand (SQL expressions, each as text), with no separator of their
+    // own: any part Null makes the whole Null, as a listing's "number - name" column is empty
+    // for a patient the register does not hold.
+    static QString strictJoin(const QStringList& parts);
     // Insert or, when `conflictColumns` already hold the key, update `updateAssignments`
     // ("col = excluded.col, ..."): both engines spell it ON CONFLICT.
     QString upsert(const QString& insertSql, const QString& conflictColumns,
