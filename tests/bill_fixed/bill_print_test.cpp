@@ -3,7 +3,14 @@
 // from the boxes with the typed text kept as data.
 #include "BillFixture.h"
 
+#include "PdfText.h"
+
 #include "bill_fixed/BillPrint.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/report/ReportObject.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QLocale>
 
@@ -11,7 +18,26 @@ namespace {
 
 using bill_fixed::Fee;
 
-class BillPrint : public BillFixture {};
+class BillPrint : public BillFixture {
+protected:
+    // The report steps of both prints, the page written to PDF and read back as text.
+    static QString printedText(const db::RecordSet& source, const QString& title, const QDate& admitted) {
+        report::ReportObject rpt = report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill"));
+        rpt.SetRecordSource(source);
+        rpt.ClearSavedData();
+        rpt.SetReportTitle(title);
+        const QStringList formulas = bill_fixed::BillPrintFormulas(admitted);
+        for (int i = 0; i < formulas.size(); ++i)
+            rpt.SetFormulaText(i + 1, formulas.at(i));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("bill.pdf"));
+        if (!rpt.exportToPdf(pdf))
+            return {};
+        if (qEnvironmentVariableIsSet("MEDIVANE_KEEP_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_KEEP_PDF") + QLatin1Char('/') + (title.contains(QStringLiteral("ESTIMATE")) ? "estimate.pdf" : "bill.pdf"));
+        return testsupport::pdfText(pdf).simplified();
+    }
+};
 
 TEST_F(BillPrint, TheBillGivesOneRowPerChargeLineAndTheSummaryLeavesOutLinesOfZero) {
     bill_fixed::BillValues v = bill();
@@ -115,6 +141,39 @@ TEST_F(BillPrint, TheEstimateTakesLineOneAndTheFeesAboveZeroFromTheBoxes) {
     // A negative surgeon fee still gives line 1, with its value.
     v.setFee(Fee::Surgeon, -10);
     EXPECT_DOUBLE_EQ(bill_fixed::BillEstimateSource(v, t).number(QStringLiteral("Amount")), -10);
+}
+
+// Both prints on the hospital services bill layout, read by position: the bill's values and the
+// estimate's, under their own column names, reach the page.
+TEST_F(BillPrint, TheBillAndTheEstimatePrintTheirValues) {
+    gCompanyName = QStringLiteral("City Care Hospital");
+    bill_fixed::BillValues v = bill();
+    v.setFee(Fee::Surgeon, 1000);
+    v.setFee(Fee::RoomCharges, 832.5);
+    v.setFee(Fee::PharmacyRet, 200);
+    v.totalCharges = 1632.5;
+    v.discount = 100;
+    v.totalAmount = 1532.5;
+    v.totalReceipts = 500;
+    v.remarks = QStringLiteral("Paid in full");
+    const bill_fixed::BillSaveResult r = bill_fixed::SaveNewBill(conn(), v);
+    ASSERT_TRUE(r.saved) << r.refusal.toStdString();
+    const QString billText =
+        printedText(bill_fixed::HospitalBillSource(conn(), r.admitId, false), bill_fixed::kHospitalBillTitle, v.admitDate.date());
+    for (const char* shown : {"City Care Hospital", "Hospital Services Bill", "Date: 27-Feb-2026", "Ali O'Brien",
+                              "Dr. Amna Riaz", "Room 3 * A/C", "Surgeon Fee", "Room Charges", "Medicine Charges",
+                              "-----Medicine Returned-----", "832.50", "1,532.50", "500.00", "Paid in full"})
+        EXPECT_TRUE(billText.contains(QString::fromUtf8(shown))) << shown << "\n" << billText.toStdString();
+    EXPECT_FALSE(billText.contains(QStringLiteral("ESTIMATE")));
+
+    bill_fixed::BillEstimateTexts t{.number = QStringLiteral("2"), .address = QStringLiteral("St. John's Road")};
+    v.setFee(Fee::Anesthesia, 250.25);
+    const QString estimateText =
+        printedText(bill_fixed::BillEstimateSource(v, t), bill_fixed::kBillEstimateTitle, v.admitDate.date());
+    for (const char* shown : {"Hospital Services Bill *** ESTIMATE ***", "Surgeon Fee", "Anesthesia Fee", "Room Charges",
+                              "250.25", "St. John's Road", "Ali O'Brien", "1,632.50"})
+        EXPECT_TRUE(estimateText.contains(QString::fromUtf8(shown))) << shown << "\n" << estimateText.toStdString();
+    EXPECT_FALSE(estimateText.contains(QStringLiteral("Medicine")));
 }
 
 } // namespace
