@@ -8,12 +8,15 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/login/LoginManager.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 
 #include <QComboBox>
@@ -437,4 +440,244 @@ void frm_HospitalServices::CalculateBillTotals() {
 void frm_HospitalServices::CalculateReceiptTotals() {
     txt_NetGRAmount->setText(amountText(runningTotal(GridGRec, ReceiptAmount)));
     txt_NetExpenses->setText(amountText(runningTotal(GridExp, ReceiptAmount)));
+}
+
+// ---- save, update and delete ---------------------------------------------------------------------
+
+bill_fixed::BillValues frm_HospitalServices::stayValues() const {
+    bill_fixed::BillValues v;
+    v.admitDate = dtp_Date->dateTime();
+    v.dischargeDate = dtp_DischargeDate->dateTime();
+    v.patientId = patient_->number();
+    return v;
+}
+
+QList<frame::Check> frm_HospitalServices::saveChecks() {
+    using frame::Check;
+    // A refusal of these shows the critical icon.
+    const auto critical = [this](std::function<bool()> ok, const QString& message, QWidget* focus,
+                                 const QString& title = QString()) {
+        return Check::step([this, ok, message, focus, title] {
+            if (ok())
+                return true;
+            ui::msgCritical(message, title, this);
+            if (focus && focus->isEnabled() && focus->isVisible())
+                focus->setFocus();
+            return false;
+        });
+    };
+    const QString repeated = QStringLiteral("Repetation Discouraged");
+    QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number,
+                        critical([this] { return dbc_Patient->hasChoice(); }, QStringLiteral("Patient Title is Missing..."),
+                                 dbc_Patient),
+                        critical([this] { return dbc_Accountof->hasChoice(); },
+                                 QStringLiteral("Surgeon / Consultant Title is Missing..."), dbc_Patient),
+                        critical([this] { return dbc_Room->hasChoice(); },
+                                 QStringLiteral("Patient Room/Ward/Bed No Information is Missing..."), dbc_Patient),
+                        Check::step([this] {
+                            if (GridChrg->rows() >= 2)
+                                return true;
+                            ui::msgInformation(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."),
+                                               QStringLiteral("Saving Validation"), this);
+                            SSTab1->setCurrentIndex(0);
+                            return false;
+                        }),
+                        critical(
+                            [this] {
+                                return db::current()
+                                           .scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE "
+                                                                  "PatientID = ?"),
+                                                   {patient_->number()}, 0)
+                                           .toLongLong() > 0;
+                            },
+                            QStringLiteral("This Patient currently has no admission record."), txt_PatientID, repeated)};
+    if (FormMode() == ModeNew)
+        checks << critical(
+            [this] {
+                return db::current()
+                           .scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE DischargeDate IS NULL "
+                                                  "AND PatientID = ?"),
+                                   {patient_->number()}, 0)
+                           .toLongLong() > 0;
+            },
+            QStringLiteral("This Patient has already been discharged."), dbc_Room, repeated);
+    return checks;
+}
+
+QVariant frm_HospitalServices::chosenOrNull(const ui::DataCombo* combo) {
+    return combo->hasChoice() ? QVariant(combo->boundId()) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+QVariantList frm_HospitalServices::billValues() const {
+    // The columns both the insert and the update write, in their order.
+    return {dtp_Date->dateTime(),
+            dtp_DischargeDate->dateTime(),
+            dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0,
+            patient_->number(),
+            dbc_Accountof->boundId(),
+            admitBy_,
+            dbc_Room->boundId(),
+            Cbo_RoomType->currentText(),
+            Cbo_Status->currentText(),
+            dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0,
+            chosenOrNull(dbc_Package),
+            chosenOrNull(dbc_Charges),
+            ui::leadingNumber(txt_TotalCharges->text()),
+            ui::leadingNumber(txt_Discount->text()),
+            ui::leadingNumber(txt_TotalAmount->text()),
+            ui::leadingNumber(txt_Advance->text()),
+            ui::leadingNumber(txt_BalanceRec->text())};
+}
+
+qint64 frm_HospitalServices::insertRecord(db::Connection& c) {
+    QVariantList values = billValues();
+    values << QString(txt_Remarks->text()).remove(QStringLiteral("\r\n")) << number() << sessionId()
+           << login::LoginManager::instance().UserCode();
+    return c.insertReturningId(
+        QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, DischargeDate, ShiftID, PatientID, PartyID, "
+                       "AdmitBy, RoomID, RoomType, Status, PanelCompanyID, PackageID, ChargesID, TotalCharges, "
+                       "Discount, TotalAmount, AdvanceRec, BalanceRec, Remarks, AdmitVNo, SessionID, LoginID, Type) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'DISCHARGE')"),
+        values, QStringLiteral("AdmitID"));
+}
+
+void frm_HospitalServices::updateRecord(db::Connection& c, qint64 key) {
+    QVariantList values = billValues();
+    values << txt_Remarks->text() << key;
+    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET AdmitDate = ?, DischargeDate = ?, ShiftID = ?, "
+                             "PatientID = ?, PartyID = ?, AdmitBy = ?, RoomID = ?, RoomType = ?, Status = ?, "
+                             "PanelCompanyID = ?, PackageID = ?, ChargesID = ?, TotalCharges = ?, Discount = ?, "
+                             "TotalAmount = ?, AdvanceRec = ?, BalanceRec = ?, Remarks = ? WHERE AdmitID = ?"),
+              values);
+}
+
+void frm_HospitalServices::deleteLines(db::Connection& c, qint64 key) {
+    c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key});
+    bill_fixed::DeleteBillLinks(c, key);
+}
+
+void frm_HospitalServices::insertLines(db::Connection& c, qint64 key) {
+    // Every row, zero amounts included.
+    for (int r = 1; r < GridChrg->rows(); ++r)
+        c.execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, AmountP) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {key, ui::leadingWhole(GridChrg->textMatrix(r, ChargeId)),
+                   GridChrg->textMatrix(r, ChargeRemarks).remove(QStringLiteral("\r\n")),
+                   ui::leadingNumber(GridChrg->textMatrix(r, ChargeAmount)),
+                   ui::leadingNumber(GridChrg->textMatrix(r, ChargePanel))});
+    const auto ids = [](const ui::FlexGrid* grid) {
+        QList<qint64> out;
+        for (int r = 1; r < grid->rows(); ++r)
+            out << ui::leadingWhole(grid->textMatrix(r, ReceiptId));
+        return out;
+    };
+    bill_fixed::InsertBillLinks(c, key, ids(GridGRec), bill_fixed::LinkGrid::Receipts);
+    bill_fixed::InsertBillLinks(c, key, ids(GridExp), bill_fixed::LinkGrid::Expenses);
+}
+
+void frm_HospitalServices::afterWrite(db::Connection& c, qint64 key, bool adding) {
+    Q_UNUSED(key);
+    // The stay this bill accounts for: a new bill's must still be open; an edited bill's is the
+    // one it closed.
+    const bill_fixed::BillValues stay = stayValues();
+    bill_fixed::RefuseMissingStay(c, stay, adding);
+    bill_fixed::CloseStay(c, stay);
+    if (adding)
+        AddIndoorPanelBill(c);
+    else
+        UpdateIndoorPanelBill(c);
+}
+
+void frm_HospitalServices::AddIndoorPanelBill(db::Connection& c) {
+    // Only a panel company of group 2 is billed indoors.
+    if (!dbc_PanelCompany->hasChoice() ||
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM PanelCompany WHERE GID = 2 AND PanelCompanyID = ?"),
+                 {dbc_PanelCompany->boundId()}, 0)
+                .toLongLong() == 0)
+        return;
+    // The panel bills' own series, taken under their lock.
+    LockDocumentNumbers(c, QStringLiteral("data_Panelinfo"), QStringLiteral("PANEL"), sessionId());
+    const qint64 panelNo = GetNextVNo(c, QStringLiteral("data_Panelinfo"), QStringLiteral("PanelVNo"), true);
+    const QDateTime discharged = dtp_DischargeDate->dateTime();
+    c.execute(QStringLiteral("INSERT INTO data_Panelinfo (PanelDate, DischargeDate, CHQDate, SubmitDate, PanelVNo, "
+                             "BillNo, CHQNo, EmpName, RoomType, Remarks, SessionID, ShiftID, PatientID, RoomID, "
+                             "AdmitBy, PartyID, PackageID, PanelCompanyID, OPD, TotalBill, Advance, NetBill, LoginID) "
+                             "VALUES (?, ?, ?, ?, ?, ?, '', '.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+              {dtp_Date->dateTime(), discharged, discharged.date(), discharged.date(), panelNo, number(),
+               Cbo_RoomType->currentText(), txt_Remarks->text(), sessionId(),
+               dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0, patient_->number(), dbc_Room->boundId(), admitBy_,
+               dbc_Accountof->boundId(), chosenOrNull(dbc_Package), dbc_PanelCompany->boundId(),
+               ui::leadingNumber(txt_TotalAmount->text()), ui::leadingNumber(txt_Advance->text()),
+               ui::leadingNumber(txt_RemainingBalance->text()), login::LoginManager::instance().UserCode()});
+}
+
+void frm_HospitalServices::UpdateIndoorPanelBill(db::Connection& c) {
+    // Only the row this bill raised: its session, number and patient, indoors. Rows of other
+    // sessions, or typed in the panel windows with the same bill number, stay as they are.
+    c.execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = ?, DischargeDate = ?, ShiftID = ?, PatientID = ?, "
+                             "PartyID = ?, AdmitBy = ?, RoomID = ?, RoomType = ?, PanelCompanyID = ?, PackageID = ?, "
+                             "TotalBill = ?, NetBill = ?, Advance = ?, Remarks = ? "
+                             "WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND OPD = 1"),
+              {dtp_Date->dateTime(), dtp_DischargeDate->dateTime(), dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0,
+               patient_->number(), dbc_Accountof->boundId(), admitBy_, dbc_Room->boundId(), Cbo_RoomType->currentText(),
+               dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0, chosenOrNull(dbc_Package),
+               ui::leadingNumber(txt_TotalAmount->text()), ui::leadingNumber(txt_RemainingBalance->text()),
+               ui::leadingNumber(txt_Advance->text()), txt_Remarks->text(), sessionId(), number(), patient_->number()});
+}
+
+QString frm_HospitalServices::deleteRefusal(db::Connection& c) const {
+    const db::RecordSet& bill = navigation().recordSet;
+    if (bill.isEmpty())
+        return {};
+    const qint64 patient = bill.value(QStringLiteral("PatientID")).toLongLong();
+    // Reopening the stay would leave the patient with two open stays holding two rooms.
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'ADMIT' AND "
+                                "DischargeDate IS NULL AND PatientID = ?"),
+                 {patient}, 0)
+            .toLongLong() > 0)
+        return QStringLiteral("This Patient Has Been Admitted Again. The Bill Can't Be Deleted.");
+    // A panel bill already posted keeps the bill it was raised from.
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND "
+                                "PatientID = ? AND OPD = 1 AND (COALESCE(AccountVoucherID, 0) <> 0 OR "
+                                "COALESCE(BRID, 0) <> 0)"),
+                 {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")), patient}, 0)
+            .toLongLong() > 0)
+        return QStringLiteral("The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First.");
+    return {};
+}
+
+bool frm_HospitalServices::refuseDelete(qint64 key) {
+    Q_UNUSED(key);
+    QString why;
+    if (!guarded(QStringLiteral("reading the bill"), [&] { why = deleteRefusal(db::current()); }))
+        return true;
+    if (why.isEmpty())
+        return false;
+    ui::msgCritical(why, QStringLiteral("Delete Confirmation"), this);
+    return true;
+}
+
+void frm_HospitalServices::beforeDelete(db::Connection& c, qint64 key) {
+    Q_UNUSED(key);
+    // Asked again inside the delete: another workstation may have admitted or posted meanwhile.
+    if (const QString why = deleteRefusal(c); !why.isEmpty())
+        throw db::SaveRefused(why);
+}
+
+void frm_HospitalServices::deleteRecord(db::Connection& c, qint64 key) {
+    const db::RecordSet bill = c.query(
+        QStringLiteral("SELECT SessionID, AdmitVNo, PatientID, AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+        {key});
+    if (bill.isEmpty())
+        return;
+    const qint64 patient = bill.value(QStringLiteral("PatientID")).toLongLong();
+    c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
+    bill_fixed::BillValues stay;
+    stay.patientId = patient;
+    stay.admitDate = bill.dateTime(QStringLiteral("AdmitDate"));
+    bill_fixed::ReopenStay(c, stay);
+    // The raised panel row goes with its bill while nothing is posted from it.
+    c.execute(QStringLiteral("DELETE FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND "
+                             "OPD = 1 AND COALESCE(AccountVoucherID, 0) = 0 AND COALESCE(BRID, 0) = 0"),
+              {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")), patient});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bill_fixed/BillSave.h"
 #include "frame/DocumentForm.h"
 #include "patients/PatientBlock.h"
 
@@ -91,8 +92,30 @@ protected:
     void enableFields(bool entering) override;
     void startNew() override;
     void startEdit() override;
+    QList<frame::Check> saveChecks() override;
+    qint64 insertRecord(db::Connection& c) override;
+    void updateRecord(db::Connection& c, qint64 key) override;
+    void insertLines(db::Connection& c, qint64 key) override;
+    void deleteLines(db::Connection& c, qint64 key) override;
+    void afterWrite(db::Connection& c, qint64 key, bool adding) override;
+    bool refuseDelete(qint64 key) override;
+    void beforeDelete(db::Connection& c, qint64 key) override;
+    void deleteRecord(db::Connection& c, qint64 key) override;
 
 private:
+    // The indoor panel bill of a group 2 panel company: raised with a new bill, kept in step
+    // with it on every update.
+    void AddIndoorPanelBill(db::Connection& c);
+    void UpdateIndoorPanelBill(db::Connection& c);
+    // Why the bill shown may not be deleted (the patient admitted again, its panel bill
+    // posted); empty when it may.
+    QString deleteRefusal(db::Connection& c) const;
+    // The stay the bill accounts for: the patient and the admission's date and time, with the
+    // discharge date and time shown.
+    bill_fixed::BillValues stayValues() const;
+    // The columns the bill's insert and update share, in their order.
+    QVariantList billValues() const;
+    static QVariant chosenOrNull(const ui::DataCombo* combo);
     void makeFields();
     void describeWindow();
     // Fills the three grids from the stored bill, then the totals.

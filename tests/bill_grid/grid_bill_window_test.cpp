@@ -367,4 +367,172 @@ TEST_F(GridBill, TheChargeCellsAreTypedOverWithTheKeysOfTheOverlay) {
     EXPECT_FALSE(f->txt_Grid->isOpen());
 }
 
+// ---- save, update and delete ---------------------------------------------------------------------
+
+class GridBillSave : public GridBill {
+protected:
+    void SetUp() override {
+        GridBill::SetUp();
+        if (HasFatalFailure())
+            return;
+        doctor_ = conn().insertReturningId(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, Discontinue) "
+                                                          "VALUES ('Dr. Saleem', 0)"),
+                                           {}, QStringLiteral("PartyID"));
+        room_ = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, Discontinue) "
+                                                        "VALUES ('Ward 3', 0)"),
+                                         {}, QStringLiteral("RoomID"));
+        charge_ = addCharge(QStringLiteral("Ward Nursing"));
+    }
+    qint64 admit(const QDateTime& at, const QVariant& discharged = QVariant(QMetaType(QMetaType::QDateTime))) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, PatientID, "
+                           "PartyID, RoomID, Type, AdmitBy) VALUES (?, ?, ?, ?, 701, ?, ?, 'ADMIT', 4)"),
+            {++admissions_, at, discharged, day_.session, doctor_, room_}, QStringLiteral("AdmitID"));
+    }
+    qint64 company(const QString& name, int group) {
+        return conn().insertReturningId(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyName, Discontinue, GID) "
+                                                       "VALUES (?, 0, ?)"),
+                                        {name, group}, QStringLiteral("PanelCompanyID"));
+    }
+    // A new bill for the stay admitted at `at`, its fields as Load leaves them.
+    void fillNew(frm_HospitalServices* f, const QDateTime& at, qint64 panel = 0) {
+        QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+        f->txt_PatientID->setFocus();
+        typeInto(f->txt_PatientID, QStringLiteral("701"));
+        f->dtp_Date->setDateTime(at);
+        f->dtp_DischargeDate->setDateTime(QDateTime(kBillDay, QTime(12, 0)));
+        f->dbc_Accountof->setBoundText(QString::number(doctor_));
+        f->dbc_Room->setBoundText(QString::number(room_));
+        if (panel)
+            f->dbc_PanelCompany->setBoundText(QString::number(panel));
+        f->AddChargeRow(charge_, QStringLiteral("Ward Nursing"), 1500, QStringLiteral("2 Days"), QVariant());
+        f->AddChargeRow(charge_, QStringLiteral("Ward Nursing"), 0, QString(), QVariant());
+        f->CalculateBillTotals();
+    }
+    QVariant discharge(qint64 admission) {
+        return conn().scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                             {admission});
+    }
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params, 0).toLongLong();
+    }
+    qint64 doctor_ = 0, room_ = 0, charge_ = 0;
+    int admissions_ = 0;
+};
+
+TEST_F(GridBillSave, ANewBillIsRefusedWithoutItsStayAndSavedWithItsLinesClosingIt) {
+    const QDateTime at(kBillDay.addDays(-2), QTime(9, 15, 20));
+    const qint64 stay = admit(at);
+    auto* f = open();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    f->txt_PatientID->setFocus();
+    typeInto(f->txt_PatientID, QStringLiteral("701"));
+    f->dtp_Date->setDateTime(at);
+    f->dbc_Accountof->setBoundText(QString::number(doctor_));
+    f->dbc_Room->setBoundText(QString::number(room_));
+    // No charge line: refused on the first page.
+    f->SSTab1->setCurrentIndex(2);
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
+    EXPECT_EQ(f->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+
+    fillNew(f, at);
+    const qint64 receipt = addReceipt(40, 300, QStringLiteral("REC"));
+    f->AddReceiptRow(receipt, QStringLiteral("05-Mar-2026"), 40, 300, QVariant(), QVariant());
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 bill = f->navigation().currentKey;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"), {bill}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID = ? AND Type = 'REC'"),
+                    {bill}),
+              1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT AdmitBy FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {bill}).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PanelCompanyID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {bill}).toInt(), 0);
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT PackageID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {bill}).isNull());
+    EXPECT_EQ(db::toDateTime(discharge(stay)), QDateTime(kBillDay, QTime(12, 0)));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_Panelinfo")), 0);
+    EXPECT_EQ(f->GridChrg->rows(), 3);
+
+    // The stay is closed now: another bill for it is refused.
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    f->txt_PatientID->setFocus();
+    typeInto(f->txt_PatientID, QStringLiteral("701"));
+    f->dbc_Accountof->setBoundText(QString::number(doctor_));
+    f->dbc_Room->setBoundText(QString::number(room_));
+    f->AddChargeRow(charge_, QStringLiteral("Ward Nursing"), 10, QString(), QVariant());
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Patient has already been discharged."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+}
+
+TEST_F(GridBillSave, AGroupTwoCompanyRaisesOnePanelRowWhichTheUpdateAloneChangesAndAnUnpostedDeleteRemoves) {
+    const QDateTime at(kBillDay, QTime(8, 0));
+    const qint64 stay = admit(at);
+    const qint64 panel = company(QStringLiteral("O'Brien Textiles"), 2);
+    // Another session's indoor row with the same bill number stays as it is.
+    const qint64 old = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1), QDate(2025, 12, 31), false);
+    conn().execute(QStringLiteral("INSERT INTO data_Panelinfo (PanelVNo, BillNo, SessionID, PatientID, OPD, TotalBill) "
+                                  "VALUES (9, 1, ?, 701, 1, 77)"),
+                   {old});
+    auto* f = open();
+    fillNew(f, at, panel);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    db::RecordSet row = conn().query(
+        QStringLiteral("SELECT PanelVNo, BillNo, OPD, TotalBill, EmpName, PanelCompanyID FROM data_Panelinfo "
+                       "WHERE SessionID = ?"),
+        {day_.session});
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(row.integer(QStringLiteral("PanelVNo")), 1);
+    EXPECT_EQ(row.integer(QStringLiteral("BillNo")), 1);
+    EXPECT_EQ(row.integer(QStringLiteral("OPD")), 1);
+    EXPECT_DOUBLE_EQ(row.number(QStringLiteral("TotalBill")), 1500);
+    EXPECT_EQ(row.text(QStringLiteral("EmpName")), QStringLiteral("."));
+
+    edit(f);
+    f->txt_Discount->setFocus();
+    typeInto(f->txt_Discount, QString());
+    QTest::keyClicks(f->txt_Discount, QStringLiteral("500"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT TotalBill FROM data_Panelinfo WHERE SessionID = ?"),
+                                   {day_.session}).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT TotalBill FROM data_Panelinfo WHERE SessionID = ?"), {old}).toDouble(),
+                     77);
+
+    // Posted, the panel row keeps its bill; unposted, it goes with it and the stay opens again.
+    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = 5 WHERE SessionID = ?"), {day_.session});
+    messages().clear();
+    QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First."));
+    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = NULL WHERE SessionID = ?"), {day_.session});
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_Panelinfo")), 1);
+    EXPECT_TRUE(discharge(stay).isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail")), 0);
+}
+
+TEST_F(GridBillSave, ADeleteIsRefusedWhileThePatientIsAdmittedAgain) {
+    const QDateTime at(kBillDay, QTime(8, 0));
+    admit(at);
+    auto* f = open();
+    fillNew(f, at);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    admit(QDateTime(kBillDay, QTime(13, 0)));
+    messages().clear();
+    QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Patient Has Been Admitted Again. The Bill Can't Be Deleted."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 1);
+}
+
 } // namespace
