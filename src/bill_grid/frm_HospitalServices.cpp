@@ -18,8 +18,11 @@
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
+#include "services/OrderedServices.h"
+#include "services/StayDays.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +34,8 @@ namespace {
 const QString kBillTable = QStringLiteral("data_PatientAdmitInfo");
 // Once a grid holds more rows than this (its caption row counted), its newest rows stay in view.
 constexpr int kBillGridRowsInView = 15;
+// The receipt types a stay's advance is taken with.
+constexpr qint64 kGridBillAdvanceTypes[] = {9, 20};
 
 DocumentForm::Options gridBillOptions() {
     auto o = DocumentForm::Options::forDocument();
@@ -125,6 +130,7 @@ void frm_HospitalServices::makeFields() {
             cutGrids();
     });
     Cmd_Load = ui::make<QPushButton>(this, "Cmd_Load", QStringLiteral("Load"));
+    connect(Cmd_Load, &QPushButton::clicked, this, &frm_HospitalServices::Load);
     Cbo_Status = ui::make<QComboBox>(this, "Cbo_Status");
     dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
     lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
@@ -680,4 +686,183 @@ void frm_HospitalServices::deleteRecord(db::Connection& c, qint64 key) {
     c.execute(QStringLiteral("DELETE FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND "
                              "OPD = 1 AND COALESCE(AccountVoucherID, 0) = 0 AND COALESCE(BRID, 0) = 0"),
               {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")), patient});
+}
+
+// ---- Load ----------------------------------------------------------------------------------------
+
+void frm_HospitalServices::Load() {
+    if (FormMode() == ModeBrowse)
+        return;
+    const qint64 patient = patient_->number();
+    if (patient <= 0) {
+        frame::refuseSave(QStringLiteral("Please Select A Valid Patient ID..."), txt_PatientID);
+        return;
+    }
+    if (!dbc_Patient->hasChoice()) {
+        frame::refuseSave(QStringLiteral("Please Select A Valid Patient Name..."), dbc_Patient);
+        return;
+    }
+    qint64 rows = 0, open = 0;
+    if (!guarded(QStringLiteral("reading the patient's stays"), [&] {
+            db::Connection& c = db::current();
+            rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ?"), {patient}, 0)
+                       .toLongLong();
+            open = c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ? AND "
+                                           "DischargeDate IS NULL"),
+                            {patient}, 0)
+                       .toLongLong();
+        }))
+        return;
+    const QString repeated = QStringLiteral("Repetation Discouraged");
+    if (rows == 0) {
+        ui::msgCritical(QStringLiteral("This Patient currently has no admission record."), repeated, this);
+        if (txt_PatientID->isEnabled())
+            txt_PatientID->setFocus();
+        return;
+    }
+    if (open == 0) {
+        ui::msgCritical(QStringLiteral("This Patient has already been discharged."), repeated, this);
+        return;
+    }
+    LoadStayCharges();
+    SSTab1->setCurrentIndex(0);
+    if (txt_Remarks->isEnabled())
+        txt_Remarks->setFocus();
+}
+
+void frm_HospitalServices::LoadStayCharges() {
+    // A query that fails stops the load with the grids empty, so that no bill missing slots or
+    // receipts can be saved unnoticed.
+    if (!guarded(QStringLiteral("loading the stay's charges"), [this] { loadStay(db::current()); }))
+        cutGrids();
+    CalculateBillTotals();
+    CalculateReceiptTotals();
+}
+
+void frm_HospitalServices::loadStay(db::Connection& c) {
+    const qint64 patient = patient_->number();
+    // The newest open admission: the one the checks found, never a closed later one.
+    const db::RecordSet stay = c.query(
+        QStringLiteral("SELECT AdmitDate, RoomID, PartyID, AdmitBy, RoomType, PanelCompanyID, PackageID, RoomCharges "
+                       "FROM data_PatientAdmitInfo WHERE PatientID = ? AND Type = 'ADMIT' AND DischargeDate IS NULL "
+                       "ORDER BY AdmitID DESC"),
+        {patient});
+    const auto choose = [&stay](ui::DataCombo* combo, const char* column) {
+        const QVariant v = stay.isEmpty() ? QVariant() : stay.value(QString::fromLatin1(column));
+        if (v.isNull())
+            combo->clearChoice();
+        else
+            combo->setBoundText(QString::number(v.toLongLong()));
+    };
+    double roomRate = 0;
+    if (stay.isEmpty()) {
+        dtp_Date->setDateTime(ui::DateTimeBox::now());
+        Cbo_RoomType->setCurrentIndex(-1);
+    } else {
+        if (!stay.value(QStringLiteral("AdmitDate")).isNull())
+            dtp_Date->setDateTime(stay.dateTime(QStringLiteral("AdmitDate")));
+        admitBy_ = stay.value(QStringLiteral("AdmitBy")).toLongLong();
+        const QVariant roomType = stay.value(QStringLiteral("RoomType"));
+        Cbo_RoomType->setCurrentText(roomType.isNull() ? QStringLiteral("A/C") : roomType.toString());
+        roomRate = stay.number(QStringLiteral("RoomCharges"));
+    }
+    choose(dbc_Accountof, "PartyID");
+    choose(dbc_Room, "RoomID");
+    choose(dbc_PanelCompany, "PanelCompanyID");
+    choose(dbc_Package, "PackageID");
+
+    const QDateTime admitted = dtp_Date->dateTime();
+    const QDateTime discharged = dtp_DischargeDate->dateTime();
+    const QDate from = admitted.date();
+    const QDate to = discharged.date();
+    const QString patientText = QString::number(patient);
+    GridChrg->setRows(1);
+    db::RecordSet charges = c.query(QStringLiteral(
+        "SELECT ChargesID, ChargesTitle, DefaultRate, COALESCE(CIDString, '0') AS CIDString FROM gen_ChargesInfo "
+        "WHERE Discontinue = 0 ORDER BY ChargesID LIMIT 30"));
+    const double days = charges.isEmpty()
+                            ? 0
+                            : services::StayDayCount(admitted, discharged,
+                                                     dbc_Package->hasChoice() ? dbc_Package->boundId() : 0);
+    const auto perDay = [days](double rate) {
+        return ui::plainNumber(days) + QStringLiteral(" Days Charges @ ") + ui::plainNumber(rate) +
+               QStringLiteral("/-Day.");
+    };
+    for (charges.moveFirst(); !charges.eof(); charges.moveNext()) {
+        const qint64 id = charges.integer(QStringLiteral("ChargesID"));
+        const QString filter = charges.text(QStringLiteral("CIDString"));
+        const QVariant storedRate = charges.value(QStringLiteral("DefaultRate"));
+        const double rate = storedRate.toDouble();
+        QVariant amount = 0.0;
+        QString remark;
+        switch (id) {
+        case 12:
+            amount = storedRate;
+            break;
+        case 13:
+            amount = days * rate;
+            remark = perDay(rate);
+            break;
+        case 14:
+            amount = days * roomRate;
+            remark = perDay(roomRate);
+            break;
+        case 16:
+            if (filter.isEmpty())
+                continue;
+            amount = GetOrderedQuantity(QStringLiteral("LT"), from, to, patientText, filter);
+            remark = QStringLiteral("Total Lab Charges ");
+            break;
+        case 17:
+            amount = GetOrderedQuantity(QStringLiteral("XR"), from, to, patientText, filter);
+            remark = QStringLiteral("Total X-Ray Charges ");
+            break;
+        case 19:
+            break;
+        default:
+            if (id < 1 || id > 30)
+                break;
+            // The ordered services of the slot's items.
+            if (filter.isEmpty())
+                continue;
+            amount = GetOrderedQuantity(QStringLiteral("HS"), from, to, patientText, filter);
+            remark = GetOrderRemarksSummary(QStringLiteral("HS"), from, to, patientText, filter);
+            break;
+        }
+        AddChargeRow(id, charges.value(QStringLiteral("ChargesTitle")), amount, remark, QVariant());
+    }
+
+    // The stay's receipts, both days whole; the advance from its advance receipt types.
+    double advance = 0;
+    bool anyReceipt = false;
+    for (const bool expenses : {false, true}) {
+        (expenses ? GridExp : GridGRec)->setRows(1);
+        db::Statement s(QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.TotalAmount, r.ReceiptTypeID, "
+                                       "t.ReceiptTypeTitle, r.Remarks FROM data_ReceiptsInfo r "
+                                       "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
+                                       "WHERE r.PatientID = ? AND r.Type = ?"),
+                        {patient, expenses ? QStringLiteral("EXP") : QStringLiteral("REC")});
+        s.addWholeDays(QStringLiteral("r.ReceiptDate"), from, to);
+        s.add(QStringLiteral(" ORDER BY r.ReceiptDate, r.ReceiptID"));
+        db::RecordSet rows = c.query(s.sql, s.params);
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const QString date = rows.value(QStringLiteral("ReceiptDate")).isNull()
+                                     ? QString()
+                                     : rows.date(QStringLiteral("ReceiptDate")).toString(QStringLiteral("dd-MMM-yyyy"));
+            const auto add = expenses ? &frm_HospitalServices::AddExpenseRow : &frm_HospitalServices::AddReceiptRow;
+            (this->*add)(rows.value(QStringLiteral("ReceiptID")), date, rows.value(QStringLiteral("ReceiptVNo")),
+                         rows.value(QStringLiteral("TotalAmount")), rows.value(QStringLiteral("ReceiptTypeTitle")),
+                         rows.value(QStringLiteral("Remarks")));
+            if (expenses)
+                continue;
+            anyReceipt = true;
+            const qint64 type = rows.integer(QStringLiteral("ReceiptTypeID"));
+            if (std::find(std::begin(kGridBillAdvanceTypes), std::end(kGridBillAdvanceTypes), type) !=
+                std::end(kGridBillAdvanceTypes))
+                advance += rows.number(QStringLiteral("TotalAmount"));
+        }
+    }
+    // No receipt in the stay: the advance stays as typed.
+    if (anyReceipt)
+        txt_Advance->setText(ui::plainNumber(advance));
 }

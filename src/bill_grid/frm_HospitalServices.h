@@ -80,6 +80,12 @@ public:
     // bill numbers over every panel row of the session. `table` and `column` are the program's
     // own names, never typed text.
     qint64 GetNextVNo(db::Connection& c, const QString& table, const QString& column, bool allTypes) const;
+    // Load: the patient's checks, then the open stay turned into a draft bill.
+    void Load();
+    // The open stay's doctor, room, package and admission moment, one charge row per active charge
+    // type (at most 30, by id), the stay's receipts and expense receipts and the advance, then
+    // the totals. Nothing is written.
+    void LoadStayCharges();
     // The admitting party of the stay the bill shown accounts for (0 when none).
     qint64 admitBy() const { return admitBy_; }
 
@@ -117,6 +123,7 @@ private:
     QVariantList billValues() const;
     static QVariant chosenOrNull(const ui::DataCombo* combo);
     void makeFields();
+    void loadStay(db::Connection& c);
     void describeWindow();
     // Fills the three grids from the stored bill, then the totals.
     void LoadBillLines(db::Connection& c, qint64 key);

@@ -535,4 +535,138 @@ TEST_F(GridBillSave, ADeleteIsRefusedWhileThePatientIsAdmittedAgain) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 1);
 }
 
+// ---- Load ----------------------------------------------------------------------------------------
+
+class GridBillLoad : public GridBillSave {
+protected:
+    void SetUp() override {
+        GridBillSave::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Only the slots a case names are active.
+        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1"));
+    }
+    void slot(int id, const QVariant& rate, const QVariant& filter) {
+        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 0, DefaultRate = ?, CIDString = ? "
+                                      "WHERE ChargesID = ?"),
+                       {rate, filter, id});
+    }
+    void order(const char* number, int item, double qty, const QDateTime& at) {
+        conn().execute(QStringLiteral("INSERT INTO Orders (OrderNo, OrderDate, PatientID, ItemID, QTY, EntryDateTime) "
+                                      "VALUES (?, ?, 701, ?, ?, ?)"),
+                       {QString::fromLatin1(number), at, item, qty, at});
+    }
+    // New, the patient, the discharge moment, Load.
+    void load(frm_HospitalServices* f, const QDateTime& discharge) {
+        QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+        f->txt_PatientID->setFocus();
+        typeInto(f->txt_PatientID, QStringLiteral("701"));
+        f->dtp_DischargeDate->setDateTime(discharge);
+        messages().clear();
+        QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    }
+    // The grid row of a charge type; 0 when it has none.
+    static int rowOf(frm_HospitalServices* f, int id) {
+        for (int r = 1; r < f->GridChrg->rows(); ++r)
+            if (f->GridChrg->textMatrix(r, 0) == QString::number(id))
+                return r;
+        return 0;
+    }
+};
+
+TEST_F(GridBillLoad, TheChecksRefuseInOrder) {
+    auto* f = open();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select A Valid Patient ID..."));
+    f->txt_PatientID->setFocus();
+    typeInto(f->txt_PatientID, QStringLiteral("999"));
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select A Valid Patient Name..."));
+    typeInto(f->txt_PatientID, QStringLiteral("701"));
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Patient currently has no admission record."));
+    admit(QDateTime(kBillDay, QTime(8, 0)), QDateTime(kBillDay, QTime(9, 0)));
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Patient has already been discharged."));
+}
+
+TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
+    // An open older stay and a closed newer one: the open one loads.
+    const QDateTime at(kBillDay.addDays(-2), QTime(9, 0));
+    admit(at);
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomCharges = 800, RoomType = NULL"));
+    admit(QDateTime(kBillDay, QTime(7, 0)), QDateTime(kBillDay, QTime(7, 30)));
+    slot(13, 1500, QStringLiteral(""));
+    slot(14, 0, QStringLiteral(""));
+    slot(12, QVariant(QMetaType(QMetaType::Double)), QStringLiteral(""));
+    slot(2, 0, QStringLiteral(""));                          // a service slot without items: no row
+    slot(3, 0, QVariant(QMetaType(QMetaType::QString))); // NULL items: the list '0'
+    slot(16, 0, QStringLiteral(""));                         // the lab slot without a category: no row
+    slot(17, 0, QStringLiteral(""));                         // X-ray without a category: every X-ray order
+    slot(19, 700, QStringLiteral(""));
+    order("XR-1", 5, 2, QDateTime(at.date(), QTime(0, 5)));
+    order("XR-2", 6, 1.5, QDateTime(kBillDay, QTime(23, 59)));
+    order("XR-3", 6, 9, QDateTime(kBillDay.addDays(1), QTime(0, 0)));
+    const qint64 advance = conn().insertReturningId(
+        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, ReceiptTypeID, "
+                       "TotalAmount, Type) VALUES (?, 1, ?, 701, 9, 1000, 'REC')"),
+        {at.date(), day_.session}, QStringLiteral("ReceiptID"));
+    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                                  "ReceiptTypeID, TotalAmount, Type) VALUES (?, 2, ?, 701, 3, 1000, 'REC')"),
+                   {kBillDay, day_.session});
+    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                                  "TotalAmount, Type) VALUES (?, 3, ?, 701, 250, 'EXP')"),
+                   {kBillDay, day_.session});
+
+    auto* f = open();
+    // 2 days and 5 hours: 2.5 days.
+    load(f, QDateTime(kBillDay, QTime(14, 30)));
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_EQ(f->dtp_Date->dateTime(), at);
+    EXPECT_EQ(f->dbc_Accountof->boundId(), doctor_);
+    EXPECT_EQ(f->Cbo_RoomType->currentText(), QStringLiteral("A/C"));
+    EXPECT_EQ(f->admitBy(), 4);
+    EXPECT_EQ(rowOf(f, 2), 0);
+    EXPECT_EQ(rowOf(f, 16), 0);
+    ASSERT_GT(rowOf(f, 3), 0);
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 3), 2), QStringLiteral("0"));
+    ASSERT_GT(rowOf(f, 12), 0);
+    EXPECT_TRUE(f->GridChrg->textMatrix(rowOf(f, 12), 2).isEmpty());
+    const int daily = rowOf(f, 13);
+    ASSERT_GT(daily, 0);
+    EXPECT_EQ(f->GridChrg->textMatrix(daily, 2), QStringLiteral("3750"));
+    EXPECT_EQ(f->GridChrg->textMatrix(daily, 3), QStringLiteral("2.5 Days Charges @ 1500/-Day."));
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 14), 2), QStringLiteral("2000"));
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 14), 3), QStringLiteral("2.5 Days Charges @ 800/-Day."));
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 17), 2), QStringLiteral("3.5"));
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 17), 3), QStringLiteral("Total X-Ray Charges "));
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 19), 2), QStringLiteral("0"));
+    EXPECT_EQ(f->txt_TotalChargesP->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("5753.5"));
+    ASSERT_EQ(f->GridGRec->rows(), 3);
+    EXPECT_EQ(f->GridGRec->textMatrix(1, 0), QString::number(advance));
+    EXPECT_EQ(f->txt_NetGRAmount->text(), QStringLiteral("2000"));
+    EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("1000"));
+    EXPECT_EQ(f->GridExp->rows(), 2);
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("4753.5"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_Remarks);
+}
+
+TEST_F(GridBillLoad, AShortStayCountsNoDayAndTheAdvanceStaysAsTypedWithoutReceipts) {
+    admit(QDateTime(kBillDay, QTime(8, 0)));
+    slot(13, 1500, QStringLiteral(""));
+    auto* f = open();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    f->txt_Advance->setText(QStringLiteral("200"));
+    f->txt_PatientID->setFocus();
+    typeInto(f->txt_PatientID, QStringLiteral("701"));
+    f->dtp_DischargeDate->setDateTime(QDateTime(kBillDay, QTime(8, 40)));
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    ASSERT_EQ(f->GridChrg->rows(), 2);
+    EXPECT_EQ(f->GridChrg->textMatrix(1, 2), QStringLiteral("0"));
+    EXPECT_EQ(f->GridChrg->textMatrix(1, 3), QStringLiteral("0 Days Charges @ 1500/-Day."));
+    EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("200"));
+}
+
 } // namespace
