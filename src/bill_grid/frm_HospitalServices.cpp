@@ -9,6 +9,8 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -50,6 +52,8 @@ DocumentForm::Options gridBillOptions() {
                       QStringLiteral("Panel B")};
     o.print.styleStart = 1;
     o.print.autoPrintDefault = gAutoPrintSales;
+    // Only a new bill is printed as it is saved.
+    o.print.afterUpdate = false;
     DataForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("AdmitVNo");
     d.numberSeries = QStringLiteral("DISCHARGE");
@@ -865,4 +869,41 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
     // No receipt in the stay: the advance stays as typed.
     if (anyReceipt)
         txt_Advance->setText(ui::plainNumber(advance));
+}
+
+// ---- printing ------------------------------------------------------------------------------------
+
+std::optional<report::PrintJob> frm_HospitalServices::printJob() {
+    if (currentKey() <= 0)
+        return std::nullopt;
+    // The hospital styles print the patient's amounts, the panel styles the company's; the B
+    // styles only the lines above 0.
+    const int style = Cbo_PrintStyle->currentIndex();
+    const bool panel = style >= 2;
+    const QString amount = panel ? QStringLiteral("AmountP") : QStringLiteral("Amount");
+    report::PrintJob job;
+    // A patient without an address gives no address line at all, the company's name included.
+    job.sql = QStringLiteral("SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, p.PatientName, "
+                             "p.Age, p.Gender, p.NICNo, p.PhoneNo, "
+                             "p.Address || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, d.PartyTitle, "
+                             "r.RoomTitle, g.ChargesTitle, l.ReceiptNo, l.%1, a.Discount, a.TotalAmount, a.Remarks, "
+                             "a.AdvanceRec AS Advance, a.BalanceRec FROM data_PatientAdmitInfo a "
+                             "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
+                             "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
+                             "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
+                             "LEFT OUTER JOIN data_PatientChargesDetail l ON l.AdmitID = a.AdmitID "
+                             "LEFT OUTER JOIN gen_ChargesInfo g ON g.ChargesID = l.ChargesID "
+                             "WHERE (a.AdmitID = ?)")
+                  .arg(amount);
+    if (style == 1 || style == 3)
+        job.sql += QStringLiteral(" AND l.%1 > 0").arg(amount);
+    job.sql += QStringLiteral(" ORDER BY l.ChargesID, l.ChargesDetailID");
+    job.params = {dbc_PanelCompany->currentText(), currentKey()};
+    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill")); };
+    job.title = QStringLiteral("Hospital Services Bill");
+    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+                      gLetterHeadFooter};
+    job.zoomPercent = 120;
+    job.refuseEmpty = false;
+    return job;
 }

@@ -107,6 +107,7 @@ protected:
     bool refuseDelete(qint64 key) override;
     void beforeDelete(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;
+    std::optional<report::PrintJob> printJob() override;
 
 private:
     // The indoor panel bill of a group 2 panel company: raised with a new bill, kept in step

@@ -11,6 +11,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/report/frm_ReportViewer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -667,6 +668,56 @@ TEST_F(GridBillLoad, AShortStayCountsNoDayAndTheAdvanceStaysAsTypedWithoutReceip
     EXPECT_EQ(f->GridChrg->textMatrix(1, 2), QStringLiteral("0"));
     EXPECT_EQ(f->GridChrg->textMatrix(1, 3), QStringLiteral("0 Days Charges @ 1500/-Day."));
     EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("200"));
+}
+
+TEST_F(GridBillLoad, AFailingQueryIsReportedAndLeavesTheGridsEmpty) {
+    admit(QDateTime(kBillDay, QTime(8, 0)));
+    slot(13, 1500, QStringLiteral(""));
+    slot(17, 0, QStringLiteral(""));
+    addReceipt(1, 100, QStringLiteral("REC"));
+    conn().execute(QStringLiteral("DROP VIEW vw_Order"));
+    auto* f = open();
+    load(f, QDateTime(kBillDay, QTime(20, 0)));
+    EXPECT_EQ(messages().texts().size(), 1);
+    EXPECT_EQ(f->GridChrg->rows(), 1);
+    EXPECT_EQ(f->GridGRec->rows(), 1);
+    EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("0"));
+}
+
+// ---- printing ------------------------------------------------------------------------------------
+
+TEST_F(GridBillSave, TheFourStylesPrintTheirAmountsAndTheAddressNamesThePanelCompany) {
+    const qint64 bill = addBill({});
+    const qint64 panel = company(QStringLiteral("O'Brien Textiles"), 2);
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET PanelCompanyID = ? WHERE AdmitID = ?"), {panel, bill});
+    const qint64 xray = addCharge(QStringLiteral("X-Ray Chest"));
+    addLine(bill, charge_, 900, QStringLiteral("hospital line"), 0);
+    addLine(bill, xray, 0, QStringLiteral("panel line"), 450);
+    auto* f = open();
+    struct Case {
+        int style;
+        bool hospitalLine, panelLine;
+    };
+    for (const Case& c : {Case{0, true, true}, Case{1, true, false}, Case{2, true, true}, Case{3, false, true}}) {
+        f->Cbo_PrintStyle->setCurrentIndex(c.style);
+        QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+        const QList<frm_ReportViewer*> shown = reportViewers();
+        ASSERT_EQ(shown.size(), 1) << c.style << " " << messages().lastText().toStdString();
+        const QString text = shown.first()->Temp.text();
+        EXPECT_EQ(text.contains(QStringLiteral("hospital line")), c.hospitalLine) << c.style;
+        EXPECT_EQ(text.contains(QStringLiteral("panel line")), c.panelLine) << c.style;
+        EXPECT_TRUE(text.contains(QStringLiteral("Hospital Services Bill"))) << c.style;
+        EXPECT_TRUE(text.contains(QStringLiteral("As On Date : 10-Mar-2026"))) << c.style;
+        EXPECT_TRUE(text.contains(QStringLiteral("Mall Road # [O'Brien Textiles]"))) << text.toStdString();
+        delete shown.first();
+    }
+    // No address: the whole address column is empty, the company's name too.
+    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = 701"));
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    const QList<frm_ReportViewer*> shown = reportViewers();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(shown.first()->Temp.text().contains(QStringLiteral("O'Brien")));
+    delete shown.first();
 }
 
 } // namespace
