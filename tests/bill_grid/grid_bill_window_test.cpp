@@ -11,12 +11,14 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -606,6 +608,8 @@ TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
     slot(16, 0, QStringLiteral(""));                         // the lab slot without a category: no row
     slot(17, 0, QStringLiteral(""));                         // X-ray without a category: every X-ray order
     slot(19, 700, QStringLiteral(""));
+    // A charge type past the fixed slots is read while a slot is discontinued: amount 0.
+    const qint64 free = addCharge(QStringLiteral("Oxygen"));
     order("XR-1", 5, 2, QDateTime(at.date(), QTime(0, 5)));
     order("XR-2", 6, 1.5, QDateTime(kBillDay, QTime(23, 59)));
     order("XR-3", 6, 9, QDateTime(kBillDay.addDays(1), QTime(0, 0)));
@@ -643,6 +647,9 @@ TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
     EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 17), 2), QStringLiteral("3.5"));
     EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 17), 3), QStringLiteral("Total X-Ray Charges "));
     EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 19), 2), QStringLiteral("0"));
+    ASSERT_GT(rowOf(f, free), 0);
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, free), 2), QStringLiteral("0"));
+    EXPECT_TRUE(f->GridChrg->textMatrix(rowOf(f, free), 3).isEmpty());
     EXPECT_EQ(f->txt_TotalChargesP->text(), QStringLiteral("0"));
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("5753.5"));
     ASSERT_EQ(f->GridGRec->rows(), 3);
@@ -718,6 +725,24 @@ TEST_F(GridBillSave, TheFourStylesPrintTheirAmountsAndTheAddressNamesThePanelCom
     ASSERT_EQ(shown.size(), 1);
     EXPECT_FALSE(shown.first()->Temp.text().contains(QStringLiteral("O'Brien")));
     delete shown.first();
+}
+
+TEST_F(GridBillSave, AutoPrintPrintsANewBillOnceAndAnUpdateNever) {
+    const QDateTime at(kBillDay, QTime(8, 0));
+    admit(at);
+    int printed = 0;
+    report::ScopedPrinterChooser printer([&](QPrinter&) { return ++printed > 0; });
+    auto* f = open();
+    f->chk_AutoPrint->setChecked(true);
+    fillNew(f, at);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(printed, 1);
+    edit(f);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(printed, 1);
+    EXPECT_TRUE(reportViewers().isEmpty());
 }
 
 } // namespace
