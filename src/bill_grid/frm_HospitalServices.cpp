@@ -371,13 +371,7 @@ void frm_HospitalServices::LoadBillLines(db::Connection& c, qint64 key) {
         (expenses ? GridExp : GridGRec)->setRows(1);
         db::RecordSet links = bill_fixed::ReadBillLinks(c, key, grid);
         for (links.moveFirst(); !links.eof(); links.moveNext()) {
-            const QString dateText = links.value(QStringLiteral("ReceiptDate")).isNull()
-                                         ? QString()
-                                         : links.date(QStringLiteral("ReceiptDate")).toString(QStringLiteral("dd-MMM-yyyy"));
-            const auto add = expenses ? &frm_HospitalServices::AddExpenseRow : &frm_HospitalServices::AddReceiptRow;
-            (this->*add)(links.value(QStringLiteral("ReceiptID")), dateText, links.value(QStringLiteral("ReceiptVNo")),
-                         links.value(QStringLiteral("TotalAmount")), links.value(QStringLiteral("ReceiptTypeTitle")),
-                         links.value(QStringLiteral("Remarks")));
+            addDocumentRow(expenses, links);
         }
     }
     CalculateBillTotals();
@@ -391,6 +385,16 @@ void frm_HospitalServices::appendRow(ui::FlexGrid* grid, const QVariantList& val
         grid->setTextMatrix(row, col, cellText(values[col]));
     if (grid->rows() > kBillGridRowsInView)
         grid->setTopRow(grid->rows() - (kBillGridRowsInView - 1));
+}
+
+void frm_HospitalServices::addDocumentRow(bool expenses, const db::RecordSet& row) {
+    const QString date = row.value(QStringLiteral("ReceiptDate")).isNull()
+                             ? QString()
+                             : row.date(QStringLiteral("ReceiptDate")).toString(QStringLiteral("dd-MMM-yyyy"));
+    const auto add = expenses ? &frm_HospitalServices::AddExpenseRow : &frm_HospitalServices::AddReceiptRow;
+    (this->*add)(row.value(QStringLiteral("ReceiptID")), date, row.value(QStringLiteral("ReceiptVNo")),
+                 row.value(QStringLiteral("TotalAmount")), row.value(QStringLiteral("ReceiptTypeTitle")),
+                 row.value(QStringLiteral("Remarks")));
 }
 
 void frm_HospitalServices::AddChargeRow(const QVariant& chargesId, const QVariant& title, const QVariant& amount,
@@ -850,13 +854,7 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
         s.add(QStringLiteral(" ORDER BY r.ReceiptDate, r.ReceiptID"));
         db::RecordSet rows = c.query(s.sql, s.params);
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const QString date = rows.value(QStringLiteral("ReceiptDate")).isNull()
-                                     ? QString()
-                                     : rows.date(QStringLiteral("ReceiptDate")).toString(QStringLiteral("dd-MMM-yyyy"));
-            const auto add = expenses ? &frm_HospitalServices::AddExpenseRow : &frm_HospitalServices::AddReceiptRow;
-            (this->*add)(rows.value(QStringLiteral("ReceiptID")), date, rows.value(QStringLiteral("ReceiptVNo")),
-                         rows.value(QStringLiteral("TotalAmount")), rows.value(QStringLiteral("ReceiptTypeTitle")),
-                         rows.value(QStringLiteral("Remarks")));
+            addDocumentRow(expenses, rows);
             if (expenses)
                 continue;
             anyReceipt = true;

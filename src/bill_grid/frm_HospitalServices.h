@@ -129,6 +129,9 @@ private:
     // Fills the three grids from the stored bill, then the totals.
     void LoadBillLines(db::Connection& c, qint64 key);
     void cutGrids();
+    // The current row of a receipts read (ReceiptID, ReceiptDate, ReceiptVNo, TotalAmount,
+    // ReceiptTypeTitle, Remarks) appended to the receipts or the expenses grid.
+    void addDocumentRow(bool expenses, const db::RecordSet& row);
     static void appendRow(ui::FlexGrid* grid, const QVariantList& values);
 
     // The session the navigation covers, fixed when the bills are first listed (0: every session).
