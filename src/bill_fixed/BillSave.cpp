@@ -166,6 +166,15 @@ BillSaveResult refused(const db::SaveRefused& e) {
 
 } // namespace
 
+void RefuseMissingStay(db::Connection& c, const BillValues& v, bool stillOpen) { refuseMissingStay(c, v, stillOpen); }
+
+void CloseStay(db::Connection& c, const BillValues& v) { closeStay(c, v); }
+
+void ReopenStay(db::Connection& c, const BillValues& v) {
+    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = NULL WHERE ") + stayCondition(),
+              stayParams(v));
+}
+
 const QList<FeeSpec>& BillFees() {
     static const QList<FeeSpec> fees{
         {Fee::Package, "txt_PackageFee", "PackageFee", 0, nullptr, 1, nullptr, false},

@@ -90,6 +90,15 @@ inline const QString kStayNotFound =
 inline const QString kPostingAccountMissing = QStringLiteral("Posting Account Is Not Defined For: ");
 inline const QString kBillsReposted = QStringLiteral("All Bills Accounts Vouchers has been updated...");
 
+// The stay of a bill, by the patient (patientId) and the admission's date and time to the
+// second (admitDate), for both bill windows, inside the caller's transaction. The stay must be
+// there: exactly one 'ADMIT' row of it (still open when `stillOpen`), else db::SaveRefused with
+// kStayNotFound. Closing gives every row of the stay (its admission and its bill) the bill's
+// dischargeDate; reopening sets it back to NULL, so the stay can be billed again.
+void RefuseMissingStay(db::Connection& c, const BillValues& v, bool stillOpen);
+void CloseStay(db::Connection& c, const BillValues& v);
+void ReopenStay(db::Connection& c, const BillValues& v);
+
 struct BillSaveResult {
     bool saved = false;
     qint64 admitId = 0; // the bill's key

@@ -8,15 +8,23 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/login/LoginManager.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
+#include "services/OrderedServices.h"
+#include "services/StayDays.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +36,8 @@ namespace {
 const QString kBillTable = QStringLiteral("data_PatientAdmitInfo");
 // Once a grid holds more rows than this (its caption row counted), its newest rows stay in view.
 constexpr int kBillGridRowsInView = 15;
+// The receipt types a stay's advance is taken with.
+constexpr qint64 kGridBillAdvanceTypes[] = {9, 20};
 
 DocumentForm::Options gridBillOptions() {
     auto o = DocumentForm::Options::forDocument();
@@ -42,6 +52,8 @@ DocumentForm::Options gridBillOptions() {
                       QStringLiteral("Panel B")};
     o.print.styleStart = 1;
     o.print.autoPrintDefault = gAutoPrintSales;
+    // Only a new bill is printed as it is saved.
+    o.print.afterUpdate = false;
     DataForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("AdmitVNo");
     d.numberSeries = QStringLiteral("DISCHARGE");
@@ -122,6 +134,7 @@ void frm_HospitalServices::makeFields() {
             cutGrids();
     });
     Cmd_Load = ui::make<QPushButton>(this, "Cmd_Load", QStringLiteral("Load"));
+    connect(Cmd_Load, &QPushButton::clicked, this, &frm_HospitalServices::Load);
     Cbo_Status = ui::make<QComboBox>(this, "Cbo_Status");
     dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
     lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
@@ -358,13 +371,7 @@ void frm_HospitalServices::LoadBillLines(db::Connection& c, qint64 key) {
         (expenses ? GridExp : GridGRec)->setRows(1);
         db::RecordSet links = bill_fixed::ReadBillLinks(c, key, grid);
         for (links.moveFirst(); !links.eof(); links.moveNext()) {
-            const QString dateText = links.value(QStringLiteral("ReceiptDate")).isNull()
-                                         ? QString()
-                                         : links.date(QStringLiteral("ReceiptDate")).toString(QStringLiteral("dd-MMM-yyyy"));
-            const auto add = expenses ? &frm_HospitalServices::AddExpenseRow : &frm_HospitalServices::AddReceiptRow;
-            (this->*add)(links.value(QStringLiteral("ReceiptID")), dateText, links.value(QStringLiteral("ReceiptVNo")),
-                         links.value(QStringLiteral("TotalAmount")), links.value(QStringLiteral("ReceiptTypeTitle")),
-                         links.value(QStringLiteral("Remarks")));
+            addDocumentRow(expenses, links);
         }
     }
     CalculateBillTotals();
@@ -378,6 +385,16 @@ void frm_HospitalServices::appendRow(ui::FlexGrid* grid, const QVariantList& val
         grid->setTextMatrix(row, col, cellText(values[col]));
     if (grid->rows() > kBillGridRowsInView)
         grid->setTopRow(grid->rows() - (kBillGridRowsInView - 1));
+}
+
+void frm_HospitalServices::addDocumentRow(bool expenses, const db::RecordSet& row) {
+    const QString date = row.value(QStringLiteral("ReceiptDate")).isNull()
+                             ? QString()
+                             : row.date(QStringLiteral("ReceiptDate")).toString(QStringLiteral("dd-MMM-yyyy"));
+    const auto add = expenses ? &frm_HospitalServices::AddExpenseRow : &frm_HospitalServices::AddReceiptRow;
+    (this->*add)(row.value(QStringLiteral("ReceiptID")), date, row.value(QStringLiteral("ReceiptVNo")),
+                 row.value(QStringLiteral("TotalAmount")), row.value(QStringLiteral("ReceiptTypeTitle")),
+                 row.value(QStringLiteral("Remarks")));
 }
 
 void frm_HospitalServices::AddChargeRow(const QVariant& chargesId, const QVariant& title, const QVariant& amount,
@@ -437,4 +454,454 @@ void frm_HospitalServices::CalculateBillTotals() {
 void frm_HospitalServices::CalculateReceiptTotals() {
     txt_NetGRAmount->setText(amountText(runningTotal(GridGRec, ReceiptAmount)));
     txt_NetExpenses->setText(amountText(runningTotal(GridExp, ReceiptAmount)));
+}
+
+// ---- save, update and delete ---------------------------------------------------------------------
+
+bill_fixed::BillValues frm_HospitalServices::stayValues() const {
+    bill_fixed::BillValues v;
+    v.admitDate = dtp_Date->dateTime();
+    v.dischargeDate = dtp_DischargeDate->dateTime();
+    v.patientId = patient_->number();
+    return v;
+}
+
+QList<frame::Check> frm_HospitalServices::saveChecks() {
+    using frame::Check;
+    // A refusal of these shows the critical icon.
+    const auto critical = [this](std::function<bool()> ok, const QString& message, QWidget* focus,
+                                 const QString& title = QString()) {
+        return Check::step([this, ok, message, focus, title] {
+            if (ok())
+                return true;
+            ui::msgCritical(message, title, this);
+            if (focus && focus->isEnabled() && focus->isVisible())
+                focus->setFocus();
+            return false;
+        });
+    };
+    const QString repeated = QStringLiteral("Repetation Discouraged");
+    QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number,
+                        critical([this] { return dbc_Patient->hasChoice(); }, QStringLiteral("Patient Title is Missing..."),
+                                 dbc_Patient),
+                        critical([this] { return dbc_Accountof->hasChoice(); },
+                                 QStringLiteral("Surgeon / Consultant Title is Missing..."), dbc_Patient),
+                        critical([this] { return dbc_Room->hasChoice(); },
+                                 QStringLiteral("Patient Room/Ward/Bed No Information is Missing..."), dbc_Patient),
+                        Check::step([this] {
+                            if (GridChrg->rows() >= 2)
+                                return true;
+                            ui::msgInformation(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."),
+                                               QStringLiteral("Saving Validation"), this);
+                            SSTab1->setCurrentIndex(0);
+                            return false;
+                        }),
+                        critical(
+                            [this] {
+                                return db::current()
+                                           .scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE "
+                                                                  "PatientID = ?"),
+                                                   {patient_->number()}, 0)
+                                           .toLongLong() > 0;
+                            },
+                            QStringLiteral("This Patient currently has no admission record."), txt_PatientID, repeated)};
+    if (FormMode() == ModeNew)
+        checks << critical(
+            [this] {
+                return db::current()
+                           .scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE DischargeDate IS NULL "
+                                                  "AND PatientID = ?"),
+                                   {patient_->number()}, 0)
+                           .toLongLong() > 0;
+            },
+            QStringLiteral("This Patient has already been discharged."), dbc_Room, repeated);
+    return checks;
+}
+
+QVariant frm_HospitalServices::chosenOrNull(const ui::DataCombo* combo) {
+    return combo->hasChoice() ? QVariant(combo->boundId()) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+QVariantList frm_HospitalServices::billValues() const {
+    // The columns both the insert and the update write, in their order.
+    return {dtp_Date->dateTime(),
+            dtp_DischargeDate->dateTime(),
+            dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0,
+            patient_->number(),
+            dbc_Accountof->boundId(),
+            admitBy_,
+            dbc_Room->boundId(),
+            Cbo_RoomType->currentText(),
+            Cbo_Status->currentText(),
+            dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0,
+            chosenOrNull(dbc_Package),
+            chosenOrNull(dbc_Charges),
+            ui::leadingNumber(txt_TotalCharges->text()),
+            ui::leadingNumber(txt_Discount->text()),
+            ui::leadingNumber(txt_TotalAmount->text()),
+            ui::leadingNumber(txt_Advance->text()),
+            ui::leadingNumber(txt_BalanceRec->text())};
+}
+
+qint64 frm_HospitalServices::insertRecord(db::Connection& c) {
+    QVariantList values = billValues();
+    values << QString(txt_Remarks->text()).remove(QStringLiteral("\r\n")) << number() << sessionId()
+           << login::LoginManager::instance().UserCode();
+    return c.insertReturningId(
+        QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitDate, DischargeDate, ShiftID, PatientID, PartyID, "
+                       "AdmitBy, RoomID, RoomType, Status, PanelCompanyID, PackageID, ChargesID, TotalCharges, "
+                       "Discount, TotalAmount, AdvanceRec, BalanceRec, Remarks, AdmitVNo, SessionID, LoginID, Type) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'DISCHARGE')"),
+        values, QStringLiteral("AdmitID"));
+}
+
+void frm_HospitalServices::updateRecord(db::Connection& c, qint64 key) {
+    QVariantList values = billValues();
+    values << txt_Remarks->text() << key;
+    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET AdmitDate = ?, DischargeDate = ?, ShiftID = ?, "
+                             "PatientID = ?, PartyID = ?, AdmitBy = ?, RoomID = ?, RoomType = ?, Status = ?, "
+                             "PanelCompanyID = ?, PackageID = ?, ChargesID = ?, TotalCharges = ?, Discount = ?, "
+                             "TotalAmount = ?, AdvanceRec = ?, BalanceRec = ?, Remarks = ? WHERE AdmitID = ?"),
+              values);
+}
+
+void frm_HospitalServices::deleteLines(db::Connection& c, qint64 key) {
+    c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key});
+    bill_fixed::DeleteBillLinks(c, key);
+}
+
+void frm_HospitalServices::insertLines(db::Connection& c, qint64 key) {
+    // Every row, zero amounts included.
+    for (int r = 1; r < GridChrg->rows(); ++r)
+        c.execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, AmountP) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {key, ui::leadingWhole(GridChrg->textMatrix(r, ChargeId)),
+                   GridChrg->textMatrix(r, ChargeRemarks).remove(QStringLiteral("\r\n")),
+                   ui::leadingNumber(GridChrg->textMatrix(r, ChargeAmount)),
+                   ui::leadingNumber(GridChrg->textMatrix(r, ChargePanel))});
+    const auto ids = [](const ui::FlexGrid* grid) {
+        QList<qint64> out;
+        for (int r = 1; r < grid->rows(); ++r)
+            out << ui::leadingWhole(grid->textMatrix(r, ReceiptId));
+        return out;
+    };
+    bill_fixed::InsertBillLinks(c, key, ids(GridGRec), bill_fixed::LinkGrid::Receipts);
+    bill_fixed::InsertBillLinks(c, key, ids(GridExp), bill_fixed::LinkGrid::Expenses);
+}
+
+void frm_HospitalServices::afterWrite(db::Connection& c, qint64 key, bool adding) {
+    Q_UNUSED(key);
+    // The stay this bill accounts for: a new bill's must still be open; an edited bill's is the
+    // one it closed.
+    const bill_fixed::BillValues stay = stayValues();
+    bill_fixed::RefuseMissingStay(c, stay, adding);
+    bill_fixed::CloseStay(c, stay);
+    if (adding)
+        AddIndoorPanelBill(c);
+    else
+        UpdateIndoorPanelBill(c);
+}
+
+void frm_HospitalServices::AddIndoorPanelBill(db::Connection& c) {
+    // Only a panel company of group 2 is billed indoors.
+    if (!dbc_PanelCompany->hasChoice() ||
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM PanelCompany WHERE GID = 2 AND PanelCompanyID = ?"),
+                 {dbc_PanelCompany->boundId()}, 0)
+                .toLongLong() == 0)
+        return;
+    // The panel bills' own series, taken under their lock.
+    LockDocumentNumbers(c, QStringLiteral("data_Panelinfo"), QStringLiteral("PANEL"), sessionId());
+    const qint64 panelNo = GetNextVNo(c, QStringLiteral("data_Panelinfo"), QStringLiteral("PanelVNo"), true);
+    const QDateTime discharged = dtp_DischargeDate->dateTime();
+    c.execute(QStringLiteral("INSERT INTO data_Panelinfo (PanelDate, DischargeDate, CHQDate, SubmitDate, PanelVNo, "
+                             "BillNo, CHQNo, EmpName, RoomType, Remarks, SessionID, ShiftID, PatientID, RoomID, "
+                             "AdmitBy, PartyID, PackageID, PanelCompanyID, OPD, TotalBill, Advance, NetBill, LoginID) "
+                             "VALUES (?, ?, ?, ?, ?, ?, '', '.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+              {dtp_Date->dateTime(), discharged, discharged.date(), discharged.date(), panelNo, number(),
+               Cbo_RoomType->currentText(), txt_Remarks->text(), sessionId(),
+               dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0, patient_->number(), dbc_Room->boundId(), admitBy_,
+               dbc_Accountof->boundId(), chosenOrNull(dbc_Package), dbc_PanelCompany->boundId(),
+               ui::leadingNumber(txt_TotalAmount->text()), ui::leadingNumber(txt_Advance->text()),
+               ui::leadingNumber(txt_RemainingBalance->text()), login::LoginManager::instance().UserCode()});
+}
+
+void frm_HospitalServices::UpdateIndoorPanelBill(db::Connection& c) {
+    // Only the row this bill raised: its session, number and patient, indoors. Rows of other
+    // sessions, or typed in the panel windows with the same bill number, stay as they are.
+    c.execute(QStringLiteral("UPDATE data_Panelinfo SET PanelDate = ?, DischargeDate = ?, ShiftID = ?, PatientID = ?, "
+                             "PartyID = ?, AdmitBy = ?, RoomID = ?, RoomType = ?, PanelCompanyID = ?, PackageID = ?, "
+                             "TotalBill = ?, NetBill = ?, Advance = ?, Remarks = ? "
+                             "WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND OPD = 1"),
+              {dtp_Date->dateTime(), dtp_DischargeDate->dateTime(), dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0,
+               patient_->number(), dbc_Accountof->boundId(), admitBy_, dbc_Room->boundId(), Cbo_RoomType->currentText(),
+               dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0, chosenOrNull(dbc_Package),
+               ui::leadingNumber(txt_TotalAmount->text()), ui::leadingNumber(txt_RemainingBalance->text()),
+               ui::leadingNumber(txt_Advance->text()), txt_Remarks->text(), sessionId(), number(), patient_->number()});
+}
+
+QString frm_HospitalServices::deleteRefusal(db::Connection& c) const {
+    const db::RecordSet& bill = navigation().recordSet;
+    if (bill.isEmpty())
+        return {};
+    const qint64 patient = bill.value(QStringLiteral("PatientID")).toLongLong();
+    // Reopening the stay would leave the patient with two open stays holding two rooms.
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'ADMIT' AND "
+                                "DischargeDate IS NULL AND PatientID = ?"),
+                 {patient}, 0)
+            .toLongLong() > 0)
+        return QStringLiteral("This Patient Has Been Admitted Again. The Bill Can't Be Deleted.");
+    // A panel bill already posted keeps the bill it was raised from.
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND "
+                                "PatientID = ? AND OPD = 1 AND (COALESCE(AccountVoucherID, 0) <> 0 OR "
+                                "COALESCE(BRID, 0) <> 0)"),
+                 {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")), patient}, 0)
+            .toLongLong() > 0)
+        return QStringLiteral("The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First.");
+    return {};
+}
+
+bool frm_HospitalServices::refuseDelete(qint64 key) {
+    Q_UNUSED(key);
+    QString why;
+    if (!guarded(QStringLiteral("reading the bill"), [&] { why = deleteRefusal(db::current()); }))
+        return true;
+    if (why.isEmpty())
+        return false;
+    ui::msgCritical(why, QStringLiteral("Delete Confirmation"), this);
+    return true;
+}
+
+void frm_HospitalServices::beforeDelete(db::Connection& c, qint64 key) {
+    Q_UNUSED(key);
+    // Asked again inside the delete: another workstation may have admitted or posted meanwhile.
+    if (const QString why = deleteRefusal(c); !why.isEmpty())
+        throw db::SaveRefused(why);
+}
+
+void frm_HospitalServices::deleteRecord(db::Connection& c, qint64 key) {
+    const db::RecordSet bill = c.query(
+        QStringLiteral("SELECT SessionID, AdmitVNo, PatientID, AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+        {key});
+    if (bill.isEmpty())
+        return;
+    const qint64 patient = bill.value(QStringLiteral("PatientID")).toLongLong();
+    c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
+    bill_fixed::BillValues stay;
+    stay.patientId = patient;
+    stay.admitDate = bill.dateTime(QStringLiteral("AdmitDate"));
+    bill_fixed::ReopenStay(c, stay);
+    // The raised panel row goes with its bill while nothing is posted from it.
+    c.execute(QStringLiteral("DELETE FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND "
+                             "OPD = 1 AND COALESCE(AccountVoucherID, 0) = 0 AND COALESCE(BRID, 0) = 0"),
+              {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")), patient});
+}
+
+// ---- Load ----------------------------------------------------------------------------------------
+
+void frm_HospitalServices::Load() {
+    if (FormMode() == ModeBrowse)
+        return;
+    const qint64 patient = patient_->number();
+    if (patient <= 0) {
+        frame::refuseSave(QStringLiteral("Please Select A Valid Patient ID..."), txt_PatientID);
+        return;
+    }
+    if (!dbc_Patient->hasChoice()) {
+        frame::refuseSave(QStringLiteral("Please Select A Valid Patient Name..."), dbc_Patient);
+        return;
+    }
+    qint64 rows = 0, open = 0;
+    if (!guarded(QStringLiteral("reading the patient's stays"), [&] {
+            db::Connection& c = db::current();
+            rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ?"), {patient}, 0)
+                       .toLongLong();
+            open = c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ? AND "
+                                           "DischargeDate IS NULL"),
+                            {patient}, 0)
+                       .toLongLong();
+        }))
+        return;
+    const QString repeated = QStringLiteral("Repetation Discouraged");
+    if (rows == 0) {
+        ui::msgCritical(QStringLiteral("This Patient currently has no admission record."), repeated, this);
+        if (txt_PatientID->isEnabled())
+            txt_PatientID->setFocus();
+        return;
+    }
+    if (open == 0) {
+        ui::msgCritical(QStringLiteral("This Patient has already been discharged."), repeated, this);
+        return;
+    }
+    LoadStayCharges();
+    SSTab1->setCurrentIndex(0);
+    if (txt_Remarks->isEnabled())
+        txt_Remarks->setFocus();
+}
+
+void frm_HospitalServices::LoadStayCharges() {
+    // A query that fails stops the load with the grids empty, so that no bill missing slots or
+    // receipts can be saved unnoticed.
+    if (!guarded(QStringLiteral("loading the stay's charges"), [this] { loadStay(db::current()); }))
+        cutGrids();
+    CalculateBillTotals();
+    CalculateReceiptTotals();
+}
+
+void frm_HospitalServices::loadStay(db::Connection& c) {
+    const qint64 patient = patient_->number();
+    // The newest open admission: the one the checks found, never a closed later one.
+    const db::RecordSet stay = c.query(
+        QStringLiteral("SELECT AdmitDate, RoomID, PartyID, AdmitBy, RoomType, PanelCompanyID, PackageID, RoomCharges "
+                       "FROM data_PatientAdmitInfo WHERE PatientID = ? AND Type = 'ADMIT' AND DischargeDate IS NULL "
+                       "ORDER BY AdmitID DESC"),
+        {patient});
+    const auto choose = [&stay](ui::DataCombo* combo, const char* column) {
+        const QVariant v = stay.isEmpty() ? QVariant() : stay.value(QString::fromLatin1(column));
+        if (v.isNull())
+            combo->clearChoice();
+        else
+            combo->setBoundText(QString::number(v.toLongLong()));
+    };
+    double roomRate = 0;
+    if (stay.isEmpty()) {
+        dtp_Date->setDateTime(ui::DateTimeBox::now());
+        Cbo_RoomType->setCurrentIndex(-1);
+    } else {
+        if (!stay.value(QStringLiteral("AdmitDate")).isNull())
+            dtp_Date->setDateTime(stay.dateTime(QStringLiteral("AdmitDate")));
+        admitBy_ = stay.value(QStringLiteral("AdmitBy")).toLongLong();
+        const QVariant roomType = stay.value(QStringLiteral("RoomType"));
+        Cbo_RoomType->setCurrentText(roomType.isNull() ? QStringLiteral("A/C") : roomType.toString());
+        roomRate = stay.number(QStringLiteral("RoomCharges"));
+    }
+    choose(dbc_Accountof, "PartyID");
+    choose(dbc_Room, "RoomID");
+    choose(dbc_PanelCompany, "PanelCompanyID");
+    choose(dbc_Package, "PackageID");
+
+    const QDateTime admitted = dtp_Date->dateTime();
+    const QDateTime discharged = dtp_DischargeDate->dateTime();
+    const QDate from = admitted.date();
+    const QDate to = discharged.date();
+    const QString patientText = QString::number(patient);
+    GridChrg->setRows(1);
+    db::RecordSet charges = c.query(QStringLiteral(
+        "SELECT ChargesID, ChargesTitle, DefaultRate, COALESCE(CIDString, '0') AS CIDString FROM gen_ChargesInfo "
+        "WHERE Discontinue = 0 ORDER BY ChargesID LIMIT 30"));
+    const double days = charges.isEmpty()
+                            ? 0
+                            : services::StayDayCount(admitted, discharged,
+                                                     dbc_Package->hasChoice() ? dbc_Package->boundId() : 0);
+    const auto perDay = [days](double rate) {
+        return ui::plainNumber(days) + QStringLiteral(" Days Charges @ ") + ui::plainNumber(rate) +
+               QStringLiteral("/-Day.");
+    };
+    for (charges.moveFirst(); !charges.eof(); charges.moveNext()) {
+        const qint64 id = charges.integer(QStringLiteral("ChargesID"));
+        const QString filter = charges.text(QStringLiteral("CIDString"));
+        const QVariant storedRate = charges.value(QStringLiteral("DefaultRate"));
+        const double rate = storedRate.toDouble();
+        QVariant amount = 0.0;
+        QString remark;
+        switch (id) {
+        case 12:
+            amount = storedRate;
+            break;
+        case 13:
+            amount = days * rate;
+            remark = perDay(rate);
+            break;
+        case 14:
+            amount = days * roomRate;
+            remark = perDay(roomRate);
+            break;
+        case 16:
+            if (filter.isEmpty())
+                continue;
+            amount = GetOrderedQuantity(QStringLiteral("LT"), from, to, patientText, filter);
+            remark = QStringLiteral("Total Lab Charges ");
+            break;
+        case 17:
+            amount = GetOrderedQuantity(QStringLiteral("XR"), from, to, patientText, filter);
+            remark = QStringLiteral("Total X-Ray Charges ");
+            break;
+        case 19:
+            break;
+        default:
+            if (id < 1 || id > 30)
+                break;
+            // The ordered services of the slot's items.
+            if (filter.isEmpty())
+                continue;
+            amount = GetOrderedQuantity(QStringLiteral("HS"), from, to, patientText, filter);
+            remark = GetOrderRemarksSummary(QStringLiteral("HS"), from, to, patientText, filter);
+            break;
+        }
+        AddChargeRow(id, charges.value(QStringLiteral("ChargesTitle")), amount, remark, QVariant());
+    }
+
+    // The stay's receipts, both days whole; the advance from its advance receipt types.
+    double advance = 0;
+    bool anyReceipt = false;
+    for (const bool expenses : {false, true}) {
+        (expenses ? GridExp : GridGRec)->setRows(1);
+        db::Statement s(QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.TotalAmount, r.ReceiptTypeID, "
+                                       "t.ReceiptTypeTitle, r.Remarks FROM data_ReceiptsInfo r "
+                                       "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
+                                       "WHERE r.PatientID = ? AND r.Type = ?"),
+                        {patient, expenses ? QStringLiteral("EXP") : QStringLiteral("REC")});
+        s.addWholeDays(QStringLiteral("r.ReceiptDate"), from, to);
+        s.add(QStringLiteral(" ORDER BY r.ReceiptDate, r.ReceiptID"));
+        db::RecordSet rows = c.query(s.sql, s.params);
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            addDocumentRow(expenses, rows);
+            if (expenses)
+                continue;
+            anyReceipt = true;
+            const qint64 type = rows.integer(QStringLiteral("ReceiptTypeID"));
+            if (std::find(std::begin(kGridBillAdvanceTypes), std::end(kGridBillAdvanceTypes), type) !=
+                std::end(kGridBillAdvanceTypes))
+                advance += rows.number(QStringLiteral("TotalAmount"));
+        }
+    }
+    // No receipt in the stay: the advance stays as typed.
+    if (anyReceipt)
+        txt_Advance->setText(ui::plainNumber(advance));
+}
+
+// ---- printing ------------------------------------------------------------------------------------
+
+std::optional<report::PrintJob> frm_HospitalServices::printJob() {
+    if (currentKey() <= 0)
+        return std::nullopt;
+    // The hospital styles print the patient's amounts, the panel styles the company's; the B
+    // styles only the lines above 0.
+    const int style = Cbo_PrintStyle->currentIndex();
+    const bool panel = style >= 2;
+    const QString amount = panel ? QStringLiteral("AmountP") : QStringLiteral("Amount");
+    report::PrintJob job;
+    // A patient without an address gives no address line at all, the company's name included.
+    job.sql = QStringLiteral("SELECT a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, p.PatientName, "
+                             "p.Age, p.Gender, p.NICNo, p.PhoneNo, "
+                             "p.Address || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, d.PartyTitle, "
+                             "r.RoomTitle, g.ChargesTitle, l.ReceiptNo, l.%1, a.Discount, a.TotalAmount, a.Remarks, "
+                             "a.AdvanceRec AS Advance, a.BalanceRec FROM data_PatientAdmitInfo a "
+                             "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
+                             "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
+                             "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
+                             "LEFT OUTER JOIN data_PatientChargesDetail l ON l.AdmitID = a.AdmitID "
+                             "LEFT OUTER JOIN gen_ChargesInfo g ON g.ChargesID = l.ChargesID "
+                             "WHERE (a.AdmitID = ?)")
+                  .arg(amount);
+    if (style == 1 || style == 3)
+        job.sql += QStringLiteral(" AND l.%1 > 0").arg(amount);
+    job.sql += QStringLiteral(" ORDER BY l.ChargesID, l.ChargesDetailID");
+    job.params = {dbc_PanelCompany->currentText(), currentKey()};
+    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill")); };
+    job.title = QStringLiteral("Hospital Services Bill");
+    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+                      gLetterHeadFooter};
+    job.zoomPercent = 120;
+    job.refuseEmpty = false;
+    return job;
 }

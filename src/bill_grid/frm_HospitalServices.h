@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bill_fixed/BillSave.h"
 #include "frame/DocumentForm.h"
 #include "patients/PatientBlock.h"
 
@@ -79,6 +80,12 @@ public:
     // bill numbers over every panel row of the session. `table` and `column` are the program's
     // own names, never typed text.
     qint64 GetNextVNo(db::Connection& c, const QString& table, const QString& column, bool allTypes) const;
+    // Load: the patient's checks, then the open stay turned into a draft bill.
+    void Load();
+    // The open stay's doctor, room, package and admission moment, one charge row per active charge
+    // type (at most 30, by id), the stay's receipts and expense receipts and the advance, then
+    // the totals. Nothing is written.
+    void LoadStayCharges();
     // The admitting party of the stay the bill shown accounts for (0 when none).
     qint64 admitBy() const { return admitBy_; }
 
@@ -91,13 +98,40 @@ protected:
     void enableFields(bool entering) override;
     void startNew() override;
     void startEdit() override;
+    QList<frame::Check> saveChecks() override;
+    qint64 insertRecord(db::Connection& c) override;
+    void updateRecord(db::Connection& c, qint64 key) override;
+    void insertLines(db::Connection& c, qint64 key) override;
+    void deleteLines(db::Connection& c, qint64 key) override;
+    void afterWrite(db::Connection& c, qint64 key, bool adding) override;
+    bool refuseDelete(qint64 key) override;
+    void beforeDelete(db::Connection& c, qint64 key) override;
+    void deleteRecord(db::Connection& c, qint64 key) override;
+    std::optional<report::PrintJob> printJob() override;
 
 private:
+    // The indoor panel bill of a group 2 panel company: raised with a new bill, kept in step
+    // with it on every update.
+    void AddIndoorPanelBill(db::Connection& c);
+    void UpdateIndoorPanelBill(db::Connection& c);
+    // Why the bill shown may not be deleted (the patient admitted again, its panel bill
+    // posted); empty when it may.
+    QString deleteRefusal(db::Connection& c) const;
+    // The stay the bill accounts for: the patient and the admission's date and time, with the
+    // discharge date and time shown.
+    bill_fixed::BillValues stayValues() const;
+    // The columns the bill's insert and update share, in their order.
+    QVariantList billValues() const;
+    static QVariant chosenOrNull(const ui::DataCombo* combo);
     void makeFields();
+    void loadStay(db::Connection& c);
     void describeWindow();
     // Fills the three grids from the stored bill, then the totals.
     void LoadBillLines(db::Connection& c, qint64 key);
     void cutGrids();
+    // The current row of a receipts read (ReceiptID, ReceiptDate, ReceiptVNo, TotalAmount,
+    // ReceiptTypeTitle, Remarks) appended to the receipts or the expenses grid.
+    void addDocumentRow(bool expenses, const db::RecordSet& row);
     static void appendRow(ui::FlexGrid* grid, const QVariantList& values);
 
     // The session the navigation covers, fixed when the bills are first listed (0: every session).

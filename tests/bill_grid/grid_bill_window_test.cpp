@@ -11,11 +11,14 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/report/ReportObject.h"
+#include "platform/report/frm_ReportViewer.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -365,6 +368,381 @@ TEST_F(GridBill, TheChargeCellsAreTypedOverWithTheKeysOfTheOverlay) {
     EXPECT_EQ(f->GridChrg->textMatrix(2, 3), QStringLiteral("r200"));
     EXPECT_EQ(QApplication::focusWidget(), f->GridChrg);
     EXPECT_FALSE(f->txt_Grid->isOpen());
+}
+
+// ---- save, update and delete ---------------------------------------------------------------------
+
+class GridBillSave : public GridBill {
+protected:
+    void SetUp() override {
+        GridBill::SetUp();
+        if (HasFatalFailure())
+            return;
+        doctor_ = conn().insertReturningId(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, Discontinue) "
+                                                          "VALUES ('Dr. Saleem', 0)"),
+                                           {}, QStringLiteral("PartyID"));
+        room_ = conn().insertReturningId(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, Discontinue) "
+                                                        "VALUES ('Ward 3', 0)"),
+                                         {}, QStringLiteral("RoomID"));
+        charge_ = addCharge(QStringLiteral("Ward Nursing"));
+    }
+    qint64 admit(const QDateTime& at, const QVariant& discharged = QVariant(QMetaType(QMetaType::QDateTime))) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, PatientID, "
+                           "PartyID, RoomID, Type, AdmitBy) VALUES (?, ?, ?, ?, 701, ?, ?, 'ADMIT', 4)"),
+            {++admissions_, at, discharged, day_.session, doctor_, room_}, QStringLiteral("AdmitID"));
+    }
+    qint64 company(const QString& name, int group) {
+        return conn().insertReturningId(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyName, Discontinue, GID) "
+                                                       "VALUES (?, 0, ?)"),
+                                        {name, group}, QStringLiteral("PanelCompanyID"));
+    }
+    // A new bill for the stay admitted at `at`, its fields as Load leaves them.
+    void fillNew(frm_HospitalServices* f, const QDateTime& at, qint64 panel = 0) {
+        QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+        f->txt_PatientID->setFocus();
+        typeInto(f->txt_PatientID, QStringLiteral("701"));
+        f->dtp_Date->setDateTime(at);
+        f->dtp_DischargeDate->setDateTime(QDateTime(kBillDay, QTime(12, 0)));
+        f->dbc_Accountof->setBoundText(QString::number(doctor_));
+        f->dbc_Room->setBoundText(QString::number(room_));
+        if (panel)
+            f->dbc_PanelCompany->setBoundText(QString::number(panel));
+        f->AddChargeRow(charge_, QStringLiteral("Ward Nursing"), 1500, QStringLiteral("2 Days"), QVariant());
+        f->AddChargeRow(charge_, QStringLiteral("Ward Nursing"), 0, QString(), QVariant());
+        f->CalculateBillTotals();
+    }
+    QVariant discharge(qint64 admission) {
+        return conn().scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                             {admission});
+    }
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params, 0).toLongLong();
+    }
+    qint64 doctor_ = 0, room_ = 0, charge_ = 0;
+    int admissions_ = 0;
+};
+
+TEST_F(GridBillSave, ANewBillIsRefusedWithoutItsStayAndSavedWithItsLinesClosingIt) {
+    const QDateTime at(kBillDay.addDays(-2), QTime(9, 15, 20));
+    const qint64 stay = admit(at);
+    auto* f = open();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    f->txt_PatientID->setFocus();
+    typeInto(f->txt_PatientID, QStringLiteral("701"));
+    f->dtp_Date->setDateTime(at);
+    f->dbc_Accountof->setBoundText(QString::number(doctor_));
+    f->dbc_Room->setBoundText(QString::number(room_));
+    // No charge line: refused on the first page.
+    f->SSTab1->setCurrentIndex(2);
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
+    EXPECT_EQ(f->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+
+    fillNew(f, at);
+    const qint64 receipt = addReceipt(40, 300, QStringLiteral("REC"));
+    f->AddReceiptRow(receipt, QStringLiteral("05-Mar-2026"), 40, 300, QVariant(), QVariant());
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 bill = f->navigation().currentKey;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail WHERE AdmitID = ?"), {bill}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail WHERE AdmitID = ? AND Type = 'REC'"),
+                    {bill}),
+              1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT AdmitBy FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {bill}).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PanelCompanyID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {bill}).toInt(), 0);
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT PackageID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {bill}).isNull());
+    EXPECT_EQ(db::toDateTime(discharge(stay)), QDateTime(kBillDay, QTime(12, 0)));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_Panelinfo")), 0);
+    EXPECT_EQ(f->GridChrg->rows(), 3);
+
+    // The stay is closed now: another bill for it is refused.
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    f->txt_PatientID->setFocus();
+    typeInto(f->txt_PatientID, QStringLiteral("701"));
+    f->dbc_Accountof->setBoundText(QString::number(doctor_));
+    f->dbc_Room->setBoundText(QString::number(room_));
+    f->AddChargeRow(charge_, QStringLiteral("Ward Nursing"), 10, QString(), QVariant());
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Patient has already been discharged."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+}
+
+TEST_F(GridBillSave, AGroupTwoCompanyRaisesOnePanelRowWhichTheUpdateAloneChangesAndAnUnpostedDeleteRemoves) {
+    const QDateTime at(kBillDay, QTime(8, 0));
+    const qint64 stay = admit(at);
+    const qint64 panel = company(QStringLiteral("O'Brien Textiles"), 2);
+    // Another session's indoor row with the same bill number stays as it is.
+    const qint64 old = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1), QDate(2025, 12, 31), false);
+    conn().execute(QStringLiteral("INSERT INTO data_Panelinfo (PanelVNo, BillNo, SessionID, PatientID, OPD, TotalBill) "
+                                  "VALUES (9, 1, ?, 701, 1, 77)"),
+                   {old});
+    auto* f = open();
+    fillNew(f, at, panel);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    db::RecordSet row = conn().query(
+        QStringLiteral("SELECT PanelVNo, BillNo, OPD, TotalBill, EmpName, PanelCompanyID FROM data_Panelinfo "
+                       "WHERE SessionID = ?"),
+        {day_.session});
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(row.integer(QStringLiteral("PanelVNo")), 1);
+    EXPECT_EQ(row.integer(QStringLiteral("BillNo")), 1);
+    EXPECT_EQ(row.integer(QStringLiteral("OPD")), 1);
+    EXPECT_DOUBLE_EQ(row.number(QStringLiteral("TotalBill")), 1500);
+    EXPECT_EQ(row.text(QStringLiteral("EmpName")), QStringLiteral("."));
+
+    edit(f);
+    f->txt_Discount->setFocus();
+    typeInto(f->txt_Discount, QString());
+    QTest::keyClicks(f->txt_Discount, QStringLiteral("500"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT TotalBill FROM data_Panelinfo WHERE SessionID = ?"),
+                                   {day_.session}).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT TotalBill FROM data_Panelinfo WHERE SessionID = ?"), {old}).toDouble(),
+                     77);
+
+    // Posted, the panel row keeps its bill; unposted, it goes with it and the stay opens again.
+    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = 5 WHERE SessionID = ?"), {day_.session});
+    messages().clear();
+    QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First."));
+    conn().execute(QStringLiteral("UPDATE data_Panelinfo SET BRID = NULL WHERE SessionID = ?"), {day_.session});
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_Panelinfo")), 1);
+    EXPECT_TRUE(discharge(stay).isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientChargesDetail")), 0);
+}
+
+TEST_F(GridBillSave, ADeleteIsRefusedWhileThePatientIsAdmittedAgain) {
+    const QDateTime at(kBillDay, QTime(8, 0));
+    admit(at);
+    auto* f = open();
+    fillNew(f, at);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    admit(QDateTime(kBillDay, QTime(13, 0)));
+    messages().clear();
+    QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Patient Has Been Admitted Again. The Bill Can't Be Deleted."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'")), 1);
+}
+
+// ---- Load ----------------------------------------------------------------------------------------
+
+class GridBillLoad : public GridBillSave {
+protected:
+    void SetUp() override {
+        GridBillSave::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Only the slots a case names are active.
+        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1"));
+    }
+    void slot(int id, const QVariant& rate, const QVariant& filter) {
+        conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 0, DefaultRate = ?, CIDString = ? "
+                                      "WHERE ChargesID = ?"),
+                       {rate, filter, id});
+    }
+    void order(const char* number, int item, double qty, const QDateTime& at) {
+        conn().execute(QStringLiteral("INSERT INTO Orders (OrderNo, OrderDate, PatientID, ItemID, QTY, EntryDateTime) "
+                                      "VALUES (?, ?, 701, ?, ?, ?)"),
+                       {QString::fromLatin1(number), at, item, qty, at});
+    }
+    // New, the patient, the discharge moment, Load.
+    void load(frm_HospitalServices* f, const QDateTime& discharge) {
+        QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+        f->txt_PatientID->setFocus();
+        typeInto(f->txt_PatientID, QStringLiteral("701"));
+        f->dtp_DischargeDate->setDateTime(discharge);
+        messages().clear();
+        QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    }
+    // The grid row of a charge type; 0 when it has none.
+    static int rowOf(frm_HospitalServices* f, int id) {
+        for (int r = 1; r < f->GridChrg->rows(); ++r)
+            if (f->GridChrg->textMatrix(r, 0) == QString::number(id))
+                return r;
+        return 0;
+    }
+};
+
+TEST_F(GridBillLoad, TheChecksRefuseInOrder) {
+    auto* f = open();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select A Valid Patient ID..."));
+    f->txt_PatientID->setFocus();
+    typeInto(f->txt_PatientID, QStringLiteral("999"));
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select A Valid Patient Name..."));
+    typeInto(f->txt_PatientID, QStringLiteral("701"));
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Patient currently has no admission record."));
+    admit(QDateTime(kBillDay, QTime(8, 0)), QDateTime(kBillDay, QTime(9, 0)));
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Patient has already been discharged."));
+}
+
+TEST_F(GridBillLoad, TheOpenStayLoadsItsSlotsReceiptsAndAdvance) {
+    // An open older stay and a closed newer one: the open one loads.
+    const QDateTime at(kBillDay.addDays(-2), QTime(9, 0));
+    admit(at);
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomCharges = 800, RoomType = NULL"));
+    admit(QDateTime(kBillDay, QTime(7, 0)), QDateTime(kBillDay, QTime(7, 30)));
+    slot(13, 1500, QStringLiteral(""));
+    slot(14, 0, QStringLiteral(""));
+    slot(12, QVariant(QMetaType(QMetaType::Double)), QStringLiteral(""));
+    slot(2, 0, QStringLiteral(""));                          // a service slot without items: no row
+    slot(3, 0, QVariant(QMetaType(QMetaType::QString))); // NULL items: the list '0'
+    slot(16, 0, QStringLiteral(""));                         // the lab slot without a category: no row
+    slot(17, 0, QStringLiteral(""));                         // X-ray without a category: every X-ray order
+    slot(19, 700, QStringLiteral(""));
+    // A charge type past the fixed slots is read while a slot is discontinued: amount 0.
+    const qint64 free = addCharge(QStringLiteral("Oxygen"));
+    order("XR-1", 5, 2, QDateTime(at.date(), QTime(0, 5)));
+    order("XR-2", 6, 1.5, QDateTime(kBillDay, QTime(23, 59)));
+    order("XR-3", 6, 9, QDateTime(kBillDay.addDays(1), QTime(0, 0)));
+    const qint64 advance = conn().insertReturningId(
+        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, ReceiptTypeID, "
+                       "TotalAmount, Type) VALUES (?, 1, ?, 701, 9, 1000, 'REC')"),
+        {at.date(), day_.session}, QStringLiteral("ReceiptID"));
+    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                                  "ReceiptTypeID, TotalAmount, Type) VALUES (?, 2, ?, 701, 3, 1000, 'REC')"),
+                   {kBillDay, day_.session});
+    conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
+                                  "TotalAmount, Type) VALUES (?, 3, ?, 701, 250, 'EXP')"),
+                   {kBillDay, day_.session});
+
+    auto* f = open();
+    // 2 days and 5 hours: 2.5 days.
+    load(f, QDateTime(kBillDay, QTime(14, 30)));
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_EQ(f->dtp_Date->dateTime(), at);
+    EXPECT_EQ(f->dbc_Accountof->boundId(), doctor_);
+    EXPECT_EQ(f->Cbo_RoomType->currentText(), QStringLiteral("A/C"));
+    EXPECT_EQ(f->admitBy(), 4);
+    EXPECT_EQ(rowOf(f, 2), 0);
+    EXPECT_EQ(rowOf(f, 16), 0);
+    ASSERT_GT(rowOf(f, 3), 0);
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 3), 2), QStringLiteral("0"));
+    ASSERT_GT(rowOf(f, 12), 0);
+    EXPECT_TRUE(f->GridChrg->textMatrix(rowOf(f, 12), 2).isEmpty());
+    const int daily = rowOf(f, 13);
+    ASSERT_GT(daily, 0);
+    EXPECT_EQ(f->GridChrg->textMatrix(daily, 2), QStringLiteral("3750"));
+    EXPECT_EQ(f->GridChrg->textMatrix(daily, 3), QStringLiteral("2.5 Days Charges @ 1500/-Day."));
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 14), 2), QStringLiteral("2000"));
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 14), 3), QStringLiteral("2.5 Days Charges @ 800/-Day."));
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 17), 2), QStringLiteral("3.5"));
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 17), 3), QStringLiteral("Total X-Ray Charges "));
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, 19), 2), QStringLiteral("0"));
+    ASSERT_GT(rowOf(f, free), 0);
+    EXPECT_EQ(f->GridChrg->textMatrix(rowOf(f, free), 2), QStringLiteral("0"));
+    EXPECT_TRUE(f->GridChrg->textMatrix(rowOf(f, free), 3).isEmpty());
+    EXPECT_EQ(f->txt_TotalChargesP->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("5753.5"));
+    ASSERT_EQ(f->GridGRec->rows(), 3);
+    EXPECT_EQ(f->GridGRec->textMatrix(1, 0), QString::number(advance));
+    EXPECT_EQ(f->txt_NetGRAmount->text(), QStringLiteral("2000"));
+    EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("1000"));
+    EXPECT_EQ(f->GridExp->rows(), 2);
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("4753.5"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_Remarks);
+}
+
+TEST_F(GridBillLoad, AShortStayCountsNoDayAndTheAdvanceStaysAsTypedWithoutReceipts) {
+    admit(QDateTime(kBillDay, QTime(8, 0)));
+    slot(13, 1500, QStringLiteral(""));
+    auto* f = open();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    f->txt_Advance->setText(QStringLiteral("200"));
+    f->txt_PatientID->setFocus();
+    typeInto(f->txt_PatientID, QStringLiteral("701"));
+    f->dtp_DischargeDate->setDateTime(QDateTime(kBillDay, QTime(8, 40)));
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    ASSERT_EQ(f->GridChrg->rows(), 2);
+    EXPECT_EQ(f->GridChrg->textMatrix(1, 2), QStringLiteral("0"));
+    EXPECT_EQ(f->GridChrg->textMatrix(1, 3), QStringLiteral("0 Days Charges @ 1500/-Day."));
+    EXPECT_EQ(f->txt_Advance->text(), QStringLiteral("200"));
+}
+
+TEST_F(GridBillLoad, AFailingQueryIsReportedAndLeavesTheGridsEmpty) {
+    admit(QDateTime(kBillDay, QTime(8, 0)));
+    slot(13, 1500, QStringLiteral(""));
+    slot(17, 0, QStringLiteral(""));
+    addReceipt(1, 100, QStringLiteral("REC"));
+    conn().execute(QStringLiteral("DROP VIEW vw_Order"));
+    auto* f = open();
+    load(f, QDateTime(kBillDay, QTime(20, 0)));
+    EXPECT_EQ(messages().texts().size(), 1);
+    EXPECT_EQ(f->GridChrg->rows(), 1);
+    EXPECT_EQ(f->GridGRec->rows(), 1);
+    EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("0"));
+}
+
+// ---- printing ------------------------------------------------------------------------------------
+
+TEST_F(GridBillSave, TheFourStylesPrintTheirAmountsAndTheAddressNamesThePanelCompany) {
+    const qint64 bill = addBill({});
+    const qint64 panel = company(QStringLiteral("O'Brien Textiles"), 2);
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET PanelCompanyID = ? WHERE AdmitID = ?"), {panel, bill});
+    const qint64 xray = addCharge(QStringLiteral("X-Ray Chest"));
+    addLine(bill, charge_, 900, QStringLiteral("hospital line"), 0);
+    addLine(bill, xray, 0, QStringLiteral("panel line"), 450);
+    auto* f = open();
+    struct Case {
+        int style;
+        bool hospitalLine, panelLine;
+    };
+    for (const Case& c : {Case{0, true, true}, Case{1, true, false}, Case{2, true, true}, Case{3, false, true}}) {
+        f->Cbo_PrintStyle->setCurrentIndex(c.style);
+        QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+        const QList<frm_ReportViewer*> shown = reportViewers();
+        ASSERT_EQ(shown.size(), 1) << c.style << " " << messages().lastText().toStdString();
+        const QString text = shown.first()->Temp.text();
+        EXPECT_EQ(text.contains(QStringLiteral("hospital line")), c.hospitalLine) << c.style;
+        EXPECT_EQ(text.contains(QStringLiteral("panel line")), c.panelLine) << c.style;
+        EXPECT_TRUE(text.contains(QStringLiteral("Hospital Services Bill"))) << c.style;
+        EXPECT_TRUE(text.contains(QStringLiteral("As On Date : 10-Mar-2026"))) << c.style;
+        EXPECT_TRUE(text.contains(QStringLiteral("Mall Road # [O'Brien Textiles]"))) << text.toStdString();
+        delete shown.first();
+    }
+    // No address: the whole address column is empty, the company's name too.
+    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL WHERE PatientID = 701"));
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    const QList<frm_ReportViewer*> shown = reportViewers();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(shown.first()->Temp.text().contains(QStringLiteral("O'Brien")));
+    delete shown.first();
+}
+
+TEST_F(GridBillSave, AutoPrintPrintsANewBillOnceAndAnUpdateNever) {
+    const QDateTime at(kBillDay, QTime(8, 0));
+    admit(at);
+    int printed = 0;
+    report::ScopedPrinterChooser printer([&](QPrinter&) { return ++printed > 0; });
+    auto* f = open();
+    f->chk_AutoPrint->setChecked(true);
+    fillNew(f, at);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(printed, 1);
+    edit(f);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(printed, 1);
+    EXPECT_TRUE(reportViewers().isEmpty());
 }
 
 } // namespace
