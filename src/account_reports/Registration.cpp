@@ -1,5 +1,6 @@
 #include "account_reports/Registration.h"
 
+#include "account_reports/frm_rpt_AccountComparissionReport.h"
 #include "account_reports/frm_rpt_AccountLedgerReport.h"
 #include "account_reports/frm_rpt_BalanceSheetReport.h"
 #include "account_reports/frm_rpt_ProfitLossReport.h"
@@ -13,6 +14,7 @@ void registerWindows() {
     frame::RegisterReport(SelectedTrialBalanceReport());
     frame::RegisterReport(ProfitLossReport());
     frame::RegisterReport(BalanceSheetReport());
+    frame::RegisterReport(AccountComparisonReport());
 }
 
 } // namespace account_reports

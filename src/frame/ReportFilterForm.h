@@ -130,6 +130,8 @@ protected:
     virtual QDate openingFromDate() const { return defaultFromDate(); }
     // The entry of the style list chosen on the first activation.
     virtual int defaultStyle() const { return 0; }
+    // Whether a change of From moves To (the From rule); windows without the rule say false.
+    virtual bool fromMovesTo() const { return true; }
 
     // Helpers for clauses: a chosen combo's key, a whole number above 0.
     static void addKeyClause(Statement& s, const QString& column, const ui::DataCombo* combo);

@@ -78,7 +78,8 @@ struct ReportSpec {
         bool beside = false; // in the place of the filter before it, to its right
         // The choice the first activation makes: none, the first row of a look-up, or (the
         // business unit) this workstation's unit when it is listed.
-        enum Start { NoChoice, FirstRow, WorkstationUnit };
+        // Unchosen: none even where the list would choose one of its own (the session list).
+        enum Start { NoChoice, FirstRow, WorkstationUnit, Unchosen };
         Start start = NoChoice;
     };
 
@@ -157,6 +158,8 @@ struct ReportSpec {
     int fromDaysBack = -1;
     // The first activation starts From on the first voucher date (gFirstWorkingDate) instead.
     bool fromFirstWorkingDate = false;
+    // The frame's From rule (a change of From moves To); false: a change of From moves nothing.
+    bool fromMovesTo = true;
     QString fromCaption = QStringLiteral("From");
     QString toCaption = QStringLiteral("To");
     QString singleDateLabel = QStringLiteral(" Date :");
@@ -225,6 +228,7 @@ protected:
     QDate defaultFromDate() const override;
     QDate openingFromDate() const override;
     int defaultStyle() const override { return spec_.defaultStyleOf ? spec_.defaultStyleOf() : spec_.defaultStyle; }
+    bool fromMovesTo() const override { return spec_.fromMovesTo; }
 
 private:
     QWidget* makeControl(const ReportSpec::Filter& filter);
