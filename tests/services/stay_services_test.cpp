@@ -490,8 +490,6 @@ TEST_F(StayServices, TwoAsLoadListsThePatientsOrdersAndAnOrderRowDeletesNothingS
     EXPECT_EQ(lineKeys(other), QList<qint64>{otherLine});
 }
 
-} // namespace
-
 // ---- print -------------------------------------------------------------------------------------
 
 class StayPrint : public StayServices {
@@ -585,3 +583,5 @@ TEST_F(StayPrint, TheBillSummarisesByChargeOrListsTheLinesByTheirTime) {
     f->Cbo_PrintStyle->setCurrentIndex(0);
     expectInOrder(printed(f), {"V.No. # 2", "0 - Times", "Total Charges"});
 }
+
+} // namespace
