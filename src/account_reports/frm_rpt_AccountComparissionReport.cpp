@@ -243,7 +243,6 @@ frame::ReportSpec AccountComparisonReport() {
                                                                  : w.shownText(kComparisonGroupCombo);
                 return QStringLiteral("Account Wise Monthly Comparison Report...  ( ") + named + QStringLiteral(" )");
             },
-        .fromMovesTo = false,
         .fromCaption = kFromCaption, .toCaption = kToCaption, .singleDateLabel = "Dated: ",
         .filters = {group, account, session, unit, {.kind = Filter::Dates},
                     {.kind = Filter::Style, .caption = "Style :"},
@@ -253,6 +252,7 @@ frame::ReportSpec AccountComparisonReport() {
         .criteria = {{.filter = "dbc_Session", .label = "Session : "},
                      {.filter = "dbc_BusinessUnit", .label = "Business Unit : "},
                      {.filter = kComparisonGroupCombo, .label = "Group : "}},
+        .fromMovesTo = false,
         .zoom = 100,
         .refuseEmpty = false};
 }

@@ -67,6 +67,10 @@ struct ReportSpec {
         QStringList items{};
         int item = 0;
         QList<int> itemStyles{};
+        // List: the user may also type a text of his own (nothing chosen first: item -1). The
+        // entry counts as chosen only when picked from the drop-down, not when typed text
+        // happens to match it; shownText gives the text either way.
+        bool editable = false;
         QString text{};     // Check, Option: its text
         bool ticked = false; // Check: ticked at the first activation
         QString required{}; // the refusal of Show while the filter is not set; empty: optional
@@ -84,7 +88,8 @@ struct ReportSpec {
     };
 
     // A part of the criteria text while its filter is set: the label and the value shown
-    // (`withKey`: the label, the chosen key, " - " and the value shown).
+    // (`withKey`: the label, the chosen key, " - " and the value shown). Without a filter, the
+    // label alone, always (in the styles listed): a fixed opening of the text.
     struct Criterion {
         QString filter{};
         QString label{};
@@ -158,8 +163,6 @@ struct ReportSpec {
     int fromDaysBack = -1;
     // The first activation starts From on the first voucher date (gFirstWorkingDate) instead.
     bool fromFirstWorkingDate = false;
-    // The frame's From rule (a change of From moves To); false: a change of From moves nothing.
-    bool fromMovesTo = true;
     QString fromCaption = QStringLiteral("From");
     QString toCaption = QStringLiteral("To");
     QString singleDateLabel = QStringLiteral(" Date :");
@@ -169,6 +172,8 @@ struct ReportSpec {
     QString focus{}; // the control focused on the first activation (a filter or a code box)
     // Whether the focus goes there again each time the user comes back to the window.
     bool focusEveryActivation = false;
+    // Whether a change of From moves To (the frame's rule); false: To stays as it is.
+    bool fromMovesTo = true;
     int zoom = 100;
     bool refuseEmpty = true;
     // The layout's bottom margin in twips; unset: the layout's own.
@@ -197,7 +202,8 @@ public:
     std::optional<qint64> chosenKey(const QString& filter) const;
     // The text a named control shows: a box, a list's entry, a look-up's choice.
     QString shownText(const QString& name) const;
-    // The entry a List filter has chosen; -1 for none.
+    // The entry a List filter has chosen; -1 for none (an editable list: none unless the entry
+    // was picked from the drop-down).
     int chosenItem(const QString& filter) const;
     bool isChecked(const QString& filter) const;
     // The entry of the style list; 0 without one.
@@ -221,6 +227,7 @@ protected:
     void FillCombo() override;
     QWidget* mainFilter() const override;
     bool focusOnEveryActivation() const override { return spec_.focusEveryActivation; }
+    bool fromChangeMovesTo() const override { return spec_.fromMovesTo; }
     int zoomPercent() const override;
     QVector<report::PrintJob::Subreport> subreports() const override;
     bool refuseEmpty() const override { return spec_.refuseEmpty; }
@@ -228,7 +235,6 @@ protected:
     QDate defaultFromDate() const override;
     QDate openingFromDate() const override;
     int defaultStyle() const override { return spec_.defaultStyleOf ? spec_.defaultStyleOf() : spec_.defaultStyle; }
-    bool fromMovesTo() const override { return spec_.fromMovesTo; }
 
 private:
     QWidget* makeControl(const ReportSpec::Filter& filter);
