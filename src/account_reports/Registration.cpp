@@ -1,5 +1,6 @@
 #include "account_reports/Registration.h"
 
+#include "account_reports/frm_rpt_AccountComparissionReport.h"
 #include "account_reports/frm_rpt_AccountLedgerReport.h"
 #include "account_reports/frm_rpt_BalanceSheetReport.h"
 #include "account_reports/frm_rpt_DailySummaryReport.h"
@@ -22,6 +23,7 @@ void registerWindows() {
     frame::RegisterReport(CashInHandLedgerReport());
     frame::RegisterReport(DailyVouchersReport());
     frame::RegisterReport(VouchersSummaryReport());
+    frame::RegisterReport(AccountComparisonReport());
 }
 
 } // namespace account_reports

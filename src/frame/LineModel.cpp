@@ -201,6 +201,13 @@ QString LineModel::cellText(int column, const QVariant& v) const {
         return lookups_.value(column).value(keyText(v));
     case LineKind::Quantity:
     case LineKind::Amount: {
+        // A mark where a line has no figure (a "-") shows as it is and counts as 0.
+        if (v.typeId() == QMetaType::QString) {
+            bool isNumber = false;
+            v.toString().toDouble(&isNumber);
+            if (!isNumber)
+                return v.toString();
+        }
         QString t = QLocale::c().toString(db::roundHalfEven(v.toDouble(), decimalsOf(c)), 'f', decimalsOf(c));
         if (c.plain && t.contains(QLatin1Char('.'))) {
             while (t.endsWith(QLatin1Char('0')))

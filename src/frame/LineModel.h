@@ -38,7 +38,8 @@ struct LineColumn {
 };
 
 // One line's values by column name, typed (keys as whole numbers, amounts as numbers), as the
-// window's hooks read and complete them. A name the line has no column for is a fault of the
+// window's hooks read and complete them. A number column may hold a mark that is no number (the
+// "-" of a line without a figure): it shows as it is and reads as 0. A name the line has no column for is a fault of the
 // window's code and throws std::out_of_range.
 class Line {
 public:

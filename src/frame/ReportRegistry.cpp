@@ -125,8 +125,12 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
 
 QWidget* ReportWindow::makeControl(const Filter& f) {
     switch (f.kind) {
-    case Filter::Session:
-        return addSessionCombo(f.caption.isEmpty() ? QStringLiteral("Session") : f.caption);
+    case Filter::Session: {
+        ui::DataCombo* sessions = addSessionCombo(f.caption.isEmpty() ? QStringLiteral("Session") : f.caption);
+        if (f.start == Filter::Unchosen)
+            LookupField::of(sessions)->startWith(LookupField::Start::Nothing);
+        return sessions;
+    }
     case Filter::BusinessUnit:
         return addBusinessUnitCombo(f.caption.isEmpty() ? QStringLiteral("Business Unit") : f.caption);
     case Filter::Decimals:

@@ -82,7 +82,8 @@ struct ReportSpec {
         bool beside = false; // in the place of the filter before it, to its right
         // The choice the first activation makes: none, the first row of a look-up, or (the
         // business unit) this workstation's unit when it is listed.
-        enum Start { NoChoice, FirstRow, WorkstationUnit };
+        // Unchosen: none even where the list would choose one of its own (the session list).
+        enum Start { NoChoice, FirstRow, WorkstationUnit, Unchosen };
         Start start = NoChoice;
     };
 

@@ -7,7 +7,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -47,10 +50,17 @@ DocumentForm::Options stayOptions(Variant variant) {
     // needs the right to add.
     o.newRecords = false;
     o.updateNeedsAddNew = true;
-    // Nothing to search for here: the button stands disabled. Nothing printed from here yet.
+    // Nothing to search for here: the button stands disabled.
     o.searchEnabled = false;
     o.searchWhenEmpty = false;
-    o.print = {};
+    // The style list chooses 2A's bill; the estimate prints one way whatever is chosen. An
+    // update prints nothing.
+    o.print.button = true;
+    o.print.styles = {QStringLiteral("Summarize Bill"), QStringLiteral("Detail... Bill")};
+    o.print.styleStart = 0;
+    o.print.autoPrint = true;
+    o.print.autoPrintDefault = gAutoPrintSales;
+    o.print.afterUpdate = false;
     o.retryOnDuplicate = false;
     if (variant == Variant::Entered)
         o.cancelQuestion = {}; // the lines are stored as they are entered: Cancel asks nothing
@@ -98,6 +108,13 @@ ui::FlexGrid* receiptGrid(QWidget* parent, const char* name) {
 }
 
 QString plain(double v) { return QString::number(db::roundHalfEven(v, 2), 'g', 15); }
+
+// When the stay began: its AdmitDate, or `now` for a stay without one (or no row at all), which
+// loads as a patient without an admission: no days, orders of today only.
+QDateTime admittedAt(const db::RecordSet& stay, const QDateTime& now) {
+    const QVariant admitDate = stay.isEmpty() ? QVariant() : stay.value(QStringLiteral("AdmitDate"));
+    return admitDate.isNull() ? now : db::toDateTime(admitDate);
+}
 
 } // namespace
 
@@ -406,10 +423,14 @@ void StayServicesForm::Load() {
 
 void StayServicesForm::LoadOrderedServices() {
     // The stay's day to today, whole days: an order entered in the last minute of today counts.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime admitted = admittedAt(
+        db::current().query(QStringLiteral("SELECT AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {currentKey()}),
+        now);
     db::Statement s(QStringLiteral("SELECT OrderDetailID, ItemID, OrderNo, ChargesTitle, ChargesRemarks, Notes, "
                                    "EntryDateTime, QTY FROM vw_Order WHERE PatientID = ? AND OrderNo NOT LIKE 'MO-%'"),
                     {ui::leadingWhole(txt_PatientID->text())});
-    s.addWholeDays(QStringLiteral("EntryDateTime"), dtp_Date->date(), QDate::currentDate());
+    s.addWholeDays(QStringLiteral("EntryDateTime"), admitted.date(), now.date());
     s.add(QStringLiteral(" ORDER BY EntryDateTime"));
     db::RecordSet orders = db::current().query(s.sql, s.params);
     lines()->clear();
@@ -439,8 +460,7 @@ void StayServicesForm::LoadChargeSlots() {
     const db::RecordSet stay = c.query(
         QStringLiteral("SELECT AdmitDate, RoomCharges FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {currentKey()});
     const QDateTime now = QDateTime::currentDateTime();
-    const QVariant admitDate = stay.isEmpty() ? QVariant() : stay.value(QStringLiteral("AdmitDate"));
-    const QDateTime admitted = admitDate.isNull() ? now : db::toDateTime(admitDate);
+    const QDateTime admitted = admittedAt(stay, now);
     const double roomRate = stay.isEmpty() ? 0 : stay.number(QStringLiteral("RoomCharges"));
     const qint64 package = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0;
     const double days = services::StayDayCount(admitted, now, package);
@@ -459,7 +479,7 @@ void StayServicesForm::LoadChargeSlots() {
         const QString filter = fixedSlots.text(QStringLiteral("CIDString"));
         const double rate = fixedSlots.number(QStringLiteral("DefaultRate"));
         QString remark = QStringLiteral("-----");
-        QVariant amount; // a plain line: no amount
+        QVariant amount = QStringLiteral("-"); // a plain line: no figure, counted as 0
         switch (id) {
         case 9:
             if (filter.trimmed() == (package > 0 ? QString::number(package) : QString())) {
@@ -689,3 +709,67 @@ void StayServicesForm::lineChosen(int line) {
 frm_HospitalServices2::frm_HospitalServices2(QWidget* parent) : StayServicesForm(Variant::Grid, parent) {}
 
 frm_HospitalServices2A::frm_HospitalServices2A(QWidget* parent) : StayServicesForm(Variant::Entered, parent) {}
+
+// ---- print ---------------------------------------------------------------------------------------
+
+std::optional<report::PrintJob> StayServicesForm::printJob() {
+    // The stay shown with its room, doctor, patient and every service line, in the services
+    // bill's twenty columns; a stay without lines gives one row with the line columns empty.
+    const QString joins = QStringLiteral(
+        " FROM data_PatientAdmitInfo a"
+        " LEFT JOIN gen_RoomInfo rm ON rm.RoomID = a.RoomID"
+        " LEFT JOIN gen_PartiesInfo p ON p.PartyID = a.PartyID"
+        " LEFT JOIN gen_PatientsInfo pt ON pt.PatientID = a.PatientID"
+        " LEFT JOIN data_PatientChargesDetail cd ON cd.AdmitID = a.AdmitID"
+        " LEFT JOIN gen_ChargesInfo c ON c.ChargesID = cd.ChargesID"
+        " WHERE a.AdmitID = ?");
+    const QString stayColumns = QStringLiteral(
+        "a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, pt.PatientName, pt.Age, pt.Gender, "
+        "pt.NICNo, pt.PhoneNo, ");
+    const QString billColumns = QStringLiteral("a.Discount, a.TotalAmount, a.Remarks, a.AdvanceRec AS Advance");
+    report::PrintJob job;
+    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill")); };
+    job.zoomPercent = 120;
+    job.refuseEmpty = false;
+    if (variant_ == Variant::Grid) {
+        // The estimate names the panel company after the address; a patient without an address
+        // still shows it.
+        job.sql = QStringLiteral("SELECT ") + stayColumns +
+                  QStringLiteral("COALESCE(pt.Address, '') || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, "
+                                 "p.PartyTitle, rm.RoomTitle, c.ChargesTitle, cd.ReceiptNo, cd.Amount, ") +
+                  billColumns + joins + QStringLiteral(" ORDER BY cd.ChargesID, cd.ChargesDetailID");
+        job.params = {dbc_PanelCompany->currentText(), currentKey()};
+        job.title = QStringLiteral("*** SERVICES ESTIMATION ***");
+        job.parameters = {QStringLiteral("ESTIMATED BILL"), QStringLiteral("***"),
+                          QStringLiteral("*** NOT VALID FOR PAYMENTS ***")};
+        return job;
+    }
+    const QString head = QStringLiteral("SELECT ") + stayColumns + QStringLiteral("pt.Address, p.PartyTitle, rm.RoomTitle, ");
+    if (Cbo_PrintStyle->currentIndex() == 1) {
+        // Line by line in the order they were given, undated lines first; the receipt text
+        // carries the time of the service.
+        const QString when = db::Dialect(db::current()).dayMonthNameYearTime(QStringLiteral("cd.ServiceDateTime"));
+        job.sql = head +
+                  QStringLiteral("c.ChargesTitle AS ProductTitle, CASE WHEN cd.ServiceDateTime IS NULL THEN cd.ReceiptNo "
+                                 "ELSE COALESCE(cd.ReceiptNo, '') || ' ' || ") + when +
+                  QStringLiteral(" END AS ReceiptNo, cd.Amount, ") + billColumns + joins +
+                  QStringLiteral(" ORDER BY CASE WHEN cd.ServiceDateTime IS NULL THEN 0 ELSE 1 END, cd.ServiceDateTime, "
+                                 "cd.ChargesDetailID");
+    } else {
+        // One row per charge title with the number of its lines and their sum; lines of a charge
+        // type no longer known count under an empty title with 0 times.
+        job.sql = head +
+                  QStringLiteral("c.ChargesTitle, CAST(COUNT(c.ChargesTitle) AS TEXT) || ' - Times' AS ReceiptNo, "
+                                 "SUM(cd.Amount) AS Amount, ") + billColumns + joins +
+                  QStringLiteral(" GROUP BY a.AdmitID, a.AdmitVNo, a.AdmitDate, a.DischargeDate, a.PatientID, "
+                                 "pt.PatientName, pt.Age, pt.Gender, pt.NICNo, pt.PhoneNo, pt.Address, p.PartyTitle, "
+                                 "rm.RoomTitle, c.ChargesTitle, a.Discount, a.TotalAmount, a.Remarks, a.AdvanceRec"
+                                 " ORDER BY CASE WHEN c.ChargesTitle IS NULL THEN 0 ELSE 1 END, c.ChargesTitle");
+    }
+    job.params = {currentKey()};
+    job.title = QStringLiteral("Hospital Services Bill");
+    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+                      gLetterHeadFooter};
+    return job;
+}
+

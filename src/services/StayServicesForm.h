@@ -91,6 +91,9 @@ protected:
     void recomputeTotals() override;
     void lineChosen(int line) override;
     bool refuseEdit() override;
+    // Print: the stay shown with its service lines as the services estimate (default variant)
+    // or as the services bill, summarised by charge or line by line (2A).
+    std::optional<report::PrintJob> printJob() override;
 
 private:
     void makeFields();

@@ -350,6 +350,14 @@ TEST_F(PatternCore, LinesKeepTypedValuesByNameAndTheirTotals) {
         l.set("Qty", value);
         EXPECT_EQ(plain.displayText(plain.append(l), "Qty"), QString::fromLatin1(shown)) << shown;
     }
+    // A line without a figure shows its mark and counts as 0; a number held as text is a number.
+    for (const auto& [value, shown] : {std::pair{"-", "-"}, std::pair{"2.50", "2.5"}}) {
+        frame::Line l = plain.blank();
+        l.set("Qty", QString::fromLatin1(value));
+        EXPECT_EQ(plain.displayText(plain.append(l), "Qty"), QString::fromLatin1(shown)) << value;
+    }
+    EXPECT_DOUBLE_EQ(plain.line(plain.count() - 2).number("Qty"), 0);
+    EXPECT_DOUBLE_EQ(plain.total("Qty"), 16.12); // 1.5 + 2 + 10 + 0.12 (rounded) + 0 + 2.5
 
     // Totals run line by line, each step rounded to 2 decimals; a filter counts one side: Dr
     // 33.333 and Cr 33.33 both total 33.33.

@@ -123,6 +123,13 @@ TEST_F(DbLayer, DateTimesRoundTripAndDialectDateParts) {
     EXPECT_EQ(rs.date("NEXT"), QDate(2024, 3, 1)); // leap year
     EXPECT_EQ(rs.integer("GAP"), 32);
     EXPECT_EQ(rs.text("DMY"), QStringLiteral("28/02/2024"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT %1 FROM t_Probe WHERE ProbeID = ?")
+                                .arg(d.dayMonthNameYearTime(QStringLiteral("Stamp"))),
+                            {id}).toString(),
+              QStringLiteral("09-Mar-2025 23:59:30"));
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT %1 FROM t_Probe WHERE ProbeID = ?")
+                                  .arg(d.dayMonthNameYearTime(QStringLiteral("ProbeDate"))),
+                              {id}).toString().startsWith(QStringLiteral("28-Feb-2024")));
     EXPECT_TRUE(db::toDate(conn().scalar(QStringLiteral("SELECT %1").arg(d.currentDate())))
                     .isValid());
 }

@@ -6,6 +6,7 @@
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
+#include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/CellEditor.h"
@@ -425,7 +426,7 @@ TEST_F(StayServices, LoadBringsInOneLinePerFixedSlotOfTheStayShown) {
     EXPECT_EQ(shown.value(QStringLiteral("13")), std::pair(QStringLiteral("1.5 Days Charges @ 500/-Day."), QStringLiteral("750")));
     EXPECT_EQ(shown.value(QStringLiteral("14")).first, QStringLiteral("1.5 Days Charges @ 1200/-Day."));
     EXPECT_EQ(shown.value(QStringLiteral("9")), std::pair(QStringLiteral("Package"), QStringLiteral("9000")));
-    EXPECT_EQ(shown.value(QStringLiteral("19")).first, QStringLiteral("-----"));
+    EXPECT_EQ(shown.value(QStringLiteral("19")), std::pair(QStringLiteral("-----"), QStringLiteral("-")));
     EXPECT_EQ(shown.value(QStringLiteral("17")).first, QStringLiteral("Total X-Ray Charges "));
 
     // The update stores the slots in place of the lines loaded before.
@@ -433,6 +434,25 @@ TEST_F(StayServices, LoadBringsInOneLinePerFixedSlotOfTheStayShown) {
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(lineKeys(stay).size(), ids.size());
     EXPECT_DOUBLE_EQ(storedLines(stay), 9000 + 750 + 1800);
+}
+
+// A stay row without its admission time loads as a patient not yet admitted: now, no days.
+TEST_F(StayServices, AStayWithoutAnAdmissionTimeLoadsNoDays) {
+    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = 500 WHERE ChargesID = 13"));
+    const qint64 stay = addStay(1, QDateTime::currentDateTime().addSecs(-50 * 3600));
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET AdmitDate = NULL WHERE AdmitID = ?"), {stay});
+    auto* f = open<frm_HospitalServices2>();
+    edit(f);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    bool found = false;
+    for (int r = 1; r < f->GridChrg->rows(); ++r) {
+        if (cell(f, r, 1) != QLatin1String("13"))
+            continue;
+        found = true;
+        EXPECT_EQ(cell(f, r, 3), QStringLiteral("0 Days Charges @ 500/-Day."));
+        EXPECT_EQ(cell(f, r, 5), QStringLiteral("0"));
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(StayServices, TwoAsLoadListsThePatientsOrdersAndAnOrderRowDeletesNothingStored) {
@@ -468,6 +488,100 @@ TEST_F(StayServices, TwoAsLoadListsThePatientsOrdersAndAnOrderRowDeletesNothingS
     doubleClick(f, 1);
     EXPECT_EQ(f->GridChrg->rows(), 2);
     EXPECT_EQ(lineKeys(other), QList<qint64>{otherLine});
+}
+
+// ---- print -------------------------------------------------------------------------------------
+
+class StayPrint : public StayServices {
+protected:
+    // Print pressed: the one viewer it opened, its report's text and layout.
+    QString printed(StayServicesForm* f) {
+        for (frm_ReportViewer* v : reportViewers())
+            delete v;
+        messages().clear();
+        QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+        EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
+        const QList<frm_ReportViewer*> open = reportViewers();
+        if (open.size() != 1) {
+            ADD_FAILURE() << open.size() << " viewers";
+            return {};
+        }
+        EXPECT_EQ(open.first()->Temp.layoutName(), QStringLiteral("rpt_HospitalServicesBill"));
+        const QString text = open.first()->Temp.text();
+        delete open.first();
+        return text;
+    }
+    static void expectInOrder(const QString& text, const QStringList& parts) {
+        qsizetype from = 0;
+        for (const QString& p : parts) {
+            const qsizetype at = text.indexOf(p, from);
+            EXPECT_GE(at, 0) << p.toStdString() << " after " << from << " in\n" << text.toStdString();
+            if (at >= 0)
+                from = at + p.size();
+        }
+    }
+};
+
+// The estimate: every line in charge order, its marks, and the panel company after the address,
+// whatever print style is chosen.
+TEST_F(StayPrint, TheEstimateListsTheLinesInChargeOrderWithItsMarks) {
+    const qint64 stay = addStay(1, QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
+    addLine(stay, oxygen_, 400, QStringLiteral("O-1"));
+    addLine(stay, dressing_, 250, QStringLiteral("D-1"));
+    addLine(stay, dressing_, 100.5, QStringLiteral("D-2"));
+    auto* f = open<frm_HospitalServices2>();
+    ASSERT_TRUE(f->cmd_Print->isEnabled());
+    for (int style : {0, 1}) {
+        SCOPED_TRACE(style);
+        f->Cbo_PrintStyle->setCurrentIndex(style);
+        const QString text = printed(f);
+        expectInOrder(text, {"ESTIMATED BILL", "*** SERVICES ESTIMATION ***", "***", "MR # 501  Amina Bibi",
+                             "Address:  # []", "Dressing", "D-1", "250.00", "Dressing", "D-2", "100.50", "Oxygen",
+                             "O-1", "400.00", "Total Charges", "750.50", "Advance", "300.00",
+                             "*** NOT VALID FOR PAYMENTS ***"});
+        EXPECT_FALSE(text.contains(QLatin1String("Balance"))) << text.toStdString();
+    }
+    // With an address and a panel company: both, the company in brackets.
+    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = 'Mall Road' WHERE PatientID = 501"));
+    f->dbc_PanelCompany->addItem(QStringLiteral("Acme's Textiles"));
+    f->dbc_PanelCompany->setCurrentIndex(f->dbc_PanelCompany->count() - 1);
+    EXPECT_TRUE(printed(f).contains(QLatin1String("Address: Mall Road # [Acme's Textiles]")));
+}
+
+// 2A's bill: summarised, one row per charge title with its times and sum; line by line, undated
+// lines first and each dated one with its time.
+TEST_F(StayPrint, TheBillSummarisesByChargeOrListsTheLinesByTheirTime) {
+    const qint64 stay = addStay(1, QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
+    const qint64 empty = addStay(2, QDateTime(QDate(2026, 3, 9), QTime(11, 0)));
+    for (double amount : {100.0, 100.0, 50.0, 50.25})
+        addLine(stay, dressing_, amount, QStringLiteral("D"));
+    const qint64 dated = addLine(stay, oxygen_, 400, QStringLiteral("O-1"));
+    conn().execute(QStringLiteral("UPDATE data_PatientChargesDetail SET ServiceDateTime = ? WHERE ChargesDetailID = ?"),
+                   {QDateTime(QDate(2026, 3, 9), QTime(21, 5, 7)), dated});
+    gCompanyName = QStringLiteral("City Care Hospital");
+    gLetterHeadFooter = QStringLiteral("Main Road");
+    auto* f = open<frm_HospitalServices2A>();
+    typeInto(f->txt_VNo, QStringLiteral("1"));
+    QTest::mouseClick(f->cmd_GO, Qt::LeftButton);
+    ASSERT_EQ(f->navigation().currentKey, stay);
+    EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Summarize Bill"));
+    QString text = printed(f);
+    expectInOrder(text, {"City Care Hospital", "Hospital Services Bill", "As On Date : 09-Mar-2026", "V.No. # 1",
+                         "Dressing", "4 - Times", "300.25", "Oxygen", "1 - Times", "400.00", "Total Charges", "700.25",
+                         "Main Road"});
+    EXPECT_FALSE(text.contains(QLatin1String("Balance"))) << text.toStdString();
+
+    f->Cbo_PrintStyle->setCurrentIndex(1);
+    text = printed(f);
+    expectInOrder(text, {"Dressing", "D", "100.00", "Dressing", "D", "50.25", "Oxygen", "O-1 09-Mar-2026 21:05:07",
+                         "400.00"});
+
+    // A stay without lines: one row, no charge given.
+    typeInto(f->txt_VNo, QStringLiteral("2"));
+    QTest::mouseClick(f->cmd_GO, Qt::LeftButton);
+    ASSERT_EQ(f->navigation().currentKey, empty);
+    f->Cbo_PrintStyle->setCurrentIndex(0);
+    expectInOrder(printed(f), {"V.No. # 2", "0 - Times", "Total Charges"});
 }
 
 } // namespace

@@ -63,6 +63,17 @@ QString Dialect::dayMonthYear(const QString& e) const {
                                      : QStringLiteral("to_char(%1, 'DD/MM/YYYY')").arg(e);
 }
 
+QString Dialect::dayMonthNameYearTime(const QString& e) const {
+    if (engine_ == Engine::PostgreSQL)
+        return QStringLiteral("to_char(%1, 'DD-') || (ARRAY['Jan','Feb','Mar','Apr','May','Jun','Jul','Aug','Sep',"
+                              "'Oct','Nov','Dec'])[EXTRACT(MONTH FROM %1)::int] || to_char(%1, '-YYYY HH24:MI:SS')")
+            .arg(e);
+    // The month's name by its number, never by the server's language.
+    return QStringLiteral("strftime('%d-', %1) || substr('JanFebMarAprMayJunJulAugSepOctNovDec', "
+                          "3 * CAST(strftime('%m', %1) AS INTEGER) - 2, 3) || strftime('-%Y %H:%M:%S', %1)")
+        .arg(e);
+}
+
 QString Dialect::likeLiteral(const QString& text) {
     QString out;
     out.reserve(text.size() + 4);

@@ -34,6 +34,10 @@ public:
     QString dateOf(const QString& dateTimeExpr) const;
     // A date expression as the text day/month/year with a four-digit year ("05/01/2024").
     QString dayMonthYear(const QString& dateExpr) const;
+    // A date-time expression as the text "09-Mar-2025 23:59:30" (English month names, 24-hour
+    // clock), the way the system prints dates and times inside a text. The expression is used
+    // more than once: a column, never a '?'.
+    QString dayMonthNameYearTime(const QString& dateTimeExpr) const;
     // Typed text in a LIKE: every LIKE on text a user typed binds its pattern built by
     // likeLiteral / likeContains and compares through like / likeNoCase, so '%' and '_' typed
     // in a search box are matched as themselves, not as wildcards.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "frame/ReportRegistry.h"
+
+#include "platform/db/Statement.h"
+
+// The account-wise monthly comparison: the ledger's movements month by month, narrowed by a
+// group and one of its Detail accounts, in six styles.
+namespace account_reports {
+
+frame::ReportSpec AccountComparisonReport();
+
+// The statement of the style the window shows, from its filters as they stand:
+//   "Style A" AccountNo (786), AccountTitle, MonthNo, MonthName, Amount (debit less credit);
+//   "Style B" the same with DrorCr ("Debit", "Credit") before Amount;
+//   "Style C" the twelve months of From's year for every Detail account, 0 for a quiet month;
+//   "Style D" AccountNo (786), AccountTitle, MonthNo (786), MonthName ("Value" / "Sum Up
+//             Value"), DrorCr, Amount over the period;
+//   "Style E" AccountNo (or ParentAccount), AccountTitle, mymonthNo, mymonthName, myAmount;
+//   "Style F" ABC (786), AccountTitle, mymonthNo, mymonthName, myAmount.
+// Months are keyed by year and month (year x 100 + month) and named in English with their year.
+db::Statement MonthlyComparisonSource(const frame::ReportWindow& window);
+
+// The English month names, January first; the texts of a month never depend on the server.
+QString MonthFullName(int month);
+QString MonthAbbreviation(int month);
+
+} // namespace account_reports
