@@ -1,0 +1,177 @@
+// The lab result entry window driven offscreen: a booking of the counter opened, its results
+// typed and updated (the report time the server's, the booked amount kept, the previous results
+// stored), a category loaded with its rate on every line, a category-only line, Go, and the
+// back-date lock.
+#include "WindowTest.h"
+#include "WorkingDay.h"
+
+#include "frame/Settings.h"
+#include "lab/frm_PatientsTestDetail.h"
+#include "platform/db/RecordSet.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+constexpr qint64 kPatient = 30;
+constexpr qint64 kDoctor = 9;
+enum : qint64 { kBlood = 1, kSugar = 11, kHb = 12, kTlc = 13, kEsr = 14 };
+
+class ResultEntry : public testsupport::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        day_ = testsupport::openWorkingDay(conn(), {.date = QDate::currentDate()});
+        testsupport::grantRights(conn(), {QStringLiteral("mnuPatientTestsDetail")}, testsupport::kAllRights);
+        gModifyBackDateVouchers = true;
+        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
+                                      "VALUES (?, 210009, 'Dr. Saleem', 0, 0)"),
+                       {kDoctor});
+        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                                      "PhoneNo, Address) VALUES (?, 'Nadia Pervaiz', '34', 1, '', '0321', 'Gulberg')"),
+                       {kPatient});
+        conn().execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
+                                      "TestCategoryTitle, TestRate, Discontinue) VALUES (?, 1, 'Blood CP', 100, 0)"),
+                       {kBlood});
+        const QString test = QStringLiteral("INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
+                                            "TestRate, NormalValue, Discontinue) VALUES (?, ?, ?, ?, ?, ?, 0)");
+        conn().execute(test, {kSugar, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("70-110")});
+        conn().execute(test, {kHb, 2, QStringLiteral("Hb"), kBlood, 0, QStringLiteral("12-16")});
+        conn().execute(test, {kTlc, 3, QStringLiteral("TLC"), kBlood, 20, QStringLiteral("4000-11000")});
+        conn().execute(test, {kEsr, 4, QStringLiteral("ESR"), kBlood, 30, QStringLiteral("0-20")});
+    }
+    // A booking as the counter makes it: lines with default results and no rates.
+    qint64 booking(qint64 number, const QDateTime& at, double amount, const QList<qint64>& tests,
+                   qint64 session = 0) {
+        const qint64 id = conn().insertReturningId(
+            QStringLiteral("INSERT INTO data_PatientTestsInfo (PatientTestVNo, PatientTestDate, SampleDate, "
+                           "PatientReportDate, SessionID, ShiftID, PatientID, PartyID, Amount, Remarks, RecNo, OPD) "
+                           "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, 'booked', 5, 0)"),
+            {number, at, at.addSecs(300), at.addSecs(3900), session ? session : day_.session, kPatient, kDoctor, amount},
+            QStringLiteral("PatientTestID"));
+        for (qint64 t : tests)
+            conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
+                                          "VALUES (?, ?, 'pending')"),
+                           {id, t});
+        return id;
+    }
+    static QString status(const DataForm& f) { return f.stb_Message->currentMessage(); }
+    db::RecordSet header(qint64 id) {
+        return conn().query(QStringLiteral("SELECT * FROM data_PatientTestsInfo WHERE PatientTestID = ?"), {id});
+    }
+
+    testsupport::WorkingDay day_;
+};
+
+TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) {
+    const QDateTime earlier = QDateTime(day_.date.addDays(-20), QTime(9, 0));
+    const qint64 old = booking(1, earlier, 200, {kSugar}, 0);
+    conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '98' WHERE PatientTestID = ?"), {old});
+    const QDateTime today(day_.date, QTime(8, 30));
+    const qint64 id = booking(2, today, 500, {kSugar, kHb});
+
+    auto* f = openWindow<frm_PatientsTestDetail>();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral(" Patients Tests Detail Information"));
+    EXPECT_EQ(f->navigation().currentKey, id);
+    EXPECT_EQ(status(*f), QStringLiteral("Record:2/2"));
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Nadia Pervaiz"));
+    ASSERT_EQ(f->Grid->rows(), 3);
+    // Rate-less lines leave the booked amount.
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("500.00"));
+
+    messages().answerYes();
+    f->Edit();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_FALSE(f->txt_PatientID->isEnabled());
+    EXPECT_FALSE(f->dbc_Accountof->isEnabled());
+    f->Grid->lineModel()->setValue(0, QStringLiteral("PatientValue"), QStringLiteral(" 105 "));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+
+    const db::RecordSet h = header(id);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("Amount")).toDouble(), 500);
+    EXPECT_EQ(h.value(QStringLiteral("PatientTestVNo")).toInt(), 2);
+    EXPECT_EQ(h.value(QStringLiteral("RecNo")).toInt(), 5); // the counter's columns stay
+    // The report time is the server's time of the update.
+    const QDateTime reported = db::toDateTime(h.value(QStringLiteral("PatientReportDate")));
+    EXPECT_LE(qAbs(reported.secsTo(QDateTime::currentDateTime())), 120);
+    const db::RecordSet sugar = conn().query(
+        QStringLiteral("SELECT * FROM data_PatientTestsDetail WHERE PatientTestID = ? AND TestID = ?"), {id, kSugar});
+    EXPECT_EQ(sugar.text(QStringLiteral("PatientValue")), QStringLiteral("105"));
+    EXPECT_DOUBLE_EQ(sugar.value(QStringLiteral("TestRate")).toDouble(), 0);
+    EXPECT_EQ(sugar.text(QStringLiteral("PatientValue2")), QStringLiteral("98"));
+    EXPECT_FALSE(sugar.text(QStringLiteral("Head2")).isEmpty());
+    EXPECT_TRUE(conn()
+                    .scalar(QStringLiteral("SELECT PatientValue2 FROM data_PatientTestsDetail WHERE PatientTestID = ? "
+                                           "AND TestID = ?"),
+                            {id, kHb})
+                    .isNull());
+}
+
+TEST_F(ResultEntry, ALoadedCategoryCarriesItsRateOnEveryLineAndACategoryAloneSaves) {
+    booking(4, QDateTime(day_.date, QTime(8, 0)), 0, {kSugar});
+    auto* f = openWindow<frm_PatientsTestDetail>();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("5"));
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("Patient Lab Test V.No. 5"));
+    EXPECT_TRUE(f->txt_PatientID->isEnabled());
+    f->txt_PatientID->setFocus();
+    QTest::keyClicks(f->txt_PatientID, QString::number(kPatient));
+    EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Nadia Pervaiz"));
+    f->dbc_Accountof->setBoundText(QString::number(kDoctor));
+
+    // The category chosen by the user gives its rate; Load adds its three tests.
+    f->dbc_TestCategories->setFocus();
+    f->dbc_TestCategories->setBoundText(QString::number(kBlood));
+    EXPECT_EQ(f->txt_CategoryRate->text(), QStringLiteral("100"));
+    QTest::mouseClick(f->Cmd_TestAdd, Qt::LeftButton);
+    ASSERT_EQ(f->Grid->rows(), 4);
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("350"));
+    // The category alone as a line: its rate once more.
+    QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);
+    EXPECT_EQ(f->Grid->rows(), 5);
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("450"));
+
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 id = f->navigation().currentKey;
+    EXPECT_DOUBLE_EQ(header(id).value(QStringLiteral("Amount")).toDouble(), 450);
+    EXPECT_EQ(header(id).value(QStringLiteral("LoginID")).toInt(), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ? "
+                                           "AND TestID IS NULL AND TestCategoryID = ?"),
+                            {id, kBlood})
+                  .toInt(),
+              1);
+}
+
+TEST_F(ResultEntry, GoLooksWithinTheSessionAndYesterdaysBookingIsLocked) {
+    const qint64 other = testsupport::addSession(conn(), QStringLiteral("Old"), QDate(2000, 1, 1), QDate(2000, 12, 31), false);
+    booking(7, QDateTime(QDate(2000, 5, 1), QTime(9, 0)), 0, {kSugar}, other);
+    const qint64 yesterday = booking(3, QDateTime(day_.date.addDays(-1), QTime(9, 0)), 0, {kSugar});
+    gModifyBackDateVouchers = false;
+    auto* f = openWindow<frm_PatientsTestDetail>();
+    EXPECT_EQ(f->navigation().currentKey, yesterday);
+    EXPECT_FALSE(f->cmd_Edit->isEnabled());
+    EXPECT_FALSE(f->cmd_Delete->isEnabled());
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {{"", "Invalid Voucher No..."}, {"0", "Invalid Voucher No..."}, {"7", "Sorry.. Voucher No Not Found..."}};
+    for (const auto& c : cases) {
+        f->txt_VNo->setText(QString::fromLatin1(c.typed));
+        messages().clear();
+        QTest::mouseClick(f->cmd_GO, Qt::LeftButton);
+        EXPECT_EQ(messages().lastText(), QString::fromLatin1(c.message)) << c.typed;
+    }
+}
+
+} // namespace
