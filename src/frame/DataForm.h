@@ -264,6 +264,9 @@ public:
             // Documents that record a moment (birth and death cards): the date column holds the
             // date and time to the second, a new document starts now.
             bool dateWithTime = false;
+            // False: the date is the moment the document was started, locked while entering too
+            // (the lab bookings: a booking's entry time never changes).
+            bool dateEntered = true;
             // Only documents of the working date may be changed, unless the setting allows
             // back-dated changes; false: documents that may be changed whatever their date.
             bool backDateLock = true;

@@ -388,7 +388,7 @@ void DocumentForm::layerFields(int state) {
         dbc_Session->setEnabled(!entry && !document().sessionFixed);
         txt_VNo->setEnabled(!entry);
         cmd_GO->setEnabled(!entry);
-        dtp_Date->setEnabled(entry);
+        dtp_Date->setEnabled(entry && document().dateEntered);
         entry_.enable(entry);
         if (cmd_AddEntry) {
             cmd_AddEntry->setEnabled(entry);

@@ -12,9 +12,13 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
+#include "search/frm_SearchWindowPatients.h"
 #include "search/mod_Search.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +53,7 @@ DocumentForm::Options resultEntryOptions() {
     d.remarksPrefix = QStringLiteral("Patient Lab Test V.No. ");
     d.dateColumn = QStringLiteral("PatientTestDate");
     d.dateWithTime = true;
+    d.dateEntered = false;
     d.dateLimit = DocumentForm::DateUpToDailyDate;
     d.sessionFixed = true;
     d.lineTable = QStringLiteral("data_PatientTestsDetail");
@@ -72,9 +77,78 @@ QVariant keyOrNull(const QVariant& v) {
     return key > 0 ? QVariant(key) : QVariant();
 }
 
+// The in-grid editor of the results (txt_Grid): Enter, Right and Down store the value and open
+// the next line's, Left and Up the previous line's; past the first or the last line the focus
+// goes to Save or Update. Esc drops the edit. A text reading as a number below 0 becomes "0".
+class ResultEditor : public QStyledItemDelegate {
+public:
+    ResultEditor(QAbstractItemView* grid, QWidget* afterLast) : QStyledItemDelegate(grid), grid_(grid), afterLast_(afterLast) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* box = new QLineEdit(parent);
+        box->setObjectName(QStringLiteral("txt_Grid"));
+        box->setMaxLength(50);
+        box->setAlignment(Qt::AlignCenter);
+        QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+            bool isNumber = false;
+            const double v = text.trimmed().toDouble(&isNumber);
+            if (isNumber && v < 0)
+                box->setText(QStringLiteral("0"));
+        });
+        box->installEventFilter(const_cast<ResultEditor*>(this));
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* box = static_cast<QLineEdit*>(editor);
+        box->setText(index.data(Qt::EditRole).toString());
+        box->selectAll();
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        int step = 0;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right || key == Qt::Key_Down)
+            step = 1;
+        else if (key == Qt::Key_Left || key == Qt::Key_Up)
+            step = -1;
+        if (key == Qt::Key_Escape) {
+            Q_EMIT closeEditor(box, QAbstractItemDelegate::RevertModelCache);
+            grid_->setFocus();
+            return true;
+        }
+        if (step == 0)
+            return QStyledItemDelegate::eventFilter(watched, event);
+        const QModelIndex at = grid_->currentIndex();
+        Q_EMIT commitData(box);
+        Q_EMIT closeEditor(box, QAbstractItemDelegate::NoHint);
+        const int row = at.row() + step;
+        if (row < 0 || row >= grid_->model()->rowCount()) {
+            if (afterLast_->isEnabled())
+                afterLast_->setFocus();
+            return true;
+        }
+        const QModelIndex next = grid_->model()->index(row, at.column());
+        grid_->setCurrentIndex(next);
+        grid_->edit(next);
+        return true;
+    }
+
+private:
+    QAbstractItemView* grid_;
+    QWidget* afterLast_;
+};
+
 } // namespace
 
-frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent) : DocumentForm(resultEntryOptions(), parent) {
+frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
+    : DocumentForm(resultEntryOptions(), parent), search_(this) {
     setObjectName(QStringLiteral("frm_PatientsTestDetail"));
     setWindowTitle(QStringLiteral(" Patients Tests Detail Information"));
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
@@ -166,7 +240,10 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent) : DocumentForm(r
                             {"Test Name / &Title", dbc_Tests},
                             {"Patient Value", txt_PatientValue},
                             {"Remarks", txt_DetailRemarks}},
-              .focus = {.afterNew = dtp_Date, .afterEdit = dbc_Tests}});
+              .focus = {.afterNew = txt_PatientID, .afterEdit = dbc_Tests}});
+    // The results are typed over in the grid: a click on a result or a key typed opens its
+    // editor; a double click takes the line back into the entry row.
+    Grid->setItemDelegateForColumn(lines()->column(QStringLiteral("PatientValue")), new ResultEditor(Grid, cmd_New));
     cmd_AddEntry->setText(QStringLiteral("&Add "));
     cmd_ClearEntry->setText(QStringLiteral("Clea&r "));
 
@@ -263,9 +340,14 @@ void frm_PatientsTestDetail::startNew() {
 void frm_PatientsTestDetail::enableFields(bool enabled) {
     // The doctor is chosen with the patient, at New only; an edit keeps the booking's.
     dbc_Accountof->setEnabled(enabled && FormMode() == ModeNew);
+    // The report time is the save's.
     dtp_ReportDate->setEnabled(false);
     txt_TotalAmount->setEnabled(false);
     Cmd_TestAdd->setEnabled(enabled);
+    // Results are typed over only while entering.
+    Grid->setEditTriggers(enabled ? QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed |
+                                        QAbstractItemView::EditKeyPressed
+                                  : QAbstractItemView::NoEditTriggers);
     txt_DetailRemarks->setEnabled(false);
 }
 
@@ -316,4 +398,12 @@ void frm_PatientsTestDetail::afterWrite(db::Connection& c, qint64 key, bool addi
     Q_UNUSED(c);
     Q_UNUSED(adding);
     UpdatePreviousTestResults(key, patient_->number(), dtp_SampleDate->dateTime());
+}
+
+void frm_PatientsTestDetail::openSearch() { search_.open<search::frm_SearchWindowPatients>(5); }
+
+std::optional<qint64> frm_PatientsTestDetail::takeSearchAnswer() {
+    if (const std::optional<qint32> id = search_.takeSelectedId())
+        return *id;
+    return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "frame/DocumentForm.h"
 #include "patients/PatientBlock.h"
+#include "search/SearchWindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -54,8 +55,13 @@ private:
     void loadLines(db::Connection& c, qint64 key) override;
     void insertLines(db::Connection& c, qint64 key) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
+    // Search: the lab tests list of the patients' search window; its choice is taken at the
+    // next activation.
+    void openSearch() override;
+    std::optional<qint64> takeSearchAnswer() override;
     // The lines' total: each line's category rate and test rate, rounded after every line.
     double linesTotal() const;
 
     patients::PatientBlock* patient_ = nullptr;
+    search::SearchCaller search_;
 };

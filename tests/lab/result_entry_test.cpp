@@ -11,6 +11,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -92,6 +93,8 @@ TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) 
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     EXPECT_FALSE(f->txt_PatientID->isEnabled());
     EXPECT_FALSE(f->dbc_Accountof->isEnabled());
+    EXPECT_FALSE(f->dtp_Date->isEnabled());
+    EXPECT_TRUE(f->dtp_SampleDate->isEnabled());
     f->Grid->lineModel()->setValue(0, QStringLiteral("PatientValue"), QStringLiteral(" 105 "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
@@ -172,6 +175,50 @@ TEST_F(ResultEntry, GoLooksWithinTheSessionAndYesterdaysBookingIsLocked) {
         QTest::mouseClick(f->cmd_GO, Qt::LeftButton);
         EXPECT_EQ(messages().lastText(), QString::fromLatin1(c.message)) << c.typed;
     }
+}
+
+TEST_F(ResultEntry, TheGridEditorStoresMovesAndRefusesANegativeNumber) {
+    booking(2, QDateTime(day_.date, QTime(8, 30)), 0, {kSugar, kHb});
+    auto* f = openWindow<frm_PatientsTestDetail>();
+    const int value = f->Grid->lineModel()->column(QStringLiteral("PatientValue"));
+    // Browsing: no editor.
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->Grid->model()->index(0, value));
+    QTest::keyClick(f->Grid, Qt::Key_5);
+    EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("txt_Grid")), nullptr);
+
+    messages().answerYes();
+    f->Edit();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->Grid->model()->index(0, value));
+    f->Grid->edit(f->Grid->currentIndex());
+    auto* editor = f->findChild<QLineEdit*>(QStringLiteral("txt_Grid"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("pending"));
+    // Esc keeps the old value.
+    QTest::keyClicks(editor, QStringLiteral("77"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(), QStringLiteral("pending"));
+    // A negative number becomes 0; Enter stores it and opens the next line.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor is gone
+    f->Grid->edit(f->Grid->currentIndex());
+    editor = f->findChild<QLineEdit*>(QStringLiteral("txt_Grid"));
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("-5"));
+    EXPECT_EQ(editor->text(), QStringLiteral("0"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(f->Grid->currentIndex().row(), 1);
+    // Down on the last line stores it and hands the focus to Update.
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("13.5"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(f->Grid->lineModel()->value(1, QStringLiteral("PatientValue")).toString(), QStringLiteral("13.5"));
+    EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
 }
 
 } // namespace
