@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -219,6 +220,48 @@ TEST_F(ResultEntry, TheGridEditorStoresMovesAndRefusesANegativeNumber) {
     QTest::keyClick(editor, Qt::Key_Down);
     EXPECT_EQ(f->Grid->lineModel()->value(1, QStringLiteral("PatientValue")).toString(), QStringLiteral("13.5"));
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
+}
+
+TEST_F(ResultEntry, CancelShowsTheStoredLinesAndAnEditRightAloneCannotUpdate) {
+    booking(2, QDateTime(day_.date, QTime(8, 30)), 0, {kSugar});
+    testsupport::grantRights(conn(), {QStringLiteral("mnuPatientTestsDetail")}, QStringLiteral("EDIT"));
+    auto* f = openWindow<frm_PatientsTestDetail>();
+    EXPECT_FALSE(f->cmd_New->isEnabled());
+    messages().answerYes();
+    f->Edit();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_FALSE(f->cmd_New->isEnabled()); // Update needs ADD NEW as well
+    f->dbc_Tests->setBoundText(QString::number(kHb));
+    QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);
+    EXPECT_EQ(f->Grid->rows(), 3);
+    messages().answerYes();
+    f->Close();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    ASSERT_EQ(f->Grid->rows(), 2);
+    EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(), QStringLiteral("pending"));
+    // Browsing, the line buttons add nothing.
+    EXPECT_FALSE(f->cmd_AddEntry->isEnabled());
+    EXPECT_FALSE(f->Cmd_TestAdd->isEnabled());
+}
+
+TEST_F(ResultEntry, TheWindowClosesWithoutASessionOrAParty) {
+    conn().execute(QStringLiteral("DELETE FROM gen_PartiesInfo"));
+    QPointer<frm_PatientsTestDetail> f = new frm_PatientsTestDetail();
+    f->show();
+    QTest::qWait(20);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("No Account No is  Defined. Please First Make At least One Account."));
+    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    delete f.data();
+    conn().execute(QStringLiteral("DELETE FROM DailyBalances"));
+    conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
+    messages().clear();
+    f = new frm_PatientsTestDetail();
+    f->show();
+    QTest::qWait(20);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
+    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    delete f.data();
 }
 
 } // namespace
