@@ -8,11 +8,14 @@
 #include "panels/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
+#include "receipt_expenses/Registration.h"
 #include "receipts/Registration.h"
+#include "services/Registration.h"
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
 #include "treatments/Registration.h"
+#include "vouchers_bank/Registration.h"
 #include "vouchers_cash/Registration.h"
 
 void registerProgramWindows() {
@@ -24,9 +27,12 @@ void registerProgramWindows() {
     patients::registerWindows();
     admissions::registerWindows();
     receipts::registerWindows();
+    receipt_expenses::registerWindows();
     treatments::registerWindows();
     account_reports::registerWindows();
     panels::registerWindows();
     vouchers::registerCashWindows();
+    services::registerWindows();
     lab::registerWindows();
+    vouchers::registerBankWindows();
 }

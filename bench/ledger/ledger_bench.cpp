@@ -13,6 +13,7 @@
 // ledgers behind for a closer look (SQLite: ledger_bench.db in the current folder; PostgreSQL:
 // the database it names).
 
+#include "account_reports/AccountBalancesSource.h"
 #include "ledger/AccountBalances.h"
 #include "ledger/LedgerCheck.h"
 #include "ledger/LedgerSql.h"
@@ -533,6 +534,34 @@ db::RecordSet trialBalancePlain(const Ledger& l) {
     return trialBalancePlain(*l.conn, l.session, trialFrom(l), trialTo(l));
 }
 
+// The trial balance as the report window reads it: its record source's statement, run into a
+// record set.
+db::RecordSet trialBalanceOfTheReport(const Ledger& l) {
+    account_reports::BalanceListOptions o;
+    o.period.sessionId = l.session;
+    o.period.from = trialFrom(l);
+    o.period.to = trialTo(l);
+    o.withOpening = true;
+    o.allAccounts = true;
+    const db::Statement s = account_reports::AccountBalancesSource(o);
+    return l.conn->query(s.sql, s.params);
+}
+
+// The report's rows are the trial balance's, account by account.
+void checkTheReportsTrialBalance(const Ledger& l) {
+    db::RecordSet tb = trialBalance(l);
+    db::RecordSet report = trialBalanceOfTheReport(l);
+    if (tb.recordCount() != report.recordCount())
+        fail(QStringLiteral("the report's trial balance has %1 rows, the ledger's %2")
+                 .arg(report.recordCount())
+                 .arg(tb.recordCount()));
+    for (tb.moveFirst(), report.moveFirst(); !tb.eof() && !report.eof(); tb.moveNext(), report.moveNext())
+        for (const char* column : {"AccountNo", "OpeningBalance", "VouchersDebit", "VoucherCredit"})
+            if (std::fabs(tb.number(QLatin1String(column)) - report.number(QLatin1String(column))) > 0.00005)
+                fail(QStringLiteral("the report's trial balance differs in account %1, %2")
+                         .arg(tb.text(QStringLiteral("AccountNo")), QLatin1String(column)));
+}
+
 // A balance as it was computed before the monthly totals: the opening and every line of the
 // session on the account, each joined to its voucher.
 double balanceFromLines(db::Connection& conn, qint64 account, const QDate& before, int session) {
@@ -682,6 +711,10 @@ void registerBenchmarks(const Ledger& ledger, const QString& layout) {
         for (auto _ : state)
             benchmark::DoNotOptimize(trialBalance(ledger).recordCount());
     });
+    reg("trial balance as the report window reads it", 20, [ledger](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(trialBalanceOfTheReport(ledger).recordCount());
+    });
     reg("trial balance from the lines", 5, [ledger](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(trialBalanceFromLines(ledger).recordCount());
@@ -709,6 +742,7 @@ void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout) 
     checkTrialBalance(ledger, trialFrom(ledger), trialTo(ledger));
     checkTrialBalance(ledger, ledger.sessionFrom, ledger.sessionTo);
     checkTrialBalance(ledger, ledger.sessionFrom.addMonths(5), ledger.sessionFrom.addMonths(6));
+    checkTheReportsTrialBalance(ledger);
     registerBenchmarks(ledger, layout);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::ClearRegisteredBenchmarks();

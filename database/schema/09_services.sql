@@ -3,9 +3,11 @@
 -- Charge types. ChargesID 1 to 30 are the fixed slots of the bill and stay services
 -- windows (delivered with the database); higher ids are free service items.
 -- CIDString is a slot's item filter: order item ids separated by commas, one product
--- category id (laboratory and X-ray slots) or one package id (package-fee slot); NULL reads
+-- category id (laboratory and X-ray slots) or one package id (package-fee slot); the window
+-- stores only whole numbers joined by commas, without blanks, or the empty text. NULL reads
 -- as '0', an empty text switches the slot's order look-up off.
 -- ChargesAccountNo is the income account that the hospital bill credits, NULL when none.
+-- Titles are unique without regard to case.
 CREATE TABLE gen_ChargesInfo (
     ChargesID IDENTITY_KEY,
     ChargesTitle CITEXT,
@@ -15,9 +17,10 @@ CREATE TABLE gen_ChargesInfo (
     ChargesAccountNo INTEGER,
     Discontinue FLAG DEFAULT 0
 );
-CREATE INDEX ix_ChargesInfo_Title ON gen_ChargesInfo (ChargesTitle);
+CREATE UNIQUE INDEX ux_ChargesInfo_Title ON gen_ChargesInfo (ChargesTitle);
 
--- Treatment packages. PackageCode is the highest code + 1 at entry (NULL when not above 0).
+-- Treatment packages. PackageCode is the highest code + 1 at entry (NULL when not above 0),
+-- unique among packages; names are unique without regard to case.
 -- Package 3 is the one-day-stay package: a stay with it counts as exactly one day.
 CREATE TABLE Packages (
     PackageID IDENTITY_KEY,
@@ -26,7 +29,8 @@ CREATE TABLE Packages (
     Remarks CITEXT,
     Discontinue FLAG DEFAULT 0
 );
-CREATE INDEX ix_Packages_Name ON Packages (PackageName);
+CREATE UNIQUE INDEX ux_Packages_Name ON Packages (PackageName);
+CREATE UNIQUE INDEX ux_Packages_Code ON Packages (PackageCode);
 
 -- Products of a package with their quantities; written only as a whole per package.
 CREATE TABLE PackagesDetail (

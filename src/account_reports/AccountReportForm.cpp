@@ -18,7 +18,7 @@ Filter BusinessUnitFilter() { return {.kind = Filter::BusinessUnit, .caption = Q
 
 Filter DecimalsFilter(const QString& caption) { return {.kind = Filter::Decimals, .caption = caption}; }
 
-Filter AccountFilter(const QString& required) {
+Filter AccountFilter(const QString& required, const frame::LookupSource& source, bool searchList) {
     ui::CodePairRules rules;
     // AccountExists reads only a whole number; anything else is no account, without a query.
     rules.keyOfCode = [](const QString& code) {
@@ -34,17 +34,18 @@ Filter AccountFilter(const QString& required) {
             ui::msgCritical(e.message());
         }
     };
-    return {.name = kAccountCombo,
-            .caption = QStringLiteral("&A/c No :"),
-            .source = {.entry = frame::Lookup::DetailAccounts},
-            .codeBox = kAccountBox,
-            .codeRules = rules,
-            .searchList =
-                [](ui::DataCombo* combo) {
-                    search::ConnectSearchList(combo, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
-                },
-            .required = required,
-            .width = 260};
+    Filter f{.name = kAccountCombo,
+             .caption = QStringLiteral("&A/c No :"),
+             .source = source,
+             .codeBox = kAccountBox,
+             .codeRules = rules,
+             .required = required,
+             .width = 260};
+    if (searchList)
+        f.searchList = [](ui::DataCombo* combo) {
+            search::ConnectSearchList(combo, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
+        };
+    return f;
 }
 
 double AccountOpening(db::Connection& connection, qint64 accountNo, const QDate& from, int sessionId) {

@@ -51,7 +51,10 @@ Filter DecimalsFilter(const QString& caption = QStringLiteral("Decimal :"));
 // the box goes to the combo while it has no choice, else to Show; F1 in the combo, or Enter
 // while it has no choice, opens the account search list of the Detail accounts. `required` is
 // Show's refusal while no account is chosen.
-Filter AccountFilter(const QString& required = QString());
+// `source` and `searchList` serve the windows whose combo lists groups instead, without F1.
+Filter AccountFilter(const QString& required = QString(),
+                     const frame::LookupSource& source = {.entry = frame::Lookup::DetailAccounts},
+                     bool searchList = true);
 // The names of the two.
 inline const QString kAccountCombo = QStringLiteral("dbc_AccountTitle");
 inline const QString kAccountBox = QStringLiteral("txt_AccountNo");

@@ -1,9 +1,14 @@
 #include "account_reports/Registration.h"
 
 #include "account_reports/frm_rpt_AccountLedgerReport.h"
+#include "account_reports/frm_rpt_TrialBalanceReport.h"
 
 namespace account_reports {
 
-void registerWindows() { frame::RegisterReport(AccountLedgerReport()); }
+void registerWindows() {
+    frame::RegisterReport(AccountLedgerReport());
+    frame::RegisterReport(TrialBalanceReport());
+    frame::RegisterReport(SelectedTrialBalanceReport());
+}
 
 } // namespace account_reports

@@ -450,9 +450,9 @@ void DataForm::SetButtonState(int mode) {
     cmd_New->setText(browse ? QStringLiteral("&New")
                             : (mode == ModeNew ? QStringLiteral("&Save") : QStringLiteral("&Update")));
     // An entry started can be stored: Update needs only the right to edit, unless the window
-    // keeps New's browse state for Update too.
+    // keeps New's browse state for Update too. A window without new records has no New.
     const bool asWhileBrowsing = browse || (mode == ModeEdit && options_.updateNeedsAddNew);
-    cmd_New->setEnabled(!asWhileBrowsing || may(RightAddNew));
+    cmd_New->setEnabled(!asWhileBrowsing || ((!browse || options_.newRecords) && may(RightAddNew)));
     cmd_Edit->setEnabled(browse && any && may(RightEdit));
     cmd_Delete->setEnabled(browse && any && may(RightDelete));
     cmd_Close->setText(browse ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
@@ -487,10 +487,12 @@ void DataForm::SetFieldState(int state) {
             Cbo_PrintStyle->setCurrentIndex(options_.print.styleAfterClear);
         for (frame::FieldGroup* g : std::as_const(groups_))
             g->clear();
-        clearRecord();
         break;
     }
     layerFields(state);
+    // After the layer too (a document's entry row and lines), so what the window sets stays.
+    if (state == FieldsClear)
+        clearRecord();
 }
 
 void DataForm::showCounter() {
@@ -514,9 +516,9 @@ void DataForm::navigate(Move move) {
     NavigateRecords(nav_, move);
 }
 
-void DataForm::navigateTo(qint64 key) {
+void DataForm::navigateTo(qint64 key, bool quiet) {
     nav_.base = baseStatement();
-    NavigateToKey(nav_, key);
+    NavigateToKey(nav_, key, quiet);
 }
 
 void DataForm::browseNewest() {
@@ -573,6 +575,8 @@ void DataForm::New() {
         save();
         return;
     }
+    if (!options_.newRecords)
+        return;
     guarded(QStringLiteral("starting a new record"), [this] {
         SetButtonState(ModeNew);
         SetFieldState(FieldsEntry);
@@ -736,8 +740,9 @@ void DataForm::save() {
             browseNewest();
             return;
         }
-        // The record just written, by its key: never another workstation's newer one.
-        navigateTo(key);
+        // The record just written, by its key: never another workstation's newer one. Saved as a
+        // kind the window does not list, its nearest record of the list.
+        navigateTo(key, true);
         SetButtonState(ModeBrowse);
         SetFieldState(FieldsBrowse);
         if (options_.reloadCombosAfterSave)
@@ -865,7 +870,7 @@ void DataForm::Close() {
         return;
     }
     const Question& q = options_.cancelQuestion;
-    if (!ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
+    if (!q.text.isEmpty() && !ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
         return;
     if (options_.cancelShowsNewest) {
         guarded(QStringLiteral("cancelling"), [this] {

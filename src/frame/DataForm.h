@@ -125,6 +125,9 @@ public:
         QList<Prerequisite> prerequisites;
         frame::AuditColumns audit;
 
+        // False for a window that only changes records that exist (a package's contents): New
+        // stays disabled while browsing, and cmd_New serves only as Update.
+        bool newRecords = true;
         bool navigationButtons = false;
         bool searchButton = false;
         // Search stays enabled while browsing with no record (the document windows).
@@ -146,6 +149,7 @@ public:
         Question cancelQuestion{QStringLiteral("Do you want to Cancel Current Operation"),
                                 QStringLiteral("Cancel Confirmation"), ui::MessageIcon::Critical,
                                 ui::MessageAnswer::Yes};
+        // An empty cancel question: Cancel asks nothing.
         // A confirmed cancel shows the newest record (master windows) or the one shown before.
         bool cancelShowsNewest = true;
         // A confirmed cancel fills the look-up combos again first (with the loading text) with
@@ -264,9 +268,6 @@ public:
             // Documents that record a moment (birth and death cards): the date column holds the
             // date and time to the second, a new document starts now.
             bool dateWithTime = false;
-            // False: the date is the moment the document was started, locked while entering too
-            // (the lab bookings: a booking's entry time never changes).
-            bool dateEntered = true;
             // Only documents of the working date may be changed, unless the setting allows
             // back-dated changes; false: documents that may be changed whatever their date.
             bool backDateLock = true;
@@ -274,6 +275,8 @@ public:
             bool deletable = true;
             // The session box shows the session of the documents browsed and is never chosen.
             bool sessionFixed = false;
+            // The date shows the document's and is never typed (a record another window made).
+            bool dateFixed = false;
             // The kinds named in the posting messages: "Sales", "Sales", "Sales".
             QString postingAddKind;
             QString postingUpdateKind;
@@ -418,7 +421,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
     void navigate(Move move);
-    void navigateTo(qint64 key);
+    void navigateTo(qint64 key, bool quiet = false);
     // Puts the next code (the table's highest + 1) into each code field. Read outside a save it
     // is a proposal; the save takes it again under the table's lock.
     void takeCodes(db::Connection& c);

@@ -83,6 +83,11 @@ private:
     std::function<void()> add_;
 };
 
+// The window's message of a refused posting, and on a line of its own the posting's reason.
+QString postingRefusal(const QString& message, const DocumentPosting& posting) {
+    return posting.refusal().isEmpty() ? message : message + QLatin1Char('\n') + posting.refusal();
+}
+
 } // namespace
 
 void LockDocumentNumbers(db::Connection& c, const QString& table, const QString& series, qint64 sessionId) {
@@ -189,7 +194,7 @@ QList<QWidget*> DocumentForm::layerArrange(QWidget* entry, const QList<frame::Sl
     QList<QWidget*> tail;
     if (lines_) {
         for (frame::Slot s : {frame::Slot::LineEntry, frame::Slot::Lines}) {
-            if (placed.contains(s))
+            if (placed.contains(s) || description().hides(s))
                 continue;
             const frame::SlotParts parts = layerSlot(s);
             outer->addWidget(parts.widget, s == frame::Slot::Lines ? 1 : 0);
@@ -388,7 +393,7 @@ void DocumentForm::layerFields(int state) {
         dbc_Session->setEnabled(!entry && !document().sessionFixed);
         txt_VNo->setEnabled(!entry);
         cmd_GO->setEnabled(!entry);
-        dtp_Date->setEnabled(entry && document().dateEntered);
+        dtp_Date->setEnabled(entry && !document().dateFixed);
         entry_.enable(entry);
         if (cmd_AddEntry) {
             cmd_AddEntry->setEnabled(entry);
@@ -584,11 +589,12 @@ qint64 DocumentForm::layerWrite(db::Connection& c, bool adding) {
     insertLines(c, key);
     if (DocumentPosting* p = posting()) {
         if (adding && !p->AddVoucher(c, key))
-            throw db::SaveRefused(
-                QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(document().postingAddKind));
+            throw db::SaveRefused(postingRefusal(
+                QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(document().postingAddKind), *p));
         if (!adding && !p->UpdateVoucher(c, key))
-            throw db::SaveRefused(QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
-                                      .arg(document().postingUpdateKind));
+            throw db::SaveRefused(postingRefusal(QStringLiteral("Error Found Updating %1 Account Voucher Transaction....")
+                                                     .arg(document().postingUpdateKind),
+                                                 *p));
     }
     afterWrite(c, key, adding);
     return key;
@@ -598,8 +604,8 @@ void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
     refuseLocked(c, key);
     beforeDelete(c, key);
     if (DocumentPosting* p = posting(); p && !p->DeleteVoucher(c, key))
-        throw db::SaveRefused(
-            QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document().postingDeleteKind));
+        throw db::SaveRefused(postingRefusal(
+            QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(document().postingDeleteKind), *p));
     deleteLines(c, key);
     deleteRecord(c, key);
 }

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -364,7 +365,9 @@ QList<AuditValue> auditValues(const AuditColumns& audit, bool insert, const db::
     const QString& host = insert ? audit.insertHost : audit.updateHost;
     if (!user.isEmpty())
         out.push_back({user, QStringLiteral("?"), {login::LoginManager::instance().UserCode()}});
-    if (!time.isEmpty())
+    if (!time.isEmpty() && audit.workstationTime)
+        out.push_back({time, QStringLiteral("?"), {QDateTime::currentDateTime()}});
+    else if (!time.isEmpty())
         out.push_back({time, db::Dialect(c).currentDateTime(), {}});
     if (!host.isEmpty())
         out.push_back({host, QStringLiteral("?"), {QSysInfo::machineHostName()}});

@@ -96,6 +96,8 @@ struct AuditColumns {
     QString updateUser;
     QString updateTime;
     QString updateHost;
+    // The times as the workstation's clock shows them, bound as values, instead of the server's.
+    bool workstationTime = false;
 };
 
 // The entry fields of a window, in the window's order (the order of the save check).

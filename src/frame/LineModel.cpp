@@ -200,8 +200,16 @@ QString LineModel::cellText(int column, const QVariant& v) const {
     case LineKind::Lookup:
         return lookups_.value(column).value(keyText(v));
     case LineKind::Quantity:
-    case LineKind::Amount:
-        return QLocale::c().toString(db::roundHalfEven(v.toDouble(), decimalsOf(c)), 'f', decimalsOf(c));
+    case LineKind::Amount: {
+        QString t = QLocale::c().toString(db::roundHalfEven(v.toDouble(), decimalsOf(c)), 'f', decimalsOf(c));
+        if (c.plain && t.contains(QLatin1Char('.'))) {
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
+        }
+        return t;
+    }
     case LineKind::Text:
         break;
     }

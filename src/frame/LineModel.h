@@ -32,6 +32,7 @@ struct LineColumn {
     int align = 1;     // 1 left, 4 centred, 7 right
     LineKind kind = LineKind::Text;
     int decimals = -1;     // -1: the kind's own (amounts 2, quantities 0)
+    bool plain = false;    // a number shown without trailing zeros ("1.5", "2"), up to its decimals
     bool stored = true;    // read from and written to the line table
     bool editable = false; // typed over in the grid itself
 };

@@ -78,6 +78,12 @@ LookupRows entry(Lookup which) {
     case Lookup::Charges:
         return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0", "ChargesID",
                     "ChargesTitle", " ORDER BY ChargesTitle");
+    case Lookup::FreeCharges:
+        return rows("SELECT ChargesID, ChargesTitle FROM gen_ChargesInfo WHERE Discontinue = 0 AND ChargesID > 30",
+                    "ChargesID", "ChargesTitle", " ORDER BY ChargesTitle");
+    case Lookup::Products:
+        return rows("SELECT ProductID, ProductTitle FROM gen_ProductsInfo WHERE Discontinue = 0", "ProductID",
+                    "ProductTitle", " ORDER BY ProductTitle");
     case Lookup::Patients:
         return rows("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo WHERE PatientID <> ?", "PatientID",
                     "PatientName", " ORDER BY PatientName", false, {kNoPatientID});
@@ -94,6 +100,10 @@ LookupRows entry(Lookup which) {
     case Lookup::IncomeReceiptTypes:
         return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
                     "AND RDType IN (0, 1)",
+                    "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");
+    case Lookup::ExpenseReceiptTypes:
+        return rows("SELECT ReceiptTypeID, ReceiptTypeTitle FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
+                    "AND RDType IN (0, 2)",
                     "ReceiptTypeID", "ReceiptTypeTitle", " ORDER BY ReceiptTypeTitle");
     case Lookup::Employees:
         return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0", "EmployeeID",

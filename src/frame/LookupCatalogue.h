@@ -39,11 +39,14 @@ enum class Lookup {
     OccupiedRooms,        // rooms an open admission holds
     Packages,             // treatment packages in use, by name; the first chosen
     Charges,              // charges (operative procedures) in use, by title
+    FreeCharges,          // the charge types in use above the fixed slots (free service items), by title
+    Products,             // products in use, by title
     Patients,             // every patient but the stored "no patient" row, by name
     Parties,              // every party in use, by title
     ReceiptDoctors,       // the parties of the sectors shown in receipts, by title
     ReceiptTypes,         // receipt types in use, by title
     IncomeReceiptTypes,   // the receipt types of income (both and income), by title
+    ExpenseReceiptTypes,  // the receipt types of expenses (both and expense), by title
     Employees,            // employees in use, by name
     XRayOperators,        // the employees marked as X-ray operators, by name
     Technicians,          // the employees in use marked as technicians (litho operators), by name; the first chosen

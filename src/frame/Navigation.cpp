@@ -16,7 +16,7 @@ struct Target {
     QVariantList keyValues;
 };
 
-void open(NavigationState& s, const Target& t) {
+void open(NavigationState& s, const Target& t, bool quiet = false) {
     const QString K = s.keyColumn;
     db::Statement q(QStringLiteral("WITH NavBase AS (") + s.base.sql + QStringLiteral(") "), s.base.params);
     q.add(QStringLiteral("SELECT r.*, a.NavCount, a.NavLowest, a.NavHighest, %1 AS NavFound, ").arg(t.found),
@@ -36,7 +36,7 @@ void open(NavigationState& s, const Target& t) {
     s.highestKey = rs.integer(QStringLiteral("NavHighest"));
     if (rs.isNull(K))
         return;
-    if (rs.integer(QStringLiteral("NavFound")) == 0)
+    if (rs.integer(QStringLiteral("NavFound")) == 0 && !quiet)
         ui::msgInformation(QStringLiteral("The Record No Longer Exists."));
     s.currentKey = rs.integer(K);
     s.position = rs.integer(QStringLiteral("NavPosition"));
@@ -108,7 +108,7 @@ void NavigateRecords(NavigationState& s, Move move) {
     }
 }
 
-void NavigateToKey(NavigationState& s, qint64 key) { open(s, keyOrNearest(s.keyColumn, key)); }
+void NavigateToKey(NavigationState& s, qint64 key, bool quiet) { open(s, keyOrNearest(s.keyColumn, key), quiet); }
 
 Move MoveAfterDelete(qint64 deletedKey, qint64 lowestKey, qint64 highestKey) {
     if (deletedKey > lowestKey)

@@ -43,7 +43,9 @@ void NavigateRecords(NavigationState& state, Move move);
 // Opens the record with `key` (a grid click, a search window's choice, a saved record). When it
 // no longer exists in the base set (another workstation deleted it) it says "The Record No
 // Longer Exists." and shows the nearest record instead: the next lower key, else the next higher.
-void NavigateToKey(NavigationState& state, qint64 key);
+// `quiet`: the nearest without the message (a document just saved as a kind the window does not
+// list).
+void NavigateToKey(NavigationState& state, qint64 key, bool quiet = false);
 
 // The move that shows the neighbour of a deleted record: the nearest lower key, else the nearest
 // higher one, else the newest (it was the only record).

@@ -72,6 +72,8 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
         addDatePickers(spec_.datesMayBeEmpty, spec_.fromCaption, spec_.toCaption);
     if (!stylesPlaced && !styles.isEmpty())
         addStyleList(styles);
+    if (Cbo_Style)
+        connect(Cbo_Style, &QComboBox::activated, this, [this] { styleChosen(); });
 
     for (int i = 0; i < spec_.filters.size(); ++i) {
         const Filter& f = spec_.filters[i];
@@ -81,7 +83,8 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
             continue;
         // Filled with no choice; a parent's choice clears it and narrows its rows.
         LookupField& field = *LookupField::bind(static_cast<ui::DataCombo*>(controls_[i]), f.source);
-        field.startWith(LookupField::Start::Nothing).clearsOnParentChange();
+        field.startWith(f.start == Filter::FirstRow ? LookupField::Start::FirstRow : LookupField::Start::Nothing)
+            .clearsOnParentChange();
         for (const ReportSpec::Parent& p : f.dependsOn)
             if (auto* parent = qobject_cast<ui::DataCombo*>(filterControl(p.filter)))
                 field.follows(parent, p.column, p.clearedRefills);
@@ -220,6 +223,9 @@ bool ReportWindow::isSet(int i) const {
         return ui::leadingWhole(box->text()) > 0;
     if (const auto* check = qobject_cast<const QAbstractButton*>(controls_[i]))
         return check->isChecked();
+    // A list of fixed entries is set on any entry but its first (its "every" entry).
+    if (const auto* list = qobject_cast<const QComboBox*>(controls_[i]))
+        return list->currentIndex() > 0;
     return false;
 }
 
@@ -228,10 +234,13 @@ bool ReportWindow::isSet(int i) const {
 void ReportWindow::FillCombo() {
     ReportFilterForm::FillCombo();
     for (int i = 0; i < spec_.filters.size(); ++i) {
-        if (spec_.filters[i].kind == Filter::List)
-            static_cast<QComboBox*>(controls_[i])->setCurrentIndex(spec_.filters[i].item);
-        if (spec_.filters[i].kind == Filter::Check)
-            static_cast<QCheckBox*>(controls_[i])->setChecked(spec_.filters[i].ticked);
+        const Filter& f = spec_.filters[i];
+        if (f.kind == Filter::List)
+            static_cast<QComboBox*>(controls_[i])->setCurrentIndex(f.item);
+        else if (f.kind == Filter::Check)
+            static_cast<QCheckBox*>(controls_[i])->setChecked(f.ticked);
+        else if (f.kind == Filter::BusinessUnit && f.start == Filter::WorkstationUnit && dbc_BusinessUnit)
+            dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
     }
 }
 
@@ -244,6 +253,15 @@ void ReportWindow::itemChosen(int i) {
         Cbo_Style->setCurrentIndex(f.itemStyles[item]);
     if (dtp_From)
         dtp_From->setDate(defaultFromDate());
+}
+
+void ReportWindow::styleChosen() {
+    const ReportSpec::Style* s = currentStyle();
+    if (!s || s->period == ReportSpec::Style::Period::Kept || !dtp_From)
+        return;
+    dtp_From->setDate(s->period == ReportSpec::Style::Period::FromDailyDate ? gDailyDate : gSessionFrom);
+    if (dtp_To)
+        dtp_To->setDate(gDailyDate);
 }
 
 QWidget* ReportWindow::mainFilter() const {
@@ -284,7 +302,7 @@ QStringList ReportWindow::criteriaParts() const {
     QStringList parts;
     for (const ReportSpec::Criterion& c : spec_.criteria) {
         const int i = indexOf(c.filter);
-        if (i < 0 || !isSet(i))
+        if (i < 0 || !isSet(i) || (!c.styles.isEmpty() && !c.styles.contains(style())))
             continue;
         QString part = c.label;
         if (const auto* combo = qobject_cast<const ui::DataCombo*>(controls_[i]); combo && c.withKey)
@@ -296,7 +314,9 @@ QStringList ReportWindow::criteriaParts() const {
 
 bool ReportWindow::checkFilters() {
     for (int i = 0; i < spec_.filters.size(); ++i) {
-        if (spec_.filters[i].required.isEmpty() || !controls_[i] || isSet(i))
+        const Filter& f = spec_.filters[i];
+        if (f.required.isEmpty() || !controls_[i] || isSet(i) ||
+            (!f.requiredStyles.isEmpty() && !f.requiredStyles.contains(style())))
             continue;
         ui::msgInformation(spec_.filters[i].required);
         if (controls_[i]->isEnabled())

@@ -70,8 +70,13 @@ struct ReportSpec {
         QString text{};     // Check, Option: its text
         bool ticked = false; // Check: ticked at the first activation
         QString required{}; // the refusal of Show while the filter is not set; empty: optional
+        QList<int> requiredStyles{}; // the styles in which it is required; empty: every style
         int width = 0;      // the control's least width; 0: as the frame gives it
         bool beside = false; // in the place of the filter before it, to its right
+        // The choice the first activation makes: none, the first row of a look-up, or (the
+        // business unit) this workstation's unit when it is listed.
+        enum Start { NoChoice, FirstRow, WorkstationUnit };
+        Start start = NoChoice;
     };
 
     // A part of the criteria text while its filter is set: the label and the value shown
@@ -80,6 +85,8 @@ struct ReportSpec {
         QString filter{};
         QString label{};
         bool withKey = false;
+        // The styles whose criteria name it (the styles that apply the filter); empty: every style.
+        QList<int> styles{};
     };
 
     // What a parameter field carries, by position from 1.
@@ -102,6 +109,10 @@ struct ReportSpec {
         QString layout{};
         QString title{};
         QList<Parameter> parameters{};
+        // The user's choice of this style starts the period again, To on gDailyDate and From on
+        // the working date or the session's start; Kept: the dates stay as they are.
+        enum class Period { Kept, FromDailyDate, FromSessionStart };
+        Period period = Period::Kept;
     };
 
     // What the statement, title and layout builders read: the window with its filters.
@@ -198,6 +209,7 @@ protected:
 private:
     QWidget* makeControl(const ReportSpec::Filter& filter);
     void itemChosen(int filter);
+    void styleChosen();
     int indexOf(const QString& filter) const;
     // Whether a filter is set, and the value it shows.
     bool isSet(int filter) const;

@@ -4,6 +4,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
 
 #include <QRegularExpression>
 
@@ -65,6 +66,13 @@ ui::CodePairRules PartyCodeRules() {
     return rules;
 }
 
+ui::CodePairRules PatientNumberRules() {
+    ui::CodePairRules rules;
+    rules.keyOfCode = [](const QString& code) { return QString::number(ui::leadingWhole(code)); };
+    rules.followEveryChoice = false;
+    return rules;
+}
+
 qint64 GetPartyIDByAccountNo(qint64 accountNo) {
     return wholeOr0(first(QStringLiteral("SELECT PartyID FROM gen_PartiesInfo WHERE AccountNo = ?"),
                           {accountNo}));
@@ -91,6 +99,18 @@ qint64 GetProductIDByCode(qint64 productCode) {
 QString GetProductCodeByID(qint64 productID) {
     return textOrEmpty(first(
         QStringLiteral("SELECT ProductCode FROM gen_ProductsInfo WHERE ProductID = ?"), {productID}));
+}
+
+ui::CodePairRules ProductCodeRules() {
+    ui::CodePairRules rules;
+    rules.codeOfChoice = [](const ui::DataCombo* combo) { return GetProductCodeByID(combo->boundId()); };
+    rules.keyOfCode = [](const QString& code) {
+        // Product codes are 32-bit whole numbers: any other text names no product.
+        bool ok = false;
+        const int n = code.trimmed().toInt(&ok);
+        return QString::number(ok ? GetProductIDByCode(n) : 0);
+    };
+    return rules;
 }
 
 qint64 GetProductRate(qint64 productID, int rateKind) {

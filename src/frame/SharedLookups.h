@@ -25,10 +25,17 @@ qint64 GetPartyIDByAccountNo(qint64 accountNo);
 // A party's code box beside its combo: a typed code chooses the party with that code (a code no
 // party has, none), a choice shows the party's code.
 ui::CodePairRules PartyCodeRules();
+// A patient's number box beside his combo: a typed number chooses that patient (a number no
+// patient has, none), a patient the user picks writes his number.
+ui::CodePairRules PatientNumberRules();
 qint64 GetEmployeeIDByCode(const QString& employeeCode);
 QString GetEmployeeCodeByID(qint64 employeeID);
 qint64 GetProductIDByCode(qint64 productCode);
 QString GetProductCodeByID(qint64 productID);
+// A product's code box beside its combo: a typed code chooses the product with that code (a code
+// no product has, or one that is no whole number a code column holds, none), a choice shows the
+// product's code.
+ui::CodePairRules ProductCodeRules();
 // rateKind 0: the sale price, 1: the purchase price; rounded to a whole number, halves to even.
 qint64 GetProductRate(qint64 productID, int rateKind);
 double GetChargesDefaultRate(qint64 chargesID);

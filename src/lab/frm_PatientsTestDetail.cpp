@@ -53,7 +53,7 @@ DocumentForm::Options resultEntryOptions() {
     d.remarksPrefix = QStringLiteral("Patient Lab Test V.No. ");
     d.dateColumn = QStringLiteral("PatientTestDate");
     d.dateWithTime = true;
-    d.dateEntered = false;
+    d.dateFixed = true; // a booking's entry time never changes
     d.dateLimit = DocumentForm::DateUpToDailyDate;
     d.sessionFixed = true;
     d.lineTable = QStringLiteral("data_PatientTestsDetail");

@@ -169,6 +169,14 @@ QString GetAccountLevel(db::Connection& connection, qint64 accountNo) {
     return v.isNull() ? QStringLiteral("2") : wholeNumberText(v);
 }
 
+bool IsDetailAccount(db::Connection& connection, qint64 accountNo) {
+    return accountNo > 0 &&
+           connection
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNature = 'Detail'"),
+                           {accountNo}, 0)
+                   .toInt() > 0;
+}
+
 int GetNextAccountNo(db::Connection& connection, qint64 parentAccount) {
     const QVariant highest = highestChild(connection, parentAccount);
     return static_cast<int>((highest.isNull() ? parentAccount : qRound64(highest.toDouble())) + 1);
@@ -247,13 +255,6 @@ qint64 GetBusinessUnitCashAccount(db::Connection& connection, qint64 businessUni
                    "SELECT CashAccount FROM gen_BusinessUnitsInfo WHERE BusinessUnitID = ?"),
                businessUnitId),
         cashAccount);
-}
-
-bool IsDetailAccount(db::Connection& connection, qint64 accountNo) {
-    return connection
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNature = 'Detail'"),
-                       {accountNo}, 0)
-               .toInt() > 0;
 }
 
 qint64 GetChargesAccountNo(db::Connection& connection, qint64 chargesId) {

@@ -1,6 +1,7 @@
 #include "ledger/Sessions.h"
 
 #include "ledger/AccountBalances.h"
+#include "ledger/Lookups.h"
 
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
@@ -55,13 +56,6 @@ bool isResultType(const QString& type) {
 
 // A result that is not zero at the stored 4 decimals.
 bool isResult(double net) { return std::fabs(net) >= 0.00005; }
-
-bool isDetailAccount(db::Connection& c, qint64 accountNo) {
-    return accountNo > 0 &&
-           c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNature = 'Detail'"),
-                    {accountNo}, 0)
-                   .toInt() > 0;
-}
 
 // The closing result of a session from its ending balances: the revenue and expense rows,
 // replacing what an earlier closing of the session wrote. Returns their net (debit positive).
@@ -130,7 +124,7 @@ void CarryForwardAccountBalances(db::Connection& c, qint64 closedSessionId, qint
     const bool withResult = isResult(net);
     // Without the equity account the result would vanish and the new session's openings would
     // be off by exactly that much.
-    if (withResult && !isDetailAccount(c, equityAccount))
+    if (withResult && !IsDetailAccount(c, equityAccount))
         throw db::SaveRefused(equityAccountMissingText());
     if (withResult)
         openings[equityAccount] += net;

@@ -4,6 +4,9 @@
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -30,11 +33,14 @@ DocumentForm::Options panelOptions(PanelBillForm::Variant variant) {
     o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
                        {QStringLiteral("gen_PartiesInfo"),
                         QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    // An update records the user, the workstation and the workstation's clock.
     o.audit = {QStringLiteral("LoginID"), {}, {}, QStringLiteral("ModifyID"), QStringLiteral("ModifyDateTime"),
-               QStringLiteral("ModifyHostName")};
+               QStringLiteral("ModifyHostName"), true};
     o.print.styles = {QStringLiteral("A/c Voucher"), QStringLiteral("Bank Voucher")};
     o.print.autoPrintDefault = gAutoPrint;
     o.reloadCombosAfterSave = true;
+    // Update is New's button: a user without the ADD NEW right may start an edit, not store it.
+    o.updateNeedsAddNew = true;
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("PanelVNo");
     // Both series of the table share one lock (a bill may be saved with the other series' type).
@@ -53,6 +59,13 @@ QLineEdit* numberBox(QWidget* window, const char* name, int maxLength = 8) {
     QLineEdit* box = ui::makeLine(window, name, maxLength);
     ui::NumericKeyFilter(box);
     return box;
+}
+
+double valueOf(const QLineEdit* box) { return box ? ui::leadingNumber(box->text()) : 0.0; }
+
+// An amount as a plain number: no thousands separators, no fixed decimals (1500, 1500.5, -2).
+void writeAmount(QLineEdit* box, double value) {
+    box->setText(QString::number(value == 0 ? 0.0 : value, 'g', 15));
 }
 
 } // namespace
@@ -114,6 +127,8 @@ void PanelBillForm::makeFields() {
     Cbo_OPD = ui::make<QComboBox>(this, "Cbo_OPD");
     Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door"), QStringLiteral("Swap Bill")});
     txt_Remarks = ui::makeLine(this, "txt_Remarks", 150);
+    // New proposes "Panel Entry V.No. " + the number; left as proposed, it names the number stored.
+    proposeRemarksIn(txt_Remarks);
     dtp_SubmitDate = ui::make<ui::DateBox>(this, "dtp_SubmitDate");
     dbc_Letter = ui::make<ui::DataCombo>(this, "dbc_Letter");
     lookUp(dbc_Letter, {.entry = Lookup::PanelLetters});
@@ -216,6 +231,21 @@ void PanelBillForm::makeFields() {
         search::ConnectSearchList(dbc_Room, [] { search::ShowVacantRoomSearch(); });
         search::ConnectSearchList(dbc_Package, [] { search::ShowPackageSearch(); });
     }
+
+    // What the user types recomputes: the items (OPD), the total (indoor), the advance and the
+    // gross everything; a tax typed over only what follows from it. The claim waits for them.
+    for (QLineEdit* box : {txt_Consultation, txt_Labs, txt_XRays, txt_USG, txt_ECG, txt_ECHO, txt_Others,
+                           opd ? nullptr : txt_TotalBill, txt_Advance, txt_Gross})
+        if (box)
+            recomputeOnTyping(box, &PanelBillForm::CalculateAmounts);
+    recomputeOnTyping(txt_Tax, &PanelBillForm::recomputeAfterTax);
+}
+
+void PanelBillForm::recomputeOnTyping(QLineEdit* box, void (PanelBillForm::*recompute)()) {
+    connect(box, &QLineEdit::textEdited, this, [this, box, recompute] {
+        if (FormMode() != ModeBrowse && box->hasFocus())
+            (this->*recompute)();
+    });
 }
 
 void PanelBillForm::describeWindow() {
@@ -340,10 +370,27 @@ void PanelBillForm::enableFields(bool entering) {
         txt_TotalBill->setEnabled(false);
 }
 
-void PanelBillForm::startNew() {
-    proposedRemarks_ = defaultRemarks();
-    txt_Remarks->setText(proposedRemarks_);
+// ---- the amounts ----------------------------------------------------------------------------------
+
+void PanelBillForm::CalculateAmounts() {
+    if (isOpd()) {
+        double total = 0;
+        for (const QLineEdit* item : {txt_Consultation, txt_Labs, txt_XRays, txt_USG, txt_ECG, txt_ECHO, txt_Others})
+            total += valueOf(item);
+        writeAmount(txt_TotalBill, total);
+    }
+    writeAmount(txt_NetBill, db::roundWhole(valueOf(txt_TotalBill) - valueOf(txt_Advance)));
+    writeAmount(txt_Tax, db::roundWhole(valueOf(txt_Gross) * kWithholdingTaxRate));
+    recomputeAfterTax();
 }
+
+void PanelBillForm::recomputeAfterTax() {
+    // The deposit is what remains of the gross after the tax, not rounded again: the bank voucher
+    // then always balances.
+    writeAmount(txt_Net, valueOf(txt_Gross) - valueOf(txt_Tax));
+    writeAmount(txt_Debts, db::roundWhole(valueOf(txt_Claimed) - valueOf(txt_Gross)));
+}
+
 
 // ---- saving -------------------------------------------------------------------------------------
 
@@ -363,13 +410,72 @@ QList<frame::Check> PanelBillForm::saveChecks() {
     return checks;
 }
 
-qint64 PanelBillForm::insertRecord(db::Connection& c) {
-    // The remark left as proposed names the number stored, not the one proposed.
-    if (txt_Remarks->text() == proposedRemarks_) {
-        proposedRemarks_ = defaultRemarks();
-        txt_Remarks->setText(proposedRemarks_);
-    }
-    return DocumentForm::insertRecord(c);
+// ---- posting ------------------------------------------------------------------------------------
+
+PanelVoucherValues PanelBillForm::voucherValues() const {
+    const auto key = [](const ui::DataCombo* list) { return list->hasChoice() ? list->boundId() : 0; };
+    PanelVoucherValues v;
+    v.entryNumber = number();
+    v.sessionId = key(dbc_Session);
+    v.businessUnitId = gMyBusinessUnitID;
+    v.journalDate = dtp_DischargeDate->date();
+    v.bankDate = dtp_CHQDate->date();
+    v.panelCompanyId = key(dbc_PanelCompany);
+    v.panelCompanyName = dbc_PanelCompany->currentText();
+    v.incomeAccount = key(dbc_income);
+    v.bankAccount = key(dbc_Bank);
+    v.taxAccount = key(dbc_Tax);
+    v.debtsAccount = key(dbc_Debts);
+    v.claimed = valueOf(txt_Claimed);
+    v.gross = valueOf(txt_Gross);
+    v.tax = valueOf(txt_Tax);
+    v.net = valueOf(txt_Net);
+    v.debts = valueOf(txt_Debts);
+    v.chequeNo = txt_CHQNo->text();
+    v.patientText = txt_PatientID->text() + QLatin1Char('-') + dbc_Patient->currentText();
+    v.patientId = ui::leadingWhole(txt_PatientID->text());
+    return v;
+}
+
+void PanelBillForm::afterWrite(db::Connection& c, qint64 key, bool adding) {
+    Q_UNUSED(adding);
+    PostPanelBill(c, key, voucherValues());
+}
+
+void PanelBillForm::beforeDelete(db::Connection& c, qint64 key) { DeletePanelVouchers(c, key); }
+
+void PanelBillForm::saved(bool adding) {
+    Q_UNUSED(adding);
+    // The lists are filled again after a save, the print style with them: the print that follows
+    // is the journal voucher's.
+    Cbo_PrintStyle->setCurrentIndex(0);
+}
+
+// ---- print --------------------------------------------------------------------------------------
+
+std::optional<report::PrintJob> PanelBillForm::printJob() {
+    const bool journal = Cbo_PrintStyle->currentIndex() <= 0;
+    const QVariant voucher =
+        db::current().scalar(QStringLiteral("SELECT %1 FROM data_Panelinfo WHERE PanelID = ?")
+                                 .arg(journal ? QStringLiteral("AccountVoucherID") : QStringLiteral("BRID")),
+                             {currentKey()});
+    report::PrintJob job;
+    job.sql = QStringLiteral(
+        "SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, "
+        "COALESCE(v.Remarks, '') || CAST(? AS VARCHAR(300)) AS Remarks, a.AccountNo, a.AccountTitle, d.DrOrCr, "
+        "d.Amount, d.Remarks AS DetailRemarks "
+        "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+        "LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
+        "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID "
+        "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
+        "WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID");
+    job.params = {QStringLiteral(" *** ") + dbc_PanelCompany->currentText(), voucher.isNull() ? 0 : voucher.toLongLong()};
+    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("JournalVoucher")); };
+    job.title = journal ? QStringLiteral("Panel Journal Voucher") : QStringLiteral("Bank Journal Voucher");
+    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),
+                      gLetterHeadFooter};
+    job.zoomPercent = 120;
+    return job;
 }
 
 } // namespace panels

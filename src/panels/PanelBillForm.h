@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/DocumentForm.h"
+#include "panels/PanelPosting.h"
 #include "patients/PatientBlock.h"
 
 class QComboBox;
@@ -73,8 +74,17 @@ public:
     QLineEdit* txt_Share2 = nullptr;
     QLineEdit* txt_Share3 = nullptr;
 
+    // The withholding tax the company deducts: a fixed share of the approved amount.
+    static constexpr double kWithholdingTaxRate = 0.11;
+
     Variant variant() const { return variant_; }
     bool isOpd() const { return variant_ == Variant::Opd; }
+
+    // The computed amounts from the typed ones, in this order: an OPD bill's total of its seven
+    // items (not rounded), the net bill, the tax, the net bank deposit (the gross less the tax)
+    // and the bad debts (the claim less the gross), each but the total and the deposit in whole
+    // units, halves to the even unit.
+    void CalculateAmounts();
 
 protected:
     PanelBillForm(Variant variant, QWidget* parent);
@@ -97,15 +107,24 @@ private:
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool entering) override;
-    void startNew() override;
     QList<frame::Check> saveChecks() override;
-    qint64 insertRecord(db::Connection& c) override;
+    // The bill's two vouchers, posted inside the save's transaction and deleted with it.
+    void afterWrite(db::Connection& c, qint64 key, bool adding) override;
+    void beforeDelete(db::Connection& c, qint64 key) override;
+    void saved(bool adding) override;
+    // The journal or the bank voucher of the bill shown, as the print style chooses.
+    std::optional<report::PrintJob> printJob() override;
+
+    // A typed amount: the recomputation it starts, only while a bill is entered.
+    void recomputeOnTyping(QLineEdit* box, void (PanelBillForm::*recompute)());
+    // A tax typed over: the net bank deposit and the bad debts follow it.
+    void recomputeAfterTax();
+    PanelVoucherValues voucherValues() const;
 
     Variant variant_;
     patients::PatientBlock* patient_ = nullptr;
     // The session the window works on, taken at the first activation; 0: every session.
     qint64 recordSession_ = 0;
-    QString proposedRemarks_;
 };
 
 // The OPD panel bills.

@@ -46,6 +46,11 @@ PatientBlock::PatientBlock(DataForm* window, PatientFields& fields, Options opti
     f_.txt_Address = ui::makeLine(window, "txt_Address", 150);
     if (options_.openAdmission)
         f_.lbl_RoomNo = ui::make<QLabel>(window, "lbl_RoomNo");
+    // Details the window does not show stay out of its layout and out of sight.
+    if (!options_.details)
+        for (QWidget* w : std::initializer_list<QWidget*>{f_.Cbo_Gender, f_.txt_Age, f_.txt_NICNo, f_.txt_Phone,
+                                                          f_.txt_Address})
+            w->hide();
     using frame::FieldKind;
     personal_ = frame::FieldTable({{QStringLiteral("Age"), f_.txt_Age, FieldKind::CleanText},
                                    {QStringLiteral("Gender"), f_.Cbo_Gender, FieldKind::ListIndex},
@@ -179,7 +184,7 @@ void PatientBlock::enable(bool entering, bool adding) {
     f_.dbc_Patient->setEnabled(picked && (options_.byName || options_.editable));
     for (QWidget* w : std::initializer_list<QWidget*>{f_.Cbo_Gender, f_.txt_Age, f_.txt_NICNo, f_.txt_Phone,
                                                       f_.txt_Address})
-        w->setEnabled(entering && options_.editable);
+        w->setEnabled(entering && options_.editable && options_.details);
     // Only a new document registers a patient: an edit keeps the document's patient.
     if (f_.Chk_NewEntry)
         f_.Chk_NewEntry->setEnabled(entering && ((adding && options_.registers) || options_.newEntryStopsLookup));
@@ -242,6 +247,8 @@ void PatientBlock::writeBack(db::Connection& c, qint64 id) {
 // ---- description and checks ----------------------------------------------------------------------
 
 frame::Field PatientBlock::numberField() const {
+    if (options_.registeredOrNone)
+        return {options_.column, f_.dbc_Patient, frame::FieldKind::Lookup};
     return {options_.column, f_.txt_PatientID, frame::FieldKind::Number};
 }
 
@@ -271,6 +278,9 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
                      .caption(QString())},
                 f_.lbl_RoomNo ? frame::Row{Cell(k.address, f_.txt_Address).span(2), {f_.lbl_RoomNo}}
                               : frame::Row{Cell(k.address, f_.txt_Address)}};
+    case Arrangement::NameOnly:
+        return {f_.lbl_RoomNo ? frame::Row{{k.number, f_.txt_PatientID}, Cell(f_.dbc_Patient).span(2), {f_.lbl_RoomNo}}
+                              : frame::Row{{k.number, f_.txt_PatientID}, {f_.dbc_Patient}}};
     case Arrangement::Down:
         return {{Cell::group({{numberCell(QString()), Cell(f_.dbc_Patient).span(3)}}).caption(k.number)},
                 {{k.age, f_.txt_Age}},

@@ -103,6 +103,12 @@ public:
         // The save checks the age, the phone and the address too, not only the number and the
         // name.
         bool detailsChecked = true;
+        // The patient's details (gender, age, N.I.C. number, phone, address) shown beside the
+        // number and the name; without them the window shows the number and the name alone.
+        bool details = true;
+        // The document names a registered patient or none: a number that no patient has is
+        // stored as none, and no check asks for one.
+        bool registeredOrNone = false;
         // The document's column of the MR number.
         QString column = QStringLiteral("PatientID");
     };
@@ -129,13 +135,15 @@ public:
     // comes from another document (a receipt a booking is taken from).
     void take(qint64 patientId);
 
-    // The document's field of the MR number, for the window's field table.
+    // The document's field of the MR number, for the window's field table: the number typed,
+    // or with `registeredOrNone` the registered patient it names (NULL for none).
     frame::Field numberField() const;
     // The New Entry cell: Enter in it goes to the name when ticked, else to the number.
     frame::Cell newEntryCell() const;
     // The block's rows in a window's description: the number and name, then the details.
     enum class Arrangement {
         Across, // the number and name on a row, the four details side by side, the address and room
+        NameOnly, // the number, the name and the room on one row (a block without its details)
         Down,   // the number and name in a captioned group, then each detail on its own row
         Card,   // the caption over the number and name, the four details, the address under its caption
     };

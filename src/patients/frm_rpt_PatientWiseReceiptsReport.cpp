@@ -34,11 +34,6 @@ frame::ReportSpec PatientLedgerReport() {
     // rows' Dr/Cr marks say.
     const QList<P> ledger = {P::CompanyName, P::LetterHeadFooter, {P::Value, 0}, P::Criteria, {P::Value, 0},
                              {P::Value, -1}};
-    // The number box and the list follow each other: a typed number chooses that patient, a
-    // patient the user picks writes its number.
-    ui::CodePairRules patientNumber;
-    patientNumber.keyOfCode = [](const QString& code) { return QString::number(ui::leadingWhole(code)); };
-    patientNumber.followEveryChoice = false;
     return {
         .name = "frm_rpt_PatientWiseReceiptsReport", .caption = " Patient Wise Detail Ledger Report",
         .heading = "Patient Wise Detail Ledger Report",
@@ -59,7 +54,7 @@ frame::ReportSpec PatientLedgerReport() {
         .fromDaysBack = 30, .fromCaption = "From :", .toCaption = "To :", .singleDateLabel = " Date: ",
         .filters = {
             {.name = "dbc_Patient", .caption = "Patient :", .source = {.entry = frame::Lookup::Patients},
-             .codeBox = "txt_PatientID", .codeRules = patientNumber,
+             .codeBox = "txt_PatientID", .codeRules = PatientNumberRules(),
              .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowPatientSearch(0); }, true); },
              .required = "Please Select a valid Patient to view its ledger...", .width = 200},
             {.name = "dbc_Party", .caption = "Party :", .source = {.entry = frame::Lookup::ReceiptDoctors},

@@ -5,6 +5,7 @@
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -27,13 +28,51 @@ namespace receipts {
 
 namespace {
 
-const QString kReceiptType = QStringLiteral("REC");
+// The Type stored with a new document; a journal's is its window's type list.
+QString fixedType(Documents documents) {
+    switch (documents) {
+    case Documents::Income:
+        return QStringLiteral("REC");
+    case Documents::Expense:
+        return QStringLiteral("EXP");
+    case Documents::Journal:
+        break;
+    }
+    return {};
+}
 
-DocumentForm::Options receiptBookOptions(const SlipBook& slips, bool businessUnitList) {
+// The documents' condition over the table's Type column (SQL of ours, never typed text).
+QString typeCondition(Documents documents) {
+    return documents == Documents::Journal ? SeriesCondition(ReceiptSeries::Journals)
+                                           : QStringLiteral("Type = '%1'").arg(fixedType(documents));
+}
+
+ReceiptSeries seriesOf(Documents documents) {
+    return documents == Documents::Journal ? ReceiptSeries::Journals : ReceiptSeries::Receipts;
+}
+
+// The search window's list of the documents.
+qint32 searchKind(Documents documents) {
+    switch (documents) {
+    case Documents::Income:
+        return 8;
+    case Documents::Expense:
+        return 9;
+    case Documents::Journal:
+        break;
+    }
+    return 10;
+}
+
+} // namespace
+
+std::unique_ptr<DocumentPosting> IncomeReceiptPosting() { return std::make_unique<Cls_Sales2>(); }
+
+DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     auto o = DocumentForm::Options::forDocument();
     o.tableName = QStringLiteral("data_ReceiptsInfo");
     o.keyColumn = QStringLiteral("ReceiptID");
-    o.menuKey = QStringLiteral("mnuRecBookVoucher");
+    o.menuKey = QLatin1String(v.menuKey);
     o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
                        {QStringLiteral("gen_PartiesInfo"),
                         QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
@@ -41,37 +80,50 @@ DocumentForm::Options receiptBookOptions(const SlipBook& slips, bool businessUni
     o.reloadCombosAfterSave = true;
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("ReceiptVNo");
-    d.numberSeries = SeriesLockName(ReceiptSeries::Receipts);
-    d.remarksPrefix = QStringLiteral("Receipt Book V.No. ");
+    d.numberSeries = SeriesLockName(seriesOf(v.documents));
+    d.remarksPrefix = v.remarksPrefix ? QLatin1String(v.remarksPrefix) : QString();
     d.dateColumn = QStringLiteral("ReceiptDate");
     // The units by their key, the first chosen; without a list the receipt is the workstation's.
-    if (businessUnitList)
+    if (v.businessUnitList)
         d.businessUnitColumn = QStringLiteral("BUID");
     d.businessUnitsByTitle = false;
-    d.kindCondition = QStringLiteral("Type = 'REC'");
+    d.kindCondition = typeCondition(v.documents);
     d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.sessionFixed = true;
-    d.postingAddKind = QStringLiteral("Receipt Book");
+    // The expense and journal documents are dated up to the working date and start on it.
+    if (v.documents != Documents::Income) {
+        d.dateLimit = DataForm::DateUpToDailyDate;
+        d.newOnToday = false;
+        d.businessUnitKind = frame::FieldKind::LookupOrZero;
+    }
+    d.postingAddKind = QLatin1String(v.postingAddKind);
     d.postingUpdateKind = QStringLiteral("Receipt");
     d.postingDeleteKind = QStringLiteral("Receipts");
-    o.print.styles = slips.entries();
+    if (!v.slips) {
+        o.print.button = false;
+        o.print.autoPrint = false;
+        o.print.styles = {};
+        return o;
+    }
+    o.print.styles = v.slips->entries();
     // A default that names no entry of the list opens on the first style.
-    o.print.styleStart = gDefaultReceivePrintStyle >= 0 && gDefaultReceivePrintStyle < o.print.styles.size()
+    o.print.styleStart = v.printStyleFromSetting && gDefaultReceivePrintStyle >= 0 &&
+                                 gDefaultReceivePrintStyle < o.print.styles.size()
                              ? int(gDefaultReceivePrintStyle)
                              : 0;
     o.print.autoPrintDefault = gAutoPrint;
     return o;
 }
 
-} // namespace
 
 ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
-    : DocumentForm(receiptBookOptions(*variant.slips, variant.businessUnitList), parent), variant_(variant),
-      search_(this) {
+    : DocumentForm(optionsOf(variant), parent), variant_(variant), search_(this) {
     setObjectName(QLatin1String(variant.name));
     setWindowTitle(QLatin1String(variant.caption));
-    frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
+    frame::setDesktopBackground(this, QLatin1String(variant.background));
     txt_VNo->setAlignment(Qt::AlignCenter);
+    const bool income = variant.documents == Documents::Income;
+    using frame::FieldKind;
     using frame::Lookup;
     dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
     lookUp(dbc_Shift, {.entry = Lookup::Shifts});
@@ -79,47 +131,127 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     patient_ = new patients::PatientBlock(this, *this, variant.patient);
     patient_->onShown([this](const patients::ShownPatient& p) {
         patientShown(p.type);
-        // The doctor of the patient's open admission proposed; none without one.
-        if (variant_.admissionDoctor && variant_.patient.openAdmission)
+        if (!variant_.patient.openAdmission)
+            return;
+        // The doctor of the patient's open admission: proposed (none without one), or in place
+        // of the doctor chosen.
+        if (variant_.admissionDoctor == AdmissionDoctor::Proposed ||
+            (variant_.admissionDoctor == AdmissionDoctor::Replaces && !p.admissionDoctor.isNull()))
             dbc_Accountof->setBoundText(KeyText(p.admissionDoctor));
     });
 
     dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
     lookUp(dbc_Accountof, {.entry = variant.doctorsOfReceiptSectors ? Lookup::ReceiptDoctors : Lookup::Parties});
-    dbc_Receipt = ui::make<ui::DataCombo>(this, "dbc_Receipt");
-    lookUp(dbc_Receipt, {.entry = Lookup::IncomeReceiptTypes});
-    amounts_ = new ReceiptAmountBoxes(this, *this);
+    if (variant.receiptType) {
+        dbc_Receipt = ui::make<ui::DataCombo>(this, "dbc_Receipt");
+        lookUp(dbc_Receipt, {.entry = income ? Lookup::IncomeReceiptTypes : Lookup::ExpenseReceiptTypes});
+    }
+    if (variant.shareAmounts) {
+        amounts_ = new ReceiptAmountBoxes(this, *this);
+        reservedOnEdit_ = amounts_->typedBoxes();
+    } else {
+        txt_Amount = ui::makeLine(this, "txt_Amount", 15);
+        txt_Amount->setAlignment(Qt::AlignRight);
+        ui::NumericKeyFilter(txt_Amount);
+        reservedOnEdit_ = {txt_Amount};
+    }
+    reservedOnEdit_ << dtp_Date;
     txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
     txt_Remarks->setMaxLength(250);
     txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().height() * 3 + 12);
     // The remarks left as proposed are written with the number stored.
-    proposeRemarksIn(txt_Remarks);
-    Chk_Paid = ui::make<QCheckBox>(this, "Chk_Paid", QStringLiteral("Receipt Paid"));
+    if (variant.remarksPrefix)
+        proposeRemarksIn(txt_Remarks);
+    if (variant.paid)
+        Chk_Paid = ui::make<QCheckBox>(this, "Chk_Paid", QStringLiteral("Receipt Paid"));
 
-    using frame::FieldKind;
-    setFields(QList<frame::Field>{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::Lookup},
-                                  patient_->numberField(),
-                                  {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
-                                  {QStringLiteral("ReceiptTypeID"), dbc_Receipt, FieldKind::Lookup}} +
-              amounts_->fields() +
-              QList<frame::Field>{{QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
-                                  {QStringLiteral("Paid"), Chk_Paid, FieldKind::Flag}});
+    // Without a shift chosen an expense or journal document stores 0, as its unit and company.
+    QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, income ? FieldKind::Lookup : FieldKind::LookupOrZero},
+                               patient_->numberField(),
+                               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup}};
+    if (dbc_Receipt)
+        fields.push_back({QStringLiteral("ReceiptTypeID"), dbc_Receipt, FieldKind::Lookup});
+    if (amounts_)
+        fields += amounts_->fields();
+    else
+        fields.push_back({QStringLiteral("Amount"), txt_Amount, FieldKind::Amount});
+    fields.push_back({QStringLiteral("Remarks"), txt_Remarks,
+                      variant.remarks == RemarksRule::Cleaned ? FieldKind::CleanText : FieldKind::Text});
+    if (Chk_Paid)
+        fields.push_back({QStringLiteral("Paid"), Chk_Paid, FieldKind::Flag});
+    setFields(fields);
     // New carries these over from the receipt shown.
-    QList<QWidget*> kept{dbc_Shift, dbc_Accountof, dbc_Receipt};
+    QList<QWidget*> kept{dbc_Shift, dbc_Accountof};
+    if (dbc_Receipt)
+        kept << dbc_Receipt;
     if (dbc_BusinessUnit)
         kept << dbc_BusinessUnit;
     setKeptOnClear(kept);
 
-    for (ui::DataCombo* combo : {dbc_Receipt, dbc_Accountof})
-        connect(combo, &ui::DataCombo::choiceChanged, this, [this, combo] {
-            if (entering())
-                applyPercentRule(combo);
-        });
+    if (amounts_) {
+        for (ui::DataCombo* combo : {dbc_Receipt, dbc_Accountof})
+            connect(combo, &ui::DataCombo::choiceChanged, this, [this, combo] {
+                if (entering())
+                    applyPercentRule(combo);
+            });
+    }
     if (variant.doctorsOfReceiptSectors)
         search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
     else
         search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
-    search::ConnectSearchList(dbc_Receipt, [] { search::ShowReceiptTypeSearch({0, 1}); });
+    if (dbc_Receipt) {
+        if (income)
+            search::ConnectSearchList(dbc_Receipt, [] { search::ShowReceiptTypeSearch({0, 1}); });
+        else
+            search::ConnectSearchList(dbc_Receipt, [] { search::ShowReceiptTypeSearch({0, 2}); });
+    }
+}
+
+void ReceiptBookForm::addVisitFields(bool letter) {
+    using frame::FieldKind;
+    using frame::Lookup;
+    dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
+    lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
+    Cbo_OPD = ui::make<QComboBox>(this, "Cbo_OPD");
+    Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door")});
+    dbc_XOpr = ui::make<ui::DataCombo>(this, "dbc_XOpr");
+    lookUp(dbc_XOpr, {.entry = Lookup::XRayOperators});
+    dbc_XSize = ui::make<ui::DataCombo>(this, "dbc_XSize");
+    lookUp(dbc_XSize, {.entry = Lookup::FilmSizes});
+    QList<frame::Field> fields{{QStringLiteral("PanelCompanyID"), dbc_PanelCompany, FieldKind::LookupOrZero},
+                               {QStringLiteral("XOpr"), dbc_XOpr, FieldKind::Lookup},
+                               {QStringLiteral("XSize"), dbc_XSize, FieldKind::Lookup}};
+    if (letter) {
+        dbc_Letter = ui::make<ui::DataCombo>(this, "dbc_Letter");
+        lookUp(dbc_Letter, {.entry = Lookup::PanelLetters});
+        fields.push_back({QStringLiteral("Letter"), dbc_Letter, FieldKind::Lookup});
+    }
+    fields.push_back({QStringLiteral("OPD"), Cbo_OPD, FieldKind::ListIndex});
+    setFields(fields);
+    search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
+}
+
+QList<frame::Row> ReceiptBookForm::patientRows() const {
+    return patient_->rows(variant_.patient.details ? patients::PatientBlock::Arrangement::Across
+                                                   : patients::PatientBlock::Arrangement::NameOnly,
+                          {.number = QLatin1String(variant_.patientLabel)});
+}
+
+frame::Cell ReceiptBookForm::doctorCell() const { return {"On Accoun&t of : ( Doctor Name : )", dbc_Accountof}; }
+
+frame::Cell ReceiptBookForm::typeCell() const { return {"Receipt Type :", dbc_Receipt}; }
+
+frame::Cell ReceiptBookForm::amountCell() const {
+    return amounts_ ? amounts_->cell() : frame::Cell("Amount :", txt_Amount);
+}
+
+frame::Cell ReceiptBookForm::remarksCell(QWidget* remarksEnter, bool saveOnEnter) const {
+    frame::Cell cell("Remarks :", txt_Remarks);
+    if (remarksEnter)
+        cell.enterTo(remarksEnter);
+    else if (saveOnEnter)
+        cell.saveOnEnter();
+    return cell;
 }
 
 void ReceiptBookForm::describeBook(const BookParts& parts) {
@@ -136,14 +268,10 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
         rows << frame::Row{newEntry, {"Bs.Unit:", Slot::BusinessUnit}};
     else
         rows << frame::Row{newEntry};
-    rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
-                           {.number = QLatin1String(variant_.patientLabel)});
-    rows << frame::Row{{"On Accoun&t of : ( Doctor Name : )", dbc_Accountof}};
+    rows += patientRows();
+    rows << frame::Row{doctorCell()};
     rows += parts.afterDoctor;
-    rows += QList<frame::Row>{
-        {{"Receipt Type :", dbc_Receipt}},
-        {amounts_->cell()},
-        {parts.remarksEnter ? Cell("Remarks :", txt_Remarks).enterTo(parts.remarksEnter) : Cell("Remarks :", txt_Remarks)}};
+    rows += QList<frame::Row>{{typeCell()}, {amountCell()}, {remarksCell(parts.remarksEnter)}};
     if (parts.visit.isEmpty())
         rows << frame::Row{Cell("", Chk_Paid).saveOnEnter()};
     else
@@ -152,33 +280,43 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     rows += parts.last;
     // The first patient box: a new patient's name, or a registered one's number.
     QWidget* firstPatientBox = variant_.patient.registers ? static_cast<QWidget*>(dbc_Patient) : txt_PatientID;
+    describeDocument(rows, {.tabAfter = parts.tabAfter,
+                            .afterNew = parts.afterNew ? parts.afterNew : frame::FocusTarget(firstPatientBox),
+                            .afterEdit = parts.afterEdit ? parts.afterEdit : frame::FocusTarget(firstPatientBox)});
+}
+
+void ReceiptBookForm::describeDocument(const QList<frame::Row>& rows, const BookParts& parts) {
     describe({.heading = QLatin1String(variant_.heading),
               .rows = rows,
               .tabAfter = parts.tabAfter,
-              .focus = {.afterNew = parts.afterNew ? parts.afterNew : frame::FocusTarget(firstPatientBox),
-                        .afterEdit = parts.afterEdit ? parts.afterEdit : frame::FocusTarget(firstPatientBox)}});
+              .focus = {.afterNew = parts.afterNew, .afterEdit = parts.afterEdit}});
 }
 
 bool ReceiptBookForm::entering() const { return FormMode() != ModeBrowse; }
 
 db::Statement ReceiptBookForm::baseStatement() const {
-    // The receipts of the session current when the window opened, whatever the session box
+    // The documents of the session current when the window opened, whatever the session box
     // shows later.
     if (browseSession_ == 0)
         browseSession_ = sessionId();
-    db::Statement s(QStringLiteral("SELECT * FROM data_ReceiptsInfo WHERE SessionID = ? AND Type = 'REC'"),
-                    {browseSession_});
-    return s;
+    return db::Statement(
+        QStringLiteral("SELECT * FROM data_ReceiptsInfo WHERE SessionID = ? AND (%1)").arg(typeCondition(variant_.documents)),
+        {browseSession_});
 }
 
 void ReceiptBookForm::fillCombos() {
     // Filling the lists goes back to the configured print style, so the print after a save
     // uses it whatever was chosen before.
-    if (Cbo_PrintStyle->count() > 0)
+    if (Cbo_PrintStyle && Cbo_PrintStyle->count() > 0)
         Cbo_PrintStyle->setCurrentIndex(qBound(0, options().print.styleStart, Cbo_PrintStyle->count() - 1));
 }
 
-void ReceiptBookForm::clearRecord() { amounts_->showShare(gShowDrPercentage != 0); }
+void ReceiptBookForm::clearRecord() {
+    if (amounts_)
+        amounts_->showShare(gShowDrPercentage != 0);
+    if (Chk_Paid && variant_.paidTicked)
+        Chk_Paid->setChecked(true);
+}
 
 void ReceiptBookForm::showRecord(const db::RecordSet& record) {
     // The receipt's own doctor, not the admission's.
@@ -203,16 +341,32 @@ void ReceiptBookForm::applyPercentRule(const ui::DataCombo* changed) {
     });
 }
 
+double ReceiptBookForm::amountValue() const {
+    return amounts_ ? amounts_->value(txt_Amount) : ui::leadingNumber(txt_Amount->text());
+}
+
 QList<frame::Check> ReceiptBookForm::saveChecks() {
     using frame::Check;
-    const double amount = amounts_->value(txt_Amount);
+    const QString doctorMissing = QStringLiteral("On Account of ( Doctor Name ) is missing...");
+    const QString amountMissing = QStringLiteral("Invalid or Missing Amount");
+    if (!amounts_) {
+        // An expense or journal document: the session, the number, the date within the working
+        // date and the session, the doctor and the amount.
+        return {Check::Session,
+                Check::Number,
+                Check::DateLimit,
+                Check::SessionStart,
+                {dbc_Accountof->hasChoice(), doctorMissing, dbc_Accountof},
+                {amountValue() > 0, amountMissing, txt_Amount}};
+    }
+    const double amount = amountValue();
     const double concession = amounts_->value(txt_Concession);
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
     checks += QList<Check>{
-        {dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."), dbc_Accountof},
+        {dbc_Accountof->hasChoice(), doctorMissing, dbc_Accountof},
         {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt},
-        {amount > 0, QStringLiteral("Invalid or Missing Amount"), txt_Amount},
+        {amount > 0, amountMissing, txt_Amount},
         {concession <= amount, QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession},
         // A receipt names a registered patient unless it registers its own.
         patient_->registeredCheck(),
@@ -225,56 +379,104 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
 }
 
 bool ReceiptBookForm::refuseDelete(qint64 key) {
+    if (variant_.billLinksOnDelete == BillLinks::Delete)
+        return false;
     return refuseWhenUsed(QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), key,
                           kLinkedToBill);
 }
 
-void ReceiptBookForm::openSearch() { search_.open<search::frm_SearchWindowSystem>(8); }
+void ReceiptBookForm::openSearch() { search_.open<search::frm_SearchWindowSystem>(searchKind(variant_.documents)); }
 
 std::optional<qint64> ReceiptBookForm::takeSearchAnswer() {
-    if (const std::optional<qint32> id = search_.takeSelectedId())
-        return *id;
-    return std::nullopt;
+    const std::optional<qint32> id = search_.takeSelectedId();
+    if (!id)
+        return std::nullopt;
+    // A document of another session or kind than the window browses: the one shown stays.
+    std::optional<qint64> shown;
+    guarded(QStringLiteral("finding the document"), [&] {
+        db::Statement s = baseStatement();
+        s.sql = QStringLiteral("SELECT COUNT(*) FROM (%1) Browsed WHERE ReceiptID = ?").arg(s.sql);
+        s.params << qint64(*id);
+        if (db::current().scalar(s.sql, s.params, 0).toLongLong() > 0)
+            shown = *id;
+        else
+            ui::msgInformation(QStringLiteral("Sorry.. Voucher No Not Found..."));
+    });
+    return shown;
 }
 
-void ReceiptBookForm::startEdit() {
-    // The date and the amounts of a stored receipt may be reserved to the administrator.
-    if (variant_.amountsReservable && gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1)
-        for (QWidget* w : amounts_->typedBoxes() + QList<QWidget*>{dtp_Date})
-            w->setEnabled(false);
+void ReceiptBookForm::applyDateRules(bool editing) {
+    const qint64 user = login::LoginManager::instance().UserCode();
+    // Only the staff's own user codes may date a document; others keep the date proposed or
+    // stored.
+    if (variant_.dateByUserCode && (user < 1 || user > 200))
+        dtp_Date->setEnabled(false);
+    if (!editing || !variant_.amountsReservable)
+        return;
+    // The date and the amounts of a stored document: open to every user, or to the administrator
+    // alone; any other setting leaves them as the entry opened them.
+    if (gAmountChangeInVouchers == 0 || gAmountChangeInVouchers == 1)
+        for (QWidget* w : std::as_const(reservedOnEdit_))
+            w->setEnabled(gAmountChangeInVouchers == 0 || user == 1);
 }
+
+void ReceiptBookForm::startNew() { applyDateRules(false); }
+
+void ReceiptBookForm::startEdit() { applyDateRules(true); }
 
 qint64 ReceiptBookForm::nextNumber(db::Connection& c, qint64 sessionId) {
-    return GetNextReceiptVNo(c, sessionId, ReceiptSeries::Receipts);
+    return GetNextReceiptVNo(c, sessionId, seriesOf(variant_.documents));
+}
+
+frame::FieldTable ReceiptBookForm::writtenFields(bool adding) const {
+    if (!adding || variant_.remarks != RemarksRule::CleanedOnSave)
+        return fieldTable();
+    QList<frame::Field> fields = fieldTable().fields();
+    for (frame::Field& f : fields)
+        if (f.widget == txt_Remarks)
+            f.kind = frame::FieldKind::CleanText;
+    return frame::FieldTable(fields);
 }
 
 qint64 ReceiptBookForm::insertRecord(db::Connection& c) {
-    const qint64 id = InsertReceipt(c, fieldTable(),
-                                    QList<frame::ColumnValue>{{QStringLiteral("ReceiptVNo"), number()},
-                                                              {QStringLiteral("SessionID"), sessionId()},
-                                                              {QStringLiteral("Type"), kReceiptType}} +
-                                        fixedColumns());
+    QList<frame::ColumnValue> extra{{QStringLiteral("ReceiptVNo"), number()}, {QStringLiteral("SessionID"), sessionId()}};
+    if (const QString type = fixedType(variant_.documents); !type.isEmpty())
+        extra.push_back({QStringLiteral("Type"), type});
+    const qint64 id = InsertReceipt(c, writtenFields(true), extra + fixedColumns());
     writeItems(c, id, false);
     return id;
 }
 
 void ReceiptBookForm::updateRecord(db::Connection& c, qint64 key) {
-    UpdateReceipt(c, key, fieldTable(), fixedColumns());
+    UpdateReceipt(c, key, writtenFields(false), fixedColumns());
     writeItems(c, key, true);
 }
 
 QList<frame::ColumnValue> ReceiptBookForm::fixedColumns() const {
+    QList<frame::ColumnValue> columns;
     // Without a unit list the receipt is the workstation's, so its posting has a real unit.
-    if (variant_.businessUnitList)
-        return {};
-    return {{QStringLiteral("BUID"), qint64(gMyBusinessUnitID)}};
+    if (!variant_.businessUnitList)
+        columns.push_back({QStringLiteral("BUID"), qint64(gMyBusinessUnitID)});
+    // One amount, without a concession: the total is the amount, as typed.
+    if (!amounts_)
+        columns.push_back({QStringLiteral("TotalAmount"), amountValue()});
+    return columns;
 }
 
-void ReceiptBookForm::deleteRecord(db::Connection& c, qint64 key) { DeleteReceiptRows(c, key); }
+void ReceiptBookForm::deleteRecord(db::Connection& c, qint64 key) {
+    // The log entry of an income receipt was written before its postings went; the others' after.
+    if (variant_.documents != Documents::Income)
+        sp_InsertIntoReceiptInfoLog(c, key, LogAction::Deleted);
+    DeleteReceiptRows(c, key, variant_.billLinksOnDelete);
+}
 
-std::unique_ptr<DocumentPosting> ReceiptBookForm::createPosting() { return std::make_unique<Cls_Sales2>(); }
+std::unique_ptr<DocumentPosting> ReceiptBookForm::createPosting() {
+    return variant_.posting ? variant_.posting() : nullptr;
+}
 
 std::optional<report::PrintJob> ReceiptBookForm::printJob() {
+    if (!variant_.slips)
+        return std::nullopt;
     SlipRequest r;
     r.receiptId = currentKey();
     r.styleIndex = Cbo_PrintStyle->currentIndex();
@@ -290,7 +492,11 @@ void ReceiptBookForm::afterWrite(db::Connection& c, qint64 key, bool adding) {
 }
 
 void ReceiptBookForm::beforeDelete(db::Connection& c, qint64 key) {
-    sp_InsertIntoReceiptInfoLog(c, key, LogAction::Deleted);
+    // A receipt a discharge bill counts is refused before anything else is touched.
+    if (variant_.billLinksOnDelete == BillLinks::Refuse && ReceiptLinkedToBill(c, key))
+        throw db::SaveRefused(kLinkedToBill);
+    if (variant_.documents == Documents::Income)
+        sp_InsertIntoReceiptInfoLog(c, key, LogAction::Deleted);
 }
 
 frm_ReceiptBookVoucherA::frm_ReceiptBookVoucherA(QWidget* parent)

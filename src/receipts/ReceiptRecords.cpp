@@ -104,10 +104,12 @@ bool ReceiptLinkedToBill(db::Connection& c, qint64 receiptId) {
                .toLongLong() > 0;
 }
 
-void DeleteReceiptRows(db::Connection& c, qint64 receiptId) {
-    if (ReceiptLinkedToBill(c, receiptId))
+void DeleteReceiptRows(db::Connection& c, qint64 receiptId, BillLinks links) {
+    if (links == BillLinks::Refuse && ReceiptLinkedToBill(c, receiptId))
         throw db::SaveRefused(kLinkedToBill);
     c.execute(QStringLiteral("DELETE FROM data_ReceiptDetail WHERE ReceiptID = ?"), {receiptId});
+    if (links == BillLinks::Delete)
+        c.execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail WHERE ReceiptID = ?"), {receiptId});
     c.execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {receiptId});
 }
 

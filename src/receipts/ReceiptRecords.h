@@ -59,9 +59,13 @@ bool ReceiptLinkedToBill(db::Connection& c, qint64 receiptId);
 inline const QString kLinkedToBill =
     QStringLiteral("This Receipt is Linked With a Hospital Bill, So it Can't Be Deleted...");
 
+// What a delete does with the receipt's links to discharge bills (data_PatientReceiptsDetail):
+// refuses while a bill counts the receipt (the bill's links are removed only by the bill), or
+// removes them with the receipt (the bill then shows its stored totals).
+enum class BillLinks { Refuse, Delete };
 // The rows that go with a receipt after its log entry and its postings: its item lines
-// (data_ReceiptDetail), then the row itself. A receipt a discharge bill counts is refused with
-// db::SaveRefused: the bill's links are removed only by the bill.
-void DeleteReceiptRows(db::Connection& c, qint64 receiptId);
+// (data_ReceiptDetail), its bill links as `links` says, then the row itself. A refusal throws
+// db::SaveRefused.
+void DeleteReceiptRows(db::Connection& c, qint64 receiptId, BillLinks links = BillLinks::Refuse);
 
 } // namespace receipts

@@ -28,25 +28,19 @@ ReceiptBookForm::Variant frm_ReceiptBookVoucher::plainBook() {
     v.patient = {.registers = true, .editable = true, .openAdmission = true};
     v.businessUnitList = false;
     v.doctorsOfReceiptSectors = false;
-    v.admissionDoctor = false;
+    v.admissionDoctor = AdmissionDoctor::None;
     v.percentRule = PercentRule::DoctorOrLastReceipt;
     v.slips = &PlainReceiptBookSlips();
     v.amountsReservable = false;
+    v.dateByUserCode = true;
+    v.paidTicked = true;
     return v;
 }
 
 frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookForm(plainBook(), parent) {
-    using frame::Lookup;
-    dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
-    lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
+    addVisitFields(false);
     // The panel company chosen is the patient's too.
     patientBlock()->writesPanelCompany(dbc_PanelCompany);
-    Cbo_OPD = ui::make<QComboBox>(this, "Cbo_OPD");
-    Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door")});
-    dbc_XOpr = ui::make<ui::DataCombo>(this, "dbc_XOpr");
-    lookUp(dbc_XOpr, {.entry = Lookup::XRayOperators});
-    dbc_XSize = ui::make<ui::DataCombo>(this, "dbc_XSize");
-    lookUp(dbc_XSize, {.entry = Lookup::FilmSizes});
     Lst_Group = ui::make<QListWidget>(this, "Lst_Group");
     Lst_Group->setSelectionMode(QAbstractItemView::MultiSelection);
     Lst_Group->setFixedHeight(Lst_Group->fontMetrics().height() * 4 + 8);
@@ -54,11 +48,6 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
 
     // New carries over the shift and the panel company; the doctor and the type are chosen anew.
     setKeptOnClear({dbc_Shift, dbc_PanelCompany});
-    using frame::FieldKind;
-    setFields({{QStringLiteral("PanelCompanyID"), dbc_PanelCompany, FieldKind::LookupOrZero},
-               {QStringLiteral("XOpr"), dbc_XOpr, FieldKind::Lookup},
-               {QStringLiteral("XSize"), dbc_XSize, FieldKind::Lookup},
-               {QStringLiteral("OPD"), Cbo_OPD, FieldKind::ListIndex}});
 
     // The panel company under the doctor, where Enter takes it, Insert after the receipt type;
     // the visit details (OPD or In Door, Paid, the X-ray operator and film size) follow the
@@ -84,7 +73,6 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
         CalculateAmounts();
     });
     connect(dbc_Receipt, &ui::DataCombo::choiceChanged, this, &frm_ReceiptBookVoucher::receiptTypeChosen);
-    search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
 }
 
 void frm_ReceiptBookVoucher::fillCombos() {
@@ -94,7 +82,6 @@ void frm_ReceiptBookVoucher::fillCombos() {
 
 void frm_ReceiptBookVoucher::clearRecord() {
     ReceiptBookForm::clearRecord();
-    Chk_Paid->setChecked(true);
     Lst_Group->clear();
     insertedItems_.clear();
 }
@@ -108,23 +95,6 @@ void frm_ReceiptBookVoucher::showRecord(const db::RecordSet& record) {
 void frm_ReceiptBookVoucher::enableFields(bool enabled) {
     Lst_Group->setEnabled(enabled);
     Cmd_Insert->setEnabled(enabled);
-}
-
-void frm_ReceiptBookVoucher::startNew() {
-    ReceiptBookForm::startNew();
-    limitDate();
-}
-
-void frm_ReceiptBookVoucher::startEdit() {
-    ReceiptBookForm::startEdit();
-    limitDate();
-}
-
-void frm_ReceiptBookVoucher::limitDate() {
-    // Only the staff's own user codes may date a receipt; others keep today's or the stored date.
-    const qint64 user = login::LoginManager::instance().UserCode();
-    if (user < 1 || user > 200)
-        dtp_Date->setEnabled(false);
 }
 
 void frm_ReceiptBookVoucher::patientShown(int patientType) {

@@ -15,10 +15,6 @@ class frm_ReceiptBookVoucher : public ReceiptBookForm {
 public:
     explicit frm_ReceiptBookVoucher(QWidget* parent = nullptr);
 
-    ui::DataCombo* dbc_PanelCompany = nullptr;
-    ui::DataCombo* dbc_XOpr = nullptr;
-    ui::DataCombo* dbc_XSize = nullptr;
-    QComboBox* Cbo_OPD = nullptr;
     QListWidget* Lst_Group = nullptr;
     QPushButton* Cmd_Insert = nullptr;
 
@@ -36,9 +32,6 @@ private:
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool enabled) override;
-    void startNew() override;
-    void startEdit() override;
-    void limitDate();
     void patientShown(int patientType) override;
     void writeItems(db::Connection& c, qint64 receiptId, bool replacing) override;
     void completeSlip(SlipRequest& request) const override;

@@ -36,4 +36,11 @@ QList<frame::Row> PatientDocumentRows(ui::DataCombo* shift, const QList<frame::R
             frame::Row{Cell::group(body).span(4)}};
 }
 
+QString LatestTreatmentJoin() {
+    return QStringLiteral(" LEFT OUTER JOIN data_PatientTreatmentInfo t ON t.TreatmentID = "
+                          "(SELECT MAX(l.TreatmentID) FROM data_PatientTreatmentInfo l WHERE l.PatientID = f.PatientID)");
+}
+
+QString PatientGenderText() { return QStringLiteral("CASE WHEN p.Gender = 1 THEN 'Female' ELSE 'Male' END AS Gender"); }
+
 } // namespace treatments

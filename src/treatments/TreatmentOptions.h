@@ -19,4 +19,10 @@ DocumentForm::Options PatientDocumentOptions(const QString& table, const QString
 // then the window's own rows as one group under them.
 QList<frame::Row> PatientDocumentRows(ui::DataCombo* shift, const QList<frame::Row>& body);
 
+// The join of a follow-up `f` with its patient's latest treatment voucher `t` (the highest key):
+// one row per follow-up however many packages the patient had; none needed.
+QString LatestTreatmentJoin();
+// The patient `p`'s gender as the prints show it.
+QString PatientGenderText();
+
 } // namespace treatments

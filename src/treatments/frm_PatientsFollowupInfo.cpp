@@ -58,15 +58,13 @@ void setAmount(QLineEdit* box, const QVariant& value) {
     frame::FieldTable::setValue(frame::Field(QString(), box, frame::FieldKind::Amount), value);
 }
 
-// The patient, his balance row and only his latest treatment voucher (the highest key): one row
-// per follow-up however many packages he had.
-const QString kJoins = QStringLiteral(
-    " FROM data_PatientFollowupInfo f "
-    "INNER JOIN gen_PatientsInfo p ON p.PatientID = f.PatientID "
-    "INNER JOIN vw_PatientCurrentBalance b ON b.PatientID = f.PatientID "
-    "LEFT OUTER JOIN data_PatientTreatmentInfo t ON t.TreatmentID = "
-    "(SELECT MAX(l.TreatmentID) FROM data_PatientTreatmentInfo l WHERE l.PatientID = f.PatientID)");
-const QString kGender = QStringLiteral("CASE WHEN p.Gender = 1 THEN 'Female' ELSE 'Male' END AS Gender");
+// The patient, his balance row and only his latest treatment voucher.
+QString printJoins() {
+    return QStringLiteral(" FROM data_PatientFollowupInfo f "
+                          "INNER JOIN gen_PatientsInfo p ON p.PatientID = f.PatientID "
+                          "INNER JOIN vw_PatientCurrentBalance b ON b.PatientID = f.PatientID") +
+           LatestTreatmentJoin();
+}
 
 } // namespace
 
@@ -246,11 +244,11 @@ std::optional<report::PrintJob> frm_PatientsFollowupInfo::printJob() {
                           "f.EntryDateTime, NULL AS ModifyID, NULL AS ModifyDateTime, %5 AS Remarks, "
                           "'Litho Tech:' AS String1, 'Start Time:' AS String2, 'End Time:' AS String3, "
                           "'Bal. Amount :-' AS String4, f.FollowupNo, f.Litho, f.Contrast")
-                          .arg(kGender, dialect.toText(QStringLiteral("COALESCE(f.TokenNo, 0)")),
+                          .arg(PatientGenderText(), dialect.toText(QStringLiteral("COALESCE(f.TokenNo, 0)")),
                                dialect.toText(QStringLiteral("COALESCE(f.FollowupNo, 0)")), QLatin1String(copy),
                                db::Dialect::joinedText({QStringLiteral("t.Diagnosis"), QStringLiteral("f.Remarks")},
                                                        QStringLiteral(", "))) +
-                      kJoins + QStringLiteral(" WHERE f.FollowupID = ?");
+                      printJoins() + QStringLiteral(" WHERE f.FollowupID = ?");
         job.sql = QStringLiteral("SELECT * FROM (") + copies.join(QStringLiteral(" UNION ALL ")) +
                   QStringLiteral(") v ORDER BY CASE v.CopyRemarks WHEN 'Customer Copy' THEN 1 "
                                  "WHEN 'Dept. Copy' THEN 2 ELSE 3 END");
@@ -269,11 +267,11 @@ std::optional<report::PrintJob> frm_PatientsFollowupInfo::printJob() {
     }
     // The follow-ups of the patient chosen, or of every patient, newest first.
     job.sql = QStringLiteral("SELECT f.FollowupID, f.FollowupVNo, f.FollowupDate, f.PatientID, p.PatientName, p.Age, ") +
-              kGender +
+              PatientGenderText() +
               QStringLiteral(", p.NICNo, p.PhoneNo, p.Address, t.TreatmentDate, t.Diagnosis, t.TotalPackage, "
                              "f.FollowupNo, f.Litho, f.Contrast, f.Remarks, f.Balance, b.TotalDebit, b.TotalCredit, "
                              "b.Ending") +
-              kJoins + QStringLiteral(" WHERE f.FollowupID > 0");
+              printJoins() + QStringLiteral(" WHERE f.FollowupID > 0");
     QString criteria;
     if (dbc_Patient->hasChoice()) {
         job.sql += QStringLiteral(" AND f.PatientID = ?");

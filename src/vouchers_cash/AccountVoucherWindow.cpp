@@ -29,6 +29,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vouchers {
 
@@ -43,19 +44,25 @@ frame::LineColumn column(const char* name, const char* caption, int width, int a
 }
 
 DataForm::Options optionsOf(const VoucherKind& k) {
+    const bool journal = k.form == VoucherForm::Journal;
     auto o = DataForm::Options::forDocument();
     o.tableName = QStringLiteral("Voucher");
     o.keyColumn = QStringLiteral("VoucherID");
     o.menuKey = k.menuKey;
     o.prerequisites = k.prerequisites;
-    // A session without vouchers offers no search.
-    o.searchWhenEmpty = false;
+    // A session without cash vouchers offers no search, and Auto Print only with a voucher shown;
+    // the journals keep both.
+    o.searchWhenEmpty = journal;
+    o.print.autoPrintNeedsRecord = !journal;
     // Update needs the right to add as Save does: a user who may edit but not add can only cancel.
     o.updateNeedsAddNew = true;
-    o.print.styleStart = 0;
-    o.print.styleAfterClear = 1; // every voucher shown selects "Style-2"
+    if (k.printStyles) {
+        o.print.styleStart = 0;
+        o.print.styleAfterClear = 1; // every voucher shown selects "Style-2"
+    } else {
+        o.print.styles.clear();
+    }
     o.print.autoPrintDefault = gAutoPrint;
-    o.print.autoPrintNeedsRecord = true;
     DataForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("VoucherNo");
     d.numberPrefix = k.prefix;
@@ -67,21 +74,29 @@ DataForm::Options optionsOf(const VoucherKind& k) {
     d.kindCondition = QStringLiteral("VoucherNo LIKE '%1%'").arg(k.prefix);
     d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.lineTable = QStringLiteral("VoucherDetails");
-    d.lines = {column("AccountNo", "Acc. No.", 1080, 4, frame::LineKind::Key),
-               column("AccountTitle", "Account Title", 5310, 1, frame::LineKind::Text, false),
-               column("Amount", "Amount", 1215, 4, frame::LineKind::Amount),
-               column("Remarks", "Remarks", 11750, 1)};
-    // The grid over the entry row's place while browsing, below it while entering; the rows in
-    // view keep the last lines visible.
-    DataForm::Options::Document::LineGrid& g = d.lineGrid;
-    g.rules = true;
-    g.browse = {.from = 17, .back = 15};
-    g.entry = {.from = 15, .back = 13};
-    g.added = {.from = 15, .back = 13};
-    g.browseHeight = 5865;
-    g.entryHeight = 5175;
-    g.captionPercent = 130;
+    d.lines = k.columns;
+    d.lineGrid = k.grid;
     return o;
+}
+
+// The grid over the entry row's place while browsing, below it while entering; the rows in view
+// keep the last lines visible once the grid holds `browseFrom` / `entryFrom` rows.
+DataForm::Options::Document::LineGrid gridOf(int browseFrom, int entryFrom, int browseHeight, int entryHeight) {
+    DataForm::Options::Document::LineGrid g;
+    g.rules = true;
+    g.browse = {.from = browseFrom, .back = browseFrom - 2};
+    g.entry = {.from = entryFrom, .back = entryFrom - 2};
+    g.added = {.from = 15, .back = 13};
+    g.browseHeight = browseHeight;
+    g.entryHeight = entryHeight;
+    g.captionPercent = 130;
+    return g;
+}
+
+QList<frame::LineColumn> cashColumns() {
+    return {column("AccountNo", "Acc. No.", 1080, 4, frame::LineKind::Key),
+            column("AccountTitle", "Account Title", 5310, 1, frame::LineKind::Text, false),
+            column("Amount", "Amount", 1215, 4, frame::LineKind::Amount), column("Remarks", "Remarks", 11750, 1)};
 }
 
 } // namespace
@@ -101,6 +116,8 @@ VoucherKind CashPaymentKind() {
             .searchKind = 0,
             .userSide = QStringLiteral("Dr"),
             .netRemarks = QStringLiteral("Cash Payment Voucher"),
+            .columns = cashColumns(),
+            .grid = gridOf(17, 15, 5865, 5175),
             .printTitle = QStringLiteral("Cash Payment Voucher"),
             .dateText = QStringLiteral("Date: "),
             .colour = QColor(255, 255, 192)};
@@ -117,9 +134,40 @@ VoucherKind CashReceiptKind() {
             .userSide = QStringLiteral("Cr"),
             .linesByTitle = true,
             .netRemarks = QStringLiteral("Cash Receipt Voucher"),
+            .columns = cashColumns(),
+            .grid = gridOf(17, 15, 5865, 5175),
             .printTitle = QStringLiteral("Cash Receipt Voucher"),
             .dateText = QStringLiteral("As On Date : "),
             .colour = QColor(192, 255, 192)};
+}
+
+VoucherKind JournalKind() {
+    return {.window = QStringLiteral("frm_JournalVoucher"),
+            .form = VoucherForm::Journal,
+            .heading = QStringLiteral("Journal Voucher"),
+            .menuKey = QStringLiteral("mnuAccJV"),
+            .prefix = QStringLiteral("JV-"),
+            .serial = ledger::GetNextJVNo,
+            .remarksPrefix = QStringLiteral("JV.No. "),
+            .searchKind = 4,
+            .checks = {VoucherCheck::Session, VoucherCheck::Number, VoucherCheck::Lines, VoucherCheck::Balance,
+                       VoucherCheck::DateLimit, VoucherCheck::SessionStart, VoucherCheck::Amounts},
+            .columns = {column("AccountNo", "Acc. No.", 1155, 4, frame::LineKind::Key),
+                        column("AccountTitle", "Account Title", 4860, 1, frame::LineKind::Text, false),
+                        column("Amount", "Amount", 1320, 4, frame::LineKind::Amount),
+                        column("DrOrCr", "Dr/Cr", 780, 4), column("Remarks", "Remarks", 11300, 1)},
+            .grid = gridOf(18, 15, 6000, 5400),
+            .labels = {.session = QStringLiteral("Session"),
+                       .unit = QStringLiteral("Business Unit"),
+                       .date = QStringLiteral("Date"),
+                       .number = QStringLiteral("&V.No"),
+                       .remarks = QStringLiteral("Remarks")},
+            .masterRemarksToLine = false,
+            .remarksWithoutLineBreaks = true,
+            .printStyles = false,
+            .printTitle = QStringLiteral("JOURNAL VOUCHER"),
+            .dateText = QStringLiteral("As On Date : "),
+            .colour = QColor(255, 224, 192)};
 }
 
 AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
@@ -145,27 +193,61 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     txt_VNo->setMaxLength(8);
     txt_VNo->setAlignment(Qt::AlignCenter);
 
+    QList<frame::LineEntry> entries{{.column = "AccountNo", .field = txt_AccountNo},
+                                    {.column = "AccountNo", .field = dbc_AccountTitle},
+                                    {.column = "AccountTitle", .field = dbc_AccountTitle},
+                                    {.column = "Amount", .field = txt_Amount}};
+    if (journal()) {
+        Cbo_DrorCr = ui::make<QComboBox>(this, "Cbo_DrorCr");
+        Cbo_DrorCr->addItems({QStringLiteral("Dr"), QStringLiteral("Cr")});
+        txt_NetCredit = ui::makeLine(this, "txt_NetCredit", 20);
+        txt_NetCredit->setEnabled(false);
+        // The side stays from one line to the next.
+        entries << frame::LineEntry{.column = "DrOrCr", .field = Cbo_DrorCr, .kept = true, .marksBusy = false};
+    }
+    entries << frame::LineEntry{.column = "Remarks", .field = txt_RemarksDetail, .kept = true, .marksBusy = false};
     setFields({{QStringLiteral("Remarks"), txt_RemarksMaster, frame::FieldKind::Text}});
-    setLineEntries({{.column = "AccountNo", .field = txt_AccountNo},
-                    {.column = "AccountNo", .field = dbc_AccountTitle},
-                    {.column = "AccountTitle", .field = dbc_AccountTitle},
-                    {.column = "Amount", .field = txt_Amount},
-                    {.column = "Remarks", .field = txt_RemarksDetail, .kept = true, .marksBusy = false}});
-    setLineTotals({{.box = txt_NetAmount, .column = "Amount"}});
+    proposeRemarksIn(txt_RemarksMaster);
+    setLineEntries(entries);
+    if (journal())
+        setLineTotals({{.box = txt_NetAmount, .column = "Amount", .which = [](const frame::Line& l) { return NormalSide(l.text(QStringLiteral("DrOrCr"))) == QLatin1String("Dr"); }},
+                       {.box = txt_NetCredit, .column = "Amount", .which = [](const frame::Line& l) { return NormalSide(l.text(QStringLiteral("DrOrCr"))) == QLatin1String("Cr"); }}});
+    else
+        setLineTotals({{.box = txt_NetAmount, .column = "Amount"}});
 
     using frame::Cell;
     using frame::Slot;
+    const VoucherKind::Labels& L = kind_.labels;
+    QList<frame::Row> rows;
+    if (kind_.dateBeforeUnit)
+        rows = {{{L.session, Slot::Session}, {L.date, Slot::Date}},
+                {{L.unit, Slot::BusinessUnit}, {L.number, Slot::Number}},
+                {{L.remarks, txt_RemarksMaster}}};
+    else
+        rows = {{{L.session, Slot::Session}, {L.unit, Slot::BusinessUnit}},
+                {{L.remarks, txt_RemarksMaster}},
+                {{L.date, Slot::Date}, {L.number, Slot::Number}}};
+    rows << frame::Row{Cell(Slot::LineEntry)} << frame::Row{Cell(Slot::Lines)};
+    if (!journal())
+        rows << frame::Row{{"Total :", txt_NetAmount}};
+    else if (kind_.autoPrintBesideTotals)
+        rows << frame::Row{{"Total Debit :", txt_NetAmount}, Cell(Slot::AutoPrint), {"Total Credit :", txt_NetCredit}};
+    else
+        rows << frame::Row{{"Total Debit :", txt_NetAmount}, {"Total Credit :", txt_NetCredit}};
+    frame::Row entryRow{Cell(L.accountNo, txt_AccountNo).enterTo([this] { return afterAccountNo(); }),
+                        Cell("Accountt Title", dbc_AccountTitle), Cell(lbl_Balance), Cell("Amount", txt_Amount)};
+    if (journal())
+        entryRow << Cell("Dr / Cr", Cbo_DrorCr);
+    entryRow << Cell("Remarks", txt_RemarksDetail);
+    QList<frame::Layout::TabAfter> tabAfter;
+    if (kind_.printStyles)
+        tabAfter = {{cmd_Print, {chk_AutoPrint, Cbo_PrintStyle}}};
+    else if (!kind_.autoPrintBesideTotals)
+        tabAfter = {{cmd_Close, {chk_AutoPrint}}};
     describe({.heading = kind_.heading,
-              .rows = {{{"Session :", Slot::Session}, {"Business Unit :", Slot::BusinessUnit}},
-                       {{"Remrarks :", txt_RemarksMaster}},
-                       {{"Date :", Slot::Date}, {"V.No :", Slot::Number}},
-                       {Cell(Slot::LineEntry)},
-                       {Cell(Slot::Lines)},
-                       {{"Total :", txt_NetAmount}}},
-              .lineEntry = {Cell("Acc. No.", txt_AccountNo).enterTo([this] { return afterAccountNo(); }),
-                            Cell("Accountt Title", dbc_AccountTitle), Cell(lbl_Balance), Cell("Amount", txt_Amount),
-                            Cell("Remarks", txt_RemarksDetail)},
-              .tabAfter = {{cmd_Print, {chk_AutoPrint, Cbo_PrintStyle}}},
+              .rows = rows,
+              .lineEntry = entryRow,
+              .tabAfter = tabAfter,
               .focus = {.afterNew = dtp_Date, .afterEdit = txt_AccountNo}});
 
     // The account number and the title feed each other; the title shows the session balance.
@@ -184,13 +266,14 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
                 txt_Amount->setFocus();
         });
     // The voucher remarks typed become the next line's remark.
-    connect(txt_RemarksMaster, &QLineEdit::textEdited, this,
-            [this](const QString& text) { txt_RemarksDetail->setText(text.trimmed()); });
+    if (kind_.masterRemarksToLine)
+        connect(txt_RemarksMaster, &QLineEdit::textEdited, this,
+                [this](const QString& text) { txt_RemarksDetail->setText(text.trimmed()); });
 
     if (kind_.colour.isValid())
         setStyleSheet(QStringLiteral("QLineEdit, QComboBox, QTableView { background-color: %1; }")
                           .arg(kind_.colour.name()));
-    resize(1000, 640);
+    resize(1000, kind_.height);
 }
 
 // ---- line entry ---------------------------------------------------------------------------------
@@ -233,16 +316,26 @@ QWidget* AccountVoucherWindow::afterAccountNo() const {
 }
 
 bool AccountVoucherWindow::checkLine() {
+    // The journals' messages end in dots, and an empty amount box is emptied.
+    const QString dots = journal() ? QStringLiteral("...") : QString();
     if (!dbc_AccountTitle->hasChoice()) {
-        ui::msgCritical(QStringLiteral("Account Title is Missing"));
+        ui::msgCritical(QStringLiteral("Account Title is Missing") + dots);
         if (dbc_AccountTitle->isEnabled())
             dbc_AccountTitle->setFocus();
         return false;
     }
     if (ui::leadingNumber(txt_Amount->text()) <= 0) {
-        ui::msgInformation(QStringLiteral("Account Amount is Missing"));
+        ui::msgInformation(QStringLiteral("Account Amount is Missing") + dots);
+        if (journal())
+            txt_Amount->clear();
         if (txt_Amount->isEnabled())
             txt_Amount->setFocus();
+        return false;
+    }
+    if (Cbo_DrorCr && Cbo_DrorCr->currentText().isEmpty()) {
+        ui::msgPlain(QStringLiteral("Dr or Cr Amount Choice is Missing"));
+        if (Cbo_DrorCr->isEnabled())
+            Cbo_DrorCr->setFocus();
         return false;
     }
     if (!gAllowDuplicateInAccountsVouchers &&
@@ -256,29 +349,45 @@ bool AccountVoucherWindow::checkLine() {
 }
 
 void AccountVoucherWindow::completeLine(frame::Line& line) {
-    // A line added without a remark takes the voucher's number as its remark.
+    // A journal line's side is read as the database compares it and kept as "Dr" or "Cr", so the
+    // totals and the ledger agree.
+    if (journal())
+        line.set(QStringLiteral("DrOrCr"), NormalSide(line.text(QStringLiteral("DrOrCr"))));
     if (FormMode() == ModeBrowse)
-        return; // a stored line as it is stored
+        return; // a stored line's remark as it is stored
+    // A line added without a remark takes the voucher's number as its remark.
     const QString remarks = line.text(QStringLiteral("Remarks")).trimmed();
     line.set(QStringLiteral("Remarks"), remarks.isEmpty() ? defaultRemarks() : remarks);
+}
+
+void AccountVoucherWindow::clearRecord() {
+    // Every voucher shown, and every new one, starts on the debit side.
+    if (Cbo_DrorCr)
+        Cbo_DrorCr->setCurrentIndex(0);
+}
+
+QString AccountVoucherWindow::sideOf(const frame::Line& line) const {
+    return journal() ? NormalSide(line.text(QStringLiteral("DrOrCr"))) : userSide();
 }
 
 // ---- modes --------------------------------------------------------------------------------------
 
 void AccountVoucherWindow::startNew() {
-    proposedRemarks_ = defaultRemarks();
-    txt_RemarksMaster->setText(proposedRemarks_);
-    txt_RemarksDetail->setText(proposedRemarks_);
+    // The pattern proposes the voucher remarks; the line remark starts as the same text.
+    linesProposed_ = defaultRemarks();
+    txt_RemarksDetail->setText(linesProposed_);
     dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
 }
 
 void AccountVoucherWindow::startEdit() {
-    proposedRemarks_.clear();
-    // The amount rule: under setting 1 only user 1 may change the date and the amounts.
+    linesProposed_.clear();
+    // The amount rule: under setting 1 only user 1 may change the date and the amounts (and a
+    // journal line's side, which moves an amount from one total to the other).
     if (gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1)
         for (QWidget* w : {static_cast<QWidget*>(dtp_Date), static_cast<QWidget*>(txt_Amount),
-                           static_cast<QWidget*>(cmd_ClearEntry)})
-            w->setEnabled(false);
+                           static_cast<QWidget*>(cmd_ClearEntry), static_cast<QWidget*>(Cbo_DrorCr)})
+            if (w)
+                w->setEnabled(false);
 }
 
 QList<frame::Check> AccountVoucherWindow::saveChecks() {
@@ -288,10 +397,17 @@ QList<frame::Check> AccountVoucherWindow::saveChecks() {
                                                            {VoucherCheck::SessionStart, Check::SessionStart},
                                                            {VoucherCheck::Number, Check::Number},
                                                            {VoucherCheck::Lines, Check::Lines}};
+    const QString title = QStringLiteral("Saving Validation");
     QList<Check> checks;
     for (VoucherCheck v : kind_.checks) {
         if (v == VoucherCheck::Amounts)
             checks << Check([this] { return amountsUnchanged(); }, kAmountsRefused, txt_AccountNo);
+        else if (v == VoucherCheck::Balance)
+            checks << Check([this] { return balanced(); },
+                            QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."), txt_AccountNo, title);
+        else if (v == VoucherCheck::BusinessUnit)
+            checks << Check([this] { return dbc_BusinessUnit->hasChoice(); },
+                            QStringLiteral("Please Select The Business Unit"), dbc_BusinessUnit, title);
         else
             checks << pattern.value(v);
     }
@@ -302,22 +418,45 @@ bool AccountVoucherWindow::amountsUnchanged() {
     // Only an update by a user the rule binds; a taken-back line left out changes the amounts too.
     if (FormMode() != ModeEdit || gAmountChangeInVouchers != 1 || login::LoginManager::instance().UserCode() == 1)
         return true;
-    QList<double> stored = storedAmounts(db::current(), currentKey());
-    QList<double> typed;
-    for (int i = 0; i < lines()->count(); ++i)
-        typed << db::roundHalfEven(lines()->line(i).number(QStringLiteral("Amount")), 4);
-    std::sort(stored.begin(), stored.end());
-    std::sort(typed.begin(), typed.end());
-    return stored == typed;
+    return storedAmounts(db::current(), currentKey()) == typedAmounts();
 }
 
-QList<double> AccountVoucherWindow::storedAmounts(db::Connection& c, qint64 key) const {
-    QList<double> out;
-    db::RecordSet rs = c.query(
-        QStringLiteral("SELECT Amount FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = ? ORDER BY VoucherDetailID"),
-        {key, userSide()});
+bool AccountVoucherWindow::balanced() const {
+    // The sums of the amounts as they are stored (two decimals typed, four kept), side by side.
+    qint64 debit = 0;
+    qint64 credit = 0;
+    for (int i = 0; i < lines()->count(); ++i) {
+        const frame::Line line = lines()->line(i);
+        const auto tenThousandths = qint64(std::llround(line.number(QStringLiteral("Amount")) * 10000));
+        (sideOf(line) == QLatin1String("Dr") ? debit : credit) += tenThousandths;
+    }
+    return debit == credit;
+}
+
+QStringList AccountVoucherWindow::typedAmounts() const {
+    QStringList out;
+    for (int i = 0; i < lines()->count(); ++i) {
+        const frame::Line line = lines()->line(i);
+        out << sideOf(line) + QLatin1Char(' ') +
+                   QString::number(db::roundHalfEven(line.number(QStringLiteral("Amount")), 4), 'f', 4);
+    }
+    out.sort();
+    return out;
+}
+
+QStringList AccountVoucherWindow::storedAmounts(db::Connection& c, qint64 key) const {
+    QStringList out;
+    QString sql = QStringLiteral("SELECT DrOrCr, Amount FROM VoucherDetails WHERE VoucherID = ?");
+    QVariantList params{key};
+    if (!journal()) {
+        sql += QStringLiteral(" AND DrOrCr = ?");
+        params << userSide();
+    }
+    db::RecordSet rs = c.query(sql, params);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        out << db::roundHalfEven(rs.number(QStringLiteral("Amount")), 4);
+        out << NormalSide(rs.text(QStringLiteral("DrOrCr"))) + QLatin1Char(' ') +
+                   QString::number(db::roundHalfEven(rs.number(QStringLiteral("Amount")), 4), 'f', 4);
+    out.sort();
     return out;
 }
 
@@ -356,16 +495,20 @@ std::optional<qint64> AccountVoucherWindow::takeSearchAnswer() {
 // ---- storage ------------------------------------------------------------------------------------
 
 void AccountVoucherWindow::loadLines(db::Connection& c, qint64 key) {
-    // The typed side only: the counter lines on the cash account are the save's own. A line
-    // whose account has left the chart is shown with an empty title, so an update keeps it.
-    const QString order = kind_.linesByTitle ? QStringLiteral("a.AccountTitle, d.VoucherDetailID")
-                                             : QStringLiteral("d.VoucherDetailID");
-    showLines(c.query(QStringLiteral("SELECT d.AccountNo, COALESCE(a.AccountTitle, '') AS AccountTitle, d.Amount, "
-                                     "d.Remarks, d.DrOrCr FROM VoucherDetails d "
-                                     "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
-                                     "WHERE d.VoucherID = ? AND d.DrOrCr = ? ORDER BY ") +
-                          order,
-                      {key, userSide()}));
+    // A cash voucher shows its typed side only: the counter lines on the cash account are the
+    // save's own. A journal shows every line. A line whose account has left the chart is shown
+    // with an empty title, so an update keeps it.
+    QString sql = QStringLiteral("SELECT d.AccountNo, COALESCE(a.AccountTitle, '') AS AccountTitle, d.Amount, "
+                                 "d.Remarks, d.DrOrCr FROM VoucherDetails d "
+                                 "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo WHERE d.VoucherID = ?");
+    QVariantList params{key};
+    if (!journal()) {
+        sql += QStringLiteral(" AND d.DrOrCr = ?");
+        params << userSide();
+    }
+    sql += kind_.linesByTitle ? QStringLiteral(" ORDER BY a.AccountTitle, d.VoucherDetailID")
+                              : QStringLiteral(" ORDER BY d.VoucherDetailID");
+    showLines(c.query(sql, params));
 }
 
 qint64 AccountVoucherWindow::counterAccount(db::Connection& c) {
@@ -378,19 +521,28 @@ qint64 AccountVoucherWindow::counterAccount(db::Connection& c) {
 
 QString AccountVoucherWindow::storedRemarks(const QString& remarks) const {
     // A remark left as New proposed it names the number stored, not the one proposed.
-    if (!stored_.isEmpty() && (remarks == proposedRemarks_ || remarks == written_))
+    if (!stored_.isEmpty() && (remarks == linesProposed_ || remarks == written_))
         return stored_;
     return remarks;
 }
 
 void AccountVoucherWindow::beforeWrite(db::Connection& c, bool adding) {
-    counterAccount_ = counterAccount(c);
-    // The number is the one the save has just taken (txt_VNo); a save tried again after another
-    // workstation took it rewrites the remark it wrote the first time.
+    if (!journal())
+        counterAccount_ = counterAccount(c);
+    // The number is the one the save has just taken (txt_VNo): the lines' remarks left as New
+    // proposed them name it (the pattern does so for the voucher remarks). A save tried again
+    // after another workstation took the number rewrites what it wrote the first time.
     written_ = stored_;
-    stored_ = adding && !proposedRemarks_.isEmpty() ? defaultRemarks() : QString();
-    if (!stored_.isEmpty() && (txt_RemarksMaster->text() == proposedRemarks_ || txt_RemarksMaster->text() == written_))
-        txt_RemarksMaster->setText(stored_);
+    stored_ = adding && !linesProposed_.isEmpty() ? defaultRemarks() : QString();
+    if (kind_.remarksWithoutLineBreaks)
+        txt_RemarksMaster->setText(txt_RemarksMaster->text().remove(QStringLiteral("\r\n")));
+}
+
+void AccountVoucherWindow::updateRecord(db::Connection& c, qint64 key) {
+    DocumentForm::updateRecord(c, key);
+    if (kind_.updateWritesNumber)
+        c.execute(QStringLiteral("UPDATE Voucher SET VoucherNo = ? WHERE VoucherID = ?"),
+                  {kind_.prefix + QString::number(number()), key});
 }
 
 void AccountVoucherWindow::postLine(db::Connection& c, qint64 key, qint64 account, const QString& side,
@@ -407,11 +559,11 @@ void AccountVoucherWindow::insertLines(db::Connection& c, qint64 key) {
         const frame::Line line = lines()->line(i);
         const double amount = line.number(QStringLiteral("Amount"));
         const QString remarks = storedRemarks(line.text(QStringLiteral("Remarks")));
-        postLine(c, key, line.key(QStringLiteral("AccountNo")), userSide(), amount, remarks);
-        if (gAddEachDetailEntryInAccountVouchers)
+        postLine(c, key, line.key(QStringLiteral("AccountNo")), sideOf(line), amount, remarks);
+        if (!journal() && gAddEachDetailEntryInAccountVouchers)
             postLine(c, key, counterAccount_, counter, amount, remarks);
     }
-    if (!gAddEachDetailEntryInAccountVouchers) {
+    if (!journal() && !gAddEachDetailEntryInAccountVouchers) {
         const QString master = txt_RemarksMaster->text().trimmed();
         postLine(c, key, counterAccount_, counter, lines()->total(QStringLiteral("Amount")),
                  master.isEmpty() ? kind_.netRemarks : master);
@@ -429,32 +581,35 @@ void AccountVoucherWindow::afterWrite(db::Connection& c, qint64 key, bool adding
 // ---- printing -----------------------------------------------------------------------------------
 
 std::optional<report::PrintJob> AccountVoucherWindow::printJob() {
-    const bool first = Cbo_PrintStyle->currentIndex() == 0;
+    const bool first = kind_.printStyles && Cbo_PrintStyle->currentIndex() == 0;
     report::PrintJob job;
-    if (Cbo_PrintStyle->currentText() == QLatin1String("Style-1"))
-        job.sql = QStringLiteral(
-            "SELECT d.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, a.AccountTitle, d.Amount, "
-            "d.Remarks AS DetailRemarks, d.VoucherDetailID FROM VoucherDetails d "
-            "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-            "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
-            "WHERE d.VoucherID = ? AND d.DrOrCr = ? ORDER BY a.AccountTitle, d.VoucherDetailID");
-    else
-        job.sql = QStringLiteral(
-            "SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, v.Remarks, a.AccountNo, "
-            "a.AccountTitle, d.DrOrCr, d.Amount, d.Remarks AS DetailRemarks FROM VoucherDetails d "
-            "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-            "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
-            "LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
-            "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID "
-            "WHERE d.VoucherID = ? AND d.DrOrCr = ? ORDER BY a.AccountTitle, d.VoucherDetailID");
-    job.params = {currentKey(), userSide()};
-    job.layout = [first] {
-        return report::ReportLibrary::instance().open(first ? QStringLiteral("CashVoucherA")
-                                                            : QStringLiteral("CashVoucherB"));
-    };
+    const QString join = QStringLiteral(
+        "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+        "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo ");
+    const QString full = QStringLiteral(
+        "SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, v.Remarks, a.AccountNo, "
+        "a.AccountTitle, d.DrOrCr, d.Amount, d.Remarks AS DetailRemarks ") + join +
+        QStringLiteral("LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
+                       "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID ");
+    if (!kind_.printStyles) {
+        // A journal prints every line, in the order stored.
+        job.sql = full + QStringLiteral("WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID");
+        job.params = {currentKey()};
+    } else {
+        // The typed side only, by title.
+        job.sql = (Cbo_PrintStyle->currentText() == QLatin1String("Style-1")
+                       ? QStringLiteral("SELECT d.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, a.AccountTitle, "
+                                        "d.Amount, d.Remarks AS DetailRemarks, d.VoucherDetailID ") + join
+                       : full) +
+                  QStringLiteral("WHERE d.VoucherID = ? AND d.DrOrCr = ? ORDER BY a.AccountTitle, d.VoucherDetailID");
+        job.params = {currentKey(), userSide()};
+    }
+    const QString layout = !kind_.printStyles ? QStringLiteral("JournalVoucher")
+                           : first            ? QStringLiteral("CashVoucherA")
+                                              : QStringLiteral("CashVoucherB");
+    job.layout = [layout] { return report::ReportLibrary::instance().open(layout); };
     job.title = kind_.printTitle;
-    job.parameters = {gCompanyName,
-                      first ? kind_.printTitle : kind_.dateText + ui::formatDate(dtp_Date->date()),
+    job.parameters = {gCompanyName, first ? kind_.printTitle : kind_.dateText + ui::formatDate(dtp_Date->date()),
                       gLetterHeadFooter};
     job.zoomPercent = kind_.zoom;
     return job;

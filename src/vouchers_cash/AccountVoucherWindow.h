@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -23,6 +24,8 @@ using SerialRoutine = int (*)(db::Connection&, int);
 // The checks of a voucher's save; a kind lists the ones it makes, in its order.
 enum class VoucherCheck {
     Session,      // "Please Select The Session"
+    BusinessUnit, // "Please Select The Business Unit"
+    Balance,      // the debits equal the credits (the journals)
     DateLimit,    // not after the session's end
     SessionStart, // not before the session's start
     Number,       // "Invalid or Missing V.No."
@@ -30,12 +33,17 @@ enum class VoucherCheck {
     Amounts,      // the amount rule of an update by a user other than user 1
 };
 
+// How a voucher's lines are typed and stored: on one side with counter lines on the unit's cash
+// account (cash vouchers), or each line with its own side and nothing added (journals).
+enum class VoucherForm { Cash, Journal };
+
 // What one voucher window is: its names and texts, its number series, search kind and
 // prerequisites, its lines and how they are stored, shown and printed, its checks and its look.
 // The windows share everything else (AccountVoucherWindow). Every member has its initializer,
 // so a kind names only what it sets.
 struct VoucherKind {
     QString window{};        // class and object name: "frm_CashPaymentVoucher"
+    VoucherForm form = VoucherForm::Cash;
     QString heading{};       // lbl_Caption; the caption is the heading after a blank
     QString menuKey{};       // the rights key: "mnuAccCPV"
     QString prefix{};        // "CP-"
@@ -45,21 +53,45 @@ struct VoucherKind {
     QList<DataForm::Prerequisite> prerequisites{QStringLiteral("SessionInfo"), QStringLiteral("Accounts")};
     QList<VoucherCheck> checks{VoucherCheck::Session, VoucherCheck::DateLimit, VoucherCheck::SessionStart,
                                VoucherCheck::Number,  VoucherCheck::Lines,     VoucherCheck::Amounts};
-    // The typed side ("Dr" a payment, "Cr" a receipt); the counter lines take the other.
+    // The typed side of a cash voucher ("Dr" a payment, "Cr" a receipt); the counter lines take
+    // the other. A journal shows and stores every line with its own side.
     QString userSide{};
     bool linesByTitle = false; // the stored lines shown by account title (the cash receipt)
     // The net counter line's remarks when the voucher's remarks are blank.
     QString netRemarks{};
+    QList<frame::LineColumn> columns{};
+    DataForm::Options::Document::LineGrid grid{};
+    // The header's captions, and whether the date comes before the unit (then the remarks last).
+    struct Labels {
+        QString session = QStringLiteral("Session :");
+        QString unit = QStringLiteral("Business Unit :");
+        QString date = QStringLiteral("Date :");
+        QString number = QStringLiteral("V.No :");
+        QString remarks = QStringLiteral("Remrarks :");
+        QString accountNo = QStringLiteral("Acc. No.");
+    } labels{};
+    bool dateBeforeUnit = false;
+    bool masterRemarksToLine = true; // typing the voucher remarks fills the line remark
+    // The voucher remarks stored without carriage-return and line-feed pairs.
+    bool remarksWithoutLineBreaks = false;
+    bool updateWritesNumber = false; // an update writes the number shown again
+    // The print: the style list choosing rpt_CashVoucherA or B (the typed side), or else
+    // rpt_JournalVoucher with every line. "Auto Print" stands after Print with the style list,
+    // else after Close, or beside the totals.
+    bool printStyles = true;
+    bool autoPrintBesideTotals = false;
     QString printTitle{};                       // the report's title, and parameter 2 of "Style-1"
     QString dateText = QStringLiteral("Date: "); // before the date in parameter 2 of "Style-2"
     int zoom = 110;                             // the viewer's zoom on a wide screen
     QColor colour{};                            // the ground of the boxes, lists and grid cells
     QString background = QStringLiteral("reportGraphics");
+    int height = 640; // the window's first height in pixels (a small grid, a lower window)
 };
 
-// The payment and the receipt (their descriptors).
+// The payment, the receipt and the journal (their descriptors).
 VoucherKind CashPaymentKind();
 VoucherKind CashReceiptKind();
+VoucherKind JournalKind();
 
 // Reads a line's side as the database compares it ("DR" and "dr" are debits): "Dr" or "Cr".
 QString NormalSide(const QString& side);
@@ -67,10 +99,10 @@ QString NormalSide(const QString& side);
 // The design the voucher windows share, a document window over the ledger's Voucher and
 // VoucherDetails: the header (session, business unit, remarks, date, the number with Go), the
 // line entry (account number and title feeding each other with the account's session balance,
-// the amount, the line remark), the line grid and its total, the search window of the kind, the
-// storage through the ledger's posting procedures (the typed lines and the counter lines on the
-// unit's cash account, one per line or one net line), the amount rule of edits, and the prints.
-// A window is its kind.
+// the amount, a journal's side, the line remark), the line grid and its totals, the search window
+// of the kind, the storage through the ledger's posting procedures (the typed lines and, for cash
+// vouchers, the counter lines on the unit's cash account, one per line or one net line), the
+// balance of journals, the amount rule of edits, and the prints. A window is its kind.
 class AccountVoucherWindow : public DocumentForm {
     Q_OBJECT
 public:
@@ -83,6 +115,9 @@ public:
     QLineEdit* txt_Amount = nullptr;
     QLineEdit* txt_RemarksDetail = nullptr;
     QLineEdit* txt_NetAmount = nullptr;
+    // The journals.
+    QComboBox* Cbo_DrorCr = nullptr;
+    QLineEdit* txt_NetCredit = nullptr;
 
     const VoucherKind& kind() const { return kind_; }
     frame::LineModel* voucherLines() const { return lines(); }
@@ -99,8 +134,14 @@ protected:
     // Writes one line through the ledger's posting procedure, with its side.
     static void postLine(db::Connection& c, qint64 key, qint64 account, const QString& side, double amount,
                          const QString& remarks);
-    // The user lines of the stored voucher: side and amount, in stored order.
-    QList<double> storedAmounts(db::Connection& c, qint64 key) const;
+    bool journal() const { return kind_.form == VoucherForm::Journal; }
+    // A line's side as it is stored: the cash voucher's typed side, or the journal line's own.
+    QString sideOf(const frame::Line& line) const;
+    // The user lines' sides and amounts, each "Dr 100.0000", sorted: of the stored voucher, or of
+    // the grid.
+    QStringList storedAmounts(db::Connection& c, qint64 key) const;
+    QStringList typedAmounts() const;
+    bool balanced() const;
 
     // ---- the pattern's hooks ----
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
@@ -108,6 +149,8 @@ protected:
     void loadLines(db::Connection& c, qint64 key) override;
     void insertLines(db::Connection& c, qint64 key) override;
     void deleteLines(db::Connection& c, qint64 key) override;
+    void updateRecord(db::Connection& c, qint64 key) override;
+    void clearRecord() override;
     void beforeWrite(db::Connection& c, bool adding) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     bool checkLine() override;
@@ -127,7 +170,7 @@ private:
 
     VoucherKind kind_;
     search::SearchCaller search_{this};
-    QString proposedRemarks_; // the remarks New proposed, with the number shown then
+    QString linesProposed_;   // the line remark New proposed, with the number shown then
     QString stored_;          // the remarks of the number the save took ("CP.V.No. 43")
     QString written_;         // those of the save's earlier try, when it was tried again
     qint64 counterAccount_ = 0;
@@ -145,6 +188,12 @@ class frm_CashReceiptVoucher : public AccountVoucherWindow {
     Q_OBJECT
 public:
     explicit frm_CashReceiptVoucher(QWidget* parent = nullptr) : AccountVoucherWindow(CashReceiptKind(), parent) {}
+};
+
+class frm_JournalVoucher : public AccountVoucherWindow {
+    Q_OBJECT
+public:
+    explicit frm_JournalVoucher(QWidget* parent = nullptr) : AccountVoucherWindow(JournalKind(), parent) {}
 };
 
 } // namespace vouchers

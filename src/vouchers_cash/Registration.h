@@ -2,7 +2,7 @@
 
 namespace vouchers {
 
-// Registers the cash voucher windows with the window registry.
+// Registers the cash and journal voucher windows with the window registry.
 void registerCashWindows();
 
 } // namespace vouchers

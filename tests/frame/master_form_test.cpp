@@ -329,6 +329,26 @@ TEST_F(MasterForm, RightsWithoutAddNewDisableNewEvenOnAnEmptyTable) {
     EXPECT_TRUE(f.cmd_Close->isEnabled());
 }
 
+TEST_F(MasterForm, AWindowWithoutNewRecordsOnlyUpdatesWhatExists) {
+    conn().execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('North')"));
+    RegionsForm f({}, [](DataForm::Options& o) { o.newRecords = false; });
+    f.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_FALSE(f.cmd_New->isEnabled());
+    f.New();
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
+
+    messages().answerYes();
+    QTest::mouseClick(f.cmd_Edit, Qt::LeftButton);
+    EXPECT_TRUE(f.cmd_New->isEnabled());
+    EXPECT_EQ(f.cmd_New->text(), QStringLiteral("&Update"));
+    type(f, QStringLiteral("North East"));
+    QTest::mouseClick(f.cmd_New, Qt::LeftButton);
+    EXPECT_EQ(f.FormMode(), MasterDataForm::ModeBrowse);
+    EXPECT_EQ(regions(QStringLiteral("North East")), 1);
+    EXPECT_FALSE(f.cmd_New->isEnabled());
+}
+
 TEST_F(MasterForm, EscCancelsOrClosesAndASavedRowTakesItsScrollPlace) {
     for (int i = 1; i <= 40; ++i)
         conn().execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"),

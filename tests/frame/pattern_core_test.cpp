@@ -342,6 +342,15 @@ TEST_F(PatternCore, LinesKeepTypedValuesByNameAndTheirTotals) {
     EXPECT_EQ(model->line(1).text("Remarks"), QString());
     EXPECT_TRUE(model->line(1).isEmpty("Remarks"));
 
+    // A plain number drops the zeros its decimals add (a quantity of 1.5, not 1.5000).
+    frame::LineModel plain({{.name = "Qty", .kind = LineKind::Quantity, .decimals = 4, .plain = true}});
+    for (const auto& [value, shown] : {std::pair{1.5, "1.5"}, std::pair{2.0, "2"}, std::pair{10.0, "10"},
+                                       std::pair{0.12346, "0.1235"}}) {
+        frame::Line l = plain.blank();
+        l.set("Qty", value);
+        EXPECT_EQ(plain.displayText(plain.append(l), "Qty"), QString::fromLatin1(shown)) << shown;
+    }
+
     // Totals run line by line, each step rounded to 2 decimals; a filter counts one side: Dr
     // 33.333 and Cr 33.33 both total 33.33.
     model->clear();

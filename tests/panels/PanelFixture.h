@@ -102,6 +102,14 @@ protected:
         grant(testsupport::kAllRights);
     }
 
+    // A panel window opened and activated, as the menu opens it.
+    template <typename Window>
+    Window* open() {
+        auto* f = openWindow<Window>();
+        f->activateWindow();
+        return f;
+    }
+
     // The user logged in with these rights words on both panel windows' menu items.
     void grant(const QString& words) {
         testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalPanelOPD"), QStringLiteral("mnuHospitalPanelIndoor")},
@@ -148,9 +156,11 @@ protected:
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, text);
     }
-    // A new bill with the patient and the doctor, everything else as New leaves it.
+    // A new bill of the working day with the patient and the doctor, everything else as New
+    // leaves it.
     static void startBill(panels::PanelBillForm* f, qint64 patient = kPatient) {
         click(f->cmd_New);
+        f->dtp_Date->setDate(gDailyDate);
         typePatient(f, QString::number(patient));
         f->dbc_Accountof->setBoundText(QString::number(kDoctor));
     }

@@ -18,12 +18,6 @@ namespace {
 
 class PanelWindow : public PanelFixture {
 protected:
-    template <typename Window>
-    Window* open() {
-        auto* f = openWindow<Window>();
-        f->activateWindow();
-        return f;
-    }
     static QStringList amountTexts(const PanelBillForm* f) {
         QStringList out;
         for (const QLineEdit* box : {f->txt_TotalBill, f->txt_Advance, f->txt_NetBill, f->txt_Claimed, f->txt_Gross,
@@ -283,6 +277,16 @@ TEST_F(PanelWindow, EachWindowTakesTheRightsOfItsOwnMenuItem) {
     EXPECT_EQ(g->FormMode(), DataForm::ModeNew);
     auto* o = open<frm_PanelOPD>();
     EXPECT_FALSE(o->cmd_New->isEnabled());
+    o->close();
+
+    // EDIT without ADD NEW starts an edit that only Cancel ends.
+    testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalPanelOPD")}, QStringLiteral("EDIT"));
+    o = open<frm_PanelOPD>();
+    messages().answerYes();
+    click(o->cmd_Edit);
+    EXPECT_EQ(o->FormMode(), DataForm::ModeEdit);
+    EXPECT_FALSE(o->cmd_New->isEnabled());
+    EXPECT_TRUE(o->cmd_Close->isEnabled());
 }
 
 TEST_F(PanelWindow, TheTabOrderOfEachVariant) {

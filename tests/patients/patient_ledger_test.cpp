@@ -94,9 +94,14 @@ protected:
             {QDateTime(QDate(2026, 3, 5), QTime(9, 0)), QDateTime(kDay, QTime(14, 30)), shift_, kLedgerPatient, doctor_, room},
             QStringLiteral("AdmitID"));
         for (auto [title, amount] : {std::pair{"Room Charges", 600}, std::pair{"Lab Tests", 400}, std::pair{"Oxygen", 0}}) {
-            const qint64 charge = id(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle) VALUES ('%1')")
-                                         .arg(QString::fromLatin1(title)),
-                                     "ChargesID");
+            // A title the delivered charge slots hold already is that slot (titles are unique).
+            const QString name = QString::fromLatin1(title);
+            qint64 charge =
+                conn().scalar(QStringLiteral("SELECT ChargesID FROM gen_ChargesInfo WHERE ChargesTitle = ?"), {name}, 0)
+                    .toLongLong();
+            if (charge == 0)
+                charge = id(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle) VALUES ('%1')").arg(name),
+                            "ChargesID");
             conn().execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
                                           "VALUES (?, ?, 'R-1', ?)"),
                            {bill, charge, amount});

@@ -4,8 +4,10 @@
 #include "WindowDriving.h"
 
 #include "platform/login/LoginManager.h"
+#include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/ChildWindows.h"
 
+#include <QApplication>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -33,6 +35,15 @@ protected:
         auto* w = openShown<Window>();
         opened.push_back(w);
         return w;
+    }
+
+    // The report viewers a print opened.
+    static QList<frm_ReportViewer*> reportViewers() {
+        QList<frm_ReportViewer*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frm_ReportViewer*>(w))
+                out << v;
+        return out;
     }
 
     QWidget mainWindow;

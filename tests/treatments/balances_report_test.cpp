@@ -2,11 +2,9 @@
 // and receipts of every kind, its filters, the period rules, the criteria text and the printout.
 #include "ExpectedText.h"
 #include "ReportDriving.h"
-#include "TestDatabase.h"
+#include "ReportFixture.h"
 #include "WindowDriving.h"
-#include "WorkingDay.h"
 
-#include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
@@ -37,16 +35,12 @@ void PrintTo(const QList<Row>& rows, std::ostream* os) {
         *os << "(" << r.id << " " << r.name.toStdString() << " " << r.package << " " << r.receipts << ") ";
 }
 
-class TreatmentBalancesTest : public testsupport::DatabaseTest {
+class TreatmentBalancesTest : public treatmenttest::ReportTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ReportTest::SetUp();
         if (HasFatalFailure())
             return;
-        gCompanyName = QStringLiteral("City Hospital");
-        gLetterHeadFooter = QStringLiteral("Main Road, Kavrel");
-        testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false, 1);
-        testsupport::openWorkingDay(conn(), {.date = QDate(2026, 1, 31), .sessionId = 2});
         gFirstWorkingDate = QDate(2026, 1, 3);
         conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, Discontinue) "
                                       "VALUES ('Main Wing', 0)"));
@@ -81,18 +75,6 @@ protected:
         addReceipt(kErum, QDate(2026, 1, 9), "REC", 1, 0, 300);
     }
 
-    void addTreatment(qint64 patient, const QDate& date, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
-                                      "PatientID, TotalPackage, Type) VALUES (?, ?, 2, ?, ?, 'TREATMENT')"),
-                       {++treatmentNo_, date, patient, amount});
-    }
-    void addReceipt(qint64 patient, const QDate& date, const char* kind, int receiptType, int paid, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, "
-                                      "ReceiptTypeID, Amount, TotalAmount, Paid, Type, OPD) "
-                                      "VALUES (?, ?, 2, ?, ?, ?, ?, ?, ?, 0)"),
-                       {date, ++receiptNo_, patient, receiptType, amount, amount, paid, QString::fromLatin1(kind)});
-    }
-
     frame::ReportWindow* open() {
         frame::ReportWindow* f = testsupport::openReport(treatments::TreatmentBalancesReport());
         withDate_ = testsupport::named<QCheckBox>(f, "Chk_DateWise");
@@ -107,10 +89,6 @@ protected:
             out << Row{rs.value(0).toLongLong(), rs.value(1).toString(), rs.value(2).toDouble(), rs.value(3).toDouble()};
         return out;
     }
-    static void choose(ui::DataCombo* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
-
-    int treatmentNo_ = 0;
-    int receiptNo_ = 0;
     QCheckBox* withDate_ = nullptr;
     QCheckBox* showAll_ = nullptr;
     QCheckBox* byTitle_ = nullptr;

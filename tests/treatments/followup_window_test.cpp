@@ -28,7 +28,7 @@ using namespace treatmenttest;
 
 namespace {
 
-const QString kMenuKey = QStringLiteral("mnuPatientFollowupInfo");
+const QString kFollowupMenuKey = QStringLiteral("mnuPatientFollowupInfo");
 constexpr qint64 kZara = 21;  // technician
 constexpr qint64 kAdnan = 22; // technician, first by name
 constexpr qint64 kClerk = 23; // no technician
@@ -39,7 +39,7 @@ protected:
         TreatmentTest::SetUp();
         if (HasFatalFailure())
             return;
-        testsupport::grantRights(conn(), {kMenuKey}, testsupport::kAllRights);
+        testsupport::grantRights(conn(), {kFollowupMenuKey}, testsupport::kAllRights);
         conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, IsTech, Discontinue) "
                                       "VALUES (?, 21, 'Zara Tech', 1, 0), (?, 22, 'Adnan Tech', 1, 0), "
                                       "(?, 23, 'Aamir Clerk', 0, 0)"),

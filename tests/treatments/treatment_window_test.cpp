@@ -26,7 +26,7 @@ using namespace treatmenttest;
 
 namespace {
 
-const QString kMenuKey = QStringLiteral("mnuPatientTreatmentInfo");
+const QString kTreatmentMenuKey = QStringLiteral("mnuPatientTreatmentInfo");
 
 class TreatmentWindowTest : public TreatmentTest {
 protected:
@@ -36,7 +36,7 @@ protected:
             return;
         grant(testsupport::kAllRights);
     }
-    void grant(const QString& words) { testsupport::grantRights(conn(), {kMenuKey}, words); }
+    void grant(const QString& words) { testsupport::grantRights(conn(), {kTreatmentMenuKey}, words); }
 
     // A stored voucher of the session, dated `date`; its key.
     qint64 addVoucher(qint64 number, const QDate& date, qint64 session = kSession, int readOnly = 0) {

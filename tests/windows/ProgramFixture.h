@@ -42,9 +42,13 @@ protected:
         SetApplicationPath(appDir_.path());
         testsupport::openWorkingDay(conn());
         // The master rows a window needs before it opens (a window without them says so and
-        // closes): one staff group for the employees window, one test category for the lab tests.
+        // closes): one staff group for the employees window, one package for the package contents,
+        // one test category for the lab tests.
         conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
                        {QStringLiteral("Doctors")});
+        conn().execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
+                                      "VALUES (1, ?, '', 0)"),
+                       {QStringLiteral("Normal Delivery")});
         conn().execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
                                       "Discontinue) VALUES (1, ?, 0)"),
                        {QStringLiteral("Haematology")});

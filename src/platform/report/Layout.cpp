@@ -326,7 +326,7 @@ public:
                 checkKeys(r,
                           {QStringLiteral("add"), QStringLiteral("subtract"),
                            QStringLiteral("start"), QStringLiteral("resetOnGroup"), QStringLiteral("side"),
-                           QStringLiteral("eachRow")},
+                           QStringLiteral("eachRow"), QStringLiteral("part")},
                           where + QStringLiteral(" running"));
                 c.running = true;
                 for (const QJsonValue& f : r.value(u"add").toArray())
@@ -337,6 +337,12 @@ public:
                 c.runningSpec.resetOnGroup = r.value(u"resetOnGroup").toString();
                 c.runningSpec.side = tmpl(r.value(u"side").toString(), where);
                 c.runningSpec.eachRow = r.value(u"eachRow").toBool();
+                if (r.contains(u"part")) {
+                    const QString part = r.value(u"part").toString();
+                    if (part == u"debit") c.runningSpec.part = 1;
+                    else if (part == u"credit") c.runningSpec.part = -1;
+                    else fail(where + QStringLiteral(": a running part is \"debit\" or \"credit\""));
+                }
                 if (!c.field.isEmpty())
                     fail(where + QStringLiteral(": a running balance reads no field"));
             } else if (c.field.isEmpty()) {

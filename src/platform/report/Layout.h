@@ -108,8 +108,12 @@ struct RunningSpec {
     // else, or nothing, the other way round.
     Template side;
     // Started again on every row: the row's own figure (its `add` fields less its `subtract`
-    // ones), where a row's columns repeat figures that must not run on.
+    // ones), where a row's columns repeat figures that must not run on, or a list of balances
+    // shows each row's closing balance.
     bool eachRow = false;
+    // 1: only a balance above 0 shows (the debit side of a balance split in two columns), -1:
+    // only one below 0, shown positive (the credit side); 0: the balance as it is.
+    int part = 0;
 };
 
 struct Column {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Rounding.h"
 
+#include <algorithm>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QMap>
@@ -297,9 +298,15 @@ private:
             for (int g = 0; g < groups; ++g)
                 if (l.groups[g].field.compare(col.runningSpec.resetOnGroup, Qt::CaseInsensitive) == 0)
                     resetLevel = g;
+            // A name of a layout column reads that column's field (whichever of its names the
+            // rows have); any other name is a field of the rows.
+            const auto fieldOf = [&](const QString& name) {
+                const int other = l.columnIndex(name);
+                return other >= 0 && !l.columns[other].running ? c.columnData[other] : c.dataColumn(name);
+            };
             QVector<int> add, sub;
-            for (const QString& f : col.runningSpec.add) add << c.dataColumn(f);
-            for (const QString& f : col.runningSpec.subtract) sub << c.dataColumn(f);
+            for (const QString& f : col.runningSpec.add) add << fieldOf(f);
+            for (const QString& f : col.runningSpec.subtract) sub << fieldOf(f);
             QVector<double>& values = c.running[i];
             values.resize(c.rowCount);
             double balance = start;
@@ -308,7 +315,8 @@ private:
                     balance = start;
                 for (int a : add) balance += side * toNumber(c.rows.value(r, a));
                 for (int s : sub) balance -= side * toNumber(c.rows.value(r, s));
-                values[r] = balance;
+                const int part = col.runningSpec.part;
+                values[r] = part == 0 ? balance : std::max(0.0, part * balance);
             }
         }
         return c;

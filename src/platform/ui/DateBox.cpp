@@ -74,6 +74,26 @@ void NullableDateBox::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+NullableDateTimeBox::NullableDateTimeBox(QWidget* parent) : DateTimeBox(parent) {
+    // The earliest moment the box holds stands for "no date".
+    setMinimumDateTime(QDateTime(QDate(1752, 9, 14), QTime(0, 0)));
+    setSpecialValueText(QStringLiteral(" "));
+    setToolTip(QStringLiteral("Delete empties the date."));
+}
+
+void NullableDateTimeBox::setValue(const QDateTime& value) {
+    setDateTime(value.isValid() ? value : minimumDateTime());
+}
+
+void NullableDateTimeBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        setEmpty();
+        event->accept();
+        return;
+    }
+    DateTimeBox::keyPressEvent(event);
+}
+
 QString formatDate(const QDate& date) {
     return QLocale(QLocale::English, QLocale::UnitedKingdom)
         .toString(date, QStringLiteral("dd-MMM-yyyy"));

@@ -64,6 +64,24 @@ private:
     QDate opening_;
 };
 
+// A date-and-time box that may also be empty (a moment not recorded): it then shows a blank.
+// Delete or Backspace empties it; choosing or typing a date and time fills it again.
+class NullableDateTimeBox : public DateTimeBox {
+    Q_OBJECT
+public:
+    explicit NullableDateTimeBox(QWidget* parent = nullptr);
+
+    bool isEmpty() const { return dateTime() == minimumDateTime(); }
+    // The moment shown; a null date-time when the box is empty.
+    QDateTime value() const { return isEmpty() ? QDateTime() : dateTime(); }
+    // A null date-time empties the box.
+    void setValue(const QDateTime& value);
+    void setEmpty() { setValue(QDateTime()); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
 // "05-Jan-2025": the system's way of showing a date.
 QString formatDate(const QDate& date);
 

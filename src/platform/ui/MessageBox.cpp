@@ -33,6 +33,9 @@ public:
         case MessageIcon::Exclamation:
             box.setIcon(QMessageBox::Warning);
             break;
+        case MessageIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         if (question) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -81,6 +84,10 @@ void msgInformation(const QString& text, const QString& title, QWidget* parent) 
 
 void msgCritical(const QString& text, const QString& title, QWidget* parent) {
     showBox(MessageIcon::Critical, text, titleOr(title), false, parent);
+}
+
+void msgPlain(const QString& text, const QString& title, QWidget* parent) {
+    showBox(MessageIcon::None, text, titleOr(title), false, parent);
 }
 
 void msgExclamation(const QString& text, const QString& title, QWidget* parent) {

@@ -13,7 +13,7 @@ namespace ui {
 // The product name: the title of every message box that names none.
 QString productName();
 
-enum class MessageIcon { Information, Critical, Question, Exclamation };
+enum class MessageIcon { Information, Critical, Question, Exclamation, None };
 enum class MessageAnswer { Ok, Yes, No };
 
 // Every message box of the program goes through one service. The program shows real boxes;
@@ -41,6 +41,8 @@ void msgCritical(const QString& text, const QString& title = QString(), QWidget*
 // An exclamation box: warnings that are not refusals.
 void msgExclamation(const QString& text, const QString& title = QString(),
                     QWidget* parent = nullptr);
+// A box without an icon, only its text and OK.
+void msgPlain(const QString& text, const QString& title = QString(), QWidget* parent = nullptr);
 // A Yes/No question; true when the answer is Yes.
 bool msgQuestion(const QString& text, const QString& title = QString(), QWidget* parent = nullptr,
                  MessageIcon icon = MessageIcon::Question,

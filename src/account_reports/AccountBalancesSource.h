@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ledger/AccountBalances.h"
+
+#include "platform/db/Statement.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace frame {
+class ReportWindow;
+}
+
+// The balances of the accounts as the trial balances and the financial statements list them:
+// per Detail account its opening, the period's credits and its debits, read through the ledger's
+// maintained totals and joined to the chart from the accounts' side, so that an account without
+// any balance has 0 in all three.
+namespace account_reports {
+
+// Which accounts a list covers, besides being Detail accounts.
+struct AccountSet {
+    qint64 group = 0;    // above 0: only the accounts directly under this group
+    QStringList types{}; // the account types, as the chart stores them; empty: every type
+};
+
+struct BalanceListOptions {
+    ledger::BalancePeriod period{};
+    AccountSet accounts{};
+    bool withOpening = false;  // false: the OpeningBalance column reads 0
+    bool allAccounts = false;  // false: accounts whose closing balance is 0 are left out
+    bool orderByTitle = false; // false: by account number
+};
+
+// AccountNo, AccountTitle, OpeningBalance, VoucherCredit, VouchersDebit, in this order, amounts
+// to 4 decimals. The closing balance (opening + debits - credits) decides which accounts are
+// left out, also when the opening column reads 0. Every value is bound.
+db::Statement AccountBalancesSource(const BalanceListOptions& options);
+
+// The period the frame's filters give: the session chosen (0: none), the unit chosen (0: every
+// unit), From and To.
+ledger::BalancePeriod PeriodOf(const frame::ReportWindow& window);
+
+} // namespace account_reports

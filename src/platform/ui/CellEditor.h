@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QAbstractItemView;
+
+namespace ui {
+
+// The in-place editor of a grid's text and amount cells: a key press on an editable cell (and,
+// where asked, a click) opens a box over the cell holding its text, all of it selected; the key
+// that opened it is not typed. Enter and Right store the cell and move on to the next editable
+// cell of the row (then the first of the next row), Left back, Down and Up to the same column of
+// the next or previous row; moving past the first or the last cell stores and signals leftGrid.
+// Esc closes the box without storing and leaves the focus on the grid; losing the focus any other
+// way, or the grid scrolling, closes it without storing. An amount cell takes digits and one
+// decimal point only, so what it shows is what is stored; a text below 0 would read as "0".
+class CellEditor : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    struct Column {
+        int column = 0;
+        int maxLength = 100;
+        bool number = false;
+    };
+    // Installs itself on `view` for each column given, in their order of moving.
+    CellEditor(QAbstractItemView* view, QList<Column> columns);
+
+    // Editing is open only while this answers true (a data window's entry mode); default: always.
+    void setEnabledWhen(std::function<bool()> open) { open_ = std::move(open); }
+    // A click on an editable cell opens the box too.
+    void setOpenOnClick(bool on) { openOnClick_ = on; }
+    // Opens the box over the cell, when editing is open and the cell is an editable one.
+    bool openAt(const QModelIndex& index);
+    bool isOpen() const { return editing_.isValid(); }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+Q_SIGNALS:
+    // A cell was stored (the window recomputes its totals).
+    void stored(const QModelIndex& index);
+    // A move went past the first or the last editable cell.
+    void leftGrid();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Move { Next, Previous, Down, Up };
+    const Column* columnOf(int column) const;
+    void store(QWidget* editor);
+    void close();
+    void move(const QModelIndex& from, Move move);
+
+    QAbstractItemView* view_;
+    QList<Column> columns_;
+    std::function<bool()> open_;
+    bool openOnClick_ = false;
+    QPersistentModelIndex editing_;
+};
+
+} // namespace ui

@@ -1,0 +1,12 @@
+#include "receipt_expenses/Registration.h"
+
+#include "frame/WindowRegistry.h"
+#include "receipt_expenses/frm_ReceiptBookVoucher2A.h"
+
+namespace receipt_expenses {
+
+void registerWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_ReceiptBookVoucher2A"), [] { return new frm_ReceiptBookVoucher2A(); });
+}
+
+} // namespace receipt_expenses

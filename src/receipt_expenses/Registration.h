@@ -1,0 +1,8 @@
+#pragma once
+
+namespace receipt_expenses {
+
+// Registers the expense receipt windows with the dispatcher.
+void registerWindows();
+
+} // namespace receipt_expenses

@@ -1,0 +1,559 @@
+#include "services/StayServicesForm.h"
+
+#include "frame/FieldTable.h"
+#include "frame/Settings.h"
+#include "frame/SharedLookups.h"
+#include "frame/WindowDress.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+#include "services/ChargeSlots.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using Variant = StayServicesForm::Variant;
+
+const QString kStayTable = QStringLiteral("data_PatientAdmitInfo");
+const QString kChangedMeanwhile =
+    QStringLiteral("This Record was changed at another workstation. Please Cancel and Edit again.");
+// Lines and grid rows in view while browsing and while the entry row shows over the lines.
+constexpr int kBrowseLines = 14;
+constexpr int kEntryLines = 12;
+
+DocumentForm::Options stayOptions(Variant variant) {
+    auto o = DocumentForm::Options::forDocument();
+    o.tableName = kStayTable;
+    o.keyColumn = QStringLiteral("AdmitID");
+    o.menuKey = QStringLiteral("mnuHospitalService2");
+    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"), QStringLiteral("Accounts")};
+    // The stays are made by the admission windows: New adds nothing, and Update, like New,
+    // needs the right to add.
+    o.newRecords = false;
+    o.updateNeedsAddNew = true;
+    // Nothing to search for here: the button stands disabled. Nothing printed from here yet.
+    o.searchEnabled = false;
+    o.searchWhenEmpty = false;
+    o.print = {};
+    o.retryOnDuplicate = false;
+    if (variant == Variant::Entered)
+        o.cancelQuestion = {}; // the lines are stored as they are entered: Cancel asks nothing
+    DataForm::Options::Document& d = o.document;
+    d.numberColumn = QStringLiteral("AdmitVNo");
+    d.numberSeries = QStringLiteral("ADMIT");
+    d.dateColumn = QStringLiteral("AdmitDate");
+    d.dateWithTime = true;
+    d.dateFixed = true;
+    d.sessionFixed = true;
+    d.dateLimit = DocumentForm::DateNoUpperLimit;
+    d.kindCondition = QStringLiteral("Type = 'ADMIT'");
+    d.readOnlyColumn = QStringLiteral("ReadOnly");
+    // An open stay takes its services day by day, whatever day it began; a discharged one is
+    // never edited here at all.
+    d.backDateLock = false;
+    d.deletable = false;
+    d.lineTable = QStringLiteral("data_PatientChargesDetail");
+    d.lineKeyColumn = QStringLiteral("AdmitID");
+    const bool entered = variant == Variant::Entered;
+    using frame::LineKind;
+    d.lines = {{.name = QStringLiteral("ChargesDetailID"), .caption = QStringLiteral("DetailID"), .kind = LineKind::Key,
+                .stored = false},
+               {.name = QStringLiteral("ChargesID"), .caption = QStringLiteral("Srv.Charges.ID"), .kind = LineKind::Key},
+               {.name = QStringLiteral("ChargesTitle"), .caption = QStringLiteral("Services / Charges Detail"),
+                .width = 4770, .stored = false},
+               {.name = QStringLiteral("ReceiptNo"), .caption = QStringLiteral("Receipt # / Remarks"),
+                .width = entered ? 5640 : 8280},
+               {.name = QStringLiteral("ServiceDateTime"), .caption = QStringLiteral("Service Date Time"),
+                .width = entered ? 2640 : 0, .align = entered ? 4 : 1, .stored = false},
+               {.name = QStringLiteral("Amount"), .caption = QStringLiteral("Amount"), .width = 1155, .align = 4,
+                .kind = LineKind::Amount, .decimals = 4, .plain = true}};
+    d.browseRows = kBrowseLines + 2;
+    d.entryRows = kEntryLines + 2;
+    return o;
+}
+
+// A grid of the lab tests or medicines page: laid out and totalled, filled by nothing here.
+ui::FlexGrid* receiptGrid(QWidget* parent, const char* name) {
+    auto* grid = ui::make<ui::FlexGrid>(parent, name);
+    ui::SetGridColumns(grid, {QStringLiteral("DetailID"), 0, 4, QStringLiteral("Services / Charges Detail"), 4770, 1,
+                              QStringLiteral("Receipt # / Remarks"), 5640, 1, QStringLiteral("Service Date Time"),
+                              2640, 4, QStringLiteral("Amount"), 1155, 4});
+    return grid;
+}
+
+QString plain(double v) { return QString::number(db::roundHalfEven(v, 2), 'g', 15); }
+
+} // namespace
+
+StayServicesForm::StayServicesForm(Variant variant, QWidget* parent)
+    : DocumentForm(stayOptions(variant), parent), variant_(variant) {
+    const bool entered = variant_ == Variant::Entered;
+    setObjectName(entered ? QStringLiteral("frm_HospitalServices2A") : QStringLiteral("frm_HospitalServices2"));
+    setWindowTitle(entered ? QStringLiteral(" Patients Hospital Services Information (2A)")
+                           : QStringLiteral(" Patients Hospital Services Information"));
+    makeFields();
+    describeWindow();
+    frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
+    resize(1000, 720);
+}
+
+void StayServicesForm::makeFields() {
+    using frame::Lookup;
+    const bool entered = variant_ == Variant::Entered;
+    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
+    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
+    txt_Remarks = ui::makeLine(this, "txt_Remarks", 150);
+    // The patient is the stay's: shown, never changed here.
+    patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false, .byName = true});
+    txt_PatientID->setMaxLength(10);
+    Cmd_Load = ui::make<QPushButton>(this, "Cmd_Load", QStringLiteral("Load"));
+    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
+    lookUp(dbc_Accountof, {.entry = Lookup::Parties});
+    dbc_Room = ui::make<ui::DataCombo>(this, "dbc_Room");
+    lookUp(dbc_Room, {.entry = Lookup::Rooms});
+    Cbo_RoomType = ui::make<QComboBox>(this, "Cbo_RoomType");
+    Cbo_RoomType->addItems(
+        {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
+    dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
+    lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
+    dbc_Package = ui::make<ui::DataCombo>(this, "dbc_Package");
+    lookUp(dbc_Package, {.entry = Lookup::Packages});
+    for (QWidget* held : std::initializer_list<QWidget*>{Cbo_RoomType, dbc_PanelCompany, dbc_Package})
+        held->setVisible(false);
+
+    // The service entry row.
+    dbc_Charges = ui::make<ui::DataCombo>(this, "dbc_Charges");
+    lookUp(dbc_Charges, {.entry = entered ? Lookup::FreeCharges : Lookup::Products});
+    txt_ReceiptNo = ui::makeLine(this, "txt_ReceiptNo", 150);
+    dtp_ServiceDateTime = ui::make<ui::NullableDateTimeBox>(this, "dtp_ServiceDateTime");
+    txt_Amount = ui::makeLine(this, "txt_Amount", 8);
+    txt_Amount->setAlignment(Qt::AlignCenter);
+    ui::NumericKeyFilter(txt_Amount);
+    if (entered) {
+        search::ConnectSearchList(dbc_Charges, [] { search::ShowChargesSearch(services::kFixedChargeSlots); });
+        // A charge type chosen proposes its rate; none chosen, nothing.
+        connect(dbc_Charges, &ui::DataCombo::choiceChanged, this, [this] {
+            if (FormMode() == ModeBrowse)
+                return;
+            txt_Amount->setText(dbc_Charges->hasChoice() ? plain(GetChargesDefaultRate(dbc_Charges->boundId()))
+                                                         : QStringLiteral("0"));
+        });
+        setLineEntries({{.column = QStringLiteral("ChargesID"), .field = dbc_Charges},
+                        {.column = QStringLiteral("ChargesTitle"), .field = dbc_Charges},
+                        {.column = QStringLiteral("ReceiptNo"), .field = txt_ReceiptNo},
+                        {.column = QStringLiteral("Amount"), .field = txt_Amount}});
+    } else {
+        search::ConnectSearchList(dbc_Charges, [] { search::ShowProductSearchByTitle(); });
+    }
+
+    // The lab tests and medicines pages: laid out, totalled, left empty.
+    SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
+    GridGRec = receiptGrid(this, "GridGRec");
+    GridExp = receiptGrid(this, "GridExp");
+
+    const auto total = [this](const char* name) {
+        QLineEdit* box = ui::makeLine(this, name, 12);
+        ui::NumericKeyFilter(box);
+        return box;
+    };
+    txt_TotalCharges = total("txt_TotalCharges");
+    txt_Discount = total("txt_Discount");
+    txt_TotalAmount = total("txt_TotalAmount");
+    txt_Advance = total("txt_Advance");
+    txt_RemainingBalance = total("txt_RemainingBalance");
+    txt_NetGRAmount = total("txt_NetGRAmount");
+    txt_NetExpenses = total("txt_NetExpenses");
+    ui::NumericKeyFilter(txt_VNo);
+    // Typing the discount or the advance recomputes what follows from them; the window's own
+    // fills do not.
+    for (QLineEdit* typed : {txt_Discount, txt_Advance})
+        connect(typed, &QLineEdit::textEdited, this, [this] {
+            txt_TotalAmount->setText(plain(ui::leadingNumber(txt_TotalCharges->text()) -
+                                           ui::leadingNumber(txt_Discount->text())));
+            txt_RemainingBalance->setText(plain(ui::leadingNumber(txt_TotalAmount->text()) -
+                                                ui::leadingNumber(txt_Advance->text())));
+        });
+
+    using frame::FieldKind;
+    const auto shown = [](const char* column, QWidget* widget, FieldKind kind) {
+        return frame::Field(QString::fromLatin1(column), widget, kind, {}, {}, {}, true);
+    };
+    // Shift, patient and remarks open while editing but are the stay's: the update writes only
+    // the totals.
+    setFields({{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
+               patient_->numberField(),
+               shown("PartyID", dbc_Accountof, FieldKind::Lookup),
+               shown("RoomID", dbc_Room, FieldKind::Lookup),
+               shown("PanelCompanyID", dbc_PanelCompany, FieldKind::Lookup),
+               shown("RoomType", Cbo_RoomType, FieldKind::Text),
+               shown("PackageID", dbc_Package, FieldKind::Lookup),
+               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
+               {QStringLiteral("Discount"), txt_Discount, FieldKind::Number},
+               shown("TotalAmount", txt_TotalAmount, FieldKind::Number),
+               {QStringLiteral("AdvanceRec"), txt_Advance, FieldKind::Number}});
+    setKeptOnClear({dbc_Session, dbc_Shift, dbc_PanelCompany, dbc_Package, Cbo_RoomType});
+
+    // The in-grid editor of the remarks and amounts: the default variant's grid is its entry. 2A's
+    // lines are stored one by one as they are entered, so its grid is never typed over: what it
+    // shows and totals is what is stored.
+    txt_Grid = new ui::CellEditor(Grid, {{.column = 3, .maxLength = 100}, {.column = 5, .maxLength = 8, .number = true}});
+    txt_Grid->setEnabledWhen(
+        [this] { return variant_ == Variant::Grid && FormMode() != ModeBrowse && lines()->count() > 0; });
+    txt_Grid->setOpenOnClick(!entered);
+    connect(txt_Grid, &ui::CellEditor::stored, this, [this] { RecalcStayTotals(); });
+    connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {
+        if (cmd_New->isEnabled())
+            cmd_New->setFocus();
+    });
+}
+
+void StayServicesForm::describeWindow() {
+    using frame::Cell;
+    using frame::Slot;
+    const bool entered = variant_ == Variant::Entered;
+    const QList<frame::Row> patient = patient_->rows(
+        patients::PatientBlock::Arrangement::Across,
+        {.number = entered ? QStringLiteral("P.ID.#      - Patient Name :") : QStringLiteral("MR #        Patient Name :"),
+         .gender = QStringLiteral("Gender :"),
+         .age = QStringLiteral("Age :"),
+         .nic = QStringLiteral("N.I.C. No # :"),
+         .phone = QStringLiteral("Phone :"),
+         .address = QStringLiteral("Address :")});
+    QList<frame::Row> main{{{"Session :", Slot::Session}, {"Shift :", dbc_Shift}},
+                           {{"Entry Date And Time :", Slot::Date}, {"V.No :", Slot::Number}},
+                           {{"Doctor Name :", dbc_Accountof}, {"Room No. # :", dbc_Room}},
+                           {{"Remrarks :", txt_Remarks}, {Cmd_Load}}};
+    main += patient;
+    const QList<frame::Row> totals{{{"Total Chrges :", txt_TotalCharges}, {"Discount :", txt_Discount},
+                                    {"Total Amount :", txt_TotalAmount}, {"Advance :", txt_Advance},
+                                    {"Remaining Balance :", txt_RemainingBalance}},
+                                   {{"Receipts Total :", txt_NetGRAmount},
+                                    {"Expense Receipts Total :", txt_NetExpenses}}};
+    frame::Layout layout{
+        .heading = QStringLiteral("Patients Hospital Services Information"),
+        .rows = {{Cell::group(main).named("Fra_Main")}, {Cell(SSTab1)}, {Cell::group(totals).named("Frame2")}},
+        .lineEntry = {{"Services / Charges Details", dbc_Charges},
+                      {"Remrarks / Receipt # :", txt_ReceiptNo},
+                      {"Service Date And Time :", dtp_ServiceDateTime},
+                      {"Amount", txt_Amount}},
+        .hidden = entered ? QList<Slot>{} : QList<Slot>{Slot::LineEntry},
+        .focus = {.afterEdit = [this]() -> QWidget* { return dbc_Charges; }}};
+    // The entry row and the lines follow the tab page in the tab order.
+    QList<QWidget*> pageStops;
+    if (entered)
+        pageStops = {dbc_Charges, txt_ReceiptNo, dtp_ServiceDateTime, txt_Amount, cmd_AddEntry};
+    pageStops << Grid;
+    layout.tabAfter = {{SSTab1, pageStops}};
+    describe(layout);
+
+    // The pattern lays the entry row and the lines out under the header: they belong on the
+    // first page of the tabs.
+    auto* services = new QWidget(SSTab1);
+    services->setObjectName(QStringLiteral("pag_Services"));
+    auto* page = new QVBoxLayout(services);
+    if (QWidget* entry = findChild<QWidget*>(QStringLiteral("fra_Entry"))) {
+        entry->parentWidget()->layout()->removeWidget(entry);
+        page->addWidget(entry);
+    }
+    Grid->parentWidget()->layout()->removeWidget(Grid);
+    page->addWidget(Grid, 1);
+    SSTab1->addTab(services, QStringLiteral("Services / Charges Details"));
+    for (auto [grid, caption] : {std::pair{GridGRec, "Lab Tests Detail"}, std::pair{GridExp, "&Medicines Detail"}}) {
+        auto* other = new QWidget(SSTab1);
+        auto* l = new QVBoxLayout(other);
+        l->addWidget(grid);
+        SSTab1->addTab(other, QString::fromLatin1(caption));
+    }
+    // The entry row has one button: the line's Save, which stores it.
+    cmd_AddEntry->setObjectName(QStringLiteral("Cmd_SaveDetail"));
+    cmd_AddEntry->setText(QStringLiteral("&Save"));
+    cmd_ClearEntry->setVisible(false);
+    cmd_ClearEntry->setFocusPolicy(Qt::NoFocus);
+}
+
+// ---- records -------------------------------------------------------------------------------------
+
+db::Statement StayServicesForm::baseStatement() const {
+    // No current session: the stays of every session.
+    db::Statement s(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE Type = 'ADMIT'"));
+    if (dbc_Session->hasChoice())
+        s.add(QStringLiteral(" AND SessionID = ?"), {sessionId()});
+    return s;
+}
+
+qint64 StayServicesForm::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
+    // Without a session chosen no stay has the number.
+    return c.scalar(QStringLiteral("SELECT AdmitID FROM data_PatientAdmitInfo WHERE AdmitVNo = ? AND SessionID = ? "
+                                   "AND Type = 'ADMIT'"),
+                    {number, sessionId}, 0)
+        .toLongLong();
+}
+
+void StayServicesForm::fillCombos() { Cbo_RoomType->setCurrentIndex(0); }
+
+void StayServicesForm::showRecord(const db::RecordSet& record) {
+    if (record.value(QStringLiteral("RoomType")).isNull())
+        Cbo_RoomType->setCurrentIndex(0);
+}
+
+void StayServicesForm::clearRecord() {
+    for (QLineEdit* box : {txt_TotalCharges, txt_RemainingBalance, txt_NetGRAmount, txt_NetExpenses})
+        box->clear();
+    dtp_ServiceDateTime->setDateTime(ui::DateTimeBox::now());
+    GridGRec->setRows(1);
+    GridExp->setRows(1);
+    loadedKeys_.clear();
+}
+
+void StayServicesForm::enableFields(bool entering) {
+    // The patient is the stay's own; Load works on the stay shown.
+    txt_PatientID->setEnabled(false);
+    dbc_Patient->setEnabled(false);
+    Cmd_Load->setEnabled(entering);
+    for (QLineEdit* computed :
+         {txt_TotalCharges, txt_TotalAmount, txt_RemainingBalance, txt_NetGRAmount, txt_NetExpenses})
+        computed->setEnabled(false);
+}
+
+bool StayServicesForm::refuseEdit() {
+    // A discharged stay is closed to its services: Edit does nothing at all.
+    return !navigation().recordSet.isEmpty() &&
+           !db::current()
+                .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
+                        {currentKey()})
+                .isNull();
+}
+
+void StayServicesForm::startEdit() {
+    SSTab1->setCurrentIndex(0);
+}
+
+bool StayServicesForm::linesOpen() const {
+    if (FormMode() == ModeBrowse || !may(RightEdit) || currentKey() <= 0)
+        return false;
+    return db::current()
+        .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {currentKey()})
+        .isNull();
+}
+
+// ---- totals --------------------------------------------------------------------------------------
+
+void StayServicesForm::RecalcStayTotals() {
+    txt_TotalCharges->setText(plain(lines()->total(QStringLiteral("Amount"))));
+    txt_TotalAmount->setText(
+        plain(ui::leadingNumber(txt_TotalCharges->text()) - ui::leadingNumber(txt_Discount->text())));
+    txt_RemainingBalance->setText(
+        plain(ui::leadingNumber(txt_TotalAmount->text()) - ui::leadingNumber(txt_Advance->text())));
+}
+
+void StayServicesForm::SumReceiptGrids() {
+    const auto sum = [](ui::FlexGrid* grid) {
+        double total = 0;
+        for (int r = 1; r < grid->rows(); ++r)
+            total = db::roundHalfEven(total + ui::leadingNumber(grid->textMatrix(r, 4)), 2);
+        return total;
+    };
+    txt_NetGRAmount->setText(plain(sum(GridGRec)));
+    txt_NetExpenses->setText(plain(sum(GridExp)));
+}
+
+void StayServicesForm::recomputeTotals() { RecalcStayTotals(); }
+
+// ---- update --------------------------------------------------------------------------------------
+
+QList<frame::Check> StayServicesForm::saveChecks() {
+    return {{ui::leadingNumber(txt_Discount->text()) <= ui::leadingNumber(txt_TotalCharges->text()),
+             QStringLiteral("Discount Can't Be Greater Than Total Charges..."), txt_Discount, QString()}};
+}
+
+void StayServicesForm::updateRecord(db::Connection& c, qint64 key) {
+    // Only the four totals are the window's to write; the stay's other columns are the
+    // admission window's.
+    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET TotalCharges = ?, Discount = ?, TotalAmount = ?, "
+                             "AdvanceRec = ? WHERE AdmitID = ?"),
+              {ui::leadingNumber(txt_TotalCharges->text()), ui::leadingNumber(txt_Discount->text()),
+               ui::leadingNumber(txt_TotalAmount->text()), ui::leadingNumber(txt_Advance->text()), key});
+}
+
+void StayServicesForm::deleteLines(db::Connection& c, qint64 key) {
+    // 2A's lines are stored one by one as they are entered; its update leaves them alone.
+    if (variant_ == Variant::Entered)
+        return;
+    // Exactly the lines this grid was loaded with: lines stored meanwhile elsewhere and lines
+    // of charge types no longer known stay. A loaded line already gone means another workstation
+    // has rewritten the stay since: nothing is written.
+    for (qint64 line : std::as_const(loadedKeys_)) {
+        const int n = c.execute(
+            QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE ChargesDetailID = ? AND AdmitID = ?"),
+            {line, key});
+        if (n == 0)
+            throw db::SaveRefused(kChangedMeanwhile, QString(), true);
+    }
+}
+
+void StayServicesForm::insertLines(db::Connection& c, qint64 key) {
+    if (variant_ == Variant::Entered)
+        return;
+    for (int i = 0; i < lines()->count(); ++i) {
+        const frame::Line line = lines()->line(i);
+        c.execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  {key, line.number(QStringLiteral("ChargesID")), line.text(QStringLiteral("ReceiptNo")),
+                   line.number(QStringLiteral("Amount"))});
+    }
+}
+
+// ---- lines ---------------------------------------------------------------------------------------
+
+void StayServicesForm::loadLines(db::Connection& c, qint64 key) {
+    const bool entered = variant_ == Variant::Entered;
+    // 2A lists a line of an unknown charge type with an empty title, the default variant not.
+    const QString sql =
+        entered ? QStringLiteral("SELECT d.ChargesDetailID, d.AdmitID, d.ChargesID, d.ReceiptNo, d.Amount, "
+                                 "d.ServiceDateTime, g.ChargesTitle FROM data_PatientChargesDetail d "
+                                 "LEFT OUTER JOIN gen_ChargesInfo g ON g.ChargesID = d.ChargesID WHERE d.AdmitID = ? "
+                                 "ORDER BY CASE WHEN d.ServiceDateTime IS NULL THEN 0 ELSE 1 END, d.ServiceDateTime, "
+                                 "d.ChargesDetailID")
+                : QStringLiteral("SELECT d.ChargesDetailID, d.AdmitID, d.ChargesID, g.ChargesTitle, d.ReceiptNo, "
+                                 "d.Amount, d.AmountP FROM data_PatientChargesDetail d "
+                                 "INNER JOIN gen_ChargesInfo g ON g.ChargesID = d.ChargesID WHERE d.AdmitID = ? "
+                                 "ORDER BY g.ChargesID, d.ChargesDetailID");
+    db::RecordSet rows = c.query(sql, {key});
+    showLines(rows);
+    loadedKeys_ = loadedLineKeys();
+}
+
+QList<qint64> StayServicesForm::loadedLineKeys() const {
+    QList<qint64> keys;
+    for (int i = 0; i < lines()->count(); ++i)
+        if (const qint64 k = lines()->line(i).key(QStringLiteral("ChargesDetailID")); k > 0)
+            keys << k;
+    return keys;
+}
+
+void StayServicesForm::completeLine(frame::Line& line) {
+    // A stored date and time shows as the system shows one; the line the entry row just stored
+    // takes its key.
+    const QVariant when = line.value(QStringLiteral("ServiceDateTime"));
+    if (when.isValid() && !when.isNull() && when.metaType().id() != QMetaType::QString)
+        line.set(QStringLiteral("ServiceDateTime"),
+                 db::toDateTime(when).toString(QStringLiteral("dd-MMM-yyyy hh:mm:ss")));
+    if (storedLine_ > 0) {
+        line.set(QStringLiteral("ChargesDetailID"), storedLine_);
+        loadedKeys_ << storedLine_;
+        const QDateTime at = dtp_ServiceDateTime->value();
+        line.set(QStringLiteral("ServiceDateTime"),
+                 at.isValid() ? at.toString(QStringLiteral("dd-MMM-yyyy hh:mm:ss")) : QString());
+        storedLine_ = 0;
+        dtp_ServiceDateTime->setDateTime(ui::DateTimeBox::now());
+    }
+}
+
+void StayServicesForm::storeLineTotals(db::Connection& c) {
+    // The stay's stored totals follow its stored lines, summed line by line.
+    db::RecordSet amounts = c.query(
+        QStringLiteral("SELECT Amount FROM data_PatientChargesDetail WHERE AdmitID = ? ORDER BY ChargesDetailID"),
+        {currentKey()});
+    double total = 0;
+    for (amounts.moveFirst(); !amounts.eof(); amounts.moveNext())
+        total = db::roundHalfEven(total + amounts.number(QStringLiteral("Amount")), 2);
+    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET TotalCharges = ?, "
+                             "TotalAmount = ? - COALESCE(Discount, 0) WHERE AdmitID = ?"),
+              {total, total, currentKey()});
+}
+
+bool StayServicesForm::checkLine() {
+    // The entry row's Save: checked, then stored at once with the stay's totals.
+    if (!dbc_Charges->hasChoice()) {
+        ui::msgInformation(QStringLiteral("Please Select The Services Charges..."), QString(), this);
+        if (dbc_Charges->isEnabled())
+            dbc_Charges->setFocus();
+        return false;
+    }
+    const QDateTime at = dtp_ServiceDateTime->value();
+    if (at.isValid() && at.date() < gSessionFrom) {
+        ui::msgInformation(QStringLiteral("Service Date Can't Less Than Current Session Start Date..."), QString(),
+                           this);
+        if (dtp_ServiceDateTime->isEnabled())
+            dtp_ServiceDateTime->setFocus();
+        return false;
+    }
+    if (variant_ == Variant::Grid) {
+        // A product is no charge type: the covered row of this variant stores nothing.
+        return false;
+    }
+    if (!linesOpen())
+        return false;
+    const bool ok = guarded(QStringLiteral("saving the service"), [&] {
+        db::Connection& c = db::current();
+        db::Transaction t(c);
+        storedLine_ = c.insertReturningId(
+            QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
+                           "ServiceDateTime) VALUES (?, ?, ?, ?, ?)"),
+            {currentKey(), dbc_Charges->boundId(), txt_ReceiptNo->text(), ui::leadingNumber(txt_Amount->text()),
+             at.isValid() ? QVariant(at) : QVariant(QMetaType(QMetaType::QDateTime))},
+            QStringLiteral("ChargesDetailID"));
+        storeLineTotals(c);
+        t.commit();
+    });
+    if (!ok)
+        storedLine_ = 0;
+    return ok;
+}
+
+void StayServicesForm::lineChosen(int line) {
+    // The default variant's double click does nothing; 2A's deletes the line it shows.
+    if (variant_ == Variant::Grid || FormMode() == ModeBrowse)
+        return;
+    if (lines()->count() == 0 || line < 0 || line >= lines()->count()) {
+        if (dbc_Charges->isEnabled())
+            dbc_Charges->setFocus();
+        return;
+    }
+    if (!linesOpen())
+        return;
+    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Hospital Service Record..."),
+                         QStringLiteral("Delete Confirmation"), this, ui::MessageIcon::Critical,
+                         ui::MessageAnswer::No))
+        return;
+    // Only a row that shows a stored line of this stay deletes anything; a row brought in from
+    // the orders only leaves the grid.
+    const frame::Line shown = lines()->line(line);
+    const qint64 stored = shown.key(QStringLiteral("ChargesDetailID"));
+    if (stored > 0 && loadedKeys_.contains(stored)) {
+        const bool ok = guarded(QStringLiteral("deleting the service"), [&] {
+            db::Connection& c = db::current();
+            db::Transaction t(c);
+            c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE ChargesDetailID = ? AND AdmitID = ?"),
+                      {stored, currentKey()});
+            storeLineTotals(c);
+            t.commit();
+        });
+        if (!ok)
+            return;
+        loadedKeys_.removeAll(stored);
+    }
+    deleteLine(line);
+    if (dbc_Charges->isEnabled())
+        dbc_Charges->setFocus();
+}
+
+// ---- the two variants ----------------------------------------------------------------------------
+
+frm_HospitalServices2::frm_HospitalServices2(QWidget* parent) : StayServicesForm(Variant::Grid, parent) {}
+
+frm_HospitalServices2A::frm_HospitalServices2A(QWidget* parent) : StayServicesForm(Variant::Entered, parent) {}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "frame/DocumentForm.h"
+#include "patients/PatientBlock.h"
+
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+
+namespace ui {
+class CellEditor;
+class FlexGrid;
+class NullableDateTimeBox;
+} // namespace ui
+
+// The stay services window: what an admitted patient received during the stay, recorded against
+// the stay's own admission row ('ADMIT' in data_PatientAdmitInfo). It browses the stays of the
+// current session, shows the patient, the doctor, the room and the stay's service lines, and on
+// Edit lets the clerk enter the services, the discount and the advance; Update stores the
+// stay's totals. The window makes and removes no stay.
+//
+// Two variants share it. The default one rewrites the stay's lines from its grid on Update (the
+// lines Load brings in, typed over in the grid); variant 2A stores each service as it is entered
+// in its entry row (a free charge type above the fixed slots), deletes a line on a double click,
+// and keeps the stay's totals with its lines in the same transaction.
+class StayServicesForm : public DocumentForm, public patients::PatientFields {
+    Q_OBJECT
+public:
+    enum class Variant { Grid, Entered };
+    explicit StayServicesForm(Variant variant, QWidget* parent = nullptr);
+
+    Variant variant() const { return variant_; }
+
+    ui::DataCombo* dbc_Shift = nullptr;
+    ui::DataCombo* dbc_Accountof = nullptr;
+    ui::DataCombo* dbc_Room = nullptr;
+    QLineEdit* txt_Remarks = nullptr;
+    QPushButton* Cmd_Load = nullptr;
+    // Held for Load and printing, never shown.
+    QComboBox* Cbo_RoomType = nullptr;
+    ui::DataCombo* dbc_PanelCompany = nullptr;
+    ui::DataCombo* dbc_Package = nullptr;
+
+    QTabWidget* SSTab1 = nullptr;
+    // The service entry row over the lines (page 0).
+    ui::DataCombo* dbc_Charges = nullptr;
+    QLineEdit* txt_ReceiptNo = nullptr;
+    ui::NullableDateTimeBox* dtp_ServiceDateTime = nullptr;
+    QLineEdit* txt_Amount = nullptr;
+    QPushButton*& Cmd_SaveDetail = cmd_AddEntry;
+    frame::LineGrid*& GridChrg = Grid;
+    ui::FlexGrid* GridGRec = nullptr;
+    ui::FlexGrid* GridExp = nullptr;
+    ui::CellEditor* txt_Grid = nullptr;
+
+    QLineEdit* txt_TotalCharges = nullptr;
+    QLineEdit* txt_Discount = nullptr;
+    QLineEdit* txt_TotalAmount = nullptr;
+    QLineEdit* txt_Advance = nullptr;
+    QLineEdit* txt_RemainingBalance = nullptr;
+    QLineEdit* txt_NetGRAmount = nullptr;
+    QLineEdit* txt_NetExpenses = nullptr;
+
+    // The stay totals from the lines, the discount and the advance; the charges summed line by
+    // line, rounded after every line.
+    void RecalcStayTotals();
+    // The two receipt totals over the lab tests and medicines grids.
+    void SumReceiptGrids();
+
+protected:
+    db::Statement baseStatement() const override;
+    qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
+    void fillCombos() override;
+    void showRecord(const db::RecordSet& record) override;
+    void clearRecord() override;
+    void enableFields(bool entering) override;
+    void startEdit() override;
+    QList<frame::Check> saveChecks() override;
+    void updateRecord(db::Connection& c, qint64 key) override;
+    void loadLines(db::Connection& c, qint64 key) override;
+    void insertLines(db::Connection& c, qint64 key) override;
+    void deleteLines(db::Connection& c, qint64 key) override;
+    bool checkLine() override;
+    void completeLine(frame::Line& line) override;
+    void recomputeTotals() override;
+    void lineChosen(int line) override;
+    bool refuseEdit() override;
+
+private:
+    void makeFields();
+    void describeWindow();
+    // 2A: the stay shown may take service lines (entering, still admitted, the EDIT right).
+    bool linesOpen() const;
+    // 2A: stores the stay's totals as its stored lines give them, inside the caller's transaction.
+    void storeLineTotals(db::Connection& c);
+    // The grid rows as stored lines of the stay shown: their keys.
+    QList<qint64> loadedLineKeys() const;
+
+    Variant variant_;
+    patients::PatientBlock* patient_ = nullptr;
+    // The keys of the lines the grid was loaded with (the default variant's update deletes
+    // exactly these), and the key of the line the entry row just stored (2A).
+    QList<qint64> loadedKeys_;
+    qint64 storedLine_ = 0;
+};
+
+// The two variants as the dispatcher opens them.
+class frm_HospitalServices2 : public StayServicesForm {
+    Q_OBJECT
+public:
+    explicit frm_HospitalServices2(QWidget* parent = nullptr);
+};
+
+class frm_HospitalServices2A : public StayServicesForm {
+    Q_OBJECT
+public:
+    explicit frm_HospitalServices2A(QWidget* parent = nullptr);
+};

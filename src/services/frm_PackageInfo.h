@@ -1,0 +1,33 @@
+#pragma once
+
+#include "frame/MasterDataForm.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace ui {
+class MemoBox;
+}
+
+// The treatment and stay packages: a code the window gives (the highest + 1), a name unique
+// among packages, remarks and the Discontinue flag. Admissions, panel bills, birth cards and
+// products name a package by its id; its products are kept in the package contents window.
+class frm_PackageInfo : public MasterDataForm {
+    Q_OBJECT
+public:
+    explicit frm_PackageInfo(QWidget* parent = nullptr);
+
+    QLineEdit* txt_Code = nullptr;
+    QCheckBox* chk_Discontinoue = nullptr;
+    QLineEdit* txt_Title = nullptr;
+    ui::MemoBox* txt_Remarks = nullptr;
+
+protected:
+    void startEdit() override;
+    QList<frame::Check> saveChecks() override;
+    void updateRecord(db::Connection& c, qint64 key) override;
+    bool refuseDelete(qint64 key) override;
+
+private:
+    qint64 code() const;
+};

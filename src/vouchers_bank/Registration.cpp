@@ -1,0 +1,12 @@
+#include "vouchers_bank/Registration.h"
+
+#include "frame/WindowRegistry.h"
+#include "vouchers_bank/frm_JournalVoucherBank.h"
+
+namespace vouchers {
+
+void registerBankWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_JournalVoucherBank"), [] { return new frm_JournalVoucherBank(); });
+}
+
+} // namespace vouchers

@@ -1,0 +1,55 @@
+#include "vouchers_bank/frm_JournalVoucherBank.h"
+
+#include "ledger/Posting.h"
+
+namespace vouchers {
+
+VoucherKind BankJournalKind() {
+    using frame::LineKind;
+    DataForm::Options::Document::LineGrid grid;
+    // A small grid: each line appended keeps the last ones in view (browsing from 12 rows the
+    // first in view is Rows - 10, entering from 8 rows Rows - 6); a take-back scrolls nothing.
+    grid.rules = true;
+    grid.eachLine = true;
+    grid.browse = {.from = 12, .back = 10};
+    grid.entry = {.from = 8, .back = 6};
+    grid.browseHeight = 2985;
+    grid.entryHeight = 2415;
+    grid.captionPercent = 150;
+    return {.window = QStringLiteral("frm_JournalVoucherBank"),
+            .form = VoucherForm::Journal,
+            .heading = QStringLiteral("Bank Journal Voucher"),
+            .menuKey = QStringLiteral("mnuBankJV"),
+            .prefix = QStringLiteral("BJ-"),
+            .serial = ledger::GetNextBJVNo,
+            .remarksPrefix = QStringLiteral("BJ.V.No. "),
+            .searchKind = 5,
+            .prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
+                              {QStringLiteral("gen_BusinessUnitsInfo"),
+                               QStringLiteral("No Business Unit is Defined. Please First Make At least one Business Unit.")},
+                              QStringLiteral("Accounts")},
+            .checks = {VoucherCheck::Session, VoucherCheck::BusinessUnit, VoucherCheck::Number, VoucherCheck::Lines,
+                       VoucherCheck::Balance, VoucherCheck::DateLimit, VoucherCheck::SessionStart,
+                       VoucherCheck::Amounts},
+            .columns = {{.name = "AccountNo", .caption = "Account No", .width = 1150, .align = 4, .kind = LineKind::Key},
+                        {.name = "AccountTitle", .caption = "Account Title", .width = 2700, .stored = false},
+                        {.name = "Amount", .caption = "Amount", .width = 1500, .align = 4, .kind = LineKind::Amount},
+                        {.name = "DrOrCr", .caption = "Dr/Cr", .width = 500, .align = 4},
+                        {.name = "Remarks", .caption = "Remarks", .width = 3500}},
+            .grid = grid,
+            .labels = {.number = QStringLiteral("&V.No :"),
+                       .remarks = QStringLiteral("Description :"),
+                       .accountNo = QStringLiteral("Account No")},
+            .dateBeforeUnit = true,
+            .remarksWithoutLineBreaks = true,
+            .updateWritesNumber = true,
+            .printStyles = false,
+            .autoPrintBesideTotals = true,
+            .printTitle = QStringLiteral("Bank Journal Voucher"),
+            .dateText = QStringLiteral("As On Date : "),
+            .zoom = 100,
+            .background = QStringLiteral("formGraphicsMedium2"),
+            .height = 470};
+}
+
+} // namespace vouchers
