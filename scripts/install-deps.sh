@@ -4,11 +4,12 @@
 set -euo pipefail
 
 # Building: the compiler, CMake and Ninja, Qt's headers and tools, and the libraries the
-# program links (SQLite's own interface for the online backup, libsodium for the passwords).
+# program links (SQLite's and PostgreSQL's own interfaces for the online backup and the raw reads,
+# libsodium for the passwords).
 BUILD=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev libsodium-dev
+  libsqlite3-dev libpq-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Running Hospital and Zerv_Server_Config: Qt's database drivers and window-system plugins

@@ -1,18 +1,23 @@
 // The ledger under load: a chart of about 2,000 accounts, 100,000 vouchers and 1,000,000 lines,
-// first in one accounting session and then split over two, on SQLite and (when a server is
-// named) on PostgreSQL. Measures what every workstation does all day: posting a 10-line voucher
-// in its own durable transaction (with and without the maintained monthly totals), the next cash
-// payment serial, the balance of the busiest account and the trial balance over a date range
-// read into a RecordSet as the reports read it - both through the monthly totals and, as before
-// them, from the lines - and the rebuild of the totals.
+// first in one accounting session holding two years and then split over two, on SQLite and (when
+// a server is named) on PostgreSQL. Measures what every workstation does all day: posting a
+// 10-line voucher in its own durable transaction (with and without the maintained totals), four
+// workstations posting at once, the next cash payment serial, the balance of the busiest account
+// before dates at the start, the middle and the end of a month, and the trial balance read into
+// a RecordSet as the reports read it (with and without a business unit, and over edges in the
+// middle of months) - each read once before the engine has statistics and once after ANALYZE -
+// and the rebuild of the totals. The figures read through the totals are compared with the same
+// figures summed from the lines first. The machine's load is printed beside the figures.
 //
 //   bench_ledger [--scale=F] [--keep] [Google Benchmark flags]
 //   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres" bench_ledger
 //
 // --scale shrinks the ledger (0.01 gives 1,000 vouchers) for a quick look; --keep leaves the
 // ledgers behind for a closer look (SQLite: ledger_bench.db in the current folder; PostgreSQL:
-// the database it names).
+// the database it names). Measuring PostgreSQL without statistics needs a role that may delete
+// from pg_statistic; without that right the second layout is measured with statistics only.
 
+#include "BenchSupport.h"
 #include "account_reports/AccountBalancesSource.h"
 #include "ledger/AccountBalances.h"
 #include "ledger/LedgerCheck.h"
@@ -35,11 +40,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -61,10 +69,7 @@ struct Ledger {
     std::vector<qint64> detailAccounts;
 };
 
-void fail(const QString& what) {
-    std::fprintf(stderr, "bench_ledger: %s\n", qPrintable(what));
-    std::exit(1);
-}
+[[noreturn]] void fail(const QString& what) { bench::fail("bench_ledger", what); }
 
 // --- building the ledger ---------------------------------------------------------------------
 
@@ -221,8 +226,29 @@ void addVouchers(db::Connection& conn, int session, const QDate& first, const Si
     }
 }
 
-// PostgreSQL: identities continue after the keys given explicitly; statistics and visibility
-// as autovacuum keeps them on a working server.
+// The machine's load (the 1, 5 and 15 minute averages), printed beside every figure: the machine
+// is shared, and a figure taken under a heavy load says little.
+using bench::machineLoad;
+
+void printLoad(const QString& when) {
+    std::printf("  load average %s (%s)\n", qPrintable(machineLoad()), qPrintable(when));
+}
+
+// PostgreSQL: the tables of the ledger are left to the benchmark, so that statistics come only
+// when it asks for them.
+void holdAutovacuum(db::Connection& conn) {
+    if (conn.engine() != db::Engine::PostgreSQL)
+        return;
+    // The queue of the totals is left to autovacuum: it is written and emptied by every posting.
+    db::RecordSet tables = conn.query(QStringLiteral(
+        "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND tablename <> 'ledgertotalsqueue'"));
+    for (tables.moveFirst(); !tables.eof(); tables.moveNext())
+        conn.execute(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)")
+                         .arg(tables.text(QStringLiteral("tablename"))));
+}
+
+// PostgreSQL: identities continue after the keys given explicitly; visibility as autovacuum keeps
+// it on a working server (statistics are the benchmark's to give, below).
 void settle(db::Connection& conn) {
     if (conn.engine() != db::Engine::PostgreSQL)
         return;
@@ -233,7 +259,28 @@ void settle(db::Connection& conn) {
                          .arg(parts[0], parts[1]),
                      {parts[0].toLower(), parts[1].toLower()});
     }
-    conn.execute(QStringLiteral("VACUUM ANALYZE"));
+    conn.execute(QStringLiteral("VACUUM"));
+}
+
+// Gathers the engine's statistics (ANALYZE), or takes them away again; false when they cannot
+// be taken away (PostgreSQL without the right to change pg_statistic). Statements prepared
+// before are prepared again, so that their plans see the change.
+bool setStatistics(db::Connection& conn, bool on) {
+    try {
+        if (on)
+            conn.execute(QStringLiteral("ANALYZE"));
+        else if (conn.engine() == db::Engine::SQLite)
+            conn.execute(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
+        else
+            conn.execute(QStringLiteral("DELETE FROM pg_statistic WHERE starelid IN (SELECT c.oid FROM pg_class c "
+                                        "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                        "WHERE n.nspname = current_schema())"));
+    } catch (const db::DbError& e) {
+        std::printf("  the statistics cannot be taken away: %s\n", qPrintable(e.message()));
+        return false;
+    }
+    conn.clearPreparedStatements();
+    return true;
 }
 
 // The totals' triggers off for a bulk load or a comparison, and on again. PostgreSQL disables
@@ -425,7 +472,7 @@ const char* kPartByVoucher =
     "ELSE 1 END)";
 
 db::RecordSet trialBalancePlain(db::Connection& conn, int session, const QDate& from,
-                                const QDate& to);
+                                const QDate& to, qint64 unit = 0);
 
 db::RecordSet trialBalanceFromLines(db::Connection& conn, int session, const QDate& from,
                                     const QDate& to) {
@@ -492,31 +539,36 @@ db::RecordSet trialBalanceFromLines(db::Connection& conn, int session, const QDa
 }
 
 // The plain grouped query the one above is measured against: the session's lines joined to
-// their vouchers and grouped per account, with the covering indexes of the lines.
+// their vouchers and grouped per account, with the covering indexes of the lines; with a unit
+// above 0 the period's debits and credits are of that unit only.
 db::RecordSet trialBalancePlain(db::Connection& conn, int session, const QDate& from,
-                                const QDate& to) {
+                                const QDate& to, qint64 unit) {
+    const QString ofUnit = unit > 0 ? QStringLiteral(" AND v.BusinessUnitID = %1").arg(unit) : QString();
     return conn.query(
         QString::fromLatin1(kTrialBalanceRows)
             .arg(QStringLiteral(
-                "SELECT d.AccountNo, "
-                "SUM(CASE WHEN v.VoucherDate < ? AND d.DrOrCr = 'Dr' THEN d.Amount "
-                "WHEN v.VoucherDate < ? AND d.DrOrCr = 'Cr' THEN -d.Amount ELSE 0 END) AS BeforeFrom, "
-                "SUM(CASE WHEN v.VoucherDate >= ? AND d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS Debit, "
-                "SUM(CASE WHEN v.VoucherDate >= ? AND d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit "
-                "FROM Voucher v INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID "
-                "WHERE v.SessionID = ? AND v.VoucherDate <= ? GROUP BY d.AccountNo")),
+                     "SELECT d.AccountNo, "
+                     "SUM(CASE WHEN v.VoucherDate < ? AND d.DrOrCr = 'Dr' THEN d.Amount "
+                     "WHEN v.VoucherDate < ? AND d.DrOrCr = 'Cr' THEN -d.Amount ELSE 0 END) AS BeforeFrom, "
+                     "SUM(CASE WHEN v.VoucherDate >= ?%1 AND d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS Debit, "
+                     "SUM(CASE WHEN v.VoucherDate >= ?%1 AND d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit "
+                     "FROM Voucher v INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID "
+                     "WHERE v.SessionID = ? AND v.VoucherDate <= ? GROUP BY d.AccountNo")
+                     .arg(ofUnit)),
         {from, from, from, from, session, to, session});
 }
 
 QDate trialFrom(const Ledger& l) { return l.sessionFrom.addMonths(3); }
 QDate trialTo(const Ledger& l) { return l.sessionTo.addMonths(-1); }
 
-// The trial balance of the ledger's own shape: through the monthly totals.
-db::RecordSet trialBalance(db::Connection& conn, int session, const QDate& from, const QDate& to) {
+// The trial balance of the ledger's own shape: through the maintained totals.
+db::RecordSet trialBalance(db::Connection& conn, int session, const QDate& from, const QDate& to,
+                           qint64 unit = 0) {
     ledger::TrialBalanceOptions o;
     o.period.sessionId = session;
     o.period.from = from;
     o.period.to = to;
+    o.period.businessUnitId = unit;
     o.withOpening = true;
     o.allAccounts = true;
     return ledger::TrialBalance(conn, o);
@@ -524,14 +576,6 @@ db::RecordSet trialBalance(db::Connection& conn, int session, const QDate& from,
 
 db::RecordSet trialBalance(const Ledger& l) {
     return trialBalance(*l.conn, l.session, trialFrom(l), trialTo(l));
-}
-
-db::RecordSet trialBalanceFromLines(const Ledger& l) {
-    return trialBalanceFromLines(*l.conn, l.session, trialFrom(l), trialTo(l));
-}
-
-db::RecordSet trialBalancePlain(const Ledger& l) {
-    return trialBalancePlain(*l.conn, l.session, trialFrom(l), trialTo(l));
 }
 
 // The trial balance as the report window reads it: its record source's statement, run into a
@@ -542,7 +586,7 @@ db::RecordSet trialBalanceOfTheReport(const Ledger& l) {
     o.period.from = trialFrom(l);
     o.period.to = trialTo(l);
     o.withOpening = true;
-    o.allAccounts = true;
+    o.listed = account_reports::BalanceListOptions::Listed::All;
     const db::Statement s = account_reports::AccountBalancesSource(o);
     return l.conn->query(s.sql, s.params);
 }
@@ -575,14 +619,17 @@ double balanceFromLines(db::Connection& conn, qint64 account, const QDate& befor
     return v.toDouble();
 }
 
-// The trial balance through the totals gives the figures of the two from the lines, its debits
-// equal its credits, and the cash account's closing agrees with the balance look-up (through
-// the totals) and with the balance from the lines up to the same date.
-void checkTrialBalance(const Ledger& l, const QDate& from, const QDate& to) {
-    db::RecordSet tb = trialBalance(*l.conn, l.session, from, to);
+// The trial balance through the totals gives the figures of the two from the lines (of the
+// plain query alone for a unit), its debits equal its credits, and the cash account's closing
+// agrees with the balance look-up (through the totals) and with the balance from the lines up to
+// the same date.
+void checkTrialBalance(const Ledger& l, const QDate& from, const QDate& to, qint64 unit = 0) {
+    db::RecordSet tb = trialBalance(*l.conn, l.session, from, to, unit);
     std::map<qint64, std::array<double, 3>> fromLines;
-    for (db::RecordSet rs : {trialBalanceFromLines(*l.conn, l.session, from, to),
-                             trialBalancePlain(*l.conn, l.session, from, to)}) {
+    QList<db::RecordSet> references{trialBalancePlain(*l.conn, l.session, from, to, unit)};
+    if (unit == 0)
+        references << trialBalanceFromLines(*l.conn, l.session, from, to);
+    for (db::RecordSet rs : references) {
         fromLines.clear();
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             fromLines[rs.integer(QStringLiteral("AccountNo"))] = {rs.number(QStringLiteral("Opening")),
@@ -604,6 +651,12 @@ void checkTrialBalance(const Ledger& l, const QDate& from, const QDate& to) {
         }
         if (compared != static_cast<int>(fromLines.size()) || compared == 0)
             fail(QStringLiteral("the trial balances differ in rows: %1 and %2").arg(compared).arg(fromLines.size()));
+    }
+    if (unit != 0) {
+        std::printf("  trial balance %s to %s of unit %lld: %d accounts agree with the lines\n",
+                    qPrintable(from.toString(Qt::ISODate)), qPrintable(to.toString(Qt::ISODate)),
+                    static_cast<long long>(unit), tb.recordCount());
+        return;
     }
     double debit = 0;
     double credit = 0;
@@ -644,33 +697,160 @@ public:
                 medians.emplace_back(r.run_name.function_name, r.GetAdjustedRealTime());
     }
     std::vector<std::pair<std::string, double>> medians; // milliseconds
+    std::vector<std::pair<std::string, double>> rates;   // vouchers a second
 };
 
-// One 10-line journal voucher in its own transaction, as a posting writes it.
-void postVoucher(const Ledger& ledger, std::mt19937& rng) {
-    db::Transaction t(*ledger.conn);
-    const int serial = ledger::GetNextJVNo(*ledger.conn, ledger.session);
-    const qint64 voucher = ledger.conn->insertReturningId(
+// The typed voucher kinds a workstation may post, with the procedure of their serials.
+int nextSerial(db::Connection& conn, const QString& prefix, int session) {
+    if (prefix == QLatin1String("CP-"))
+        return ledger::GetNextCPVNo(conn, session);
+    if (prefix == QLatin1String("BP-"))
+        return ledger::GetNextBPVNo(conn, session);
+    if (prefix == QLatin1String("BR-"))
+        return ledger::GetNextBRVNo(conn, session);
+    return ledger::GetNextJVNo(conn, session);
+}
+
+// One 10-line voucher of `prefix` in its own transaction, as a posting writes it.
+void postVoucher(db::Connection& conn, const Ledger& ledger, std::mt19937& rng,
+                 const QString& prefix = QStringLiteral("JV-")) {
+    db::Transaction t(conn);
+    const int serial = nextSerial(conn, prefix, ledger.session);
+    const qint64 voucher = conn.insertReturningId(
         QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
                        "BusinessUnitID, Remarks, ReadOnly) VALUES (?, ?, ?, 1, ?, 0)"),
-        {ledger.sessionTo, QStringLiteral("JV-%1").arg(serial), ledger.session,
-         QStringLiteral("Benchmark journal")},
+        {ledger.sessionTo, prefix + QString::number(serial), ledger.session,
+         QStringLiteral("Benchmark voucher")},
         QStringLiteral("VoucherID"));
     double net = 0;
     for (int l = 0; l < 10; ++l) {
         const double amount = l < 9 ? money(rng, 10000) * (l % 2 ? 1 : -1) : -net;
         net += amount;
-        ledger::AddVoucherDetail(*ledger.conn, voucher,
-                                 ledger.detailAccounts[rng() % ledger.detailAccounts.size()],
+        ledger::AddVoucherDetail(conn, voucher, ledger.detailAccounts[rng() % ledger.detailAccounts.size()],
                                  amount, QStringLiteral("Benchmark line"), 0);
     }
     t.commit();
 }
 
-void registerBenchmarks(const Ledger& ledger, const QString& layout) {
-    const std::string prefix =
-        (db::engineName(ledger.conn->engine()) + QLatin1Char('/') + layout + QLatin1Char('/'))
-            .toStdString();
+// Vouchers a second that workstations post at once, one per prefix, each `each` vouchers on its
+// own connection.
+double postingRate(const Ledger& ledger, const QStringList& prefixes, int each) {
+    std::atomic<int> failures{0};
+    std::vector<std::thread> workstations;
+    QElapsedTimer timer;
+    timer.start();
+    for (int w = 0; w < prefixes.size(); ++w) {
+        workstations.emplace_back([&, w] {
+            db::Connection c;
+            if (!c.open(ledger.conn->settings())) {
+                ++failures;
+                return;
+            }
+            c.setCommandTimeout(120);
+            std::mt19937 rng(100 + w);
+            for (int i = 0; i < each; ++i) {
+                try {
+                    postVoucher(c, ledger, rng, prefixes.at(w));
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "bench_ledger: a workstation's posting failed: %s\n", e.what());
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& t : workstations)
+        t.join();
+    if (failures > 0)
+        fail(QStringLiteral("%1 postings of the workstations failed").arg(failures.load()));
+    return prefixes.size() * each * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// One workstation posting, four posting vouchers of four kinds at once, and four posting one kind,
+// in turns, three rounds; the medians of each.
+std::vector<std::pair<std::string, double>> workstationRates(const Ledger& ledger, const std::string& prefix,
+                                                             int each) {
+    const std::vector<std::pair<std::string, QStringList>> loads = {
+        {"1 workstation", {QStringLiteral("JV-")}},
+        {"4 workstations, four voucher kinds",
+         {QStringLiteral("JV-"), QStringLiteral("CP-"), QStringLiteral("BP-"), QStringLiteral("BR-")}},
+        {"4 workstations, one voucher kind",
+         {QStringLiteral("JV-"), QStringLiteral("JV-"), QStringLiteral("JV-"), QStringLiteral("JV-")}},
+    };
+    std::vector<std::vector<double>> rates(loads.size());
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < loads.size(); ++i)
+            rates[i].push_back(postingRate(ledger, loads[i].second, each));
+    std::vector<std::pair<std::string, double>> out;
+    for (size_t i = 0; i < loads.size(); ++i) {
+        out.emplace_back(prefix + "posting rate, " + loads[i].first + " (vouchers/s)", median(rates[i]));
+        std::printf("  %s: %.0f vouchers/s (median of 3; %s)\n", loads[i].first.c_str(), out.back().second,
+                    qPrintable(machineLoad()));
+    }
+    return out;
+}
+
+// The reads: balances before dates at the start, in the middle and at the end of a month, and
+// trial balances of the session with and without a unit, each as the reports read them.
+void registerReads(const Ledger& ledger, const std::string& prefix) {
+    const auto reg = [&](const char* name, int iterations, auto body) {
+        benchmark::RegisterBenchmark((prefix + name).c_str(), body)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(iterations)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
+    // Two months before the session's end: the balances read about half a month of days at most.
+    const QDate month = QDate(ledger.sessionTo.year(), ledger.sessionTo.month(), 1).addMonths(-2);
+    const struct {
+        const char* name;
+        QDate date;
+    } dates[] = {{"GetAccountBalance of the cash account before a month's first day", month},
+                 {"GetAccountBalance of the cash account before mid-month", month.addDays(15)},
+                 {"GetAccountBalance of the cash account before a month's last day", month.addMonths(1).addDays(-1)}};
+    reg("GetAccountBalance of the cash account", 50, [ledger](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(
+                ledger::GetAccountBalance(*ledger.conn, kCashAccount, ledger.sessionTo, ledger.session, true));
+    });
+    for (const auto& d : dates)
+        reg(d.name, 50, [ledger, date = d.date](benchmark::State& state) {
+            for (auto _ : state)
+                benchmark::DoNotOptimize(
+                    ledger::GetAccountBalance(*ledger.conn, kCashAccount, date, ledger.session, false));
+        });
+    const QDate from = trialFrom(ledger);
+    const QDate to = trialTo(ledger);
+    const struct {
+        const char* name;
+        QDate from;
+        QDate to;
+        qint64 unit;
+    } trials[] = {
+        {"trial balance", from, to, 0},
+        {"trial balance of one business unit", from, to, 2},
+        {"trial balance, mid-month to mid-month", from.addDays(12), to.addDays(-14), 0},
+        {"trial balance of one business unit, mid-month to mid-month", from.addDays(12), to.addDays(-14), 2},
+        {"trial balance of the whole session", ledger.sessionFrom, ledger.sessionTo, 0},
+    };
+    for (const auto& t : trials)
+        reg(t.name, 20, [ledger, t](benchmark::State& state) {
+            for (auto _ : state)
+                benchmark::DoNotOptimize(
+                    trialBalance(*ledger.conn, ledger.session, t.from, t.to, t.unit).recordCount());
+        });
+    reg("trial balance as the report window reads it", 20, [ledger](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(trialBalanceOfTheReport(ledger).recordCount());
+    });
+}
+
+void registerWrites(const Ledger& ledger, const std::string& prefix) {
     const auto reg = [&](const char* name, int iterations, auto body, int repetitions = 5) {
         benchmark::RegisterBenchmark((prefix + name).c_str(), body)
             ->Unit(benchmark::kMillisecond)
@@ -679,49 +859,14 @@ void registerBenchmarks(const Ledger& ledger, const QString& layout) {
             ->Repetitions(repetitions)
             ->ReportAggregatesOnly(true);
     };
-    // A date in the middle of a month, so that the balance before it reads lines as well.
-    const QDate midMonth = QDate(ledger.sessionTo.year(), ledger.sessionTo.month(), 16).addMonths(-2);
     reg("post 10-line voucher", 100, [ledger](benchmark::State& state) {
         std::mt19937 rng(7);
         for (auto _ : state)
-            postVoucher(ledger, rng);
+            postVoucher(*ledger.conn, ledger, rng);
     });
     reg("GetNextCPVNo", 200, [ledger](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(ledger::GetNextCPVNo(*ledger.conn, ledger.session));
-    });
-    reg("GetAccountBalance of the cash account", 50, [ledger](benchmark::State& state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(ledger::GetAccountBalance(*ledger.conn, kCashAccount,
-                                                               ledger.sessionTo, ledger.session,
-                                                               true));
-    });
-    reg("GetAccountBalance of the cash account before mid-month", 50,
-        [ledger, midMonth](benchmark::State& state) {
-            for (auto _ : state)
-                benchmark::DoNotOptimize(ledger::GetAccountBalance(*ledger.conn, kCashAccount, midMonth,
-                                                                   ledger.session, false));
-        });
-    reg("balance of the cash account from the lines", 20, [ledger](benchmark::State& state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(balanceFromLines(*ledger.conn, kCashAccount, ledger.sessionTo.addDays(1),
-                                                      ledger.session));
-    });
-    reg("trial balance", 20, [ledger](benchmark::State& state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(trialBalance(ledger).recordCount());
-    });
-    reg("trial balance as the report window reads it", 20, [ledger](benchmark::State& state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(trialBalanceOfTheReport(ledger).recordCount());
-    });
-    reg("trial balance from the lines", 5, [ledger](benchmark::State& state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(trialBalanceFromLines(ledger).recordCount());
-    });
-    reg("trial balance from the lines, plain grouped query", 1, [ledger](benchmark::State& state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(trialBalancePlain(ledger).recordCount());
     });
     // The same postings without the triggers of the totals, for what the totals add; the
     // rebuild afterwards takes these postings into the totals again.
@@ -729,7 +874,7 @@ void registerBenchmarks(const Ledger& ledger, const QString& layout) {
         setTotalsTriggers(*ledger.conn, false);
         std::mt19937 rng(8);
         for (auto _ : state)
-            postVoucher(ledger, rng);
+            postVoucher(*ledger.conn, ledger, rng);
     });
     reg("rebuild of the totals", 1, [ledger](benchmark::State& state) {
         setTotalsTriggers(*ledger.conn, true);
@@ -738,26 +883,49 @@ void registerBenchmarks(const Ledger& ledger, const QString& layout) {
     }, 3);
 }
 
-void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout) {
+void runRegistered(Reporter& reporter) {
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+}
+
+void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout, int postingsEach) {
     checkTrialBalance(ledger, trialFrom(ledger), trialTo(ledger));
     checkTrialBalance(ledger, ledger.sessionFrom, ledger.sessionTo);
     checkTrialBalance(ledger, ledger.sessionFrom.addMonths(5), ledger.sessionFrom.addMonths(6));
+    checkTrialBalance(ledger, trialFrom(ledger).addDays(12), trialTo(ledger).addDays(-14));
+    checkTrialBalance(ledger, trialFrom(ledger).addDays(12), trialTo(ledger).addDays(-14), 2);
     checkTheReportsTrialBalance(ledger);
-    registerBenchmarks(ledger, layout);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::ClearRegisteredBenchmarks();
+    const std::string prefix =
+        (db::engineName(ledger.conn->engine()) + QLatin1Char('/') + layout + QLatin1Char('/')).toStdString();
+    if (setStatistics(*ledger.conn, false)) {
+        printLoad(QStringLiteral("reads without statistics"));
+        registerReads(ledger, prefix + "no statistics/");
+        runRegistered(reporter);
+    }
+    setStatistics(*ledger.conn, true);
+    printLoad(QStringLiteral("reads with statistics"));
+    registerReads(ledger, prefix + "statistics/");
+    runRegistered(reporter);
+    printLoad(QStringLiteral("writes"));
+    registerWrites(ledger, prefix);
+    runRegistered(reporter);
     setTotalsTriggers(*ledger.conn, true);
     rebuildTotals(*ledger.conn);
     settle(*ledger.conn);
+    checkTotals(*ledger.conn);
+    for (const auto& rate : workstationRates(ledger, prefix, postingsEach))
+        reporter.rates.push_back(rate);
     checkTotals(*ledger.conn);
 }
 
 void runEngine(Reporter& reporter, db::Connection& conn, const Size& size) {
     db::SchemaLoader::load(conn, db::SchemaLoader::defaultDatabaseDir());
+    holdAutovacuum(conn);
     Ledger ledger = buildOneSession(conn, size);
-    runLayout(reporter, ledger, QStringLiteral("1 session"));
+    const int postingsEach = std::max(20, size.vouchers / 500);
+    runLayout(reporter, ledger, QStringLiteral("1 session"), postingsEach);
     ledger = splitIntoTwoSessions(conn, ledger);
-    runLayout(reporter, ledger, QStringLiteral("2 sessions"));
+    runLayout(reporter, ledger, QStringLiteral("2 sessions"), postingsEach);
 }
 
 } // namespace
@@ -799,39 +967,15 @@ int main(int argc, char** argv) {
         runEngine(reporter, conn, size);
     }
 
-    QString pg = qEnvironmentVariable("HOSPITAL_BENCH_PG");
-    if (pg.trimmed().isEmpty())
-        std::printf("PostgreSQL: not measured (set HOSPITAL_BENCH_PG to a server)\n");
-    else {
-        db::ConnectionSettings serverSettings = db::ConnectionSettings::fromPostgresText(pg);
-        if (serverSettings.database.isEmpty())
-            serverSettings.database = QStringLiteral("postgres");
-        db::Connection server;
-        if (!server.open(serverSettings))
-            fail(server.lastError());
-        const QString name =
-            QStringLiteral("mv_bench_ledger_%1").arg(QCoreApplication::applicationPid());
-        db::createPostgresDatabase(server, name);
-        try {
-            db::ConnectionSettings s = serverSettings;
-            s.database = name;
-            db::Connection conn;
-            if (!conn.open(s))
-                fail(conn.lastError());
-            runEngine(reporter, conn, size);
-        } catch (const db::DbError& e) {
-            db::dropPostgresDatabase(server, name);
-            fail(e.message());
-        }
-        if (keep)
-            std::printf("PostgreSQL: kept the database %s\n", qPrintable(name));
-        else
-            db::dropPostgresDatabase(server, name);
-    }
+    bench::onScratchPostgres("bench_ledger", keep, [&](db::Connection& conn) { runEngine(reporter, conn, size); });
 
     std::printf("\nMedians (ms):\n");
     for (const auto& [name, ms] : reporter.medians)
-        std::printf("  %-70s %9.3f\n", name.c_str(), ms);
+        std::printf("  %-100s %9.3f\n", name.c_str(), ms);
+    std::printf("\nPosting rates (medians of 3 rounds):\n");
+    for (const auto& [name, rate] : reporter.rates)
+        std::printf("  %-100s %9.0f\n", name.c_str(), rate);
+    std::printf("\nLoad average at the end: %s\n", qPrintable(machineLoad()));
     benchmark::Shutdown();
     return 0;
 }

@@ -1,12 +1,17 @@
-// The patient search list over 200,000 patients on SQLite: what opening the list costs (the
-// query of ShowPatientSearch read into the list), and what each key typed into its search box
-// costs until the list shows the rows that match, painted. A key must answer within 100 ms.
+// The patient search list over 200,000 patients, on SQLite and (when a server is named) on
+// PostgreSQL: what opening the list costs until its first rows are painted on the screen (the
+// query of ShowPatientSearch, its first rows by name, shown), what reading the whole list costs
+// (every row read, folded and sorted), once before the engine has statistics and once after
+// ANALYZE, and what each key typed into its search box costs until the list shows the rows that
+// match, painted. The machine's load is printed beside the figures.
 //
 //   bench_searchlist [--patients=N] [Google Benchmark flags]
+//   HOSPITAL_BENCH_PG="host=<socket folder or host> port=<port> user=<role> dbname=<database>" bench_searchlist
 //
-// Each iteration of BM_TypeKey is one key of a cycle that types a name and a phone fragment and
+// Each iteration of "type a key" is one key of a cycle that types a name and a phone fragment and
 // takes them back again with Backspace; the counter max_key_ms is the slowest key seen.
 
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
@@ -15,9 +20,10 @@
 #include "search/mod_Search.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,11 +36,11 @@ namespace {
 
 searchlist::SearchListConfig gConfig;
 
-void fail(const QString& what) {
-    std::fprintf(stderr, "bench_searchlist: %s\n", qPrintable(what));
-    std::exit(1);
-}
+[[noreturn]] void fail(const QString& what) { bench::fail("bench_searchlist", what); }
 
+using bench::machineLoad;
+
+// The patients in statements of a few hundred rows each, in one transaction.
 void addPatients(db::Connection& conn, int count) {
     const QStringList first = {"Muhammad", "Ahmed", "Ali",   "Fatima", "Ayesha", "Hassan",
                                "Zainab",   "Bilal", "Sana",  "Usman",  "Hina",   "Imran",
@@ -45,10 +51,19 @@ void addPatients(db::Connection& conn, int count) {
                                 "Samanabad",  "Shadman",   "Iqbal Town", "Garden Town",
                                 "Township",   "Wapda Town"};
     std::mt19937 random(20250615);
+    constexpr int kRowsPerStatement = 250;
+    const QString head = QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, PhoneNo, "
+                                        "Address, Type) VALUES ");
     db::Transaction t(conn);
-    QSqlQuery q(conn.database());
-    q.prepare(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, PhoneNo, "
-                             "Address, Type) VALUES (?, ?, ?, ?, ?, 0)"));
+    QStringList rows;
+    QVariantList values;
+    const auto flush = [&] {
+        if (rows.isEmpty())
+            return;
+        conn.execute(head + rows.join(QStringLiteral(", ")), values);
+        rows.clear();
+        values.clear();
+    };
     for (int i = 0; i < count; ++i) {
         const QString name =
             first[random() % first.size()] + QLatin1Char(' ') + last[random() % last.size()];
@@ -57,16 +72,14 @@ void addPatients(db::Connection& conn, int count) {
                                   : QStringLiteral("03%1-%2")
                                         .arg(random() % 50, 2, 10, QLatin1Char('0'))
                                         .arg(random() % 10000000, 7, 10, QLatin1Char('0'));
-        q.addBindValue(100 + i);
-        q.addBindValue(name);
-        q.addBindValue(QString::number(1 + random() % 90));
-        q.addBindValue(phone.isEmpty() ? QVariant() : QVariant(phone));
-        q.addBindValue(QStringLiteral("House %1, %2")
-                           .arg(1 + random() % 500)
-                           .arg(places[random() % places.size()]));
-        if (!q.exec())
-            fail(QStringLiteral("cannot add a patient"));
+        rows << QStringLiteral("(?, ?, ?, ?, ?, 0)");
+        values << 100 + i << name << QString::number(1 + random() % 90)
+               << (phone.isEmpty() ? QVariant() : QVariant(phone))
+               << QStringLiteral("House %1, %2").arg(1 + random() % 500).arg(places[random() % places.size()]);
+        if (rows.size() == kRowsPerStatement)
+            flush();
     }
+    flush();
     t.commit();
 }
 
@@ -81,7 +94,24 @@ searchlist::SearchListConfig patientListConfig() {
     return config;
 }
 
-void BM_OpenPatientList(benchmark::State& state) {
+// From the launcher's call to the first rows painted on the screen, as the search list opens
+// (its first rows, the rest read once it is shown).
+void openAndShow(benchmark::State& state) {
+    for (auto _ : state) {
+        searchlist::SearchListDialog dialog(gConfig);
+        dialog.loadFirstRows();
+        dialog.show();
+        dialog.repaint(); // the first rows painted; the rest is read once events run again
+        benchmark::DoNotOptimize(dialog.visibleRows());
+        state.PauseTiming();
+        if (!QTest::qWaitForWindowExposed(&dialog) || !QTest::qWaitFor([&] { return dialog.complete(); }))
+            fail(QStringLiteral("the list window was not shown whole"));
+        state.ResumeTiming();
+    }
+}
+
+// Every row read, folded and sorted: what the list costs until it is complete.
+void readWholeList(benchmark::State& state) {
     for (auto _ : state) {
         searchlist::SearchListDialog dialog(gConfig);
         dialog.load();
@@ -89,7 +119,7 @@ void BM_OpenPatientList(benchmark::State& state) {
     }
 }
 
-void BM_TypeKey(benchmark::State& state) {
+void typeKey(benchmark::State& state) {
     searchlist::SearchListDialog dialog(gConfig);
     dialog.load();
     dialog.show();
@@ -123,10 +153,50 @@ void BM_TypeKey(benchmark::State& state) {
     state.counters["rows"] = dialog.model()->totalRows();
 }
 
-} // namespace
+void runPhase(const QString& prefix, bool withKeys) {
+    std::printf("%s: load average %s\n", qPrintable(prefix), qPrintable(machineLoad()));
+    benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/open the patient list, shown")), openAndShow)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/read the whole list")), readWholeList)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    if (withKeys)
+        benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/type a key")), typeKey)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(280);
+    benchmark::ConsoleReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+}
 
-BENCHMARK(BM_OpenPatientList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TypeKey)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(280);
+void runEngine(db::Connection& conn, int patients) {
+    db::SchemaLoader::load(conn, db::SchemaLoader::defaultDatabaseDir());
+    QElapsedTimer timer;
+    timer.start();
+    addPatients(conn, patients);
+    const QString engine = db::engineName(conn.engine());
+    std::printf("%s: %d patients added in %.1f s\n", qPrintable(engine), patients, timer.elapsed() / 1000.0);
+    db::gConnection = &conn;
+    gConfig = patientListConfig();
+    if (gConfig.sql.isEmpty())
+        fail(QStringLiteral("the patient list was not shown"));
+    gConfig.connection = &conn;
+    runPhase(engine + QStringLiteral("/no statistics"), false);
+    conn.execute(QStringLiteral("ANALYZE"));
+    conn.clearPreparedStatements();
+    runPhase(engine + QStringLiteral("/statistics"), true);
+    db::gConnection = nullptr;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -144,26 +214,19 @@ int main(int argc, char** argv) {
     int benchArgc = static_cast<int>(args.size());
     benchmark::Initialize(&benchArgc, args.data());
 
-    QTemporaryDir dir;
-    db::ConnectionSettings settings;
-    settings.engine = db::Engine::SQLite;
-    settings.database = dir.filePath(QStringLiteral("searchlist.db"));
-    db::Connection conn;
-    if (!conn.open(settings))
-        fail(conn.lastError());
-    db::SchemaLoader::load(conn, db::SchemaLoader::defaultDatabaseDir());
-    QElapsedTimer timer;
-    timer.start();
-    addPatients(conn, patients);
-    std::fprintf(stderr, "bench_searchlist: %d patients added in %.1f s\n", patients,
-                 timer.elapsed() / 1000.0);
-    db::gConnection = &conn;
-    gConfig = patientListConfig();
-    if (gConfig.sql.isEmpty())
-        fail(QStringLiteral("the patient list was not shown"));
+    {
+        QTemporaryDir dir;
+        db::ConnectionSettings settings;
+        settings.engine = db::Engine::SQLite;
+        settings.database = dir.filePath(QStringLiteral("searchlist.db"));
+        db::Connection conn;
+        if (!conn.open(settings))
+            fail(conn.lastError());
+        runEngine(conn, patients);
+    }
 
-    benchmark::RunSpecifiedBenchmarks();
+    bench::onScratchPostgres("bench_searchlist", false, [&](db::Connection& conn) { runEngine(conn, patients); });
+    std::printf("load average at the end: %s\n", qPrintable(machineLoad()));
     benchmark::Shutdown();
-    db::gConnection = nullptr;
     return 0;
 }

@@ -129,211 +129,481 @@ CREATE INDEX ix_VoucherDetails_Voucher ON VoucherDetails (VoucherID);
 -- an account's lines with their sides and amounts, so balances read the index alone
 CREATE INDEX ix_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID, DrOrCr, Amount);
 
--- The debit and credit totals of the voucher lines per session, account, business unit and
--- month, so that balances and the trial balance read a few rows per account instead of every
--- line. BalanceMonth is the voucher date's year * 100 + month (202407); a voucher without a
--- session, unit or date counts under session 0, unit 0 and month 999999, a line without an
--- account under account 0. A line whose side is neither "Dr" nor "Cr", or whose voucher header
--- is missing, counts nowhere, as in the balances. The triggers below keep the totals exact in
--- the transaction of every insert, update and delete of a voucher or a voucher line, whoever
--- writes it; the ledger's check compares them with the lines and its rebuild recomputes them.
-CREATE TABLE MonthlyBalances (
+-- The maintained totals of the voucher lines, so that balances and the trial balance read a few
+-- rows per account instead of every line. Amounts are whole ten-thousandths (12.3456 is kept as
+-- 123456) on both engines, so every sum is exact and a total never drifts from its lines. The
+-- same lines are cut three ways:
+--  - DailyAccountBalances per session, account, day (BalanceDay = year * 10000 + month * 100 +
+--    day, 20240715) and business unit: the days of a month at the edges of a period;
+--  - MonthlyBalances per session, business unit, account and month (BalanceMonth = year * 100 +
+--    month, 202407): the whole months of balances and of the trial balance;
+--  - SessionTotals per session, business unit and account: everything of the session, so that a
+--    period covering most of it is read as the whole less the few months outside it.
+-- In MonthlyBalances and SessionTotals, BusinessUnitID -1 holds every business unit together
+-- (what balances and the trial balance read when no unit is chosen); the other rows hold one unit
+-- each. A voucher without a session or unit counts under 0, one without a date under day 99999999
+-- (month 999999), a line without an account under account 0. A line whose side is neither "Dr"
+-- nor "Cr", or whose voucher header is missing, counts nowhere, as in the balances. A total
+-- holds at most 922,337,203,685,477.5807 (a 64-bit whole number of ten-thousandths): a posting
+-- that would take an account's debits or credits in a session beyond it is refused, and a total
+-- that would overflow by any other writer fails that write instead of storing an inexact number.
+-- The ledger's check compares the totals with the lines and its rebuild recomputes them.
+-- [sqlite]
+CREATE TABLE DailyAccountBalances (
     SessionID INTEGER NOT NULL,
     AccountNo INTEGER NOT NULL,
+    BalanceDay INTEGER NOT NULL,
     BusinessUnitID INTEGER NOT NULL,
-    BalanceMonth INTEGER NOT NULL,
-    Debit AMOUNT NOT NULL DEFAULT 0,
-    Credit AMOUNT NOT NULL DEFAULT 0,
-    PRIMARY KEY (SessionID, AccountNo, BusinessUnitID, BalanceMonth)
+    Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
+    Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
+    PRIMARY KEY (SessionID, AccountNo, BalanceDay, BusinessUnitID)
 ) WITHOUT_ROWID;
+CREATE TABLE MonthlyBalances (
+    SessionID INTEGER NOT NULL,
+    BusinessUnitID INTEGER NOT NULL,
+    AccountNo INTEGER NOT NULL,
+    BalanceMonth INTEGER NOT NULL,
+    Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
+    Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
+    PRIMARY KEY (SessionID, BusinessUnitID, AccountNo, BalanceMonth)
+) WITHOUT_ROWID;
+-- [end]
+-- PostgreSQL reads one account's totals from the primary key alone as well, so that it takes
+-- the key rather than an index over every account, with or without statistics.
+-- [postgresql]
+CREATE TABLE DailyAccountBalances (
+    SessionID INTEGER NOT NULL,
+    AccountNo INTEGER NOT NULL,
+    BalanceDay INTEGER NOT NULL,
+    BusinessUnitID INTEGER NOT NULL,
+    Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
+    Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
+    PRIMARY KEY (SessionID, AccountNo, BalanceDay, BusinessUnitID) INCLUDE (Debit, Credit)
+);
+CREATE TABLE MonthlyBalances (
+    SessionID INTEGER NOT NULL,
+    BusinessUnitID INTEGER NOT NULL,
+    AccountNo INTEGER NOT NULL,
+    BalanceMonth INTEGER NOT NULL,
+    Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
+    Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
+    PRIMARY KEY (SessionID, BusinessUnitID, AccountNo, BalanceMonth) INCLUDE (Debit, Credit)
+);
+-- [end]
+CREATE TABLE SessionTotals (
+    SessionID INTEGER NOT NULL,
+    BusinessUnitID INTEGER NOT NULL,
+    AccountNo INTEGER NOT NULL,
+    Debit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Debit) <= 9223372036854775807),
+    Credit BIGINT NOT NULL DEFAULT 0 CHECK (ABS(Credit) <= 9223372036854775807),
+    PRIMARY KEY (SessionID, BusinessUnitID, AccountNo)
+) WITHOUT_ROWID;
+-- the months of a period over every account of a session, as contiguous ranges read from the
+-- index alone (the primary key serves one account's months)
+CREATE INDEX ix_MonthlyBalances_Month ON MonthlyBalances (SessionID, BusinessUnitID, BalanceMonth, AccountNo, Debit, Credit);
+-- the days of a period over every account of a session (the trial balance's edges), read from
+-- the index alone; without a session, the days of a period over every session
+CREATE INDEX ix_DailyAccountBalances_SessionDay ON DailyAccountBalances (SessionID, BalanceDay, BusinessUnitID, AccountNo, Debit, Credit);
+CREATE INDEX ix_DailyAccountBalances_Day ON DailyAccountBalances (BalanceDay);
 
--- Each line as it counts in MonthlyBalances: the key of the totals it belongs to, its debit
--- and its credit. The triggers, the rebuild and the check all read the lines through it.
+-- Each line as it counts in the totals: the key of its day, its debit and its credit in
+-- ten-thousandths. The rebuild and the check read the lines through it. vw_LedgerTotalsPending
+-- holds what the writing transaction has queued but not yet added (always empty on SQLite),
+-- which readers inside a transaction add to the totals.
+--
+-- SQLite: one writer at a time, so nothing can deadlock; its triggers add each line to the three
+-- totals as it is written, whoever writes it (SQLite has neither statement-level triggers nor
+-- triggers at commit). The program turns recursive triggers on, so a row replaced by INSERT OR
+-- REPLACE is taken away too.
 -- [sqlite]
-CREATE VIEW vw_MonthlyBalanceLines AS
+CREATE VIEW vw_LedgerTotalLines AS
 SELECT
     d.VoucherDetailID,
     d.VoucherID,
     COALESCE(v.SessionID, 0) AS SessionID,
     COALESCE(d.AccountNo, 0) AS AccountNo,
+    COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) AS BalanceDay,
     COALESCE(v.BusinessUnitID, 0) AS BusinessUnitID,
-    COALESCE(CAST(strftime('%Y%m', v.VoucherDate) AS INTEGER), 999999) AS BalanceMonth,
-    CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Debit,
-    CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Credit
+    CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END AS Debit,
+    CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END AS Credit
 FROM VoucherDetails d
-INNER JOIN Voucher v ON v.VoucherID = d.VoucherID;
+INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
+WHERE d.DrOrCr IN ('Dr', 'Cr');
+CREATE VIEW vw_LedgerTotalsPending AS
+SELECT 0 AS SessionID, 0 AS AccountNo, 0 AS BalanceDay, 0 AS BusinessUnitID, 0 AS Debit, 0 AS Credit
+WHERE 0 = 1;
+CREATE TRIGGER tr_VoucherDetails_TotalsAdd AFTER INSERT ON VoucherDetails
+BEGIN
+    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+END;
+CREATE TRIGGER tr_VoucherDetails_TotalsTake AFTER DELETE ON VoucherDetails
+BEGIN
+    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+END;
+CREATE TRIGGER tr_VoucherDetails_TotalsMove AFTER UPDATE OF VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr ON VoucherDetails
+WHEN OLD.VoucherDetailID IS NOT NEW.VoucherDetailID OR OLD.VoucherID IS NOT NEW.VoucherID OR OLD.AccountNo IS NOT NEW.AccountNo OR OLD.Amount IS NOT NEW.Amount OR OLD.DrOrCr IS NOT NEW.DrOrCr
+BEGIN
+    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+END;
+CREATE TRIGGER tr_Voucher_TotalsAdd AFTER INSERT ON Voucher
+BEGIN
+    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999), COALESCE(NEW.BusinessUnitID, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+END;
+CREATE TRIGGER tr_Voucher_TotalsTake AFTER DELETE ON Voucher
+BEGIN
+    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999), COALESCE(OLD.BusinessUnitID, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+END;
+CREATE TRIGGER tr_Voucher_TotalsMove AFTER UPDATE OF VoucherID, VoucherDate, SessionID, BusinessUnitID ON Voucher
+WHEN OLD.VoucherID IS NOT NEW.VoucherID OR OLD.VoucherDate IS NOT NEW.VoucherDate OR OLD.SessionID IS NOT NEW.SessionID OR OLD.BusinessUnitID IS NOT NEW.BusinessUnitID
+BEGIN
+    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999), COALESCE(OLD.BusinessUnitID, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999), COALESCE(NEW.BusinessUnitID, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+END;
 -- [end]
+-- PostgreSQL: the totals are written once per transaction, set-based, at its commit. Triggers
+-- queue what each write adds and takes away (LedgerTotalsQueue, under the transaction's id; no
+-- other transaction ever sees the rows): row by row for the inserts, which postings write one at
+-- a time, and at statement level for updates and deletes, which may move many rows at once. The
+-- first queued write of a transaction also queues a row marked Fold, whose deferred trigger folds
+-- the transaction's rows into the three totals when it commits, table after table in the order
+-- above and by key within each, and removes them. No writer holds a total's row while it waits
+-- for anything but a total further on in that order, so two writers can never deadlock, and no
+-- lock is shared by every writer. A TRUNCATE of the lines or the headers leaves no line that
+-- counts, so it empties the totals.
 -- [postgresql]
-CREATE VIEW vw_MonthlyBalanceLines AS
+CREATE VIEW vw_LedgerTotalLines AS
 SELECT
     d.VoucherDetailID,
     d.VoucherID,
     COALESCE(v.SessionID, 0) AS SessionID,
     COALESCE(d.AccountNo, 0) AS AccountNo,
+    COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999) AS BalanceDay,
     COALESCE(v.BusinessUnitID, 0) AS BusinessUnitID,
-    COALESCE(CAST(EXTRACT(YEAR FROM v.VoucherDate) * 100 + EXTRACT(MONTH FROM v.VoucherDate) AS INTEGER), 999999) AS BalanceMonth,
-    CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Debit,
-    CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Credit
+    CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END AS Debit,
+    CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END AS Credit
 FROM VoucherDetails d
-INNER JOIN Voucher v ON v.VoucherID = d.VoucherID;
--- [end]
-
--- The triggers of the totals. What a write takes away is read through the view before the
--- row changes (BEFORE), what it adds after (AFTER), so that both see the row with its voucher
--- header as it stands. A change of a header's date, session or unit moves all its lines.
--- SQLite keeps each total rounded to the stored 4 decimals, so that adding and taking away
--- never leaves binary noise behind; PostgreSQL's NUMERIC is exact by itself. The program turns
--- SQLite's recursive triggers on, so a row replaced by INSERT OR REPLACE is taken away too.
--- [sqlite]
-CREATE TRIGGER tr_VoucherDetails_MonthlyAdd AFTER INSERT ON VoucherDetails
+INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
+WHERE d.DrOrCr IN ('Dr', 'Cr');
+CREATE UNLOGGED TABLE LedgerTotalsQueue (
+    TxID BIGINT NOT NULL,
+    SessionID INTEGER NOT NULL,
+    AccountNo INTEGER NOT NULL,
+    BalanceDay INTEGER NOT NULL,
+    BusinessUnitID INTEGER NOT NULL,
+    Debit BIGINT NOT NULL,
+    Credit BIGINT NOT NULL,
+    Fold BOOLEAN NOT NULL DEFAULT false
+);
+CREATE INDEX ix_LedgerTotalsQueue_Tx ON LedgerTotalsQueue (TxID);
+CREATE VIEW vw_LedgerTotalsPending AS
+SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM LedgerTotalsQueue
+WHERE TxID = txid_current_if_assigned();
+CREATE FUNCTION LedgerTotals_Queued() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit
-    FROM vw_MonthlyBalanceLines WHERE VoucherDetailID = NEW.VoucherDetailID
-    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
-END;
-CREATE TRIGGER tr_VoucherDetails_MonthlyTakeOld BEFORE UPDATE OF VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr ON VoucherDetails
-WHEN OLD.VoucherDetailID IS NOT NEW.VoucherDetailID OR OLD.VoucherID IS NOT NEW.VoucherID OR OLD.AccountNo IS NOT NEW.AccountNo OR OLD.Amount IS NOT NEW.Amount OR OLD.DrOrCr IS NOT NEW.DrOrCr
-BEGIN
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, -Debit, -Credit
-    FROM vw_MonthlyBalanceLines WHERE VoucherDetailID = OLD.VoucherDetailID
-    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
-END;
-CREATE TRIGGER tr_VoucherDetails_MonthlyAddNew AFTER UPDATE OF VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr ON VoucherDetails
-WHEN OLD.VoucherDetailID IS NOT NEW.VoucherDetailID OR OLD.VoucherID IS NOT NEW.VoucherID OR OLD.AccountNo IS NOT NEW.AccountNo OR OLD.Amount IS NOT NEW.Amount OR OLD.DrOrCr IS NOT NEW.DrOrCr
-BEGIN
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit
-    FROM vw_MonthlyBalanceLines WHERE VoucherDetailID = NEW.VoucherDetailID
-    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
-END;
-CREATE TRIGGER tr_VoucherDetails_MonthlyTake BEFORE DELETE ON VoucherDetails
-BEGIN
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, -Debit, -Credit
-    FROM vw_MonthlyBalanceLines WHERE VoucherDetailID = OLD.VoucherDetailID
-    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
-END;
-CREATE TRIGGER tr_Voucher_MonthlyAdd AFTER INSERT ON Voucher
-BEGIN
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, SUM(Debit), SUM(Credit)
-    FROM vw_MonthlyBalanceLines WHERE VoucherID = NEW.VoucherID
-    GROUP BY SessionID, AccountNo, BusinessUnitID, BalanceMonth
-    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
-END;
-CREATE TRIGGER tr_Voucher_MonthlyTakeOld BEFORE UPDATE OF VoucherID, VoucherDate, SessionID, BusinessUnitID ON Voucher
-WHEN OLD.VoucherID IS NOT NEW.VoucherID OR OLD.VoucherDate IS NOT NEW.VoucherDate OR OLD.SessionID IS NOT NEW.SessionID OR OLD.BusinessUnitID IS NOT NEW.BusinessUnitID
-BEGIN
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, -SUM(Debit), -SUM(Credit)
-    FROM vw_MonthlyBalanceLines WHERE VoucherID = OLD.VoucherID
-    GROUP BY SessionID, AccountNo, BusinessUnitID, BalanceMonth
-    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
-END;
-CREATE TRIGGER tr_Voucher_MonthlyAddNew AFTER UPDATE OF VoucherID, VoucherDate, SessionID, BusinessUnitID ON Voucher
-WHEN OLD.VoucherID IS NOT NEW.VoucherID OR OLD.VoucherDate IS NOT NEW.VoucherDate OR OLD.SessionID IS NOT NEW.SessionID OR OLD.BusinessUnitID IS NOT NEW.BusinessUnitID
-BEGIN
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, SUM(Debit), SUM(Credit)
-    FROM vw_MonthlyBalanceLines WHERE VoucherID = NEW.VoucherID
-    GROUP BY SessionID, AccountNo, BusinessUnitID, BalanceMonth
-    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
-END;
-CREATE TRIGGER tr_Voucher_MonthlyTake BEFORE DELETE ON Voucher
-BEGIN
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-    SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, -SUM(Debit), -SUM(Credit)
-    FROM vw_MonthlyBalanceLines WHERE VoucherID = OLD.VoucherID
-    GROUP BY SessionID, AccountNo, BusinessUnitID, BalanceMonth
-    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-    SET Debit = round(Debit + excluded.Debit, 4), Credit = round(Credit + excluded.Credit, 4);
-END;
--- [end]
--- On PostgreSQL the totals are written by one transaction at a time: a second writer waits at
--- its first voucher write until the first has ended. Writers taking the rows of several totals
--- in whatever order their lines come could otherwise deadlock; SQLite has one writer anyway.
--- A TRUNCATE of the lines or the headers leaves no line that counts, so it empties the totals.
--- [postgresql]
-CREATE FUNCTION MonthlyBalances_OfLine() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-    PERFORM pg_advisory_xact_lock(7242022);
-    IF TG_WHEN = 'BEFORE' THEN
-        INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-        SELECT l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth, -l.Debit, -l.Credit
-        FROM vw_MonthlyBalanceLines l WHERE l.VoucherDetailID = OLD.VoucherDetailID
-        ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-        SET Debit = MonthlyBalances.Debit + excluded.Debit, Credit = MonthlyBalances.Credit + excluded.Credit;
-        IF TG_OP = 'DELETE' THEN
-            RETURN OLD;
-        END IF;
-        RETURN NEW;
+    IF current_setting('medivane.ledger_totals', true) IS DISTINCT FROM 'queued' THEN
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit, Fold)
+        VALUES (txid_current(), 0, 0, 0, 0, 0, 0, true);
+        PERFORM set_config('medivane.ledger_totals', 'queued', true);
     END IF;
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-    SELECT l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth, l.Debit, l.Credit
-    FROM vw_MonthlyBalanceLines l WHERE l.VoucherDetailID = NEW.VoucherDetailID
-    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-    SET Debit = MonthlyBalances.Debit + excluded.Debit, Credit = MonthlyBalances.Credit + excluded.Credit;
+END
+$$;
+CREATE FUNCTION LedgerTotals_OfNewLine() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.DrOrCr = 'Dr' OR NEW.DrOrCr = 'Cr' THEN
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
+            CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
+        FROM Voucher v WHERE v.VoucherID = NEW.VoucherID;
+        IF FOUND THEN
+            PERFORM LedgerTotals_Queued();
+        END IF;
+    END IF;
     RETURN NULL;
 END
 $$;
-CREATE FUNCTION MonthlyBalances_OfVoucher() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE FUNCTION LedgerTotals_OfNewVoucher() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM pg_advisory_xact_lock(7242022);
-    IF TG_WHEN = 'BEFORE' THEN
-        INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-        SELECT l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth, -SUM(l.Debit), -SUM(l.Credit)
-        FROM vw_MonthlyBalanceLines l WHERE l.VoucherID = OLD.VoucherID
-        GROUP BY l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth
-        ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-        SET Debit = MonthlyBalances.Debit + excluded.Debit, Credit = MonthlyBalances.Credit + excluded.Credit;
-        IF TG_OP = 'DELETE' THEN
-            RETURN OLD;
+    -- A header written after its lines: rare, so only a look for lines before anything else.
+    IF EXISTS (SELECT 1 FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID) THEN
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', NEW.VoucherDate) * 10000 + date_part('month', NEW.VoucherDate) * 100 + date_part('day', NEW.VoucherDate) AS INTEGER), 99999999), COALESCE(NEW.BusinessUnitID, 0),
+            CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
+        FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr');
+        IF FOUND THEN
+            PERFORM LedgerTotals_Queued();
         END IF;
-        RETURN NEW;
     END IF;
-    INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit)
-    SELECT l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth, SUM(l.Debit), SUM(l.Credit)
-    FROM vw_MonthlyBalanceLines l WHERE l.VoucherID = NEW.VoucherID
-    GROUP BY l.SessionID, l.AccountNo, l.BusinessUnitID, l.BalanceMonth
-    ON CONFLICT (SessionID, AccountNo, BusinessUnitID, BalanceMonth) DO UPDATE
-    SET Debit = MonthlyBalances.Debit + excluded.Debit, Credit = MonthlyBalances.Credit + excluded.Credit;
     RETURN NULL;
 END
 $$;
-CREATE FUNCTION MonthlyBalances_Clear() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE FUNCTION LedgerTotals_OfLines() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM pg_advisory_xact_lock(7242022);
+    IF TG_OP = 'DELETE' THEN
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
+            CASE WHEN d.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
+        FROM LedgerRemoved d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
+        WHERE d.DrOrCr IN ('Dr', 'Cr');
+    ELSE
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
+            CASE WHEN d.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
+        FROM LedgerRemoved d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
+        WHERE d.DrOrCr IN ('Dr', 'Cr')
+        AND NOT EXISTS (SELECT 1 FROM LedgerAdded o WHERE o.VoucherDetailID = d.VoucherDetailID
+            AND o.VoucherID IS NOT DISTINCT FROM d.VoucherID AND o.AccountNo IS NOT DISTINCT FROM d.AccountNo
+            AND o.Amount IS NOT DISTINCT FROM d.Amount AND o.DrOrCr IS NOT DISTINCT FROM d.DrOrCr)
+        UNION ALL
+        SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
+            CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
+        FROM LedgerAdded d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
+        WHERE d.DrOrCr IN ('Dr', 'Cr')
+        AND NOT EXISTS (SELECT 1 FROM LedgerRemoved o WHERE o.VoucherDetailID = d.VoucherDetailID
+            AND o.VoucherID IS NOT DISTINCT FROM d.VoucherID AND o.AccountNo IS NOT DISTINCT FROM d.AccountNo
+            AND o.Amount IS NOT DISTINCT FROM d.Amount AND o.DrOrCr IS NOT DISTINCT FROM d.DrOrCr);
+    END IF;
+    IF FOUND THEN
+        PERFORM LedgerTotals_Queued();
+    END IF;
+    RETURN NULL;
+END
+$$;
+CREATE FUNCTION LedgerTotals_OfVouchers() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'DELETE' THEN
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
+            CASE WHEN d.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
+        FROM LedgerRemoved h INNER JOIN VoucherDetails d ON d.VoucherID = h.VoucherID
+        WHERE d.DrOrCr IN ('Dr', 'Cr');
+    ELSE
+        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT txid_current(), COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
+            CASE WHEN d.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
+        FROM LedgerRemoved h INNER JOIN VoucherDetails d ON d.VoucherID = h.VoucherID
+        WHERE d.DrOrCr IN ('Dr', 'Cr')
+        AND NOT EXISTS (SELECT 1 FROM LedgerAdded o WHERE o.VoucherID = h.VoucherID
+            AND o.VoucherDate IS NOT DISTINCT FROM h.VoucherDate AND o.SessionID IS NOT DISTINCT FROM h.SessionID
+            AND o.BusinessUnitID IS NOT DISTINCT FROM h.BusinessUnitID)
+        UNION ALL
+        SELECT txid_current(), COALESCE(h.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', h.VoucherDate) * 10000 + date_part('month', h.VoucherDate) * 100 + date_part('day', h.VoucherDate) AS INTEGER), 99999999), COALESCE(h.BusinessUnitID, 0),
+            CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
+        FROM LedgerAdded h INNER JOIN VoucherDetails d ON d.VoucherID = h.VoucherID
+        WHERE d.DrOrCr IN ('Dr', 'Cr')
+        AND NOT EXISTS (SELECT 1 FROM LedgerRemoved o WHERE o.VoucherID = h.VoucherID
+            AND o.VoucherDate IS NOT DISTINCT FROM h.VoucherDate AND o.SessionID IS NOT DISTINCT FROM h.SessionID
+            AND o.BusinessUnitID IS NOT DISTINCT FROM h.BusinessUnitID);
+    END IF;
+    IF FOUND THEN
+        PERFORM LedgerTotals_Queued();
+    END IF;
+    RETURN NULL;
+END
+$$;
+CREATE FUNCTION LedgerTotals_Fold() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM set_config('medivane.ledger_totals', '', true);
+    INSERT INTO DailyAccountBalances AS t (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    SELECT q.SessionID, q.AccountNo, q.BalanceDay, q.BusinessUnitID, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
+        GROUP BY q.SessionID, q.AccountNo, q.BalanceDay, q.BusinessUnitID HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+    ORDER BY q.SessionID, q.AccountNo, q.BalanceDay, q.BusinessUnitID
+    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
+    INSERT INTO MonthlyBalances AS t (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    SELECT * FROM (SELECT q.SessionID, q.BusinessUnitID, q.AccountNo, q.BalanceDay / 100, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
+        GROUP BY q.SessionID, q.BusinessUnitID, q.AccountNo, q.BalanceDay / 100 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+        UNION ALL SELECT q.SessionID, -1, q.AccountNo, q.BalanceDay / 100, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
+        GROUP BY q.SessionID, q.AccountNo, q.BalanceDay / 100 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0) f(SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+    ORDER BY SessionID, BusinessUnitID, AccountNo, BalanceMonth
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
+    INSERT INTO SessionTotals AS t (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT * FROM (SELECT q.SessionID, q.BusinessUnitID, q.AccountNo, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
+        GROUP BY q.SessionID, q.BusinessUnitID, q.AccountNo HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+        UNION ALL SELECT q.SessionID, -1, q.AccountNo, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
+        GROUP BY q.SessionID, q.AccountNo HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0) f(SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    ORDER BY SessionID, BusinessUnitID, AccountNo
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
+    DELETE FROM LedgerTotalsQueue WHERE TxID = txid_current();
+    RETURN NULL;
+END
+$$;
+CREATE FUNCTION LedgerTotals_Clear() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    DELETE FROM LedgerTotalsQueue;
+    DELETE FROM DailyAccountBalances;
     DELETE FROM MonthlyBalances;
+    DELETE FROM SessionTotals;
     RETURN NULL;
 END
 $$;
-CREATE TRIGGER tr_VoucherDetails_MonthlyAdd AFTER INSERT ON VoucherDetails FOR EACH ROW EXECUTE FUNCTION MonthlyBalances_OfLine();
-CREATE TRIGGER tr_VoucherDetails_MonthlyTake BEFORE DELETE ON VoucherDetails FOR EACH ROW EXECUTE FUNCTION MonthlyBalances_OfLine();
-CREATE TRIGGER tr_VoucherDetails_MonthlyTakeOld BEFORE UPDATE OF VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr ON VoucherDetails FOR EACH ROW
-    WHEN (OLD.VoucherDetailID IS DISTINCT FROM NEW.VoucherDetailID OR OLD.VoucherID IS DISTINCT FROM NEW.VoucherID OR OLD.AccountNo IS DISTINCT FROM NEW.AccountNo OR OLD.Amount IS DISTINCT FROM NEW.Amount OR OLD.DrOrCr IS DISTINCT FROM NEW.DrOrCr)
-    EXECUTE FUNCTION MonthlyBalances_OfLine();
-CREATE TRIGGER tr_VoucherDetails_MonthlyAddNew AFTER UPDATE OF VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr ON VoucherDetails FOR EACH ROW
-    WHEN (OLD.VoucherDetailID IS DISTINCT FROM NEW.VoucherDetailID OR OLD.VoucherID IS DISTINCT FROM NEW.VoucherID OR OLD.AccountNo IS DISTINCT FROM NEW.AccountNo OR OLD.Amount IS DISTINCT FROM NEW.Amount OR OLD.DrOrCr IS DISTINCT FROM NEW.DrOrCr)
-    EXECUTE FUNCTION MonthlyBalances_OfLine();
-CREATE TRIGGER tr_Voucher_MonthlyAdd AFTER INSERT ON Voucher FOR EACH ROW EXECUTE FUNCTION MonthlyBalances_OfVoucher();
-CREATE TRIGGER tr_Voucher_MonthlyTake BEFORE DELETE ON Voucher FOR EACH ROW EXECUTE FUNCTION MonthlyBalances_OfVoucher();
-CREATE TRIGGER tr_Voucher_MonthlyTakeOld BEFORE UPDATE OF VoucherID, VoucherDate, SessionID, BusinessUnitID ON Voucher FOR EACH ROW
-    WHEN (OLD.VoucherID IS DISTINCT FROM NEW.VoucherID OR OLD.VoucherDate IS DISTINCT FROM NEW.VoucherDate OR OLD.SessionID IS DISTINCT FROM NEW.SessionID OR OLD.BusinessUnitID IS DISTINCT FROM NEW.BusinessUnitID)
-    EXECUTE FUNCTION MonthlyBalances_OfVoucher();
-CREATE TRIGGER tr_Voucher_MonthlyAddNew AFTER UPDATE OF VoucherID, VoucherDate, SessionID, BusinessUnitID ON Voucher FOR EACH ROW
-    WHEN (OLD.VoucherID IS DISTINCT FROM NEW.VoucherID OR OLD.VoucherDate IS DISTINCT FROM NEW.VoucherDate OR OLD.SessionID IS DISTINCT FROM NEW.SessionID OR OLD.BusinessUnitID IS DISTINCT FROM NEW.BusinessUnitID)
-    EXECUTE FUNCTION MonthlyBalances_OfVoucher();
-CREATE TRIGGER tr_VoucherDetails_MonthlyTruncate AFTER TRUNCATE ON VoucherDetails FOR EACH STATEMENT EXECUTE FUNCTION MonthlyBalances_Clear();
-CREATE TRIGGER tr_Voucher_MonthlyTruncate AFTER TRUNCATE ON Voucher FOR EACH STATEMENT EXECUTE FUNCTION MonthlyBalances_Clear();
+CREATE CONSTRAINT TRIGGER tr_LedgerTotals_Fold AFTER INSERT ON LedgerTotalsQueue
+    DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.Fold) EXECUTE FUNCTION LedgerTotals_Fold();
+CREATE TRIGGER tr_VoucherDetails_TotalsAdd AFTER INSERT ON VoucherDetails
+    FOR EACH ROW EXECUTE FUNCTION LedgerTotals_OfNewLine();
+CREATE TRIGGER tr_VoucherDetails_TotalsTake AFTER DELETE ON VoucherDetails
+    REFERENCING OLD TABLE AS LedgerRemoved FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfLines();
+CREATE TRIGGER tr_VoucherDetails_TotalsMove AFTER UPDATE ON VoucherDetails
+    REFERENCING OLD TABLE AS LedgerRemoved NEW TABLE AS LedgerAdded FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfLines();
+CREATE TRIGGER tr_Voucher_TotalsAdd AFTER INSERT ON Voucher
+    FOR EACH ROW EXECUTE FUNCTION LedgerTotals_OfNewVoucher();
+CREATE TRIGGER tr_Voucher_TotalsTake AFTER DELETE ON Voucher
+    REFERENCING OLD TABLE AS LedgerRemoved FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfVouchers();
+CREATE TRIGGER tr_Voucher_TotalsMove AFTER UPDATE ON Voucher
+    REFERENCING OLD TABLE AS LedgerRemoved NEW TABLE AS LedgerAdded FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfVouchers();
+CREATE TRIGGER tr_VoucherDetails_TotalsTruncate AFTER TRUNCATE ON VoucherDetails FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_Clear();
+CREATE TRIGGER tr_Voucher_TotalsTruncate AFTER TRUNCATE ON Voucher FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_Clear();
 -- [end]
 
 -- Receipt types of the receipt books. ReceiptAccountNo is the Detail account that
@@ -353,7 +623,7 @@ CREATE INDEX ix_ReceiptTypesInfo_Title ON gen_ReceiptTypesInfo (ReceiptTypeTitle
 
 -- One row per account and session that has an opening row: the opening balance as in
 -- SessionBalances and CurrentBalance, which holds the opening plus the debits less the
--- credits of every voucher line of that session on the account.
+-- credits of every voucher line of that session on the account (read from the monthly totals).
 CREATE VIEW CurrentAccountsBalance AS
 SELECT
     o.AccountNo,
@@ -366,12 +636,10 @@ FROM (
     GROUP BY sb.AccountNo, sb.SessionID
 ) o
 LEFT OUTER JOIN (
-    SELECT d.AccountNo, v.SessionID,
-           SUM(CASE WHEN d.DrOrCr = 'Dr' THEN COALESCE(d.Amount, 0) ELSE 0 END)
-         - SUM(CASE WHEN d.DrOrCr = 'Cr' THEN COALESCE(d.Amount, 0) ELSE 0 END) AS Movement
-    FROM VoucherDetails d
-    INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
-    GROUP BY d.AccountNo, v.SessionID
+    SELECT mb.AccountNo, mb.SessionID, SUM(mb.Debit - mb.Credit) / 10000.0 AS Movement
+    FROM MonthlyBalances mb
+    WHERE mb.BusinessUnitID = -1
+    GROUP BY mb.AccountNo, mb.SessionID
 ) m ON m.AccountNo = o.AccountNo AND m.SessionID = o.SessionID;
 
 -- One row per voucher line with its header, its business unit's title and its account's

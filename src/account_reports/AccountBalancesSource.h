@@ -24,16 +24,25 @@ struct AccountSet {
 };
 
 struct BalanceListOptions {
+    // Which accounts are listed: every one, or those whose closing balance (opening + debits -
+    // credits, the opening counted also when it is not shown), whose period movements (debits -
+    // credits) or whose opening is not 0.
+    enum class Listed { All, NonZeroClosing, NonZeroMovements, NonZeroOpening };
+    enum class Order { ByNumber, ByTitle, ByTypeThenNumber, None };
+
     ledger::BalancePeriod period{};
     AccountSet accounts{};
-    bool withOpening = false;  // false: the OpeningBalance column reads 0
-    bool allAccounts = false;  // false: accounts whose closing balance is 0 are left out
-    bool orderByTitle = false; // false: by account number
+    bool withOpening = false; // false: the OpeningBalance column reads 0
+    Listed listed = Listed::NonZeroClosing;
+    Order order = Order::ByNumber;
+    // Columns after the five amounts, in their order: "AccountType", "ParentAccount",
+    // "ParentAccountTitle" (the parent's title; empty when the parent row is missing).
+    QStringList extraColumns{};
 };
 
-// AccountNo, AccountTitle, OpeningBalance, VoucherCredit, VouchersDebit, in this order, amounts
-// to 4 decimals. The closing balance (opening + debits - credits) decides which accounts are
-// left out, also when the opening column reads 0. Every value is bound.
+// AccountNo, AccountTitle, OpeningBalance, VoucherCredit, VouchersDebit, in this order, then the
+// extra columns, each named (so that two lists can be joined in a union and ordered by name);
+// amounts to 4 decimals. Every value is bound.
 db::Statement AccountBalancesSource(const BalanceListOptions& options);
 
 // The period the frame's filters give: the session chosen (0: none), the unit chosen (0: every

@@ -31,6 +31,14 @@ struct Statement;
 //   frm_rpt_TrialBalanceReport         none beyond its own first activation
 namespace account_reports {
 
+// The "with opening" check of the balance reports, the account types of the profit and loss, and
+// the parent columns a balance list sorts last by.
+inline const QString kWithOpening = QStringLiteral("Chk_WithOpening");
+inline const QStringList kProfitLossTypes = {QStringLiteral("REVENUES"), QStringLiteral("EXPENSES"),
+                                             QStringLiteral("ADJUST")};
+inline const QStringList kParentLast = {QStringLiteral("ParentAccount"), QStringLiteral("ParentAccountTitle"),
+                                        QStringLiteral("AccountType")};
+
 using Filter = frame::ReportSpec::Filter;
 using Parameter = frame::ReportSpec::Parameter;
 

@@ -7,7 +7,6 @@ namespace account_reports {
 
 namespace {
 
-const QString kWithOpening = QStringLiteral("Chk_WithOpening");
 const QString kOverAll = QStringLiteral("Chk_OverAll");
 const QString kOrderBy = QStringLiteral("Chk_OrderBy");
 
@@ -15,7 +14,7 @@ BalanceListOptions optionsOf(const frame::ReportWindow& w) {
     BalanceListOptions o;
     o.period = PeriodOf(w);
     o.withOpening = w.isChecked(kWithOpening);
-    o.allAccounts = w.isChecked(kOverAll);
+    o.listed = w.isChecked(kOverAll) ? BalanceListOptions::Listed::All : BalanceListOptions::Listed::NonZeroClosing;
     return o;
 }
 
@@ -27,7 +26,8 @@ Filter check(const QString& name, const QString& text) {
 
 db::Statement TrialBalanceSource(const frame::ReportWindow& w) {
     BalanceListOptions o = optionsOf(w);
-    o.orderByTitle = w.isChecked(kOrderBy);
+    if (w.isChecked(kOrderBy))
+        o.order = BalanceListOptions::Order::ByTitle;
     return AccountBalancesSource(o);
 }
 
@@ -35,7 +35,7 @@ db::Statement SelectedTrialBalanceSource(const frame::ReportWindow& w) {
     BalanceListOptions o = optionsOf(w);
     // Show refuses without a group; a statement built anyway lists nothing.
     o.accounts.group = w.chosenKey(kAccountCombo).value_or(-1);
-    o.orderByTitle = true;
+    o.order = BalanceListOptions::Order::ByTitle;
     return AccountBalancesSource(o);
 }
 

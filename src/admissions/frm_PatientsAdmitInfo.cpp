@@ -34,9 +34,7 @@ DocumentForm::Options frm_PatientsAdmitInfo::admissionOptions() {
     o.tableName = kAdmitTable;
     o.keyColumn = QStringLiteral("AdmitID");
     o.menuKey = QStringLiteral("mnuPatientAdmitInfo");
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
-                       {QStringLiteral("gen_PartiesInfo"),
-                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    o.prerequisites = DataForm::PatientDocumentPrerequisites();
     o.audit.insertUser = QStringLiteral("LoginID");
     o.audit.updateUser = QStringLiteral("ModifyID");
     o.audit.updateTime = QStringLiteral("ModifyDateTime");

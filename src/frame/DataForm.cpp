@@ -61,6 +61,12 @@ private:
 
 } // namespace
 
+QList<DataForm::Prerequisite> DataForm::PatientDocumentPrerequisites() {
+    return {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
+            {QStringLiteral("gen_PartiesInfo"),
+             QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+}
+
 bool DataForm::canTakeFocus(const QWidget* w) {
     return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
 }

@@ -108,6 +108,9 @@ public:
         QString table;
         QString message;
     };
+    // The session, the working date and at least one party, whose absence the windows that post
+    // a patient's document name as a missing account: what those windows ask before they open.
+    static QList<Prerequisite> PatientDocumentPrerequisites();
 
     // Which upper bound a document's date check puts on the date.
     enum DateLimit { DateUpToSessionEnd, DateUpToDailyDate, DateNoUpperLimit };

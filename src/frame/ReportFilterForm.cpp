@@ -306,6 +306,7 @@ void ReportFilterForm::ShowReport() {
         job.params = s.params;
         job.title = ReportTitle();
         job.parameters = parameters();
+        job.subreports = subreports();
     } catch (const std::exception& e) {
         ui::msgCritical(QString::fromUtf8(e.what()), QString(), this);
         cmd_Show->setEnabled(true);
@@ -316,6 +317,7 @@ void ReportFilterForm::ShowReport() {
     job.viewer = CRViewer;
     job.zoomPercent = zoomPercent();
     job.refuseEmpty = refuseEmpty();
+    job.bottomMargin = bottomMargin();
     job.status = [this](const QString& text) { setStatus(text); };
     job.parent = this;
     report::RunPrintRoutine(job);

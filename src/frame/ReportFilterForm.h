@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/db/Statement.h"
+#include "platform/report/PrintRoutine.h"
 #include "platform/ui/CodeComboPair.h"
 
 #include <QDate>
 #include <QStringList>
 #include <QVariantList>
 #include <QWidget>
+
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -116,7 +119,11 @@ protected:
     // Whether the main filter takes the focus again each time the user comes back to the window.
     virtual bool focusOnEveryActivation() const { return false; }
     virtual int zoomPercent() const { return 100; }
+    // The subreports of the layout with their own rows and parameter fields, built when Show runs.
+    virtual QVector<report::PrintJob::Subreport> subreports() const { return {}; }
     virtual bool refuseEmpty() const { return true; }
+    // The layout's bottom margin in twips; unset: the layout's own.
+    virtual std::optional<int> bottomMargin() const { return std::nullopt; }
     // Where From starts; by default gSessionFrom (To starts on gDailyDate).
     virtual QDate defaultFromDate() const;
     // Where From starts at the first activation; by default where it starts again.

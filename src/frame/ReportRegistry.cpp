@@ -131,6 +131,8 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
         }
         if (f.searchList)
             f.searchList(combo);
+        if (f.keepsTypedText)
+            combo->setFreeText(true);
         control = combo;
     } else if (f.kind == Filter::Number) {
         auto* box = ui::make<QLineEdit>(this, f.name.toLatin1().constData());
@@ -350,9 +352,27 @@ report::ReportObject ReportWindow::layout() const {
     return report::ReportLibrary::instance().open(name);
 }
 
+int ReportWindow::zoomPercent() const {
+    const ReportSpec::Style* s = currentStyle();
+    return s && s->zoom > 0 ? s->zoom : spec_.zoom;
+}
+
+QVector<report::PrintJob::Subreport> ReportWindow::subreports() const {
+    QVector<report::PrintJob::Subreport> out;
+    if (const ReportSpec::Style* s = currentStyle())
+        for (const ReportSpec::Style::Subreport& sub : s->subreports) {
+            const db::Statement statement = sub.statement(*this);
+            out.push_back({sub.name, statement.sql, statement.params, fieldValues(sub.parameters)});
+        }
+    return out;
+}
+
 QVariantList ReportWindow::parameters() const {
     const ReportSpec::Style* s = currentStyle();
-    const QList<ReportSpec::Parameter>& fields = s && !s->parameters.isEmpty() ? s->parameters : spec_.parameters;
+    return fieldValues(s && !s->parameters.isEmpty() ? s->parameters : spec_.parameters);
+}
+
+QVariantList ReportWindow::fieldValues(const QList<ReportSpec::Parameter>& fields) const {
     QVariantList values;
     for (const ReportSpec::Parameter& p : fields) {
         switch (p.kind) {

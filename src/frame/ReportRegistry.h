@@ -72,6 +72,9 @@ struct ReportSpec {
         QString required{}; // the refusal of Show while the filter is not set; empty: optional
         QList<int> requiredStyles{}; // the styles in which it is required; empty: every style
         int width = 0;      // the control's least width; 0: as the frame gives it
+        // Lookup: text typed that names no row stays in the box (it is read as typed, it chooses
+        // nothing).
+        bool keepsTypedText = false;
         bool beside = false; // in the place of the filter before it, to its right
         // The choice the first activation makes: none, the first row of a look-up, or (the
         // business unit) this workstation's unit when it is listed.
@@ -105,10 +108,19 @@ struct ReportSpec {
     // An entry of the style list: its layout (reports/rpt_<layout>.json), and where they differ
     // from the report's, its title and parameter fields.
     struct Style {
+        // A subreport of the style's layout (as the layout names it, "rpt_Assests.rpt"), with
+        // its own rows and parameter fields.
+        struct Subreport {
+            QString name{};
+            std::function<db::Statement(const ReportWindow&)> statement{};
+            QList<Parameter> parameters{};
+        };
         QString caption{};
         QString layout{};
         QString title{};
         QList<Parameter> parameters{};
+        QList<Subreport> subreports{};
+        int zoom = 0; // the wide-screen zoom of this style; 0: the report's
         // The user's choice of this style starts the period again, To on gDailyDate and From on
         // the working date or the session's start; Kept: the dates stay as they are.
         enum class Period { Kept, FromDailyDate, FromSessionStart };
@@ -156,11 +168,16 @@ struct ReportSpec {
     bool focusEveryActivation = false;
     int zoom = 100;
     bool refuseEmpty = true;
+    // The layout's bottom margin in twips; unset: the layout's own.
+    std::optional<int> bottomMargin{};
+    // The entry of the style list chosen on the first activation, computed then (a setting
+    // names it); by default `defaultStyle`.
+    std::function<int()> defaultStyleOf{};
 };
 
-// Registers a report window made from its data, under the spec's name, with the window registry.
+// Registers a report window made from its data, under the description's name, with the window registry.
 void RegisterReport(const ReportSpec& spec);
-// The spec of a registered report; nullptr when there is none.
+// The description of a registered report; nullptr when there is none.
 const ReportSpec* FindReport(const QString& name);
 
 // The report window a ReportSpec describes, on the report window pattern.
@@ -194,17 +211,20 @@ protected:
     QString orderBy() const override { return spec_.orderBy; }
     report::ReportObject layout() const override;
     QVariantList parameters() const override;
+    QVariantList fieldValues(const QList<ReportSpec::Parameter>& fields) const;
     QStringList criteriaParts() const override;
     QString singleDateLabel() const override { return spec_.singleDateLabel; }
     bool checkFilters() override;
     void FillCombo() override;
     QWidget* mainFilter() const override;
     bool focusOnEveryActivation() const override { return spec_.focusEveryActivation; }
-    int zoomPercent() const override { return spec_.zoom; }
+    int zoomPercent() const override;
+    QVector<report::PrintJob::Subreport> subreports() const override;
     bool refuseEmpty() const override { return spec_.refuseEmpty; }
+    std::optional<int> bottomMargin() const override { return spec_.bottomMargin; }
     QDate defaultFromDate() const override;
     QDate openingFromDate() const override;
-    int defaultStyle() const override { return spec_.defaultStyle; }
+    int defaultStyle() const override { return spec_.defaultStyleOf ? spec_.defaultStyleOf() : spec_.defaultStyle; }
 
 private:
     QWidget* makeControl(const ReportSpec::Filter& filter);

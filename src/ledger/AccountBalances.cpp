@@ -1,13 +1,14 @@
 #include "ledger/AccountBalances.h"
 
-#include "ledger/LedgerSql.h"
 #include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ledger {
 
@@ -18,7 +19,14 @@ const char* kEarliestSession =
     "(SELECT s.SessionID FROM SessionInfo s ORDER BY CASE WHEN s.SessionFrom IS NULL THEN 1 "
     "ELSE 0 END, s.SessionFrom, s.SessionID LIMIT 1)";
 
-// Lines of one day span and how they count: in the opening (before the period) and in the
+// The first and the last month of a session's dates, when they are known.
+struct SessionMonths {
+    int first = 0;
+    int last = 0;
+    bool known = false;
+};
+
+// The days of one span and how they count: in the opening (before the period) and in the
 // period's debits and credits, each with its sign or 0.
 struct SpanUse {
     DaySpan span;
@@ -26,8 +34,8 @@ struct SpanUse {
     int period = 0;
 };
 
-void addSpans(QList<SpanUse>* uses, const MonthsAndLines& range, bool forOpening) {
-    for (const DaySpan& s : range.lines) {
+void addSpans(QList<SpanUse>* uses, const MonthsAndDays& range, bool forOpening) {
+    for (const DaySpan& s : range.days) {
         auto same = std::find_if(uses->begin(), uses->end(), [&s](const SpanUse& u) {
             return u.span.from == s.from && u.span.until == s.until;
         });
@@ -39,138 +47,325 @@ void addSpans(QList<SpanUse>* uses, const MonthsAndLines& range, bool forOpening
     }
 }
 
-} // namespace
+// "<factor> * <amount>", or "0" for no factor.
+QString times(int factor, const QString& amount) {
+    if (factor == 0)
+        return QStringLiteral("0");
+    return factor == 1 ? amount : QStringLiteral("%1 * %2").arg(factor).arg(amount);
+}
 
-db::Statement AccountBalancesSql(const BalancePeriod& period) {
+constexpr int kNoMonth = std::numeric_limits<int>::min();
+constexpr int kAfterEveryMonth = std::numeric_limits<int>::max();
+
+// Months of a table read with their factors: those from <= BalanceMonth < until count `opening`
+// times in the opening and `period` times in the period's debits and credits.
+struct MonthUse {
+    int from;
+    int until;
+    int opening;
+    int period;
+};
+
+// How a period's whole months are read from one pair of tables (the monthly totals and the
+// session's totals): month ranges, and the session's totals counted `totalOpening` times in the
+// opening and `totalPeriod` times in the period.
+struct MonthPlan {
+    QList<MonthUse> uses;
+    int totalOpening = 0;
+    int totalPeriod = 0;
+};
+
+int monthIndex(int month) { return (month / 100) * 12 + month % 100 - 1; }
+
+// About how many months of the session a range covers: what reading it costs.
+int monthsCovered(int from, int until, const SessionMonths& session) {
+    const int first = from <= session.first ? monthIndex(session.first) : monthIndex(from);
+    const int end = until > session.last ? monthIndex(session.last) + 1 : monthIndex(until);
+    return std::max(0, end - first);
+}
+
+// The ranges of the plan cut where any range begins or ends, each piece with the sum of the
+// factors of the ranges over it; pieces that count nowhere are left out.
+QList<MonthUse> merged(const QList<MonthUse>& uses) {
+    QList<int> edges;
+    for (const MonthUse& u : uses)
+        edges << u.from << u.until;
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    QList<MonthUse> out;
+    for (int i = 0; i + 1 < edges.size(); ++i) {
+        MonthUse piece{edges[i], edges[i + 1], 0, 0};
+        for (const MonthUse& u : uses)
+            if (u.from <= piece.from && piece.until <= u.until) {
+                piece.opening += u.opening;
+                piece.period += u.period;
+            }
+        if (piece.opening == 0 && piece.period == 0)
+            continue;
+        if (!out.isEmpty() && out.last().until == piece.from && out.last().opening == piece.opening &&
+            out.last().period == piece.period)
+            out.last().until = piece.until;
+        else
+            out << piece;
+    }
+    return out;
+}
+
+int planCost(const MonthPlan& plan, const SessionMonths& session) {
+    int cost = plan.totalOpening != 0 || plan.totalPeriod != 0 ? 1 : 0;
+    for (const MonthUse& u : merged(plan.uses))
+        cost += monthsCovered(u.from, u.until, session);
+    return cost;
+}
+
+// The opening's months (those before the period): read themselves, or as the whole session less
+// every month from the period's start on.
+void addOpening(MonthPlan* plan, const MonthsAndDays& before, bool derived) {
+    if (!before.hasMonths())
+        return;
+    if (!derived) {
+        plan->uses << MonthUse{before.firstMonth, before.endMonth, 1, 0};
+        return;
+    }
+    plan->totalOpening += 1;
+    plan->uses << MonthUse{before.endMonth, kAfterEveryMonth, -1, 0};
+}
+
+// The period's months: read themselves, or as the whole session less the months before and after.
+void addPeriod(MonthPlan* plan, const MonthsAndDays& within, bool derived) {
+    if (!within.hasMonths())
+        return;
+    if (!derived) {
+        plan->uses << MonthUse{within.firstMonth, within.endMonth, 0, 1};
+        return;
+    }
+    plan->totalPeriod += 1;
+    if (within.firstMonth > kNoMonth)
+        plan->uses << MonthUse{kNoMonth, within.firstMonth, 0, -1};
+    if (within.endMonth < kAfterEveryMonth)
+        plan->uses << MonthUse{within.endMonth, kAfterEveryMonth, 0, -1};
+}
+
+// The cheapest way to read the opening's and the period's whole months from the tables they
+// share (`together`: no unit, one pass serves both) or from two pairs of tables. Without the
+// session's months known, every range is read itself.
+std::pair<MonthPlan, MonthPlan> planMonths(const MonthsAndDays& before, const MonthsAndDays& within, bool together,
+                                           const SessionMonths& session) {
+    std::pair<MonthPlan, MonthPlan> best;
+    int bestCost = -1;
+    for (const bool openingDerived : {false, true}) {
+        for (const bool periodDerived : {false, true}) {
+            if (!session.known && (openingDerived || periodDerived))
+                continue;
+            MonthPlan opening;
+            MonthPlan period;
+            addOpening(&opening, before, openingDerived);
+            addPeriod(together ? &opening : &period, within, periodDerived);
+            const int cost = planCost(opening, session) + planCost(period, session);
+            if (bestCost < 0 || cost < bestCost) {
+                bestCost = cost;
+                best = {opening, period};
+            }
+        }
+    }
+    return best;
+}
+
+// The balances' parts in whole ten-thousandths: a UNION ALL of rows (AccountNo, Opening, Debit,
+// Credit), row by row, whose sums per account are the balances.
+db::Statement balanceParts(const BalancePeriod& period, bool withPending, const SessionMonths& session) {
     db::Statement out;
     QVariantList& params = out.params;
     const bool oneSession = period.sessionId > 0;
     const bool oneUnit = period.businessUnitId > 0;
+    const auto sessionOf = [&](const QString& alias) {
+        if (!oneSession)
+            return QString();
+        params << period.sessionId;
+        return QStringLiteral("%1.SessionID = ? AND ").arg(alias);
+    };
+    // A debit or a credit of the period, of the chosen unit only when there is one.
+    const auto ofUnit = [&](const QString& alias, const QString& amount) {
+        if (!oneUnit)
+            return amount;
+        params << period.businessUnitId;
+        return QStringLiteral("CASE WHEN %1.BusinessUnitID = ? THEN %2 ELSE 0 END").arg(alias, amount);
+    };
+    // The chosen account alone, as the last condition of a part.
     const bool oneAccount = period.accountNo > 0;
+    const auto ofAccount = [&](const QString& alias) {
+        if (!oneAccount)
+            return QString();
+        params << period.accountNo;
+        return QStringLiteral(" AND %1.AccountNo = ?").arg(alias);
+    };
 
     // Before the period: nothing when it starts at the first line.
-    const MonthsAndLines before =
-        period.from.isValid() ? SplitIntoMonths(QDate(), period.from) : MonthsAndLines{};
-    const MonthsAndLines within =
-        SplitIntoMonths(period.from, period.to.isValid() ? period.to.addDays(1) : QDate());
+    const MonthsAndDays before =
+        period.from.isValid() ? SplitIntoMonths(QDate(), period.from) : MonthsAndDays{};
+    const QDate until = period.to.isValid() ? period.to.addDays(1) : QDate();
+    const MonthsAndDays within = SplitIntoMonths(period.from, until);
 
     QString sql = QStringLiteral(
-        "SELECT sb.AccountNo, COALESCE(sb.OpeningBal, 0) AS Opening, 0 AS Debit, 0 AS Credit "
-        "FROM SessionBalances sb WHERE sb.SessionID = ");
+        "SELECT sb.AccountNo, CAST(round(COALESCE(sb.OpeningBal, 0) * 10000) AS BIGINT) AS Opening, "
+        "0 AS Debit, 0 AS Credit FROM SessionBalances sb WHERE sb.SessionID = ");
     if (oneSession) {
         sql += QLatin1Char('?');
         params << period.sessionId;
     } else {
         sql += QLatin1String(kEarliestSession);
     }
-    if (oneAccount) {
-        sql += QStringLiteral(" AND sb.AccountNo = ?");
-        params << period.accountNo;
-    }
+    sql += ofAccount(QStringLiteral("sb"));
 
-    // Whole months from the totals.
-    if (before.hasMonths() || within.hasMonths()) {
-        QVariantList selected;
-        const auto periodCase = [&](const QString& column) {
-            if (!within.hasMonths())
-                return QStringLiteral("0");
-            QString c = QStringLiteral("CASE WHEN ") + monthCondition(QStringLiteral("mb"), within, &selected);
-            if (oneUnit) {
-                c += QStringLiteral(" AND mb.BusinessUnitID = ?");
-                selected << period.businessUnitId;
-            }
-            return c + QStringLiteral(" THEN mb.%1 ELSE 0 END").arg(column);
+    // Whole months: the opening's always of every unit, the period's of the chosen unit.
+    const auto [openingPlan, periodPlan] = planMonths(before, within, !oneUnit, session);
+    const auto addPlan = [&](const MonthPlan& plan, bool ofOneUnit) {
+        // The totals of every unit together, or of the chosen one.
+        const qint64 unit = ofOneUnit ? period.businessUnitId : qint64(kEveryBusinessUnit);
+        const auto amounts = [](const QString& alias, int opening, int period) {
+            return QStringLiteral("%1, %2, %3")
+                .arg(times(opening, QStringLiteral("(%1.Debit - %1.Credit)").arg(alias)),
+                     times(period, alias + QStringLiteral(".Debit")), times(period, alias + QStringLiteral(".Credit")));
         };
-        QString opening = QStringLiteral("0");
-        if (before.hasMonths())
-            opening = QStringLiteral("CASE WHEN %1 THEN mb.Debit - mb.Credit ELSE 0 END")
-                          .arg(monthCondition(QStringLiteral("mb"), before, &selected));
-        const QString debit = periodCase(QStringLiteral("Debit"));
-        const QString credit = periodCase(QStringLiteral("Credit"));
-
-        QVariantList filtered;
-        QString where;
-        if (oneSession) {
-            where = QStringLiteral("mb.SessionID = ? AND ");
-            filtered << period.sessionId;
+        if (plan.totalOpening != 0 || plan.totalPeriod != 0) {
+            const QString session = sessionOf(QStringLiteral("st"));
+            params << unit;
+            const QString account = ofAccount(QStringLiteral("st"));
+            sql += QStringLiteral(" UNION ALL SELECT st.AccountNo, %1 FROM SessionTotals st WHERE %2st.BusinessUnitID = ?%3")
+                       .arg(amounts(QStringLiteral("st"), plan.totalOpening, plan.totalPeriod), session, account);
         }
-        QStringList wanted;
-        if (before.hasMonths())
-            wanted << monthCondition(QStringLiteral("mb"), before, &filtered);
-        if (within.hasMonths())
-            wanted << monthCondition(QStringLiteral("mb"), within, &filtered);
-        where += QStringLiteral("((%1))").arg(wanted.join(QStringLiteral(") OR (")));
-        if (oneAccount) {
-            where += QStringLiteral(" AND mb.AccountNo = ?");
-            filtered << period.accountNo;
+        for (const MonthUse& u : merged(plan.uses)) {
+            const QString session = sessionOf(QStringLiteral("mb"));
+            params << unit << u.from << u.until;
+            const QString account = ofAccount(QStringLiteral("mb"));
+            sql += QStringLiteral(" UNION ALL SELECT mb.AccountNo, %1 FROM MonthlyBalances mb WHERE %2"
+                                  "mb.BusinessUnitID = ? AND mb.BalanceMonth >= ? AND mb.BalanceMonth < ?%3")
+                       .arg(amounts(QStringLiteral("mb"), u.opening, u.period), session, account);
         }
-        params << selected << filtered;
-        sql += QStringLiteral(" UNION ALL SELECT mb.AccountNo, SUM(%1), SUM(%2), SUM(%3) "
-                              "FROM MonthlyBalances mb WHERE %4 GROUP BY mb.AccountNo")
-                   .arg(opening, debit, credit, where);
-    }
+    };
+    addPlan(openingPlan, false);
+    addPlan(periodPlan, oneUnit);
 
-    // The lines of the partial months, one day span at a time.
+    // The days of the partial months, one span at a time.
     QList<SpanUse> uses;
     addSpans(&uses, before, true);
     addSpans(&uses, within, false);
-    const QString signedAmount = signedAmountSql(QStringLiteral("d"));
     for (const SpanUse& use : uses) {
-        const auto periodPart = [&](const QString& amount) {
-            if (use.period == 0)
-                return QStringLiteral("0");
-            QString factor = QString::number(use.period);
-            if (oneUnit) {
-                factor = QStringLiteral("(CASE WHEN v.BusinessUnitID = ? THEN %1 ELSE 0 END)").arg(factor);
-                params << period.businessUnitId;
-            }
-            return QStringLiteral("%1 * %2").arg(factor, amount);
+        if (use.opening == 0 && use.period == 0)
+            continue;
+        const QString opening = times(use.opening, QStringLiteral("(db.Debit - db.Credit)"));
+        const QString debit = use.period == 0 ? QStringLiteral("0")
+                                              : times(use.period, QStringLiteral("(%1)").arg(ofUnit(
+                                                                      QStringLiteral("db"), QStringLiteral("db.Debit"))));
+        const QString credit = use.period == 0 ? QStringLiteral("0")
+                                               : times(use.period, QStringLiteral("(%1)").arg(ofUnit(
+                                                                       QStringLiteral("db"), QStringLiteral("db.Credit"))));
+        // Not grouped here: grouped by account, the engine would rather read every day of the
+        // session in account order than the few days of the span by their index.
+        const QString session = sessionOf(QStringLiteral("db"));
+        const QString days = dayCondition(QStringLiteral("db"), use.span, &params);
+        const QString account = ofAccount(QStringLiteral("db"));
+        sql += QStringLiteral(" UNION ALL SELECT db.AccountNo, %1, %2, %3 "
+                              "FROM DailyAccountBalances db WHERE %4%5%6")
+                   .arg(opening, debit, credit, session, days, account);
+    }
+
+    // What the transaction has written and not yet added to the totals, day by day.
+    if (withPending) {
+        const int fromDay = period.from.isValid() ? BalanceDay(period.from) : std::numeric_limits<int>::min();
+        const int untilDay = until.isValid()         ? BalanceDay(until)
+                             : period.from.isValid() ? kUndatedBalanceDay
+                                                     : std::numeric_limits<int>::max();
+        params << fromDay;
+        const QString opening = QStringLiteral("SUM(CASE WHEN p.BalanceDay < ? THEN p.Debit - p.Credit ELSE 0 END)");
+        const auto periodSum = [&](const QString& column) {
+            params << fromDay << untilDay;
+            return QStringLiteral("SUM(CASE WHEN p.BalanceDay >= ? AND p.BalanceDay < ? THEN %1 ELSE 0 END)")
+                .arg(ofUnit(QStringLiteral("p"), QStringLiteral("p.") + column));
         };
-        const QString opening = use.opening == 0
-                                    ? QStringLiteral("0")
-                                    : QStringLiteral("%1 * %2").arg(use.opening).arg(signedAmount);
-        const QString debit = periodPart(sideAmountSql(QStringLiteral("d"), QStringLiteral("Dr")));
-        const QString credit = periodPart(sideAmountSql(QStringLiteral("d"), QStringLiteral("Cr")));
-        QString where = QStringLiteral("v.VoucherDate >= ? AND v.VoucherDate < ?");
+        const QString debit = periodSum(QStringLiteral("Debit"));
+        const QString credit = periodSum(QStringLiteral("Credit"));
+        QString where = QStringLiteral(" WHERE 1 = 1");
         if (oneSession) {
-            where = QStringLiteral("v.SessionID = ? AND ") + where;
+            where += QStringLiteral(" AND p.SessionID = ?");
             params << period.sessionId;
         }
-        params << use.span.from << use.span.until;
-        if (oneAccount) {
-            where += QStringLiteral(" AND d.AccountNo = ?");
-            params << period.accountNo;
-        }
-        sql += QStringLiteral(" UNION ALL SELECT d.AccountNo, %1, %2, %3 FROM Voucher v "
-                              "INNER JOIN VoucherDetails d ON d.VoucherID = v.VoucherID WHERE %4")
+        where += ofAccount(QStringLiteral("p"));
+        sql += QStringLiteral(" UNION ALL SELECT p.AccountNo, %1, %2, %3 FROM vw_LedgerTotalsPending p%4 "
+                              "GROUP BY p.AccountNo")
                    .arg(opening, debit, credit, where);
     }
 
-    out.sql = QStringLiteral("SELECT AccountNo, SUM(Opening) AS OpeningBalance, "
-                             "SUM(Debit) AS VouchersDebit, SUM(Credit) AS VoucherCredit "
-                             "FROM (%1) Parts GROUP BY AccountNo")
-                  .arg(sql);
+    out.sql = sql;
     return out;
 }
 
+// The months of the chosen session, when its dates are known: what the plans of the reads weigh.
+SessionMonths sessionMonths(db::Connection& connection, int sessionId) {
+    SessionMonths m;
+    if (sessionId <= 0)
+        return m;
+    db::RecordSet rs = connection.query(
+        QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?"), {sessionId});
+    if (rs.isEmpty())
+        return m;
+    const QDate from = rs.date(QStringLiteral("SessionFrom"));
+    const QDate to = rs.date(QStringLiteral("SessionTo"));
+    if (!from.isValid() || !to.isValid() || to < from)
+        return m;
+    m.first = BalanceMonth(from);
+    m.last = BalanceMonth(to);
+    m.known = true;
+    return m;
+}
+
+// The balances as amounts to 4 decimals, summed exactly in ten-thousandths.
+db::Statement balanceAmounts(const BalancePeriod& period, bool withPending, const SessionMonths& session) {
+    const db::Statement parts = balanceParts(period, withPending, session);
+    return db::Statement(QStringLiteral("SELECT u.AccountNo, ROUND(u.Opening / 10000.0, 4) AS OpeningBalance, "
+                                        "ROUND(u.Debit / 10000.0, 4) AS VouchersDebit, "
+                                        "ROUND(u.Credit / 10000.0, 4) AS VoucherCredit FROM ("
+                                        "SELECT AccountNo, SUM(Opening) AS Opening, SUM(Debit) AS Debit, "
+                                        "SUM(Credit) AS Credit FROM (%1) Parts GROUP BY AccountNo) u")
+                             .arg(parts.sql),
+                         parts.params);
+}
+
+} // namespace
+
+db::Statement AccountBalancesSql(const BalancePeriod& period) { return balanceAmounts(period, false, {}); }
+
+db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period) {
+    return balanceAmounts(period, connection.inTransaction(), sessionMonths(connection, period.sessionId));
+}
+
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
-    const db::Statement balances = AccountBalancesSql(options.period);
-    const QString opening = QStringLiteral("COALESCE(b.OpeningBalance, 0)");
-    const QString debit = QStringLiteral("COALESCE(b.VouchersDebit, 0)");
-    const QString credit = QStringLiteral("COALESCE(b.VoucherCredit, 0)");
-    QString sql = QStringLiteral("SELECT a.AccountNo, a.AccountTitle, %1 AS OpeningBalance, "
-                                 "ROUND(%2, 4) AS VoucherCredit, ROUND(%3, 4) AS VouchersDebit "
-                                 "FROM Accounts a LEFT OUTER JOIN (%4) b ON b.AccountNo = a.AccountNo "
-                                 "WHERE a.AccountNature = 'Detail'")
-                      .arg(options.withOpening ? QStringLiteral("ROUND(%1, 4)").arg(opening)
-                                               : QStringLiteral("0"),
-                           credit, debit, balances.sql);
-    // Sums of amounts kept as binary fractions may miss 0 by noise far below the 4 decimals.
-    if (!options.allAccounts)
-        sql += QStringLiteral(" AND ROUND(%1 + %2 - %3, 4) <> 0").arg(opening, debit, credit);
-    sql += options.orderByTitle ? QStringLiteral(" ORDER BY a.AccountTitle, a.AccountNo")
-                                : QStringLiteral(" ORDER BY a.AccountNo");
-    return connection.query(sql, balances.params);
+    // The sums per account first, then the chart in its order with them: a few thousand rows
+    // either way, where grouping the parts inside a join would cost SQLite most of the time.
+    const QHash<qint64, QVector<qint64>> sums = db::sumByKey(
+        connection,
+        balanceParts(options.period, connection.inTransaction(), sessionMonths(connection, options.period.sessionId)),
+        3);
+    db::Statement chart(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountNature = 'Detail'"));
+    chart.add(options.orderByTitle ? QStringLiteral(" ORDER BY AccountTitle, AccountNo")
+                                   : QStringLiteral(" ORDER BY AccountNo"));
+    QVector<QVariant> cells;
+    static const QVector<qint64> kNone(3, 0);
+    db::readRaw(connection, chart, [&](const db::RawRow& row) {
+        const qint64 account = row.integer(0);
+        const auto found = sums.constFind(account);
+        const QVector<qint64>& s = found == sums.cend() ? kNone : *found;
+        // Whole ten-thousandths: a closing balance is zero exactly or not at all.
+        if (!options.allAccounts && s[0] + s[1] - s[2] == 0)
+            return;
+        cells << QVariant(account) << row.value(1)
+              << QVariant(options.withOpening ? static_cast<double>(s[0]) / 10000.0 : 0.0)
+              << QVariant(static_cast<double>(s[2]) / 10000.0) << QVariant(static_cast<double>(s[1]) / 10000.0);
+    });
+    return db::RecordSet::fromRows({QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
+                                    QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
+                                    QStringLiteral("VouchersDebit")},
+                                   std::move(cells));
 }
 
 double GetAccountBalanceOverAll(db::Connection& connection, qint64 accountNo, const QDate& date) {
@@ -179,7 +374,7 @@ double GetAccountBalanceOverAll(db::Connection& connection, qint64 accountNo, co
     whole.from = date;
     whole.to = date.isValid() ? date.addDays(-1) : date;
     whole.accountNo = accountNo;
-    const db::Statement balances = AccountBalancesSql(whole);
+    const db::Statement balances = AccountBalancesSql(connection, whole);
     const QVariant v = connection.scalar(
         QStringLiteral("SELECT b.OpeningBalance FROM (%1) b").arg(balances.sql), balances.params);
     return v.isNull() ? 0.0 : db::roundHalfEven(v.toDouble(), 4);

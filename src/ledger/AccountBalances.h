@@ -35,9 +35,17 @@ struct BalancePeriod {
 // A derived table (to be put in parentheses with an alias) with one row per account that has
 // an opening row or a line in what the period covers: AccountNo; OpeningBalance, the opening
 // row of the session plus the debits less the credits dated before `from` (debit positive);
-// VouchersDebit and VoucherCredit, the debits and the credits dated from `from` to `to`.
-// Accounts without a row have 0 in all three.
+// VouchersDebit and VoucherCredit, the debits and the credits dated from `from` to `to`; each
+// an amount to 4 decimals, summed exactly. Accounts without a row have 0 in all three. It reads
+// the maintained totals alone: whole months from the monthly totals (of the unit, for the
+// debits and credits of one unit), the days of at most half a month at each edge from the
+// daily ones.
+//
+// With the connection, a statement run inside a transaction also counts what that transaction
+// has written and not yet added to the totals (PostgreSQL adds them at its commit); without it,
+// the totals as committed.
 db::Statement AccountBalancesSql(const BalancePeriod& period);
+db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period);
 
 struct TrialBalanceOptions {
     BalancePeriod period;

@@ -1,6 +1,5 @@
 #include "ledger/Lookups.h"
 
-#include "ledger/LedgerSql.h"
 #include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
@@ -52,35 +51,52 @@ int nextAccountUnder(db::Connection& connection, qint64 associatedAccount) {
 }
 
 // Balance in a session from its opening row: opening + debits - credits of the session's lines
-// (before `date` unless `allDates`), the whole months from the maintained totals and the rest
-// of a month from its lines. Empty when the account has no opening row in the session.
+// (before `date` unless `allDates`), the whole months from the monthly totals and the days of a
+// partial month from the daily ones, in ten-thousandths. Empty when the account has no opening
+// row in the session.
 std::optional<double> sessionBalance(db::Connection& connection, qint64 accountNo,
                                      const QDate& date, int sessionId, bool allDates) {
     // Before an empty date nothing is dated: the opening alone.
-    MonthsAndLines range;
+    MonthsAndDays range;
     if (allDates)
         range = SplitIntoMonths(QDate(), QDate());
     else if (date.isValid())
         range = SplitIntoMonths(QDate(), date);
-    // The subqueries refer to the opening row rather than taking the values themselves:
-    // PostgreSQL then plans them as small index look-ups instead of launching parallel workers.
+    // The subqueries refer to the opening row rather than taking the values themselves, so that
+    // each is a look-up in its table's primary key. The month is compared as "+ 0", which no
+    // index can serve: without statistics PostgreSQL could otherwise read the month of every
+    // account through the index made for the trial balance (an account has a few dozen months; its
+    // days, read by the key's range, are many more).
     QVariantList params;
     QString movements;
-    if (range.hasMonths())
-        movements += QStringLiteral(", (SELECT SUM(mb.Debit) - SUM(mb.Credit) FROM MonthlyBalances mb "
-                                    "WHERE mb.SessionID = sb.SessionID AND mb.AccountNo = sb.AccountNo "
-                                    "AND %1) AS Months")
-                         .arg(monthCondition(QStringLiteral("mb"), range, &params));
-    for (int i = 0; i < range.lines.size(); ++i) {
-        const DaySpan& span = range.lines.at(i);
-        movements += QStringLiteral(", (SELECT %1 * SUM(%2) "
-                                    "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-                                    "WHERE d.AccountNo = sb.AccountNo AND v.SessionID = sb.SessionID "
-                                    "AND v.VoucherDate >= ? AND v.VoucherDate < ?) AS Lines%3")
+    if (range.hasMonths()) {
+        params << kEveryBusinessUnit;
+        movements += QStringLiteral(", (SELECT CAST(SUM(mb.Debit - mb.Credit) AS BIGINT) FROM MonthlyBalances mb "
+                                    "WHERE mb.SessionID = sb.SessionID AND mb.BusinessUnitID = ? "
+                                    "AND mb.AccountNo = sb.AccountNo AND mb.BalanceMonth + 0 >= ? "
+                                    "AND mb.BalanceMonth + 0 < ?) AS Months");
+        params << range.firstMonth << range.endMonth;
+    }
+    for (int i = 0; i < range.days.size(); ++i) {
+        const DaySpan& span = range.days.at(i);
+        movements += QStringLiteral(", (SELECT CAST(%1 * SUM(db.Debit - db.Credit) AS BIGINT) "
+                                    "FROM DailyAccountBalances db WHERE db.SessionID = sb.SessionID "
+                                    "AND db.AccountNo = sb.AccountNo AND db.BalanceDay >= ? "
+                                    "AND db.BalanceDay < ?) AS Days%2")
                          .arg(span.sign)
-                         .arg(signedAmountSql(QStringLiteral("d")))
                          .arg(i);
-        params << span.from << span.until;
+        params << BalanceDay(span.from) << BalanceDay(span.until);
+    }
+    // What this transaction has written and not yet added to the totals.
+    if (connection.inTransaction() && (allDates || date.isValid())) {
+        QString before;
+        if (!allDates) {
+            before = QStringLiteral(" AND p.BalanceDay < ?");
+            params << BalanceDay(date);
+        }
+        movements += QStringLiteral(", (SELECT CAST(SUM(p.Debit - p.Credit) AS BIGINT) FROM vw_LedgerTotalsPending p "
+                                    "WHERE p.SessionID = sb.SessionID AND p.AccountNo = sb.AccountNo%1) AS Pending")
+                         .arg(before);
     }
     params << sessionId << accountNo;
     db::RecordSet rs = connection.query(
@@ -90,10 +106,11 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
         params);
     if (rs.isEmpty())
         return std::nullopt;
-    double balance = 0;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        balance += rs.value(i).isNull() ? 0.0 : rs.value(i).toDouble();
-    return db::roundHalfEven(balance, 4);
+    qint64 movement = 0;
+    for (int i = 1; i < rs.fieldCount(); ++i)
+        movement += rs.value(i).isNull() ? 0 : rs.value(i).toLongLong();
+    const double opening = rs.value(0).isNull() ? 0.0 : rs.value(0).toDouble();
+    return db::roundHalfEven(opening + static_cast<double>(movement) / 10000.0, 4);
 }
 
 } // namespace

@@ -44,7 +44,8 @@ QString GetAccountNoText(db::Connection& connection, qint64 accountNo);
 QString GetAccountTitle(db::Connection& connection, qint64 accountNo); // "" when none
 QString GetAccountType(db::Connection& connection, qint64 accountNo);  // "" when none
 QString GetAccountLevel(db::Connection& connection, qint64 accountNo); // "2" when none
-// Whether a voucher line may stand on the account: an existing Detail account (never 0).
+// Whether an account of that number exists and is a Detail account, one that takes voucher
+// lines (never 0).
 bool IsDetailAccount(db::Connection& connection, qint64 accountNo);
 
 // The next Detail number under a heading: its highest child + 1, the heading + 1 for the first.

@@ -2,8 +2,9 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 
-#include <limits>
+#include <cmath>
 
 namespace ledger {
 
@@ -11,21 +12,71 @@ namespace {
 
 QDate monthStart(const QDate& d) { return QDate(d.year(), d.month(), 1); }
 
-// What the key columns read in a finding.
 QString monthText(qint64 month) {
     if (month == kUndatedBalanceMonth)
         return QStringLiteral("no date");
     return QStringLiteral("%1-%2").arg(month / 100).arg(month % 100, 2, 10, QLatin1Char('0'));
 }
 
-constexpr const char* kKeyColumns = "SessionID, AccountNo, BusinessUnitID, BalanceMonth";
+QString dayText(qint64 day) {
+    if (day == kUndatedBalanceDay)
+        return QStringLiteral("no date");
+    return QStringLiteral("%1-%2").arg(monthText(day / 100)).arg(day % 100, 2, 10, QLatin1Char('0'));
+}
+
+// Ten-thousandths written as the amount they are, exactly: 1234567 gives "123.4567".
+QString amountText(qint64 tenThousandths) {
+    const quint64 magnitude = tenThousandths < 0 ? 0 - static_cast<quint64>(tenThousandths)
+                                                 : static_cast<quint64>(tenThousandths);
+    return QStringLiteral("%1%2.%3")
+        .arg(tenThousandths < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 10000)
+        .arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
+}
+
+// One comparison of the check: the lines' day totals (the CTE "l") and the pending additions cut
+// to the key of one table (`unit`: the lines' own unit, or every unit together), against the rows
+// of that table that hold such units. `kind` orders the findings.
+QString comparison(int kind, const QString& table, bool everyUnit, const QString& period, const QString& periodOfDay) {
+    const QString key = QStringLiteral("SessionID, AccountNo, %1 AS BusinessUnitID, %2 AS Period");
+    const QString unit = everyUnit ? QString::number(kEveryBusinessUnit) : QStringLiteral("BusinessUnitID");
+    const QString ofDay = key.arg(unit, periodOfDay);
+    QString stored = QStringLiteral("SELECT %1, 0, 0, Debit, Credit FROM %2").arg(key.arg(QStringLiteral("BusinessUnitID"), period), table);
+    if (table != QLatin1String("DailyAccountBalances"))
+        stored += QStringLiteral(" WHERE BusinessUnitID %1 %2").arg(everyUnit ? QStringLiteral("=") : QStringLiteral("<>")).arg(kEveryBusinessUnit);
+    return QStringLiteral(
+               "SELECT %1 AS Kind, SessionID, AccountNo, BusinessUnitID, Period, "
+               "CAST(SUM(LineDebit) AS BIGINT) AS LineDebit, CAST(SUM(LineCredit) AS BIGINT) AS LineCredit, "
+               "CAST(SUM(StoredDebit) AS BIGINT) AS StoredDebit, "
+               "CAST(SUM(StoredCredit) AS BIGINT) AS StoredCredit FROM ("
+               "SELECT %2, Debit AS LineDebit, Credit AS LineCredit, 0 AS StoredDebit, 0 AS StoredCredit FROM l "
+               "UNION ALL %3 "
+               "UNION ALL SELECT %2, 0, 0, Debit, Credit FROM vw_LedgerTotalsPending) Totals "
+               "GROUP BY SessionID, AccountNo, BusinessUnitID, Period "
+               "HAVING SUM(LineDebit) <> SUM(StoredDebit) OR SUM(LineCredit) <> SUM(StoredCredit)")
+        .arg(kind)
+        .arg(ofDay, stored);
+}
 
 } // namespace
 
 int BalanceMonth(const QDate& date) { return date.year() * 100 + date.month(); }
 
-MonthsAndLines SplitIntoMonths(const QDate& from, const QDate& until) {
-    MonthsAndLines r;
+int BalanceDay(const QDate& date) { return date.year() * 10000 + date.month() * 100 + date.day(); }
+
+std::optional<qint64> TenThousandths(double amount) {
+    if (!std::isfinite(amount))
+        return std::nullopt;
+    const double stored = db::roundHalfEven(amount, 4);
+    // The extended precision holds every whole number of ten-thousandths a total can hold.
+    const long double scaled = static_cast<long double>(stored) * 10000.0L;
+    if (std::fabs(scaled) > static_cast<long double>(kMostTenThousandths))
+        return std::nullopt;
+    return static_cast<qint64>(std::llround(scaled));
+}
+
+MonthsAndDays SplitIntoMonths(const QDate& from, const QDate& until) {
+    MonthsAndDays r;
     if (from.isValid() && until.isValid() && until <= from)
         return r;
     qint64 edgeDays = 0;
@@ -39,11 +90,11 @@ MonthsAndLines SplitIntoMonths(const QDate& from, const QDate& until) {
         const QDate next = start.addMonths(1);
         if (from.daysTo(next) <= start.daysTo(from)) {
             r.firstMonth = BalanceMonth(next);
-            r.lines.append({from, next, 1});
+            r.days.append({from, next, 1});
             edgeDays += from.daysTo(next);
         } else {
             r.firstMonth = BalanceMonth(start);
-            r.lines.append({start, from, -1});
+            r.days.append({start, from, -1});
             edgeDays += start.daysTo(from);
         }
     }
@@ -58,65 +109,99 @@ MonthsAndLines SplitIntoMonths(const QDate& from, const QDate& until) {
         const QDate next = start.addMonths(1);
         if (start.daysTo(until) <= until.daysTo(next)) {
             r.endMonth = BalanceMonth(start);
-            r.lines.append({start, until, 1});
+            r.days.append({start, until, 1});
             edgeDays += start.daysTo(until);
         } else {
             r.endMonth = BalanceMonth(next);
-            r.lines.append({until, next, -1});
+            r.days.append({until, next, -1});
             edgeDays += until.daysTo(next);
         }
     }
 
-    // A short range, or one whose edges would each take from the same month: its own lines.
+    // A short range, or one whose edges would each take from the same month: its own days.
     if (from.isValid() && until.isValid() &&
         (r.firstMonth > r.endMonth || from.daysTo(until) <= edgeDays)) {
         r.firstMonth = r.endMonth = 0;
-        r.lines = {{from, until, 1}};
+        r.days = {{from, until, 1}};
     }
     return r;
 }
 
-QString monthCondition(const QString& alias, const MonthsAndLines& range, QVariantList* params) {
-    *params << range.firstMonth << range.endMonth;
-    return QStringLiteral("%1.BalanceMonth >= ? AND %1.BalanceMonth < ?").arg(alias);
+QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* params) {
+    *params << BalanceDay(span.from) << BalanceDay(span.until);
+    return QStringLiteral("%1.BalanceDay >= ? AND %1.BalanceDay < ?").arg(alias);
 }
 
 void RebuildMonthlyBalances(db::Connection& connection) {
-    if (connection.engine() == db::Engine::PostgreSQL)
-        connection.execute(QStringLiteral("LOCK TABLE MonthlyBalances IN EXCLUSIVE MODE"));
-    connection.execute(QStringLiteral("DELETE FROM MonthlyBalances"));
-    connection.execute(
-        QStringLiteral("INSERT INTO MonthlyBalances (%1, Debit, Credit) "
-                       "SELECT %1, ROUND(SUM(Debit), 4), ROUND(SUM(Credit), 4) "
-                       "FROM vw_MonthlyBalanceLines GROUP BY %1")
-            .arg(QLatin1String(kKeyColumns)));
+    if (connection.engine() == db::Engine::PostgreSQL) {
+        // In the order in which every writer adds to them at its commit.
+        connection.execute(
+            QStringLiteral("LOCK TABLE DailyAccountBalances, MonthlyBalances, SessionTotals IN EXCLUSIVE MODE"));
+        // What this transaction queued is in the lines the rebuild reads: not to be added twice.
+        // The row that folds at the commit stays, for what the transaction still writes.
+        connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue WHERE TxID = txid_current_if_assigned() "
+                                          "AND NOT Fold"));
+    }
+    for (const char* table : {"DailyAccountBalances", "MonthlyBalances", "SessionTotals"})
+        connection.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    // The lines are read once, into the daily totals; the others are cut from those: each unit's
+    // months, every unit's months together, and the sessions from the months.
+    const QString every = QString::number(kEveryBusinessUnit);
+    connection.execute(QStringLiteral(
+        "INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit) "
+        "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit), SUM(Credit) "
+        "FROM vw_LedgerTotalLines GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID"));
+    const QString months = QStringLiteral("INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, "
+                                          "Debit, Credit) SELECT SessionID, %1, AccountNo, BalanceDay / 100, SUM(Debit), "
+                                          "SUM(Credit) FROM DailyAccountBalances GROUP BY SessionID, %2AccountNo, "
+                                          "BalanceDay / 100");
+    connection.execute(months.arg(QStringLiteral("BusinessUnitID"), QStringLiteral("BusinessUnitID, ")));
+    connection.execute(months.arg(every, QString()));
+    connection.execute(QStringLiteral(
+        "INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit) "
+        "SELECT SessionID, BusinessUnitID, AccountNo, SUM(Debit), SUM(Credit) FROM MonthlyBalances "
+        "GROUP BY SessionID, BusinessUnitID, AccountNo"));
 }
 
 QStringList CheckMonthlyBalances(db::Connection& connection) {
-    const QString keys = QLatin1String(kKeyColumns);
-    db::RecordSet differences = connection.query(
-        QStringLiteral("SELECT %1, SUM(LineDebit) AS LineDebit, SUM(LineCredit) AS LineCredit, "
-                       "SUM(StoredDebit) AS StoredDebit, SUM(StoredCredit) AS StoredCredit "
-                       "FROM (SELECT %1, Debit AS LineDebit, Credit AS LineCredit, "
-                       "0 AS StoredDebit, 0 AS StoredCredit FROM vw_MonthlyBalanceLines "
-                       "UNION ALL SELECT %1, 0, 0, Debit, Credit FROM MonthlyBalances) Totals "
-                       "GROUP BY %1 "
-                       "HAVING ABS(SUM(LineDebit) - SUM(StoredDebit)) >= 0.00005 "
-                       "OR ABS(SUM(LineCredit) - SUM(StoredCredit)) >= 0.00005 "
-                       "ORDER BY %1")
-            .arg(keys));
+    // The lines are read once, cut to their days; each table is compared with them.
+    const QString sql =
+        QStringLiteral("WITH l AS MATERIALIZED (SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, "
+                       "SUM(Debit) AS Debit, SUM(Credit) AS Credit FROM vw_LedgerTotalLines "
+                       "GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID) ") +
+        comparison(1, QStringLiteral("MonthlyBalances"), true, QStringLiteral("BalanceMonth"),
+                   QStringLiteral("BalanceDay / 100")) +
+        QStringLiteral(" UNION ALL ") +
+        comparison(2, QStringLiteral("MonthlyBalances"), false, QStringLiteral("BalanceMonth"),
+                   QStringLiteral("BalanceDay / 100")) +
+        QStringLiteral(" UNION ALL ") +
+        comparison(3, QStringLiteral("DailyAccountBalances"), false, QStringLiteral("BalanceDay"),
+                   QStringLiteral("BalanceDay")) +
+        QStringLiteral(" UNION ALL ") +
+        comparison(4, QStringLiteral("SessionTotals"), true, QStringLiteral("0"), QStringLiteral("0")) +
+        QStringLiteral(" UNION ALL ") +
+        comparison(5, QStringLiteral("SessionTotals"), false, QStringLiteral("0"), QStringLiteral("0")) +
+        QStringLiteral(" ORDER BY Kind, SessionID, AccountNo, BusinessUnitID, Period");
+    db::RecordSet differences = connection.query(sql);
     QStringList findings;
-    for (differences.moveFirst(); !differences.eof(); differences.moveNext())
-        findings << QStringLiteral("Totals of account %1 in session %2, business unit %3, month %4: "
-                                   "debits %5 and credits %6 stored, the lines give %7 and %8")
+    for (differences.moveFirst(); !differences.eof(); differences.moveNext()) {
+        const qint64 kind = differences.integer(QStringLiteral("Kind"));
+        const qint64 period = differences.integer(QStringLiteral("Period"));
+        QString where = QStringLiteral("session %1").arg(differences.integer(QStringLiteral("SessionID")));
+        if (kind == 2 || kind == 3 || kind == 5)
+            where += QStringLiteral(", business unit %1").arg(differences.integer(QStringLiteral("BusinessUnitID")));
+        where += kind == 3   ? QStringLiteral(", day %1").arg(dayText(period))
+                 : kind >= 4 ? QStringLiteral(", the whole session")
+                             : QStringLiteral(", month %1").arg(monthText(period));
+        findings << QStringLiteral("Totals of account %1 in %2: debits %3 and credits %4 stored, "
+                                   "the lines give %5 and %6")
                         .arg(differences.integer(QStringLiteral("AccountNo")))
-                        .arg(differences.integer(QStringLiteral("SessionID")))
-                        .arg(differences.integer(QStringLiteral("BusinessUnitID")))
-                        .arg(monthText(differences.integer(QStringLiteral("BalanceMonth"))))
-                        .arg(differences.number(QStringLiteral("StoredDebit")), 0, 'f', 4)
-                        .arg(differences.number(QStringLiteral("StoredCredit")), 0, 'f', 4)
-                        .arg(differences.number(QStringLiteral("LineDebit")), 0, 'f', 4)
-                        .arg(differences.number(QStringLiteral("LineCredit")), 0, 'f', 4);
+                        .arg(where)
+                        .arg(amountText(differences.integer(QStringLiteral("StoredDebit"))),
+                             amountText(differences.integer(QStringLiteral("StoredCredit"))),
+                             amountText(differences.integer(QStringLiteral("LineDebit"))),
+                             amountText(differences.integer(QStringLiteral("LineCredit"))));
+    }
     return findings;
 }
 

@@ -5,21 +5,41 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QtGlobal>
+
+#include <limits>
+#include <optional>
 
 namespace db {
 class Connection;
 }
 
-// The maintained totals of the ledger: MonthlyBalances holds the debits and credits of the
-// voucher lines per session, account, business unit and month, kept by the database's triggers
-// in the transaction of every write to Voucher and VoucherDetails. Readers take whole months
-// from it and read lines only for the part of a month at the edges of their dates.
+// The maintained totals of the ledger, kept by the database's triggers for every write to Voucher
+// and VoucherDetails, in whole ten-thousandths of an amount: DailyAccountBalances per session,
+// account, day and business unit; MonthlyBalances per session, business unit, account and month;
+// SessionTotals the whole session per business unit and account. In the last two, business unit
+// kEveryBusinessUnit holds every unit together. Readers take whole months from the monthly totals
+// (or the whole session less the months outside the period) and the days of a partial month from
+// the daily ones; they never read the lines. On PostgreSQL a transaction's own writes reach the
+// totals when it commits; until then they wait in vw_LedgerTotalsPending, which readers inside a
+// transaction add (on SQLite that view is always empty).
 namespace ledger {
 
 // MonthlyBalances.BalanceMonth of a date: year * 100 + month (2024-07-15 gives 202407).
 int BalanceMonth(const QDate& date);
-// The month under which the lines of a voucher without a date count.
+// DailyAccountBalances.BalanceDay of a date: year * 10000 + month * 100 + day (20240715).
+int BalanceDay(const QDate& date);
+// The business unit of the monthly and the session totals that holds every unit together.
+constexpr int kEveryBusinessUnit = -1;
+// The month and the day under which the lines of a voucher without a date count.
 constexpr int kUndatedBalanceMonth = 999999;
+constexpr int kUndatedBalanceDay = 99999999;
+
+// The most a total can hold, in ten-thousandths (922,337,203,685,477.5807).
+constexpr qint64 kMostTenThousandths = std::numeric_limits<qint64>::max();
+// An amount (taken to 4 decimals) in whole ten-thousandths, as the totals count it; empty when it
+// is not a finite number or lies beyond what a total can hold.
+std::optional<qint64> TenThousandths(double amount);
 
 // Lines dated `from` <= date < `until`, counted with `sign` (1 or -1).
 struct DaySpan {
@@ -29,34 +49,38 @@ struct DaySpan {
 };
 
 // A range of whole days read from the totals: the whole months firstMonth <= BalanceMonth <
-// endMonth, plus or minus the lines of the day spans. A partial month at an edge is read from
-// its lines, or as the whole month less the lines of the rest of it, whichever covers fewer
-// days; a range of a few days within one month is read from its lines alone.
-struct MonthsAndLines {
+// endMonth of the monthly totals, plus or minus the day spans of the daily ones. A partial month
+// at an edge is read from its days, or as the whole month less the days of the rest of it,
+// whichever covers fewer days, so a range never reads more than about half a month of days at
+// each edge; a range of a few days within one month is read from its days alone.
+struct MonthsAndDays {
     int firstMonth = 0;
     int endMonth = 0;
-    QList<DaySpan> lines;
+    QList<DaySpan> days;
     bool hasMonths() const { return firstMonth < endMonth; }
 };
 
 // Days from <= date < until. An invalid `from` means from the very first line, an invalid
 // `until` up to the very last; with both invalid the undated lines count as well. Nothing
 // when until <= from.
-MonthsAndLines SplitIntoMonths(const QDate& from, const QDate& until);
+MonthsAndDays SplitIntoMonths(const QDate& from, const QDate& until);
 
-// "<alias>.BalanceMonth >= ? AND <alias>.BalanceMonth < ?" for the range's months, its values
-// appended to `params`.
-QString monthCondition(const QString& alias, const MonthsAndLines& range, QVariantList* params);
+// "<alias>.BalanceDay >= ? AND <alias>.BalanceDay < ?" for the span's days, its values appended.
+QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* params);
 
 // Recomputes every total from the voucher lines, inside the caller's transaction: after a
 // restore of a database whose totals may not be trusted and from the maintenance utilities.
-// On PostgreSQL it waits for the writers of the ledger that are under way and holds them off
-// until the caller's transaction ends.
+// On PostgreSQL it waits for the writers of the ledger that are adding to the totals and holds
+// them off until the caller's transaction ends; what the others have queued meanwhile is added
+// when they commit, on top of the rebuilt totals, which do not hold their uncommitted lines.
 void RebuildMonthlyBalances(db::Connection& connection);
 
-// Every total that differs from what the voucher lines give (a missing total counts as 0),
-// one text per session, account, business unit and month; empty when all agree to the stored
-// 4 decimals. CheckLedger includes these findings.
+// Every total that differs from what the voucher lines give (a missing total counts as 0), one
+// text per total: of the monthly totals of every unit, of each unit, the daily totals, the
+// sessions' totals of every unit and of each unit, each by session, account, unit and period;
+// empty when all agree. The totals are whole numbers of
+// ten-thousandths, so they agree exactly or not at all. Inside a transaction its queued
+// additions count with the totals. CheckLedger includes these findings.
 QStringList CheckMonthlyBalances(db::Connection& connection);
 
 } // namespace ledger

@@ -1,6 +1,7 @@
 #include "ledger/Posting.h"
 
 #include "ledger/LedgerCheck.h"
+#include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -13,12 +14,15 @@ namespace ledger {
 
 namespace {
 
+// The table whose number series the voucher prefixes are, as the voucher windows name it.
+const char* const kVoucherSeries = "Voucher";
+
 // The highest numeric serial of `prefix` (three characters, such as "CP-") in the session, + 1.
 // The tail must be digits only and at most nine of them, so that it always converts and the
 // next serial fits a 32-bit whole number; anything else is not a serial of this kind. The
 // expressions are those of the index ix_Voucher_Serial, so the maximum is one index probe.
 int nextSerial(db::Connection& connection, const QString& prefix, int sessionId) {
-    db::lockNumberSeries(connection, QStringLiteral("Voucher"), prefix, sessionId);
+    db::lockNumberSeries(connection, QLatin1String(kVoucherSeries), prefix, sessionId);
     const QVariant highest = connection.scalar(
         QStringLiteral("SELECT MAX(CASE WHEN length(VoucherNo) BETWEEN 4 AND 12 "
                        "AND ltrim(substr(VoucherNo, 4), '0123456789') = '' "
@@ -33,8 +37,40 @@ double numberOrZero(const db::RecordSet& rs, const QString& field) {
     return rs.isNull(field) ? 0.0 : rs.number(field);
 }
 
-// NUMERIC(19,4): fifteen digits before the decimal point.
-constexpr double kAmountLimit = 1e15;
+QString totalTooLargeText(qint64 accountNo, bool debits) {
+    return QStringLiteral("The total of the %1 on account %2 in the voucher's session is too large to be stored.")
+        .arg(debits ? QStringLiteral("debits") : QStringLiteral("credits"))
+        .arg(accountNo);
+}
+
+// The accounts of the vouchers whose debits or credits in their session, stored and queued by
+// this transaction, go beyond what a total holds. PostgreSQL adds a transaction's lines to the
+// totals only at its commit, so this is where a posting learns it; SQLite refuses the line itself.
+QStringList totalsBeyondTheirLimit(db::Connection& connection, const QList<qint64>& voucherIds) {
+    QStringList marks;
+    QVariantList params;
+    for (qint64 id : voucherIds) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    const QString side = QStringLiteral(
+        "COALESCE((SELECT st.%1 FROM SessionTotals st WHERE st.SessionID = k.SessionID AND st.BusinessUnitID = -1 "
+        "AND st.AccountNo = k.AccountNo), 0) "
+        "+ COALESCE((SELECT SUM(p.%1) FROM vw_LedgerTotalsPending p WHERE p.SessionID = k.SessionID "
+        "AND p.AccountNo = k.AccountNo), 0)");
+    db::RecordSet rs = connection.query(
+        QStringLiteral("SELECT AccountNo, CASE WHEN Debit > 9223372036854775807 THEN 1 ELSE 0 END AS Debits FROM ("
+                       "SELECT k.AccountNo, %1 AS Debit, %2 AS Credit FROM (SELECT DISTINCT COALESCE(v.SessionID, 0) "
+                       "AS SessionID, d.AccountNo FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                       "WHERE d.VoucherID IN (%3)) k) t "
+                       "WHERE Debit > 9223372036854775807 OR Credit > 9223372036854775807 ORDER BY AccountNo")
+            .arg(side.arg(QStringLiteral("Debit")), side.arg(QStringLiteral("Credit")), marks.join(QStringLiteral(", "))),
+        params);
+    QStringList findings;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        findings << totalTooLargeText(rs.integer(QStringLiteral("AccountNo")), rs.integer(QStringLiteral("Debits")) == 1);
+    return findings;
+}
 
 } // namespace
 
@@ -62,6 +98,15 @@ int GetNextBRVNo(db::Connection& connection, int sessionId) {
     return nextSerial(connection, QStringLiteral("BR-"), sessionId);
 }
 
+void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList prefixes) {
+    for (QString& p : prefixes)
+        p = p.trimmed().toUpper();
+    prefixes.sort();
+    prefixes.removeDuplicates();
+    for (const QString& prefix : prefixes)
+        db::lockNumberSeries(connection, QLatin1String(kVoucherSeries), prefix, sessionId);
+}
+
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,
                       double amount, const QString& remarks, qint64 patientId) {
     if (!std::isfinite(amount))
@@ -69,23 +114,34 @@ void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accou
             QStringLiteral("The amount of the voucher line on account %1 is not a valid number.")
                 .arg(accountNo));
     const double stored = db::roundHalfEven(amount, 4);
-    if (std::fabs(stored) >= kAmountLimit)
+    const std::optional<qint64> units = TenThousandths(stored);
+    if (!units)
         throw db::SaveRefused(
             QStringLiteral("The amount %1 of the voucher line on account %2 is too large to be stored.")
                 .arg(QString::number(amount, 'g', 15))
                 .arg(accountNo));
     const bool credit = stored > 0;
-    connection.execute(
-        QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, "
-                       "Remarks, PatientID) VALUES (?, ?, ?, ?, ?, ?)"),
-        {voucherId, accountNo, credit ? stored : std::fabs(stored),
-         credit ? QStringLiteral("Cr") : QStringLiteral("Dr"),
-         remarks.isNull() ? QStringLiteral("") : remarks, patientId > 0 ? patientId : qint64(1)});
+    try {
+        connection.execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, PatientID) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            {voucherId, accountNo, credit ? stored : std::fabs(stored),
+             credit ? QStringLiteral("Cr") : QStringLiteral("Dr"),
+             remarks.isNull() ? QStringLiteral("") : remarks, patientId > 0 ? patientId : qint64(1)});
+    } catch (const db::DbError& e) {
+        // SQLite adds the line to the totals at once; a total beyond what it holds fails its check.
+        if (e.message().contains(QLatin1String("CHECK constraint failed"), Qt::CaseInsensitive))
+            throw db::SaveRefused(totalTooLargeText(accountNo, !credit));
+        throw;
+    }
 }
 
 void CheckPostedVouchers(db::Connection& connection, const QList<qint64>& voucherIds) {
     if (voucherIds.isEmpty())
         return;
+    const QStringList beyond = totalsBeyondTheirLimit(connection, voucherIds);
+    if (!beyond.isEmpty())
+        throw db::SaveRefused(beyond.first());
     const QStringList findings = CheckVouchers(connection, voucherIds);
     if (!findings.isEmpty())
         throw db::SaveRefused(QStringLiteral("Sorry, the voucher cannot be saved:\n%1")

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace db {
@@ -17,6 +18,20 @@ class Connection;
 // A posting runs, inside the save's transaction: the serial (for the six typed prefixes), the
 // voucher header with that number, its lines through AddVoucherDetail, and as its last step
 // CheckPostedVouchers over every voucher it wrote or rewrote. Only then may the save commit.
+//
+// The order of locks, the same for every save that posts, so that two workstations saving at
+// once can never deadlock, and no lock is shared by every writer of the ledger:
+//  1. the number series of the document being saved (db::lockNumberSeries on the document's
+//     table and kind), which the window pattern takes before it writes the document;
+//  2. the voucher series the posting numbers from: GetNextCPVNo and its siblings take it, and a
+//     posting that writes another voucher before it takes the number takes it first with
+//     LockVoucherSeries; a posting that needs two voucher series takes them in the order of their
+//     prefixes (LockVoucherSeries sorts them). Every series a posting needs is held before it
+//     writes its first voucher;
+//  3. the voucher's rows: the headers and lines it writes and rewrites, and last the maintained
+//     totals, which PostgreSQL adds once per transaction at its commit, table after table and by
+//     key, when every other lock of the save is held already (SQLite has one writer at a time).
+// Nothing else is locked: two postings of different series run side by side.
 namespace ledger {
 
 // The next serial of a typed voucher kind in `sessionId` (callers pass gCurrentSessionID, or
@@ -39,20 +54,30 @@ int GetNextBJVNo(db::Connection& connection, int sessionId);
 int GetNextBPVNo(db::Connection& connection, int sessionId);
 int GetNextBRVNo(db::Connection& connection, int sessionId);
 
+// Takes the locks of the voucher series of `prefixes` ("CR-", "JV-" ...) in `sessionId`, in the
+// order of the prefixes, as the GetNext procedures take them, for a posting that writes a voucher
+// before it takes the number of another. Nothing outside a transaction.
+void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList prefixes);
+
 // One voucher line from a signed amount: above 0 a "Cr" line of the amount, 0 or below a "Dr"
 // line of its absolute value (the amount is taken to 4 decimals first). A patient of 0 or less
 // is written as 1, "no patient". The remarks are stored as given (callers trim them). No window
 // events are processed meanwhile: nothing else runs between the lines of a posting.
-// An amount that is not a finite number, or too large for an amount column (15 digits before
-// the decimal point), is refused with db::SaveRefused naming the account; nothing is written.
+// An amount that is not a finite number, or one larger than a total of the ledger can hold
+// (922,337,203,685,477.5807), is refused with db::SaveRefused naming the account ("... is too large
+// to be stored."); nothing is written. A line that takes the account's debits or credits in the
+// voucher's session beyond that is refused the same way: on SQLite here, on PostgreSQL (which adds
+// the lines to the totals at the commit) by CheckPostedVouchers.
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,
                       double amount, const QString& remarks, qint64 patientId);
 
 // The last step of every posting, inside its transaction, over each voucher it wrote or
-// rewrote: the debits equal the credits to the stored 4 decimals, every line is on an existing
-// Detail account (never on account 0 or none), its side is "Dr" or "Cr" and its amount not
-// negative. Refuses the whole save with db::SaveRefused, naming each fault, when one voucher
-// fails; returns quietly otherwise. Ids of vouchers without lines pass.
+// rewrote: no account's debits or credits in the voucher's session go beyond what a total holds
+// ("The total of the debits on account ... is too large to be stored."), the debits equal the
+// credits to the stored 4 decimals, every line is on an existing Detail account (never on account
+// 0 or none), its side is "Dr" or "Cr" and its amount not negative. Refuses the whole save with
+// db::SaveRefused, naming each fault, when one voucher fails; returns quietly otherwise. Ids of
+// vouchers without lines pass.
 void CheckPostedVouchers(db::Connection& connection, const QList<qint64>& voucherIds);
 
 // An amount split by weights over several lines, so that the lines add up to it exactly: each

@@ -25,7 +25,7 @@ namespace {
 db::RecordSet endingBalances(db::Connection& c, qint64 sessionId) {
     BalancePeriod session;
     session.sessionId = static_cast<int>(sessionId);
-    const db::Statement balances = AccountBalancesSql(session);
+    const db::Statement balances = AccountBalancesSql(c, session);
     const QString ending = QStringLiteral("COALESCE(b.OpeningBalance, 0) + COALESCE(b.VouchersDebit, 0) "
                                           "- COALESCE(b.VoucherCredit, 0)");
     return c.query(

@@ -30,9 +30,7 @@ DocumentForm::Options panelOptions(PanelBillForm::Variant variant) {
     o.keyColumn = QStringLiteral("PanelID");
     // Each window obeys the rights of the menu item that opens it.
     o.menuKey = opd ? QStringLiteral("mnuHospitalPanelOPD") : QStringLiteral("mnuHospitalPanelIndoor");
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
-                       {QStringLiteral("gen_PartiesInfo"),
-                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    o.prerequisites = DataForm::PatientDocumentPrerequisites();
     // An update records the user, the workstation and the workstation's clock.
     o.audit = {QStringLiteral("LoginID"), {}, {}, QStringLiteral("ModifyID"), QStringLiteral("ModifyDateTime"),
                QStringLiteral("ModifyHostName"), true};

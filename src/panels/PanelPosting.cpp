@@ -16,20 +16,13 @@ namespace {
 const QString kJournalRemarks = QStringLiteral("Panel Hospital Bill Accounts Entry");
 const QString kBankRemarks = QStringLiteral("Panel Hospital Bill Bank Accounts Entry");
 
-bool isDetailAccount(db::Connection& c, qint64 accountNo) {
-    return accountNo > 0 &&
-           c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountNature = 'Detail'"),
-                    {accountNo}, 0)
-                   .toInt() > 0;
-}
-
 // Every account a line will be written on must be there to take it: a line on a missing
 // account would leave the ledger out of step with the bill.
 void refuseMissingAccounts(db::Connection& c, const PanelVoucherValues& v, qint64 companyAccount) {
     const auto refuse = [](const QString& what) {
         throw db::SaveRefused(QStringLiteral("Posting Account Is Not Defined For: ") + what);
     };
-    if ((v.claimed > 0 || v.gross > 0 || v.debts > 0) && !isDetailAccount(c, companyAccount))
+    if ((v.claimed > 0 || v.gross > 0 || v.debts > 0) && !ledger::IsDetailAccount(c, companyAccount))
         refuse(v.panelCompanyName.trimmed().isEmpty() ? QStringLiteral("Panel Company") : v.panelCompanyName);
     const struct {
         double amount;
@@ -40,7 +33,7 @@ void refuseMissingAccounts(db::Connection& c, const PanelVoucherValues& v, qint6
                     {v.tax, v.taxAccount, kTaxAccountLabel},
                     {v.debts, v.debtsAccount, kDebtsAccountLabel}};
     for (const auto& a : accounts)
-        if (a.amount > 0 && !isDetailAccount(c, a.account))
+        if (a.amount > 0 && !ledger::IsDetailAccount(c, a.account))
             refuse(QLatin1String(a.label));
 }
 

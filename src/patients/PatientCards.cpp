@@ -34,9 +34,7 @@ DocumentForm::Options cardOptions(PatientCardForm::Kind kind) {
     o.keyColumn = birth ? QStringLiteral("BirthID") : QStringLiteral("DeathID");
     // The menu keys are rights keys: adding, editing and printing a certificate need their right.
     o.menuKey = birth ? QStringLiteral("mnuHospitalBirth") : QStringLiteral("mnuHospitalDeath");
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
-                       {QStringLiteral("gen_PartiesInfo"),
-                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    o.prerequisites = DataForm::PatientDocumentPrerequisites();
     o.audit = {QStringLiteral("LoginID"), {}, {}, QStringLiteral("ModifyID"), QStringLiteral("ModifyDateTime"),
                QStringLiteral("ModifyHostName")};
     o.document.numberColumn = birth ? QStringLiteral("BirthVNo") : QStringLiteral("DeathVNo");

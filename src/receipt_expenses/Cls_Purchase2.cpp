@@ -186,4 +186,20 @@ namespace receipt_expenses {
 
 std::unique_ptr<DocumentPosting> ExpenseReceiptPosting() { return std::make_unique<Cls_Purchase2>(); }
 
+namespace {
+
+class InStep : public Cls_Purchase2 {
+public:
+    bool AddVoucher(db::Connection&, qint64) override { return true; }
+    bool UpdateVoucher(db::Connection& c, qint64 receiptId) override {
+        const QVariant voucher =
+            c.scalar(QStringLiteral("SELECT CashVoucherID FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {receiptId});
+        return voucher.isNull() || Update_ReceiptBookExpVoucher(c, receiptId);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<DocumentPosting> PostedReceiptsInStep() { return std::make_unique<InStep>(); }
+
 } // namespace receipt_expenses

@@ -47,5 +47,8 @@ namespace receipt_expenses {
 
 // The expense receipt window's posting.
 std::unique_ptr<DocumentPosting> ExpenseReceiptPosting();
+// The plain expense window's: it posts no receipt of its own, but keeps the voucher of a receipt
+// the posting window posted in step with it (rewritten by an update, removed by a delete).
+std::unique_ptr<DocumentPosting> PostedReceiptsInStep();
 
 } // namespace receipt_expenses

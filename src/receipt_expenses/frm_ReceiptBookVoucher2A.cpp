@@ -1,6 +1,7 @@
 #include "receipt_expenses/frm_ReceiptBookVoucher2A.h"
 
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/MemoBox.h"
 #include "receipt_expenses/Cls_Purchase2.h"
 
@@ -33,8 +34,7 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher2A::expenseBook() {
     v.paidTicked = true;
     v.admissionDoctor = AdmissionDoctor::Replaces;
     v.doctorsOfReceiptSectors = false;
-    // The receipt slips of the expense receipts are not built yet: no print controls until then.
-    v.slips = nullptr;
+    v.slips = &receipts::ExpenseReceiptSlips();
     v.dateByUserCode = true;
     v.posting = &ExpenseReceiptPosting;
     v.postingAddKind = "Expense Receipt Book";
@@ -42,28 +42,75 @@ receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher2A::expenseBook() {
     return v;
 }
 
-frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(QWidget* parent) : ReceiptBookForm(expenseBook(), parent) {
-    addVisitFields(true);
-    // New carries over the doctor, the shift, the unit, the panel company and the remarks; the
-    // type, the patient and the visit details start empty.
-    setKeptOnClear({dbc_Shift, dbc_BusinessUnit, dbc_PanelCompany, dbc_Accountof, txt_Remarks});
+frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(QWidget* parent) : frm_ReceiptBookVoucher2A(expenseBook(), parent) {}
 
+frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(const Variant& variant, QWidget* parent)
+    : ReceiptBookForm(variant, parent) {
+    addVisitFields(true);
     using frame::Cell;
     using frame::Slot;
+    const bool journal = variant.documents == Documents::Journal;
+    if (journal) {
+        Cbo_Type = ui::make<QComboBox>(this, "Cbo_Type");
+        Cbo_Type->addItems({QStringLiteral("Dr"), QStringLiteral("Cr")});
+        setFields({{QStringLiteral("Type"), Cbo_Type, frame::FieldKind::Text}});
+        // The amount-change setting governs the type with the date and the amount.
+        reserveOnEdit(Cbo_Type);
+        // New carries over the shift, the unit and the panel company.
+        setKeptOnClear({dbc_Shift, dbc_BusinessUnit, dbc_PanelCompany});
+    } else {
+        // New carries over the doctor, the shift, the unit, the panel company and the remarks;
+        // the type, the patient and the visit details start empty.
+        setKeptOnClear({dbc_Shift, dbc_BusinessUnit, dbc_PanelCompany, dbc_Accountof, txt_Remarks});
+    }
+
     QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Shift :", dbc_Shift}},
                            {{"Date :", Slot::Date}, {"&Receipt No : #", Slot::Number}},
                            {{"Business Unit :", Slot::BusinessUnit}, {"Panel Company :", dbc_PanelCompany}}};
     rows += patientRows();
+    rows += QList<frame::Row>{{typeCell()}, {doctorCell()}};
+    rows << (journal ? frame::Row{amountCell(), {"Type :", Cbo_Type}} : frame::Row{amountCell()});
     // Enter in the remarks passes over the OPD list to Paid.
-    rows += QList<frame::Row>{{typeCell()},
-                              {doctorCell()},
-                              {amountCell()},
-                              {remarksCell(Chk_Paid)},
+    rows += QList<frame::Row>{{remarksCell(Chk_Paid)},
                               {{Cbo_OPD}, {Chk_Paid}},
                               {{"X-Ray Opera&tor", dbc_XOpr},
                                {"X-Ray Film Size", dbc_XSize},
                                {"Panel Letter information", dbc_Letter}}};
-    describeDocument(rows, {.afterNew = dbc_PanelCompany, .afterEdit = dbc_PanelCompany});
+    // The print style and Auto Print follow Print, before Close.
+    describeDocument(rows, {.tabAfter = {{cmd_Print, {Cbo_PrintStyle, chk_AutoPrint}}},
+                            .afterNew = dbc_PanelCompany,
+                            .afterEdit = dbc_PanelCompany});
 }
+
+void frm_ReceiptBookVoucher2A::completeSlip(receipts::SlipRequest& request) const {
+    // The captions follow the type chosen on screen; the panel company as shown closes the remarks.
+    request.extraColumns = receipts::ReceiptTypeCaptions(dbc_Receipt->hasChoice() ? dbc_Receipt->boundId() : 0);
+    request.remarksNote = dbc_PanelCompany->currentText().trimmed();
+}
+
+void frm_ReceiptBookVoucher2A::clearRecord() {
+    ReceiptBookForm::clearRecord();
+    if (Cbo_Type)
+        Cbo_Type->setCurrentIndex(0);
+}
+
+receipts::ReceiptBookForm::Variant frm_ReceiptBookVoucher3::journalBook() {
+    Variant v = expenseBook();
+    v.name = "frm_ReceiptBookVoucher3";
+    v.caption = " Patients Journal Voucher";
+    v.heading = "Patients Journal Voucher";
+    v.documents = Documents::Journal;
+    v.menuKey = "mnuRecBookVoucher3";
+    v.remarksPrefix = "Patient J.V.No. ";
+    v.remarks = RemarksRule::AsTyped;
+    v.slips = &receipts::JournalSlips();
+    v.printStyleFromSetting = false;
+    // Every user dates a journal voucher; nothing is posted.
+    v.dateByUserCode = false;
+    v.posting = nullptr;
+    return v;
+}
+
+frm_ReceiptBookVoucher3::frm_ReceiptBookVoucher3(QWidget* parent) : frm_ReceiptBookVoucher2A(journalBook(), parent) {}
 
 } // namespace receipt_expenses

@@ -154,6 +154,13 @@ void linkReceiptVouchers(db::Connection& c, qint64 receiptId, qint64 accountVouc
               {db::nullIfZero(accountVoucherId), db::nullIfZero(cashVoucherId), receiptId});
 }
 
+// The cash receipt voucher's series is held before any voucher of the receipt is written, in
+// the ledger's order of locks, whether or not its number is taken later.
+void lockCashReceiptSeries(db::Connection& c, const ReceiptToPost& r) {
+    if (r.total > 0)
+        ledger::LockVoucherSeries(c, r.numberingSession, {QStringLiteral("CR-")});
+}
+
 // Both vouchers written anew; the accounts are checked already.
 void postReceiptAfresh(db::Connection& c, qint64 receiptId, const ReceiptToPost& r) {
     const qint64 accountVoucher =
@@ -178,6 +185,7 @@ bool Cls_Sales2::Add_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) {
         return true;
     if (!receiptAccountsConfigured(*r))
         return false;
+    lockCashReceiptSeries(c, *r);
     postReceiptAfresh(c, receiptId, *r);
     return true;
 }
@@ -188,6 +196,7 @@ bool Cls_Sales2::Update_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) 
         return true;
     if (!receiptAccountsConfigured(*r))
         return false;
+    lockCashReceiptSeries(c, *r);
 
     const qint64 accountVoucher = r->accountVoucherId;
     if (accountVoucher == 0 || !rewriteReceiptVoucher(c, accountVoucher, *r)) {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cmath>
+
 namespace receipts {
 
 namespace {
@@ -79,7 +81,9 @@ void ReceiptAmountBoxes::show(const ReceiptAmounts& a, const QLineEdit* typed) {
 }
 
 void ReceiptAmountBoxes::typed(QLineEdit* box) {
-    if (window_->FormMode() == DataForm::ModeBrowse)
+    // A number too long for a double stays in its box alone, for the save to refuse by its
+    // caption, rather than spread into the amounts computed from it.
+    if (window_->FormMode() == DataForm::ModeBrowse || !std::isfinite(value(box)))
         return;
     const double amount = value(f_.txt_Amount);
     const double concession = value(f_.txt_Concession);
@@ -93,6 +97,23 @@ void ReceiptAmountBoxes::typed(QLineEdit* box) {
 
 void ReceiptAmountBoxes::applyPercent(double percent) {
     show(ComputeAmounts(value(f_.txt_Amount), value(f_.txt_Concession), percent), nullptr);
+}
+
+QList<frame::Check> ReceiptAmountBoxes::checks() const {
+    const struct {
+        QString caption;
+        QLineEdit* box;
+        bool limited;
+    } amounts[] = {{QStringLiteral("Amount"), f_.txt_Amount, true},
+                   {QStringLiteral("Concession"), f_.txt_Concession, true},
+                   {f_.lbl_DrPercent->text(), f_.txt_DrPercent, false},
+                   {f_.lbl_DrAmount->text(), f_.txt_DrAmount, false}};
+    QList<frame::Check> checks;
+    for (const auto& a : amounts) {
+        const QString refusal = AmountRefusal(a.caption, value(a.box), a.limited);
+        checks << frame::Check{refusal.isEmpty(), refusal, a.box};
+    }
+    return checks;
 }
 
 void ReceiptAmountBoxes::settle() {

@@ -2,6 +2,7 @@
 
 #include "frame/FieldTable.h"
 #include "frame/FormLayout.h"
+#include "frame/SaveChecks.h"
 #include "receipts/ReceiptAmounts.h"
 
 #include <QObject>
@@ -47,6 +48,10 @@ public:
     void recompute() { typed(f_.txt_Amount); }
     // A percent a rule gives (the doctor's, the type's): the amounts from it.
     void applyPercent(double percent);
+    // The amounts refused before anything is written, each by its box's caption: a number the
+    // calculator cannot take, or an amount or concession beyond what the ledger holds (a share
+    // beyond the total is capped, so it has no size limit of its own).
+    QList<frame::Check> checks() const;
     // What a save stores, consistent whatever the boxes were left showing.
     void settle();
     // The boxes the amount-change setting may reserve to the administrator in an edit.

@@ -1,8 +1,10 @@
 #include "receipts/ReceiptAmounts.h"
 
+#include "ledger/MonthlyBalances.h"
 #include "platform/db/Rounding.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace receipts {
 
@@ -53,6 +55,14 @@ ReceiptAmounts SettledAmounts(double amount, double concession, double drPercent
     a.drAmount = db::roundAmount(std::clamp(drAmount, 0.0, a.total));
     a.net = db::roundAmount(a.total - a.drAmount);
     return a;
+}
+
+QString AmountRefusal(const QString& caption, double value, bool limited) {
+    if (!std::isfinite(value))
+        return QStringLiteral("The %1 is not a valid number.").arg(caption);
+    if (limited && !ledger::TenThousandths(value))
+        return QStringLiteral("The %1 is too large to be stored.").arg(caption);
+    return {};
 }
 
 } // namespace receipts

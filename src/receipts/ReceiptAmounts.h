@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The amounts of a counter income receipt and the rules that keep them consistent, for every
 // receipt window: the total after the concession, the doctor's share (typed as a percent or as
 // money) and the hospital's net part. Each result is rounded to 2 decimals, halves to the even
@@ -27,5 +29,10 @@ ReceiptAmounts FromShare(double amount, double concession, double drAmount);
 // The amounts a save stores from the boxes as shown: the total and the net computed again, the
 // percent and the share kept inside their limits (the share as typed, up to the total).
 ReceiptAmounts SettledAmounts(double amount, double concession, double drPercent, double drAmount);
+
+// Why a box's amount cannot be saved, named by its caption: "The Amount is not a valid number."
+// for NaN or infinity, "The Amount is too large to be stored." when `limited` and the amount is
+// beyond what the ledger can hold; empty when it can be saved.
+QString AmountRefusal(const QString& caption, double value, bool limited);
 
 } // namespace receipts

@@ -73,9 +73,7 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     o.tableName = QStringLiteral("data_ReceiptsInfo");
     o.keyColumn = QStringLiteral("ReceiptID");
     o.menuKey = QLatin1String(v.menuKey);
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
-                       {QStringLiteral("gen_PartiesInfo"),
-                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    o.prerequisites = DataForm::PatientDocumentPrerequisites();
     o.audit = ReceiptAudit();
     o.reloadCombosAfterSave = true;
     DocumentForm::Options::Document& d = o.document;
@@ -365,7 +363,9 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
     checks += patient_->checks();
     checks += QList<Check>{
         {dbc_Accountof->hasChoice(), doctorMissing, dbc_Accountof},
-        {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt},
+        {dbc_Receipt->hasChoice(), QStringLiteral("Receipt Type is missing..."), dbc_Receipt}};
+    checks += amounts_->checks();
+    checks += QList<Check>{
         {amount > 0, amountMissing, txt_Amount},
         {concession <= amount, QStringLiteral("Concession Can't Be Greater Than Amount..."), txt_Concession},
         // A receipt names a registered patient unless it registers its own.
@@ -455,7 +455,7 @@ void ReceiptBookForm::updateRecord(db::Connection& c, qint64 key) {
 QList<frame::ColumnValue> ReceiptBookForm::fixedColumns() const {
     QList<frame::ColumnValue> columns;
     // Without a unit list the receipt is the workstation's, so its posting has a real unit.
-    if (!variant_.businessUnitList)
+    if (!variant_.businessUnitList && variant_.workstationUnit)
         columns.push_back({QStringLiteral("BUID"), qint64(gMyBusinessUnitID)});
     // One amount, without a concession: the total is the amount, as typed.
     if (!amounts_)

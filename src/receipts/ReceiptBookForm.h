@@ -97,8 +97,10 @@ protected:
         bool receiptType = true;
         bool paid = true;
         bool paidTicked = false;
-        // The receipt's business unit is chosen in a list; otherwise it is the workstation's.
+        // The receipt's business unit is chosen in a list; otherwise it is the workstation's, or
+        // without `workstationUnit` none is written.
         bool businessUnitList = true;
+        bool workstationUnit = true;
         AdmissionDoctor admissionDoctor = AdmissionDoctor::Proposed;
         // The doctors: the parties of the sectors shown in receipts; otherwise every party.
         bool doctorsOfReceiptSectors = true;

@@ -52,21 +52,37 @@ QString slipIdText(const QVariant& v) {
 
 // The slip rows of a style: the receipt joined to its session, doctor, type and patient, once
 // per copy, in the copies' order. Every text the window gives is a bound value.
-db::Statement slipStatement(const SlipStyle& style, const SlipRequest& r) {
+// A strict join: any part Null (or, for a bound text, whatever it holds) leaves it Null.
+QString strictJoin(const QStringList& parts) {
+    QStringList cast;
+    for (const QString& p : parts)
+        cast << QStringLiteral("CAST(%1 AS TEXT)").arg(p);
+    return cast.join(QStringLiteral(" || "));
+}
+
+db::Statement slipStatement(const SlipBook& book, const SlipStyle& style, const SlipRequest& r) {
     db::Statement s;
     QStringList copies;
     for (int i = 0; i < style.copies.size(); ++i) {
         const SlipCopy& copy = style.copies[i];
+        QString address = QStringLiteral("CAST(p.Address AS TEXT)");
+        if (book.roomInAddress) {
+            address = book.emptyWhenPartMissing
+                          ? strictJoin({QStringLiteral("p.Address"), QStringLiteral("?"), QStringLiteral("?")})
+                          : db::Dialect::joinedText({QStringLiteral("p.Address"), QStringLiteral("?")},
+                                                    QStringLiteral(" # "));
+            if (book.emptyWhenPartMissing)
+                s.params << QStringLiteral(" # ");
+            s.params << r.roomText;
+        }
         QString sql = QStringLiteral(
                           "SELECT %1 AS CopyNo, r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, s.SessionFrom, r.PatientID, "
                           "p.PatientName, p.Age, p.Gender, p.NICNo, p.PhoneNo, %2 AS Address, d.PartyTitle, ")
                           .arg(i + 1)
-                          .arg(db::Dialect::joinedText({QStringLiteral("p.Address"), QStringLiteral("?")},
-                                                       QStringLiteral(" # ")));
-        s.params << r.roomText;
-        if (copy.jvReceipt) {
+                          .arg(address);
+        if (!book.typeTitle.isEmpty() || copy.jvReceipt) {
             sql += QStringLiteral("CAST(? AS TEXT) AS ReceiptTypeTitle, ");
-            s.params << QStringLiteral("JV RECEIPT");
+            s.params << (book.typeTitle.isEmpty() ? QStringLiteral("JV RECEIPT") : book.typeTitle);
         } else {
             sql += QStringLiteral("CAST(t.ReceiptTypeTitle AS TEXT) AS ReceiptTypeTitle, ");
         }
@@ -78,7 +94,11 @@ db::Statement slipStatement(const SlipStyle& style, const SlipRequest& r) {
         }
         sql += QStringLiteral("r.Amount, r.Concession, r.TotalAmount, r.LoginID, r.EntryDateTime, r.ModifyID, "
                               "r.ModifyDateTime, ");
-        if (r.remarksNote.trimmed().isEmpty()) {
+        if (book.emptyWhenPartMissing && book.remarksWithNote) {
+            sql += strictJoin({QStringLiteral("r.Remarks"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")}) +
+                   QStringLiteral(" AS Remarks");
+            s.params << QStringLiteral(" (") << r.remarksNote.trimmed() << QStringLiteral(")");
+        } else if (r.remarksNote.trimmed().isEmpty()) {
             sql += QStringLiteral("CAST(r.Remarks AS TEXT) AS Remarks");
         } else {
             sql += db::Dialect::joinedText({QStringLiteral("r.Remarks"),
@@ -112,8 +132,8 @@ db::Statement slipStatement(const SlipStyle& style, const SlipRequest& r) {
     return s;
 }
 
-// The credit lines of the receipt's cash voucher; a receipt without one has none.
-db::Statement cashVoucherStatement(const SlipRequest& r) {
+// The lines of the receipt's cash voucher on the book's side; a receipt without one has none.
+db::Statement cashVoucherStatement(const SlipBook& book, const SlipRequest& r) {
     return {QStringLiteral("SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, v.Remarks, "
                            "d.AccountNo, a.AccountTitle, d.DrOrCr, d.Amount, d.Remarks AS DetailRemarks "
                            "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
@@ -121,8 +141,8 @@ db::Statement cashVoucherStatement(const SlipRequest& r) {
                            "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID "
                            "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
                            "WHERE d.VoucherID = (SELECT CashVoucherID FROM data_ReceiptsInfo WHERE ReceiptID = ?) "
-                           "AND d.DrOrCr = 'Cr' ORDER BY a.AccountTitle, d.VoucherDetailID"),
-            {r.receiptId}};
+                           "AND d.DrOrCr = ? ORDER BY a.AccountTitle, d.VoucherDetailID"),
+            {r.receiptId, book.cashVoucherSide}};
 }
 
 } // namespace
@@ -167,6 +187,45 @@ const SlipBook& PlainReceiptBookSlips() {
     return book;
 }
 
+const SlipBook& ExpenseReceiptSlips() {
+    static const SlipBook book = [] {
+        SlipBook b = PlainReceiptBookSlips();
+        b.styles[7].copies = {slipCopy("Customer Copy"), slipCopy("Accounts Copy")};
+        b.styles[1].copies = {kRemarksCopy, kRemarksCopy};
+        b.title = QStringLiteral("Receipt Book Expense Voucher");
+        b.typeTitle = QStringLiteral("EXPENSE RECEIPT");
+        b.emptyWhenPartMissing = true;
+        b.remarksWithNote = true;
+        b.cashVoucherSide = QStringLiteral("Dr");
+        b.cashVoucherTitle = QStringLiteral("Cash Payment Voucher");
+        return b;
+    }();
+    return book;
+}
+
+const SlipBook& PlainExpenseReceiptSlips() {
+    static const SlipBook book = [] {
+        SlipBook b{counterSlipStyles(), std::nullopt};
+        b.styles[1].copies = {kRemarksCopy, kRemarksCopy};
+        b.typeTitle = QStringLiteral("EXPENSE RECEIPT");
+        b.emptyWhenPartMissing = true;
+        return b;
+    }();
+    return book;
+}
+
+const SlipBook& JournalSlips() {
+    static const SlipBook book = [] {
+        SlipBook b = ExpenseReceiptSlips();
+        b.styles = b.styles.mid(0, 3);
+        b.title = QStringLiteral("Receipt Book Voucher");
+        b.typeTitle = QStringLiteral("JV RECEIPT");
+        b.roomInAddress = false;
+        return b;
+    }();
+    return book;
+}
+
 QList<QPair<QString, QString>> ReceiptTypeCaptions(qint64 receiptTypeId) {
     QStringList captions{QStringLiteral("."), QStringLiteral("."), QStringLiteral(".")};
     if (receiptTypeId == 4)
@@ -196,17 +255,17 @@ report::PrintJob ReceiptSlipJob(const SlipBook& book, const SlipRequest& request
     job.autoPrint = request.autoPrint;
     job.zoomPercent = 120;
     if (style.cashVoucher()) {
-        const db::Statement s = cashVoucherStatement(request);
+        const db::Statement s = cashVoucherStatement(book, request);
         job.sql = s.sql;
         job.params = s.params;
-        job.title = QStringLiteral("Cash Receipt Voucher");
+        job.title = book.cashVoucherTitle;
         job.parameters = {gCompanyName, QStringLiteral("Date: ") + ui::formatDate(request.date), gLetterHeadFooter};
         return job;
     }
-    const db::Statement s = slipStatement(style, request);
+    const db::Statement s = slipStatement(book, style, request);
     job.sql = s.sql;
     job.params = s.params;
-    job.title = QStringLiteral("Receipt Book Voucher");
+    job.title = book.title;
     job.parameters = {gCompanyName.toUpper(), gLetterHeadFooter};
     if (style.audit) {
         const std::optional<int> field4 = book.auditedField4;

@@ -38,12 +38,38 @@ struct SlipStyle {
 struct SlipBook {
     QList<SlipStyle> styles;
     std::optional<int> auditedField4;
+    // The slips' title, and the text every copy carries in place of the receipt type's title
+    // (empty: the type's own, or "JV RECEIPT" where a copy says so).
+    QString title = QStringLiteral("Receipt Book Voucher");
+    QString typeTitle{};
+    // The address and the remarks are joined in SQL, so that a missing address or missing
+    // remarks leave the whole column empty; otherwise the parts present are joined.
+    bool emptyWhenPartMissing = false;
+    // With it, the remarks always carry the window's note in brackets (" (", the note, ")"),
+    // an empty note too; otherwise the remarks print as stored.
+    bool remarksWithNote = false;
+    // The room text follows the address.
+    bool roomInAddress = true;
+    // The cash voucher style: its lines on this side ("Cr" a receipt's, "Dr" a payment's), and
+    // its title.
+    QString cashVoucherSide = QStringLiteral("Cr");
+    QString cashVoucherTitle = QStringLiteral("Cash Receipt Voucher");
 
     QStringList entries() const;
     // The style at a list position; no style chosen, or a position the list lacks: the first.
     const SlipStyle& style(int index) const;
 };
 
+// The expense receipt window with its posting: a three-copy Style A (the department's copy),
+// the single copies, the customer and accounts copies together and the receipt's cash payment
+// voucher; "EXPENSE RECEIPT" slips, 1 as parameter 4.
+const SlipBook& ExpenseReceiptSlips();
+// The plain expense receipt window: the counter books' eight styles on "EXPENSE RECEIPT" slips,
+// no parameter 4.
+const SlipBook& PlainExpenseReceiptSlips();
+// The patient journal voucher: Style A (three copies), B and C on "JV RECEIPT" slips, the address
+// without the room, 1 as parameter 4.
+const SlipBook& JournalSlips();
 // Receipt book A: the three layouts, the five copy styles and the receipt's cash voucher.
 const SlipBook& ReceiptBookASlips();
 // Receipt book B: book A's styles without the cash voucher, and no parameter 4.

@@ -38,10 +38,11 @@ const DocumentKind kDocumentKinds[] = {
      " AND data_SalesInfo.Type = 'SALES' AND (data_SalesInfo.DSRID IS NULL)"},
     {"Search Window - Receipt Book Vouchers", "RB-", " AND data_ReceiptsInfo.Type = 'REC'"},
     {"Search Window - Receipt Book Expense Vouchers", "RB-", " AND data_ReceiptsInfo.Type = 'EXP'"},
+    {"Search Window - Patient Journal Vouchers", "JV-", " AND data_ReceiptsInfo.Type IN ('Dr', 'Cr')"},
 };
 
 bool knownDocumentKind(int kind) {
-    return kind >= 0 && kind <= 9;
+    return kind >= 0 && kind <= 10;
 }
 
 QLineEdit* codeBox(QWidget* parent, const char* name) {

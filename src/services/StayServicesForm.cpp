@@ -32,8 +32,8 @@ const QString kStayTable = QStringLiteral("data_PatientAdmitInfo");
 const QString kChangedMeanwhile =
     QStringLiteral("This Record was changed at another workstation. Please Cancel and Edit again.");
 // Lines and grid rows in view while browsing and while the entry row shows over the lines.
-constexpr int kBrowseLines = 14;
-constexpr int kEntryLines = 12;
+constexpr int kStayBrowseLines = 14;
+constexpr int kStayEntryLines = 12;
 
 DocumentForm::Options stayOptions(Variant variant) {
     auto o = DocumentForm::Options::forDocument();
@@ -81,8 +81,8 @@ DocumentForm::Options stayOptions(Variant variant) {
                 .width = entered ? 2640 : 0, .align = entered ? 4 : 1, .stored = false},
                {.name = QStringLiteral("Amount"), .caption = QStringLiteral("Amount"), .width = 1155, .align = 4,
                 .kind = LineKind::Amount, .decimals = 4, .plain = true}};
-    d.browseRows = kBrowseLines + 2;
-    d.entryRows = kEntryLines + 2;
+    d.browseRows = kStayBrowseLines + 2;
+    d.entryRows = kStayEntryLines + 2;
     return o;
 }
 

@@ -10,9 +10,7 @@ DocumentForm::Options PatientDocumentOptions(const QString& table, const QString
     o.tableName = table;
     o.keyColumn = keyColumn;
     o.menuKey = menuKey;
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"),
-                       {QStringLiteral("gen_PartiesInfo"),
-                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    o.prerequisites = DataForm::PatientDocumentPrerequisites();
     // Who entered the record and where; the time is the database's default. No modify audit.
     o.audit = {QStringLiteral("LoginID"), {}, QStringLiteral("HostName"), {}, {}, {}};
     // No search window lists these records.

@@ -25,4 +25,7 @@ QString LatestTreatmentJoin();
 // The patient `p`'s gender as the prints show it.
 QString PatientGenderText();
 
+// The receipt type under which treatment (lithotripsy) payments are taken.
+constexpr int kTreatmentReceiptType = 3;
+
 } // namespace treatments

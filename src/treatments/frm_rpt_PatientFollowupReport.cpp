@@ -11,9 +11,6 @@ namespace {
 
 enum Style { Detail, ByPatient, Summary };
 
-// The receipt type under which treatment (lithotripsy) payments are taken.
-constexpr int kTreatmentReceiptType = 3;
-
 const QString kFollowups = QStringLiteral(" FROM data_PatientFollowupInfo f "
                                           "INNER JOIN gen_PatientsInfo p ON p.PatientID = f.PatientID");
 

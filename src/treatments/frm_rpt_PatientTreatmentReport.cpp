@@ -2,13 +2,11 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
+#include "treatments/TreatmentOptions.h"
 
 namespace treatments {
 
 namespace {
-
-// The receipt type under which treatment (lithotripsy) payments are taken.
-constexpr int kTreatmentReceiptType = 3;
 
 // The package totals of the period per patient, every treatment voucher of a listed patient (of
 // any date) as one row, and the patient's treatment receipts of the period; the same whole days

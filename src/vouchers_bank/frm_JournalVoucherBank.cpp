@@ -44,6 +44,7 @@ VoucherKind BankJournalKind() {
             .remarksWithoutLineBreaks = true,
             .updateWritesNumber = true,
             .printStyles = false,
+            .styleList = false,
             .autoPrintBesideTotals = true,
             .printTitle = QStringLiteral("Bank Journal Voucher"),
             .dateText = QStringLiteral("As On Date : "),

@@ -54,11 +54,14 @@ DataForm::Options optionsOf(const VoucherKind& k) {
     // the journals keep both.
     o.searchWhenEmpty = journal;
     o.print.autoPrintNeedsRecord = !journal;
+    o.disablesMainWindow = k.disablesMainWindow;
+    o.print.afterUpdate = k.printsAfterUpdate;
     // Update needs the right to add as Save does: a user who may edit but not add can only cancel.
     o.updateNeedsAddNew = true;
-    if (k.printStyles) {
+    if (k.styleList) {
         o.print.styleStart = 0;
-        o.print.styleAfterClear = 1; // every voucher shown selects "Style-2"
+        // Every voucher shown selects "Style-2" (a bank voucher's list: "Style-1").
+        o.print.styleAfterClear = k.printStyles ? 1 : 0;
     } else {
         o.print.styles.clear();
     }
@@ -165,6 +168,7 @@ VoucherKind JournalKind() {
             .masterRemarksToLine = false,
             .remarksWithoutLineBreaks = true,
             .printStyles = false,
+            .styleList = false,
             .printTitle = QStringLiteral("JOURNAL VOUCHER"),
             .dateText = QStringLiteral("As On Date : "),
             .colour = QColor(255, 224, 192)};
@@ -208,6 +212,34 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     entries << frame::LineEntry{.column = "Remarks", .field = txt_RemarksDetail, .kept = true, .marksBusy = false};
     setFields({{QStringLiteral("Remarks"), txt_RemarksMaster, frame::FieldKind::Text}});
     proposeRemarksIn(txt_RemarksMaster);
+    if (bank()) {
+        // The bank accounts: the detail accounts under gBanksAccount, the first chosen; the
+        // search list leaves out read-only ones. The panel company may stay empty (0).
+        dbc_BankAccount = ui::make<ui::DataCombo>(this, "dbc_BankAccount");
+        lookUp(dbc_BankAccount, {.entry = frame::Lookup::DetailAccounts,
+                                 .where = {{QStringLiteral("ParentAccount"), qint64(gBanksAccount)}}})
+            .startWith(frame::LookupField::Start::FirstRow);
+        dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
+        lookUp(dbc_PanelCompany, {.entry = frame::Lookup::PanelCompanies}).startWith(frame::LookupField::Start::FirstRow);
+        search::ConnectSearchList(dbc_BankAccount, [] {
+            search::ShowAccountSearchByTitle(0, {}, true, {qint64(gBanksAccount)});
+        });
+        search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
+        setFields({{QStringLiteral("BankAccountID"), dbc_BankAccount, frame::FieldKind::Lookup},
+                   {QStringLiteral("PanelCompanyID"), dbc_PanelCompany, frame::FieldKind::LookupOrZero}});
+        // New starts with the bank account and the panel company of the voucher shown.
+        setKeptOnClear({dbc_BankAccount, dbc_PanelCompany});
+        // The MR # of a line: always open, read by its leading number, its name shown beside.
+        txt_PatientID = ui::makeLine(this, "txt_PatientID", 12);
+        txt_PatientID->setAlignment(Qt::AlignCenter);
+        dbc_Patient = ui::make<ui::DataCombo>(this, "dbc_Patient");
+        lookUp(dbc_Patient, {.entry = frame::Lookup::Patients}).startWith(frame::LookupField::Start::Nothing);
+        dbc_Patient->setEnabled(false);
+        connect(txt_PatientID, &QLineEdit::textEdited, this, [this](const QString& text) {
+            dbc_Patient->setBoundText(QString::number(ui::leadingWhole(text)));
+        });
+        connect(cmd_ClearEntry, &QPushButton::clicked, this, &AccountVoucherWindow::clearPatient);
+    }
     setLineEntries(entries);
     if (journal())
         setLineTotals({{.box = txt_NetAmount, .column = "Amount", .which = [](const frame::Line& l) { return NormalSide(l.text(QStringLiteral("DrOrCr"))) == QLatin1String("Dr"); }},
@@ -219,7 +251,11 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     using frame::Slot;
     const VoucherKind::Labels& L = kind_.labels;
     QList<frame::Row> rows;
-    if (kind_.dateBeforeUnit)
+    if (bank())
+        rows = {{{L.session, Slot::Session}, {L.unit, Slot::BusinessUnit}, {"Bank A/c :", dbc_BankAccount}},
+                {{L.date, Slot::Date}, {L.number, Slot::Number}},
+                {{"Panel Company :", dbc_PanelCompany}, {L.remarks, txt_RemarksMaster}}};
+    else if (kind_.dateBeforeUnit)
         rows = {{{L.session, Slot::Session}, {L.date, Slot::Date}},
                 {{L.unit, Slot::BusinessUnit}, {L.number, Slot::Number}},
                 {{L.remarks, txt_RemarksMaster}}};
@@ -228,14 +264,19 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
                 {{L.remarks, txt_RemarksMaster}},
                 {{L.date, Slot::Date}, {L.number, Slot::Number}}};
     rows << frame::Row{Cell(Slot::LineEntry)} << frame::Row{Cell(Slot::Lines)};
-    if (!journal())
+    if (bank())
+        rows << frame::Row{{"Total :", txt_NetAmount}, Cell(dbc_Patient)};
+    else if (!journal())
         rows << frame::Row{{"Total :", txt_NetAmount}};
     else if (kind_.autoPrintBesideTotals)
         rows << frame::Row{{"Total Debit :", txt_NetAmount}, Cell(Slot::AutoPrint), {"Total Credit :", txt_NetCredit}};
     else
         rows << frame::Row{{"Total Debit :", txt_NetAmount}, {"Total Credit :", txt_NetCredit}};
     frame::Row entryRow{Cell(L.accountNo, txt_AccountNo).enterTo([this] { return afterAccountNo(); }),
-                        Cell("Accountt Title", dbc_AccountTitle), Cell(lbl_Balance), Cell("Amount", txt_Amount)};
+                        Cell("Accountt Title", dbc_AccountTitle), Cell(lbl_Balance)};
+    if (bank())
+        entryRow << Cell("MR#", txt_PatientID);
+    entryRow << Cell("Amount", txt_Amount);
     if (journal())
         entryRow << Cell("Dr / Cr", Cbo_DrorCr);
     entryRow << Cell("Remarks", txt_RemarksDetail);
@@ -248,7 +289,8 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
               .rows = rows,
               .lineEntry = entryRow,
               .tabAfter = tabAfter,
-              .focus = {.afterNew = dtp_Date, .afterEdit = txt_AccountNo}});
+              .focus = {.afterNew = bank() ? static_cast<QWidget*>(dbc_BankAccount) : static_cast<QWidget*>(dtp_Date),
+                        .afterEdit = txt_AccountNo}});
 
     // The account number and the title feed each other; the title shows the session balance.
     connect(txt_AccountNo, &QLineEdit::textEdited, this, &AccountVoucherWindow::accountTyped);
@@ -345,6 +387,23 @@ bool AccountVoucherWindow::checkLine() {
             dbc_AccountTitle->setFocus();
         return false;
     }
+    // A line names no patient (0) or a registered one, so no ledger line names a patient who
+    // does not exist.
+    if (bank()) {
+        const qint64 patient = ui::leadingWhole(txt_PatientID->text());
+        bool known = patient == 0;
+        guarded(QStringLiteral("looking up the patient"), [&] {
+            known = known || db::current()
+                                     .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = ?"),
+                                             {patient}, 0)
+                                     .toInt() > 0;
+        });
+        if (!known) {
+            ui::msgInformation(QStringLiteral("Invalid Patient ID..."));
+            txt_PatientID->setFocus();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -353,8 +412,17 @@ void AccountVoucherWindow::completeLine(frame::Line& line) {
     // totals and the ledger agree.
     if (journal())
         line.set(QStringLiteral("DrOrCr"), NormalSide(line.text(QStringLiteral("DrOrCr"))));
-    if (FormMode() == ModeBrowse)
-        return; // a stored line's remark as it is stored
+    if (FormMode() == ModeBrowse) {
+        // A stored line as it is stored; the "no patient" row shows as none.
+        if (bank() && line.key(QStringLiteral("PatientID")) <= 1)
+            line.set(QStringLiteral("PatientID"), 0);
+        return;
+    }
+    if (bank()) {
+        // The MR # typed goes with the line and leaves the entry row with it.
+        line.set(QStringLiteral("PatientID"), ui::leadingWhole(txt_PatientID->text()));
+        clearPatient();
+    }
     // A line added without a remark takes the voucher's number as its remark.
     const QString remarks = line.text(QStringLiteral("Remarks")).trimmed();
     line.set(QStringLiteral("Remarks"), remarks.isEmpty() ? defaultRemarks() : remarks);
@@ -364,6 +432,24 @@ void AccountVoucherWindow::clearRecord() {
     // Every voucher shown, and every new one, starts on the debit side.
     if (Cbo_DrorCr)
         Cbo_DrorCr->setCurrentIndex(0);
+}
+
+void AccountVoucherWindow::clearPatient() {
+    if (!txt_PatientID)
+        return;
+    txt_PatientID->clear();
+    dbc_Patient->clearChoice();
+}
+
+void AccountVoucherWindow::lineChosen(int line) {
+    // A bank voucher's line taken back brings its MR # with it.
+    const int before = lines()->count();
+    const qint64 patient = bank() && line >= 0 && line < before ? lines()->line(line).key(QStringLiteral("PatientID")) : 0;
+    takeLineBack(line);
+    if (bank() && lines()->count() < before) {
+        txt_PatientID->setText(QString::number(patient));
+        dbc_Patient->setBoundText(QString::number(patient));
+    }
 }
 
 QString AccountVoucherWindow::sideOf(const frame::Line& line) const {
@@ -388,6 +474,7 @@ void AccountVoucherWindow::startEdit() {
                            static_cast<QWidget*>(cmd_ClearEntry), static_cast<QWidget*>(Cbo_DrorCr)})
             if (w)
                 w->setEnabled(false);
+    clearPatient();
 }
 
 QList<frame::Check> AccountVoucherWindow::saveChecks() {
@@ -405,6 +492,15 @@ QList<frame::Check> AccountVoucherWindow::saveChecks() {
         else if (v == VoucherCheck::Balance)
             checks << Check([this] { return balanced(); },
                             QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."), txt_AccountNo, title);
+        else if (v == VoucherCheck::BankAccount)
+            checks << Check::step([this] {
+                if (dbc_BankAccount->hasChoice())
+                    return true;
+                ui::msgCritical(QStringLiteral("Bank Account is Missing..."));
+                if (dbc_BankAccount->isEnabled())
+                    dbc_BankAccount->setFocus();
+                return false;
+            });
         else if (v == VoucherCheck::BusinessUnit)
             checks << Check([this] { return dbc_BusinessUnit->hasChoice(); },
                             QStringLiteral("Please Select The Business Unit"), dbc_BusinessUnit, title);
@@ -499,10 +595,17 @@ void AccountVoucherWindow::loadLines(db::Connection& c, qint64 key) {
     // save's own. A journal shows every line. A line whose account has left the chart is shown
     // with an empty title, so an update keeps it.
     QString sql = QStringLiteral("SELECT d.AccountNo, COALESCE(a.AccountTitle, '') AS AccountTitle, d.Amount, "
-                                 "d.Remarks, d.DrOrCr FROM VoucherDetails d "
+                                 "d.Remarks, d.DrOrCr, d.PatientID FROM VoucherDetails d "
                                  "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo WHERE d.VoucherID = ?");
     QVariantList params{key};
-    if (!journal()) {
+    if (bank()) {
+        // Only the counter lines are left out: those on the voucher's stored bank account on the
+        // bank's side. A typed line on the bank account stays, and so does every typed line of a
+        // voucher whose bank account has left the list.
+        sql += QStringLiteral(" AND NOT (d.AccountNo = COALESCE((SELECT v.BankAccountID FROM Voucher v "
+                              "WHERE v.VoucherID = d.VoucherID), -1) AND d.DrOrCr = ?)");
+        params << counterSide();
+    } else if (!journal()) {
         sql += QStringLiteral(" AND d.DrOrCr = ?");
         params << userSide();
     }
@@ -512,6 +615,8 @@ void AccountVoucherWindow::loadLines(db::Connection& c, qint64 key) {
 }
 
 qint64 AccountVoucherWindow::counterAccount(db::Connection& c) {
+    if (bank())
+        return dbc_BankAccount->boundId();
     const qint64 account =
         ledger::GetBusinessUnitCashAccount(c, dbc_BusinessUnit->boundId(), static_cast<qint64>(gCashAccount));
     if (account <= 0 || !ledger::IsDetailAccount(c, account))
@@ -546,11 +651,11 @@ void AccountVoucherWindow::updateRecord(db::Connection& c, qint64 key) {
 }
 
 void AccountVoucherWindow::postLine(db::Connection& c, qint64 key, qint64 account, const QString& side,
-                                    double amount, const QString& remarks) {
+                                    double amount, const QString& remarks, qint64 patient) {
     // The ledger's procedure writes a debit for an amount of 0 or below, a credit above 0.
     const double positive = std::abs(amount);
     ledger::AddVoucherDetail(c, key, account, NormalSide(side) == QLatin1String("Dr") ? -positive : positive,
-                             remarks, 0);
+                             remarks, patient);
 }
 
 void AccountVoucherWindow::insertLines(db::Connection& c, qint64 key) {
@@ -559,9 +664,10 @@ void AccountVoucherWindow::insertLines(db::Connection& c, qint64 key) {
         const frame::Line line = lines()->line(i);
         const double amount = line.number(QStringLiteral("Amount"));
         const QString remarks = storedRemarks(line.text(QStringLiteral("Remarks")));
-        postLine(c, key, line.key(QStringLiteral("AccountNo")), sideOf(line), amount, remarks);
+        const qint64 patient = bank() ? line.key(QStringLiteral("PatientID")) : 0;
+        postLine(c, key, line.key(QStringLiteral("AccountNo")), sideOf(line), amount, remarks, patient);
         if (!journal() && gAddEachDetailEntryInAccountVouchers)
-            postLine(c, key, counterAccount_, counter, amount, remarks);
+            postLine(c, key, counterAccount_, counter, amount, remarks, patient);
     }
     if (!journal() && !gAddEachDetailEntryInAccountVouchers) {
         const QString master = txt_RemarksMaster->text().trimmed();
@@ -591,7 +697,24 @@ std::optional<report::PrintJob> AccountVoucherWindow::printJob() {
         "a.AccountTitle, d.DrOrCr, d.Amount, d.Remarks AS DetailRemarks ") + join +
         QStringLiteral("LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
                        "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID ");
-    if (!kind_.printStyles) {
+    if (bank()) {
+        // Every line, the counter lines too; the remarks with the panel company shown (a bound
+        // value), a receipt line's with its patient.
+        const QString detail = kind_.patientInLineRemarks
+                                   ? QStringLiteral("CASE WHEN d.PatientID > 1 THEN COALESCE(d.Remarks, '') || ' ID#' || "
+                                                    "CAST(d.PatientID AS VARCHAR(20)) ELSE d.Remarks END")
+                                   : QStringLiteral("d.Remarks");
+        job.sql = QStringLiteral("SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, "
+                                 "COALESCE(v.Remarks, '') || ' *** ' || CAST(? AS VARCHAR(200)) AS Remarks, "
+                                 "a.AccountNo, a.AccountTitle, d.DrOrCr, d.Amount, %1 AS DetailRemarks ")
+                      .arg(detail) +
+                  join +
+                  QStringLiteral("LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
+                                 "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID "
+                                 "WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID");
+        job.params = {dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->currentText() : QStringLiteral(""),
+                      currentKey()};
+    } else if (!kind_.printStyles) {
         // A journal prints every line, in the order stored.
         job.sql = full + QStringLiteral("WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID");
         job.params = {currentKey()};

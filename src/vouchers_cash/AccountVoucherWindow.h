@@ -25,6 +25,7 @@ using SerialRoutine = int (*)(db::Connection&, int);
 enum class VoucherCheck {
     Session,      // "Please Select The Session"
     BusinessUnit, // "Please Select The Business Unit"
+    BankAccount,  // "Bank Account is Missing..."
     Balance,      // the debits equal the credits (the journals)
     DateLimit,    // not after the session's end
     SessionStart, // not before the session's start
@@ -34,8 +35,9 @@ enum class VoucherCheck {
 };
 
 // How a voucher's lines are typed and stored: on one side with counter lines on the unit's cash
-// account (cash vouchers), or each line with its own side and nothing added (journals).
-enum class VoucherForm { Cash, Journal };
+// account (cash vouchers) or on the voucher's bank account, each line naming its patient (bank
+// vouchers), or each line with its own side and nothing added (journals).
+enum class VoucherForm { Cash, Journal, Bank };
 
 // What one voucher window is: its names and texts, its number series, search kind and
 // prerequisites, its lines and how they are stored, shown and printed, its checks and its look.
@@ -79,7 +81,11 @@ struct VoucherKind {
     // rpt_JournalVoucher with every line. "Auto Print" stands after Print with the style list,
     // else after Close, or beside the totals.
     bool printStyles = true;
+    bool styleList = true; // the style list is there (a bank voucher's plays no part)
     bool autoPrintBesideTotals = false;
+    bool printsAfterUpdate = true;
+    bool disablesMainWindow = true;
+    bool patientInLineRemarks = false; // a printed line's remarks name its patient (bank receipts)
     QString printTitle{};                       // the report's title, and parameter 2 of "Style-1"
     QString dateText = QStringLiteral("Date: "); // before the date in parameter 2 of "Style-2"
     int zoom = 110;                             // the viewer's zoom on a wide screen
@@ -118,6 +124,11 @@ public:
     // The journals.
     QComboBox* Cbo_DrorCr = nullptr;
     QLineEdit* txt_NetCredit = nullptr;
+    // The bank vouchers.
+    ui::DataCombo* dbc_BankAccount = nullptr;
+    ui::DataCombo* dbc_PanelCompany = nullptr;
+    QLineEdit* txt_PatientID = nullptr;
+    ui::DataCombo* dbc_Patient = nullptr;
 
     const VoucherKind& kind() const { return kind_; }
     frame::LineModel* voucherLines() const { return lines(); }
@@ -133,8 +144,9 @@ protected:
     QString storedRemarks(const QString& remarks) const;
     // Writes one line through the ledger's posting procedure, with its side.
     static void postLine(db::Connection& c, qint64 key, qint64 account, const QString& side, double amount,
-                         const QString& remarks);
+                         const QString& remarks, qint64 patient = 0);
     bool journal() const { return kind_.form == VoucherForm::Journal; }
+    bool bank() const { return kind_.form == VoucherForm::Bank; }
     // A line's side as it is stored: the cash voucher's typed side, or the journal line's own.
     QString sideOf(const frame::Line& line) const;
     // The user lines' sides and amounts, each "Dr 100.0000", sorted: of the stored voucher, or of
@@ -151,6 +163,7 @@ protected:
     void deleteLines(db::Connection& c, qint64 key) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void clearRecord() override;
+    void lineChosen(int line) override;
     void beforeWrite(db::Connection& c, bool adding) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     bool checkLine() override;
@@ -164,6 +177,7 @@ protected:
 
 private:
     void accountTyped(const QString& text);
+    void clearPatient();
     void accountChosen();
     QWidget* afterAccountNo() const;
     bool amountsUnchanged();

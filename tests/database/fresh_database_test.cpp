@@ -59,7 +59,7 @@ TEST(FreshDatabase, WhatACaseAddedIsGoneAndWhatItChangedIsBack) {
     // The delivered triggers stay when the ones a case made are dropped.
     if (usingPostgres()) {
         EXPECT_EQ(third->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_trigger "
-                                               "WHERE tgname = 'tr_voucherdetails_monthlyadd'")).toInt(), 1);
+                                               "WHERE tgname = 'tr_voucherdetails_totalsadd'")).toInt(), 1);
     }
     dropDatabase(std::move(third));
 }

@@ -32,23 +32,24 @@ using ledger::AddVoucherDetail;
 
 class Totals : public LedgerTest {
 protected:
-    // The totals that are not zero, as "session account unit month debit/credit", with the
-    // fixture's sessions written s1 and s2.
+    // The daily totals that are not zero, as "session account day unit debit/credit", with the
+    // fixture's sessions written s1 and s2. The monthly totals and the units' monthly totals are
+    // the same lines cut otherwise; the check compares all three with the lines.
     QStringList totals() {
         QStringList out;
         db::RecordSet rs = conn().query(QStringLiteral(
-            "SELECT SessionID, AccountNo, BusinessUnitID, BalanceMonth, Debit, Credit FROM MonthlyBalances "
-            "WHERE Debit <> 0 OR Credit <> 0 ORDER BY SessionID, AccountNo, BusinessUnitID, BalanceMonth"));
+            "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM DailyAccountBalances "
+            "WHERE Debit <> 0 OR Credit <> 0 ORDER BY SessionID, AccountNo, BalanceDay, BusinessUnitID"));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const qint64 s = rs.integer(QStringLiteral("SessionID"));
-            out << QStringLiteral("%1 %2 u%3 %4 %5/%6")
+            out << QStringLiteral("%1 %2 %3 u%4 %5/%6")
                        .arg(s == session1 ? QStringLiteral("s1") : s == session2 ? QStringLiteral("s2")
                                                                                  : QString::number(s))
                        .arg(rs.integer(QStringLiteral("AccountNo")))
+                       .arg(rs.integer(QStringLiteral("BalanceDay")))
                        .arg(rs.integer(QStringLiteral("BusinessUnitID")))
-                       .arg(rs.integer(QStringLiteral("BalanceMonth")))
-                       .arg(rs.number(QStringLiteral("Debit")))
-                       .arg(rs.number(QStringLiteral("Credit")));
+                       .arg(rs.integer(QStringLiteral("Debit")) / 10000.0)
+                       .arg(rs.integer(QStringLiteral("Credit")) / 10000.0);
         }
         return out;
     }
@@ -63,11 +64,12 @@ protected:
 
 TEST_F(Totals, EveryWriteToVouchersAndLinesKeepsThemEqualToTheLines) {
     addAccount(110002, 110000);
-    // Voucher B stays as it is and shares its totals with A at first.
+    // Voucher B stays as it is and shares its accounts with A at first.
     const qint64 b = addVoucher(QStringLiteral("JV-2"), session2, QDate(2024, 7, 25));
     AddVoucherDetail(conn(), b, 110001, -50, QString(), 0);
     AddVoucherDetail(conn(), b, 410001, 50, QString(), 0);
     qint64 a = 0;
+    const qint64 late = 900; // a voucher whose lines are written before its header
 
     struct Step {
         const char* what;
@@ -82,7 +84,8 @@ TEST_F(Totals, EveryWriteToVouchersAndLinesKeepsThemEqualToTheLines) {
              AddVoucherDetail(conn(), a, 410001, 100, QString(), 0);
              t.commit();
          },
-         {"s2 110001 u1 202407 150/0", "s2 410001 u1 202407 0/150"}},
+         {"s2 110001 20240710 u1 100/0", "s2 110001 20240725 u1 50/0", "s2 410001 20240710 u1 0/100",
+          "s2 410001 20240725 u1 0/50"}},
         {"re-posting into the same voucher", [&] {
              db::Transaction t(conn());
              ledger::DeleteVoucher(conn(), a, false);
@@ -90,53 +93,89 @@ TEST_F(Totals, EveryWriteToVouchersAndLinesKeepsThemEqualToTheLines) {
              AddVoucherDetail(conn(), a, 410001, 120.5, QString(), 0);
              t.commit();
          },
-         {"s2 110001 u1 202407 170.5/0", "s2 410001 u1 202407 0/170.5"}},
+         {"s2 110001 20240710 u1 120.5/0", "s2 110001 20240725 u1 50/0", "s2 410001 20240710 u1 0/120.5",
+          "s2 410001 20240725 u1 0/50"}},
         {"a date in the next month", [&] {
              conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?"),
                             {QDate(2024, 8, 2), a});
          },
-         {"s2 110001 u1 202407 50/0", "s2 110001 u1 202408 120.5/0", "s2 410001 u1 202407 0/50",
-          "s2 410001 u1 202408 0/120.5"}},
+         {"s2 110001 20240725 u1 50/0", "s2 110001 20240802 u1 120.5/0", "s2 410001 20240725 u1 0/50",
+          "s2 410001 20240802 u1 0/120.5"}},
         {"a date and session across the session's start", [&] {
              conn().execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ? WHERE VoucherID = ?"),
                             {QDate(2024, 6, 30), session1, a});
          },
-         {"s1 110001 u1 202406 120.5/0", "s1 410001 u1 202406 0/120.5", "s2 110001 u1 202407 50/0",
-          "s2 410001 u1 202407 0/50"}},
+         {"s1 110001 20240630 u1 120.5/0", "s1 410001 20240630 u1 0/120.5", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240725 u1 0/50"}},
         {"another business unit", [&] {
              conn().execute(QStringLiteral("UPDATE Voucher SET BusinessUnitID = 2 WHERE VoucherID = ?"), {a});
          },
-         {"s1 110001 u2 202406 120.5/0", "s1 410001 u2 202406 0/120.5", "s2 110001 u1 202407 50/0",
-          "s2 410001 u1 202407 0/50"}},
+         {"s1 110001 20240630 u2 120.5/0", "s1 410001 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240725 u1 0/50"}},
         {"a line's account", [&] {
              conn().execute(QStringLiteral("UPDATE VoucherDetails SET AccountNo = 110002 WHERE VoucherDetailID = ?"),
                             {lineOf(a, 410001)});
          },
-         {"s1 110001 u2 202406 120.5/0", "s1 110002 u2 202406 0/120.5", "s2 110001 u1 202407 50/0",
-          "s2 410001 u1 202407 0/50"}},
+         {"s1 110001 20240630 u2 120.5/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240725 u1 0/50"}},
         {"a line's side and amount", [&] {
              conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'Cr', Amount = 20 "
                                            "WHERE VoucherDetailID = ?"),
                             {lineOf(a, 110001)});
          },
-         {"s1 110001 u2 202406 0/20", "s1 110002 u2 202406 0/120.5", "s2 110001 u1 202407 50/0",
-          "s2 410001 u1 202407 0/50"}},
+         {"s1 110001 20240630 u2 0/20", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240725 u1 0/50"}},
         {"a side written in lower case counts as the side", [&] {
              conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'dr' WHERE VoucherDetailID = ?"),
                             {lineOf(a, 110001)});
          },
-         {"s1 110001 u2 202406 20/0", "s1 110002 u2 202406 0/120.5", "s2 110001 u1 202407 50/0",
-          "s2 410001 u1 202407 0/50"}},
+         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240725 u1 0/50"}},
+        {"what does not count changes nothing", [&] {
+             conn().execute(QStringLiteral("UPDATE Voucher SET Remarks = 'edited', ReadOnly = 0 WHERE VoucherID = ?"),
+                            {a});
+             conn().execute(QStringLiteral("UPDATE VoucherDetails SET Remarks = 'edited', PatientID = 5 "
+                                           "WHERE VoucherID = ?"),
+                            {a});
+         },
+         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240725 u1 0/50"}},
+        {"a line moved to another voucher", [&] {
+             conn().execute(QStringLiteral("UPDATE VoucherDetails SET VoucherID = ? WHERE VoucherDetailID = ?"),
+                            {b, lineOf(a, 110002)});
+         },
+         {"s1 110001 20240630 u2 20/0", "s2 110001 20240725 u1 50/0", "s2 110002 20240725 u1 0/120.5",
+          "s2 410001 20240725 u1 0/50"}},
+        {"a side that is neither Dr nor Cr counts nowhere", [&] {
+             conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'X' WHERE VoucherDetailID = ?"),
+                            {lineOf(b, 410001)});
+         },
+         {"s1 110001 20240630 u2 20/0", "s2 110001 20240725 u1 50/0", "s2 110002 20240725 u1 0/120.5"}},
+        {"several vouchers moved by one statement", [&] {
+             conn().execute(QStringLiteral("UPDATE Voucher SET BusinessUnitID = 3 WHERE VoucherID IN (?, ?)"), {a, b});
+         },
+         {"s1 110001 20240630 u3 20/0", "s2 110001 20240725 u3 50/0", "s2 110002 20240725 u3 0/120.5"}},
+        {"a header written after its lines", [&] {
+             conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                                           "VALUES (?, 410001, 7, 'Cr')"),
+                            {late});
+             conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, SessionID, "
+                                           "BusinessUnitID) VALUES (?, ?, 'JV-900', ?, 1)"),
+                            {late, QDate(2024, 9, 1), session2});
+         },
+         {"s1 110001 20240630 u3 20/0", "s2 110001 20240725 u3 50/0", "s2 110002 20240725 u3 0/120.5",
+          "s2 410001 20240901 u1 0/7"}},
         {"deleting the header before its lines", [&] {
              conn().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {a});
          },
-         {"s2 110001 u1 202407 50/0", "s2 410001 u1 202407 0/50"}},
+         {"s2 110001 20240725 u3 50/0", "s2 110002 20240725 u3 0/120.5", "s2 410001 20240901 u1 0/7"}},
         {"deleting the lines left without their header", [&] {
              conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {a});
          },
-         {"s2 110001 u1 202407 50/0", "s2 410001 u1 202407 0/50"}},
-        {"deleting a whole voucher, lines first", [&] {
+         {"s2 110001 20240725 u3 50/0", "s2 110002 20240725 u3 0/120.5", "s2 410001 20240901 u1 0/7"}},
+        {"deleting whole vouchers, lines first", [&] {
              ledger::DeleteVoucher(conn(), b, true);
+             ledger::DeleteVoucher(conn(), late, true);
          },
          {}},
     };
@@ -146,6 +185,64 @@ TEST_F(Totals, EveryWriteToVouchersAndLinesKeepsThemEqualToTheLines) {
         EXPECT_EQ(totals(), step.expected);
         EXPECT_EQ(checked(), QString());
     }
+}
+
+// Postings that reach the limit of what a total holds: the largest whole amount fits, a line that
+// would take the account's total of its side in the session beyond it is refused with a message
+// naming the account (SQLite at the line, PostgreSQL at the posting's last check), also when the
+// total grows within the same save, and nothing of a refused save is written. The other side of
+// the same account still takes amounts.
+TEST_F(Totals, ATotalBeyondWhatItCanHoldIsRefusedAndNothingWritten) {
+    addAccount(110002, 110000);
+    addAccount(110003, 110000);
+    const double largest = 922337203685477; // the limit is 922,337,203,685,477.5807
+    struct Case {
+        const char* what;
+        QList<std::pair<qint64, double>> lines; // account, signed amount (credit positive)
+        const char* refusal;                    // nullptr: stored
+    };
+    const Case cases[] = {
+        {"the largest whole amount", {{110002, -largest}, {110003, largest}}, nullptr},
+        {"one more debit", {{110002, -1}, {110003, 1}},
+         "The total of the debits on account 110002 in the voucher's session is too large to be stored."},
+        {"one more credit", {{110003, 1}, {110001, -1}},
+         "The total of the credits on account 110003 in the voucher's session is too large to be stored."},
+        {"the other sides", {{110002, 25}, {110003, -25}}, nullptr},
+        {"within one save", {{110001, -500000000000000}, {110001, -500000000000000}, {410001, 1}},
+         "The total of the debits on account 110001 in the voucher's session is too large to be stored."},
+        {"a line beyond any total", {{110001, -1e15}, {410001, 1e15}},
+         "The amount -1e+15 of the voucher line on account 110001 is too large to be stored."},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString number = QStringLiteral("JV-%1").arg(++serial);
+        QString refused;
+        const int linesBefore = count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails"));
+        try {
+            db::Transaction t(conn());
+            const qint64 voucher = addVoucher(number, session2, QDate(2024, 8, 1 + serial));
+            for (const auto& [account, amount] : c.lines)
+                AddVoucherDetail(conn(), voucher, account, amount, QString(), 0);
+            ledger::CheckPostedVouchers(conn(), {voucher}); // as every posting ends
+            t.commit();
+        } catch (const db::SaveRefused& e) {
+            refused = e.message();
+        }
+        EXPECT_EQ(refused, c.refusal ? QLatin1String(c.refusal) : QString());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = ?"), {number}), c.refusal ? 0 : 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")) - linesBefore,
+                  c.refusal ? 0 : static_cast<int>(c.lines.size()));
+        EXPECT_EQ(checked(), QString());
+    }
+    ledger::TrialBalanceOptions o;
+    o.period = {session2, QDate(2024, 7, 1), QDate(2025, 6, 30), 0};
+    o.allAccounts = true;
+    db::RecordSet tb = ledger::TrialBalance(conn(), o);
+    ASSERT_TRUE(tb.find(QStringLiteral("AccountNo"), 110002, true));
+    // SQLite keeps the line itself as a binary fraction, exact to about a tenth at this size.
+    EXPECT_NEAR(tb.number(QStringLiteral("VouchersDebit")), largest, 0.5);
+    EXPECT_DOUBLE_EQ(tb.number(QStringLiteral("VoucherCredit")), 25);
 }
 
 // A save that fails after half its lines, whether by a refused amount or a failing statement,
@@ -186,30 +283,68 @@ TEST_F(Totals, TheCheckFindsATotalThatDiffersAndTheRebuildMendsIt) {
     AddVoucherDetail(conn(), v, 110001, -10, QString(), 0);
     AddVoucherDetail(conn(), v, 410001, 10, QString(), 0);
     const QStringList sound = totals();
-    // Written around the triggers: one total changed, one removed, one that no line gives.
-    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = 11 WHERE AccountNo = 110001"));
-    conn().execute(QStringLiteral("DELETE FROM MonthlyBalances WHERE AccountNo = 410001"));
-    conn().execute(QStringLiteral("INSERT INTO MonthlyBalances (SessionID, AccountNo, BusinessUnitID, "
-                                  "BalanceMonth, Debit, Credit) VALUES (?, 110001, 1, 202410, 0, 3)"),
+    // Written around the triggers: a monthly total changed, a unit's removed, a daily one that no
+    // line gives, a unit's session total changed.
+    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = 110000 WHERE AccountNo = 110001 "
+                                  "AND BusinessUnitID = -1"));
+    conn().execute(QStringLiteral("UPDATE SessionTotals SET Credit = 0 WHERE AccountNo = 410001 AND BusinessUnitID = 1"));
+    conn().execute(QStringLiteral("DELETE FROM MonthlyBalances WHERE AccountNo = 410001 AND BusinessUnitID = 1"));
+    conn().execute(QStringLiteral("INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, "
+                                  "BusinessUnitID, Debit, Credit) VALUES (?, 110001, 20241003, 1, 0, 30000)"),
                    {session2});
     const QStringList findings = ledger::CheckLedger(conn());
+    const QString s = QString::number(session2);
     EXPECT_THAT(findings,
                 ::testing::ElementsAre(
-                    QStringLiteral("Totals of account 110001 in session %1, business unit 1, month 2024-09: "
+                    QStringLiteral("Totals of account 110001 in session %1, month 2024-09: "
                                    "debits 11.0000 and credits 0.0000 stored, the lines give 10.0000 and 0.0000")
-                        .arg(session2),
-                    QStringLiteral("Totals of account 110001 in session %1, business unit 1, month 2024-10: "
-                                   "debits 0.0000 and credits 3.0000 stored, the lines give 0.0000 and 0.0000")
-                        .arg(session2),
+                        .arg(s),
                     QStringLiteral("Totals of account 410001 in session %1, business unit 1, month 2024-09: "
                                    "debits 0.0000 and credits 0.0000 stored, the lines give 0.0000 and 10.0000")
-                        .arg(session2)));
+                        .arg(s),
+                    QStringLiteral("Totals of account 110001 in session %1, business unit 1, day 2024-10-03: "
+                                   "debits 0.0000 and credits 3.0000 stored, the lines give 0.0000 and 0.0000")
+                        .arg(s),
+                    QStringLiteral("Totals of account 410001 in session %1, business unit 1, the whole session: "
+                                   "debits 0.0000 and credits 0.0000 stored, the lines give 0.0000 and 10.0000")
+                        .arg(s)));
     {
         db::Transaction t(conn());
         ledger::RebuildMonthlyBalances(conn());
         t.commit();
     }
     EXPECT_EQ(totals(), sound);
+    EXPECT_EQ(checked(), QString());
+}
+
+// A transaction reads its own postings in the balances before it commits (PostgreSQL adds them
+// to the totals at the commit), and a rebuild inside it does not count them twice.
+TEST_F(Totals, ATransactionSeesItsOwnPostingsBeforeItCommits) {
+    setOpening(session2, 110001, 1000);
+    const qint64 kept = addVoucher(QStringLiteral("JV-1"), session2, QDate(2024, 7, 5));
+    AddVoucherDetail(conn(), kept, 110001, -10, QString(), 0);
+    AddVoucherDetail(conn(), kept, 410001, 10, QString(), 0);
+    {
+        db::Transaction t(conn());
+        const qint64 v = addVoucher(QStringLiteral("JV-2"), session2, QDate(2024, 7, 20));
+        AddVoucherDetail(conn(), v, 110001, -250, QString(), 0);
+        AddVoucherDetail(conn(), v, 410001, 250, QString(), 0);
+        EXPECT_EQ(ledger::GetAccountBalance(conn(), 110001, QDate(), session2, true), 1260.0);
+        EXPECT_EQ(ledger::GetAccountBalance(conn(), 110001, QDate(2024, 7, 20), session2, false), 1010.0);
+        EXPECT_EQ(ledger::GetAccountBalance(conn(), 110001, QDate(2024, 7, 21), session2, false), 1260.0);
+        ledger::TrialBalanceOptions o;
+        o.period = {session2, QDate(2024, 7, 10), QDate(2024, 7, 31), 0};
+        o.withOpening = true;
+        db::RecordSet tb = ledger::TrialBalance(conn(), o);
+        ASSERT_TRUE(tb.find(QStringLiteral("AccountNo"), 110001, true));
+        EXPECT_EQ(tb.number(QStringLiteral("OpeningBalance")), 1010);
+        EXPECT_EQ(tb.number(QStringLiteral("VouchersDebit")), 250);
+        EXPECT_EQ(checked(), QString());
+        ledger::RebuildMonthlyBalances(conn());
+        EXPECT_EQ(checked(), QString());
+        t.commit();
+    }
+    EXPECT_EQ(ledger::GetAccountBalance(conn(), 110001, QDate(), session2, true), 1260.0);
     EXPECT_EQ(checked(), QString());
 }
 
@@ -285,8 +420,9 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
     const QString altered = folder.filePath(QStringLiteral("altered.BAK"));
     QString error;
     ASSERT_TRUE(db::backupDatabase(conn(), good, &error)) << error.toStdString();
-    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = Debit + 500 WHERE AccountNo = 110001"));
-    conn().execute(QStringLiteral("DELETE FROM MonthlyBalances WHERE AccountNo = 410001"));
+    conn().execute(QStringLiteral("UPDATE MonthlyBalances SET Debit = Debit + 500 WHERE AccountNo = 110001 "
+                                  "AND BusinessUnitID = -1"));
+    conn().execute(QStringLiteral("DELETE FROM MonthlyBalances WHERE AccountNo = 410001 AND BusinessUnitID = -1"));
     ASSERT_NE(checked(), QString());
     ASSERT_TRUE(db::backupDatabase(conn(), altered, &error)) << error.toStdString();
     // Written after the backups: not in them.

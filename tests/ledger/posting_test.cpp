@@ -121,6 +121,7 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
         const char* name;
         QList<std::pair<qint64, double>> lines; // account, signed amount (credit positive)
         const char* refusal;                    // nullptr: stored
+        bool ownSession = false;                // in the first session, whose totals no other case shares
     };
     const Case cases[] = {
         {"thirds rounded each on its own", {{110001, -third}, {110001, -third}, {110001, -third}, {410001, 100}},
@@ -133,8 +134,11 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
         {"infinity", {{110001, -inf}, {410001, inf}}, "is not a valid number"},
         {"beyond the column", {{110001, -1e16}, {410001, 1e16}}, "is too large to be stored"},
         {"at the column's limit", {{110001, -1e15}, {410001, 1e15}}, "is too large to be stored"},
-        // Fifteen digits before the point, the most an amount can be typed with.
-        {"one step below the limit", {{110001, -999999999999999.0}, {410001, 999999999999999.0}}, nullptr},
+        // Fifteen digits before the point fit the column, but not a total of the ledger.
+        {"beyond what a total holds", {{110001, -999999999999999.0}, {410001, 999999999999999.0}},
+         "is too large to be stored"},
+        // The largest whole amount a total holds (922,337,203,685,477.5807).
+        {"one step below the limit", {{110001, -922337203685477.0}, {410001, 922337203685477.0}}, nullptr, true},
         {"largest amount", {{110001, -999999999999.99}, {410001, 999999999999.99}}, nullptr},
         {"on a heading", {{110000, -5}, {410001, 5}}, "account 110000 is not a Detail account"},
         {"on account 0", {{0, -5}, {410001, 5}}, "names no account"},
@@ -149,7 +153,8 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
             db::Transaction t(conn());
             // Each in a month of its own: the amounts near the limit are the line's, not a
             // month's total of several cases.
-            const qint64 voucher = addVoucher(number, session2, QDate(2024, 7, 1).addMonths(serial));
+            const qint64 voucher = c.ownSession ? addVoucher(number, session1, QDate(2024, 6, 1))
+                                                : addVoucher(number, session2, QDate(2024, 7, 1).addMonths(serial));
             for (const auto& [account, amount] : c.lines)
                 AddVoucherDetail(conn(), voucher, account, amount, QStringLiteral("x"), 0);
             ledger::CheckPostedVouchers(conn(), {voucher});
@@ -167,7 +172,7 @@ TEST_F(Posting, EveryVoucherIsStoredBalancedOrRefusedWithAMessage) {
         }
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 13);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MAX(Amount) FROM VoucherDetails")).toDouble(), 999999999999999.0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MAX(Amount) FROM VoucherDetails")).toDouble(), 922337203685477.0);
     EXPECT_TRUE(ledger::CheckLedger(conn()).isEmpty())
         << ledger::CheckLedger(conn()).join(QLatin1Char('\n')).toStdString();
 }

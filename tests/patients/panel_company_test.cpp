@@ -182,19 +182,13 @@ TEST_F(PanelCompanies, TwoWorkstationsSavingAtOnceStoreOneNameAndTwoCodes) {
     typeName(f, QStringLiteral("alpha"));
     f->dbc_Account->setBoundText(QStringLiteral("120101"));
 
-    std::atomic<bool> inserted{false};
-    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
-        db::Transaction t(c);
-        frame::LockUniqueValuesAndCodes(c, QStringLiteral("PanelCompany"));
-        c.execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID) VALUES (1, 'ALPHA', 2)"));
-        inserted = true;
-        QThread::msleep(500);
-        t.commit();
-    });
-    while (!inserted)
-        QThread::msleep(5);
-    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    const QString error = other.join();
+    const QString error = testsupport::actWhileAnotherWrites(
+        conn().settings(),
+        [](db::Connection& c) {
+            frame::LockUniqueValuesAndCodes(c, QStringLiteral("PanelCompany"));
+            c.execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID) VALUES (1, 'ALPHA', 2)"));
+        },
+        [&] { QTest::mouseClick(f->cmd_New, Qt::LeftButton); });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(messages().lastText(), QStringLiteral("Panel Company Name Already Exists"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));

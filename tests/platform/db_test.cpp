@@ -12,6 +12,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "platform/db/Dialect.h"
+#include "platform/db/RawRows.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/SchemaLoader.h"
@@ -522,6 +523,67 @@ TEST_F(DbLayer, AForwardOnlyReadKeepsNoRows) {
     EXPECT_GT(allocated() - before, 4 * peak); // what holding the rows costs
 }
 
+
+// A raw read gives every cell as a read through Qt shows it (whole numbers, amounts in their
+// shortest form, texts, dates, date-times, empty cells), and its values bind as Qt's do.
+TEST_F(DbLayer, ARawReadShowsEveryCellAsAReadThroughQtDoes) {
+    insert(QStringLiteral("Ünïcode ürdu اردو"), 12.5, QDate(2024, 7, 1), 42);
+    insert(QStringLiteral("whole"), 100, QDate(2024, 12, 31), -7);
+    insert(QString(), QVariant(), QVariant(), QVariant());
+    conn().execute(QStringLiteral("UPDATE t_Probe SET Stamp = ?, Active = 1 WHERE Title = 'whole'"),
+                   {QDateTime(QDate(2025, 1, 2), QTime(9, 30, 15, 250))});
+    const db::Statement probe(QStringLiteral("SELECT ProbeID, Title, Amount, ProbeDate, Stamp, Active, Code, "
+                                             "Amount * 3 AS Tripled FROM t_Probe WHERE ProbeID > ? AND COALESCE(Title, '') "
+                                             "<> ? ORDER BY ProbeID"),
+                              {0, QStringLiteral("nothing")});
+    const db::RecordSet viaQt = conn().query(probe);
+    QStringList seen;
+    QStringList expected;
+    QList<QVariant> values;
+    const int n = db::readRaw(conn(), probe, [&](const db::RawRow& row) {
+        for (int i = 0; i < row.fieldCount(); ++i) {
+            seen << row.displayText(i);
+            QByteArray utf8;
+            row.appendDisplay(i, utf8);
+            EXPECT_EQ(QString::fromUtf8(utf8), row.displayText(i));
+            values << row.value(i);
+        }
+    });
+    ASSERT_EQ(n, 3);
+    int cell = 0;
+    for (db::RecordSet rs = viaQt; !rs.eof(); rs.moveNext())
+        for (int i = 0; i < rs.fieldCount(); ++i, ++cell) {
+            const QVariant v = rs.value(i);
+            expected << (v.isNull() ? QString() : v.toString());
+            EXPECT_EQ(values.at(cell).isNull(), v.isNull()) << cell;
+            if (!v.isNull() && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::LongLong ||
+                                v.metaType().id() == QMetaType::Int)) {
+                EXPECT_DOUBLE_EQ(values.at(cell).toDouble(), v.toDouble()) << cell;
+            }
+        }
+    EXPECT_EQ(seen, expected);
+    // A failing statement is an error, as through Qt.
+    EXPECT_THROW(db::readRaw(conn(), db::Statement(QStringLiteral("SELECT NoSuchColumn FROM t_Probe")),
+                             [](const db::RawRow&) {}),
+                 DbError);
+}
+
+// Sums per key equal the engine's own grouping, and a sum beyond a whole number is an error.
+TEST_F(DbLayer, SumsPerKeyAreTheEnginesGroupedSums) {
+    for (const auto& [code, amount] : {std::pair{1, 10}, {2, -3}, {1, 5}, {3, 0}, {2, 8}})
+        insert(QStringLiteral("row"), amount, QVariant(), code);
+    insert(QStringLiteral("no amount"), QVariant(), QVariant(), 3);
+    const auto sums = db::sumByKey(
+        conn(),
+        db::Statement(QStringLiteral("SELECT Code, CAST(Amount AS INTEGER), 1 FROM t_Probe WHERE ProbeID > ?"), {0}), 2);
+    EXPECT_EQ(sums.size(), 3);
+    EXPECT_EQ(sums.value(1), (QVector<qint64>{15, 2}));
+    EXPECT_EQ(sums.value(2), (QVector<qint64>{5, 2}));
+    EXPECT_EQ(sums.value(3), (QVector<qint64>{0, 2}));
+    const db::Statement huge(QStringLiteral("SELECT 1, CAST(? AS BIGINT) UNION ALL SELECT 1, CAST(? AS BIGINT)"),
+                             {std::numeric_limits<qint64>::max(), qint64(1)});
+    EXPECT_THROW(db::sumByKey(conn(), huge, 1), DbError);
+}
 
 // Statements with values are kept prepared and run again: the same text run again while its rows
 // are still being read gets its own statement, more texts than are kept push the oldest out, a

@@ -4,6 +4,7 @@
 // rules of the amount-change setting and the patient's open admission. The whole ledger is
 // checked after every write.
 #include "../receipts/ReceiptBookFixture.h"
+#include "PdfText.h"
 
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
@@ -11,9 +12,13 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MemoBox.h"
 #include "receipt_expenses/Cls_Purchase2.h"
+#include "receipt_expenses/frm_ReceiptBookVoucher2.h"
 #include "receipt_expenses/frm_ReceiptBookVoucher2A.h"
 #include "search/frm_SearchWindowSystem.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/report/ReportObject.h"
+#include "platform/report/frm_ReportViewer.h"
+#include "receipts/ReceiptSlips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,9 +27,12 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
+using receipt_expenses::frm_ReceiptBookVoucher2;
 using receipt_expenses::frm_ReceiptBookVoucher2A;
+using receipt_expenses::frm_ReceiptBookVoucher3;
 using testsupport::typeInto;
 
 namespace {
@@ -53,7 +61,8 @@ protected:
         grantExpense(testsupport::kAllRights);
     }
     void grantExpense(const QString& words, qint64 user = kUser) {
-        testsupport::grantRights(conn(), {QStringLiteral("mnuRecBookVoucher2")}, words, user);
+        testsupport::grantRights(conn(), {QStringLiteral("mnuRecBookVoucher2"), QStringLiteral("mnuRecBookVoucher3")},
+                                 words, user);
     }
     qint64 addType(const QString& title, const QVariant& account) {
         return conn().insertReturningId(QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, "
@@ -462,7 +471,8 @@ TEST_F(ExpenseReceiptTest, TheKeyboardPathOfAClerk) {
     const QStringList expected = QStringLiteral(
         "dbc_Session dbc_Shift dtp_Date txt_VNo cmd_GO dbc_BusinessUnit dbc_PanelCompany txt_PatientID dbc_Patient "
         "dbc_Receipt dbc_Accountof txt_Amount txt_Remarks Cbo_OPD Chk_Paid dbc_XOpr dbc_XSize dbc_Letter cmd_First "
-        "cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search cmd_Close").split(QLatin1Char(' '));
+        "cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search cmd_Print Cbo_PrintStyle chk_AutoPrint "
+        "cmd_Close").split(QLatin1Char(' '));
     EXPECT_EQ(testsupport::tabOrder(f->dbc_Session, expected).join(QLatin1Char(' ')).toStdString(),
               expected.join(QLatin1Char(' ')).toStdString());
     f->activateWindow();
@@ -532,6 +542,313 @@ TEST_F(ExpenseReceiptTest, GoAndSearchFindOnlyThisSessionsExpenseReceipts) {
     click(f->cmd_Next);
     EXPECT_EQ(messages().lastText(), QStringLiteral("You are at the Last Record..."));
     EXPECT_EQ(f->navigation().currentKey, first);
+}
+
+// ---- the plain expense window -------------------------------------------------------------------
+
+TEST_F(ExpenseReceiptTest, ThePlainWindowWritesItsFewColumnsAndKeepsAPostedReceiptInStep) {
+    // A receipt the posting window saved, with its voucher, a bill link and an item line.
+    auto* posting = open();
+    enter(posting, QStringLiteral("300"));
+    typeInto(posting->txt_PatientID, QString::number(kPatient));
+    posting->Cbo_OPD->setCurrentIndex(1);
+    const qint64 posted = save(posting);
+    posting->close();
+    const QVariant voucher = receipt(posted).value(QStringLiteral("CashVoucherID"));
+    ASSERT_FALSE(voucher.isNull());
+    conn().execute(QStringLiteral("INSERT INTO data_ReceiptDetail (ReceiptID, ItemID, Rate) VALUES (?, 1, 5)"), {posted});
+    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (7, ?, 'Dr')"),
+                   {posted});
+
+    auto* f = openWindow<frm_ReceiptBookVoucher2>();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral(" Receipt Book Expense Voucher"));
+    EXPECT_EQ(f->dbc_Receipt, nullptr);
+    EXPECT_EQ(f->Chk_Paid, nullptr);
+    EXPECT_EQ(f->navigation().currentKey, posted);
+    // An update here keeps what only the posting window writes and moves the voucher along.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_TRUE(f->dbc_Patient->isEnabled());
+    typeInto(f->txt_Amount, QStringLiteral("280"));
+    f->txt_Remarks->setPlainText(QStringLiteral("Film\nroll"));
+    save(f);
+    db::RecordSet r = receipt(posted);
+    EXPECT_EQ(r.integer(QStringLiteral("ReceiptTypeID")), filmType);
+    EXPECT_EQ(r.integer(QStringLiteral("OPD")), 1);
+    EXPECT_EQ(r.integer(QStringLiteral("PanelCompanyID")), panel);
+    EXPECT_EQ(r.integer(QStringLiteral("BUID")), 1);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("TotalAmount")), 280);
+    EXPECT_FALSE(r.text(QStringLiteral("Remarks")).contains(QLatin1Char('\n')));
+    EXPECT_EQ(r.value(QStringLiteral("CashVoucherID")), voucher);
+    EXPECT_EQ(lines(voucher).value(0).amount, 280);
+    EXPECT_EQ(logActions(posted), (QList<int>{0, 1}));
+
+    // A receipt of its own: no voucher, no unit, type or visit details; the proposed remarks.
+    click(f->cmd_New);
+    EXPECT_FALSE(f->dbc_Accountof->hasChoice());
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Receipt Book V.No. 2"));
+    EXPECT_TRUE(f->dtp_Date->isEnabled()); // every user dates it
+    f->dbc_Accountof->setBoundText(QString::number(doctor));
+    f->dbc_Patient->setBoundText(QString::number(kPatient));
+    typeInto(f->txt_Amount, QStringLiteral("45"));
+    const qint64 own = save(f);
+    r = receipt(own);
+    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Receipt Book V.No. 2"));
+    EXPECT_EQ(r.integer(QStringLiteral("ReceiptVNo")), 2);
+    EXPECT_EQ(r.integer(QStringLiteral("PatientID")), kPatient);
+    for (const char* none : {"ReceiptTypeID", "CashVoucherID", "XOpr"})
+        EXPECT_TRUE(r.isNull(QLatin1String(none))) << none;
+    EXPECT_EQ(r.integer(QStringLiteral("BUID")), 1); // the column's default
+    EXPECT_EQ(vouchers(), 1);
+    // An update of its own receipt posts nothing.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    typeInto(f->txt_Amount, QStringLiteral("50"));
+    save(f);
+    EXPECT_EQ(vouchers(), 1);
+    EXPECT_TRUE(receipt(own).isNull(QStringLiteral("CashVoucherID")));
+
+    // The delete of the posted receipt takes its voucher, its links and its item lines.
+    f->txt_VNo->setText(QStringLiteral("1"));
+    click(f->cmd_GO);
+    ASSERT_EQ(f->navigation().currentKey, posted);
+    messages().answerYes();
+    click(f->cmd_Delete);
+    expectLedgerSound();
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptDetail")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 0);
+    EXPECT_EQ(logActions(posted), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(f->navigation().currentKey, own);
+}
+
+// ---- the patient journal voucher -----------------------------------------------------------------
+
+TEST_F(ExpenseReceiptTest, JournalVouchersNumberApartAndPostNothing) {
+    addStored(QStringLiteral("REC"), 1);
+    addStored(QStringLiteral("EXP"), 2);
+    for (int n = 1; n <= 4; ++n)
+        addStored(QStringLiteral("Dr"), n);
+    auto* f = openWindow<frm_ReceiptBookVoucher3>();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral(" Patients Journal Voucher"));
+    EXPECT_FALSE(f->Cbo_Type->isEnabled());
+    click(f->cmd_New);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("5"));
+    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Patient J.V.No. 5"));
+    EXPECT_EQ(f->Cbo_Type->currentText(), QStringLiteral("Dr"));
+    EXPECT_EQ(f->Cbo_OPD->currentIndex(), 0);
+    EXPECT_TRUE(f->Chk_Paid->isChecked());
+    EXPECT_TRUE(f->dtp_Date->isEnabled());
+    f->dbc_Accountof->setBoundText(QString::number(doctor));
+    typeInto(f->txt_Amount, QStringLiteral("12.345"));
+    f->Cbo_Type->setCurrentIndex(1);
+    f->txt_Remarks->setPlainText(QStringLiteral("Refund 'A'\nward"));
+    f->dbc_PanelCompany->setBoundText(QString::number(panel));
+    const qint64 id = save(f);
+    db::RecordSet r = receipt(id);
+    EXPECT_EQ(r.text(QStringLiteral("Type")), QStringLiteral("Cr"));
+    EXPECT_EQ(r.integer(QStringLiteral("ReceiptVNo")), 5);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Amount")), 12.345);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("TotalAmount")), 12.345);
+    EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Refund 'A'\nward"));
+    EXPECT_EQ(r.integer(QStringLiteral("PanelCompanyID")), panel);
+    EXPECT_EQ(f->Cbo_Type->currentText(), QStringLiteral("Cr"));
+    EXPECT_EQ(logActions(id), (QList<int>{0}));
+    EXPECT_EQ(vouchers(), 0);
+    // The setting 1 keeps date, amount and type to the administrator.
+    gAmountChangeInVouchers = 1;
+    messages().answerYes();
+    click(f->cmd_Edit);
+    EXPECT_FALSE(f->Cbo_Type->isEnabled());
+    EXPECT_FALSE(f->txt_Amount->isEnabled());
+    EXPECT_FALSE(f->dtp_Date->isEnabled());
+    EXPECT_TRUE(f->txt_Remarks->isEnabled());
+    messages().answerYes();
+    click(f->cmd_Close);
+    gAmountChangeInVouchers = 0;
+    messages().answerYes();
+    click(f->cmd_Edit);
+    f->Cbo_Type->setCurrentIndex(0);
+    save(f);
+    EXPECT_EQ(receipt(id).text(QStringLiteral("Type")), QStringLiteral("Dr"));
+    EXPECT_EQ(vouchers(), 0);
+    // Go finds journal vouchers only: 6 is no journal's number, 1 both series'.
+    addStored(QStringLiteral("EXP"), 6);
+    f->txt_VNo->setText(QStringLiteral("6"));
+    click(f->cmd_GO);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
+    f->txt_VNo->setText(QStringLiteral("1"));
+    click(f->cmd_GO);
+    EXPECT_EQ(receipt(f->navigation().currentKey).text(QStringLiteral("Type")), QStringLiteral("Dr"));
+    EXPECT_EQ(receipt(f->navigation().currentKey).integer(QStringLiteral("ReceiptVNo")), 1);
+    // Search lists the journal vouchers alone.
+    click(f->cmd_Search);
+    search::frm_SearchWindowSystem* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<search::frm_SearchWindowSystem*>(top); s && s->isVisible())
+            w = s;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Patient Journal Vouchers"));
+    w->findChild<ui::DataCombo*>(QStringLiteral("dbc_Session"))->clearChoice();
+    click(w->findChild<QPushButton*>(QStringLiteral("cmd_Show")));
+    EXPECT_EQ(w->findChild<ui::FlexGrid*>(QStringLiteral("Grid"))->rows(), 1 + 5); // Dr 1 to 4 and 5
+    w->close();
+    f->activateWindow();
+    QApplication::processEvents();
+    // The delete logs first and takes the voucher's links with it.
+    conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (7, ?, 'Dr')"),
+                   {id});
+    f->txt_VNo->setText(QStringLiteral("5"));
+    click(f->cmd_GO);
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {id}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientReceiptsDetail")), 0);
+    EXPECT_EQ(logActions(id), (QList<int>{0, 1, 2}));
+}
+
+// ---- the slips -------------------------------------------------------------------------------------
+
+TEST_F(ExpenseReceiptTest, EachWindowPrintsItsStylesCopiesAndColumns) {
+    gCompanyName = QStringLiteral("City Hospital");
+    gLetterHeadFooter = QStringLiteral("Main Road");
+    const qint64 id = conn().insertReturningId(
+        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, PartyID, Amount, "
+                       "TotalAmount, Remarks, Type, LoginID, EntryDateTime) VALUES (?, 9, 1, ?, ?, 75, 75, 'Film', 'EXP', "
+                       "7, ?)"),
+        {today, kPatient, doctor, QDateTime(QDate(2024, 8, 15), QTime(9, 30, 5))}, QStringLiteral("ReceiptID"));
+    struct Case {
+        const char* book;
+        int index;
+        const char* layout;
+        QStringList copies;
+        bool audit;
+    };
+    const QString film = QStringLiteral("Film");
+    const QList<Case> cases{
+        {"2A", 0, "rpt_ReceiptSlipA", {"Customer Copy", "Dept. Copy", "Accounts Copy"}, true},
+        {"2A", 1, "rpt_ReceiptSlipB", {film, film}, false},
+        {"2A", 2, "rpt_ReceiptSlipC", {film}, false},
+        {"2A", 4, "rpt_ReceiptSlipA", {"Dept. Copy"}, true},
+        {"2A", 7, "rpt_ReceiptSlipA", {"Customer Copy", "Accounts Copy"}, true},
+        {"2", 0, "rpt_ReceiptSlipA", {"Customer Copy", "Consultant Copy", "Accounts Copy", "Record Copy"}, true},
+        {"2", 1, "rpt_ReceiptSlipB", {film, film}, false},
+        {"2", 4, "rpt_ReceiptSlipA", {"Consultant Copy"}, true},
+        {"2", 7, "rpt_ReceiptSlipA", {"Customer Copy", "Record Copy"}, true},
+        {"3", 0, "rpt_ReceiptSlipA", {"Customer Copy", "Dept. Copy", "Accounts Copy"}, true},
+        {"3", 1, "rpt_ReceiptSlipB", {film, film}, false},
+        {"3", 2, "rpt_ReceiptSlipC", {film}, false},
+    };
+    EXPECT_EQ(receipts::ExpenseReceiptSlips().entries().size(), 9);
+    EXPECT_EQ(receipts::ExpenseReceiptSlips().entries().value(4), QStringLiteral("Deptartment Copy"));
+    EXPECT_EQ(receipts::PlainExpenseReceiptSlips().entries().size(), 8);
+    EXPECT_EQ(receipts::PlainExpenseReceiptSlips().entries().value(4), QStringLiteral("Consultant Copy"));
+    EXPECT_EQ(receipts::JournalSlips().entries(), (QStringList{"Style A", "Style B", "Style C"}));
+    QTemporaryDir pdfDir;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 style %2").arg(QLatin1String(k.book)).arg(k.index).toStdString());
+        const QString book = QLatin1String(k.book);
+        const receipts::SlipBook& slips = book == QLatin1String("2A") ? receipts::ExpenseReceiptSlips()
+                                          : book == QLatin1String("2")  ? receipts::PlainExpenseReceiptSlips()
+                                                                         : receipts::JournalSlips();
+        receipts::SlipRequest r;
+        r.receiptId = id;
+        r.styleIndex = k.index;
+        r.roomText = QStringLiteral("Ward 3");
+        if (book != QLatin1String("2")) {
+            r.extraColumns = receipts::ReceiptTypeCaptions(8);
+            r.remarksNote = QStringLiteral("Allied");
+        }
+        const report::PrintJob job = receipts::ReceiptSlipJob(slips, r);
+        db::RecordSet rows = conn().query(job.sql, job.params);
+        report::ReportObject rpt = job.layout();
+        report::FillReport(rpt, rows, job);
+        EXPECT_EQ(rpt.layoutName(), QLatin1String(k.layout));
+        EXPECT_EQ(rpt.ReportTitle(), book == QLatin1String("2A") ? QStringLiteral("Receipt Book Expense Voucher")
+                                                                  : QStringLiteral("Receipt Book Voucher"));
+        EXPECT_EQ(rows.fieldCount(), book == QLatin1String("2") ? 22 : 26);
+        QStringList copies;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            copies << rows.text(QStringLiteral("CopyRemarks"));
+            EXPECT_EQ(rows.text(QStringLiteral("ReceiptTypeTitle")),
+                      book == QLatin1String("3") ? QStringLiteral("JV RECEIPT") : QStringLiteral("EXPENSE RECEIPT"));
+            EXPECT_EQ(rows.text(QStringLiteral("Address")),
+                      book == QLatin1String("3") ? QStringLiteral("Street 4") : QStringLiteral("Street 4 # Ward 3"));
+            EXPECT_EQ(rows.text(QStringLiteral("Remarks")),
+                      book == QLatin1String("2") ? QStringLiteral("Film") : QStringLiteral("Film (Allied)"));
+            if (book != QLatin1String("2")) {
+                EXPECT_EQ(rows.text(QStringLiteral("String1")), QStringLiteral("Sample Taken By:"));
+                EXPECT_EQ(rows.text(QStringLiteral("String4")), QStringLiteral("Rec. Amount :-"));
+            }
+        }
+        EXPECT_EQ(copies, k.copies);
+        const QVariant field3 = rpt.ParameterFields().Item(3).value();
+        EXPECT_EQ(field3.toString(), k.audit ? QStringLiteral("( Entry ID# : 7, 15-Aug-2024 09:30:05 )") : QString());
+        const QVariant field4 = rpt.ParameterFields().Item(4).value();
+        if (k.audit && book != QLatin1String("2"))
+            EXPECT_EQ(field4, QVariant(1));
+        else
+            EXPECT_TRUE(field4.isNull());
+        const QString pdf = pdfDir.filePath(QStringLiteral("slip-%1-%2.pdf").arg(book).arg(k.index));
+        ASSERT_TRUE(rpt.exportToPdf(pdf));
+        const QString text = testsupport::pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Bilal Ahmed"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("CITY HOSPITAL"))) << text.toStdString();
+    }
+
+    // No remarks and no address: the joined columns empty.
+    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET Remarks = NULL"));
+    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET Address = NULL"));
+    receipts::SlipRequest r;
+    r.receiptId = id;
+    r.remarksNote = QStringLiteral("Allied");
+    r.roomText = QStringLiteral("Ward 3");
+    const report::PrintJob job = receipts::ReceiptSlipJob(receipts::ExpenseReceiptSlips(), r);
+    db::RecordSet rows = conn().query(job.sql, job.params);
+    EXPECT_TRUE(rows.isNull(QStringLiteral("Remarks")));
+    EXPECT_TRUE(rows.isNull(QStringLiteral("Address")));
+}
+
+TEST_F(ExpenseReceiptTest, TheAccountVoucherStylePrintsTheCashPaymentsDebits) {
+    const auto viewers = [] {
+        QList<frm_ReportViewer*> out;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* v = qobject_cast<frm_ReportViewer*>(w))
+                out << v;
+        return out;
+    };
+    gDefaultReceivePrintStyle = 0;
+    auto* f = open();
+    ASSERT_EQ(f->Cbo_PrintStyle->count(), 9);
+    enter(f, QStringLiteral("500"));
+    save(f);
+    f->Cbo_PrintStyle->setCurrentIndex(8);
+    click(f->cmd_Print);
+    ASSERT_EQ(viewers().size(), 1) << messages().lastText().toStdString();
+    const report::ReportObject& rpt = viewers().first()->Temp;
+    EXPECT_EQ(rpt.ReportTitle(), QStringLiteral("Cash Payment Voucher"));
+    EXPECT_EQ(rpt.layoutName(), QStringLiteral("rpt_CashVoucherB"));
+    EXPECT_EQ(rpt.ParameterFields().Item(2).value().toString(),
+              QStringLiteral("Date: ") + QLocale::c().toString(f->dtp_Date->date(), QStringLiteral("dd-MMM-yyyy")));
+    const QString text = rpt.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Film Purchase"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Cash In Hand"))) << text.toStdString(); // the debits only
+    for (frm_ReportViewer* v : viewers())
+        delete v;
+    // A receipt without a voucher has nothing to print.
+    conn().execute(QStringLiteral("UPDATE data_ReceiptsInfo SET CashVoucherID = NULL"));
+    click(f->cmd_Print);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Preview Report"));
+    EXPECT_TRUE(viewers().isEmpty());
+    // The journal window's list starts at Style A whatever the setting; the plain window's at
+    // Style A when the setting names the voucher style it lacks.
+    gDefaultReceivePrintStyle = 8;
+    EXPECT_EQ(openWindow<frm_ReceiptBookVoucher3>()->Cbo_PrintStyle->currentIndex(), 0);
+    EXPECT_EQ(openWindow<frm_ReceiptBookVoucher2>()->Cbo_PrintStyle->currentIndex(), 0);
+    gDefaultReceivePrintStyle = 2;
+    EXPECT_EQ(openWindow<frm_ReceiptBookVoucher3>()->Cbo_PrintStyle->currentIndex(), 0);
 }
 
 } // namespace

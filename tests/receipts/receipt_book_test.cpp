@@ -27,6 +27,9 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 using receipts::frm_ReceiptBookVoucherA;
 using testsupport::typeInto;
 
@@ -434,6 +437,67 @@ TEST_F(ReceiptBookTest, SaveChecksInOrder) {
     typeInto(f->txt_PatientID, QStringLiteral("3"));
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid or Missing Phone No"));
+}
+
+// What the calculator refuses before anything is written, by the box's caption: a number it
+// cannot compute with, and an amount or concession beyond what the ledger holds (a share beyond
+// the total is capped, so it has no limit of its own).
+TEST(ReceiptAmountRules, RefusalsByCaption) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        bool limited;
+        const char* message;
+    } cases[] = {
+        {std::nan(""), true, "The Amount is not a valid number."},
+        {inf, true, "The Amount is not a valid number."},
+        {-inf, false, "The Amount is not a valid number."},
+        {1e15, true, "The Amount is too large to be stored."},
+        {-1e15, true, "The Amount is too large to be stored."},
+        {1e15, false, ""},
+        {922337203685.4775, true, ""},
+        {0, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(receipts::AmountRefusal(QStringLiteral("Amount"), c.value, c.limited), QLatin1String(c.message));
+    }
+}
+
+// Texts pasted into the amount boxes that are no number reach neither the calculator nor the
+// binding: each box reads its leading number, and the save refuses or stores what that gives.
+TEST_F(ReceiptBookTest, PastedTextsThatAreNoNumberReadAsTheirLeadingNumber) {
+    auto* f = open();
+    const struct {
+        QLineEdit* box;
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {f->txt_Amount, "nan", "Invalid or Missing Amount"},
+        {f->txt_Amount, "inf", "Invalid or Missing Amount"},
+        {f->txt_Concession, "5e99", "Concession Can't Be Greater Than Amount..."},
+    };
+    enterReceipt(f, QStringLiteral("100"), QStringLiteral("0"));
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        for (QLineEdit* box : {f->txt_Amount, f->txt_Concession, f->txt_DrPercent, f->txt_DrAmount})
+            typeInto(box, box == f->txt_Amount ? QStringLiteral("1") : QStringLiteral("0"));
+        typeInto(c.box, QLatin1String(c.text));
+        click(f->cmd_New);
+        EXPECT_EQ(messages().lastText(), QLatin1String(c.message));
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo")), 0);
+    }
+    // A share pasted as "nan" reads as none; the largest amount the box takes is saved.
+    typeInto(f->txt_Amount, QStringLiteral("9999999999"));
+    typeInto(f->txt_Concession, QStringLiteral("0"));
+    typeInto(f->txt_DrPercent, QStringLiteral("nan"));
+    typeInto(f->txt_DrAmount, QStringLiteral("nan"));
+    click(f->cmd_New);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE Amount = 9999999999 "
+                                   "AND DrAmount = 0")),
+              1);
 }
 
 } // namespace

@@ -5,17 +5,23 @@
 #include "TestDatabase.h"
 #include "WorkingDay.h"
 
+#include "frame/DocumentForm.h"
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
+#include "ledger/Posting.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "receipts/Cls_Sales2.h"
+#include "receipts/ReceiptRecords.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QMetaObject>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -450,6 +456,164 @@ TEST_F(ReceiptPosting, UnpostingRemovesBothVouchersAndClearsTheLinks) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 2);
     EXPECT_EQ(links(other).account, kept.account);
     EXPECT_TRUE(messages().messages().isEmpty());
+}
+
+// --- workstations saving at once ---------------------------------------------------------------
+
+// Saves of several workstations at once, each on its own connection and in its own transactions,
+// in the ledger's order of locks: none may fail (no deadlock, no refused number), and afterwards
+// the numbers are each used once and the whole ledger agrees with its totals.
+class PostingAtOnce : public ReceiptPosting {
+protected:
+    using Save = std::function<void(db::Connection&, int)>; // one save: the connection, its index
+
+    // Runs `savesEach` saves of every workstation's kind at once; the first failure's text, or "".
+    QString runAtOnce(const std::vector<Save>& workstations, int savesEach) {
+        std::atomic<int> failures{0};
+        std::mutex firstMutex;
+        QString first;
+        std::vector<std::thread> threads;
+        const db::ConnectionSettings settings = conn().settings();
+        for (const Save& save : workstations) {
+            threads.emplace_back([&, save] {
+                db::Connection c;
+                if (!c.open(settings)) {
+                    ++failures;
+                    return;
+                }
+                c.setCommandTimeout(60);
+                for (int i = 0; i < savesEach; ++i) {
+                    try {
+                        db::Transaction t(c);
+                        save(c, i);
+                        t.commit();
+                    } catch (const std::exception& e) {
+                        ++failures;
+                        std::lock_guard<std::mutex> hold(firstMutex);
+                        if (first.isEmpty())
+                            first = QString::fromLocal8Bit(e.what());
+                    }
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        if (failures > 0 && first.isEmpty())
+            first = QStringLiteral("%1 saves failed").arg(failures.load());
+        return first;
+    }
+
+    // A receipt window's save of a new receipt: its number under the receipts' series lock, the
+    // receipt row, then its posting.
+    Save receiptWindow() {
+        return [this](db::Connection& c, int i) {
+            const qint64 number = receipts::TakeNextReceiptVNo(c, session, receipts::ReceiptSeries::Receipts);
+            const qint64 id = c.insertReturningId(
+                QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PatientID, "
+                               "PartyID, ReceiptTypeID, Amount, TotalAmount, DrAmount, NetAmount, Type) "
+                               "VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, 'REC')"),
+                {QDate(2024, 8, 1).addDays(i % 20), number, session, branch, doctor, type, 100.0 + i, 100.0 + i,
+                 30.0, 70.0 + i},
+                QStringLiteral("ReceiptID"));
+            if (!Cls_Sales2().Add_ReceiptBookVoucher(c, id))
+                throw db::SaveRefused(QStringLiteral("the receipt was not posted"));
+        };
+    }
+    // A typed voucher window's save: its series lock, the serial, the header, two lines on the
+    // accounts the receipts post to, in the other order, and the balance check.
+    Save typedVoucher(const QString& prefix, int (*next)(db::Connection&, int)) {
+        return [this, prefix, next](db::Connection& c, int i) {
+            LockDocumentNumbers(c, QStringLiteral("Voucher"), prefix, session);
+            const int serial = next(c, session);
+            const qint64 voucher = c.insertReturningId(
+                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks, "
+                               "ReadOnly) VALUES (?, ?, ?, ?, 'typed', 0)"),
+                {QDate(2024, 8, 1).addDays(i % 20), prefix + QString::number(serial), session, branch},
+                QStringLiteral("VoucherID"));
+            ledger::AddVoucherDetail(c, voucher, kBranchCash, -(12.5 + i), QString(), 0);
+            ledger::AddVoucherDetail(c, voucher, kPostingCashParty, 12.5 + i, QString(), 0);
+            ledger::CheckPostedVouchers(c, {voucher});
+        };
+    }
+    int distinctNumbers(const QString& prefix) {
+        return count(QStringLiteral("SELECT COUNT(DISTINCT VoucherNo) FROM Voucher WHERE VoucherNo LIKE ?"),
+                     {prefix + QLatin1Char('%')});
+    }
+    int numbers(const QString& prefix) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?"), {prefix + QLatin1Char('%')});
+    }
+    void expectSoundLedger() {
+        const QStringList faults = ledger::CheckLedger(conn());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+};
+
+// Two receipt windows and two cash receipt windows saving at once: the receipts' posting takes
+// the cash receipt series before it writes its first voucher, as the typed window does.
+TEST_F(PostingAtOnce, TwoReceiptWindowsAndTwoCashReceiptWindowsNeverDeadlock) {
+    const int saves = 60;
+    const QString failure = runAtOnce({receiptWindow(), receiptWindow(), typedVoucher(QStringLiteral("CR-"), ledger::GetNextCRVNo),
+                                       typedVoucher(QStringLiteral("CR-"), ledger::GetNextCRVNo)},
+                                      saves);
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT ReceiptVNo) FROM data_ReceiptsInfo WHERE SessionID = ?"),
+                    {session}),
+              2 * saves);
+    EXPECT_EQ(numbers(QStringLiteral("CR-")), 4 * saves);
+    EXPECT_EQ(distinctNumbers(QStringLiteral("CR-")), 4 * saves);
+    EXPECT_EQ(ledger::GetNextCRVNo(conn(), session), 4 * saves + 1); // no gap
+    EXPECT_EQ(numbers(QStringLiteral("RB-")), 2 * saves);
+    expectSoundLedger();
+}
+
+// Every kind of save that posts, at once: new receipts, receipts edited and re-posted, receipts
+// unposted and posted again, and the six typed voucher kinds.
+TEST_F(PostingAtOnce, EveryKindOfPostingAtOnceNeverDeadlocks) {
+    const int saves = 25;
+    // Receipts posted before, for the workstations that edit and that unpost them.
+    QList<qint64> edited;
+    QList<qint64> unposted;
+    for (int i = 0; i < saves; ++i) {
+        edited << addReceipt({});
+        ASSERT_TRUE(run(Step::Add, edited.last()));
+        unposted << addReceipt({.total = 40, .drAmount = 0});
+        ASSERT_TRUE(run(Step::Add, unposted.last()));
+    }
+    const Save editing = [&](db::Connection& c, int i) {
+        // The total goes to 0 and back: the cash receipt voucher is removed and made anew.
+        c.execute(QStringLiteral("UPDATE data_ReceiptsInfo SET TotalAmount = ?, Amount = ?, DrAmount = 0 "
+                                 "WHERE ReceiptID = ?"),
+                  {i % 3 == 1 ? 0.0 : 150.0 + i, i % 3 == 1 ? 0.0 : 150.0 + i, edited[i]});
+        if (!Cls_Sales2().Update_ReceiptBookVoucher(c, edited[i]))
+            throw db::SaveRefused(QStringLiteral("the receipt was not re-posted"));
+    };
+    const Save unposting = [&](db::Connection& c, int i) {
+        Cls_Sales2 posting;
+        posting.Delete_ReceiptBookVoucher(c, unposted[i]);
+        if (i % 2 == 0 && !posting.Add_ReceiptBookVoucher(c, unposted[i]))
+            throw db::SaveRefused(QStringLiteral("the receipt was not posted again"));
+    };
+    const QString failure =
+        runAtOnce({receiptWindow(), receiptWindow(), editing, unposting,
+                   typedVoucher(QStringLiteral("CP-"), ledger::GetNextCPVNo),
+                   typedVoucher(QStringLiteral("CR-"), ledger::GetNextCRVNo),
+                   typedVoucher(QStringLiteral("JV-"), ledger::GetNextJVNo),
+                   typedVoucher(QStringLiteral("BP-"), ledger::GetNextBPVNo),
+                   typedVoucher(QStringLiteral("BR-"), ledger::GetNextBRVNo),
+                   typedVoucher(QStringLiteral("BJ-"), ledger::GetNextBJVNo)},
+                  saves);
+    EXPECT_EQ(failure, QString());
+    for (const char* prefix : {"CP-", "JV-", "BP-", "BR-", "BJ-"}) {
+        SCOPED_TRACE(prefix);
+        EXPECT_EQ(numbers(QLatin1String(prefix)), saves);
+        EXPECT_EQ(distinctNumbers(QLatin1String(prefix)), saves);
+    }
+    // Unposting frees numbers in the middle of the cash receipts: each is still used once.
+    EXPECT_EQ(distinctNumbers(QStringLiteral("CR-")), numbers(QStringLiteral("CR-")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT ReceiptVNo) FROM data_ReceiptsInfo WHERE SessionID = ?"),
+                    {session}),
+              4 * saves);
+    expectSoundLedger();
 }
 
 } // namespace

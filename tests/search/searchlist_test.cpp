@@ -3,6 +3,7 @@
 #include "SearchFixtures.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/searchlist/SearchList.h"
 #include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/FormHelpers.h"
@@ -85,6 +86,66 @@ TEST_F(SearchListTest, FiltersOnTheTypedTextAnywhereWithoutRegardToCase) {
     fromStart.load();
     fromStart.setSearchText(QStringLiteral("khan"));
     EXPECT_EQ(names(fromStart), (QStringList{"Khan Amir"}));
+}
+
+// The list sorts in memory by its sort field: texts without regard to case (a name written in
+// capitals first among equals, letters outside ASCII after it), numbers by their value; the
+// filter folds letters outside ASCII too, and a field keeps its kind.
+TEST_F(SearchListTest, SortsByTheSortFieldAndFoldsEveryLetter) {
+    const char* patient = "INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)";
+    exec(QLatin1String(patient), {105, "amna khan"});
+    exec(QLatin1String(patient), {999, QStringLiteral("Émile Zola")});
+    exec(QLatin1String(patient), {1001, QStringLiteral("ÇAĞRI Öztürk")});
+    searchlist::SearchListDialog d(list_.config());
+    d.load();
+    EXPECT_EQ(names(d), (QStringList{"Amna Khan", "amna khan", "Bilal Ahmed", "Khan Amir", "Sara Malik",
+                                     QStringLiteral("ÇAĞRI Öztürk"), QStringLiteral("Émile Zola")}));
+    d.setSearchText(QStringLiteral("çAĞri ÖZ"));
+    EXPECT_EQ(names(d), (QStringList{QStringLiteral("ÇAĞRI Öztürk")}));
+    d.setSearchText(QStringLiteral("ÉMI"));
+    EXPECT_EQ(names(d), (QStringList{QStringLiteral("Émile Zola")}));
+    EXPECT_EQ(d.fieldValue(0, QStringLiteral("PatientID")).metaType().id(), QMetaType::LongLong);
+    EXPECT_EQ(d.fieldValue(0, QStringLiteral("PatientName")).metaType().id(), QMetaType::QString);
+
+    list_.setSortField(QStringLiteral("PatientID"));
+    searchlist::SearchListDialog byNumber(list_.config());
+    byNumber.load();
+    QStringList ids;
+    for (int r = 0; r < byNumber.visibleRows(); ++r)
+        ids << byNumber.fieldValue(r, QStringLiteral("PatientID")).toString();
+    EXPECT_EQ(ids, (QStringList{"101", "102", "103", "104", "105", "999", "1001"}));
+}
+
+// A list longer than its first page shows the first rows of the sort field's order at once, and
+// the whole list as soon as it is on the screen (the chosen record stays chosen), or as soon as a
+// text is typed.
+TEST_F(SearchListTest, ALargeListShowsItsFirstRowsAtOnceAndTheRestWhenShown) {
+    const int extra = searchlist::SearchListDialog::kFirstRows + 100;
+    {
+        db::Transaction t(conn());
+        for (int i = 0; i < extra; ++i)
+            exec(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)"),
+                 {1000 + i, QStringLiteral("Zz patient %1").arg(i, 4, 10, QLatin1Char('0'))});
+        t.commit();
+    }
+    const int all = extra + 4;
+    searchlist::SearchListDialog d(list_.config());
+    d.loadFirstRows();
+    EXPECT_FALSE(d.complete());
+    EXPECT_EQ(d.visibleRows(), searchlist::SearchListDialog::kFirstRows);
+    EXPECT_EQ(names(d).mid(0, 4), (QStringList{"Amna Khan", "Bilal Ahmed", "Khan Amir", "Sara Malik"}));
+    d.setCurrentRow(2);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.complete(); }));
+    EXPECT_EQ(d.visibleRows(), all);
+    EXPECT_EQ(d.currentValue().toString(), QStringLiteral("101")); // Khan Amir, still chosen
+
+    searchlist::SearchListDialog typed(list_.config());
+    typed.loadFirstRows();
+    typed.setSearchText(QStringLiteral("patient 0599"));
+    EXPECT_TRUE(typed.complete());
+    EXPECT_EQ(names(typed), (QStringList{"Zz patient 0599"}));
 }
 
 TEST_F(SearchListTest, ArrowsEnterAndDoubleClickChooseEscChoosesNothing) {

@@ -125,19 +125,13 @@ TEST_F(Packages, TwoWorkstationsSavingAtOnceStoreTwoCodes) {
     EXPECT_EQ(f->txt_Code->text(), QStringLiteral("1"));
     typeInto(f->txt_Title, QStringLiteral("Cataract"));
 
-    std::atomic<bool> inserted{false};
-    testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
-        db::Transaction t(c);
-        frame::LockUniqueValuesAndCodes(c, QStringLiteral("Packages"));
-        c.execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (1, 'Hernia', 0)"));
-        inserted = true;
-        QThread::msleep(500);
-        t.commit();
-    });
-    while (!inserted)
-        QThread::msleep(5);
-    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    const QString error = other.join();
+    const QString error = testsupport::actWhileAnotherWrites(
+        conn().settings(),
+        [](db::Connection& c) {
+            frame::LockUniqueValuesAndCodes(c, QStringLiteral("Packages"));
+            c.execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (1, 'Hernia', 0)"));
+        },
+        [&] { QTest::mouseClick(f->cmd_New, Qt::LeftButton); });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(package(QStringLiteral("Hernia")).integer(QStringLiteral("PackageCode")), 1);

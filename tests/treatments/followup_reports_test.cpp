@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr qint64 kAyesha = 10, kBina = 11, kChand = 12;
+constexpr qint64 kFollowupAyesha = 10, kFollowupBina = 11, kFollowupChand = 12;
 constexpr qint64 kAmna = 7, kBilal = 8;
-constexpr qint64 kZara = 21, kAdnan = 22;
+constexpr qint64 kFollowupZara = 21, kFollowupAdnan = 22;
 constexpr qint64 kAlpha = 30, kBeta = 31;
 enum Style { A, B, C };
 
@@ -47,37 +47,37 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, IsTech, Discontinue) "
                                       "VALUES (?, 21, 'Zara Tech', 1, 0), (?, 22, 'Adnan Tech', 1, 0), "
                                       "(23, 23, 'Aamir Clerk', 0, 0)"),
-                       {kZara, kAdnan});
+                       {kFollowupZara, kFollowupAdnan});
         conn().execute(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, "
                                       "Discontinue, GID) VALUES (?, 30, 'Alpha Mills', 0, 2), (?, 31, 'Beta Bank', 0, 1)"),
                        {kAlpha, kBeta});
-        for (const auto& [id, name, company] : {std::tuple{kAyesha, "Ayesha Khan", kAlpha},
-                                                std::tuple{kBina, "Bina Shah", kBeta}, std::tuple{kChand, "Chand Bibi", qint64(0)}})
+        for (const auto& [id, name, company] : {std::tuple{kFollowupAyesha, "Ayesha Khan", kAlpha},
+                                                std::tuple{kFollowupBina, "Bina Shah", kBeta}, std::tuple{kFollowupChand, "Chand Bibi", qint64(0)}})
             conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Gender, Type, "
                                           "PanelCompanyID) VALUES (?, ?, 1, 0, ?)"),
                            {id, QString::fromLatin1(name), company});
         // Ayesha's older package, then her latest; Bina's one.
-        addTreatment(kAyesha, QDate(2026, 1, 2), 20000, QStringLiteral("Old stone"));
-        addTreatment(kAyesha, QDate(2026, 1, 2), 45000, QStringLiteral("Renal calculus"));
-        addTreatment(kBina, QDate(2026, 1, 2), 30000, QStringLiteral("Gall stone"));
+        addTreatment(kFollowupAyesha, QDate(2026, 1, 2), 20000, QStringLiteral("Old stone"));
+        addTreatment(kFollowupAyesha, QDate(2026, 1, 2), 45000, QStringLiteral("Renal calculus"));
+        addTreatment(kFollowupBina, QDate(2026, 1, 2), 30000, QStringLiteral("Gall stone"));
 
         // The follow-ups: number, date, patient, doctor, shift, operator, machine, follow-up
         // session or new, next visit.
-        followup(1, QDate(2026, 1, 10), kAyesha, kAmna, 1, kZara, 0, 0, QDate(2026, 1, 20));
-        followup(2, QDate(2026, 1, 20), kAyesha, kAmna, 2, kAdnan, 1, 1, QDate(2026, 2, 5));
-        followup(3, kJan31, kAyesha, kBilal, 1, kZara, 2, 1, QDate(2026, 2, 10));
-        followup(4, QDate(2026, 1, 25), kAyesha, kAmna, 1, kZara, 3, 1, QDate(2026, 2, 1));
-        followup(5, QDate(2025, 12, 20), kAyesha, kAmna, 1, kZara, 0, 1, QDate(2026, 1, 1), 1);
-        followup(6, kJan31, kBina, kBilal, 2, kAdnan, 0, 1, QDate(2026, 2, 3));
-        followup(7, QDate(2026, 1, 15), kChand, kAmna, 1, kZara, 2, 0, kJan31);
+        followup(1, QDate(2026, 1, 10), kFollowupAyesha, kAmna, 1, kFollowupZara, 0, 0, QDate(2026, 1, 20));
+        followup(2, QDate(2026, 1, 20), kFollowupAyesha, kAmna, 2, kFollowupAdnan, 1, 1, QDate(2026, 2, 5));
+        followup(3, kJan31, kFollowupAyesha, kBilal, 1, kFollowupZara, 2, 1, QDate(2026, 2, 10));
+        followup(4, QDate(2026, 1, 25), kFollowupAyesha, kAmna, 1, kFollowupZara, 3, 1, QDate(2026, 2, 1));
+        followup(5, QDate(2025, 12, 20), kFollowupAyesha, kAmna, 1, kFollowupZara, 0, 1, QDate(2026, 1, 1), 1);
+        followup(6, kJan31, kFollowupBina, kBilal, 2, kFollowupAdnan, 0, 1, QDate(2026, 2, 3));
+        followup(7, QDate(2026, 1, 15), kFollowupChand, kAmna, 1, kFollowupZara, 2, 0, kJan31);
 
         // Treatment receipts ("REC" of type 3) count in the period; other kinds never.
-        addReceipt(kAyesha, QDate(2026, 1, 12), "REC", 3, 0, 1000);
-        addReceipt(kAyesha, kJan31, "REC", 3, 0, 500);
-        addReceipt(kAyesha, QDate(2025, 12, 28), "REC", 3, 0, 700);
-        addReceipt(kAyesha, QDate(2026, 1, 12), "REC", 1, 0, 300);
-        addReceipt(kAyesha, QDate(2026, 1, 12), "Dr", 3, 0, 50);
-        addReceipt(kBina, kJan31, "REC", 3, 0, 200);
+        addReceipt(kFollowupAyesha, QDate(2026, 1, 12), "REC", 3, 0, 1000);
+        addReceipt(kFollowupAyesha, kJan31, "REC", 3, 0, 500);
+        addReceipt(kFollowupAyesha, QDate(2025, 12, 28), "REC", 3, 0, 700);
+        addReceipt(kFollowupAyesha, QDate(2026, 1, 12), "REC", 1, 0, 300);
+        addReceipt(kFollowupAyesha, QDate(2026, 1, 12), "Dr", 3, 0, 50);
+        addReceipt(kFollowupBina, kJan31, "REC", 3, 0, 200);
     }
 
     void followup(qint64 number, const QDate& date, qint64 patient, qint64 party, qint64 shift, qint64 op, int machine,
@@ -178,7 +178,7 @@ TEST_F(FollowupReportsTest, FirstActivationAndTheStylesPeriod) {
 
     // A typed number or code chooses its row.
     typeKeys(patientBox_, QStringLiteral("11"));
-    EXPECT_EQ(f->chosenKey("dbc_Patient"), std::optional<qint64>(kBina));
+    EXPECT_EQ(f->chosenKey("dbc_Patient"), std::optional<qint64>(kFollowupBina));
     typeKeys(partyBox_, QStringLiteral("120008"));
     EXPECT_EQ(f->chosenKey("dbc_Party"), std::optional<qint64>(kBilal));
 
@@ -223,7 +223,7 @@ TEST_F(FollowupReportsTest, TheDetailsFiguresPerPatient) {
     // The machine codes as text.
     reset(f, A);
     patientBox_->setFocus();
-    typeKeys(patientBox_, QString::number(kAyesha));
+    typeKeys(patientBox_, QString::number(kFollowupAyesha));
     QStringList machines;
     for (rs = run(f); !rs.eof(); rs.moveNext())
         machines << QString::number(rs.integer(QStringLiteral("FollowupVNo"))) + QStringLiteral(":") +
@@ -257,7 +257,7 @@ TEST_F(FollowupReportsTest, EachFilterNarrowsEachStyle) {
          {"10 - Ayesha Khan = 4", "11 - Bina Shah = 1", "12 - Chand Bibi = 1"}},
         {"party by its code", [this] { typeKeys(partyBox_, QStringLiteral("120008")); }, {3, 6}, {3},
          {"10 - Ayesha Khan = 1", "11 - Bina Shah = 1"}},
-        {"operator", [this] { operator_->setBoundText(QString::number(kAdnan)); }, {2, 6}, {2},
+        {"operator", [this] { operator_->setBoundText(QString::number(kFollowupAdnan)); }, {2, 6}, {2},
          {"10 - Ayesha Khan = 1", "11 - Bina Shah = 1"}},
         {"shift", [this] { choose(shift_, QStringLiteral("Morning")); }, {1, 7, 4, 3}, {1, 4, 3},
          {"10 - Ayesha Khan = 3", "12 - Chand Bibi = 1"}},
@@ -284,16 +284,16 @@ TEST_F(FollowupReportsTest, EachFilterNarrowsEachStyle) {
         f->Cbo_Style->setCurrentIndex(C);
         EXPECT_EQ(counts(f), c.summary) << c.name;
         f->Cbo_Style->setCurrentIndex(B);
-        typeKeys(patientBox_, QString::number(kAyesha));
+        typeKeys(patientBox_, QString::number(kFollowupAyesha));
         EXPECT_EQ(numbers(f), c.ofAyesha) << c.name;
         // The patient narrows Style A too.
         f->Cbo_Style->setCurrentIndex(A);
         for (db::RecordSet rs = run(f); !rs.eof(); rs.moveNext())
-            EXPECT_EQ(rs.integer(QStringLiteral("PatientID")), kAyesha) << c.name;
+            EXPECT_EQ(rs.integer(QStringLiteral("PatientID")), kFollowupAyesha) << c.name;
     }
     // Style B: the patient's latest treatment voucher with each follow-up.
     reset(f, B);
-    typeKeys(patientBox_, QString::number(kAyesha));
+    typeKeys(patientBox_, QString::number(kFollowupAyesha));
     db::RecordSet rs = run(f);
     EXPECT_EQ(rs.text(QStringLiteral("Diagnosis")), QStringLiteral("Renal calculus"));
     EXPECT_DOUBLE_EQ(rs.value(QStringLiteral("TotalPackage")).toDouble(), 45000);
@@ -313,13 +313,13 @@ TEST_F(FollowupReportsTest, TheCriteriaTextNamesOnlyWhatTheStyleApplies) {
         {"one day", A, kJan31, [] {}, "Dated: 31-Jan-2026"},
         {"patient, doctor and a period", A, kJan1,
          [this] {
-             typeKeys(patientBox_, QString::number(kAyesha));
+             typeKeys(patientBox_, QString::number(kFollowupAyesha));
              typeKeys(partyBox_, QStringLiteral("120008"));
          },
          "Pt.ID - Name: 10 - Ayesha Khan, Doctor: Dr. Bilal Ahmed,  From: 01-Jan-2026 To 31-Jan-2026"},
         {"every other filter", A, kJan31,
          [this] {
-             operator_->setBoundText(QString::number(kZara));
+             operator_->setBoundText(QString::number(kFollowupZara));
              machine_->setCurrentText(QStringLiteral("LITHO NOT DONE"));
              type_->setCurrentIndex(1);
              choose(shift_, QStringLiteral("Evening"));
@@ -329,7 +329,7 @@ TEST_F(FollowupReportsTest, TheCriteriaTextNamesOnlyWhatTheStyleApplies) {
          "Operator: Zara Tech, LITHO NOT DONE, Type: New Patients, Shift: Evening, Panel: Beta Bank, Dated: 31-Jan-2026"},
         {"style B leaves the machine and type out", B, kJan31,
          [this] {
-             typeKeys(patientBox_, QString::number(kAyesha));
+             typeKeys(patientBox_, QString::number(kFollowupAyesha));
              machine_->setCurrentText(QStringLiteral("Machine 2"));
              type_->setCurrentIndex(2);
          },
@@ -371,7 +371,7 @@ TEST_F(FollowupReportsTest, ShowAndThePrintouts) {
     for (const auto& c : cases) {
         reset(f, c.style);
         if (c.style == B)
-            typeKeys(patientBox_, QString::number(kAyesha));
+            typeKeys(patientBox_, QString::number(kFollowupAyesha));
         messages().clear();
         QTest::mouseClick(f->cmd_Show, Qt::LeftButton);
         EXPECT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();

@@ -30,10 +30,7 @@ namespace {
 constexpr int kDefaultRestoreWaitSeconds = 30;
 
 sqlite3* sqliteHandle(Connection& c) {
-    QVariant v = c.database().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3**>(v.data());
+    return c.engine() == Engine::SQLite ? static_cast<sqlite3*>(c.nativeHandle()) : nullptr;
 }
 
 int restoreWaitSeconds(const Connection& c) {

@@ -4,6 +4,7 @@
 #include "platform/db/Rounding.h"
 #include "platform/db/Statement.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -207,6 +208,32 @@ Connection::Run::~Run() {
 
 void Connection::clearPreparedStatements() { prepared_.clear(); }
 
+void* Connection::nativeHandle() {
+    if (!isOpen())
+        return nullptr;
+    QVariant v = db_.driver()->handle();
+    // Qt names the types as their libraries declare them: "sqlite3*" and "pg_conn*" (PGconn).
+    const char* type = v.typeName();
+    if (!v.isValid() || (qstrcmp(type, "sqlite3*") != 0 && qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<void**>(v.data());
+}
+
+QVariantList boundValues(const QVariantList& params, const QString& sql) {
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& p : params) {
+        // SQLite would store NaN and infinity as they are and PostgreSQL's NUMERIC takes them
+        // too; no amount, rate or quantity of this system is ever one of them.
+        if (isNotFinite(p))
+            throw DbError(QStringLiteral("The value %1 is not a finite number and cannot be stored.")
+                              .arg(p.toDouble()),
+                          sql);
+        values << bindable(p);
+    }
+    return values;
+}
+
 QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
     auto it = prepared_.find(sql);
     if (it != prepared_.end()) {
@@ -247,14 +274,7 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
             fail(q->lastError(), sql);
         return Run(std::move(q));
     }
-    // SQLite would store NaN and infinity as they are and PostgreSQL's NUMERIC takes them too;
-    // no amount, rate or quantity of this system is ever one of them.
-    for (const QVariant& p : params) {
-        if (isNotFinite(p))
-            throw DbError(QStringLiteral("The value %1 is not a finite number and cannot be stored.")
-                              .arg(p.toDouble()),
-                          sql);
-    }
+    const QVariantList values = boundValues(params, sql);
     bool* busy = nullptr;
     QSqlQuery* cached = preparedFor(sql, &busy);
     std::unique_ptr<QSqlQuery> own;
@@ -266,8 +286,8 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
     }
     Run r = cached ? Run(cached, busy) : Run(std::move(own));
     QSqlQuery& q = r.query();
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, bindable(params.at(i)));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
     if (!q.exec())
         fail(q.lastError(), sql);
     return r;

@@ -107,6 +107,10 @@ public:
     // Forgets the statements prepared so far (after the database was replaced under them).
     void clearPreparedStatements();
 
+    // The engine's own handle under Qt's driver (sqlite3* or PGconn*), for what Qt does not offer:
+    // the online backup and the raw reads of RawRows.h. Null when the connection is not open.
+    void* nativeHandle();
+
 private:
     friend class Transaction;
     friend class RecordSet;
@@ -161,6 +165,11 @@ private:
 extern Connection* gConnection;
 // The one connection; DbError "The database connection is not open." when there is none.
 Connection& current();
+
+// The values of a statement as every statement of Connection binds them: fractions to 4
+// decimals, flags as 1/0, date-times as text, empty values as NULL. DbError, naming `sql`, for a
+// number that is not finite.
+QVariantList boundValues(const QVariantList& params, const QString& sql);
 
 // The value to bind for a choice that may be empty: NULL when `id` is 0 or less.
 QVariant nullIfZero(qint64 id);

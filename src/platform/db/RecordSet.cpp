@@ -85,6 +85,22 @@ void RecordSet::load(Connection& connection, const QString& sql, const QVariantL
     position_ = 0;
 }
 
+RecordSet RecordSet::fromRows(const QStringList& names, QVector<QVariant> cells) {
+    auto rows = std::make_shared<Rows>();
+    rows->names = names;
+    rows->columns = static_cast<int>(names.size());
+    for (int i = 0; i < rows->columns; ++i) {
+        const QString key = names.at(i).toLower();
+        if (!rows->index.contains(key))
+            rows->index.insert(key, i);
+    }
+    rows->count = rows->columns > 0 ? static_cast<int>(cells.size()) / rows->columns : 0;
+    rows->cells = std::move(cells);
+    RecordSet rs;
+    rs.rows_ = std::move(rows);
+    return rs;
+}
+
 QString RecordSet::fieldName(int index) const {
     if (!rows_ || index < 0 || index >= rows_->names.size())
         return {};

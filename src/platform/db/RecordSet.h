@@ -45,6 +45,9 @@ private:
 class RecordSet {
 public:
     RecordSet() = default;
+    // Rows computed rather than read: the fields named `names`, `cells` holding every cell row
+    // after row. Such a record set has no statement, so it cannot re-query.
+    static RecordSet fromRows(const QStringList& names, QVector<QVariant> cells);
 
     int recordCount() const { return rows_ ? rows_->count : 0; }
     bool isEmpty() const { return recordCount() == 0; }

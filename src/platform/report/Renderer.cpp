@@ -631,6 +631,9 @@ private:
         if (&c == topCtx_)
             data_->rowsDone = row;
         const Layout& l = *c.layout;
+        // A layout without columns prints its rows nowhere (a report whose subreports show all).
+        if (l.columns.isEmpty())
+            return;
         const quint16 font = fontIndex(l.font);
         double h = rowHeight(font);
         detailItems_.clear();

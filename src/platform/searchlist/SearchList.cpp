@@ -25,7 +25,7 @@ void SearchList::ShowList() {
     SearchListDialog dialog(config_, ui::mainWindow());
     config_.searchText.clear();
     try {
-        dialog.load();
+        dialog.loadFirstRows();
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message());
         return;

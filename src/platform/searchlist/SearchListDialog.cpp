@@ -4,6 +4,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -13,100 +14,223 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstring>
+
 namespace searchlist {
 
 namespace {
 
-QString cellText(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
+int compareBytes(QByteArrayView a, QByteArrayView b) {
+    const int c = std::memcmp(a.data(), b.data(), static_cast<size_t>(std::min(a.size(), b.size())));
+    if (c != 0)
+        return c;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 } // namespace
 
 SearchListModel::SearchListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+void SearchListModel::appendFolded(QByteArrayView utf8, QByteArray& out) {
+    const qsizetype start = out.size();
+    out.append(utf8.data(), utf8.size());
+    char* c = out.data() + start;
+    char* const end = out.data() + out.size();
+    for (; c != end; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80) {
+            out.truncate(start);
+            out += QString::fromUtf8(utf8.data(), utf8.size()).toCaseFolded().toUtf8();
+            return;
+        }
+        if (*c >= 'A' && *c <= 'Z')
+            *c = static_cast<char>(*c - 'A' + 'a');
+    }
+}
+
+void SearchListModel::clear() {
+    fieldIndex_.clear();
+    fieldCount_ = 0;
+    rows_ = 0;
+    text_.clear();
+    offsets_.clear();
+    kinds_.clear();
+    folded_.clear();
+    foldedStarts_.clear();
+    columnIndex_.clear();
+    order_.clear();
+    shown_.clear();
+    needle_.clear();
+    filter_.clear();
+}
+
+QByteArrayView SearchListModel::cellText(int row, int field) const {
+    const size_t cell = static_cast<size_t>(row) * fieldCount_ + field;
+    return QByteArrayView(text_.constData() + offsets_[cell], offsets_[cell + 1] - offsets_[cell]);
+}
+
 void SearchListModel::load(db::Connection& connection, const db::Statement& statement,
                            const SearchListConfig& config) {
     beginResetModel();
-    fieldIndex_.clear();
-    fieldCount_ = 0;
-    cells_.clear();
-    folded_.clear();
-    shown_.clear();
-    filter_.clear();
+    clear();
     columns_ = config.columns;
-    columnIndex_.clear();
     anywhere_ = config.searchMode == 2;
     int search = -1;
+    int sort = -1;
     try {
-        connection.forEach(statement, [&](const db::Row& row) {
+        db::readRaw(connection, statement, [&](const db::RawRow& row) {
             if (search < 0) {
                 // The first row names the fields; every named one must be among them.
+                fieldCount_ = row.fieldCount();
+                for (int i = fieldCount_ - 1; i >= 0; --i) // the first of a repeated name wins
+                    fieldIndex_.insert(row.fieldName(i).toLower(), i);
                 const auto fieldOf = [&](const QString& name) {
-                    const int i = row.fieldIndex(name);
+                    const int i = fieldIndex_.value(name.toLower(), -1);
                     if (i < 0)
                         throw db::DbError(QStringLiteral("The search list has no field %1.").arg(name),
                                           statement.sql);
                     return i;
                 };
-                fieldCount_ = row.fieldCount();
-                for (int i = fieldCount_ - 1; i >= 0; --i) // the first of a repeated name wins
-                    fieldIndex_.insert(row.fieldName(i).toLower(), i);
                 for (const SearchColumn& c : columns_)
                     columnIndex_ << fieldOf(c.field);
                 fieldOf(config.returnField);
                 search = fieldOf(config.searchField);
+                if (!config.sortField.isEmpty())
+                    sort = fieldOf(config.sortField);
+                offsets_.push_back(0);
+                foldedStarts_.push_back(0);
             }
-            for (int i = 0; i < fieldCount_; ++i)
-                cells_.push_back(row.value(i));
-            folded_.push_back(cellText(cells_[cells_.size() - fieldCount_ + search]).toCaseFolded());
+            for (int i = 0; i < fieldCount_; ++i) {
+                kinds_.push_back(row.kind(i));
+                row.appendDisplay(i, text_);
+                offsets_.push_back(static_cast<quint32>(text_.size()));
+            }
+            appendFolded(cellText(rows_, search), folded_);
+            folded_.append('\0'); // no typed text holds it: a match never spans two rows
+            foldedStarts_.push_back(static_cast<quint32>(folded_.size()));
+            ++rows_;
         });
     } catch (...) {
-        fieldCount_ = 0;
-        cells_.clear();
-        folded_.clear();
-        columnIndex_.clear();
+        clear();
         endResetModel();
         throw;
     }
     if (columnIndex_.isEmpty()) // no rows: the columns still show, without cells
         columnIndex_.fill(-1, columns_.size());
-    shown_.resize(folded_.size());
-    for (int r = 0; r < static_cast<int>(shown_.size()); ++r)
-        shown_[r] = r;
+
+    // The order of the sort field, worked out once: each distinct text of the field gets its rank
+    // among the others (folded, then as written), and the rows are ordered by kind, number or rank
+    // and their place in the query, all whole numbers to compare.
+    order_.resize(static_cast<size_t>(rows_));
+    for (int r = 0; r < rows_; ++r)
+        order_[static_cast<size_t>(r)] = r;
+    if (sort >= 0 && rows_ > 0) {
+        struct Key {
+            quint8 kind; // 0 empty, 1 number, 2 text
+            double number;
+            quint32 rank;
+        };
+        std::vector<Key> keys(static_cast<size_t>(rows_));
+        QHash<QByteArrayView, quint32> distinct;
+        std::vector<QByteArrayView> texts;
+        for (int r = 0; r < rows_; ++r) {
+            Key& k = keys[static_cast<size_t>(r)];
+            k = {0, 0, 0};
+            const db::RawKind kind = kinds_[static_cast<size_t>(r) * fieldCount_ + sort];
+            if (kind == db::RawKind::Integer || kind == db::RawKind::Real) {
+                k.kind = 1;
+                k.number = cellText(r, sort).toDouble();
+            } else if (kind == db::RawKind::Text) {
+                k.kind = 2;
+                const QByteArrayView t = cellText(r, sort);
+                const auto found = distinct.constFind(t);
+                if (found != distinct.cend()) {
+                    k.rank = *found;
+                } else {
+                    k.rank = static_cast<quint32>(texts.size());
+                    distinct.insert(t, k.rank);
+                    texts.push_back(t);
+                }
+            }
+        }
+        // The distinct texts in order, folded first; their positions become the ranks.
+        QByteArray folded;
+        std::vector<quint32> starts{0};
+        for (const QByteArrayView t : texts) {
+            appendFolded(t, folded);
+            starts.push_back(static_cast<quint32>(folded.size()));
+        }
+        std::vector<quint32> byText(texts.size());
+        for (quint32 i = 0; i < byText.size(); ++i)
+            byText[i] = i;
+        std::sort(byText.begin(), byText.end(), [&](quint32 a, quint32 b) {
+            const QByteArrayView fa(folded.constData() + starts[a], starts[a + 1] - starts[a]);
+            const QByteArrayView fb(folded.constData() + starts[b], starts[b + 1] - starts[b]);
+            if (const int c = compareBytes(fa, fb); c != 0)
+                return c < 0;
+            return compareBytes(texts[a], texts[b]) < 0;
+        });
+        std::vector<quint32> rankOf(texts.size());
+        for (quint32 i = 0; i < byText.size(); ++i)
+            rankOf[byText[i]] = i;
+        for (Key& k : keys)
+            if (k.kind == 2)
+                k.rank = rankOf[k.rank];
+        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+            const Key& ka = keys[static_cast<size_t>(a)];
+            const Key& kb = keys[static_cast<size_t>(b)];
+            if (ka.kind != kb.kind)
+                return ka.kind < kb.kind;
+            return ka.kind == 1 ? ka.number < kb.number : ka.rank < kb.rank;
+        });
+    }
+    shown_ = order_;
     endResetModel();
 }
 
 void SearchListModel::setFilter(const QString& text) {
-    const QString needle = text.toCaseFolded();
-    if (needle == filter_)
+    QByteArray needle;
+    appendFolded(text.toUtf8(), needle);
+    if (needle == needle_ && filter_ == text)
         return;
-    auto matches = [this, &needle](int r) {
-        const QString& s = folded_[r];
-        return anywhere_ ? s.contains(needle) : s.startsWith(needle);
-    };
-    // A text that only grew can only narrow what is shown: look at those rows alone.
-    const bool narrowing =
-        !filter_.isEmpty() && (anywhere_ ? needle.contains(filter_) : needle.startsWith(filter_));
+    // The rows that hold the text: anywhere, one search through the folded texts of every row
+    // at once; at the start, one comparison per row.
+    std::vector<char> hit(static_cast<size_t>(rows_), 0);
+    const size_t length = static_cast<size_t>(needle.size());
+    if (!anywhere_) {
+        for (int r = 0; r < rows_; ++r)
+            hit[static_cast<size_t>(r)] = foldedStarts_[r + 1] - foldedStarts_[r] > length &&
+                                          std::memcmp(folded_.constData() + foldedStarts_[r], needle.constData(), length) == 0;
+    } else if (length > 0) {
+        const char* base = folded_.constData();
+        const size_t total = static_cast<size_t>(folded_.size());
+        size_t from = 0;
+        while (from < total) {
+            const void* found = memmem(base + from, total - from, needle.constData(), length);
+            if (!found)
+                break;
+            const auto at = static_cast<quint32>(static_cast<const char*>(found) - base);
+            const auto row = std::upper_bound(foldedStarts_.begin(), foldedStarts_.end(), at) - foldedStarts_.begin() - 1;
+            hit[static_cast<size_t>(row)] = 1;
+            from = foldedStarts_[static_cast<size_t>(row) + 1];
+        }
+    }
+    // A text that only grew can only narrow what is shown: those rows alone, in their order.
+    const bool narrowing = !needle_.isEmpty() && (anywhere_ ? needle.contains(needle_) : needle.startsWith(needle_));
     beginResetModel();
     if (needle.isEmpty()) {
-        shown_.resize(folded_.size());
-        for (int r = 0; r < static_cast<int>(folded_.size()); ++r)
-            shown_[r] = r;
-    } else if (narrowing) {
+        shown_ = order_;
+    } else {
+        const std::vector<int>& from = narrowing ? shown_ : order_;
         std::vector<int> kept;
-        kept.reserve(shown_.size());
-        for (const int r : shown_)
-            if (matches(r))
+        kept.reserve(from.size());
+        for (const int r : from)
+            if (hit[static_cast<size_t>(r)])
                 kept.push_back(r);
         shown_.swap(kept);
-    } else {
-        shown_.clear();
-        for (int r = 0; r < static_cast<int>(folded_.size()); ++r)
-            if (matches(r))
-                shown_.push_back(r);
     }
-    filter_ = needle;
+    needle_ = needle;
+    filter_ = text;
     endResetModel();
 }
 
@@ -116,7 +240,19 @@ QVariant SearchListModel::fieldValue(int row, const QString& field) const {
     const int i = fieldIndex_.value(field.toLower(), -1);
     if (i < 0)
         throw db::DbError(QStringLiteral("The search list has no field %1.").arg(field), QString());
-    return cell(shown_[row], i);
+    const int r = shown_[row];
+    const QByteArrayView t = cellText(r, i);
+    switch (kinds_[static_cast<size_t>(r) * fieldCount_ + i]) {
+    case db::RawKind::Null:
+        return {};
+    case db::RawKind::Integer:
+        return t.toLongLong();
+    case db::RawKind::Real:
+        return t.toDouble();
+    case db::RawKind::Text:
+        break;
+    }
+    return QString::fromUtf8(t.data(), t.size());
 }
 
 int SearchListModel::rowCount(const QModelIndex& parent) const {
@@ -129,9 +265,10 @@ int SearchListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant SearchListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount() ||
-        index.column() >= columnCount())
+        index.column() >= columnCount() || columnIndex_[index.column()] < 0)
         return {};
-    return cellText(cell(shown_[index.row()], columnIndex_[index.column()]));
+    const QByteArrayView t = cellText(shown_[index.row()], columnIndex_[index.column()]);
+    return QString::fromUtf8(t.data(), t.size());
 }
 
 QVariant SearchListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -176,13 +313,11 @@ SearchListDialog::SearchListDialog(const SearchListConfig& config, QWidget* pare
     connect(lst_Items, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
     txt_Search->installEventFilter(this);
+    lst_Items->viewport()->installEventFilter(this);
     txt_Search->setFocus();
 }
 
-void SearchListDialog::load() {
-    QString sql = config_.sql;
-    if (!config_.sortField.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + config_.sortField;
+void SearchListDialog::fill(const QString& sql) {
     db::Connection* connection = config_.connection ? config_.connection : db::gConnection;
     if (!connection)
         throw db::DbError(QStringLiteral("The search list has no database connection."), sql);
@@ -193,10 +328,48 @@ void SearchListDialog::load() {
         if (twips > 0)
             lst_Items->setColumnWidth(c, ui::twipsToPixels(twips));
     }
+}
+
+void SearchListDialog::startSearch() {
     if (!config_.searchText.isEmpty())
         setSearchText(config_.searchText); // filters and makes the first row current
     else
         setCurrentRow(0);
+}
+
+void SearchListDialog::load() {
+    // Sorted in memory by the model: walking an index for ORDER BY costs more than the sort.
+    fill(config_.sql);
+    partial_ = false;
+    startSearch();
+}
+
+void SearchListDialog::loadFirstRows() {
+    // A start text filters the whole list at once.
+    if (config_.sortField.isEmpty() || !config_.searchText.isEmpty()) {
+        load();
+        return;
+    }
+    // The first rows by the sort field's index, where the engine has one: a few rows, not all.
+    fill(config_.sql + QStringLiteral(" ORDER BY %1 LIMIT %2").arg(config_.sortField).arg(kFirstRows));
+    partial_ = model_->totalRows() >= kFirstRows;
+    startSearch();
+}
+
+void SearchListDialog::completeRows() {
+    if (!partial_)
+        return;
+    const QVariant current = currentValue();
+    fill(config_.sql);
+    partial_ = false;
+    model_->setFilter(txt_Search->text());
+    int row = 0;
+    for (int r = 0; !current.isNull() && r < model_->rowCount(); ++r)
+        if (model_->fieldValue(r, config_.returnField) == current) {
+            row = r;
+            break;
+        }
+    setCurrentRow(row);
 }
 
 void SearchListDialog::setSearchText(const QString& text) {
@@ -204,6 +377,7 @@ void SearchListDialog::setSearchText(const QString& text) {
         txt_Search->setText(text); // comes back here through textChanged
         return;
     }
+    completeRows();
     model_->setFilter(text);
     setCurrentRow(0);
 }
@@ -244,6 +418,17 @@ void SearchListDialog::chooseCurrent() {
 }
 
 bool SearchListDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The first rows are being painted: the rest of the list is read right after.
+    if (watched == lst_Items->viewport() && event->type() == QEvent::Paint && partial_ && !completing_) {
+        completing_ = true;
+        QTimer::singleShot(0, this, [this] {
+            try {
+                completeRows();
+            } catch (const db::DbError& e) {
+                ui::msgCritical(e.message());
+            }
+        });
+    }
     if (watched == txt_Search && event->type() == QEvent::FocusIn) {
         // The text the list started with is the beginning of the search, not a text to replace:
         // what the user types next goes after it (once the box's own focus handling is done).

@@ -11,12 +11,12 @@
 namespace ui {
 
 CellEditor::CellEditor(QAbstractItemView* view, QList<Column> columns)
-    : QStyledItemDelegate(view), view_(view), columns_(std::move(columns)) {
+    : QStyledItemDelegate(view), view_(view), viewport_(view->viewport()), columns_(std::move(columns)) {
     for (const Column& c : std::as_const(columns_))
         view_->setItemDelegateForColumn(c.column, this);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->installEventFilter(this);
-    view_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     // A scroll moves the cells away from the box: it closes without storing.
     const auto scrolled = [this] {
         if (editing_.isValid())
@@ -132,7 +132,7 @@ void CellEditor::move(const QModelIndex& from, Move move) {
 }
 
 bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
-    const bool onView = watched == view_ || watched == view_->viewport();
+    const bool onView = watched == view_ || watched == viewport_;
     if (onView) {
         if (event->type() == QEvent::KeyPress && !editing_.isValid()) {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -144,7 +144,7 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
                 openAt(view_->currentIndex()))
                 return true; // the key that opened the box is not typed
         }
-        if (event->type() == QEvent::MouseButtonRelease && openOnClick_ && watched == view_->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease && openOnClick_ && watched == viewport_) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QModelIndex index = view_->indexAt(mouse->position().toPoint());
             QTimer::singleShot(0, this, [this, index = QPersistentModelIndex(index)] { openAt(index); });

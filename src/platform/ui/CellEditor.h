@@ -58,6 +58,9 @@ private:
     void move(const QModelIndex& from, Move move);
 
     QAbstractItemView* view_;
+    // Kept from the start: the filter still sees the viewport's events while the view is being
+    // destroyed, when the view can no longer be asked for it.
+    QWidget* viewport_;
     QList<Column> columns_;
     std::function<bool()> open_;
     bool openOnClick_ = false;

@@ -1,0 +1,67 @@
+#pragma once
+
+// What the benchmark programs share: the machine's load beside their figures, and a throwaway
+// PostgreSQL database on the server named by HOSPITAL_BENCH_PG.
+
+#include "platform/db/Connection.h"
+#include "platform/db/SchemaLoader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace bench {
+
+// The load average over 1, 5 and 15 minutes, as /proc/loadavg gives it.
+inline QString machineLoad() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(f.readAll()).split(QLatin1Char(' ')).mid(0, 3).join(QLatin1Char(' '));
+}
+
+[[noreturn]] inline void fail(const char* program, const QString& what) {
+    std::fprintf(stderr, "%s: %s\n", program, qPrintable(what));
+    std::exit(1);
+}
+
+// Runs `run` on a connection to a new database named after `program` and this process on the
+// server of HOSPITAL_BENCH_PG, and drops it afterwards unless `keep` (it is dropped when the run
+// fails in the database as well). Says so when no server is named.
+template <typename Run>
+void onScratchPostgres(const char* program, bool keep, Run run) {
+    const QString pg = qEnvironmentVariable("HOSPITAL_BENCH_PG");
+    if (pg.trimmed().isEmpty()) {
+        std::printf("PostgreSQL: not measured (set HOSPITAL_BENCH_PG to a server)\n");
+        return;
+    }
+    db::ConnectionSettings serverSettings = db::ConnectionSettings::fromPostgresText(pg);
+    if (serverSettings.database.isEmpty())
+        serverSettings.database = QStringLiteral("postgres");
+    db::Connection server;
+    if (!server.open(serverSettings))
+        fail(program, server.lastError());
+    const QString name = QStringLiteral("mv_%1_%2").arg(QLatin1String(program)).arg(QCoreApplication::applicationPid());
+    db::createPostgresDatabase(server, name);
+    try {
+        db::ConnectionSettings s = serverSettings;
+        s.database = name;
+        db::Connection conn;
+        if (!conn.open(s))
+            fail(program, conn.lastError());
+        run(conn);
+    } catch (const db::DbError& e) {
+        db::dropPostgresDatabase(server, name);
+        fail(program, e.message());
+    }
+    if (keep)
+        std::printf("PostgreSQL: kept the database %s\n", qPrintable(name));
+    else
+        db::dropPostgresDatabase(server, name);
+}
+
+} // namespace bench

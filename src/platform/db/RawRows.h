@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/db/Statement.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+namespace db {
+
+class Connection;
+
+// What a cell of a raw read holds.
+enum class RawKind : quint8 { Null, Integer, Real, Text };
+
+// The current row of a raw read (readRaw): cells straight from the engine's own interface
+// (SQLite's statement, PostgreSQL's libpq result), without a QVariant per cell. Valid only while
+// the read is at that row; the texts point into the engine's buffers.
+class RawRow {
+public:
+    virtual ~RawRow() = default;
+    virtual int fieldCount() const = 0;
+    virtual QString fieldName(int i) const = 0;
+    // How the engine gave the cell: a whole number, a fraction (PostgreSQL's NUMERIC and floating
+    // columns), text (every other type), or NULL.
+    virtual RawKind kind(int i) const = 0;
+    virtual qint64 integer(int i) const = 0; // 0 for NULL
+    virtual double number(int i) const = 0;  // 0 for NULL
+    // The cell's text in UTF-8 as the engine writes it (a number as its digits); empty for NULL.
+    virtual QByteArrayView utf8(int i) const = 0;
+    bool isNull(int i) const { return kind(i) == RawKind::Null; }
+    // The cell as a value read through Qt would show it: a whole number as its digits, a fraction
+    // in its shortest form (12.5, not 12.5000), a date as yyyy-MM-dd, a date-time as
+    // yyyy-MM-ddTHH:mm:ss.zzz, a flag as true or false; empty for NULL.
+    virtual QString displayText(int i) const = 0;
+    // The same text in UTF-8, appended to `out` (without a QString for the texts the engine
+    // already gives as they are shown).
+    virtual void appendDisplay(int i, QByteArray& out) const { out += displayText(i).toUtf8(); }
+    // The cell as a typed value (a whole number, a fraction or a text; null for NULL).
+    QVariant value(int i) const;
+};
+
+// Reads a query forward only through the engine's own row access, for results too large to
+// take cell by cell through Qt (lists of every patient, sums over the ledger's totals): `each`
+// sees every row once and runs no statement of its own on the connection. The statement's values
+// bind as Connection binds them. The number of rows read; DbError when the query fails.
+int readRaw(Connection& connection, const Statement& statement, const std::function<void(const RawRow&)>& each);
+
+// The sums per key of a statement's rows (key, v1 ... vn, all whole numbers, NULL counting as 0):
+// what "GROUP BY key" with SUM of each value gives, as whole numbers. SQLite's grouping costs
+// several times more than stepping through the rows, so there the rows are read raw and added up
+// in memory; PostgreSQL groups them on the server and sends the sums. DbError when a sum would
+// not fit a 64-bit whole number.
+QHash<qint64, QVector<qint64>> sumByKey(Connection& connection, const Statement& rows, int values);
+
+} // namespace db
