@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -17,8 +18,6 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QKeyEvent>
-#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +56,8 @@ DocumentForm::Options resultEntryOptions() {
     d.dateLimit = DocumentForm::DateUpToDailyDate;
     d.sessionFixed = true;
     d.lineTable = QStringLiteral("data_PatientTestsDetail");
+    d.lineGrid.captionPercent = 130;
+    d.lineGrid.captionWraps = true;
     d.lines = {{.name = "TestCategoryID", .caption = "TCID", .kind = LineKind::Key},
                {.name = "TestCategoryTitle", .caption = "Test Categories", .width = 1770, .stored = false},
                {.name = "CategoryRate", .caption = "C.Rs", .width = 450, .align = 4, .kind = LineKind::Amount},
@@ -76,74 +77,6 @@ QVariant keyOrNull(const QVariant& v) {
     const qint64 key = ui::leadingWhole(v.toString());
     return key > 0 ? QVariant(key) : QVariant();
 }
-
-// The in-grid editor of the results (txt_Grid): Enter, Right and Down store the value and open
-// the next line's, Left and Up the previous line's; past the first or the last line the focus
-// goes to Save or Update. Esc drops the edit. A text reading as a number below 0 becomes "0".
-class ResultEditor : public QStyledItemDelegate {
-public:
-    ResultEditor(QAbstractItemView* grid, QWidget* afterLast) : QStyledItemDelegate(grid), grid_(grid), afterLast_(afterLast) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* box = new QLineEdit(parent);
-        box->setObjectName(QStringLiteral("txt_Grid"));
-        box->setMaxLength(50);
-        box->setAlignment(Qt::AlignCenter);
-        QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-            bool isNumber = false;
-            const double v = text.trimmed().toDouble(&isNumber);
-            if (isNumber && v < 0)
-                box->setText(QStringLiteral("0"));
-        });
-        box->installEventFilter(const_cast<ResultEditor*>(this));
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        auto* box = static_cast<QLineEdit*>(editor);
-        box->setText(index.data(Qt::EditRole).toString());
-        box->selectAll();
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        if (!box || event->type() != QEvent::KeyPress)
-            return QStyledItemDelegate::eventFilter(watched, event);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        int step = 0;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right || key == Qt::Key_Down)
-            step = 1;
-        else if (key == Qt::Key_Left || key == Qt::Key_Up)
-            step = -1;
-        if (key == Qt::Key_Escape) {
-            Q_EMIT closeEditor(box, QAbstractItemDelegate::RevertModelCache);
-            grid_->setFocus();
-            return true;
-        }
-        if (step == 0)
-            return QStyledItemDelegate::eventFilter(watched, event);
-        const QModelIndex at = grid_->currentIndex();
-        Q_EMIT commitData(box);
-        Q_EMIT closeEditor(box, QAbstractItemDelegate::NoHint);
-        const int row = at.row() + step;
-        if (row < 0 || row >= grid_->model()->rowCount()) {
-            if (afterLast_->isEnabled())
-                afterLast_->setFocus();
-            return true;
-        }
-        const QModelIndex next = grid_->model()->index(row, at.column());
-        grid_->setCurrentIndex(next);
-        grid_->edit(next);
-        return true;
-    }
-
-private:
-    QAbstractItemView* grid_;
-    QWidget* afterLast_;
-};
 
 } // namespace
 
@@ -166,6 +99,8 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
     dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
     lookUp(dbc_Accountof, {.entry = Lookup::Parties});
     search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
+    // Enter in the MR # box: on to the name while no patient is chosen, else to the doctor.
+    patient_->enterFromNumber(dbc_Accountof);
     txt_TotalAmount = ui::makeLine(this, "txt_TotalAmount", 10);
     txt_TotalAmount->setAlignment(Qt::AlignCenter);
     ui::NumericKeyFilter(txt_TotalAmount);
@@ -241,9 +176,17 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
                             {"Patient Value", txt_PatientValue},
                             {"Remarks", txt_DetailRemarks}},
               .focus = {.afterNew = txt_PatientID, .afterEdit = dbc_Tests}});
-    // The results are typed over in the grid: a click on a result or a key typed opens its
-    // editor; a double click takes the line back into the entry row.
-    Grid->setItemDelegateForColumn(lines()->column(QStringLiteral("PatientValue")), new ResultEditor(Grid, cmd_New));
+    // The results are typed over in the grid, only while entering: a click on a result or a key
+    // typed opens its editor; past the first or the last line the focus goes to Save or Update.
+    // A double click takes the line back into the entry row.
+    txt_Grid = new ui::CellEditor(Grid, {{.column = lines()->column(QStringLiteral("PatientValue")), .maxLength = 50}});
+    txt_Grid->setEnabledWhen([this] { return FormMode() != ModeBrowse && lines()->count() > 0; });
+    txt_Grid->setOpenOnClick(true);
+    connect(txt_Grid, &ui::CellEditor::stored, this, [this] { recomputeTotals(); });
+    connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {
+        if (cmd_New->isEnabled())
+            cmd_New->setFocus();
+    });
     cmd_AddEntry->setText(QStringLiteral("&Add "));
     cmd_ClearEntry->setText(QStringLiteral("Clea&r "));
 
@@ -344,10 +287,6 @@ void frm_PatientsTestDetail::enableFields(bool enabled) {
     dtp_ReportDate->setEnabled(false);
     txt_TotalAmount->setEnabled(false);
     Cmd_TestAdd->setEnabled(enabled);
-    // Results are typed over only while entering.
-    Grid->setEditTriggers(enabled ? QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed |
-                                        QAbstractItemView::EditKeyPressed
-                                  : QAbstractItemView::NoEditTriggers);
     txt_DetailRemarks->setEnabled(false);
 }
 

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
+class CellEditor;
 class DataCombo;
 class DateTimeBox;
 } // namespace ui
@@ -39,6 +40,7 @@ public:
     QPushButton* Cmd_TestAdd = nullptr;
     QCheckBox* Chk_Hide = nullptr;
     QCheckBox* Chk_HidePrvs = nullptr;
+    ui::CellEditor* txt_Grid = nullptr;
 
     // "&Load": every test of the chosen category as a line.
     void LoadCategoryTests();

@@ -9,9 +9,13 @@
 #include "lab/frm_PatientsTestDetail.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/CellEditor.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "search/frm_SearchWindowPatients.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -182,44 +186,61 @@ TEST_F(ResultEntry, TheGridEditorStoresMovesAndRefusesANegativeNumber) {
     booking(2, QDateTime(day_.date, QTime(8, 30)), 0, {kSugar, kHb});
     auto* f = openWindow<frm_PatientsTestDetail>();
     const int value = f->Grid->lineModel()->column(QStringLiteral("PatientValue"));
+    const auto editor = [f]() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
     // Browsing: no editor.
     f->Grid->setFocus();
     f->Grid->setCurrentIndex(f->Grid->model()->index(0, value));
     QTest::keyClick(f->Grid, Qt::Key_5);
-    EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("txt_Grid")), nullptr);
+    EXPECT_FALSE(f->txt_Grid->isOpen());
 
     messages().answerYes();
     f->Edit();
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    // Another column opens nothing; a key on the result opens its box, the key not typed.
     f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->Grid->model()->index(0, value + 1));
+    QTest::keyClick(f->Grid, Qt::Key_5);
+    EXPECT_FALSE(f->txt_Grid->isOpen());
     f->Grid->setCurrentIndex(f->Grid->model()->index(0, value));
-    f->Grid->edit(f->Grid->currentIndex());
-    auto* editor = f->findChild<QLineEdit*>(QStringLiteral("txt_Grid"));
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), QStringLiteral("pending"));
+    QTest::keyClick(f->Grid, Qt::Key_5);
+    ASSERT_TRUE(f->txt_Grid->isOpen());
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->objectName(), QStringLiteral("txt_Grid"));
+    EXPECT_EQ(editor()->text(), QStringLiteral("pending"));
+    EXPECT_EQ(editor()->maxLength(), 50);
     // Esc keeps the old value.
-    QTest::keyClicks(editor, QStringLiteral("77"));
-    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClicks(editor(), QStringLiteral("77"));
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_FALSE(f->txt_Grid->isOpen());
     EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(), QStringLiteral("pending"));
-    // A negative number becomes 0; Enter stores it and opens the next line.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor is gone
-    f->Grid->edit(f->Grid->currentIndex());
-    editor = f->findChild<QLineEdit*>(QStringLiteral("txt_Grid"));
-    ASSERT_NE(editor, nullptr);
-    editor->clear();
-    QTest::keyClicks(editor, QStringLiteral("-5"));
-    EXPECT_EQ(editor->text(), QStringLiteral("0"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    // A negative number becomes 0; a text that begins with no number stays; Enter stores and
+    // opens the next line.
+    ASSERT_TRUE(f->txt_Grid->openAt(f->Grid->model()->index(0, value)));
+    QTest::keyClicks(editor(), QStringLiteral("-5"));
+    EXPECT_EQ(editor()->text(), QStringLiteral("0"));
+    QTest::keyClick(editor(), Qt::Key_Return);
     EXPECT_EQ(f->Grid->lineModel()->value(0, QStringLiteral("PatientValue")).toString(), QStringLiteral("0"));
     EXPECT_EQ(f->Grid->currentIndex().row(), 1);
+    ASSERT_TRUE(f->txt_Grid->isOpen());
+    QTest::keyClicks(editor(), QStringLiteral("nil-5"));
+    EXPECT_EQ(editor()->text(), QStringLiteral("nil-5"));
+    // Up goes back to the first line; Up there hands the focus to Update.
+    QTest::keyClick(editor(), Qt::Key_Up);
+    EXPECT_EQ(f->Grid->lineModel()->value(1, QStringLiteral("PatientValue")).toString(), QStringLiteral("nil-5"));
+    ASSERT_TRUE(f->txt_Grid->isOpen());
+    QTest::keyClick(editor(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
     // Down on the last line stores it and hands the focus to Update.
-    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("13.5"));
-    QTest::keyClick(editor, Qt::Key_Down);
+    ASSERT_TRUE(f->txt_Grid->openAt(f->Grid->model()->index(1, value)));
+    QTest::keyClicks(editor(), QStringLiteral("13.5"));
+    QTest::keyClick(editor(), Qt::Key_Down);
     EXPECT_EQ(f->Grid->lineModel()->value(1, QStringLiteral("PatientValue")).toString(), QStringLiteral("13.5"));
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PatientValue FROM data_PatientTestsDetail WHERE TestID = ?"), {kHb})
+                  .toString(),
+              QStringLiteral("13.5"));
 }
 
 TEST_F(ResultEntry, CancelShowsTheStoredLinesAndAnEditRightAloneCannotUpdate) {
@@ -243,6 +264,131 @@ TEST_F(ResultEntry, CancelShowsTheStoredLinesAndAnEditRightAloneCannotUpdate) {
     // Browsing, the line buttons add nothing.
     EXPECT_FALSE(f->cmd_AddEntry->isEnabled());
     EXPECT_FALSE(f->Cmd_TestAdd->isEnabled());
+}
+
+TEST_F(ResultEntry, TheChecksOfANewEntryStopInTheirOrder) {
+    constexpr qint64 kNoPhone = 31;
+    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, PhoneNo, "
+                                  "Address) VALUES (?, 'Bilal Khan', '50', 0, '', ' ', 'Model Town')"),
+                   {kNoPhone});
+    auto* f = openWindow<frm_PatientsTestDetail>();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    // Enter in the MR # box: to the name while nobody is chosen, else to the doctor.
+    f->txt_PatientID->setFocus();
+    QTest::keyClicks(f->txt_PatientID, QStringLiteral("99"));
+    QTest::keyClick(f->txt_PatientID, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->dbc_Patient);
+    EXPECT_EQ(f->txt_Age->text(), QStringLiteral("1"));
+    const struct {
+        qint64 patient;
+        bool doctor;
+        bool line;
+        const char* message;
+        QWidget* focus;
+    } cases[] = {
+        {0, true, true, "Invalid or Missing Patient ID", f->txt_PatientID},
+        {99, true, true, "Patient Name is missing...", f->dbc_Patient},
+        {kNoPhone, true, true, "Invalid or Missing Phone No", nullptr},
+        {kPatient, false, true, "On Account of ( Doctor Name ) is missing...", f->dbc_Accountof},
+        {kPatient, true, false, "Sorry, Patient Test Report Detai is missing....", f->dbc_TestCategories},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        f->txt_PatientID->setFocus();
+        f->txt_PatientID->selectAll();
+        QTest::keyClicks(f->txt_PatientID, c.patient ? QString::number(c.patient) : QStringLiteral(" "));
+        if (c.patient == kPatient) {
+            QTest::keyClick(f->txt_PatientID, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), f->dbc_Accountof);
+        }
+        if (c.doctor)
+            f->dbc_Accountof->setBoundText(QString::number(kDoctor));
+        else
+            f->dbc_Accountof->clearChoice();
+        f->Grid->lineModel()->clear();
+        if (c.line) {
+            f->dbc_Tests->setBoundText(QString::number(kSugar));
+            QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);
+        }
+        messages().clear();
+        QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+        EXPECT_EQ(messages().lastText(), QString::fromLatin1(c.message));
+        EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+        if (c.focus) {
+            EXPECT_EQ(QApplication::focusWidget(), c.focus);
+        }
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(), 0);
+}
+
+TEST_F(ResultEntry, TheNumberIsTakenAtSaveAndABookingDeletedElsewhereIsNotWrittenAgain) {
+    booking(4, QDateTime(day_.date, QTime(8, 0)), 0, {kSugar});
+    auto* f = openWindow<frm_PatientsTestDetail>();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->txt_VNo->text(), QStringLiteral("5"));
+    f->txt_PatientID->setFocus();
+    QTest::keyClicks(f->txt_PatientID, QString::number(kPatient));
+    f->dbc_Accountof->setBoundText(QString::number(kDoctor));
+    f->dbc_Tests->setBoundText(QString::number(kHb));
+    QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);
+    // The counter books number 5 meanwhile: this entry becomes 6, its remarks with it.
+    booking(5, QDateTime(day_.date, QTime(8, 10)), 0, {kSugar});
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 id = f->navigation().currentKey;
+    EXPECT_EQ(header(id).value(QStringLiteral("PatientTestVNo")).toInt(), 6);
+    EXPECT_EQ(header(id).text(QStringLiteral("Remarks")), QStringLiteral("Patient Lab Test V.No. 6"));
+
+    // Deleted at another workstation while being edited: nothing is written again.
+    messages().answerYes();
+    f->Edit();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"), {id});
+    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsInfo WHERE PatientTestID = ?"), {id});
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo WHERE PatientTestID = ?"), {id})
+                  .toInt(),
+              0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ?"), {id})
+                  .toInt(),
+              0);
+}
+
+TEST_F(ResultEntry, SearchListsTheBookingsAndTheChoiceIsShownAtTheNextActivation) {
+    const qint64 first = booking(1, QDateTime(day_.date, QTime(8, 0)), 0, {kSugar});
+    booking(2, QDateTime(day_.date, QTime(9, 0)), 0, {kHb});
+    auto* f = openWindow<frm_PatientsTestDetail>();
+    // The captions stand in a row 1.3 times the usual height and wrap their words.
+    QHeaderView* captions = f->Grid->horizontalHeader();
+    EXPECT_NEAR(captions->height(), captions->sizeHint().height() * 1.3, 1);
+    EXPECT_TRUE(captions->defaultAlignment() & Qt::TextWordWrap);
+
+    QTest::mouseClick(f->cmd_Search, Qt::LeftButton);
+    search::frm_SearchWindowPatients* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<search::frm_SearchWindowPatients*>(top); s && s->isVisible())
+            w = s;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Lab Tests"));
+    EXPECT_FALSE(f->isEnabled());
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmd_Show")), Qt::LeftButton);
+    auto* list = w->findChild<ui::FlexGrid*>(QStringLiteral("Grid"));
+    ASSERT_EQ(list->rows(), 3);
+    EXPECT_EQ(list->textMatrix(2, 1), QStringLiteral("1")); // the newest first
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 2)).center());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(f->isEnabled());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(f->navigation().currentKey, first);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
 }
 
 TEST_F(ResultEntry, TheWindowClosesWithoutASessionOrAParty) {
