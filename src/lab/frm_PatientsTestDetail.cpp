@@ -4,6 +4,7 @@
 #include "frame/WindowDress.h"
 #include "lab/LabBookings.h"
 #include "lab/LabLookups.h"
+#include "lab/PrintLabSheet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -39,9 +40,7 @@ DocumentForm::Options resultEntryOptions() {
     o.audit = {QStringLiteral("LoginID"), {}, QStringLiteral("HostName"), {}, QStringLiteral("PatientReportDate"), {}};
     o.updateNeedsAddNew = true;
     o.reloadCombosAfterSave = true;
-    o.print.styles = {QStringLiteral("Report A"), QStringLiteral("Report B"), QStringLiteral("Report C"),
-                      QStringLiteral("Report D"), QStringLiteral("Report E"), QStringLiteral("Report F"),
-                      QStringLiteral("Report G"), QStringLiteral("Report H"), QStringLiteral("Report I")};
+    o.print.styles = PrintLabSheet::styleItems(PrintLabSheet::Variant::ResultEntry);
     o.print.styleStart =
         gDefaultLabPrintStyle >= 0 && gDefaultLabPrintStyle < o.print.styles.size() ? int(gDefaultLabPrintStyle) : 0;
     o.print.styleAfterClear = o.print.styleStart;
@@ -345,4 +344,15 @@ std::optional<qint64> frm_PatientsTestDetail::takeSearchAnswer() {
     if (const std::optional<qint32> id = search_.takeSelectedId())
         return *id;
     return std::nullopt;
+}
+
+std::optional<report::PrintJob> frm_PatientsTestDetail::printJob() {
+    return PrintLabSheet(PrintLabSheet::Variant::ResultEntry,
+                         {.patientTestID = currentKey(),
+                          .style = Cbo_PrintStyle->currentIndex(),
+                          .reportDate = dtp_ReportDate->dateTime(),
+                          .room = lbl_RoomNo ? lbl_RoomNo->text() : QString(),
+                          .hideHeading = Chk_Hide->isChecked(),
+                          .hidePrevious = Chk_HidePrvs->isChecked()})
+        .job();
 }

@@ -57,6 +57,8 @@ private:
     void loadLines(db::Connection& c, qint64 key) override;
     void insertLines(db::Connection& c, qint64 key) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
+    // The lab sheet of the booking shown, as the style list and the boxes choose.
+    std::optional<report::PrintJob> printJob() override;
     // Search: the lab tests list of the patients' search window; its choice is taken at the
     // next activation.
     void openSearch() override;

@@ -6,7 +6,14 @@
 #include "WorkingDay.h"
 
 #include "frame/Settings.h"
+#include "PdfText.h"
+#include "ExpectedText.h"
+#include "lab/LabLookups.h"
+#include "lab/PrintLabSheet.h"
 #include "lab/frm_PatientsTestDetail.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportObject.h"
+#include "platform/report/frm_ReportViewer.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/CellEditor.h"
@@ -15,6 +22,9 @@
 #include "search/frm_SearchWindowPatients.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -408,6 +418,221 @@ TEST_F(ResultEntry, TheWindowClosesWithoutASessionOrAParty) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
     EXPECT_TRUE(f.isNull() || !f->isVisible());
     delete f.data();
+}
+
+// ---- the lab sheet ---------------------------------------------------------------------------------
+
+TEST_F(ResultEntry, TheStyleTablesOfBothWindows) {
+    gCompanyName = QStringLiteral("City Hospital");
+    gLetterHeadFooter = QStringLiteral("Main Road");
+    gReportValid = QStringLiteral("Not valid for court");
+    gReportSign = QStringLiteral("Pathologist");
+    gCompanyPrefix = QStringLiteral("KLV");
+    using V = PrintLabSheet::Variant;
+    const QVariantList heading{"City Hospital", "Not valid for court", "Main Road", "Pathologist"};
+    const QVariantList hidden{"", "Not valid for court", "", "Pathologist"};
+    const QVariantList cleared{"", "", "", ""};
+    const QVariantList clearedSigned{"", "", "", "Pathologist"};
+    const struct {
+        V variant;
+        int position;
+        const char* item;
+        const char* layout;
+        bool composite;
+        QVariantList fields;       // Hide Heading off
+        QVariantList fieldsHidden; // Hide Heading on
+    } cases[] = {
+        {V::ResultEntry, 0, "Report A", "LabReportA", false, heading, hidden},
+        {V::ResultEntry, 1, "Report B", "LabReportB", false, heading, hidden},
+        {V::ResultEntry, 2, "Report C", "TestMainReportB", true, cleared, cleared},
+        {V::ResultEntry, 3, "Report D", "TestMainReportB1", true, clearedSigned, clearedSigned},
+        {V::ResultEntry, 4, "Report E", "TestMainReportB2", true, clearedSigned, clearedSigned},
+        {V::ResultEntry, 5, "Report F", "LabReportC", false, heading, hidden},
+        {V::ResultEntry, 6, "Report G", "LabReportD", false, heading, hidden},
+        {V::ResultEntry, 7, "Report H", "LabReportE", false, {"City Hospital", "Not valid for court", "Main Road", 0, "Pathologist"},
+         {"", "Not valid for court", "", 0, "Pathologist"}},
+        {V::ResultEntry, 8, "Report I", "LabReportE", false, {"City Hospital", "Not valid for court", "Main Road", 1, "Pathologist"},
+         {"", "Not valid for court", "", 1, "Pathologist"}},
+        {V::Booking, 0, "Report A", "LabReportA", false, heading, hidden},
+        {V::Booking, 1, "Report B", "LabReportB", false, heading, hidden},
+        {V::Booking, 2, "Report C", "LabReportC", true, cleared, cleared},
+        {V::Booking, 3, "Report D", "LabReportC", true, heading, hidden},
+        {V::Booking, 4, "Report E", "LabReportD", false, heading, hidden},
+        {V::Booking, 5, "Report F", "LabReportE", false, {"City Hospital", "Not valid for court", "Main Road", 0, "Pathologist"},
+         {"", "Not valid for court", "", 0, "Pathologist"}},
+        {V::Booking, 6, "Report G", "LabReportE", false, {"City Hospital", "Not valid for court", "Main Road", 1, "Pathologist"},
+         {"", "Not valid for court", "", 1, "Pathologist"}},
+    };
+    EXPECT_EQ(PrintLabSheet::styles(V::ResultEntry).size(), 9);
+    EXPECT_EQ(PrintLabSheet::styles(V::Booking).size(), 7);
+    const qint64 id = booking(125, QDateTime(day_.date, QTime(8, 0)), 0, {kSugar});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.variant == V::Booking ? "booking " : "result entry ") + c.item);
+        const PrintLabSheet::Style s = PrintLabSheet::styles(c.variant).at(c.position);
+        EXPECT_EQ(s.item, QString::fromLatin1(c.item));
+        EXPECT_EQ(s.layout, QString::fromLatin1(c.layout));
+        for (bool hide : {false, true}) {
+            const report::PrintJob job =
+                PrintLabSheet(c.variant, {.patientTestID = id, .style = c.position,
+                                          .reportDate = QDateTime(QDate(2024, 3, 1), QTime(10, 0)), .hideHeading = hide})
+                    .job();
+            EXPECT_EQ(job.parameters, hide ? c.fieldsHidden : c.fields);
+            EXPECT_EQ(job.title, QStringLiteral("Patient Lab Test Report"));
+            const db::RecordSet rows = conn().query(job.sql, job.params);
+            ASSERT_FALSE(rows.eof());
+            EXPECT_EQ(rows.text(QStringLiteral("VNo")), c.composite ? QStringLiteral("125-KLV-2024") : QStringLiteral("125"));
+            EXPECT_EQ(rows.text(QStringLiteral("PTID")),
+                      c.composite ? QStringLiteral("30-KLV-2024") : QString::number(kPatient));
+        }
+    }
+}
+
+TEST_F(ResultEntry, TheSheetsRecordSources) {
+    const qint64 old = booking(1, QDateTime(day_.date.addDays(-3), QTime(9, 0)), 0, {kSugar});
+    conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '98' WHERE PatientTestID = ?"), {old});
+    conn().execute(QStringLiteral("UPDATE gen_TestsInfo SET Notes = 'Fasting', InUnits = 'mg/dl' WHERE TestID = ?"), {kSugar});
+    conn().execute(QStringLiteral("UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"), {kBlood});
+    const qint64 id = booking(2, QDateTime(day_.date, QTime(8, 0)), 0, {});
+    conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, CategoryRate, TestID, "
+                                  "TestRate, PatientValue) VALUES (?, ?, 100, ?, 0, '13'), (?, NULL, 0, ?, 150, '101')"),
+                   {id, kBlood, kHb, id, kSugar});
+    UpdatePreviousTestResults(id, kPatient, QDateTime(day_.date, QTime(8, 5)));
+    using V = PrintLabSheet::Variant;
+    const QDateTime reported(QDate(2025, 1, 2), QTime(14, 30));
+    for (bool hidePrevious : {false, true}) {
+        SCOPED_TRACE(hidePrevious);
+        const PrintLabSheet::Request request{.patientTestID = id, .style = 0, .reportDate = reported,
+                                             .room = hidePrevious ? QStringLiteral("Ward 'B'") : QString(),
+                                             .hidePrevious = hidePrevious};
+        const report::PrintJob main = PrintLabSheet(V::ResultEntry, request).job();
+        db::RecordSet rows = conn().query(main.sql, main.params);
+        ASSERT_EQ(rows.recordCount(), 2);
+        EXPECT_EQ(rows.fieldCount(), 35);
+        // The single test first: no category of the line, its own category's heading.
+        EXPECT_EQ(rows.text(QStringLiteral("TestTitle")), QStringLiteral("Sugar"));
+        EXPECT_EQ(rows.value(QStringLiteral("TestCategoryID")).toInt(), 0);
+        EXPECT_EQ(rows.text(QStringLiteral("DetailRemarks")), QStringLiteral("Fasting"));
+        EXPECT_EQ(rows.text(QStringLiteral("PatientValue2")), hidePrevious ? QString() : QStringLiteral("98"));
+        EXPECT_EQ(rows.text(QStringLiteral("Head2")).isEmpty(), hidePrevious);
+        EXPECT_EQ(rows.text(QStringLiteral("Head1")), QStringLiteral("02-Jan-2025 02:30 PM"));
+        EXPECT_EQ(rows.text(QStringLiteral("Address")),
+                  hidePrevious ? QStringLiteral("Gulberg # [Ward 'B']") : QStringLiteral("Gulberg # []"));
+        EXPECT_EQ(rows.text(QStringLiteral("PhoneNo")), QString());
+        rows.moveNext();
+        EXPECT_EQ(rows.text(QStringLiteral("GroupHeading")), QStringLiteral("HAEMATOLOGY"));
+        EXPECT_EQ(rows.text(QStringLiteral("CategoryTitle")), QStringLiteral("Blood CP"));
+        EXPECT_EQ(rows.text(QStringLiteral("DetailRemarks")), QStringLiteral("."));
+        EXPECT_EQ(rows.value(QStringLiteral("TestCategoryID")).toInt(), kBlood);
+        ASSERT_EQ(main.subreports.size(), 1);
+        EXPECT_EQ(main.subreports[0].name, QStringLiteral("rpt_TestA.rpt"));
+        db::RecordSet lines = conn().query(main.subreports[0].sql, main.subreports[0].params);
+        EXPECT_EQ(lines.recordCount(), 2);
+        EXPECT_EQ(lines.fieldCount(), 15);
+        EXPECT_EQ(lines.text(QStringLiteral("PatientValue2")), hidePrevious ? QString() : QStringLiteral("98"));
+
+        const report::PrintJob counter = PrintLabSheet(V::Booking, request).job();
+        rows = conn().query(counter.sql, counter.params);
+        ASSERT_EQ(rows.recordCount(), 1);
+        EXPECT_EQ(rows.fieldCount(), 20);
+        lines = conn().query(counter.subreports[0].sql, counter.subreports[0].params);
+        EXPECT_EQ(lines.recordCount(), 2);
+        EXPECT_EQ(lines.fieldCount(), 14);
+        EXPECT_EQ(lines.text(QStringLiteral("Head2")).isEmpty(), hidePrevious);
+    }
+    // Without a company row, and with two, the booking prints once per line.
+    conn().execute(QStringLiteral("DELETE FROM CompanyInfo"));
+    const report::PrintJob bare = PrintLabSheet(V::ResultEntry, {.patientTestID = id, .reportDate = reported}).job();
+    EXPECT_EQ(conn().query(bare.sql, bare.params).recordCount(), 2);
+    conn().execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName) VALUES ('A'), ('B')"));
+    EXPECT_EQ(conn().query(bare.sql, bare.params).recordCount(), 2);
+    // A booking without lines: no row for result entry, its header for the booking window; a
+    // missing patient and doctor still give the booking window its row.
+    const qint64 empty = booking(3, QDateTime(day_.date, QTime(9, 0)), 0, {});
+    conn().execute(QStringLiteral("UPDATE data_PatientTestsInfo SET PatientID = 999, PartyID = 999 WHERE PatientTestID = ?"),
+                   {empty});
+    const report::PrintJob none = PrintLabSheet(V::ResultEntry, {.patientTestID = empty, .reportDate = reported}).job();
+    EXPECT_TRUE(conn().query(none.sql, none.params).eof());
+    const report::PrintJob header = PrintLabSheet(V::Booking, {.patientTestID = empty, .reportDate = reported}).job();
+    EXPECT_EQ(conn().query(header.sql, header.params).recordCount(), 1);
+}
+
+TEST_F(ResultEntry, PrintShowsEachBookingInItsOwnViewerAndABookingWithoutLinesIsRefused) {
+    gLabReportTopMargin = 0;
+    gCompanyPrefix = QStringLiteral("KLV");
+    const qint64 first = booking(1, QDateTime(day_.date, QTime(8, 0)), 0, {kSugar});
+    booking(2, QDateTime(day_.date, QTime(9, 0)), 0, {kHb});
+    conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '7.5' WHERE PatientTestID = ?"), {first});
+    auto* f = openWindow<frm_PatientsTestDetail>();
+    EXPECT_EQ(f->Cbo_PrintStyle->count(), 9);
+    f->Cbo_PrintStyle->setCurrentIndex(2); // Report C
+    f->chk_AutoPrint->setChecked(false);
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    QTest::mouseClick(f->cmd_First, Qt::LeftButton);
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    const QList<frm_ReportViewer*> viewers = reportViewers();
+    ASSERT_EQ(viewers.size(), 2) << messages().texts().join('|').toStdString() << f->navigation().currentKey;
+    EXPECT_TRUE(f->cmd_Print->isEnabled());
+    EXPECT_TRUE(f->chk_AutoPrint->isEnabled());
+    QStringList texts;
+    for (frm_ReportViewer* v : viewers)
+        texts << testsupport::shownPdfText(v->CRViewer);
+    const int second = texts[0].contains(QStringLiteral("Hb")) ? 0 : 1;
+    EXPECT_TRUE(texts[second].contains(QStringLiteral("2-KLV-"))) << texts[second].toStdString();
+    EXPECT_FALSE(texts[second].contains(QStringLiteral("Sugar")));
+    EXPECT_TRUE(texts[1 - second].contains(QStringLiteral("Sugar")));
+    EXPECT_TRUE(texts[1 - second].contains(QStringLiteral("7.5")));
+    EXPECT_FALSE(texts[1 - second].contains(QStringLiteral("Hb ")));
+    for (frm_ReportViewer* v : viewers)
+        delete v;
+
+    conn().execute(QStringLiteral("DELETE FROM data_PatientTestsDetail WHERE PatientTestID = ?"), {first});
+    messages().clear();
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
+    ASSERT_FALSE(messages().messages().isEmpty());
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Preview Report"));
+    EXPECT_TRUE(reportViewers().isEmpty());
+    EXPECT_TRUE(f->cmd_Print->isEnabled());
+}
+
+TEST_F(ResultEntry, EveryLabSheetLayoutPrintsTheBookingInGroups) {
+    gCompanyName = QStringLiteral("City Hospital");
+    gCompanyPrefix = QStringLiteral("KLV");
+    gReportSign = QStringLiteral("Pathologist");
+    conn().execute(QStringLiteral("UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"), {kBlood});
+    const qint64 old = booking(1, QDateTime(day_.date.addDays(-3), QTime(9, 0)), 0, {kHb});
+    conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '11.2' WHERE PatientTestID = ?"), {old});
+    const qint64 id = booking(2, QDateTime(day_.date, QTime(8, 0)), 0, {});
+    conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID, PatientValue) "
+                                  "VALUES (?, ?, ?, '13.1'), (?, ?, ?, '5200'), (?, NULL, ?, '101')"),
+                   {id, kBlood, kHb, id, kBlood, kTlc, id, kSugar});
+    UpdatePreviousTestResults(id, kPatient, QDateTime(day_.date, QTime(8, 5)));
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString folder = qEnvironmentVariable("LAB_SHEETS_KEEP", temporary.path());
+    for (int style = 0; style < 9; ++style) {
+        const PrintLabSheet::Style s = PrintLabSheet::styles(PrintLabSheet::Variant::ResultEntry).at(style);
+        SCOPED_TRACE(s.item.toStdString());
+        const report::PrintJob job = PrintLabSheet(PrintLabSheet::Variant::ResultEntry,
+                                                   {.patientTestID = id, .style = style,
+                                                    .reportDate = QDateTime(day_.date, QTime(10, 0))})
+                                         .job();
+        report::ReportObject r = job.layout();
+        report::FillReport(r, conn().query(job.sql, job.params), job);
+        const QString pdf = folder + QStringLiteral("/") + s.layout + QString::number(style) + QStringLiteral(".pdf");
+        ASSERT_TRUE(r.exportToPdf(pdf));
+        const QString text = testsupport::pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Nadia Pervaiz"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("HAEMATOLOGY")));
+        for (const char* shown : {"Hb", "TLC", "Sugar", "13.1", "5200", "101", "12-16"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown;
+        // The previous result where the sheet prints it.
+        const bool previous = s.layout == "LabReportA" || s.layout == "LabReportC" || s.layout == "TestMainReportB" ||
+                              s.layout == "TestMainReportB1" || (s.layout == "LabReportE" && style == 8);
+        EXPECT_EQ(text.contains(QStringLiteral("11.2")), previous);
+        EXPECT_EQ(text.contains(QStringLiteral("City Hospital")), s.fields == PrintLabSheet::Fields::Heading);
+        EXPECT_EQ(text.contains(QStringLiteral("Pathologist")), style != 2);
+    }
 }
 
 } // namespace
