@@ -34,9 +34,9 @@
 
 namespace {
 
-constexpr qint64 kPatient = 30;
-constexpr qint64 kDoctor = 9;
-enum : qint64 { kBlood = 1, kSugar = 11, kHb = 12, kTlc = 13, kEsr = 14 };
+constexpr qint64 kEntryPatient = 30;
+constexpr qint64 kEntryDoctor = 9;
+enum : qint64 { kBloodCp = 1, kSugarTest = 11, kHbTest = 12, kTlcTest = 13, kEsrTest = 14 };
 
 class ResultEntry : public testsupport::WindowTest {
 protected:
@@ -49,19 +49,19 @@ protected:
         gModifyBackDateVouchers = true;
         conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, Discontinue, ShowIn) "
                                       "VALUES (?, 210009, 'Dr. Saleem', 0, 0)"),
-                       {kDoctor});
+                       {kEntryDoctor});
         conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
                                       "PhoneNo, Address) VALUES (?, 'Nadia Pervaiz', '34', 1, '', '0321', 'Gulberg')"),
-                       {kPatient});
+                       {kEntryPatient});
         conn().execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryID, TestCategoryCode, "
                                       "TestCategoryTitle, TestRate, Discontinue) VALUES (?, 1, 'Blood CP', 100, 0)"),
-                       {kBlood});
+                       {kBloodCp});
         const QString test = QStringLiteral("INSERT INTO gen_TestsInfo (TestID, TestCode, TestTitle, TestCategoryID, "
                                             "TestRate, NormalValue, Discontinue) VALUES (?, ?, ?, ?, ?, ?, 0)");
-        conn().execute(test, {kSugar, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("70-110")});
-        conn().execute(test, {kHb, 2, QStringLiteral("Hb"), kBlood, 0, QStringLiteral("12-16")});
-        conn().execute(test, {kTlc, 3, QStringLiteral("TLC"), kBlood, 20, QStringLiteral("4000-11000")});
-        conn().execute(test, {kEsr, 4, QStringLiteral("ESR"), kBlood, 30, QStringLiteral("0-20")});
+        conn().execute(test, {kSugarTest, 1, QStringLiteral("Sugar"), 0, 150, QStringLiteral("70-110")});
+        conn().execute(test, {kHbTest, 2, QStringLiteral("Hb"), kBloodCp, 0, QStringLiteral("12-16")});
+        conn().execute(test, {kTlcTest, 3, QStringLiteral("TLC"), kBloodCp, 20, QStringLiteral("4000-11000")});
+        conn().execute(test, {kEsrTest, 4, QStringLiteral("ESR"), kBloodCp, 30, QStringLiteral("0-20")});
     }
     // A booking as the counter makes it: lines with default results and no rates.
     qint64 booking(qint64 number, const QDateTime& at, double amount, const QList<qint64>& tests,
@@ -70,7 +70,7 @@ protected:
             QStringLiteral("INSERT INTO data_PatientTestsInfo (PatientTestVNo, PatientTestDate, SampleDate, "
                            "PatientReportDate, SessionID, ShiftID, PatientID, PartyID, Amount, Remarks, RecNo, OPD) "
                            "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, 'booked', 5, 0)"),
-            {number, at, at.addSecs(300), at.addSecs(3900), session ? session : day_.session, kPatient, kDoctor, amount},
+            {number, at, at.addSecs(300), at.addSecs(3900), session ? session : day_.session, kEntryPatient, kEntryDoctor, amount},
             QStringLiteral("PatientTestID"));
         for (qint64 t : tests)
             conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
@@ -88,10 +88,10 @@ protected:
 
 TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) {
     const QDateTime earlier = QDateTime(day_.date.addDays(-20), QTime(9, 0));
-    const qint64 old = booking(1, earlier, 200, {kSugar}, 0);
+    const qint64 old = booking(1, earlier, 200, {kSugarTest}, 0);
     conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '98' WHERE PatientTestID = ?"), {old});
     const QDateTime today(day_.date, QTime(8, 30));
-    const qint64 id = booking(2, today, 500, {kSugar, kHb});
+    const qint64 id = booking(2, today, 500, {kSugarTest, kHbTest});
 
     auto* f = openWindow<frm_PatientsTestDetail>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Patients Tests Detail Information"));
@@ -122,7 +122,7 @@ TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) 
     const QDateTime reported = db::toDateTime(h.value(QStringLiteral("PatientReportDate")));
     EXPECT_LE(qAbs(reported.secsTo(QDateTime::currentDateTime())), 120);
     const db::RecordSet sugar = conn().query(
-        QStringLiteral("SELECT * FROM data_PatientTestsDetail WHERE PatientTestID = ? AND TestID = ?"), {id, kSugar});
+        QStringLiteral("SELECT * FROM data_PatientTestsDetail WHERE PatientTestID = ? AND TestID = ?"), {id, kSugarTest});
     EXPECT_EQ(sugar.text(QStringLiteral("PatientValue")), QStringLiteral("105"));
     EXPECT_DOUBLE_EQ(sugar.value(QStringLiteral("TestRate")).toDouble(), 0);
     EXPECT_EQ(sugar.text(QStringLiteral("PatientValue2")), QStringLiteral("98"));
@@ -130,12 +130,12 @@ TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) 
     EXPECT_TRUE(conn()
                     .scalar(QStringLiteral("SELECT PatientValue2 FROM data_PatientTestsDetail WHERE PatientTestID = ? "
                                            "AND TestID = ?"),
-                            {id, kHb})
+                            {id, kHbTest})
                     .isNull());
 }
 
 TEST_F(ResultEntry, ALoadedCategoryCarriesItsRateOnEveryLineAndACategoryAloneSaves) {
-    booking(4, QDateTime(day_.date, QTime(8, 0)), 0, {kSugar});
+    booking(4, QDateTime(day_.date, QTime(8, 0)), 0, {kSugarTest});
     auto* f = openWindow<frm_PatientsTestDetail>();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
@@ -143,13 +143,13 @@ TEST_F(ResultEntry, ALoadedCategoryCarriesItsRateOnEveryLineAndACategoryAloneSav
     EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("Patient Lab Test V.No. 5"));
     EXPECT_TRUE(f->txt_PatientID->isEnabled());
     f->txt_PatientID->setFocus();
-    QTest::keyClicks(f->txt_PatientID, QString::number(kPatient));
+    QTest::keyClicks(f->txt_PatientID, QString::number(kEntryPatient));
     EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Nadia Pervaiz"));
-    f->dbc_Accountof->setBoundText(QString::number(kDoctor));
+    f->dbc_Accountof->setBoundText(QString::number(kEntryDoctor));
 
     // The category chosen by the user gives its rate; Load adds its three tests.
     f->dbc_TestCategories->setFocus();
-    f->dbc_TestCategories->setBoundText(QString::number(kBlood));
+    f->dbc_TestCategories->setBoundText(QString::number(kBloodCp));
     EXPECT_EQ(f->txt_CategoryRate->text(), QStringLiteral("100"));
     QTest::mouseClick(f->Cmd_TestAdd, Qt::LeftButton);
     ASSERT_EQ(f->Grid->rows(), 4);
@@ -166,15 +166,15 @@ TEST_F(ResultEntry, ALoadedCategoryCarriesItsRateOnEveryLineAndACategoryAloneSav
     EXPECT_EQ(header(id).value(QStringLiteral("LoginID")).toInt(), 1);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsDetail WHERE PatientTestID = ? "
                                            "AND TestID IS NULL AND TestCategoryID = ?"),
-                            {id, kBlood})
+                            {id, kBloodCp})
                   .toInt(),
               1);
 }
 
 TEST_F(ResultEntry, GoLooksWithinTheSessionAndYesterdaysBookingIsLocked) {
     const qint64 other = testsupport::addSession(conn(), QStringLiteral("Old"), QDate(2000, 1, 1), QDate(2000, 12, 31), false);
-    booking(7, QDateTime(QDate(2000, 5, 1), QTime(9, 0)), 0, {kSugar}, other);
-    const qint64 yesterday = booking(3, QDateTime(day_.date.addDays(-1), QTime(9, 0)), 0, {kSugar});
+    booking(7, QDateTime(QDate(2000, 5, 1), QTime(9, 0)), 0, {kSugarTest}, other);
+    const qint64 yesterday = booking(3, QDateTime(day_.date.addDays(-1), QTime(9, 0)), 0, {kSugarTest});
     gModifyBackDateVouchers = false;
     auto* f = openWindow<frm_PatientsTestDetail>();
     EXPECT_EQ(f->navigation().currentKey, yesterday);
@@ -193,7 +193,7 @@ TEST_F(ResultEntry, GoLooksWithinTheSessionAndYesterdaysBookingIsLocked) {
 }
 
 TEST_F(ResultEntry, TheGridEditorStoresMovesAndRefusesANegativeNumber) {
-    booking(2, QDateTime(day_.date, QTime(8, 30)), 0, {kSugar, kHb});
+    booking(2, QDateTime(day_.date, QTime(8, 30)), 0, {kSugarTest, kHbTest});
     auto* f = openWindow<frm_PatientsTestDetail>();
     const int value = f->Grid->lineModel()->column(QStringLiteral("PatientValue"));
     const auto editor = [f]() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
@@ -248,13 +248,13 @@ TEST_F(ResultEntry, TheGridEditorStoresMovesAndRefusesANegativeNumber) {
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PatientValue FROM data_PatientTestsDetail WHERE TestID = ?"), {kHb})
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PatientValue FROM data_PatientTestsDetail WHERE TestID = ?"), {kHbTest})
                   .toString(),
               QStringLiteral("13.5"));
 }
 
 TEST_F(ResultEntry, CancelShowsTheStoredLinesAndAnEditRightAloneCannotUpdate) {
-    booking(2, QDateTime(day_.date, QTime(8, 30)), 0, {kSugar});
+    booking(2, QDateTime(day_.date, QTime(8, 30)), 0, {kSugarTest});
     testsupport::grantRights(conn(), {QStringLiteral("mnuPatientTestsDetail")}, QStringLiteral("EDIT"));
     auto* f = openWindow<frm_PatientsTestDetail>();
     EXPECT_FALSE(f->cmd_New->isEnabled());
@@ -262,7 +262,7 @@ TEST_F(ResultEntry, CancelShowsTheStoredLinesAndAnEditRightAloneCannotUpdate) {
     f->Edit();
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
     EXPECT_FALSE(f->cmd_New->isEnabled()); // Update needs ADD NEW as well
-    f->dbc_Tests->setBoundText(QString::number(kHb));
+    f->dbc_Tests->setBoundText(QString::number(kHbTest));
     QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);
     EXPECT_EQ(f->Grid->rows(), 3);
     messages().answerYes();
@@ -300,25 +300,25 @@ TEST_F(ResultEntry, TheChecksOfANewEntryStopInTheirOrder) {
         {0, true, true, "Invalid or Missing Patient ID", f->txt_PatientID},
         {99, true, true, "Patient Name is missing...", f->dbc_Patient},
         {kNoPhone, true, true, "Invalid or Missing Phone No", nullptr},
-        {kPatient, false, true, "On Account of ( Doctor Name ) is missing...", f->dbc_Accountof},
-        {kPatient, true, false, "Sorry, Patient Test Report Detai is missing....", f->dbc_TestCategories},
+        {kEntryPatient, false, true, "On Account of ( Doctor Name ) is missing...", f->dbc_Accountof},
+        {kEntryPatient, true, false, "Sorry, Patient Test Report Detai is missing....", f->dbc_TestCategories},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         f->txt_PatientID->setFocus();
         f->txt_PatientID->selectAll();
         QTest::keyClicks(f->txt_PatientID, c.patient ? QString::number(c.patient) : QStringLiteral(" "));
-        if (c.patient == kPatient) {
+        if (c.patient == kEntryPatient) {
             QTest::keyClick(f->txt_PatientID, Qt::Key_Return);
             EXPECT_EQ(QApplication::focusWidget(), f->dbc_Accountof);
         }
         if (c.doctor)
-            f->dbc_Accountof->setBoundText(QString::number(kDoctor));
+            f->dbc_Accountof->setBoundText(QString::number(kEntryDoctor));
         else
             f->dbc_Accountof->clearChoice();
         f->Grid->lineModel()->clear();
         if (c.line) {
-            f->dbc_Tests->setBoundText(QString::number(kSugar));
+            f->dbc_Tests->setBoundText(QString::number(kSugarTest));
             QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);
         }
         messages().clear();
@@ -333,17 +333,17 @@ TEST_F(ResultEntry, TheChecksOfANewEntryStopInTheirOrder) {
 }
 
 TEST_F(ResultEntry, TheNumberIsTakenAtSaveAndABookingDeletedElsewhereIsNotWrittenAgain) {
-    booking(4, QDateTime(day_.date, QTime(8, 0)), 0, {kSugar});
+    booking(4, QDateTime(day_.date, QTime(8, 0)), 0, {kSugarTest});
     auto* f = openWindow<frm_PatientsTestDetail>();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->txt_VNo->text(), QStringLiteral("5"));
     f->txt_PatientID->setFocus();
-    QTest::keyClicks(f->txt_PatientID, QString::number(kPatient));
-    f->dbc_Accountof->setBoundText(QString::number(kDoctor));
-    f->dbc_Tests->setBoundText(QString::number(kHb));
+    QTest::keyClicks(f->txt_PatientID, QString::number(kEntryPatient));
+    f->dbc_Accountof->setBoundText(QString::number(kEntryDoctor));
+    f->dbc_Tests->setBoundText(QString::number(kHbTest));
     QTest::mouseClick(f->cmd_AddEntry, Qt::LeftButton);
     // The counter books number 5 meanwhile: this entry becomes 6, its remarks with it.
-    booking(5, QDateTime(day_.date, QTime(8, 10)), 0, {kSugar});
+    booking(5, QDateTime(day_.date, QTime(8, 10)), 0, {kSugarTest});
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 id = f->navigation().currentKey;
@@ -368,8 +368,8 @@ TEST_F(ResultEntry, TheNumberIsTakenAtSaveAndABookingDeletedElsewhereIsNotWritte
 }
 
 TEST_F(ResultEntry, SearchListsTheBookingsAndTheChoiceIsShownAtTheNextActivation) {
-    const qint64 first = booking(1, QDateTime(day_.date, QTime(8, 0)), 0, {kSugar});
-    booking(2, QDateTime(day_.date, QTime(9, 0)), 0, {kHb});
+    const qint64 first = booking(1, QDateTime(day_.date, QTime(8, 0)), 0, {kSugarTest});
+    booking(2, QDateTime(day_.date, QTime(9, 0)), 0, {kHbTest});
     auto* f = openWindow<frm_PatientsTestDetail>();
     // The captions stand in a row 1.3 times the usual height and wrap their words.
     QHeaderView* captions = f->Grid->horizontalHeader();
@@ -465,7 +465,7 @@ TEST_F(ResultEntry, TheStyleTablesOfBothWindows) {
     };
     EXPECT_EQ(PrintLabSheet::styles(V::ResultEntry).size(), 9);
     EXPECT_EQ(PrintLabSheet::styles(V::Booking).size(), 7);
-    const qint64 id = booking(125, QDateTime(day_.date, QTime(8, 0)), 0, {kSugar});
+    const qint64 id = booking(125, QDateTime(day_.date, QTime(8, 0)), 0, {kSugarTest});
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.variant == V::Booking ? "booking " : "result entry ") + c.item);
         const PrintLabSheet::Style s = PrintLabSheet::styles(c.variant).at(c.position);
@@ -482,21 +482,21 @@ TEST_F(ResultEntry, TheStyleTablesOfBothWindows) {
             ASSERT_FALSE(rows.eof());
             EXPECT_EQ(rows.text(QStringLiteral("VNo")), c.composite ? QStringLiteral("125-KLV-2024") : QStringLiteral("125"));
             EXPECT_EQ(rows.text(QStringLiteral("PTID")),
-                      c.composite ? QStringLiteral("30-KLV-2024") : QString::number(kPatient));
+                      c.composite ? QStringLiteral("30-KLV-2024") : QString::number(kEntryPatient));
         }
     }
 }
 
 TEST_F(ResultEntry, TheSheetsRecordSources) {
-    const qint64 old = booking(1, QDateTime(day_.date.addDays(-3), QTime(9, 0)), 0, {kSugar});
+    const qint64 old = booking(1, QDateTime(day_.date.addDays(-3), QTime(9, 0)), 0, {kSugarTest});
     conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '98' WHERE PatientTestID = ?"), {old});
-    conn().execute(QStringLiteral("UPDATE gen_TestsInfo SET Notes = 'Fasting', InUnits = 'mg/dl' WHERE TestID = ?"), {kSugar});
-    conn().execute(QStringLiteral("UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"), {kBlood});
+    conn().execute(QStringLiteral("UPDATE gen_TestsInfo SET Notes = 'Fasting', InUnits = 'mg/dl' WHERE TestID = ?"), {kSugarTest});
+    conn().execute(QStringLiteral("UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"), {kBloodCp});
     const qint64 id = booking(2, QDateTime(day_.date, QTime(8, 0)), 0, {});
     conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, CategoryRate, TestID, "
                                   "TestRate, PatientValue) VALUES (?, ?, 100, ?, 0, '13'), (?, NULL, 0, ?, 150, '101')"),
-                   {id, kBlood, kHb, id, kSugar});
-    UpdatePreviousTestResults(id, kPatient, QDateTime(day_.date, QTime(8, 5)));
+                   {id, kBloodCp, kHbTest, id, kSugarTest});
+    UpdatePreviousTestResults(id, kEntryPatient, QDateTime(day_.date, QTime(8, 5)));
     using V = PrintLabSheet::Variant;
     const QDateTime reported(QDate(2025, 1, 2), QTime(14, 30));
     for (bool hidePrevious : {false, true}) {
@@ -522,7 +522,7 @@ TEST_F(ResultEntry, TheSheetsRecordSources) {
         EXPECT_EQ(rows.text(QStringLiteral("GroupHeading")), QStringLiteral("HAEMATOLOGY"));
         EXPECT_EQ(rows.text(QStringLiteral("CategoryTitle")), QStringLiteral("Blood CP"));
         EXPECT_EQ(rows.text(QStringLiteral("DetailRemarks")), QStringLiteral("."));
-        EXPECT_EQ(rows.value(QStringLiteral("TestCategoryID")).toInt(), kBlood);
+        EXPECT_EQ(rows.value(QStringLiteral("TestCategoryID")).toInt(), kBloodCp);
         ASSERT_EQ(main.subreports.size(), 1);
         EXPECT_EQ(main.subreports[0].name, QStringLiteral("rpt_TestA.rpt"));
         db::RecordSet lines = conn().query(main.subreports[0].sql, main.subreports[0].params);
@@ -559,8 +559,8 @@ TEST_F(ResultEntry, TheSheetsRecordSources) {
 TEST_F(ResultEntry, PrintShowsEachBookingInItsOwnViewerAndABookingWithoutLinesIsRefused) {
     gLabReportTopMargin = 0;
     gCompanyPrefix = QStringLiteral("KLV");
-    const qint64 first = booking(1, QDateTime(day_.date, QTime(8, 0)), 0, {kSugar});
-    booking(2, QDateTime(day_.date, QTime(9, 0)), 0, {kHb});
+    const qint64 first = booking(1, QDateTime(day_.date, QTime(8, 0)), 0, {kSugarTest});
+    booking(2, QDateTime(day_.date, QTime(9, 0)), 0, {kHbTest});
     conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '7.5' WHERE PatientTestID = ?"), {first});
     auto* f = openWindow<frm_PatientsTestDetail>();
     EXPECT_EQ(f->Cbo_PrintStyle->count(), 9);
@@ -599,14 +599,14 @@ TEST_F(ResultEntry, EveryLabSheetLayoutPrintsTheBookingInGroups) {
     gCompanyName = QStringLiteral("City Hospital");
     gCompanyPrefix = QStringLiteral("KLV");
     gReportSign = QStringLiteral("Pathologist");
-    conn().execute(QStringLiteral("UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"), {kBlood});
-    const qint64 old = booking(1, QDateTime(day_.date.addDays(-3), QTime(9, 0)), 0, {kHb});
+    conn().execute(QStringLiteral("UPDATE gen_TestCategoryInfo SET Remarks = 'HAEMATOLOGY' WHERE TestCategoryID = ?"), {kBloodCp});
+    const qint64 old = booking(1, QDateTime(day_.date.addDays(-3), QTime(9, 0)), 0, {kHbTest});
     conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = '11.2' WHERE PatientTestID = ?"), {old});
     const qint64 id = booking(2, QDateTime(day_.date, QTime(8, 0)), 0, {});
     conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID, PatientValue) "
                                   "VALUES (?, ?, ?, '13.1'), (?, ?, ?, '5200'), (?, NULL, ?, '101')"),
-                   {id, kBlood, kHb, id, kBlood, kTlc, id, kSugar});
-    UpdatePreviousTestResults(id, kPatient, QDateTime(day_.date, QTime(8, 5)));
+                   {id, kBloodCp, kHbTest, id, kBloodCp, kTlcTest, id, kSugarTest});
+    UpdatePreviousTestResults(id, kEntryPatient, QDateTime(day_.date, QTime(8, 5)));
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
     const QString folder = qEnvironmentVariable("LAB_SHEETS_KEEP", temporary.path());
