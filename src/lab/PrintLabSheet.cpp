@@ -139,10 +139,11 @@ QString PrintLabSheet::subreportStatement() const {
         sql += QStringLiteral(", COALESCE(d.TestCategoryID, 0) AS TestCategoryID");
     sql += QStringLiteral(" FROM data_PatientTestsDetail d") + kLineJoins + QStringLiteral(" WHERE d.PatientTestID = ?");
     // Single tests (no category of the line) first, then by category and test; the booking
-    // window's lines by their test's own category.
+    // window's lines by their test's own category. A missing key counts as 0, so that both engines
+    // put those lines first.
     sql += variant_ == Variant::ResultEntry
                ? QStringLiteral(" ORDER BY COALESCE(d.TestCategoryID, 0), CategoryTitle, d.TestID, d.PatientTestDetailID")
-               : QStringLiteral(" ORDER BY tc.TestCategoryID, tc.Remarks, d.PatientTestDetailID");
+               : QStringLiteral(" ORDER BY COALESCE(tc.TestCategoryID, 0), tc.Remarks, d.PatientTestDetailID");
     return sql;
 }
 
