@@ -1,7 +1,9 @@
 #include "ProgramWindows.h"
 
 #include "account_reports/Registration.h"
+#include "bill_fixed/Registration.h"
 #include "admissions/Registration.h"
+#include "bill_grid/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "lab/Registration.h"
 #include "ledger/Registration.h"
@@ -33,6 +35,8 @@ void registerProgramWindows() {
     panels::registerWindows();
     vouchers::registerCashWindows();
     services::registerWindows();
+    bill_grid::registerWindows();
+    bill_fixed::registerWindows();
     lab::registerWindows();
     vouchers::registerBankWindows();
 }

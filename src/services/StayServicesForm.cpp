@@ -17,6 +17,8 @@
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 #include "services/ChargeSlots.h"
+#include "services/OrderedServices.h"
+#include "services/StayDays.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -159,6 +161,8 @@ void StayServicesForm::makeFields() {
     } else {
         search::ConnectSearchList(dbc_Charges, [] { search::ShowProductSearchByTitle(); });
     }
+
+    connect(Cmd_Load, &QPushButton::clicked, this, &StayServicesForm::Load);
 
     // The lab tests and medicines pages: laid out, totalled, left empty.
     SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
@@ -372,6 +376,134 @@ void StayServicesForm::SumReceiptGrids() {
 }
 
 void StayServicesForm::recomputeTotals() { RecalcStayTotals(); }
+
+// ---- Load ----------------------------------------------------------------------------------------
+
+void StayServicesForm::Load() {
+    if (FormMode() == ModeBrowse)
+        return;
+    if (ui::leadingWhole(txt_PatientID->text()) <= 0) {
+        ui::msgInformation(QStringLiteral("Please Select A Valid Patient ID..."), QString(), this);
+        if (txt_PatientID->isEnabled())
+            txt_PatientID->setFocus();
+        return;
+    }
+    if (!dbc_Patient->hasChoice()) {
+        ui::msgInformation(QStringLiteral("Please Select A Valid Patient Name..."), QString(), this);
+        if (dbc_Patient->isEnabled())
+            dbc_Patient->setFocus();
+        return;
+    }
+    if (!guarded(QStringLiteral("loading the stay's charges"), [this] {
+            if (variant_ == Variant::Grid)
+                LoadChargeSlots();
+            else
+                LoadOrderedServices();
+        }))
+        return;
+    SSTab1->setCurrentIndex(0);
+}
+
+void StayServicesForm::LoadOrderedServices() {
+    // The stay's day to today, whole days: an order entered in the last minute of today counts.
+    db::Statement s(QStringLiteral("SELECT OrderDetailID, ItemID, OrderNo, ChargesTitle, ChargesRemarks, Notes, "
+                                   "EntryDateTime, QTY FROM vw_Order WHERE PatientID = ? AND OrderNo NOT LIKE 'MO-%'"),
+                    {ui::leadingWhole(txt_PatientID->text())});
+    s.addWholeDays(QStringLiteral("EntryDateTime"), dtp_Date->date(), QDate::currentDate());
+    s.add(QStringLiteral(" ORDER BY EntryDateTime"));
+    db::RecordSet orders = db::current().query(s.sql, s.params);
+    lines()->clear();
+    // The rows shown are orders, no stored lines of the stay: a double click only takes them out
+    // of the grid.
+    loadedKeys_.clear();
+    for (orders.moveFirst(); !orders.eof(); orders.moveNext()) {
+        const bool service = orders.text(QStringLiteral("OrderNo")).startsWith(QLatin1String("HS"));
+        const QString notes = orders.text(QStringLiteral("Notes"));
+        frame::Line line = lines()->blank();
+        line.set(QStringLiteral("ChargesID"), orders.value(QStringLiteral("ItemID")));
+        line.set(QStringLiteral("ChargesTitle"), service ? orders.text(QStringLiteral("ChargesTitle")) : notes);
+        line.set(QStringLiteral("ReceiptNo"), service ? orders.text(QStringLiteral("ChargesRemarks")) : notes);
+        const QVariant at = orders.value(QStringLiteral("EntryDateTime"));
+        line.set(QStringLiteral("ServiceDateTime"),
+                 at.isNull() ? QString() : db::toDateTime(at).toString(QStringLiteral("dd-MMM-yyyy hh:mm:ss")));
+        line.set(QStringLiteral("Amount"), orders.number(QStringLiteral("QTY")));
+        lines()->append(line);
+    }
+    RecalcStayTotals();
+    SumReceiptGrids();
+}
+
+void StayServicesForm::LoadChargeSlots() {
+    db::Connection& c = db::current();
+    // The stay shown, never another or an older row of the patient.
+    const db::RecordSet stay = c.query(
+        QStringLiteral("SELECT AdmitDate, RoomCharges FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {currentKey()});
+    const QDateTime now = QDateTime::currentDateTime();
+    const QVariant admitDate = stay.isEmpty() ? QVariant() : stay.value(QStringLiteral("AdmitDate"));
+    const QDateTime admitted = admitDate.isNull() ? now : db::toDateTime(admitDate);
+    const double roomRate = stay.isEmpty() ? 0 : stay.number(QStringLiteral("RoomCharges"));
+    const qint64 package = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0;
+    const double days = services::StayDayCount(admitted, now, package);
+    const QDate from = admitted.date();
+    const QDate to = now.date();
+    const QString patient = QString::number(ui::leadingWhole(txt_PatientID->text()));
+
+    // The fixed fixedSlots in use, by id: a free charge type never takes a discontinued slot's place.
+    db::RecordSet fixedSlots = c.query(QStringLiteral(
+        "SELECT ChargesID, ChargesTitle, DefaultRate, COALESCE(CIDString, '0') AS CIDString, Remarks "
+        "FROM gen_ChargesInfo WHERE Discontinue = 0 AND ChargesID BETWEEN 1 AND 30 ORDER BY ChargesID"));
+    const auto number = [](double v) { return QString::number(v, 'g', 15); };
+    lines()->clear();
+    for (fixedSlots.moveFirst(); !fixedSlots.eof(); fixedSlots.moveNext()) {
+        const qint64 id = fixedSlots.integer(QStringLiteral("ChargesID"));
+        const QString filter = fixedSlots.text(QStringLiteral("CIDString"));
+        const double rate = fixedSlots.number(QStringLiteral("DefaultRate"));
+        QString remark = QStringLiteral("-----");
+        QVariant amount; // a plain line: no amount
+        switch (id) {
+        case 9:
+            if (filter.trimmed() == (package > 0 ? QString::number(package) : QString())) {
+                remark = fixedSlots.text(QStringLiteral("Remarks"));
+                amount = rate;
+            }
+            break;
+        case 13:
+            remark = number(days) + QStringLiteral(" Days Charges @ ") + number(rate) + QStringLiteral("/-Day.");
+            amount = days * rate;
+            break;
+        case 14:
+            remark = number(days) + QStringLiteral(" Days Charges @ ") + number(roomRate) + QStringLiteral("/-Day.");
+            amount = days * roomRate;
+            break;
+        case 16:
+            if (filter.isEmpty())
+                continue;
+            remark = QStringLiteral("Total Lab Charges ");
+            amount = GetOrderedQuantity(QStringLiteral("LT"), from, to, patient, filter);
+            break;
+        case 17:
+            remark = QStringLiteral("Total X-Ray Charges ");
+            amount = GetOrderedQuantity(QStringLiteral("XR"), from, to, patient, filter);
+            break;
+        case 19:
+            break;
+        default:
+            if (filter.isEmpty())
+                continue;
+            remark = GetOrderRemarksSummary(QStringLiteral("HS"), from, to, patient, filter);
+            amount = GetOrderedQuantity(QStringLiteral("HS"), from, to, patient, filter);
+            break;
+        }
+        frame::Line line = lines()->blank();
+        line.set(QStringLiteral("ChargesID"), id);
+        line.set(QStringLiteral("ChargesTitle"), fixedSlots.text(QStringLiteral("ChargesTitle")));
+        line.set(QStringLiteral("ReceiptNo"), remark);
+        line.set(QStringLiteral("Amount"), amount);
+        lines()->append(line);
+    }
+    RecalcStayTotals();
+    SumReceiptGrids();
+}
 
 // ---- update --------------------------------------------------------------------------------------
 

@@ -66,6 +66,12 @@ public:
     void RecalcStayTotals();
     // The two receipt totals over the lab tests and medicines grids.
     void SumReceiptGrids();
+    // Load: the stay's charges brought into the grid from what the database knows of the stay.
+    void Load();
+    // The default variant's Load: one line per fixed charge slot of the stay shown.
+    void LoadChargeSlots();
+    // 2A's Load: the patient's orders from the stay's first day to today, medicines left out.
+    void LoadOrderedServices();
 
 protected:
     db::Statement baseStatement() const override;

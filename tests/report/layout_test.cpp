@@ -158,6 +158,53 @@ TEST_F(ReportTest, AColumnWithSeveralNamesReadsTheFirstTheRowsHave) {
                  ReportError);
 }
 
+// Callers whose queries name the same columns differently share a layout that reads them by
+// position; a listed position the rows do not reach is a missing column, a line of some callers
+// only gives way where its column is missing, and names not listed are read by name.
+TEST_F(ReportTest, ColumnsListedByPositionAreReadWhateverTheRowsCallThem) {
+    const auto layout = parseLayout(QByteArray(R"({"positions": ["No", "Title", "Amount", "Balance"],
+        "columns": [{"field": "Title", "caption": "Title", "width": 40},
+                    {"field": "Amount", "caption": "Amount", "width": 30, "format": "integer"}],
+        "summary": [{"cells": [{"text": "Total {sum:Amount} of {last:No}"}]},
+                    {"cells": [{"text": "Balance {last:Balance|integer}"}], "withField": "Balance"},
+                    {"text": "Note {field:Note}"}],
+        "optionalFields": ["Note"]})"),
+                                    QStringLiteral("rpt_Positions"));
+    struct Case {
+        const char* sql;
+        QStringList shown; // empty: refused
+    };
+    const Case cases[] = {
+        {"SELECT 7 AS No, 'Room' AS Title, 500 AS Amount, 90 AS Balance",
+         {"Title | Amount", "Room | 500", "Total 500 of 7", "Balance 90", "Note "}},
+        // Other names at the same positions; a column named as the layout names another
+        // position is still read by its position.
+        {"SELECT 8 AS PtID, 'Visit' AS CTitle, 250 AS AmountP, 40 AS Adv",
+         {"Title | Amount", "Visit | 250", "Total 250 of 8", "Balance 40", "Note "}},
+        {"SELECT 9 AS Amount, 'Lab' AS No, 120 AS Title, 5 AS Other, 'kept' AS Note",
+         {"Title | Amount", "Lab | 120", "Total 120 of 9", "Balance 5", "Note kept"}},
+        // Three columns: the balance line gives way.
+        {"SELECT 3 AS x, 'ECG' AS y, 75 AS z", {"Title | Amount", "ECG | 75", "Total 75 of 3", "Note "}},
+        // Two columns: the amount a column needs is missing.
+        {"SELECT 3 AS x, 'ECG' AS y", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ReportObject r(layout);
+        r.Database().SetDataSource(conn().query(QString::fromLatin1(c.sql)));
+        try {
+            EXPECT_EQ(r.render().pageLines(0), c.shown);
+            EXPECT_FALSE(c.shown.isEmpty()) << "rendered without the amount";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(c.shown.isEmpty());
+            EXPECT_TRUE(e.message().contains(QStringLiteral("reads the column \"Amount\""))) << e.message().toStdString();
+        }
+    }
+    EXPECT_THROW(parseLayout(QByteArray(R"({"positions": ["A", "a"]})"), QStringLiteral("rpt_X")), ReportError);
+    EXPECT_THROW(parseLayout(QByteArray(R"({"positions": []})"), QStringLiteral("rpt_X")), ReportError);
+    EXPECT_THROW(parseLayout(QByteArray(R"({"positions": ["A", 2]})"), QStringLiteral("rpt_X")), ReportError);
+}
+
 // A balance of each row alone, for rows that repeat their group's totals: it never runs on from
 // the row before, while a running one does.
 TEST_F(ReportTest, ABalanceOfEachRowStartsAgainOnEveryRow) {

@@ -389,4 +389,85 @@ TEST_F(StayServices, TheUpdateRewritesExactlyTheLinesItLoadedAndRefusesWhenTheyW
     EXPECT_EQ(lineKeys(stay).size(), 4);
 }
 
+TEST_F(StayServices, LoadBringsInOneLinePerFixedSlotOfTheStayShown) {
+    const qint64 pkg = conn().insertReturningId(
+        QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) VALUES (1, 'Delivery', '', 0)"),
+        {}, QStringLiteral("PackageID"));
+    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET DefaultRate = 500 WHERE ChargesID = 13"));
+    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET CIDString = NULL WHERE ChargesID = 2"));
+    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET Discontinue = 1 WHERE ChargesID = 5"));
+    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET CIDString = ?, DefaultRate = 9000, Remarks = 'Package' "
+                                  "WHERE ChargesID = 9"),
+                   {QString::number(pkg)});
+    const QDateTime admitted = QDateTime::currentDateTime().addSecs(-30 * 3600);
+    const qint64 stay = addStay(1, admitted);
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET RoomCharges = 1200, PackageID = ? WHERE AdmitID = ?"),
+                   {pkg, stay});
+    addLine(stay, dressing_, 100);
+    auto* f = open<frm_HospitalServices2>();
+    edit(f);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    EXPECT_TRUE(messages().texts().isEmpty() || messages().lastText() == QStringLiteral("Are you sure you want to Edit this Record..."))
+        << messages().lastText().toStdString();
+    // Row by slot: its remark and amount as shown.
+    QHash<QString, std::pair<QString, QString>> shown;
+    QStringList ids;
+    for (int r = 1; r < f->GridChrg->rows(); ++r) {
+        ids << cell(f, r, 1);
+        shown.insert(cell(f, r, 1), {cell(f, r, 3), cell(f, r, 5)});
+    }
+    EXPECT_FALSE(ids.contains(QStringLiteral("5")));  // discontinued: its gap stays
+    EXPECT_FALSE(ids.contains(QStringLiteral("3")));  // an empty filter: no line
+    EXPECT_TRUE(ids.contains(QStringLiteral("2")));   // no filter at all reads as item 0
+    EXPECT_EQ(shown.value(QStringLiteral("2")).second, QStringLiteral("0"));
+    for (const QString& id : ids)
+        EXPECT_LE(id.toInt(), 30) << id.toStdString();
+    EXPECT_EQ(shown.value(QStringLiteral("13")), std::pair(QStringLiteral("1.5 Days Charges @ 500/-Day."), QStringLiteral("750")));
+    EXPECT_EQ(shown.value(QStringLiteral("14")).first, QStringLiteral("1.5 Days Charges @ 1200/-Day."));
+    EXPECT_EQ(shown.value(QStringLiteral("9")), std::pair(QStringLiteral("Package"), QStringLiteral("9000")));
+    EXPECT_EQ(shown.value(QStringLiteral("19")).first, QStringLiteral("-----"));
+    EXPECT_EQ(shown.value(QStringLiteral("17")).first, QStringLiteral("Total X-Ray Charges "));
+
+    // The update stores the slots in place of the lines loaded before.
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(lineKeys(stay).size(), ids.size());
+    EXPECT_DOUBLE_EQ(storedLines(stay), 9000 + 750 + 1800);
+}
+
+TEST_F(StayServices, TwoAsLoadListsThePatientsOrdersAndAnOrderRowDeletesNothingStored) {
+    const qint64 other = addStay(2, QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+    const qint64 otherLine = addLine(other, dressing_, 70);
+    const qint64 stay = addStay(1, QDateTime(kToday.addDays(-1), QTime(9, 0)));
+    const QString order = QStringLiteral("INSERT INTO Orders (OrderDetailID, OrderNo, OrderDate, PatientID, ItemID, "
+                                         "ChargesTitle, ChargesRemarks, Notes, QTY, EntryDateTime) "
+                                         "VALUES (?, ?, ?, 501, ?, ?, ?, ?, ?, ?)");
+    const QDateTime today(QDate::currentDate(), QTime(23, 59, 30));
+    // An order numbered as the other stay's line, a lab test, a medicine, and one before the stay.
+    conn().execute(order, {otherLine, QStringLiteral("HS-1"), today, oxygen_, QStringLiteral("Oxygen"),
+                           QStringLiteral("2 cylinders"), QString(), 2, today});
+    conn().execute(order, {otherLine + 100, QStringLiteral("LT-4"), today, 77, QString(), QString(),
+                           QStringLiteral("CBC"), 1, today.addSecs(-3600)});
+    conn().execute(order, {otherLine + 101, QStringLiteral("MO-9"), today, 78, QStringLiteral("Tabs"), QString(),
+                           QString(), 10, today.addSecs(-60)});
+    conn().execute(order, {otherLine + 102, QStringLiteral("HS-2"), today, oxygen_, QStringLiteral("Oxygen"),
+                           QString(), QString(), 1, QDateTime(kToday.addDays(-3), QTime(12, 0))});
+    auto* f = open<frm_HospitalServices2A>();
+    f->ShowKey(stay);
+    edit(f);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    ASSERT_EQ(f->GridChrg->rows(), 3);
+    EXPECT_EQ(cell(f, 1, 2), QStringLiteral("CBC"));
+    EXPECT_EQ(cell(f, 1, 3), QStringLiteral("CBC"));
+    EXPECT_EQ(cell(f, 2, 2), QStringLiteral("Oxygen"));
+    EXPECT_EQ(cell(f, 2, 3), QStringLiteral("2 cylinders"));
+    EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->txt_NetGRAmount->text(), QStringLiteral("0"));
+
+    messages().answerYes();
+    doubleClick(f, 1);
+    EXPECT_EQ(f->GridChrg->rows(), 2);
+    EXPECT_EQ(lineKeys(other), QList<qint64>{otherLine});
+}
+
 } // namespace

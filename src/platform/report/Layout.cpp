@@ -244,11 +244,12 @@ public:
             return l;
         }
         if (o.contains(u"cells")) {
-            QStringList keys{QStringLiteral("cells"), QStringLiteral("rule")};
+            QStringList keys{QStringLiteral("cells"), QStringLiteral("rule"), QStringLiteral("withField")};
             keys += fontKeys();
             checkKeys(o, keys, where);
             l.font = font(o);
             rules(o, l, where);
+            l.withField = o.value(u"withField").toString();
             const QJsonArray cells = o.value(u"cells").toArray();
             for (int i = 0; i < cells.size(); ++i) {
                 const QString w = QStringLiteral("%1 cell %2").arg(where).arg(i + 1);
@@ -265,8 +266,10 @@ public:
         // One cell spanning the line, with the line's own font and rules.
         QJsonObject co = o;
         co.remove(QStringLiteral("rule"));
+        co.remove(QStringLiteral("withField"));
         l.cells.push_back(cell(co, layout, where));
         rules(o, l, where);
+        l.withField = o.value(u"withField").toString();
         return l;
     }
 
@@ -403,7 +406,7 @@ public:
                    QStringLiteral("columns"), QStringLiteral("groups"), QStringLiteral("summary"),
                    QStringLiteral("pageFooter"), QStringLiteral("subreports"),
                    QStringLiteral("savedData"), QStringLiteral("optionalFields"), QStringLiteral("skipEmptyRows"),
-                   QStringLiteral("comment")},
+                   QStringLiteral("positions"), QStringLiteral("comment")},
                   parent ? QStringLiteral("a subreport") : QStringLiteral("the layout"));
         auto l = std::make_shared<Layout>();
         l->name = name_;
@@ -413,6 +416,16 @@ public:
                 fail(QStringLiteral("optionalFields must be a list of column names"));
             l->optionalFields.insert(f.toString().toLower());
         }
+        for (const QJsonValue& f : o.value(u"positions").toArray()) {
+            const QString name = f.toString().toLower();
+            if (!f.isString() || name.isEmpty())
+                fail(QStringLiteral("positions must be a list of column names"));
+            if (l->positions.contains(name))
+                fail(QStringLiteral("positions name \"%1\" twice").arg(f.toString()));
+            l->positions.push_back(name);
+        }
+        if (o.contains(u"positions") && l->positions.isEmpty())
+            fail(QStringLiteral("positions must be a list of column names"));
         if (parent) {
             if (o.contains(u"page") || o.contains(u"pageHeader") || o.contains(u"pageFooter"))
                 fail(QStringLiteral("a subreport has no page, page header or page footer of its own"));

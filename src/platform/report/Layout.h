@@ -99,6 +99,9 @@ struct Line {
     bool ruleBelow = false;
     double space = 0;    // Space: its height
     QString subreport;   // Subreport: its name
+    // A line of some callers of a shared layout only: it takes no room when the rows lack this
+    // column (a balance line the rows of other callers do not carry).
+    QString withField;
 };
 
 struct RunningSpec {
@@ -182,6 +185,11 @@ struct Layout {
     // A detail row whose columns all print empty takes no room (a group's header stands for a
     // group whose only row names nothing, a category without tests).
     bool skipEmptyRows = false;
+    // The layout's names of the record-source columns by position (lower case): the rows' N-th
+    // column is read as `positions[N-1]` whatever the rows call it, so callers whose queries name
+    // the same columns differently share the layout. A listed position the rows do not reach is a
+    // column they lack; a name not listed is read by name.
+    QStringList positions;
 
     double contentWidth() const { return pageSize.width() - marginLeft - marginRight; }
     int columnIndex(const QString& name) const; // -1 when none

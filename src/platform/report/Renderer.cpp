@@ -99,9 +99,10 @@ QString formatValue(const QVariant& value, const FormatSpec& format, const QVari
 
 // ---------------------------------------------------------------------------------------------
 
-RowSource::RowSource(const db::RecordSet& records) : records_(records.clone()), hasRecords_(true) {}
+RowSource::RowSource(const db::RecordSet& records, QStringList positions)
+    : positions_(std::move(positions)), records_(records.clone()), hasRecords_(true) {}
 
-RowSource::RowSource(const SavedData* saved) : saved_(saved) {
+RowSource::RowSource(const SavedData* saved, QStringList positions) : positions_(std::move(positions)), saved_(saved) {
     for (int i = 0; i < saved->columns.size(); ++i) savedIndex_.insert(saved->columns[i].toLower(), i);
 }
 
@@ -113,7 +114,19 @@ int RowSource::rowCount() const {
     return 0;
 }
 
+int RowSource::columnCount() const {
+    if (hasRecords_) return records_.fieldCount();
+    if (saved_) return static_cast<int>(saved_->columns.size());
+    return 0;
+}
+
 int RowSource::column(const QString& name) const {
+    if (const int at = positions_.indexOf(name.toLower()); at >= 0)
+        return at < columnCount() ? at : -1;
+    return byName(name);
+}
+
+int RowSource::byName(const QString& name) const {
     if (hasRecords_) return records_.fieldIndex(name);
     if (saved_) return savedIndex_.value(name.toLower(), -1);
     return -1;
@@ -129,8 +142,9 @@ QVariant RowSource::value(int row, int column) const {
 }
 
 RowSource ReportState::rows() const {
-    if (hasRecords) return RowSource(records);
-    if (layout && layout->hasSavedData && !savedDataDiscarded) return RowSource(&layout->savedData);
+    const QStringList positions = layout ? layout->positions : QStringList();
+    if (hasRecords) return RowSource(records, positions);
+    if (layout && layout->hasSavedData && !savedDataDiscarded) return RowSource(&layout->savedData, positions);
     return RowSource();
 }
 
@@ -515,6 +529,7 @@ private:
                    double& height) {
         items.clear();
         height = 0;
+        if (!line.withField.isEmpty() && c.rows.column(line.withField) < 0) return false;
         const FontSpec lineFont = line.font.over(c.layout->font);
         bool anyText = false;
         for (const Cell& cell : line.cells) {

@@ -22,8 +22,9 @@ namespace report {
 class RowSource {
 public:
     RowSource() = default;
-    explicit RowSource(const db::RecordSet& records);
-    explicit RowSource(const SavedData* saved);
+    // `positions`: the layout's names of the rows' columns by position (Layout::positions).
+    explicit RowSource(const db::RecordSet& records, QStringList positions = {});
+    explicit RowSource(const SavedData* saved, QStringList positions = {});
 
     // False when the report was given no rows at all: every field then reads as empty.
     bool hasColumns() const;
@@ -32,6 +33,10 @@ public:
     QVariant value(int row, int column) const;
 
 private:
+    int byName(const QString& name) const;
+    int columnCount() const;
+
+    QStringList positions_;
     mutable db::RecordSet records_;
     bool hasRecords_ = false;
     const SavedData* saved_ = nullptr;
