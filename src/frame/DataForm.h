@@ -321,6 +321,8 @@ public:
                 int entryHeight = 0;
                 int rowHeight = 0;
                 int captionPercent = 100;
+                // The captions wrap their words within the caption row.
+                bool captionWraps = false;
             } lineGrid;
         } document;
     };

@@ -139,6 +139,9 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         if (g.captionPercent != 100)
             Grid->horizontalHeader()->setFixedHeight(
                 std::max(1, int(std::lround(Grid->horizontalHeader()->sizeHint().height() * g.captionPercent / 100.0))));
+        if (g.captionWraps)
+            Grid->horizontalHeader()->setDefaultAlignment(Grid->horizontalHeader()->defaultAlignment() |
+                                                          Qt::Alignment(Qt::TextWordWrap));
         connect(cmd_AddEntry, &QPushButton::clicked, this, &DocumentForm::AddEntry);
         connect(cmd_ClearEntry, &QPushButton::clicked, this, &DocumentForm::ClearEntry);
         connect(Grid, &frame::LineGrid::cellDoubleClicked, this, [this](int line, int) {

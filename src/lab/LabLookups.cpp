@@ -5,6 +5,15 @@
 
 #include <QLocale>
 
+QString LabResultTimeText(const QDateTime& t) {
+    if (!t.isValid())
+        return {};
+    const QLocale english = QLocale::c();
+    if (t.time() == QTime(0, 0))
+        return english.toString(t.date(), QStringLiteral("dd-MMM-yyyy"));
+    return english.toString(t, QStringLiteral("dd-MMM-yyyy hh:mm AP"));
+}
+
 double GetTestCategoryRate(qint64 testCategoryID) {
     return db::current()
         .scalar(QStringLiteral("SELECT TestRate FROM gen_TestCategoryInfo WHERE TestCategoryID = ?"),
@@ -30,16 +39,8 @@ void UpdatePreviousTestResults(qint64 patientTestID, qint64 patientID, const QDa
         QStringLiteral("SELECT PatientTestID, PatientTestDetailID, TestID FROM data_PatientTestsDetail "
                        "WHERE PatientTestID = ?"),
         {patientTestID});
-    const QLocale locale;
-    const auto asText = [&locale](const QVariant& v) -> QString {
-        if (v.isNull())
-            return {};
-        const QDateTime dt = db::toDateTime(v);
-        if (!dt.isValid())
-            return v.toString();
-        if (dt.time() == QTime(0, 0))
-            return locale.toString(dt.date(), QLocale::ShortFormat);
-        return locale.toString(dt, QLocale::ShortFormat);
+    const auto asText = [](const QVariant& v) -> QString {
+        return v.isNull() ? QString() : LabResultTimeText(db::toDateTime(v));
     };
     for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
         if (lines.isNull(QStringLiteral("TestID")))

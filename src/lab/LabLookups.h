@@ -14,6 +14,10 @@ double GetTestRate(qint64 testID);
 // The result a booking proposes for the test; empty when there is none.
 QString GetTestDefaultValue(qint64 testID);
 
+// A report time as the lab sheet heads its results: "dd-MMM-yyyy hh:mm AP", the date alone at
+// midnight; empty for no time. The previous results' headings are stored in this one form.
+QString LabResultTimeText(const QDateTime& t);
+
 // Writes each line's two previous results of the same test (of earlier-sampled bookings of the
 // patient, the most recently entered first) into the new booking's history columns. Runs inside
 // the caller's save transaction.

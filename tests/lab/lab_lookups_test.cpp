@@ -48,7 +48,31 @@ TEST_F(LabLookups, PreviousTestResultsComeFromTheTwoLatestEarlierBookings) {
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.text("PatientValue2"), QStringLiteral("fifteen's"));
     EXPECT_EQ(rs.text("PatientValue3"), QStringLiteral("twelve"));
-    EXPECT_EQ(rs.text("Head2"), QLocale().toString(QDate(2025, 3, 1), QLocale::ShortFormat));
+    EXPECT_EQ(rs.text("Head2"), QStringLiteral("01-Mar-2025")); // reported at midnight: the date alone
+    EXPECT_EQ(rs.text("Head3"), QStringLiteral("01-Apr-2025"));
+    // The category-only line saved beside them keeps its columns empty.
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT Head2 FROM data_PatientTestsDetail WHERE PatientTestID = 20 "
+                                             "AND TestID IS NULL")).isNull());
+}
+
+TEST_F(LabLookups, AnEmptyEarlierResultGivesAnEmptyValueUnderItsReportTime) {
+    exec(QStringLiteral("INSERT INTO data_PatientTestsInfo (PatientTestID, PatientID, SampleDate, PatientReportDate) "
+                        "VALUES (1, 8, ?, ?), (2, 8, ?, ?)"),
+         {QDateTime(QDate(2025, 5, 1), QTime(9, 0)), QDateTime(QDate(2025, 5, 1), QTime(14, 5, 40)),
+          QDateTime(QDate(2025, 6, 1), QTime(9, 0)), QDateTime(QDate(2025, 6, 1), QTime(10, 0))});
+    exec(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestID, PatientValue) "
+                        "VALUES (1, 3, ''), (2, 3, '11.5')"));
+    UpdatePreviousTestResults(2, 8, QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
+    const auto rs = conn().query(QStringLiteral("SELECT Head2, PatientValue2, Head3, PatientValue3 FROM "
+                                                "data_PatientTestsDetail WHERE PatientTestID = 2"));
+    EXPECT_EQ(rs.text("Head2"), QStringLiteral("01-May-2025 02:05 PM"));
+    EXPECT_EQ(rs.text("PatientValue2"), QString());
+    EXPECT_EQ(rs.text("Head3"), QString());
+    EXPECT_EQ(rs.text("PatientValue3"), QString());
+    // The earliest booking has nothing before it.
+    UpdatePreviousTestResults(1, 8, QDateTime(QDate(2025, 5, 1), QTime(9, 0)));
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT Head2 FROM data_PatientTestsDetail WHERE PatientTestID = 1")).isNull());
+    EXPECT_EQ(LabResultTimeText(QDateTime()), QString());
 }
 
 

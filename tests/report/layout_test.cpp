@@ -253,6 +253,34 @@ TEST_F(ReportTest, AColumnOfSomeRowsShowsAndSumsOnlyTheirValues) {
                  ReportError);
 }
 
+TEST_F(ReportTest, AColumnOrCellByAParameterPrintsOnlyWhileTheParameterReadsItsValue) {
+    // A sheet that prints its previous results or not by what the window passes.
+    const auto layout = parseLayout(QByteArray(R"({"columns": [
+        {"field": "Title", "caption": "Test", "width": 30},
+        {"field": "Earlier", "caption": "Earlier", "width": 30, "onlyWhere": {"param": 2, "is": "1"}}],
+        "summary": [{"cells": [{"text": "Total", "x": 0, "width": 30},
+                               {"text": "of {param:1}", "x": 30, "width": 30, "onlyWhere": {"param": 2, "is": "1"}}]}]})"),
+                                    QStringLiteral("rpt_Earlier"));
+    for (const int shown : {0, 1}) {
+        SCOPED_TRACE(shown);
+        ReportObject r(layout);
+        r.Database().SetDataSource(conn().query(QStringLiteral("SELECT 'Hb' AS Title, '11.2' AS Earlier")));
+        r.ParameterFields().Item(1).SetValue(QStringLiteral("May"));
+        r.ParameterFields().Item(2).SetValue(shown);
+        const QStringList lines = r.render().pageLines(0);
+        EXPECT_EQ(lines.contains(shown ? QStringLiteral("Test | Earlier") : QStringLiteral("Test")), true)
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.contains(shown ? QStringLiteral("Hb | 11.2") : QStringLiteral("Hb")), true);
+        EXPECT_EQ(lines.contains(shown ? QStringLiteral("Total | of May") : QStringLiteral("Total")), true);
+    }
+    EXPECT_THROW(parseLayout(QByteArray(R"({"columns": [{"field": "A", "onlyWhere": {"field": "B", "param": 1, "is": "1"}}]})"),
+                             QStringLiteral("rpt_X")),
+                 ReportError);
+    EXPECT_THROW(parseLayout(QByteArray(R"({"summary": [{"cells": [{"text": "a", "onlyWhere": {"param": 0, "is": "1"}}]}]})"),
+                             QStringLiteral("rpt_X")),
+                 ReportError);
+}
+
 TEST_F(ReportTest, TheRecordSourceIsAClone) {
     db::RecordSet rows = ledgerRows();
     rows.moveLast();

@@ -172,13 +172,22 @@ public:
         QStringList keys{QStringLiteral("text"),   QStringLiteral("column"), QStringLiteral("x"),
                          QStringLiteral("width"),  QStringLiteral("align"),  QStringLiteral("format"),
                          QStringLiteral("decimals"), QStringLiteral("blankZero"),
-                         QStringLiteral("thousands"), QStringLiteral("drCr"), QStringLiteral("wrap")};
+                         QStringLiteral("thousands"), QStringLiteral("drCr"), QStringLiteral("wrap"),
+                         QStringLiteral("onlyWhere")};
         keys += fontKeys();
         checkKeys(o, keys, where);
         Cell c;
         c.text = tmpl(o.value(u"text").toString(), where);
         c.font = font(o);
         c.wrap = o.value(u"wrap").toBool();
+        if (o.contains(u"onlyWhere")) {
+            const QJsonObject w = o.value(u"onlyWhere").toObject();
+            checkKeys(w, {QStringLiteral("param"), QStringLiteral("is")}, where + QStringLiteral(" onlyWhere"));
+            c.onlyWhereParam = w.value(u"param").toInt();
+            c.onlyWhereValue = w.value(u"is").toString().trimmed();
+            if (c.onlyWhereParam < 1)
+                fail(where + QStringLiteral(": a cell's onlyWhere names a parameter from 1"));
+        }
         if (o.contains(u"column")) {
             c.column = o.value(u"column").toString();
             const int ci = layout.columnIndex(c.column);
@@ -353,11 +362,14 @@ public:
             }
             if (o.contains(u"onlyWhere")) {
                 const QJsonObject w = o.value(u"onlyWhere").toObject();
-                checkKeys(w, {QStringLiteral("field"), QStringLiteral("is")}, where + QStringLiteral(" onlyWhere"));
+                checkKeys(w, {QStringLiteral("field"), QStringLiteral("param"), QStringLiteral("is")},
+                          where + QStringLiteral(" onlyWhere"));
                 c.onlyWhereField = w.value(u"field").toString();
+                c.onlyWhereParam = w.value(u"param").toInt();
                 c.onlyWhereValue = w.value(u"is").toString().trimmed();
-                if (c.onlyWhereField.isEmpty() || c.running)
-                    fail(where + QStringLiteral(": onlyWhere names the field of a column that reads one"));
+                if ((c.onlyWhereField.isEmpty() == (c.onlyWhereParam < 1)) || c.running)
+                    fail(where + QStringLiteral(": onlyWhere names the field of a column that reads one, or a "
+                                                "parameter from 1"));
             }
             layout.columns.push_back(c);
         }

@@ -84,6 +84,9 @@ struct Cell {
     FormatSpec format;
     FontSpec font;
     bool wrap = false;
+    // A cell printed only while parameter `onlyWhereParam` (1-based) reads `onlyWhereValue`.
+    int onlyWhereParam = 0;
+    QString onlyWhereValue;
 };
 
 // One line of a band: text cells, a vertical space, or a placed subreport.
@@ -136,7 +139,11 @@ struct Column {
     // A column of some rows only: the value shows, and counts in the column's sums, on the rows
     // whose `onlyWhereField` holds `onlyWhereValue` (compared trimmed, without regard to case),
     // and is empty on the others (a journal's debit column: the amount of its "Dr" lines).
+    // Or, with `onlyWhereParam` (1-based) in place of the field: the column shows its caption
+    // and values only while that parameter reads `onlyWhereValue` (a sheet that prints a
+    // column or not by what the window passes).
     QString onlyWhereField;
+    int onlyWhereParam = 0;
     QString onlyWhereValue;
 };
 

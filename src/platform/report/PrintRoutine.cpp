@@ -84,7 +84,7 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
         } else {
             // The window draws the report as it is shown; one that could not draw it (the
             // viewer has said why) is not left open empty.
-            frm_ReportViewer* window = frm_ReportViewer::showReport(report, job.zoomPercent, job.parent);
+            frm_ReportViewer* window = frm_ReportViewer::showReport(report, job.zoomPercent, job.newViewerEachTime ? nullptr : job.parent);
             if (window->CRViewer->pageCount() > 0) {
                 result = PrintResult::Shown;
             } else {

@@ -57,6 +57,9 @@ struct PrintJob {
     // `zoomPercent`, or, for report windows, their embedded viewer.
     int zoomPercent = 100;
     ReportViewer* viewer = nullptr;
+    // Each print in a viewer window of its own, several open at once (a window's viewer is
+    // otherwise reused by its next print).
+    bool newViewerEachTime = false;
 
     // Windows that check for rows refuse an empty result; the others show the empty report.
     bool refuseEmpty = true;

@@ -209,11 +209,18 @@ struct Context {
 
     // Whether layout column `ci` shows a value at `row` (a column of some rows only).
     bool shows(int ci, int row) const {
+        if (const int p = layout->columns[ci].onlyWhereParam; p > 0)
+            return paramReads(p, layout->columns[ci].onlyWhereValue);
         const int w = onlyWhereData.value(ci, -1);
         if (w < 0)
             return true;
         return rows.value(row, w).toString().trimmed().compare(layout->columns[ci].onlyWhereValue,
                                                               Qt::CaseInsensitive) == 0;
+    }
+
+    // Whether parameter `position` (1-based) reads `value` (trimmed, without regard to case).
+    bool paramReads(int position, const QString& value) const {
+        return state->parameters.value(position - 1).toString().trimmed().compare(value, Qt::CaseInsensitive) == 0;
     }
 
     // Whether group `g` reads an optional field these rows lack: such a group prints neither
@@ -526,6 +533,7 @@ private:
         const FontSpec lineFont = line.font.over(c.layout->font);
         bool anyText = false;
         for (const Cell& cell : line.cells) {
+            if (cell.onlyWhereParam > 0 && !c.paramReads(cell.onlyWhereParam, cell.onlyWhereValue)) continue;
             DrawItem it;
             it.text = evalText(c, cell.text, s, &cell);
             if (it.text.isEmpty()) continue;
@@ -623,7 +631,8 @@ private:
         QVector<DrawItem> items;
         double h = rowHeight(font);
         for (const Column& col : l.columns) {
-            if (col.caption.isEmpty()) continue;
+            if (col.caption.isEmpty() || (col.onlyWhereParam > 0 && !c.paramReads(col.onlyWhereParam, col.onlyWhereValue)))
+                continue;
             DrawItem it;
             it.font = font;
             it.text = col.caption;

@@ -1,0 +1,358 @@
+#include "lab/frm_PatientsTestDetail.h"
+
+#include "frame/Settings.h"
+#include "frame/WindowDress.h"
+#include "lab/LabBookings.h"
+#include "lab/LabLookups.h"
+#include "lab/PrintLabSheet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/frm_SearchWindowPatients.h"
+#include "search/mod_Search.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using frame::LineKind;
+
+DocumentForm::Options resultEntryOptions() {
+    auto o = DocumentForm::Options::forDocument();
+    o.tableName = kLabBookingTable;
+    o.keyColumn = QStringLiteral("PatientTestID");
+    o.menuKey = QStringLiteral("mnuPatientTestsDetail");
+    o.prerequisites = {QStringLiteral("SessionInfo"),
+                       {QStringLiteral("gen_PartiesInfo"),
+                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    // Who booked and where; the insert's time is the column's default. Every update sets the
+    // report time to the server's.
+    o.audit = {QStringLiteral("LoginID"), {}, QStringLiteral("HostName"), {}, QStringLiteral("PatientReportDate"), {}};
+    o.updateNeedsAddNew = true;
+    o.reloadCombosAfterSave = true;
+    o.print.styles = PrintLabSheet::styleItems(PrintLabSheet::Variant::ResultEntry);
+    o.print.styleStart =
+        gDefaultLabPrintStyle >= 0 && gDefaultLabPrintStyle < o.print.styles.size() ? int(gDefaultLabPrintStyle) : 0;
+    o.print.styleAfterClear = o.print.styleStart;
+    o.print.autoPrint = true;
+    o.print.autoPrintDefault = gAutoPrint;
+    DocumentForm::Options::Document& d = o.document;
+    d.numberColumn = QStringLiteral("PatientTestVNo");
+    d.remarksPrefix = QStringLiteral("Patient Lab Test V.No. ");
+    d.dateColumn = QStringLiteral("PatientTestDate");
+    d.dateWithTime = true;
+    d.dateFixed = true; // a booking's entry time never changes
+    d.dateLimit = DocumentForm::DateUpToDailyDate;
+    d.sessionFixed = true;
+    d.lineTable = QStringLiteral("data_PatientTestsDetail");
+    d.lineGrid.captionPercent = 130;
+    d.lineGrid.captionWraps = true;
+    d.lines = {{.name = "TestCategoryID", .caption = "TCID", .kind = LineKind::Key},
+               {.name = "TestCategoryTitle", .caption = "Test Categories", .width = 1770, .stored = false},
+               {.name = "CategoryRate", .caption = "C.Rs", .width = 450, .align = 4, .kind = LineKind::Amount},
+               {.name = "TestID", .caption = "TID", .kind = LineKind::Key},
+               {.name = "TestTitle", .caption = "Test Title", .width = 1815, .stored = false},
+               {.name = "TestRate", .caption = "T.Rs", .width = 450, .align = 4, .kind = LineKind::Amount},
+               {.name = "PatientValue", .caption = "Patient Value", .width = 2025, .align = 4, .editable = true},
+               {.name = "NormalValue", .caption = "Normal Value", .width = 2450, .stored = false}};
+    return o;
+}
+
+// A rate or total as plain text: 350, 12.5.
+QString plainNumber(double v) { return QString::number(v, 'g', 15); }
+
+// A key cell read as a number; NULL when it is not above 0.
+QVariant keyOrNull(const QVariant& v) {
+    const qint64 key = ui::leadingWhole(v.toString());
+    return key > 0 ? QVariant(key) : QVariant();
+}
+
+} // namespace
+
+frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
+    : DocumentForm(resultEntryOptions(), parent), search_(this) {
+    setObjectName(QStringLiteral("frm_PatientsTestDetail"));
+    setWindowTitle(QStringLiteral(" Patients Tests Detail Information"));
+    frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
+    txt_VNo->setAlignment(Qt::AlignCenter);
+    txt_VNo->setMaxLength(10);
+    using frame::Lookup;
+    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
+    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
+    dtp_SampleDate = ui::make<ui::DateTimeBox>(this, "dtp_SampleDate");
+    dtp_ReportDate = ui::make<ui::DateTimeBox>(this, "dtp_ReportDate");
+    // The booking's patient, shown; a new entry picks its patient and doctor at New only.
+    patient_ = new patients::PatientBlock(
+        this, *this,
+        {.newEntryBox = false, .openAdmission = true, .changedOnly = true, .pick = patients::PatientBlock::Pick::AtNew});
+    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
+    lookUp(dbc_Accountof, {.entry = Lookup::Parties});
+    search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
+    // Enter in the MR # box: on to the name while no patient is chosen, else to the doctor.
+    patient_->enterFromNumber(dbc_Accountof);
+    txt_TotalAmount = ui::makeLine(this, "txt_TotalAmount", 10);
+    txt_TotalAmount->setAlignment(Qt::AlignCenter);
+    ui::NumericKeyFilter(txt_TotalAmount);
+    txt_Remarks = ui::makeLine(this, "txt_Remarks", 150);
+    proposeRemarksIn(txt_Remarks);
+
+    // The line entry: a category and its rate, a test and its rate, the value.
+    dbc_TestCategories = ui::make<ui::DataCombo>(this, "dbc_TestCategories");
+    lookUp(dbc_TestCategories,
+           {.statement = QStringLiteral("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo "
+                                        "WHERE Discontinue = 0"),
+            .key = QStringLiteral("TestCategoryID"),
+            .text = QStringLiteral("TestCategoryTitle"),
+            .order = QStringLiteral(" ORDER BY TestCategoryTitle")});
+    txt_CategoryRate = ui::makeLine(this, "txt_CategoryRate", 8);
+    dbc_Tests = ui::make<ui::DataCombo>(this, "dbc_Tests");
+    lookUp(dbc_Tests, {.entry = Lookup::LabTests});
+    txt_TestRate = ui::makeLine(this, "txt_TestRate", 9);
+    txt_PatientValue = ui::makeLine(this, "txt_PatientValue", 50);
+    txt_PatientValue->setAlignment(Qt::AlignCenter);
+    txt_DetailRemarks = ui::makeLine(this, "txt_DetailRemarks", 50);
+    Cmd_TestAdd = ui::make<QPushButton>(this, "Cmd_TestAdd", QStringLiteral("&Load"));
+    connect(Cmd_TestAdd, &QPushButton::clicked, this, &frm_PatientsTestDetail::LoadCategoryTests);
+    for (QWidget* hidden : {static_cast<QWidget*>(txt_CategoryRate), static_cast<QWidget*>(txt_TestRate)})
+        hidden->hide();
+    connect(dbc_TestCategories, &ui::DataCombo::choiceChanged, this, [this] {
+        if (!dbc_TestCategories->hasFocus())
+            return;
+        txt_CategoryRate->setText(
+            dbc_TestCategories->hasChoice() ? plainNumber(GetTestCategoryRate(dbc_TestCategories->boundId())) : "0");
+        if (dbc_TestCategories->hasChoice())
+            dbc_Tests->clearChoice();
+    });
+    connect(dbc_Tests, &ui::DataCombo::choiceChanged, this, [this] {
+        if (dbc_Tests->hasFocus())
+            txt_TestRate->setText(dbc_Tests->hasChoice() ? plainNumber(GetTestRate(dbc_Tests->boundId())) : "0");
+    });
+    search::ConnectSearchList(dbc_TestCategories, [] { search::ShowTestCategorySearch(); });
+    search::ConnectSearchList(dbc_Tests, [this] {
+        QList<qint64> categories;
+        if (dbc_TestCategories->hasChoice())
+            categories << dbc_TestCategories->boundId();
+        search::ShowLabTestSearch(categories);
+    });
+    setLineEntries({{.column = "TestCategoryID", .field = dbc_TestCategories, .kept = true, .marksBusy = false},
+                    {.column = "TestCategoryTitle", .field = dbc_TestCategories, .kept = true, .marksBusy = false},
+                    {.column = "CategoryRate", .field = txt_CategoryRate, .kept = true, .marksBusy = false},
+                    {.column = "TestID", .field = dbc_Tests},
+                    {.column = "TestTitle", .field = dbc_Tests},
+                    {.column = "TestRate", .field = txt_TestRate, .marksBusy = false},
+                    {.column = "PatientValue", .field = txt_PatientValue},
+                    {.column = "NormalValue", .field = txt_DetailRemarks, .marksBusy = false}});
+
+    Chk_Hide = ui::make<QCheckBox>(this, "Chk_Hide", QStringLiteral("Hide Heading"));
+    Chk_HidePrvs = ui::make<QCheckBox>(this, "Chk_HidePrvs", QStringLiteral("Hide Prvs Results"));
+
+    using frame::Cell;
+    using frame::Slot;
+    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"&Entry No : #", Slot::Number}, {"Shift :", dbc_Shift}},
+                           {{"Entry Date :", Slot::Date}, {"Sample Date :", dtp_SampleDate},
+                            {"Report On Date :", dtp_ReportDate}}};
+    rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
+                           {.number = QStringLiteral("MR #       :       Patient Name :")});
+    rows << frame::Row{Cell("On Accoun&t of : ( Doctor Name : )", dbc_Accountof).span(2),
+                       Cell("Remarks :", txt_Remarks).enterTo(dbc_Tests)}
+         << frame::Row{Cell(Slot::LineEntry)} << frame::Row{Cell(Slot::Lines)}
+         << frame::Row{{"Total Amount", txt_TotalAmount}, {Chk_Hide}, {Chk_HidePrvs}};
+    describe({.heading = QStringLiteral("Patients Tests Detail Information"),
+              .rows = rows,
+              .lineEntry = {{"Test Category Title", dbc_TestCategories},
+                            {Cmd_TestAdd},
+                            {"Test Name / &Title", dbc_Tests},
+                            {"Patient Value", txt_PatientValue},
+                            {"Remarks", txt_DetailRemarks}},
+              .focus = {.afterNew = txt_PatientID, .afterEdit = dbc_Tests}});
+    // The results are typed over in the grid, only while entering: a click on a result or a key
+    // typed opens its editor; past the first or the last line the focus goes to Save or Update.
+    // A double click takes the line back into the entry row.
+    txt_Grid = new ui::CellEditor(Grid, {{.column = lines()->column(QStringLiteral("PatientValue")), .maxLength = 50}});
+    txt_Grid->setEnabledWhen([this] { return FormMode() != ModeBrowse && lines()->count() > 0; });
+    txt_Grid->setOpenOnClick(true);
+    connect(txt_Grid, &ui::CellEditor::stored, this, [this] { recomputeTotals(); });
+    connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {
+        if (cmd_New->isEnabled())
+            cmd_New->setFocus();
+    });
+    cmd_AddEntry->setText(QStringLiteral("&Add "));
+    cmd_ClearEntry->setText(QStringLiteral("Clea&r "));
+
+    using frame::FieldKind;
+    setFields({{QStringLiteral("SampleDate"), dtp_SampleDate, FieldKind::DateTime},
+               {QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
+               patient_->numberField(),
+               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
+               {QStringLiteral("Amount"), txt_TotalAmount, FieldKind::Amount},
+               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::Text}});
+    setKeptOnClear({dbc_Shift, dbc_Accountof, dbc_TestCategories});
+    resize(900, 680);
+}
+
+QList<frame::Check> frm_PatientsTestDetail::saveChecks() {
+    using frame::Check;
+    QList<Check> checks{Check::Session, Check::Number, Check::DateLimit, Check::SessionStart};
+    checks += patient_->checks();
+    checks << Check{dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."),
+                    dbc_Accountof}
+           << Check{lines()->count() > 0, QStringLiteral("Sorry, Patient Test Report Detai is missing...."),
+                    dbc_TestCategories};
+    if (FormMode() == ModeEdit)
+        checks << patient_->registeredCheck();
+    return checks;
+}
+
+bool frm_PatientsTestDetail::checkLine() {
+    if (dbc_TestCategories->hasChoice() || dbc_Tests->hasChoice())
+        return true;
+    ui::msgCritical(QStringLiteral(" Test Category... Or Test Title... is Missing"));
+    if (dbc_Tests->isEnabled())
+        dbc_Tests->setFocus();
+    return false;
+}
+
+void frm_PatientsTestDetail::LoadCategoryTests() {
+    if (FormMode() == ModeBrowse)
+        return;
+    if (!dbc_TestCategories->hasChoice()) {
+        ui::msgInformation(QStringLiteral("Invalid or missing test Category..."));
+        dbc_TestCategories->setFocus();
+        return;
+    }
+    guarded(QStringLiteral("loading the category's tests"), [this] {
+        // Every test of the category, discontinued ones too, in the order they were made; the
+        // category's rate on every line, a value typed only on the first.
+        db::RecordSet tests = db::current().query(
+            QStringLiteral("SELECT TestID, TestTitle, TestRate, NormalValue FROM gen_TestsInfo "
+                           "WHERE TestCategoryID = ? ORDER BY TestID"),
+            {dbc_TestCategories->boundId()});
+        for (tests.moveFirst(); !tests.eof(); tests.moveNext()) {
+            frame::Line line = lines()->blank();
+            line.set(QStringLiteral("TestCategoryID"), dbc_TestCategories->boundId());
+            line.set(QStringLiteral("TestCategoryTitle"), dbc_TestCategories->currentText());
+            line.set(QStringLiteral("CategoryRate"), ui::leadingNumber(txt_CategoryRate->text()));
+            line.set(QStringLiteral("TestID"), tests.value(QStringLiteral("TestID")));
+            line.set(QStringLiteral("TestTitle"), tests.text(QStringLiteral("TestTitle")));
+            line.set(QStringLiteral("TestRate"), tests.value(QStringLiteral("TestRate")).toDouble());
+            line.set(QStringLiteral("PatientValue"), txt_PatientValue->text());
+            line.set(QStringLiteral("NormalValue"), tests.text(QStringLiteral("NormalValue")));
+            lines()->append(line);
+            txt_PatientValue->clear();
+        }
+        recomputeTotals();
+        ClearEntry();
+    });
+    dbc_TestCategories->setFocus();
+}
+
+double frm_PatientsTestDetail::linesTotal() const {
+    double total = 0;
+    for (int i = 0; i < lines()->count(); ++i) {
+        const frame::Line l = lines()->line(i);
+        total = db::roundHalfEven(total + l.number(QStringLiteral("CategoryRate")) + l.number(QStringLiteral("TestRate")), 2);
+    }
+    return total;
+}
+
+void frm_PatientsTestDetail::recomputeTotals() {
+    // Lines without rates (booked at the counter) leave the booking's own amount.
+    const double total = linesTotal();
+    if (total != 0 || FormMode() != ModeBrowse)
+        txt_TotalAmount->setText(plainNumber(total));
+}
+
+void frm_PatientsTestDetail::startNew() {
+    const QDateTime now = ui::DateTimeBox::now();
+    dtp_SampleDate->setDateTime(ProposedSampleDate(now));
+    dtp_ReportDate->setDateTime(ProposedReportDate(now));
+    txt_CategoryRate->clear();
+}
+
+void frm_PatientsTestDetail::enableFields(bool enabled) {
+    // The doctor is chosen with the patient, at New only; an edit keeps the booking's.
+    dbc_Accountof->setEnabled(enabled && FormMode() == ModeNew);
+    // The report time is the save's.
+    dtp_ReportDate->setEnabled(false);
+    txt_TotalAmount->setEnabled(false);
+    Cmd_TestAdd->setEnabled(enabled);
+    txt_DetailRemarks->setEnabled(false);
+}
+
+void frm_PatientsTestDetail::showRecord(const db::RecordSet& record) {
+    dtp_ReportDate->setDateTime(record.isNull(QStringLiteral("PatientReportDate"))
+                                    ? ui::DateTimeBox::now()
+                                    : db::toDateTime(record.value(QStringLiteral("PatientReportDate"))));
+}
+
+qint64 frm_PatientsTestDetail::nextNumber(db::Connection& c, qint64 sessionId) {
+    return GetNextBookingNo(c, sessionId);
+}
+
+qint64 frm_PatientsTestDetail::insertRecord(db::Connection& c) {
+    // The report time proposed at New is stored by the insert; an update takes the server's.
+    QList<frame::ColumnValue> extra{{document().numberColumn, number()},
+                                    {document().sessionColumn, sessionId()},
+                                    {QStringLiteral("PatientReportDate"), dtp_ReportDate->dateTime()}};
+    const db::Statement s = fieldTable().insertStatement(options().tableName, {options().audit.insertUser, {},
+                                                                                options().audit.insertHost, {}, {}, {}},
+                                                         c, extra);
+    return c.insertReturningId(s.sql, s.params, options().keyColumn);
+}
+
+void frm_PatientsTestDetail::loadLines(db::Connection& c, qint64 key) {
+    // Lines without a category first, each with its category's and test's titles.
+    showLines(c.query(QStringLiteral("SELECT d.TestCategoryID, c.TestCategoryTitle, d.CategoryRate, d.TestID, "
+                                     "t.TestTitle, d.TestRate, d.PatientValue, t.NormalValue "
+                                     "FROM data_PatientTestsDetail d "
+                                     "LEFT OUTER JOIN gen_TestsInfo t ON t.TestID = d.TestID "
+                                     "LEFT OUTER JOIN gen_TestCategoryInfo c ON c.TestCategoryID = d.TestCategoryID "
+                                     "WHERE d.PatientTestID = ? ORDER BY d.TestCategoryID, d.PatientTestDetailID"),
+                      {key}));
+}
+
+void frm_PatientsTestDetail::insertLines(db::Connection& c, qint64 key) {
+    for (int i = 0; i < lines()->count(); ++i) {
+        const frame::Line l = lines()->line(i);
+        c.execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, CategoryRate, "
+                                 "TestID, TestRate, PatientValue) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {key, keyOrNull(l.value(QStringLiteral("TestCategoryID"))), l.number(QStringLiteral("CategoryRate")),
+                   keyOrNull(l.value(QStringLiteral("TestID"))), l.number(QStringLiteral("TestRate")),
+                   l.text(QStringLiteral("PatientValue")).trimmed().left(50)});
+    }
+}
+
+void frm_PatientsTestDetail::afterWrite(db::Connection& c, qint64 key, bool adding) {
+    Q_UNUSED(c);
+    Q_UNUSED(adding);
+    UpdatePreviousTestResults(key, patient_->number(), dtp_SampleDate->dateTime());
+}
+
+void frm_PatientsTestDetail::openSearch() { search_.open<search::frm_SearchWindowPatients>(5); }
+
+std::optional<qint64> frm_PatientsTestDetail::takeSearchAnswer() {
+    if (const std::optional<qint32> id = search_.takeSelectedId())
+        return *id;
+    return std::nullopt;
+}
+
+std::optional<report::PrintJob> frm_PatientsTestDetail::printJob() {
+    return PrintLabSheet(PrintLabSheet::Variant::ResultEntry,
+                         {.patientTestID = currentKey(),
+                          .style = Cbo_PrintStyle->currentIndex(),
+                          .reportDate = dtp_ReportDate->dateTime(),
+                          .room = lbl_RoomNo ? lbl_RoomNo->text() : QString(),
+                          .hideHeading = Chk_Hide->isChecked(),
+                          .hidePrevious = Chk_HidePrvs->isChecked()})
+        .job();
+}
