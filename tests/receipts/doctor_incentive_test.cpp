@@ -14,8 +14,8 @@ using receipts::IncentiveStyle;
 namespace {
 
 const QDate kFeeDay(2026, 3, 10);
-constexpr qint64 kLabType = 8;   // 'Laboratory' of the delivered types
-constexpr qint64 kAdmitFee = 6;  // 'Admission Fee'
+constexpr qint64 kIncentiveLabType = 8;   // 'Laboratory' of the delivered types
+constexpr qint64 kIncentiveAdmitFee = 6;  // 'Admission Fee'
 
 class DoctorIncentiveTest : public testsupport::DatabaseTest {
 protected:
@@ -38,9 +38,9 @@ protected:
             QStringLiteral("PanelCompanyID"));
         // Three fees of one doctor on one day, one without a fee, another doctor's panel receipt.
         for (double fee : {500.0, 300.0, 500.0})
-            receipt(hina_, kLabType, fee, 0);
-        receipt(hina_, kLabType, QVariant(), 0);
-        receipt(omar_, kAdmitFee, 200, panel_);
+            receipt(hina_, kIncentiveLabType, fee, 0);
+        receipt(hina_, kIncentiveLabType, QVariant(), 0);
+        receipt(omar_, kIncentiveAdmitFee, 200, panel_);
         // Treatments of March in two years and of January; admissions around the day.
         for (const QDate& d : {QDate(2025, 3, 5), QDate(2026, 3, 5), QDate(2026, 1, 20)})
             conn().execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentDate, PatientID, PartyID, Type) "
