@@ -25,10 +25,6 @@ QString admissionTitle(const frame::ReportWindow& w) {
     }
 }
 
-void doctorSearch(ui::DataCombo* c) {
-    search::ConnectSearchList(c, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
-}
-
 } // namespace
 
 AdmissionReportFilter AdmissionReportFilterOf(const frame::ReportWindow& w) {
@@ -77,18 +73,18 @@ frame::ReportSpec AdmissionReport() {
             {.name = "dbc_Sector", .caption = "Sector Title :", .source = {.entry = Lookup::Sectors, .order = " ORDER BY SectorID"},
              .dependsOn = {{.filter = "dbc_Area", .column = "AreaID"}}},
             {.name = "dbc_AdmitBy", .caption = "Adimt By:", .source = doctors, .dependsOn = areaAndSector,
-             .searchList = doctorSearch},
+             .searchList = search::ReceiptDoctorSearchList()},
             {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = Lookup::Shifts}},
             {.name = "dbc_PanelCompany", .caption = "Company :", .source = {.entry = Lookup::PanelCompanies},
              .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}},
-             .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowPanelCompanySearch(); }); }},
+             .searchList = search::ReportSearchList([] { search::ShowPanelCompanySearch(); })},
             {.name = "dbc_Party", .caption = "Dr.Name:", .source = doctors, .dependsOn = areaAndSector,
-             .codeBox = "txt_PCode", .codeRules = PartyCodeRules(), .searchList = doctorSearch},
+             .codeBox = "txt_PCode", .codeRules = PartyCodeRules(), .searchList = search::ReceiptDoctorSearchList()},
             {.name = "dbc_GPanel", .caption = "Panel :", .source = {.entry = Lookup::PanelGroups}},
             {.name = "dbc_GRoom", .caption = "Room :", .source = {.entry = Lookup::RoomGroups}},
             {.name = "dbc_Room", .source = {.entry = Lookup::Rooms},
              .dependsOn = {{.filter = "dbc_GRoom", .column = "GID", .clearedRefills = false}},
-             .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowVacantRoomSearch(); }); },
+             .searchList = search::ReportSearchList([] { search::ShowVacantRoomSearch(); }),
              .beside = true},
             {.kind = F::Dates},
         },

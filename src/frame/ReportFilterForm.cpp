@@ -175,11 +175,23 @@ QComboBox* ReportFilterForm::addDecimalList(const QString& caption) {
 QComboBox* ReportFilterForm::addStyleList(const QStringList& styles, const QString& caption) {
     Cbo_Style = ui::make<QComboBox>(fra_Filters, "Cbo_Style");
     Cbo_Style->addItems(styles);
+    // The style is only ever picked from the list: a typed letter chooses none.
+    Cbo_Style->installEventFilter(this);
     addFilter(caption, Cbo_Style);
     return Cbo_Style;
 }
 
 void ReportFilterForm::FillCombo() { frame::LookupField::fillAll(this); }
+
+bool ReportFilterForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Cbo_Style && Cbo_Style && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 // ---- dates ----------------------------------------------------------------------------------
 
@@ -194,14 +206,15 @@ void ReportFilterForm::clearDate(ui::NullableDateBox* picker) {
 }
 
 QDate ReportFilterForm::defaultFromDate() const { return gSessionFrom; }
+QDate ReportFilterForm::openingToDate() const { return gDailyDate; }
 
-void ReportFilterForm::setDefaultDates(const QDate& from) {
+void ReportFilterForm::setDefaultDates(const QDate& from, const QDate& to) {
     if (!dtp_From)
         return;
     settingDates_ = true;
     dtp_From->setDate(from);
     dtp_To->setEnabled(true);
-    dtp_To->setDate(gDailyDate);
+    dtp_To->setDate(to);
     settingDates_ = false;
 }
 
@@ -209,7 +222,7 @@ void ReportFilterForm::onSessionChosen() {
     if (!dtp_From)
         return;
     if (!dbc_Session->hasChoice()) {
-        setDefaultDates(defaultFromDate());
+        setDefaultDates(defaultFromDate(), gDailyDate);
         return;
     }
     try {
@@ -251,18 +264,30 @@ void ReportFilterForm::onFromChanged() {
 
 // ---- criteria and statement -----------------------------------------------------------------
 
-QString ReportFilterForm::CriteriaText() const {
-    QStringList parts = criteriaParts();
+QString ReportFilterForm::PeriodText() const {
     const QDate from = fromDate();
-    if (from.isValid()) {
-        const QDate to = toDate();
-        if (to.isValid() && to != from)
-            parts << QStringLiteral(" From: ") + ui::formatDate(from) + QStringLiteral(" To ") +
-                         ui::formatDate(to);
-        else
-            parts << singleDateLabel() + ui::formatDate(from);
-    }
-    return parts.join(QStringLiteral(", "));
+    if (!from.isValid())
+        return namesEmptyPeriod() ? singleDateLabel() : QString();
+    const QDate to = toDate();
+    if (to.isValid() && to != from)
+        return fromLabel() + ui::formatDate(from) + toLabel() + ui::formatDate(to);
+    return singleDateLabel() + ui::formatDate(from);
+}
+
+void ReportFilterForm::appendCriterion(QString& text, const QString& part) {
+    if (part.isEmpty())
+        return;
+    if (!text.isEmpty())
+        text += QStringLiteral(", ");
+    text += part;
+}
+
+QString ReportFilterForm::CriteriaText() const {
+    QString text;
+    for (const QString& part : criteriaParts())
+        appendCriterion(text, part);
+    appendCriterion(text, PeriodText());
+    return text;
 }
 
 void ReportFilterForm::addKeyClause(Statement& s, const QString& column, const ui::DataCombo* combo) {
@@ -340,7 +365,7 @@ void ReportFilterForm::firstActivation() {
         ui::msgCritical(e.message(), QString(), this);
     }
     QCoreApplication::processEvents();
-    setDefaultDates(openingFromDate());
+    setDefaultDates(openingFromDate(), openingToDate());
     if (cbo_Decimal)
         cbo_Decimal->setCurrentIndex(0);
     if (Cbo_Style && Cbo_Style->count() > 0)

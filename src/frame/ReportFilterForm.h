@@ -54,6 +54,13 @@ public:
     // What the filters that are set say, as the layout prints it: the window's parts joined
     // with ", ", the date part last.
     QString CriteriaText() const;
+    // The date part of it: `fromLabel` From `toLabel` To, or the single-date label and From when
+    // To is empty or the same day; empty without a From unless the window names an empty period
+    // (the single-date label alone).
+    QString PeriodText() const;
+    // Appends a part to a criteria text, after ", " once the text holds something; an empty part
+    // adds nothing.
+    static void appendCriterion(QString& text, const QString& part);
 
     // The dates of the pickers; a null date when the picker is empty.
     QDate fromDate() const;
@@ -110,6 +117,11 @@ protected:
     virtual QStringList criteriaParts() const { return {}; }
     // The date label used when From and To are the same day.
     virtual QString singleDateLabel() const { return QStringLiteral(" Date :"); }
+    // The labels of a period of two days: " From: " From " To " To.
+    virtual QString fromLabel() const { return QStringLiteral(" From: "); }
+    virtual QString toLabel() const { return QStringLiteral(" To "); }
+    // Whether an empty From is still named: the single-date label with nothing after it.
+    virtual bool namesEmptyPeriod() const { return false; }
     // Required filters: a missing one shows its message, takes the focus and returns false.
     virtual bool checkFilters() { return true; }
     // Fills the combos and lists and sets their defaults; the base fills the common ones.
@@ -128,6 +140,8 @@ protected:
     virtual QDate defaultFromDate() const;
     // Where From starts at the first activation; by default where it starts again.
     virtual QDate openingFromDate() const { return defaultFromDate(); }
+    // Where To starts at the first activation; by default on gDailyDate.
+    virtual QDate openingToDate() const;
     // The entry of the style list chosen on the first activation.
     virtual int defaultStyle() const { return 0; }
 
@@ -135,13 +149,14 @@ protected:
     static void addKeyClause(Statement& s, const QString& column, const ui::DataCombo* combo);
     static void addNumberClause(Statement& s, const QString& column, const QLineEdit* box);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void firstActivation();
-    void setDefaultDates(const QDate& from);
+    void setDefaultDates(const QDate& from, const QDate& to);
     void focusMainFilter();
     void onSessionChosen();
     void onFromChanged();

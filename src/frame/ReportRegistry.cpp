@@ -218,6 +218,15 @@ bool ReportWindow::isChecked(const QString& filter) const {
 
 int ReportWindow::style() const { return Cbo_Style ? qMax(0, Cbo_Style->currentIndex()) : 0; }
 
+void ReportWindow::addChosenKey(Statement& s, const QString& filter, const QString& clause) const {
+    if (const std::optional<qint64> key = chosenKey(filter))
+        s.add(clause, {*key});
+}
+
+QString ReportWindow::chosenPart(const QString& filter, const QString& label) const {
+    return chosenKey(filter) ? label + shownText(filter) : QString();
+}
+
 bool ReportWindow::isSet(int i) const {
     if (const auto* combo = qobject_cast<const ui::DataCombo*>(controls_[i]))
         return combo->hasChoice();
@@ -278,6 +287,8 @@ QDate ReportWindow::defaultFromDate() const {
     return spec_.fromDaysBack >= 0 ? gDailyDate.addDays(-spec_.fromDaysBack) : gSessionFrom;
 }
 
+QDate ReportWindow::openingToDate() const { return gDailyDate.addDays(spec_.toDaysAhead); }
+
 QDate ReportWindow::openingFromDate() const {
     return spec_.fromFirstWorkingDate ? gFirstWorkingDate : defaultFromDate();
 }
@@ -303,13 +314,18 @@ void ReportWindow::addClauses(Statement& s) const {
 QStringList ReportWindow::criteriaParts() const {
     QStringList parts;
     for (const ReportSpec::Criterion& c : spec_.criteria) {
+        if (c.text) {
+            if (const QString part = c.text(*this); !part.isEmpty())
+                parts << part;
+            continue;
+        }
         const int i = indexOf(c.filter);
         if (i < 0 || !isSet(i) || (!c.styles.isEmpty() && !c.styles.contains(style())))
             continue;
         QString part = c.label;
         if (const auto* combo = qobject_cast<const ui::DataCombo*>(controls_[i]); combo && c.withKey)
             part += combo->BoundText() + QStringLiteral(" - ");
-        parts << part + shownText(c.filter);
+        parts << part + shownText(c.filter) + c.suffix;
     }
     return parts;
 }

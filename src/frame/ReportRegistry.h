@@ -82,14 +82,22 @@ struct ReportSpec {
         Start start = NoChoice;
     };
 
+    // What the statement, title and layout builders read: the window with its filters.
+    using StatementBuilder = std::function<db::Statement(const ReportWindow&)>;
+    using TextBuilder = std::function<QString(const ReportWindow&)>;
+
     // A part of the criteria text while its filter is set: the label and the value shown
-    // (`withKey`: the label, the chosen key, " - " and the value shown).
+    // (`withKey`: the label, the chosen key, " - " and the value shown), then the suffix.
+    // A part that belongs to no filter (the user's name) is computed by `text`; an empty answer
+    // leaves it out.
     struct Criterion {
         QString filter{};
         QString label{};
         bool withKey = false;
         // The styles whose criteria name it (the styles that apply the filter); empty: every style.
         QList<int> styles{};
+        QString suffix{};
+        TextBuilder text{};
     };
 
     // What a parameter field carries, by position from 1.
@@ -127,10 +135,6 @@ struct ReportSpec {
         Period period = Period::Kept;
     };
 
-    // What the statement, title and layout builders read: the window with its filters.
-    using StatementBuilder = std::function<db::Statement(const ReportWindow&)>;
-    using TextBuilder = std::function<QString(const ReportWindow&)>;
-
     QString name{};    // the window's name, as the menu and the dispatcher know it
     QString caption{}; // the window's caption
     QString heading{}; // the heading above the filters (lbl_Caption); empty: none
@@ -155,11 +159,18 @@ struct ReportSpec {
     bool datesMayBeEmpty = false;
     // From starts this many days before gDailyDate; below 0: on gSessionFrom.
     int fromDaysBack = -1;
+    // The first activation starts To this many days after gDailyDate.
+    int toDaysAhead = 0;
     // The first activation starts From on the first voucher date (gFirstWorkingDate) instead.
     bool fromFirstWorkingDate = false;
     QString fromCaption = QStringLiteral("From");
     QString toCaption = QStringLiteral("To");
     QString singleDateLabel = QStringLiteral(" Date :");
+    // The labels of a period of two days in the criteria text, and whether an empty From is
+    // named there (the single-date label with nothing after it).
+    QString fromLabel = QStringLiteral(" From: ");
+    QString toLabel = QStringLiteral(" To ");
+    bool namesEmptyPeriod = false;
     QList<Filter> filters{};
     QList<Criterion> criteria{};
     QList<Parameter> parameters{};
@@ -199,6 +210,10 @@ public:
     bool isChecked(const QString& filter) const;
     // The entry of the style list; 0 without one.
     int style() const;
+    // Adds `clause` (one "?") with the key a look-up has chosen; nothing without a choice.
+    void addChosenKey(Statement& statement, const QString& filter, const QString& clause) const;
+    // `label` and the text a look-up shows while it has a choice; empty without one.
+    QString chosenPart(const QString& filter, const QString& label) const;
 
     Statement BuildStatement() const override;
 
@@ -214,6 +229,10 @@ protected:
     QVariantList fieldValues(const QList<ReportSpec::Parameter>& fields) const;
     QStringList criteriaParts() const override;
     QString singleDateLabel() const override { return spec_.singleDateLabel; }
+    QString fromLabel() const override { return spec_.fromLabel; }
+    QString toLabel() const override { return spec_.toLabel; }
+    bool namesEmptyPeriod() const override { return spec_.namesEmptyPeriod; }
+    QDate openingToDate() const override;
     bool checkFilters() override;
     void FillCombo() override;
     QWidget* mainFilter() const override;

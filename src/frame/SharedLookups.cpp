@@ -59,8 +59,9 @@ QString GetPartyCodeByID(qint64 partyID) {
         first(QStringLiteral("SELECT PartyCode FROM gen_PartiesInfo WHERE PartyID = ?"), {partyID}));
 }
 
-ui::CodePairRules PartyCodeRules() {
+ui::CodePairRules PartyCodeRules(bool ownCodeWhileTyping) {
     ui::CodePairRules rules;
+    rules.rewritesTypedCode = ownCodeWhileTyping;
     rules.codeOfChoice = [](const ui::DataCombo* combo) { return GetPartyCodeByID(combo->boundId()); };
     rules.keyOfCode = [](const QString& code) { return QString::number(GetPartyIDByCode(code)); };
     return rules;

@@ -23,8 +23,10 @@ qint64 GetPartyIDByCode(const QString& partyCode);
 QString GetPartyCodeByID(qint64 partyID);
 qint64 GetPartyIDByAccountNo(qint64 accountNo);
 // A party's code box beside its combo: a typed code chooses the party with that code (a code no
-// party has, none), a choice shows the party's code.
-ui::CodePairRules PartyCodeRules();
+// party has, none), a choice shows the party's code. `ownCodeWhileTyping`: the party a typed code
+// chooses shows its own code at once (a typed leading zero goes; one more key that breaks the
+// match empties the box and the choice).
+ui::CodePairRules PartyCodeRules(bool ownCodeWhileTyping = false);
 // A patient's number box beside his combo: a typed number chooses that patient (a number no
 // patient has, none), a patient the user picks writes his number.
 ui::CodePairRules PatientNumberRules();

@@ -42,11 +42,6 @@ QString chosenStation(const ReportWindow& w) {
     return station && station->hasChoice() ? station->BoundText() : QString();
 }
 
-void addKey(db::Statement& s, const ReportWindow& w, const char* filter, const char* clause) {
-    if (const std::optional<qint64> key = w.chosenKey(QLatin1String(filter)))
-        s.add(QLatin1String(clause), {*key});
-}
-
 // Both reports' statement: the filters' clauses in the reports' order, every value bound, the
 // period in whole days on the bill date or the cheque date.
 db::Statement panelStatement(const ReportWindow& w, bool opd) {
@@ -56,16 +51,16 @@ db::Statement panelStatement(const ReportWindow& w, bool opd) {
               {w.style()});
     s.addWholeDays(w.isChecked(QStringLiteral("ChK_CHQ")) ? QStringLiteral("p.CHQDate") : QStringLiteral("p.PanelDate"),
                    w.fromDate(), w.toDate());
-    addKey(s, w, "dbc_Letter", " AND p.Letter = ?");
-    addKey(s, w, "dbc_Accountof", " AND p.PartyID = ?");
-    addKey(s, w, "dbc_PanelCompany", " AND p.PanelCompanyID = ?");
+    w.addChosenKey(s, QStringLiteral("dbc_Letter"), QStringLiteral(" AND p.Letter = ?"));
+    w.addChosenKey(s, QStringLiteral("dbc_Accountof"), QStringLiteral(" AND p.PartyID = ?"));
+    w.addChosenKey(s, QStringLiteral("dbc_PanelCompany"), QStringLiteral(" AND p.PanelCompanyID = ?"));
     if (opd) {
         if (const QString station = chosenStation(w); !station.isEmpty())
             s.add(QStringLiteral(" AND p.Station = ?"), {station});
     } else {
-        addKey(s, w, "dbc_Package", " AND p.PackageID = ?");
+        w.addChosenKey(s, QStringLiteral("dbc_Package"), QStringLiteral(" AND p.PackageID = ?"));
     }
-    addKey(s, w, "dbc_Patient", " AND p.PatientID = ?");
+    w.addChosenKey(s, QStringLiteral("dbc_Patient"), QStringLiteral(" AND p.PatientID = ?"));
     if (const int type = w.chosenItem(QStringLiteral("Cbo_OPD")); type >= 0 && type != kAllTypes)
         s.add(QStringLiteral(" AND p.OPD = ?"), {type});
     if (opd) {
@@ -74,24 +69,12 @@ db::Statement panelStatement(const ReportWindow& w, bool opd) {
     } else if (const int room = w.chosenItem(QStringLiteral("Cbo_RoomType")); room >= 0 && room != kAllRoomTypes) {
         s.add(QStringLiteral(" AND p.RoomType = ?"), {w.shownText(QStringLiteral("Cbo_RoomType")).trimmed()});
     }
-    addKey(s, w, "dbc_GRoom", " AND p.RoomID IN (SELECT RoomID FROM gen_RoomInfo WHERE GID = ?)");
-    addKey(s, w, "dbc_Room", " AND p.RoomID = ?");
-    addKey(s, w, "dbc_GPanel", " AND p.PanelCompanyID IN (SELECT PanelCompanyID FROM PanelCompany WHERE GID = ?)");
-    addKey(s, w, "dbc_Shift", " AND p.ShiftID = ?");
+    w.addChosenKey(s, QStringLiteral("dbc_GRoom"), QStringLiteral(" AND p.RoomID IN (SELECT RoomID FROM gen_RoomInfo WHERE GID = ?)"));
+    w.addChosenKey(s, QStringLiteral("dbc_Room"), QStringLiteral(" AND p.RoomID = ?"));
+    w.addChosenKey(s, QStringLiteral("dbc_GPanel"), QStringLiteral(" AND p.PanelCompanyID IN (SELECT PanelCompanyID FROM PanelCompany WHERE GID = ?)"));
+    w.addChosenKey(s, QStringLiteral("dbc_Shift"), QStringLiteral(" AND p.ShiftID = ?"));
     s.add(QStringLiteral(" ORDER BY p.PanelDate"));
     return s;
-}
-
-QString period(const ReportWindow& w) {
-    const QString from = ui::formatDate(w.fromDate());
-    return w.fromDate() == w.toDate() ? QStringLiteral("Dated: ") + from
-                                      : QStringLiteral("From: ") + from + QStringLiteral(" To ") +
-                                            ui::formatDate(w.toDate());
-}
-
-// The piece of a look-up that has a choice: its label and the text it shows.
-QString chosenPiece(const ReportWindow& w, const char* filter, const char* label) {
-    return w.chosenKey(QLatin1String(filter)) ? QLatin1String(label) + w.shownText(QLatin1String(filter)) : QString();
 }
 
 // The OPD report's text: the covering address block (unless "Hide Header Footer"), the area,
@@ -107,39 +90,30 @@ QString opdReportText(const ReportWindow& w) {
     const QString station = chosenStation(w);
     if (!station.isEmpty())
         text += QStringLiteral("Area : ") + station;
-    const auto add = [&text](const QString& piece) {
-        if (piece.isEmpty())
-            return;
-        if (!text.isEmpty())
-            text += QStringLiteral(", ");
-        text += piece;
-    };
+    const auto add = [&text](const QString& piece) { ReportWindow::appendCriterion(text, piece); };
     if (const int status = w.chosenItem(QStringLiteral("Cbo_Retired")); status >= 0 && status != kAllStatuses)
         add(QStringLiteral("Staff: ") + w.shownText(QStringLiteral("Cbo_Retired")));
-    add(chosenPiece(w, "dbc_Accountof", "Dr: "));
-    add(chosenPiece(w, "dbc_PanelCompany", "Panel: "));
+    add(w.chosenPart(QStringLiteral("dbc_Accountof"), QStringLiteral("Dr: ")));
+    add(w.chosenPart(QStringLiteral("dbc_PanelCompany"), QStringLiteral("Panel: ")));
     if (!station.isEmpty())
         add(QStringLiteral("Station: ") + station);
-    add(period(w));
-    add(chosenPiece(w, "dbc_Letter", "Info: "));
+    add(w.PeriodText());
+    add(w.chosenPart(QStringLiteral("dbc_Letter"), QStringLiteral("Info: ")));
     return text;
 }
 
 // The indoor report's criteria: the period first, then the look-ups chosen.
 QString indoorCriteria(const ReportWindow& w) {
-    QString text = QStringLiteral(" ") + period(w);
+    QString text = w.PeriodText();
     const struct {
         const char* filter;
         const char* label;
     } pieces[] = {{"dbc_Letter", "Info: "},   {"dbc_Accountof", "Dr: "},     {"dbc_PanelCompany", "Panel: "},
                   {"dbc_Package", "Package: "}, {"dbc_Patient", "Patient: "}, {"dbc_Shift", "Shift : "}};
     for (const auto& p : pieces)
-        if (const QString piece = chosenPiece(w, p.filter, p.label); !piece.isEmpty())
-            text += QStringLiteral(", ") + piece;
+        ReportWindow::appendCriterion(text, w.chosenPart(QLatin1String(p.filter), QLatin1String(p.label)));
     return text;
 }
-
-void searchWith(ui::DataCombo* combo, std::function<void()> open) { search::ConnectSearchList(combo, std::move(open)); }
 
 // The filters of both reports, in the order of their frame.
 QList<F> panelFilters(bool opd) {
@@ -148,7 +122,7 @@ QList<F> panelFilters(bool opd) {
         {.name = "dbc_GRoom", .caption = "Room :", .source = {.entry = frame::Lookup::RoomGroups}},
         {.name = "dbc_Room", .source = {.entry = frame::Lookup::Rooms},
          .dependsOn = {{.filter = "dbc_GRoom", .column = "GID", .clearedRefills = false}},
-         .searchList = [](ui::DataCombo* c) { searchWith(c, [] { search::ShowVacantRoomSearch(); }); }, .beside = true},
+         .searchList = search::ReportSearchList([] { search::ShowVacantRoomSearch(); }), .beside = true},
         {.name = "dbc_Letter", .caption = "Bill Info. :", .source = {.entry = frame::Lookup::PanelLetters}},
         {.kind = F::Style},
         {.kind = F::List, .name = "Cbo_OPD", .caption = "OPD:", .items = {"OPD", "In Door", "Swap Bill", "ALL"},
@@ -164,9 +138,7 @@ QList<F> panelFilters(bool opd) {
         f << F{.kind = F::Check, .name = "Chk_HideHF", .text = "Hide Header Footer"}
           << F{.kind = F::Check, .name = "Chk_HideCompany", .text = "Hide Company", .ticked = true};
     f << F{.name = "dbc_Accountof", .caption = "Doctor :", .source = {.entry = frame::Lookup::Parties},
-           .searchList = [](ui::DataCombo* c) {
-               searchWith(c, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
-           }};
+           .searchList = search::ReportSearchList([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })};
     if (opd)
         // The stations stored on the bills; a station typed that none names stays in the box.
         f << F{.name = "dbc_Station", .caption = "Station :",
@@ -175,15 +147,15 @@ QList<F> panelFilters(bool opd) {
                .keepsTypedText = true};
     else
         f << F{.name = "dbc_Package", .caption = "Packge :", .source = {.entry = frame::Lookup::Packages},
-               .searchList = [](ui::DataCombo* c) { searchWith(c, [] { search::ShowPackageSearch(); }); }};
+               .searchList = search::ReportSearchList([] { search::ShowPackageSearch(); })};
     f << F{.name = "dbc_Shift", .caption = "Shift:", .source = {.entry = frame::Lookup::Shifts}}
       << F{.kind = F::Dates}
       << F{.name = "dbc_PanelCompany", .caption = "Company :", .source = {.entry = frame::Lookup::PanelCompanies},
            .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}},
-           .searchList = [](ui::DataCombo* c) { searchWith(c, [] { search::ShowPanelCompanySearch(); }); }}
+           .searchList = search::ReportSearchList([] { search::ShowPanelCompanySearch(); })}
       << F{.name = "dbc_Patient", .caption = "Patient :", .source = {.entry = frame::Lookup::Patients},
            .codeBox = "txt_PatientID", .codeRules = PatientNumberRules(),
-           .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowPatientSearch(0); }, true); },
+           .searchList = search::ReportSearchList([] { search::ShowPatientSearch(0); }, true),
            .width = 200};
     return f;
 }
@@ -199,8 +171,8 @@ frame::ReportSpec PanelOpdReport() {
                    {.caption = "Detail", .layout = "PanelOpdDetail", .title = "Panel OPD Bill Information Report (Detail)"}},
         .defaultStyle = 1,
         .statement = [](const ReportWindow& w) { return panelStatement(w, true); },
-        .fromDaysBack = 30, .fromCaption = "From :", .toCaption = "To :",
-        .filters = panelFilters(true),
+        .fromDaysBack = 30, .fromCaption = "From :", .toCaption = "To :", .singleDateLabel = "Dated: ",
+        .fromLabel = "From: ", .filters = panelFilters(true),
         .parameters = {P([hidden](const ReportWindow& w) { return QVariant(hidden(w) ? QString() : gCompanyName); }),
                        P([](const ReportWindow& w) { return QVariant(opdReportText(w)); }),
                        P([hidden](const ReportWindow& w) { return QVariant(hidden(w) ? QString() : gLetterHeadFooter); }),
@@ -217,7 +189,7 @@ frame::ReportSpec PanelIndoorReport() {
         .name = "frm_rpt_PanelBillReport", .caption = "Panel InDoor Bills Report", .heading = "Panel InDoor Bills Report",
         .styles = {style("Main Sheet"), style("KLV Team"), style("Panel Team")},
         .statement = [](const ReportWindow& w) { return panelStatement(w, false); },
-        .fromDaysBack = 30, .fromCaption = "From :", .toCaption = "To :",
+        .fromDaysBack = 30, .fromCaption = "From :", .toCaption = "To :", .singleDateLabel = " Dated: ",
         .filters = panelFilters(false),
         .parameters = {P::CompanyName, P([](const ReportWindow& w) { return QVariant(indoorCriteria(w)); }),
                        P::LetterHeadFooter},

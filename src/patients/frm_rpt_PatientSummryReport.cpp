@@ -61,7 +61,7 @@ frame::ReportSpec PatientBalancesReport() {
             // A group chosen narrows the companies offered to its own; clearing it changes nothing.
             {.name = "dbc_PanelCompany", .caption = "Panel :", .source = {.entry = frame::Lookup::PanelCompanies},
              .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}},
-             .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowPanelCompanySearch(); }); }},
+             .searchList = search::ReportSearchList([] { search::ShowPanelCompanySearch(); })},
             {.kind = F::Dates},
             {.kind = F::Check, .name = "Chk_OrderBy", .text = "ORDER BY TITLE"},
         },

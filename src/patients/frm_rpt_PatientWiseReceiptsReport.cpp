@@ -55,13 +55,11 @@ frame::ReportSpec PatientLedgerReport() {
         .filters = {
             {.name = "dbc_Patient", .caption = "Patient :", .source = {.entry = frame::Lookup::Patients},
              .codeBox = "txt_PatientID", .codeRules = PatientNumberRules(),
-             .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowPatientSearch(0); }, true); },
+             .searchList = search::ReportSearchList([] { search::ShowPatientSearch(0); }, true),
              .required = "Please Select a valid Patient to view its ledger...", .width = 200},
             {.name = "dbc_Party", .caption = "Party :", .source = {.entry = frame::Lookup::ReceiptDoctors},
              .codeBox = "txt_PCode", .codeRules = PartyCodeRules(),
-             .searchList = [](ui::DataCombo* c) {
-                 search::ConnectSearchList(c, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
-             }, .width = 180},
+             .searchList = search::ReceiptDoctorSearchList(), .width = 180},
             {.name = "dbc_Receipt", .caption = "R.Type :", .source = {.entry = frame::Lookup::ReceiptTypes}},
             {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
             {.kind = frame::ReportSpec::Filter::Dates},

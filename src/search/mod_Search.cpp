@@ -453,6 +453,16 @@ void ConnectSearchList(ui::DataCombo* combo, std::function<void()> launcher, boo
                      });
 }
 
+std::function<void(ui::DataCombo*)> ReportSearchList(std::function<void()> launcher, bool patientCombo) {
+    return [launcher = std::move(launcher), patientCombo](ui::DataCombo* combo) {
+        ConnectSearchList(combo, launcher, patientCombo);
+    };
+}
+
+std::function<void(ui::DataCombo*)> ReceiptDoctorSearchList() {
+    return ReportSearchList([] { ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
+}
+
 void ConnectSearchList(QLineEdit* box, std::function<void()> launcher, bool enterWhenBlank,
                        std::function<void()> afterList) {
     new CodeBoxSearch(box, std::move(launcher), enterWhenBlank, std::move(afterList));

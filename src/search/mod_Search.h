@@ -62,6 +62,11 @@ bool TakeSelectedValue(QLineEdit* box);
 // shows its chosen entry), its rows already filtered.
 void ConnectSearchList(ui::DataCombo* combo, std::function<void()> launcher,
                        bool patientCombo = false, std::function<void()> afterList = {});
+// The same as a report filter's `searchList`: the combo the report makes is connected to the list
+// `launcher` shows.
+std::function<void(ui::DataCombo*)> ReportSearchList(std::function<void()> launcher, bool patientCombo = false);
+// The report filters' doctor search list: the parties of every show-in kind offered on receipts.
+std::function<void(ui::DataCombo*)> ReceiptDoctorSearchList();
 // F1 in a code box (a patient number box also Enter while its text is blank) runs `launcher`
 // and writes the choice into the box; then `afterList` runs (most windows move the focus on).
 // The list starts with the box's text as its search text: connect a code box to the list that

@@ -20,8 +20,7 @@ void addConditions(db::Statement& s, const frame::ReportWindow& w, bool detail) 
     s.addWholeDays(byNextVisit ? QStringLiteral("f.NextDate") : QStringLiteral("f.FollowupDate"), w.fromDate(),
                    w.toDate());
     const auto key = [&](const char* filter, const char* condition) {
-        if (const auto k = w.chosenKey(QLatin1String(filter)))
-            s.add(QLatin1String(condition), {*k});
+        w.addChosenKey(s, QLatin1String(filter), QLatin1String(condition));
     };
     key("dbc_Patient", " AND f.PatientID = ?");
     key("dbc_Party", " AND f.PartyID = ?");
@@ -116,21 +115,19 @@ frame::ReportSpec FollowupReports() {
         .filters = {
             {.name = "dbc_Patient", .caption = "Patient :", .source = {.entry = frame::Lookup::Patients},
              .codeBox = "txt_PatientID", .codeRules = PatientNumberRules(),
-             .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowPatientSearch(0); }, true); },
+             .searchList = search::ReportSearchList([] { search::ShowPatientSearch(0); }, true),
              .required = "Please Select a valid Patient to view its ledger...", .requiredStyles = {ByPatient},
              .width = 200},
             {.name = "dbc_Party", .caption = "Party :", .source = {.entry = frame::Lookup::ReceiptDoctors},
              .codeBox = "txt_PCode", .codeRules = PartyCodeRules(),
-             .searchList = [](ui::DataCombo* c) {
-                 search::ConnectSearchList(c, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
-             }, .width = 180},
+             .searchList = search::ReceiptDoctorSearchList(), .width = 180},
             {.name = "dbc_Operator", .caption = "Oprtor :", .source = {.entry = frame::Lookup::Technicians}},
             {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
             {.name = "dbc_GPanel", .caption = "Panel :", .source = {.entry = frame::Lookup::PanelGroups}},
             // A group chosen narrows the companies offered to its own; clearing it changes nothing.
             {.name = "dbc_PanelCompany", .caption = "Panel", .source = {.entry = frame::Lookup::PanelCompanies},
              .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}},
-             .searchList = [](ui::DataCombo* c) { search::ConnectSearchList(c, [] { search::ShowPanelCompanySearch(); }); }},
+             .searchList = search::ReportSearchList([] { search::ShowPanelCompanySearch(); })},
             // The first entry, blank, is every machine.
             {.kind = F::List, .name = "Cbo_Machine", .caption = "Machine :",
              .items = {"", "Machine 1", "Machine 2", "LITHO NOT DONE", "DISCHARGED"}},

@@ -36,21 +36,31 @@ void CodeComboPair::run(const std::function<void()>& work) const {
 }
 
 void CodeComboPair::comboChanged() {
-    // A choice the box itself just made leaves what the user typed alone.
-    if (syncing_ || box_->hasFocus() || (!rules_.followEveryChoice && !combo_->hasFocus()))
+    // A choice the box itself just made leaves what the user typed alone, unless the rules
+    // rewrite it.
+    const bool typed = syncing_ || box_->hasFocus();
+    // The combo may signal a change that leaves the choice as it was (none for none).
+    if (typed && (!rules_.rewritesTypedCode || combo_->currentIndex() == choiceBefore_))
+        return;
+    if (!typed && !rules_.followEveryChoice && !combo_->hasFocus())
         return;
     run([this] {
         QString code;
         if (combo_->hasChoice())
             code = rules_.codeOfChoice ? rules_.codeOfChoice(combo_) : combo_->BoundText();
+        if (code == box_->text())
+            return;
+        rewriting_ = true;
         box_->setText(code);
+        rewriting_ = false;
     });
 }
 
 void CodeComboPair::boxChanged(const QString& text) {
-    if (!box_->hasFocus())
+    if (rewriting_ || !box_->hasFocus())
         return;
     syncing_ = true;
+    choiceBefore_ = combo_->currentIndex();
     const QString code = text.trimmed();
     if (code.isEmpty()) {
         combo_->clearChoice();

@@ -23,6 +23,10 @@ struct CodePairRules {
     std::function<QString(const QString& code)> keyOfCode;
     // Whether every change of the combo writes the box, or only a change the user made in it.
     bool followEveryChoice = true;
+    // Whether a choice the typed code itself made writes the box too: the chosen record's own
+    // code replaces what was typed (a leading zero goes), and a key that then breaks the match
+    // empties both. By default the typed text stays while the box has the focus.
+    bool rewritesTypedCode = false;
     // Where Enter in the box goes once the combo has a choice; nullptr: Enter is not handled.
     QWidget* enterTarget = nullptr;
     // Runs a look-up; lets a window report a database error its own way. By default the error
@@ -56,6 +60,8 @@ private:
     DataCombo* combo_;
     CodePairRules rules_;
     bool syncing_ = false;
+    bool rewriting_ = false;
+    int choiceBefore_ = -1; // the combo's entry before the typed code chose
 };
 
 } // namespace ui
