@@ -2,6 +2,8 @@
 
 #include "account_reports/frm_rpt_AccountLedgerReport.h"
 #include "account_reports/frm_rpt_BalanceSheetReport.h"
+#include "account_reports/frm_rpt_DailyTransactionsReport.h"
+#include "account_reports/frm_rpt_DayBookReport.h"
 #include "account_reports/frm_rpt_ProfitLossReport.h"
 #include "account_reports/frm_rpt_TrialBalanceReport.h"
 
@@ -13,6 +15,9 @@ void registerWindows() {
     frame::RegisterReport(SelectedTrialBalanceReport());
     frame::RegisterReport(ProfitLossReport());
     frame::RegisterReport(BalanceSheetReport());
+    frame::RegisterReport(DayBookReport());
+    frame::RegisterReport(DailyTransactionsReport());
+    frame::RegisterReport(CashInHandLedgerReport());
 }
 
 } // namespace account_reports

@@ -314,9 +314,15 @@ void ReportWindow::addClauses(Statement& s) const {
 QStringList ReportWindow::criteriaParts() const {
     QStringList parts;
     for (const ReportSpec::Criterion& c : spec_.criteria) {
+        if (!c.styles.isEmpty() && !c.styles.contains(style()))
+            continue;
         if (c.text) {
             if (const QString part = c.text(*this); !part.isEmpty())
                 parts << part;
+            continue;
+        }
+        if (c.filter.isEmpty()) {
+            parts << c.label;
             continue;
         }
         const int i = indexOf(c.filter);

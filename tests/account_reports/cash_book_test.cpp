@@ -1,0 +1,456 @@
+// The books of cash: the cash book in its four styles, the daily transactions book and the cash
+// in hand ledger: their cash accounts, openings, rows by style and filter, period texts, titles
+// and printouts.
+#include "AccountBooksFixture.h"
+#include "ExpectedText.h"
+#include "ReportDriving.h"
+#include "WindowDriving.h"
+
+#include "account_reports/CashBookSources.h"
+#include "account_reports/frm_rpt_DailyTransactionsReport.h"
+#include "account_reports/frm_rpt_DayBookReport.h"
+#include "frame/Settings.h"
+#include "platform/db/RecordSet.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/Modal.h"
+#include "shell/frm_Main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+
+namespace {
+
+using Source = db::Statement (*)(const frame::ReportWindow&);
+
+// Two units with their own cash: the main hospital on gCashAccount (Cash In Hand, opening 1000 in
+// 2026 and a receipt of 500 on 1 March), the ward block on Petty Cash (opening 1500). On the
+// working day, 10 March: a typed journal, a typed cash receipt of 250, two cash sales of one
+// party posted by the system (40 and 60), a cash purchase posted by the system (CP-12 for purchase
+// 34) and the ward's typed payment of 30 from its own cash.
+class CashBookTest : public AccountBooksTest {
+protected:
+    static constexpr qint64 kCash = 110001;
+    static constexpr qint64 kParty = 120002;
+    static constexpr qint64 kSupplier = 210002;
+
+    void SetUp() override {
+        AccountBooksTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        gCashAccount = kCash;
+        gMyBusinessUnitID = kMainUnit;
+        gDefaultCashBookReportStyle = QStringLiteral("Style A");
+        conn().execute(
+            QStringLiteral(
+                "UPDATE gen_BusinessUnitsInfo SET CashAccount = ? WHERE BusinessUnitID = ?"),
+            {kPettyCash, kWardUnit});
+        addAccount(kParty, QStringLiteral("Walk-in Party"), QStringLiteral("ASSESTS"), 120000);
+        addAccount(kSupplier, QStringLiteral("Drug Supplier"), QStringLiteral("LIABILITIES"),
+                   210000);
+        setOpening(session2026, kCash, 1000);
+        voucher(QStringLiteral("CR-0"), QDate(2026, 3, 1), session2026, kMainUnit,
+                {{kCash, 500}, {kIncome, -500}});
+        voucher(QStringLiteral("JV-1"), day.date, session2026, kMainUnit,
+                {{kSalaries, 100}, {kSupplier, -100}});
+        voucher(QStringLiteral("CR-1"), day.date, session2026, kMainUnit,
+                {{kCash, 250}, {kIncome, -250, "Canteen"}});
+        document(QStringLiteral("SALES"), 7,
+                 voucher(QStringLiteral("CR-2"), day.date, session2026, kMainUnit,
+                         {{kCash, 40}, {kParty, -40}}, true));
+        document(QStringLiteral("SALES"), 8,
+                 voucher(QStringLiteral("CR-3"), day.date, session2026, kMainUnit,
+                         {{kCash, 60}, {kParty, -60}}, true));
+        document(QStringLiteral("PURCHASE"), 34,
+                 voucher(QStringLiteral("CP-12"), day.date, session2026, kMainUnit,
+                         {{kSupplier, 80}, {kCash, -80}}, true));
+        voucher(QStringLiteral("CP-2"), day.date, session2026, kWardUnit,
+                {{kSalaries, 30}, {kPettyCash, -30}});
+        main_ = new frm_Main;
+    }
+    void TearDown() override {
+        delete form_;
+        delete main_;
+        AccountBooksTest::TearDown();
+    }
+
+    // An inventory document whose posting wrote the cash voucher.
+    void document(const QString& type, int number, qint64 cashVoucher) {
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, BusinessUnitID, "
+                "Type, CashVoucherID) VALUES (?, ?, ?, ?, ?, ?)"),
+            {number, day.date, session2026, kMainUnit, type, cashVoucher});
+    }
+
+    frame::ReportWindow* open(const frame::ReportSpec& spec) {
+        form_ = testsupport::openReport(spec);
+        QApplication::setActiveWindow(form_);
+        return form_;
+    }
+    QCheckBox* check(const char* name) { return testsupport::named<QCheckBox>(form_, name); }
+    void chooseUnit(std::optional<qint64> unit) {
+        if (unit)
+            form_->dbc_BusinessUnit->setBoundText(QString::number(*unit));
+        else
+            form_->dbc_BusinessUnit->clearChoice();
+    }
+    // The rows of a source as "number account debit credit" (and the document number when the
+    // source has one), in their order.
+    QStringList rows(Source source) {
+        const db::Statement s = source(*form_);
+        QStringList out;
+        db::RecordSet rs = conn().query(s.sql, s.params);
+        const bool documents = rs.fieldIndex(QStringLiteral("SalesVNo")) >= 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            QString row = QStringLiteral("%1 %2 %3 %4")
+                              .arg(rs.text("VoucherNo"))
+                              .arg(rs.integer("AccountNo"))
+                              .arg(rs.number("Debit"))
+                              .arg(rs.number("Credit"));
+            if (documents && !rs.value("SalesVNo").isNull())
+                row += QStringLiteral(" ") + rs.text("SalesVNo");
+            out << row;
+        }
+        return out;
+    }
+    void show() { QTest::mouseClick(form_->cmd_Show, Qt::LeftButton); }
+
+    frm_Main* main_ = nullptr;
+    frame::ReportWindow* form_ = nullptr;
+};
+
+TEST_F(CashBookTest, OpensOnTheWorkingDayWithAllVouchersAndTheWorkstationsUnit) {
+    open(account_reports::DayBookReport());
+    EXPECT_EQ(form_->windowTitle(), " Cash Book Report");
+    EXPECT_EQ(form_->lbl_Caption->text(), "Cash Book Report");
+    EXPECT_EQ(form_->dbc_Session->currentText(), "2026");
+    EXPECT_EQ(form_->dbc_BusinessUnit->currentText(), "Main Hospital");
+    EXPECT_EQ(form_->fromDate(), day.date);
+    EXPECT_EQ(form_->toDate(), day.date);
+    EXPECT_EQ(form_->cbo_Decimal->currentText(), "0");
+    EXPECT_EQ(form_->Cbo_Style->currentText(), "Style A");
+    EXPECT_EQ(form_->Cbo_Style->count(), 4);
+    EXPECT_TRUE(check("ChK_AllVouchers")->isChecked());
+    EXPECT_EQ(check("ChK_AllVouchers")->text(), "Include All Vouchers");
+    EXPECT_FALSE(check("Chk_Summarize")->isChecked());
+    EXPECT_EQ(check("Chk_Summarize")->text(), "Show  Summraize");
+    // Show at once: the day book of the main hospital, the ward's payment left out.
+    show();
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_EQ(form_->CRViewer->zoom(), report::viewerZoom(120));
+    const QString text = testsupport::shownPdfText(form_->CRViewer);
+    EXPECT_TRUE(text.contains("Day Book Report")) << text.toStdString();
+    EXPECT_FALSE(text.contains("CP-2 ")) << text.toStdString();
+}
+
+TEST_F(CashBookTest, TheDefaultStyleComesFromTheSettingAndAnUnknownOneOpensOnStyleA) {
+    for (const auto& [setting, shown] : QList<std::pair<QString, QString>>{{"Style C", "Style C"},
+                                                                           {"Style D", "Style D"},
+                                                                           {"Style Z", "Style A"},
+                                                                           {"", "Style A"}}) {
+        gDefaultCashBookReportStyle = setting;
+        open(account_reports::DayBookReport());
+        EXPECT_EQ(form_->Cbo_Style->currentText(), shown) << setting.toStdString();
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
+// The rows of each source over the working day, by style and filters.
+TEST_F(CashBookTest, TheRowsOfEachSourceByStyleAndFilter) {
+    using namespace account_reports;
+    struct Case {
+        const char* what;
+        int style;
+        bool allVouchers;
+        bool summarise;
+        std::optional<qint64> unit;
+        Source source;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"Style A: the cash contra lines, the typed journal exchanged",
+         0,
+         true,
+         false,
+         std::nullopt,
+         CashBookSource,
+         {"JV-1 510001 0 100", "JV-1 210002 100 0", "CR-1 410001 0 250", "CR-2 120002 0 40",
+          "CR-3 120002 0 60", "CP-12 210002 80 0", "CP-2 510001 30 0"}},
+        {"unticked: no other voucher",
+         0,
+         false,
+         false,
+         std::nullopt,
+         CashBookSource,
+         {"CR-1 410001 0 250", "CR-2 120002 0 40", "CR-3 120002 0 60", "CP-12 210002 80 0",
+          "CP-2 510001 30 0"}},
+        {"the ward's own cash: its payment once",
+         0,
+         true,
+         false,
+         kWardUnit,
+         CashBookSource,
+         {"CP-2 510001 30 0"}},
+        {"the main unit: the other unit's lines left out",
+         0,
+         false,
+         false,
+         kMainUnit,
+         CashBookSource,
+         {"CR-1 410001 0 250", "CR-2 120002 0 40", "CR-3 120002 0 60", "CP-12 210002 80 0"}},
+        {"Style B receipts: Cr contra lines and the journal's debit",
+         1,
+         true,
+         false,
+         std::nullopt,
+         CashBookIncomeSource,
+         {"JV-1 510001 0 100", "CR-1 410001 0 250", "CR-2 120002 0 40", "CR-3 120002 0 60"}},
+        {"Style B payments: Dr contra lines only, posted ones too",
+         1,
+         true,
+         false,
+         std::nullopt,
+         CashBookExpenseSource,
+         {"CP-12 210002 80 0", "CP-2 510001 30 0"}},
+        {"Style B receipts summarised per account",
+         1,
+         true,
+         true,
+         std::nullopt,
+         CashBookIncomeSource,
+         {" 120002 0 100", " 410001 0 250", " 510001 0 100"}},
+        {"Style B payments summarised: the journal's credit exchanged",
+         1,
+         true,
+         true,
+         std::nullopt,
+         CashBookExpenseSource,
+         {" 210002 180 0", " 510001 30 0"}},
+        {"Style C: typed cash lines, every other line, the documents' lines with their numbers",
+         2,
+         true,
+         false,
+         std::nullopt,
+         CashBookSource,
+         {"JV-1 510001 0 100", "JV-1 210002 100 0", "CR-1 410001 0 250", "CR-2 120002 0 40 SV-7",
+          "CR-3 120002 0 60 SV-8", "CP-12 210002 80 0 PV-34", "CP-2 510001 30 0"}},
+        {"Style C unticked keeps the documents' branch",
+         2,
+         false,
+         false,
+         std::nullopt,
+         CashBookSource,
+         {"CR-1 410001 0 250", "CR-2 120002 0 40 SV-7", "CR-3 120002 0 60 SV-8",
+          "CP-12 210002 80 0 PV-34", "CP-2 510001 30 0"}},
+        {"Style D receipts: the day's sales in one MMC-CR row",
+         3,
+         true,
+         false,
+         std::nullopt,
+         CashBookIncomeWithDailySalesSource,
+         {"CR-1 410001 0 250", "MMC-CR 120002 0 100"}},
+        {"Style D payments: the purchase numbered with its document",
+         3,
+         true,
+         false,
+         std::nullopt,
+         CashBookExpenseWithDocumentsSource,
+         {"CP-12,PV-34 210002 80 0 PV-34", "CP-2 510001 30 0"}},
+    };
+    open(DayBookReport());
+    for (const Case& c : cases) {
+        form_->Cbo_Style->setCurrentIndex(c.style);
+        check("ChK_AllVouchers")->setChecked(c.allVouchers);
+        check("Chk_Summarize")->setChecked(c.summarise);
+        chooseUnit(c.unit);
+        EXPECT_EQ(rows(c.source), c.expected) << c.what;
+    }
+}
+
+TEST_F(CashBookTest, TheCashAccountsFollowTheUnitAndTheOpeningSumsThem) {
+    using account_reports::CashAccounts;
+    EXPECT_EQ(CashAccounts(conn(), std::nullopt), QList<qint64>({kCash, kPettyCash}));
+    EXPECT_EQ(CashAccounts(conn(), kWardUnit), QList<qint64>({kPettyCash}));
+    EXPECT_EQ(CashAccounts(conn(), kMainUnit), QList<qint64>({kCash}));
+
+    open(account_reports::DayBookReport());
+    struct Case {
+        const char* what;
+        std::optional<qint64> unit;
+        QDate from;
+        bool session;
+        double opening;
+    };
+    const QList<Case> cases = {
+        {"no unit: both cash accounts before the day", std::nullopt, day.date, true, 1500 + 1500},
+        {"the main unit: Cash In Hand", kMainUnit, day.date, true, 1500},
+        {"the ward: Petty Cash", kWardUnit, day.date, true, 1500},
+        {"the session's start: the stored openings", std::nullopt, QDate(2026, 1, 1), true,
+         1000 + 1500},
+        {"a day with no earlier line: the session opening", kMainUnit, QDate(2026, 1, 2), true,
+         1000},
+        // The earliest session's openings (Petty Cash 1000 in 2025, Cash In Hand none) and every
+        // line since (the receipt of 500).
+        {"no session: the whole ledger", std::nullopt, day.date, false, 1000 + 500},
+    };
+    for (const Case& c : cases) {
+        chooseUnit(c.unit);
+        if (c.session)
+            form_->dbc_Session->setBoundText(QString::number(session2026));
+        else
+            form_->dbc_Session->clearChoice();
+        form_->dtp_To->setDate(day.date);
+        form_->dtp_From->setDate(c.from);
+        EXPECT_DOUBLE_EQ(account_reports::OpeningCash(*form_), c.opening) << c.what;
+    }
+}
+
+TEST_F(CashBookTest, ThePeriodTextTheTitleAndTheSummarisedLayout) {
+    open(account_reports::DayBookReport());
+    const frame::ReportSpec& spec = form_->spec();
+    form_->dtp_From->setDate(QDate(2026, 3, 1));
+    form_->dtp_To->setDate(day.date);
+    form_->Cbo_Style->setCurrentIndex(3);
+    EXPECT_EQ(form_->CriteriaText(), "Cash Book Report, Session : 2026, B-Unit : Main Hospital,  "
+                                     "From: 01-Mar-2026 To 10-Mar-2026");
+    form_->dtp_From->setDate(day.date);
+    form_->dtp_To->setDate(day.date);
+    form_->Cbo_Style->setCurrentIndex(0);
+    EXPECT_EQ(form_->CriteriaText(), "Session : 2026, B-Unit : Main Hospital, Dated: 10-Mar-2026");
+    form_->dbc_Session->clearChoice();
+    chooseUnit(std::nullopt);
+    EXPECT_EQ(form_->CriteriaText(), "Dated: 10-Mar-2026");
+    form_->Cbo_Style->setCurrentIndex(1);
+    EXPECT_EQ(form_->CriteriaText(), "Cash Book Report, Dated: 10-Mar-2026");
+
+    EXPECT_EQ(spec.titleOf(*form_), "Day Book Report");
+    check("ChK_AllVouchers")->setChecked(false);
+    EXPECT_EQ(spec.titleOf(*form_), "Cash Book Report");
+
+    // The summarise box chooses the summary layout in "Style B" only.
+    check("Chk_Summarize")->setChecked(true);
+    for (int style = 0; style < 4; ++style) {
+        form_->Cbo_Style->setCurrentIndex(style);
+        EXPECT_EQ(spec.layoutOf(*form_), style == 1 ? "DayBookSummary" : "") << style;
+    }
+}
+
+// One subreport of a name, however often it is asked for.
+TEST(CashBookLayouts, ASubreportByNameIsTheSameSubreport) {
+    report::ReportObject rpt = report::ReportLibrary::instance().open(QStringLiteral("DayBookB"));
+    rpt.OpenSubreport(QStringLiteral("Sub_Income.rpt")).ParameterFields().Item(1).SetValue(2);
+    EXPECT_EQ(rpt.OpenSubreport(QStringLiteral("Sub_Income.rpt"))
+                  .ParameterFields()
+                  .Item(1)
+                  .value()
+                  .toInt(),
+              2);
+    EXPECT_EQ(rpt.OpenSubreport(QStringLiteral("sub_income.rpt"))
+                  .ParameterFields()
+                  .Item(1)
+                  .value()
+                  .toInt(),
+              2);
+}
+
+TEST_F(CashBookTest, TheTransactionsBookNeverListsACashLine) {
+    open(account_reports::DailyTransactionsReport());
+    EXPECT_EQ(form_->windowTitle(), "  Daily Transactions Book Report.");
+    EXPECT_EQ(form_->lbl_Caption->text(), "Daily Transactions Report");
+    EXPECT_FALSE(form_->dbc_BusinessUnit->hasChoice());
+    EXPECT_EQ(form_->fromDate(), day.date);
+    EXPECT_EQ(form_->toDate(), day.date);
+    // Every unit's cash account is a cash account: neither the receipts' cash lines nor the
+    // ward's petty cash line is listed.
+    EXPECT_EQ(rows(account_reports::DailyTransactionsSource),
+              QStringList({"JV-1 510001 0 100", "JV-1 210002 100 0", "CR-1 410001 0 250",
+                           "CR-2 120002 0 40", "CR-3 120002 0 60", "CP-12 210002 80 0",
+                           "CP-2 510001 30 0"}));
+    voucher(QStringLiteral("JV-2"), day.date, session2026, kMainUnit,
+            {{kCash, 300}, {kIncome, -300}});
+    EXPECT_EQ(rows(account_reports::DailyTransactionsSource).last(), "JV-2 410001 300 0");
+
+    show();
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_EQ(form_->CRViewer->zoom(), report::viewerZoom(100));
+    form_->dtp_From->setDate(QDate(2026, 3, 11));
+    form_->dtp_To->setDate(QDate(2026, 3, 11));
+    show();
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().lastText(), "No Data Found To Preview Report....");
+    EXPECT_EQ(messages().messages().last().title, "Preview Report");
+}
+
+TEST_F(CashBookTest, TheCashInHandLedgerListsEveryMovementOfCash) {
+    open(account_reports::CashInHandLedgerReport());
+    EXPECT_EQ(form_->windowTitle(), "  Cash In Hand Account Ledger Report");
+    EXPECT_EQ(form_->lbl_Caption->text(), "Cash In Hand Account Ledger Report");
+    voucher(QStringLiteral("JV-2"), day.date, session2026, kMainUnit,
+            {{kCash, 300}, {kIncome, -300}});
+    // Credit is cash received, Debit cash paid; the journal's cash line exchanged.
+    EXPECT_EQ(rows(account_reports::CashInHandLedgerSource),
+              QStringList({"CR-1 410001 0 250", "CR-2 120002 0 40", "CR-3 120002 0 60",
+                           "CP-12 210002 80 0", "CP-2 510001 30 0", "JV-2 110001 0 300"}));
+    chooseUnit(kWardUnit);
+    EXPECT_EQ(rows(account_reports::CashInHandLedgerSource), QStringList({"CP-2 510001 30 0"}));
+    // A day with no earlier line opens with the session's opening, not 0.
+    chooseUnit(kMainUnit);
+    form_->dtp_From->setDate(QDate(2026, 1, 2));
+    EXPECT_DOUBLE_EQ(account_reports::OpeningCash(*form_), 1000);
+    // An empty period still shows the ledger.
+    form_->dtp_From->setDate(QDate(2026, 3, 11));
+    form_->dtp_To->setDate(QDate(2026, 3, 11));
+    show();
+    EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
+    const QString text = testsupport::shownPdfText(form_->CRViewer);
+    // 1000 + 500 on 1 March and the day's 250 + 40 + 60 - 80 + 300.
+    for (const char* shown :
+         {"From: 11-Mar-2026 To 11-Mar-2026", "Opening Cash 2,070 Dr", "Closing Cash 2,070 Dr"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n"
+                                                               << text.toStdString();
+}
+
+// Each layout with the day's rows: the opening, the running cash balance, the totals and the
+// closing cash, with two decimals.
+TEST_F(CashBookTest, ThePrintoutsReadAsTheyAlwaysHave) {
+    struct Case {
+        frame::ReportSpec (*spec)();
+        int style;
+        bool summarise;
+        const char* file;
+    };
+    const QList<Case> cases = {
+        {account_reports::DayBookReport, 0, false, "day_book_a"},
+        {account_reports::DayBookReport, 1, false, "day_book_b"},
+        {account_reports::DayBookReport, 1, true, "day_book_summary"},
+        {account_reports::DayBookReport, 2, false, "day_book_c"},
+        {account_reports::DayBookReport, 3, false, "day_book_d"},
+        {account_reports::DailyTransactionsReport, -1, false, "daily_transactions"},
+        {account_reports::CashInHandLedgerReport, -1, false, "cash_in_hand"},
+    };
+    for (const Case& c : cases) {
+        open(c.spec());
+        chooseUnit(std::nullopt);
+        if (c.style >= 0) {
+            form_->Cbo_Style->setCurrentIndex(c.style);
+            check("Chk_Summarize")->setChecked(c.summarise);
+        }
+        form_->cbo_Decimal->setCurrentIndex(2);
+        show();
+        EXPECT_TRUE(messages().messages().isEmpty())
+            << c.file << messages().lastText().toStdString();
+        testsupport::expectSameText(
+            QStringLiteral("tests/account_reports/expected/%1.txt").arg(c.file),
+            testsupport::shownPdfText(form_->CRViewer));
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
+} // namespace
