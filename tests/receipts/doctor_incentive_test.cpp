@@ -1,7 +1,7 @@
 // The record sources of the doctor incentive report: receipt lines with and without the panel,
 // daily fee counts, type totals and detail, and the monthly case counts of receipts, treatments
 // and admissions, with the filters each takes.
-#include "TestDatabase.h"
+#include "ReceiptBookReportFixture.h"
 
 #include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
@@ -73,22 +73,9 @@ protected:
     }
     // The rows as "a|b" texts of the columns named; a Null cell reads "-".
     QStringList rows(const IncentiveFilters& f, IncentiveStyle style, const QStringList& columns, bool sorted = false) {
-        db::RecordSet rs = run(f, style);
-        QStringList out;
-        for (int i = 0; i < rs.recordCount(); ++i) {
-            rs.moveTo(i);
-            QStringList cells;
-            for (const QString& c : columns) {
-                const QVariant v = rs.value(c);
-                bool number = false;
-                const double d = v.toDouble(&number);
-                cells << (v.isNull() ? QStringLiteral("-") : number ? QString::number(d + 0.0) : v.toString());
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        if (sorted)
-            out.sort();
-        return out;
+        return testsupport::rowTexts(run(f, style), columns,
+                                     {"PartyTitle", "PatientName", "ReceiptTypeTitle", "PanelCompanyName", "mymonthName"},
+                                     sorted);
     }
     IncentiveFilters day() const {
         IncentiveFilters f;

@@ -20,27 +20,7 @@ protected:
     QStringList rows(ReceiptBookFilters f, ReceiptBookStyle style, const QStringList& columns, bool sorted = false) {
         f.style = int(style);
         const db::Statement s = ReceiptBookReportSQL(f);
-        db::RecordSet rs = conn().query(s.sql, s.params);
-        QStringList out;
-        for (int i = 0; i < rs.recordCount(); ++i) {
-            rs.moveTo(i);
-            QStringList cells;
-            for (const QString& c : columns) {
-                const QVariant v = rs.value(c);
-                if (v.isNull())
-                    cells << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-                    cells << v.toDate().toString(Qt::ISODate);
-                else if (kBookTextColumns.contains(c))
-                    cells << v.toString();
-                else
-                    cells << QString::number(v.toDouble() + 0.0); // never "-0"
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        if (sorted)
-            out.sort();
-        return out;
+        return testsupport::rowTexts(conn().query(s.sql, s.params), columns, kBookTextColumns, sorted);
     }
     ReceiptBookFilters all() const { return {}; }
 };
