@@ -2,6 +2,7 @@
 
 #include "account_reports/Registration.h"
 #include "admissions/Registration.h"
+#include "bill_grid/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "lab/Registration.h"
 #include "ledger/Registration.h"
@@ -33,6 +34,7 @@ void registerProgramWindows() {
     panels::registerWindows();
     vouchers::registerCashWindows();
     services::registerWindows();
+    bill_grid::registerWindows();
     lab::registerWindows();
     vouchers::registerBankWindows();
 }

@@ -61,6 +61,14 @@ double AccountOpening(const frame::ReportWindow& window, qint64 accountNo) {
     return AccountOpening(db::current(), accountNo, window.fromDate(), session);
 }
 
+Parameter PeriodFromField() {
+    return Parameter([](const frame::ReportWindow& w) { return QVariant(w.fromDate()); });
+}
+
+Parameter PeriodToField() {
+    return Parameter([](const frame::ReportWindow& w) { return QVariant(w.toDate()); });
+}
+
 void AddPeriodConditions(db::Statement& s, const frame::ReportWindow& w, const QString& prefix) {
     if (const auto session = w.chosenKey(QStringLiteral("dbc_Session")))
         s.add(QStringLiteral(" AND %1SessionID = ?").arg(prefix), {*session});

@@ -79,6 +79,11 @@ double AccountOpening(db::Connection& connection, qint64 accountNo, const QDate&
 // The same for the session and From date a window's filters show.
 double AccountOpening(const frame::ReportWindow& window, qint64 accountNo);
 
+// Parameter fields carrying the period's From and To dates (the day only), for the layouts that
+// print the period themselves.
+Parameter PeriodFromField();
+Parameter PeriodToField();
+
 // The conditions every reader of the voucher lines takes from the frame, in this order, each
 // only when it is set: the session chosen, the business unit chosen and the period, whole days
 // from From to To. `prefix` qualifies the columns ("v." for a view named v).

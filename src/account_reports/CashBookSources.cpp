@@ -13,20 +13,6 @@ namespace {
 
 const QString kCashVoucher = QStringLiteral("(v.VoucherNo LIKE 'CP-%' OR v.VoucherNo LIKE 'CR-%')");
 
-// " AND v.AccountNo [NOT] IN (?, ...)" over the cash accounts.
-void addCashAccounts(db::Statement& s, const QList<qint64>& accounts, bool in) {
-    QStringList marks;
-    QVariantList values;
-    for (const qint64 a : accounts) {
-        marks << QStringLiteral("?");
-        values << a;
-    }
-    s.add(QStringLiteral(" AND v.AccountNo %1 (%2)")
-              .arg(in ? QStringLiteral("IN") : QStringLiteral("NOT IN"),
-                   marks.join(QStringLiteral(", "))),
-          values);
-}
-
 db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>& cash,
                               const CashBranch& b) {
     const bool documents = b.vouchers == CashBranch::Vouchers::Inventory;
@@ -59,7 +45,7 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
     s.add(b.vouchers == CashBranch::Vouchers::Other ? QStringLiteral("NOT ") + kCashVoucher
                                                     : kCashVoucher);
     if (b.lines != CashBranch::Lines::All)
-        addCashAccounts(s, cash, b.lines == CashBranch::Lines::Cash);
+        AddCashAccountsCondition(s, cash, b.lines == CashBranch::Lines::Cash);
     if (b.entry != CashBranch::Entry::Any)
         s.add(QStringLiteral(" AND v.ReadOnly = ?"),
               {b.entry == CashBranch::Entry::System ? 1 : 0});
@@ -76,6 +62,18 @@ db::Statement branchStatement(const frame::ReportWindow& w, const QList<qint64>&
 }
 
 } // namespace
+
+void AddCashAccountsCondition(db::Statement& s, const QList<qint64>& accounts, bool onCash,
+                              const QString& column) {
+    QVariantList values;
+    for (const qint64 a : accounts)
+        values << a;
+    const QStringList marks(values.size(), QStringLiteral("?"));
+    s.add(QStringLiteral(" AND %1 %2 (%3)")
+              .arg(column, onCash ? QStringLiteral("IN") : QStringLiteral("NOT IN"),
+                   marks.join(QStringLiteral(", "))),
+          values);
+}
 
 QList<qint64> CashAccounts(db::Connection& connection, std::optional<qint64> unit) {
     const auto systemCash = static_cast<qint64>(gCashAccount);

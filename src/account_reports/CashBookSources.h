@@ -32,6 +32,11 @@ QList<qint64> CashAccounts(const frame::ReportWindow& window);
 // read by the subsystem's one opening rule.
 double OpeningCash(const frame::ReportWindow& window);
 
+// " AND column IN (?, ...)" over the cash accounts (`onCash`), or NOT IN: the cash lines, or
+// the contra lines.
+void AddCashAccountsCondition(db::Statement& statement, const QList<qint64>& cashAccounts,
+                              bool onCash, const QString& column = QStringLiteral("v.AccountNo"));
+
 // One branch of a source: which lines of which vouchers it takes, and how.
 struct CashBranch {
     // Cash vouchers ("CP-", "CR-"), the others, or the cash vouchers an inventory document's

@@ -72,11 +72,7 @@ frame::ReportSpec CashInHandLedgerReport() {
                     {.kind = Filter::Dates},
                     DecimalsFilter("Decimal")},
         // The period printed as two dates; the report names neither session nor unit.
-        .parameters = {Parameter::CompanyName, Parameter([](const frame::ReportWindow& w) {
-                           return QVariant(w.fromDate());
-                       }),
-                       Parameter([](const frame::ReportWindow& w) { return QVariant(w.toDate()); }),
-                       Parameter::LetterHeadFooter, Parameter(booksOpeningCash),
+        .parameters = {Parameter::CompanyName, PeriodFromField(), PeriodToField(), Parameter::LetterHeadFooter, Parameter(booksOpeningCash),
                        Parameter::Decimals},
         .zoom = 100,
         .refuseEmpty = false};

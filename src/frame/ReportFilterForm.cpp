@@ -243,7 +243,7 @@ void ReportFilterForm::onSessionChosen() {
 }
 
 void ReportFilterForm::onFromChanged() {
-    if (settingDates_)
+    if (settingDates_ || !fromChangeMovesTo())
         return;
     settingDates_ = true;
     if (isEmpty(dtp_From)) {

@@ -130,6 +130,8 @@ protected:
     virtual QWidget* mainFilter() const { return nullptr; }
     // Whether the main filter takes the focus again each time the user comes back to the window.
     virtual bool focusOnEveryActivation() const { return false; }
+    // Whether a change of From moves To by the From/To rule; false: To stays.
+    virtual bool fromChangeMovesTo() const { return true; }
     virtual int zoomPercent() const { return 100; }
     // The subreports of the layout with their own rows and parameter fields, built when Show runs.
     virtual QVector<report::PrintJob::Subreport> subreports() const { return {}; }

@@ -29,6 +29,38 @@ QHash<QString, ReportSpec>& reports() {
 
 using Filter = ReportSpec::Filter;
 
+// An editable list that knows whether its entry was picked from the list (the drop-down, the
+// arrow keys, the wheel) or its text typed: typed text that matches an entry picks nothing,
+// even once the combo has chosen that entry at the end of the editing.
+class PickList : public QComboBox {
+public:
+    explicit PickList(QWidget* parent) : QComboBox(parent) {
+        auto* edit = new QLineEdit(this);
+        // Before the combo's own handler, which chooses the entry the typed text matches.
+        connect(edit, &QLineEdit::editingFinished, this, [this] { finishing_ = true; });
+        setLineEdit(edit);
+        connect(edit, &QLineEdit::editingFinished, this, [this] { finishing_ = false; });
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+        connect(edit, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+        connect(this, &QComboBox::currentIndexChanged, this, [this] {
+            if (!finishing_)
+                typed_ = false;
+        });
+    }
+    int picked() const { return typed_ ? -1 : currentIndex(); }
+
+protected:
+    void showPopup() override {
+        typed_ = false;
+        QComboBox::showPopup();
+    }
+
+private:
+    bool typed_ = false;
+    bool finishing_ = false;
+};
+
 } // namespace
 
 void RegisterReport(const ReportSpec& spec) {
@@ -140,7 +172,13 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
         addFilter(f.caption, box);
         control = box;
     } else if (f.kind == Filter::List) {
-        auto* list = ui::make<QComboBox>(fra_Filters, f.name.toLatin1().constData());
+        QComboBox* list = nullptr;
+        if (f.editable) {
+            list = new PickList(fra_Filters);
+            list->setObjectName(f.name);
+        } else {
+            list = ui::make<QComboBox>(fra_Filters, f.name.toLatin1().constData());
+        }
         list->addItems(f.items);
         addFilter(f.caption, list);
         control = list;
@@ -207,7 +245,10 @@ QString ReportWindow::shownText(const QString& name) const {
 }
 
 int ReportWindow::chosenItem(const QString& filter) const {
-    const auto* list = qobject_cast<const QComboBox*>(filterControl(filter));
+    const QWidget* control = filterControl(filter);
+    if (const auto* pick = dynamic_cast<const PickList*>(control))
+        return pick->picked();
+    const auto* list = qobject_cast<const QComboBox*>(control);
     return list ? list->currentIndex() : -1;
 }
 

@@ -67,6 +67,10 @@ struct ReportSpec {
         QStringList items{};
         int item = 0;
         QList<int> itemStyles{};
+        // List: the user may also type a text of his own (nothing chosen first: item -1). The
+        // entry counts as chosen only when picked from the drop-down, not when typed text
+        // happens to match it; shownText gives the text either way.
+        bool editable = false;
         QString text{};     // Check, Option: its text
         bool ticked = false; // Check: ticked at the first activation
         QString required{}; // the refusal of Show while the filter is not set; empty: optional
@@ -178,6 +182,8 @@ struct ReportSpec {
     QString focus{}; // the control focused on the first activation (a filter or a code box)
     // Whether the focus goes there again each time the user comes back to the window.
     bool focusEveryActivation = false;
+    // Whether a change of From moves To (the frame's rule); false: To stays as it is.
+    bool fromMovesTo = true;
     int zoom = 100;
     bool refuseEmpty = true;
     // The layout's bottom margin in twips; unset: the layout's own.
@@ -206,7 +212,8 @@ public:
     std::optional<qint64> chosenKey(const QString& filter) const;
     // The text a named control shows: a box, a list's entry, a look-up's choice.
     QString shownText(const QString& name) const;
-    // The entry a List filter has chosen; -1 for none.
+    // The entry a List filter has chosen; -1 for none (an editable list: none unless the entry
+    // was picked from the drop-down).
     int chosenItem(const QString& filter) const;
     bool isChecked(const QString& filter) const;
     // The entry of the style list; 0 without one.
@@ -238,6 +245,7 @@ protected:
     void FillCombo() override;
     QWidget* mainFilter() const override;
     bool focusOnEveryActivation() const override { return spec_.focusEveryActivation; }
+    bool fromChangeMovesTo() const override { return spec_.fromMovesTo; }
     int zoomPercent() const override;
     QVector<report::PrintJob::Subreport> subreports() const override;
     bool refuseEmpty() const override { return spec_.refuseEmpty; }

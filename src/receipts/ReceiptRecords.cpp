@@ -1,5 +1,7 @@
 #include "receipts/ReceiptRecords.h"
 
+#include "bill_fixed/BillLinks.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -109,7 +111,7 @@ void DeleteReceiptRows(db::Connection& c, qint64 receiptId, BillLinks links) {
         throw db::SaveRefused(kLinkedToBill);
     c.execute(QStringLiteral("DELETE FROM data_ReceiptDetail WHERE ReceiptID = ?"), {receiptId});
     if (links == BillLinks::Delete)
-        c.execute(QStringLiteral("DELETE FROM data_PatientReceiptsDetail WHERE ReceiptID = ?"), {receiptId});
+        bill_fixed::DeleteDocumentLinks(c, receiptId);
     c.execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {receiptId});
 }
 

@@ -111,7 +111,8 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
     const Case cases[] = {{"12", "3", true},  {"12", ".", true},  {"12.5", ".", false},
                           {"", "-", false},   {"1", ",", false},  {"1", " ", false},
                           {"", "$", false},   {"", "+", false},   {"", "a", false},
-                          {"", ".", true},    {"9", "e", false},  {"", "0", true}};
+                          {"", ".", true},    {"9", "e", false},  {"", "0", true},
+                          {"1.5", "e", false}, {"in", "f", false}, {"1", "\xd9\xa3", false}};
     for (const Case& c : cases)
         EXPECT_EQ(ui::NumericKeyAccepts(QString::fromLatin1(c.text), QString::fromLatin1(c.typed)),
                   c.accepted)
@@ -140,6 +141,64 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
     w.boxes[1]->setCursorPosition(0);
     QTest::keyClicks(w.boxes[1], QStringLiteral("9"));
     EXPECT_EQ(w.boxes[1]->text(), QStringLiteral("100.25"));
+}
+
+// Keys typed into a number box, the whole text judged with the key appended at its end whatever
+// the caret and the selection: what the box holds afterwards.
+TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {
+    SixBoxes w;
+    ui::KeyboardRules::install(&w.window);
+    QLineEdit* box = w.boxes[0];
+    ui::NumericKeyFilter(box);
+    box->setFocus();
+    const struct {
+        const char* before;
+        bool selectAll;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"", false, "1.5", "1.5"},      {"1.5", false, ".", "1.5"},   // a second point
+        {"2.5", true, ".", "2.5"},      {"12.5", true, "3", "3"},     // over a selection
+        {"7", false, "-+,$ ab", "7"},   {"", false, "-5", "5"},       // never a sign, blank or letter
+        {"40", false, "0", "400"},
+    };
+    for (const auto& c : cases) {
+        box->setText(QString::fromUtf8(c.before));
+        if (c.selectAll)
+            box->selectAll();
+        QTest::keyClicks(box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.after)) << c.before << " + " << c.typed;
+    }
+    // The caret at the start changes nothing: "9" before "12." is judged as "12.9".
+    box->setText(QStringLiteral("12."));
+    box->setCursorPosition(0);
+    QTest::keyClicks(box, QStringLiteral("9"));
+    EXPECT_EQ(box->text(), QStringLiteral("912."));
+    box->setText(QStringLiteral("1.5"));
+    box->setCursorPosition(0);
+    QTest::keyClicks(box, QStringLiteral("."));
+    EXPECT_EQ(box->text(), QStringLiteral("1.5"));
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), QStringLiteral("1."));
+}
+
+TEST(NumericBoxes, ComputedAmountsAreWrittenAsPlainNumbers) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0, "0"},           {-0.0, "0"},         {750.5, "750.5"},
+                 {2250, "2250"},     {-0.25, "-0.25"},    {0.1 + 0.2, "0.3"},
+                 {0.00005, "0.00005"}, {1e15, "1000000000000000"},
+                 {1234567890123456789.0, "1234567890123460000"},
+                 {123456.789012345678, "123456.789012346"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::plainNumber(c.value), QString::fromLatin1(c.text)) << c.text;
+    // No locale: a comma locale still gives a point.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(ui::plainNumber(1.5), QStringLiteral("1.5"));
+    QLocale::setDefault(before);
 }
 
 TEST(NumericBoxes, ABoxReadsAsTheNumberItsTextBeginsWith) {

@@ -216,6 +216,12 @@ struct Context {
                                                               Qt::CaseInsensitive) == 0;
     }
 
+    // Whether group `g` reads an optional field these rows lack: such a group prints neither
+    // header nor footer (a shared layout whose other callers' rows are not grouped).
+    bool groupAbsent(int g) const {
+        return groupData.value(g, -1) < 0 && rows.hasColumns() && layout->isOptionalField(layout->groups[g].field);
+    }
+
     int dataColumn(const QString& name) const {
         const int c = rows.column(name);
         if (c < 0 && rows.hasColumns() && !layout->isOptionalField(name)) missing(name);
@@ -718,6 +724,8 @@ private:
                     Scope s{r, groupEnd(c, g, r), r};
                     // A group header is kept with the first row under it.
                     double need = rowHeight(fontIndex(l.font));
+                    if (c.groupAbsent(g))
+                        continue;
                     for (const Line& line : l.groups[g].header) need += lineHeight(c, line, s);
                     ensure(need);
                     emitLines(c, l.groups[g].header, s);
@@ -733,6 +741,8 @@ private:
     void closeGroups(Context& c, int level, const QVector<int>& start, int lastRow) {
         const Layout& l = *c.layout;
         for (int g = static_cast<int>(l.groups.size()) - 1; g >= level; --g) {
+            if (c.groupAbsent(g))
+                continue;
             Scope s{start[g], lastRow, lastRow};
             emitLines(c, l.groups[g].footer, s);
         }

@@ -54,8 +54,8 @@ bool CellEditor::openAt(const QModelIndex& index) {
 QWidget* CellEditor::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QStringLiteral("txt_Grid"));
-    box->setAlignment(Qt::AlignCenter);
     const Column* c = columnOf(index.column());
+    box->setAlignment(c ? c->align : Qt::Alignment(Qt::AlignCenter));
     box->setMaxLength(c ? c->maxLength : 100);
     if (c && c->number)
         NumericKeyFilter(box);

@@ -25,6 +25,9 @@ public:
         int column = 0;
         int maxLength = 100;
         bool number = false;
+        // Where the box puts its text: centred unless the column says otherwise (an amount to
+        // the right, remarks to the left).
+        Qt::Alignment align = Qt::AlignCenter;
     };
     // Installs itself on `view` for each column given, in their order of moving.
     CellEditor(QAbstractItemView* view, QList<Column> columns);

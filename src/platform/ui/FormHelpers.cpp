@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -239,17 +240,33 @@ bool NumericKeyAccepts(const QString& text, const QString& typed, int maxDecimal
     for (const QChar c : typed)
         if (refused.contains(c))
             return false;
-    const QString candidate = text + typed;
-    if (maxDecimals >= 0) {
-        const qsizetype point = candidate.indexOf(QLatin1Char('.'));
-        if (point >= 0 && candidate.size() - point - 1 > maxDecimals)
-            return false;
-    }
-    if (candidate == QLatin1String("."))
-        return true; // the start of ".5"
-    bool ok = false;
-    candidate.toDouble(&ok);
-    return ok;
+    // Digits with at most one point: "12", "12.", ".5" and the "." that starts ".5".
+    static const QRegularExpression unsignedDecimal(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = unsignedDecimal.match(text + typed);
+    if (!m.hasMatch())
+        return false;
+    return maxDecimals < 0 || m.captured(2).size() <= maxDecimals;
+}
+
+QString plainNumber(double value) {
+    if (value == 0 || !std::isfinite(value))
+        return QStringLiteral("0");
+    // Fifteen significant digits in scientific form, then the point moved by the exponent.
+    const QString e = QString::number(value, 'e', 14); // "-d.dddddddddddddde+XX"
+    const qsizetype at = e.indexOf(QLatin1Char('e'));
+    const bool negative = e.startsWith(QLatin1Char('-'));
+    QString digits = e.left(at).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    const int exponent = e.mid(at + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    QString text;
+    if (exponent < 0)
+        text = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+    else if (digits.size() > exponent + 1)
+        text = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
+    else
+        text = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+    return negative ? QLatin1Char('-') + text : text;
 }
 
 void NumericKeyFilter(QLineEdit* box, int maxDecimals) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QVariantList>
 
 class QLineEdit;
@@ -38,8 +39,10 @@ bool CenterOnFirstShow(QWidget* window, bool& shown);
 // longer text put in is cut at its end.
 void LimitLength(QPlainTextEdit* box, int maxChars);
 
-// A numeric box refuses a typed character unless the text with it appended reads as a number;
-// the blank, "$", "+", "," and "-" are always refused (Backspace and Enter always pass). With
+// A numeric box refuses a typed character unless the box's whole text with it appended reads as
+// an unsigned decimal number ("12", "12.", ".5"; never "1e5" or "inf"), wherever the caret
+// stands and whatever is selected; the blank, "$", "+", "," and "-" are always refused
+// (Backspace and Enter always pass). One filter for every number box of every window. With
 // `maxDecimals` 0 or more, a number with more decimals than that is refused too (an amount box
 // of money takes no third decimal).
 void NumericKeyFilter(QLineEdit* box, int maxDecimals = -1);
@@ -52,6 +55,11 @@ double leadingNumber(const QString& text);
 qint64 leadingWhole(const QString& text);
 // Whether the number a box's text begins with has a fraction ("2.5"; "12." and "12" have none).
 bool leadingNumberHasFraction(const QString& text);
+
+// The plain text of a number as the boxes show a computed amount: a point, no grouping, no
+// fixed decimals, no exponent, at most 15 significant digits, whatever the locale (0, 750.5,
+// 2250, -0.25, 1234567890123450000).
+QString plainNumber(double value);
 
 // A one-line box named `name` that takes at most `maxLength` characters.
 QLineEdit* makeLine(QWidget* parent, const char* name, int maxLength);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace db {
+class Connection;
+class RecordSet;
+} // namespace db
+
+// The links of a discharge bill to the receipts and expense receipts of the stay it accounts for
+// (data_PatientReceiptsDetail), for both bill windows and the receipt windows. A link has no key
+// of its own and is written without looking for one already there: a document in two bills has
+// a link for each. Every call works inside the caller's transaction and binds every value.
+namespace bill_fixed {
+
+// The grid of the bill a document stands in: its receipts ('REC') or its expenses ('EXP').
+enum class LinkGrid { Receipts, Expenses };
+QString LinkType(LinkGrid grid);
+
+// One link per grid row, in the rows' order: the bill's key, the document's ReceiptID.
+void InsertBillLinks(db::Connection& c, qint64 admitId, const QList<qint64>& receiptIds, LinkGrid grid);
+// Every link of a bill (its update writes them again; its delete drops them).
+void DeleteBillLinks(db::Connection& c, qint64 admitId);
+// Every link of a document, to whichever bills (the document is being deleted).
+void DeleteDocumentLinks(db::Connection& c, qint64 receiptId);
+
+// The bill's links of one grid for display: ReceiptID (the link's), ReceiptDate, ReceiptVNo,
+// TotalAmount, ReceiptTypeTitle and Remarks, by date and then ReceiptID. A link whose document
+// is gone still gives its row, with the document's columns NULL, after the others.
+db::RecordSet ReadBillLinks(db::Connection& c, qint64 admitId, LinkGrid grid);
+
+} // namespace bill_fixed

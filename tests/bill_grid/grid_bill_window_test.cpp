@@ -1,0 +1,370 @@
+// The grid discharge bill window driven offscreen: the prerequisites, the bills browsed within
+// the session current at the first load, Go, the edit lock, a stored bill shown with its lines,
+// links and totals, New / Cancel / Edit, and the charge grid typed over in its cells.
+#include "WindowTest.h"
+#include "WorkingDay.h"
+
+#include "bill_grid/frm_HospitalServices.h"
+#include "frame/Settings.h"
+#include "platform/db/RecordSet.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+using testsupport::typeInto;
+
+const QDate kBillDay{2026, 3, 10};
+const QDate kBillSessionStart{2026, 3, 1};
+
+class GridBill : public testsupport::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        day_ = testsupport::openWorkingDay(conn(), {.date = kBillDay, .from = kBillSessionStart});
+        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")}, testsupport::kAllRights);
+        gModifyBackDateVouchers = false;
+        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, PhoneNo, "
+                                      "Address) VALUES (701, 'Amina Bibi', '40', 1, '0300', 'Mall Road')"));
+    }
+    void TearDown() override {
+        gModifyBackDateVouchers = false;
+        WindowTest::TearDown();
+    }
+    struct Bill {
+        int number = 1;
+        QDateTime admitted{kBillDay, QTime(9, 30)};
+        int readOnly = 0;
+        qint64 session = 0; // the working day's
+        QVariant patient = 701;
+    };
+    qint64 addBill(const Bill& b) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, DischargeDate, SessionID, PatientID, "
+                           "Type, ReadOnly, Discount, AdvanceRec, BalanceRec, AdmitBy) "
+                           "VALUES (?, ?, NULL, ?, ?, 'DISCHARGE', ?, 100, 1000, 50, 9)"),
+            {b.number, b.admitted, b.session ? b.session : day_.session, b.patient, b.readOnly},
+            QStringLiteral("AdmitID"));
+    }
+    qint64 addCharge(const QString& title) {
+        return conn().insertReturningId(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, Discontinue) "
+                                                       "VALUES (?, 0)"),
+                                        {title}, QStringLiteral("ChargesID"));
+    }
+    void addLine(qint64 bill, qint64 charge, const QVariant& amount, const QString& remark = QString(),
+                 const QVariant& panel = 0) {
+        conn().execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
+                                      "AmountP) VALUES (?, ?, ?, ?, ?)"),
+                       {bill, charge, remark, amount, panel});
+    }
+    qint64 addReceipt(int number, double amount, const QString& type) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, PatientID, TotalAmount, "
+                           "Remarks, Type) VALUES (?, ?, ?, 701, ?, 'ward', ?)"),
+            {QDate(2026, 3, 5), number, day_.session, amount, type}, QStringLiteral("ReceiptID"));
+    }
+    void link(qint64 bill, qint64 receipt, const char* type) {
+        conn().execute(QStringLiteral("INSERT INTO data_PatientReceiptsDetail (AdmitID, ReceiptID, Type) VALUES (?, ?, ?)"),
+                       {bill, receipt, QString::fromLatin1(type)});
+    }
+    frm_HospitalServices* open() { return openWindow<frm_HospitalServices>(); }
+    void edit(frm_HospitalServices* f) {
+        messages().answerYes();
+        QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeEdit) << messages().lastText().toStdString();
+    }
+    static QLineEdit* cellBox() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    // Opens the overlay on a charge grid cell (1-based row) as a key press on it does.
+    static QLineEdit* openCell(frm_HospitalServices* f, int row, int col) {
+        // A box still open on another cell closes once the focus has left it.
+        f->GridChrg->setFocus();
+        QApplication::processEvents();
+        f->GridChrg->setCurrentIndex(f->GridChrg->model()->index(row - 1, col));
+        QTest::keyClick(f->GridChrg, Qt::Key_X);
+        return cellBox();
+    }
+
+    testsupport::WorkingDay day_;
+};
+
+TEST_F(GridBill, AnEmptySessionTableShowsOnlyItsMessageAndClosesTheWindow) {
+    conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
+    conn().execute(QStringLiteral("DELETE FROM DailyBalances"));
+    QPointer<frm_HospitalServices> f = new frm_HospitalServices();
+    f->show();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")});
+    QTest::qWait(20);
+    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    delete f.data();
+}
+
+TEST_F(GridBill, BillsAreBrowsedInTheFirstCurrentSessionAndFoundByNumber) {
+    const qint64 other = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1), QDate(2025, 12, 31),
+                                                 false);
+    addBill({.number = 4, .session = other});
+    const qint64 first = addBill({.number = 1});
+    const qint64 second = addBill({.number = 2, .patient = 999});
+    auto* f = open();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Hospital Services Bill"));
+    EXPECT_EQ(f->navigation().currentKey, second);
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:2/2"));
+    EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Hospital B"));
+    // The stored defaults: no room type, status or discharge; a patient no one is.
+    EXPECT_EQ(f->Cbo_RoomType->currentText(), QStringLiteral("A/C"));
+    EXPECT_EQ(f->Cbo_Status->currentText(), QStringLiteral("Finalized"));
+    EXPECT_LE(qAbs(f->dtp_DischargeDate->dateTime().secsTo(QDateTime::currentDateTime())), 60);
+    EXPECT_EQ(f->txt_Age->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->admitBy(), 9);
+
+    messages().clear();
+    QTest::mouseClick(f->cmd_Next, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("You are at the Last Record..."));
+    EXPECT_EQ(f->navigation().currentKey, second);
+    for (const char* invalid : {"0", ""}) {
+        messages().clear();
+        typeInto(f->txt_VNo, QString::fromLatin1(invalid));
+        QTest::mouseClick(f->cmd_GO, Qt::LeftButton);
+        EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Invalid Voucher No...")}) << invalid;
+    }
+    // The other session's bill is not this session's number 4.
+    typeInto(f->txt_VNo, QStringLiteral("4"));
+    QTest::mouseClick(f->cmd_GO, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
+    typeInto(f->txt_VNo, QStringLiteral("1"));
+    QTest::mouseClick(f->cmd_GO, Qt::LeftButton);
+    EXPECT_EQ(f->navigation().currentKey, first);
+    EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Amina Bibi"));
+    EXPECT_EQ(f->txt_Address->text(), QStringLiteral("Mall Road"));
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:1/2"));
+}
+
+TEST_F(GridBill, WithoutACurrentSessionTheBillsOfEverySessionAreBrowsed) {
+    const qint64 other = testsupport::addSession(conn(), QStringLiteral("old"), QDate(2025, 1, 1), QDate(2025, 12, 31),
+                                                 false);
+    addBill({.number = 1});
+    const qint64 older = addBill({.number = 7, .session = other});
+    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    auto* f = open();
+    EXPECT_FALSE(f->dbc_Session->hasChoice());
+    EXPECT_EQ(f->navigation().currentKey, older);
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:2/2"));
+}
+
+TEST_F(GridBill, TheEditLockFollowsReadOnlyTheBackDateSettingAndTheRights) {
+    struct Case {
+        const char* name;
+        bool readOnly;
+        bool backDates;
+        bool onWorkingDay;
+        const char* rights;
+        bool edit;
+        bool remove;
+    };
+    const Case cases[] = {
+        {"read only", true, true, true, "EDIT, DELETE", false, false},
+        {"another day, back dates off", false, false, false, "EDIT, DELETE", false, false},
+        {"working day, back dates off", false, false, true, "EDIT, DELETE", true, true},
+        {"another day, back dates on", false, true, false, "EDIT, DELETE", true, true},
+        {"EDIT only", false, true, false, "EDIT", true, false},
+        {"DELETE only", false, true, false, "DELETE", false, true},
+    };
+    for (const Case& c : cases) {
+        conn().execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo"));
+        addBill({.admitted = QDateTime(c.onWorkingDay ? kBillDay : kBillDay.addDays(-3), QTime(23, 15)),
+                 .readOnly = c.readOnly ? 1 : 0});
+        gModifyBackDateVouchers = c.backDates;
+        testsupport::grantRights(conn(), {QStringLiteral("mnuHospitalService")}, QString::fromLatin1(c.rights));
+        auto* f = open();
+        EXPECT_EQ(f->cmd_Edit->isEnabled(), c.edit) << c.name;
+        EXPECT_EQ(f->cmd_Delete->isEnabled(), c.remove) << c.name;
+        f->close();
+    }
+}
+
+TEST_F(GridBill, AStoredBillShowsItsLinesLinksAndRunningTotals) {
+    const qint64 bill = addBill({});
+    const qint64 room = addCharge(QStringLiteral("Ward Nursing"));
+    const qint64 gone = addCharge(QStringLiteral("Gone"));
+    addLine(bill, room, 0.125, QStringLiteral("2 Days Charges @ 1/-Day."), 10);
+    addLine(bill, room, 0.125);
+    addLine(bill, gone, 7);
+    conn().execute(QStringLiteral("DELETE FROM gen_ChargesInfo WHERE ChargesID = ?"), {gone});
+    const qint64 receipt = addReceipt(31, 500, QStringLiteral("REC"));
+    const qint64 deleted = addReceipt(32, 700, QStringLiteral("REC"));
+    link(bill, receipt, "REC");
+    link(bill, deleted, "REC");
+    link(bill, addReceipt(33, 120.5, QStringLiteral("EXP")), "EXP");
+    conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {deleted});
+
+    auto* f = open();
+    ASSERT_EQ(f->GridChrg->rows(), 4);
+    EXPECT_EQ(f->GridChrg->textMatrix(1, 1), QStringLiteral("Ward Nursing"));
+    EXPECT_EQ(f->GridChrg->textMatrix(1, 3), QStringLiteral("2 Days Charges @ 1/-Day."));
+    // A line whose charge type is gone still shows, its title empty.
+    EXPECT_EQ(f->GridChrg->textMatrix(3, 0), QString::number(gone));
+    EXPECT_TRUE(f->GridChrg->textMatrix(3, 1).isEmpty());
+    // Each partial sum is rounded: 0.125 -> 0.12, + 0.125 -> 0.24, + 7.
+    EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("7.24"));
+    EXPECT_EQ(f->txt_TotalChargesP->text(), QStringLiteral("10"));
+    EXPECT_EQ(f->txt_Discount->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("-92.76"));
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("-1092.76"));
+    EXPECT_EQ(f->txt_BalanceRec->text(), QStringLiteral("50"));
+    // The link of a deleted receipt shows its key alone and counts 0.
+    ASSERT_EQ(f->GridGRec->rows(), 3);
+    int gap = f->GridGRec->textMatrix(1, 0) == QString::number(deleted) ? 1 : 2;
+    EXPECT_TRUE(f->GridGRec->textMatrix(gap, 2).isEmpty());
+    EXPECT_EQ(f->GridGRec->textMatrix(3 - gap, 1), QStringLiteral("05-Mar-2026"));
+    EXPECT_EQ(f->txt_NetGRAmount->text(), QStringLiteral("500"));
+    ASSERT_EQ(f->GridExp->rows(), 2);
+    EXPECT_EQ(f->txt_NetExpenses->text(), QStringLiteral("120.5"));
+    EXPECT_EQ(f->dbc_Charges->isEnabled(), false);
+}
+
+TEST_F(GridBill, PastFifteenRowsTheNewestChargeLinesStayInView) {
+    struct Case {
+        int lines;
+        int topRow;
+    };
+    const qint64 charge = addCharge(QStringLiteral("Visit"));
+    for (const Case& c : {Case{14, 1}, Case{15, 2}, Case{16, 3}}) {
+        conn().execute(QStringLiteral("DELETE FROM data_PatientChargesDetail"));
+        conn().execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo"));
+        const qint64 bill = addBill({});
+        for (int i = 0; i < c.lines; ++i)
+            addLine(bill, charge, i);
+        auto* f = open();
+        EXPECT_EQ(f->GridChrg->rows(), c.lines + 1);
+        EXPECT_EQ(f->GridChrg->topRow(), c.topRow) << c.lines;
+        f->close();
+    }
+}
+
+TEST_F(GridBill, NewCancelAndEditSetTheBillsModesAndDefaults) {
+    const qint64 bill = addBill({.number = 5});
+    const qint64 charge = addCharge(QStringLiteral("Ward Nursing"));
+    addLine(bill, charge, 5000);
+    auto* f = open();
+    EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("5000"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("6"));
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("Hopital Services V.No. 6"));
+    EXPECT_EQ(f->dtp_Date->dateTime(), QDateTime(kBillDay, QTime(0, 0)));
+    EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:2/2"));
+    EXPECT_EQ(f->GridChrg->rows(), 1);
+    EXPECT_TRUE(f->txt_PatientID->isEnabled());
+    EXPECT_TRUE(f->Cmd_Load->isEnabled());
+    EXPECT_FALSE(f->dbc_Accountof->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_PatientID);
+    messages().answerNo();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("5"));
+    EXPECT_EQ(f->GridChrg->rows(), 2);
+
+    // An edited bill stays on its patient and its stay.
+    edit(f);
+    EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Update"));
+    EXPECT_FALSE(f->txt_PatientID->isEnabled());
+    EXPECT_FALSE(f->dbc_Patient->isEnabled());
+    EXPECT_FALSE(f->Cmd_Load->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), f->GridChrg);
+    // Discount 100 on 5000 with the advance 1000: 4900 due, 3900 remaining; "," and "-" refused.
+    f->txt_Discount->setFocus();
+    typeInto(f->txt_Discount, QString());
+    QTest::keyClicks(f->txt_Discount, QStringLiteral("-1,00"));
+    EXPECT_EQ(f->txt_Discount->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("4900"));
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("3900"));
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    EXPECT_EQ(f->txt_Discount->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("4900"));
+}
+
+TEST_F(GridBill, TheChargeCellsAreTypedOverWithTheKeysOfTheOverlay) {
+    const qint64 bill = addBill({});
+    const qint64 charge = addCharge(QStringLiteral("Ward Nursing"));
+    for (int amount : {100, 200, 300})
+        addLine(bill, charge, amount, QStringLiteral("r%1").arg(amount));
+    auto* f = open();
+    // Browsing: no editor.
+    EXPECT_EQ(openCell(f, 1, 2), nullptr);
+    EXPECT_FALSE(f->txt_Grid->isOpen());
+    edit(f);
+    // Columns 0, 1 and 4 open none.
+    EXPECT_EQ(openCell(f, 1, 1), nullptr);
+
+    struct Move {
+        int row, col;
+        Qt::Key key;
+        int toRow, toCol; // 0: the Update button
+    };
+    const Move moves[] = {
+        {1, 2, Qt::Key_Return, 1, 3}, {1, 3, Qt::Key_Right, 2, 2}, {2, 2, Qt::Key_Left, 1, 3},
+        {1, 3, Qt::Key_Left, 1, 2},   {2, 3, Qt::Key_Up, 1, 3},    {1, 2, Qt::Key_Down, 2, 2},
+        {3, 3, Qt::Key_Return, 0, 0}, {1, 2, Qt::Key_Up, 0, 0},    {1, 2, Qt::Key_Left, 0, 0},
+        {3, 2, Qt::Key_Down, 0, 0},
+    };
+    for (const Move& m : moves) {
+        QLineEdit* box = openCell(f, m.row, m.col);
+        ASSERT_NE(box, nullptr) << m.row << "," << m.col;
+        EXPECT_EQ(box->objectName(), QStringLiteral("txt_Grid"));
+        EXPECT_EQ(box->selectedText(), f->GridChrg->textMatrix(m.row, m.col));
+        QTest::keyClick(box, m.key);
+        if (m.toRow == 0) {
+            EXPECT_EQ(QApplication::focusWidget(), f->cmd_New) << m.row << "," << m.col << " " << m.key;
+        } else {
+            EXPECT_TRUE(f->txt_Grid->isOpen());
+            EXPECT_EQ(f->GridChrg->row(), m.toRow) << m.row << "," << m.col << " " << m.key;
+            EXPECT_EQ(f->GridChrg->col(), m.toCol) << m.row << "," << m.col << " " << m.key;
+        }
+    }
+
+    // What is typed is stored as typed and totalled; a text below 0 turns into "0".
+    QLineEdit* box = openCell(f, 2, 2);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->maxLength(), 8);
+    EXPECT_TRUE(box->alignment() & Qt::AlignRight);
+    QTest::keyClicks(box, QStringLiteral("-"));
+    QTest::keyClicks(box, QStringLiteral("5"));
+    EXPECT_EQ(box->text(), QStringLiteral("0"));
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("250.5 x"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(f->GridChrg->textMatrix(2, 2), QStringLiteral("250.5 x"));
+    EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("650.5"));
+    box = cellBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->maxLength(), 150);
+    EXPECT_TRUE(box->alignment() & Qt::AlignLeft);
+    // Esc leaves the cell as it was and the focus on the grid.
+    QTest::keyClicks(box, QStringLiteral("dropped"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(f->GridChrg->textMatrix(2, 3), QStringLiteral("r200"));
+    EXPECT_EQ(QApplication::focusWidget(), f->GridChrg);
+    EXPECT_FALSE(f->txt_Grid->isOpen());
+}
+
+} // namespace
