@@ -1,6 +1,7 @@
 #include "ProgramWindows.h"
 
 #include "account_reports/Registration.h"
+#include "bill_fixed/Registration.h"
 #include "admissions/Registration.h"
 #include "bill_grid/Registration.h"
 #include "frame/WindowRegistry.h"
@@ -35,6 +36,7 @@ void registerProgramWindows() {
     vouchers::registerCashWindows();
     services::registerWindows();
     bill_grid::registerWindows();
+    bill_fixed::registerWindows();
     lab::registerWindows();
     vouchers::registerBankWindows();
 }

@@ -274,6 +274,9 @@ public:
             // Only documents of the working date may be changed, unless the setting allows
             // back-dated changes; false: documents that may be changed whatever their date.
             bool backDateLock = true;
+            // The date the back-date lock compares with the working date; empty: dateColumn (a
+            // bill dated by its discharge although it carries the admission's date).
+            QString lockDateColumn;
             // Documents never deleted from their window: Delete stays disabled in every mode.
             bool deletable = true;
             // The session box shows the session of the documents browsed and is never chosen.

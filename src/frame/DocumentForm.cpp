@@ -457,8 +457,8 @@ bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
     const Options::Document& d = document();
     if (!d.readOnlyColumn.isEmpty() && record.flag(d.readOnlyColumn))
         return true;
-    return d.backDateLock && !gModifyBackDateVouchers && !d.dateColumn.isEmpty() &&
-           record.date(d.dateColumn) != gDailyDate;
+    const QString& lockDate = d.lockDateColumn.isEmpty() ? d.dateColumn : d.lockDateColumn;
+    return d.backDateLock && !gModifyBackDateVouchers && !lockDate.isEmpty() && record.date(lockDate) != gDailyDate;
 }
 
 bool DocumentForm::layerRecordLocked() const { return lockedRecord(navigation().recordSet); }

@@ -65,7 +65,7 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
     status(QStringLiteral("Please Wait While loading Report..."));
     PrintResult result = PrintResult::Failed;
     try {
-        const db::RecordSet rows = db::current().query(job.sql, job.params);
+        const db::RecordSet rows = job.rows ? *job.rows : db::current().query(job.sql, job.params);
         if (rows.isEmpty() && job.refuseEmpty) {
             ui::msgInformation(QStringLiteral("No Data Found To Preview Report...."),
                                QStringLiteral("Preview Report"), job.parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/RecordSet.h"
 #include "platform/report/ReportObject.h"
 
 #include <QList>
@@ -22,6 +23,9 @@ struct PrintJob {
     // The one SELECT of the print, with its values bound.
     QString sql;
     QVariantList params;
+    // Rows made by the window instead of a statement (a print of what its boxes hold); the
+    // statement is then not run.
+    std::optional<db::RecordSet> rows;
     // The layout the window's print style picks, e.g.
     //   [&] { return lib.open(style == "Style-1" ? "CashVoucherA" : "CashVoucherB"); }
     std::function<ReportObject()> layout;
