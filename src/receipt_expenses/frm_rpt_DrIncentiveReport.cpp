@@ -1,5 +1,7 @@
 #include "receipt_expenses/frm_rpt_DrIncentiveReport.h"
 
+#include "receipt_expenses/frm_rpt_ReeceiptBookVouchersReport.h"
+
 #include "frame/SharedLookups.h"
 #include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
@@ -28,8 +30,7 @@ receipts::IncentiveFilters IncentiveFiltersOf(const frame::ReportWindow& w) {
     f.party = w.chosenKey(QStringLiteral("dbc_Party"));
     f.receiptType = w.chosenKey(QStringLiteral("dbc_Receipt"));
     f.shift = w.chosenKey(QStringLiteral("dbc_Shift"));
-    if (const QString typed = w.shownText(QStringLiteral("txt_PatientID")).trimmed(); !typed.isEmpty())
-        f.typedPatient = ui::leadingWhole(typed);
+    f.typedPatient = TypedPatientNumber(w);
     f.businessUnit = w.chosenKey(QStringLiteral("dbc_BusinessUnit"));
     return f;
 }

@@ -9,6 +9,11 @@
 
 namespace receipt_expenses {
 
+std::optional<qint64> TypedPatientNumber(const frame::ReportWindow& w) {
+    const QString typed = w.shownText(QStringLiteral("txt_PatientID")).trimmed();
+    return typed.isEmpty() ? std::nullopt : std::optional<qint64>(ui::leadingWhole(typed));
+}
+
 receipts::ReceiptBookFilters ReceiptBookFiltersOf(const frame::ReportWindow& w) {
     receipts::ReceiptBookFilters f;
     f.style = w.style();
@@ -23,8 +28,7 @@ receipts::ReceiptBookFilters ReceiptBookFiltersOf(const frame::ReportWindow& w) 
     f.receiptType = w.chosenKey(QStringLiteral("dbc_Receipt"));
     f.shift = w.chosenKey(QStringLiteral("dbc_Shift"));
     // The typed number narrows the receipt-book parts even when it names no patient.
-    if (const QString typed = w.shownText(QStringLiteral("txt_PatientID")).trimmed(); !typed.isEmpty())
-        f.typedPatient = ui::leadingWhole(typed);
+    f.typedPatient = TypedPatientNumber(w);
     f.businessUnit = w.chosenKey(QStringLiteral("dbc_BusinessUnit"));
     f.panelGroup = w.chosenKey(QStringLiteral("dbc_GPanel"));
     f.panelCompany = w.chosenKey(QStringLiteral("dbc_PanelCompany"));

@@ -1,7 +1,7 @@
 // The doctor incentive report window driven offscreen: its opening state, the region, area,
 // sector and doctor cascade, the code box, the criteria text and titles, and a style shown as its
 // PDF text on both engines.
-#include "../receipts/ReceiptBookReportFixture.h"
+#include "ReceiptReportWindowFixture.h"
 #include "ExpectedText.h"
 #include "ReportDriving.h"
 #include "WindowDriving.h"
@@ -25,16 +25,12 @@ using receipt_expenses::IncentiveFiltersOf;
 
 namespace {
 
-class DoctorIncentiveWindowTest : public testsupport::ReceiptBookReportFixture {
+class DoctorIncentiveWindowTest : public testsupport::ReceiptReportWindowFixture {
 protected:
     void SetUp() override {
-        ReceiptBookReportFixture::SetUp();
+        ReceiptReportWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gDailyDate = kDay2;
-        gCompanyName = QStringLiteral("City Care Hospital");
-        gLetterHeadFooter = QStringLiteral("Main Road");
-        testsupport::grantRights(conn(), {"mnuRptDrIncCalc"}, "PRINT");
         // A second area of the region with a sector and a doctor of its own.
         const qint64 area = conn().insertReturningId(
             QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Gulberg', ?, 0)"), {region_},
@@ -47,24 +43,7 @@ protected:
         conn().execute(QStringLiteral("UPDATE gen_SectorInfo SET AreaID = (SELECT AreaID FROM gen_PartiesInfo WHERE "
                                       "PartyID = ?) WHERE SectorID = (SELECT SectorID FROM gen_PartiesInfo WHERE PartyID = ?)"),
                        {hina_, hina_});
-        main_ = new frm_Main;
-        form_ = testsupport::openReport(receipt_expenses::DoctorIncentiveReport());
-        form_->resize(1200, 700);
-        QApplication::setActiveWindow(form_);
-    }
-    void TearDown() override {
-        delete form_;
-        delete main_;
-        ReceiptBookReportFixture::TearDown();
-    }
-    ui::DataCombo* combo(const char* name) { return testsupport::named<ui::DataCombo>(form_, name); }
-    QLineEdit* box(const char* name) { return testsupport::named<QLineEdit>(form_, name); }
-    void choose(const char* name, const QString& text) {
-        ui::DataCombo* c = combo(name);
-        const int i = c->findText(text);
-        ASSERT_GE(i, 0) << name << " " << text.toStdString();
-        c->setFocus();
-        c->setCurrentIndex(i);
+        open(receipt_expenses::DoctorIncentiveReport(), "mnuRptDrIncCalc");
     }
     QStringList listed(const char* name) {
         QStringList items;
@@ -74,8 +53,6 @@ protected:
         return items;
     }
 
-    frm_Main* main_ = nullptr;
-    frame::ReportWindow* form_ = nullptr;
     qint64 sara_ = 0;
 };
 

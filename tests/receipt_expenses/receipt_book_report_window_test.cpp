@@ -1,7 +1,7 @@
 // The receipt-book vouchers report window driven offscreen: its opening state, the filters it
 // reads (the typed patient number apart from the chosen patient), the region narrowing the
 // doctors, the criteria text, the style list, and styles shown as their PDF text on both engines.
-#include "../receipts/ReceiptBookReportFixture.h"
+#include "ReceiptReportWindowFixture.h"
 #include "ExpectedText.h"
 #include "ReportDriving.h"
 #include "WindowDriving.h"
@@ -25,39 +25,18 @@ using receipts::ReceiptBookStyle;
 
 namespace {
 
-class ReceiptBookReportWindowTest : public testsupport::ReceiptBookReportFixture {
+class ReceiptBookReportWindowTest : public testsupport::ReceiptReportWindowFixture {
 protected:
     void SetUp() override {
-        ReceiptBookReportFixture::SetUp();
+        ReceiptReportWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gDailyDate = kDay2;
-        gCompanyName = QStringLiteral("City Care Hospital");
-        gLetterHeadFooter = QStringLiteral("Main Road");
-        testsupport::grantRights(conn(), {"mnuRptReceiptBookVouchers"}, "PRINT");
         conn().execute(QStringLiteral("INSERT INTO Employees (EmployeeID, EmployeeCode, EmployeeName, Salesman, Discontinue) "
                                       "VALUES (50, 50, 'Kamran', 1, 0)"));
         panel_ = conn().insertReturningId(
             QStringLiteral("INSERT INTO PanelCompany (PanelCompanyName, GID, Discontinue) VALUES ('Allied Insurance', 2, 0)"),
             {}, QStringLiteral("PanelCompanyID"));
-        main_ = new frm_Main;
-        form_ = testsupport::openReport(receipt_expenses::ReceiptBookVouchersReport());
-        form_->resize(1200, 700);
-        QApplication::setActiveWindow(form_);
-    }
-    void TearDown() override {
-        delete form_;
-        delete main_;
-        ReceiptBookReportFixture::TearDown();
-    }
-    ui::DataCombo* combo(const char* name) { return testsupport::named<ui::DataCombo>(form_, name); }
-    QLineEdit* box(const char* name) { return testsupport::named<QLineEdit>(form_, name); }
-    void choose(const char* name, const QString& text) {
-        ui::DataCombo* c = combo(name);
-        const int i = c->findText(text);
-        ASSERT_GE(i, 0) << name << " " << text.toStdString();
-        c->setFocus();
-        c->setCurrentIndex(i);
+        open(receipt_expenses::ReceiptBookVouchersReport(), "mnuRptReceiptBookVouchers");
     }
     void typePatient(const QString& text) {
         box("txt_PatientID")->setFocus();
@@ -69,8 +48,6 @@ protected:
         QTest::mouseClick(form_->cmd_Show, Qt::LeftButton);
     }
 
-    frm_Main* main_ = nullptr;
-    frame::ReportWindow* form_ = nullptr;
     qint64 panel_ = 0;
 };
 
