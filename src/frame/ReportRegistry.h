@@ -93,9 +93,9 @@ struct ReportSpec {
 
     // A part of the criteria text while its filter is set: the label and the value shown
     // (`withKey`: the label, the chosen key, " - " and the value shown), then the suffix.
-    // Without a filter, the label alone, always (in the styles listed): a fixed opening of the
-    // text; or, computed by `text`, a part of no filter (the user's name), left out when it
-    // answers empty.
+    // A part that belongs to no filter (the user's name) is computed by `text`; an empty answer
+    // leaves it out. Without a filter or `text`, the label alone, always (in the styles listed): a
+    // fixed opening of the text.
     struct Criterion {
         QString filter{};
         QString label{};

@@ -57,7 +57,7 @@ db::Statement dailyFeeCounts(const IncentiveFilters& f) {
     return s;
 }
 
-db::Statement typeTotals(const IncentiveFilters& f) {
+db::Statement incentiveTypeTotals(const IncentiveFilters& f) {
     db::Statement s(QStringLiteral(
         "SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle, SUM(COALESCE(r.TotalAmount, 0)) AS TotalAmount"
         " FROM gen_ReceiptTypesInfo rt JOIN data_ReceiptsInfo r ON r.ReceiptTypeID = rt.ReceiptTypeID"
@@ -67,7 +67,7 @@ db::Statement typeTotals(const IncentiveFilters& f) {
     return s;
 }
 
-db::Statement typeDetail(const IncentiveFilters& f) {
+db::Statement incentiveTypeDetail(const IncentiveFilters& f) {
     db::Statement s(QStringLiteral(
         "SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, rt.ReceiptTypeID, rt.ReceiptTypeTitle, "
         "COALESCE(r.TotalAmount, 0) AS TotalAmount, r.PatientID, pt.PatientName"
@@ -136,9 +136,9 @@ db::Statement DoctorIncentiveSQL(const IncentiveFilters& f, const db::Dialect& d
     case IncentiveStyle::H:
         return dailyFeeCounts(f);
     case IncentiveStyle::D:
-        return typeTotals(f);
+        return incentiveTypeTotals(f);
     case IncentiveStyle::E:
-        return typeDetail(f);
+        return incentiveTypeDetail(f);
     case IncentiveStyle::K:
         return caseCounts(f, d);
     }

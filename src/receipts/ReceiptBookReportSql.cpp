@@ -160,7 +160,7 @@ db::Statement inDoorListing(const ReceiptBookFilters& f) {
     return s;
 }
 
-db::Statement joined(std::initializer_list<db::Statement> parts) {
+db::Statement unionOf(std::initializer_list<db::Statement> parts) {
     db::Statement s;
     for (const db::Statement& part : parts) {
         if (!s.sql.isEmpty())
@@ -179,7 +179,7 @@ db::Statement typeTotals(const db::Statement& inner) {
 }
 
 db::Statement receiptDetailA(const ReceiptBookFilters& f) {
-    return joined({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type = 'REC'"), kListingConditions, f),
+    return unionOf({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type = 'REC'"), kListingConditions, f),
                    bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"), kListingConditions, f)});
 }
 
@@ -199,7 +199,7 @@ db::Statement dailyPartyCounts(const ReceiptBookFilters& f) {
 }
 
 // Receipts less expenses, or journal debits less credits, per receipt type.
-db::Statement summary(const ReceiptBookFilters& f, bool journals) {
+db::Statement typeSummary(const ReceiptBookFilters& f, bool journals) {
     const QString positive = journals ? QStringLiteral("'Dr'") : QStringLiteral("'REC'");
     const QString types = journals ? QStringLiteral("'Dr', 'Cr'") : QStringLiteral("'REC', 'EXP'");
     return typeTotals(bookPart(QStringLiteral("SELECT rt.ReceiptTypeID, rt.ReceiptTypeTitle, ") +
@@ -252,7 +252,7 @@ db::Statement labSummary(const ReceiptBookFilters& f) {
                                         "SUM(cd.Amount) AS TotalAmount") +
                          inDoorFrom(false));
     addInDoorConditions(inDoor, f);
-    return typeTotals(joined(
+    return typeTotals(unionOf(
         {bookPart(QStringLiteral("SELECT 1 AS ReceiptTypeID, 'OPD Lab Tests' AS ReceiptTypeTitle, ") +
                       signedBy(QStringLiteral("SUM(COALESCE(r.TotalAmount, 0))"), QStringLiteral("'REC'")) +
                       QStringLiteral(" AS TotalAmount") + kTypesFrom + QStringLiteral(" AND r.Type IN ('REC', 'EXP')"),
@@ -266,7 +266,7 @@ db::Statement labSummary(const ReceiptBookFilters& f) {
 
 db::Statement labDetail(const ReceiptBookFilters& f) {
     // Laboratory journals are listed unsigned, as receipts are.
-    return joined({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type IN ('REC', 'Dr', 'Cr')"),
+    return unionOf({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type IN ('REC', 'Dr', 'Cr')"),
                             kLabListingConditions, f),
                    bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"), kLabListingConditions, f),
                    inDoorListing(f)});
@@ -281,9 +281,9 @@ db::Statement ReceiptBookReportSQL(const ReceiptBookFilters& f) {
     case int(ReceiptBookStyle::DetailB):
         return dailyPartyCounts(f);
     case int(ReceiptBookStyle::Summary):
-        return summary(f, false);
+        return typeSummary(f, false);
     case int(ReceiptBookStyle::SummaryJV):
-        return summary(f, true);
+        return typeSummary(f, true);
     case int(ReceiptBookStyle::DetailC):
         return typeDetail(f, true);
     case int(ReceiptBookStyle::DetailD):

@@ -14,6 +14,32 @@
 
 namespace testsupport {
 
+// The rows of a record set as "a|b|c" texts of the columns named, sorted with `sorted` (for the
+// statements that name no order): a Null cell reads "-", a date its ISO day, a column of
+// `textColumns` its text and any other a number (never "-0").
+inline QStringList rowTexts(db::RecordSet rs, const QStringList& columns, const QStringList& textColumns, bool sorted) {
+    QStringList out;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        rs.moveTo(i);
+        QStringList cells;
+        for (const QString& c : columns) {
+            const QVariant v = rs.value(c);
+            if (v.isNull())
+                cells << QStringLiteral("-");
+            else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+                cells << v.toDate().toString(Qt::ISODate);
+            else if (textColumns.contains(c, Qt::CaseInsensitive))
+                cells << v.toString();
+            else
+                cells << QString::number(v.toDouble() + 0.0);
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    if (sorted)
+        out.sort();
+    return out;
+}
+
 class ReceiptBookReportFixture : public DatabaseTest {
 protected:
     static constexpr qint64 kAyesha = 12;

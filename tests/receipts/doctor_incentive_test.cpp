@@ -1,7 +1,7 @@
 // The record sources of the doctor incentive report: receipt lines with and without the panel,
 // daily fee counts, type totals and detail, and the monthly case counts of receipts, treatments
 // and admissions, with the filters each takes.
-#include "TestDatabase.h"
+#include "ReceiptBookReportFixture.h"
 
 #include "platform/db/Dialect.h"
 #include "platform/db/RecordSet.h"
@@ -14,8 +14,8 @@ using receipts::IncentiveStyle;
 namespace {
 
 const QDate kFeeDay(2026, 3, 10);
-constexpr qint64 kLabType = 8;   // 'Laboratory' of the delivered types
-constexpr qint64 kAdmitFee = 6;  // 'Admission Fee'
+constexpr qint64 kIncentiveLabType = 8;   // 'Laboratory' of the delivered types
+constexpr qint64 kIncentiveAdmitFee = 6;  // 'Admission Fee'
 
 class DoctorIncentiveTest : public testsupport::DatabaseTest {
 protected:
@@ -38,9 +38,9 @@ protected:
             QStringLiteral("PanelCompanyID"));
         // Three fees of one doctor on one day, one without a fee, another doctor's panel receipt.
         for (double fee : {500.0, 300.0, 500.0})
-            receipt(hina_, kLabType, fee, 0);
-        receipt(hina_, kLabType, QVariant(), 0);
-        receipt(omar_, kAdmitFee, 200, panel_);
+            receipt(hina_, kIncentiveLabType, fee, 0);
+        receipt(hina_, kIncentiveLabType, QVariant(), 0);
+        receipt(omar_, kIncentiveAdmitFee, 200, panel_);
         // Treatments of March in two years and of January; admissions around the day.
         for (const QDate& d : {QDate(2025, 3, 5), QDate(2026, 3, 5), QDate(2026, 1, 20)})
             conn().execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentDate, PatientID, PartyID, Type) "
@@ -73,22 +73,9 @@ protected:
     }
     // The rows as "a|b" texts of the columns named; a Null cell reads "-".
     QStringList rows(const IncentiveFilters& f, IncentiveStyle style, const QStringList& columns, bool sorted = false) {
-        db::RecordSet rs = run(f, style);
-        QStringList out;
-        for (int i = 0; i < rs.recordCount(); ++i) {
-            rs.moveTo(i);
-            QStringList cells;
-            for (const QString& c : columns) {
-                const QVariant v = rs.value(c);
-                bool number = false;
-                const double d = v.toDouble(&number);
-                cells << (v.isNull() ? QStringLiteral("-") : number ? QString::number(d + 0.0) : v.toString());
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        if (sorted)
-            out.sort();
-        return out;
+        return testsupport::rowTexts(run(f, style), columns,
+                                     {"PartyTitle", "PatientName", "ReceiptTypeTitle", "PanelCompanyName", "mymonthName"},
+                                     sorted);
     }
     IncentiveFilters day() const {
         IncentiveFilters f;

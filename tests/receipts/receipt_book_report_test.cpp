@@ -11,7 +11,7 @@ using receipts::ReceiptBookStyle;
 
 namespace {
 
-const QStringList kTextColumns = {"ReceiptDate", "PartyTitle", "PatientName", "ReceiptTypeTitle"};
+const QStringList kBookTextColumns = {"ReceiptDate", "PartyTitle", "PatientName", "ReceiptTypeTitle"};
 
 class ReceiptBookReportTest : public testsupport::ReceiptBookReportFixture {
 protected:
@@ -20,39 +20,19 @@ protected:
     QStringList rows(ReceiptBookFilters f, ReceiptBookStyle style, const QStringList& columns, bool sorted = false) {
         f.style = int(style);
         const db::Statement s = ReceiptBookReportSQL(f);
-        db::RecordSet rs = conn().query(s.sql, s.params);
-        QStringList out;
-        for (int i = 0; i < rs.recordCount(); ++i) {
-            rs.moveTo(i);
-            QStringList cells;
-            for (const QString& c : columns) {
-                const QVariant v = rs.value(c);
-                if (v.isNull())
-                    cells << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-                    cells << v.toDate().toString(Qt::ISODate);
-                else if (kTextColumns.contains(c))
-                    cells << v.toString();
-                else
-                    cells << QString::number(v.toDouble() + 0.0); // never "-0"
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        if (sorted)
-            out.sort();
-        return out;
+        return testsupport::rowTexts(conn().query(s.sql, s.params), columns, kBookTextColumns, sorted);
     }
     ReceiptBookFilters all() const { return {}; }
 };
 
-const QStringList kListing = {"ReceiptVNo", "PartyTitle", "PatientName", "ReceiptTypeTitle", "Amount", "Concession",
+const QStringList kBookListing = {"ReceiptVNo", "PartyTitle", "PatientName", "ReceiptTypeTitle", "Amount", "Concession",
                               "TotalAmount", "DrAmount", "NetAmount"};
-const QStringList kTotals = {"ReceiptTypeID", "ReceiptTypeTitle", "TotalAmount"};
+const QStringList kBookTotals = {"ReceiptTypeID", "ReceiptTypeTitle", "TotalAmount"};
 
 TEST_F(ReceiptBookReportTest, EachStyleGivesItsRowsWithTheSignsOfItsKinds) {
     // Income as stored, expenses with amount and total negated and their remarks as the type;
     // a patient the register lacks empties the number-and-name column.
-    EXPECT_EQ(rows(all(), ReceiptBookStyle::DetailA, kListing, true),
+    EXPECT_EQ(rows(all(), ReceiptBookStyle::DetailA, kBookListing, true),
               (QStringList{"1|Dr. Hina|12 - Ayesha Khan|ECG / Treatment|500|0|500|250|250",
                            "1|Dr. Hina|13 - Bilal Shah|ECG / Treatment|500|0|500|250|250",
                            "2|Dr. Hina|12 - Ayesha Khan|Laboratory 2|150|50|100|50|50",
@@ -64,9 +44,9 @@ TEST_F(ReceiptBookReportTest, EachStyleGivesItsRowsWithTheSignsOfItsKinds) {
               (QStringList{"2026-03-09|Dr. Omar|50|1|50", "2026-03-09|Dr. Hina|100|-1|-100",
                            "2026-03-09|Dr. Omar|300|1|300", "2026-03-09|Dr. Hina|500|1|500",
                            "2026-03-10|Dr. Hina|100|1|100", "2026-03-10|Dr. Hina|500|1|500"}));
-    EXPECT_EQ(rows(all(), ReceiptBookStyle::Summary, kTotals),
+    EXPECT_EQ(rows(all(), ReceiptBookStyle::Summary, kBookTotals),
               (QStringList{"3|ECG / Treatment|950", "8|Laboratory|300", "16|Laboratory 2|100"}));
-    EXPECT_EQ(rows(all(), ReceiptBookStyle::SummaryJV, kTotals),
+    EXPECT_EQ(rows(all(), ReceiptBookStyle::SummaryJV, kBookTotals),
               (QStringList{"8|Laboratory|-80", "16|Laboratory 2|200"}));
     // Every kind of document whose patient is registered; income positive, the rest negative.
     const QStringList detail = {"ReceiptTypeTitle", "ReceiptVNo", "PatientID", "PatientName", "TotalAmount"};
@@ -80,14 +60,14 @@ TEST_F(ReceiptBookReportTest, EachStyleGivesItsRowsWithTheSignsOfItsKinds) {
     EXPECT_EQ(byTitle.first(), QStringLiteral("ECG / Treatment"));
     EXPECT_EQ(byTitle.last(), QStringLiteral("Laboratory 2"));
     // Journals: debits as they stand, credits negated.
-    EXPECT_EQ(rows(all(), ReceiptBookStyle::JVDetail, kListing, true),
+    EXPECT_EQ(rows(all(), ReceiptBookStyle::JVDetail, kBookListing, true),
               (QStringList{"1|Dr. Hina|12 - Ayesha Khan|Laboratory 2|200|0|200|100|100",
                            "2|Dr. Omar|13 - Bilal Shah|Laboratory|-80|0|-80|-40|-40"}));
     // Laboratory totals: OPD receipts, panel journals unsigned (200 + 80), in-door lines above 0
     // of charge 16 (400 + 250).
-    EXPECT_EQ(rows(all(), ReceiptBookStyle::LabSummary, kTotals),
+    EXPECT_EQ(rows(all(), ReceiptBookStyle::LabSummary, kBookTotals),
               (QStringList{"3|IN-Door Lab Tests|650", "1|OPD Lab Tests|400", "2|Panel Lab Tests|280"}));
-    EXPECT_EQ(rows(all(), ReceiptBookStyle::LabDetail, kListing, true),
+    EXPECT_EQ(rows(all(), ReceiptBookStyle::LabDetail, kBookListing, true),
               (QStringList{"1|Dr. Hina|12 - Ayesha Khan|Laboratory 2|200|0|200|100|100",
                            "1|Dr. Hina|13 - Bilal Shah|IN-DOOR LAB TESTS|400|0|400|0|400",
                            "2|Dr. Hina|12 - Ayesha Khan|Laboratory 2|150|50|100|50|50",
@@ -138,15 +118,15 @@ TEST_F(ReceiptBookReportTest, EachPartTakesOnlyTheFiltersThatApplyToIt) {
     // A receipt type narrows every style but the laboratory ones, which keep their own types.
     ReceiptBookFilters type;
     type.receiptType = kConsultation;
-    EXPECT_EQ(rows(type, ReceiptBookStyle::Summary, kTotals), QStringList{"3|ECG / Treatment|950"});
-    EXPECT_TRUE(rows(type, ReceiptBookStyle::SummaryJV, kTotals).isEmpty());
+    EXPECT_EQ(rows(type, ReceiptBookStyle::Summary, kBookTotals), QStringList{"3|ECG / Treatment|950"});
+    EXPECT_TRUE(rows(type, ReceiptBookStyle::SummaryJV, kBookTotals).isEmpty());
     EXPECT_EQ(count(type, ReceiptBookStyle::LabSummary), count(all(), ReceiptBookStyle::LabSummary));
     EXPECT_EQ(count(type, ReceiptBookStyle::LabDetail), count(all(), ReceiptBookStyle::LabDetail));
 
     // The patient kind narrows the receipt-book parts only.
     ReceiptBookFilters inDoor;
     inDoor.patientKind = 1;
-    EXPECT_EQ(rows(inDoor, ReceiptBookStyle::LabSummary, kTotals),
+    EXPECT_EQ(rows(inDoor, ReceiptBookStyle::LabSummary, kBookTotals),
               (QStringList{"3|IN-Door Lab Tests|650", "1|OPD Lab Tests|300"}));
     inDoor.patientKind = 0;
     EXPECT_EQ(rows(inDoor, ReceiptBookStyle::DetailA, {"ReceiptVNo"}).size(), 5);
@@ -157,10 +137,10 @@ TEST_F(ReceiptBookReportTest, EachPartTakesOnlyTheFiltersThatApplyToIt) {
     typed.typedPatient = 777;
     EXPECT_EQ(rows(typed, ReceiptBookStyle::LabDetail, {"ReceiptTypeTitle"}),
               (QStringList{"IN-DOOR LAB TESTS", "IN-DOOR LAB TESTS"}));
-    EXPECT_EQ(rows(typed, ReceiptBookStyle::LabSummary, kTotals), QStringList{"3|IN-Door Lab Tests|650"});
+    EXPECT_EQ(rows(typed, ReceiptBookStyle::LabSummary, kBookTotals), QStringList{"3|IN-Door Lab Tests|650"});
     ReceiptBookFilters chosen;
     chosen.patient = kBilal;
-    EXPECT_EQ(rows(chosen, ReceiptBookStyle::LabSummary, kTotals),
+    EXPECT_EQ(rows(chosen, ReceiptBookStyle::LabSummary, kBookTotals),
               (QStringList{"3|IN-Door Lab Tests|400", "1|OPD Lab Tests|400", "2|Panel Lab Tests|280"}));
     ReceiptBookFilters unregistered;
     unregistered.typedPatient = kUnregistered;
@@ -169,15 +149,15 @@ TEST_F(ReceiptBookReportTest, EachPartTakesOnlyTheFiltersThatApplyToIt) {
     // Shift, party, business unit and panel filters reach the in-door parts as the Part says.
     ReceiptBookFilters night;
     night.shift = night_;
-    EXPECT_EQ(rows(night, ReceiptBookStyle::LabSummary, kTotals),
+    EXPECT_EQ(rows(night, ReceiptBookStyle::LabSummary, kBookTotals),
               (QStringList{"3|IN-Door Lab Tests|250", "1|OPD Lab Tests|300", "2|Panel Lab Tests|80"}));
     ReceiptBookFilters hina;
     hina.party = hina_;
-    EXPECT_EQ(rows(hina, ReceiptBookStyle::LabSummary, kTotals),
+    EXPECT_EQ(rows(hina, ReceiptBookStyle::LabSummary, kBookTotals),
               (QStringList{"3|IN-Door Lab Tests|400", "1|OPD Lab Tests|100", "2|Panel Lab Tests|200"}));
     ReceiptBookFilters unit;
     unit.businessUnit = 2;
-    EXPECT_EQ(rows(unit, ReceiptBookStyle::LabSummary, kTotals), QStringList{"3|IN-Door Lab Tests|650"});
+    EXPECT_EQ(rows(unit, ReceiptBookStyle::LabSummary, kBookTotals), QStringList{"3|IN-Door Lab Tests|650"});
     ReceiptBookFilters group;
     group.panelGroup = 424242;
     EXPECT_TRUE(rows(group, ReceiptBookStyle::DetailA, {"ReceiptVNo"}).isEmpty());
@@ -187,22 +167,22 @@ TEST_F(ReceiptBookReportTest, PeriodsAreWholeDays) {
     ReceiptBookFilters day1;
     day1.from = kDay1; // From alone: that day
     EXPECT_EQ(rows(day1, ReceiptBookStyle::DetailA, {"ReceiptVNo"}, true), (QStringList{"1", "2", "3", "4"}));
-    EXPECT_EQ(rows(day1, ReceiptBookStyle::LabSummary, kTotals),
+    EXPECT_EQ(rows(day1, ReceiptBookStyle::LabSummary, kBookTotals),
               (QStringList{"3|IN-Door Lab Tests|-", "1|OPD Lab Tests|300", "2|Panel Lab Tests|200"}));
     // The To day runs to its end: the bill discharged at 23:59:30 is inside.
     ReceiptBookFilters both;
     both.from = kDay1;
     both.to = kDay2;
-    EXPECT_EQ(rows(both, ReceiptBookStyle::LabSummary, kTotals), rows(all(), ReceiptBookStyle::LabSummary, kTotals));
+    EXPECT_EQ(rows(both, ReceiptBookStyle::LabSummary, kBookTotals), rows(all(), ReceiptBookStyle::LabSummary, kBookTotals));
     ReceiptBookFilters day2 = both;
     day2.from = kDay2;
-    EXPECT_EQ(rows(day2, ReceiptBookStyle::LabSummary, kTotals).first(), QStringLiteral("3|IN-Door Lab Tests|650"));
+    EXPECT_EQ(rows(day2, ReceiptBookStyle::LabSummary, kBookTotals).first(), QStringLiteral("3|IN-Door Lab Tests|650"));
     // To before From: nothing passes, and the lab summary keeps its one in-door row, empty.
     ReceiptBookFilters reversed;
     reversed.from = kDay2;
     reversed.to = kDay1;
     EXPECT_TRUE(rows(reversed, ReceiptBookStyle::DetailA, {"ReceiptVNo"}).isEmpty());
-    EXPECT_EQ(rows(reversed, ReceiptBookStyle::LabSummary, kTotals), QStringList{"3|IN-Door Lab Tests|-"});
+    EXPECT_EQ(rows(reversed, ReceiptBookStyle::LabSummary, kBookTotals), QStringList{"3|IN-Door Lab Tests|-"});
     // From empty: everything, whatever To holds.
     ReceiptBookFilters open;
     open.to = kDay1;

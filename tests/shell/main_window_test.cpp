@@ -521,14 +521,16 @@ TEST_F(MainWindow, SeparatorsHeadersAndUnknownKeysDoNothing) {
 
 TEST_F(MainWindow, AWindowIsRefusedAtTheDoorWhenTheUsersRightsAreNothing) {
     registerWindows({"frm_HirearichalChartofAccounts", "frmCompanyInfo", "frm_rpt_DayBookReport",
-                     "frm_StockReceiveStyle1", "frm_RegionInfo", "frm_rpt_ReeceiptBookVouchersReport"});
+                     "frm_StockReceiveStyle1", "frm_RegionInfo", "frm_rpt_ReeceiptBookVouchersReport",
+                     "frm_rpt_DrIncentiveReport"});
     grantAllRights();
     withholdRights({"mnuAccCOA", "mnuCompanyInfo", "mnuRptAcc_CashBook", "mnuSecurityChangePassword",
-                    "mnuRptReceiptBookVouchers"});
+                    "mnuRptReceiptBookVouchers", "mnuRptDrIncCalc"});
     addSession();
     openMain();
     const QString refusal = QStringLiteral("You are not allowed to open this window.");
-    for (const char* key : {"mnuAccCOA", "mnuUtil_Company", "mnuSecurityChangePassword", "mnuRptReceiptBookVouchers"}) {
+    for (const char* key : {"mnuAccCOA", "mnuUtil_Company", "mnuSecurityChangePassword", "mnuRptReceiptBookVouchers",
+                            "mnuRptDrIncCalc"}) {
         messages().clear();
         choose(QLatin1String(key));
         EXPECT_EQ(messages().texts(), QStringList{refusal}) << key;
