@@ -89,7 +89,11 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
     // The patient comes from the source document: never typed here, written back at the save.
     patient_ = new patients::PatientBlock(
         this, *this,
-        {.newEntryBox = false, .writesBack = true, .openAdmission = true, .pick = patients::PatientBlock::Pick::Never});
+        {.newEntryBox = false,
+         .writesBack = true,
+         .openAdmission = true,
+         .changedOnly = true,
+         .pick = patients::PatientBlock::Pick::Never});
 
     Lst_Group = ui::make<QListWidget>(this, "Lst_Group");
     Lst_Test = ui::make<QListWidget>(this, "Lst_Test");

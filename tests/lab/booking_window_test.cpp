@@ -6,7 +6,11 @@
 #include "WorkingDay.h"
 
 #include "frame/Settings.h"
+#include "PdfText.h"
 #include "lab/frm_PatientsTestDetail2.h"
+#include "platform/report/ReportObject.h"
+#include "platform/ui/FlexGrid.h"
+#include "search/frm_SearchWindowPatients.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -18,6 +22,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStatusBar>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -359,6 +365,101 @@ TEST_F(BookingWindow, ASettingPastTheStylesChoosesTheLastAndDeletingTheOnlyBooki
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
     for (QPushButton* off : {f->cmd_Edit, f->cmd_Delete, f->cmd_Print, f->cmd_First, f->cmd_Next})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+}
+
+TEST_F(BookingWindow, EnterLeadsThroughTheSourceAndAutoPrintPrintsTheSavedBooking) {
+    receipt(4, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 150, QDateTime(day_.date, QTime(8, 0)),
+            QStringLiteral("sugar"));
+    QTemporaryDir pdfDir;
+    QStringList printed;
+    report::ScopedPrinterChooser printer([&](QPrinter& p) {
+        printed << pdfDir.filePath(QStringLiteral("booking-%1.pdf").arg(printed.size()));
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(printed.last());
+        return true;
+    });
+    auto* f = openWindow<frm_PatientsTestDetail2>();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f->txt_RecNo);
+    QTest::keyClicks(f->txt_RecNo, QStringLiteral("4x-"));
+    EXPECT_EQ(f->txt_RecNo->text(), QStringLiteral("4"));
+    QTest::keyClick(f->txt_RecNo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->Cbo_OPD);
+    QTest::keyClick(f->Cbo_OPD, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->Cmd_Recpt);
+    QTest::keyClick(f->Cmd_Recpt, Qt::Key_Space);
+    EXPECT_EQ(f->txt_PatientID->text(), QString::number(kBookedPatient));
+    EXPECT_EQ(QApplication::focusWidget(), f->Lst_Group);
+    f->txt_Remarks->setFocus();
+    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->Lst_Test);
+    mark(f->Lst_Test, {kSingleSugar});
+    f->chk_AutoPrint->setChecked(true);
+    save(f);
+    // Auto Print prints the booking's lab sheet at once.
+    ASSERT_EQ(printed.size(), 1) << messages().texts().join('|').toStdString();
+    const QString text = testsupport::pdfText(printed.last());
+    EXPECT_TRUE(text.contains(QStringLiteral("Sana Tariq"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Sugar"))) << text.toStdString();
+}
+
+TEST_F(BookingWindow, APatientRemovedMeanwhileRefusesTheSaveAndTheRegisterKeepsItsChanges) {
+    receipt(4, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 150, QDateTime(day_.date, QTime(8, 0)),
+            QStringLiteral("sugar"));
+    auto* f = openWindow<frm_PatientsTestDetail2>();
+    f->chk_AutoPrint->setChecked(false);
+    startFrom(f, 0, 4);
+    // The register changes the phone meanwhile: the booking, which shows but never takes the
+    // details, does not put the old one back.
+    conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PhoneNo = '0311' WHERE PatientID = ?"), {kBookedPatient});
+    save(f);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PhoneNo FROM gen_PatientsInfo WHERE PatientID = ?"), {kBookedPatient})
+                  .toString(),
+              QStringLiteral("0311"));
+    // Removed at another workstation before the save: nothing is written.
+    startFrom(f, 0, 4);
+    conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kBookedPatient});
+    messages().clear();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Patient ID..."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientTestsInfo")).toInt(), 1);
+}
+
+TEST_F(BookingWindow, SearchListsTheBookingsAndShowsTheOneChosen) {
+    const QDateTime at(day_.date, QTime(8, 0));
+    receipt(1, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 100, at, QStringLiteral("one"));
+    auto* f = openWindow<frm_PatientsTestDetail2>();
+    f->chk_AutoPrint->setChecked(false);
+    for (int i = 0; i < 2; ++i) {
+        startFrom(f, 0, 1);
+        save(f);
+    }
+    const qint64 newest = f->navigation().currentKey;
+    const qint64 first = conn().scalar(QStringLiteral("SELECT PatientTestID FROM data_PatientTestsInfo "
+                                                      "WHERE PatientTestVNo = 1")).toLongLong();
+    QTest::mouseClick(f->cmd_Search, Qt::LeftButton);
+    search::frm_SearchWindowPatients* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<search::frm_SearchWindowPatients*>(top); s && s->isVisible())
+            w = s;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Lab Tests"));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmd_Show")), Qt::LeftButton);
+    auto* list = w->findChild<ui::FlexGrid*>(QStringLiteral("Grid"));
+    ASSERT_EQ(list->rows(), 3);
+    EXPECT_EQ(list->textMatrix(2, 1), QStringLiteral("1")); // the newest first
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 2)).center());
+    EXPECT_FALSE(w->isVisible());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_NE(first, newest);
+    EXPECT_EQ(f->navigation().currentKey, first);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
 }
 
 } // namespace
