@@ -21,7 +21,9 @@
 namespace {
 
 DocumentForm::Options bookingWindowOptions() {
-    return LabBookingForm::bookingOptions(QStringLiteral("mnuPatientTestsDetail2"), PrintLabSheet::Variant::Booking);
+    auto o = LabBookingForm::bookingOptions(QStringLiteral("mnuPatientTestsDetail2"), PrintLabSheet::Variant::Booking);
+    o.loadingText = QStringLiteral("Please wait while loading previous Information...");
+    return o;
 }
 
 // ---- the two check lists: each entry its key beside its text, any number marked ----
