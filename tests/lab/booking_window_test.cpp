@@ -10,7 +10,7 @@
 #include "lab/frm_PatientsTestDetail2.h"
 #include "platform/report/ReportObject.h"
 #include "platform/ui/FlexGrid.h"
-#include "search/frm_SearchWindowPatients.h"
+#include "LabTestsSearch.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -438,25 +438,14 @@ TEST_F(BookingWindow, SearchListsTheBookingsAndShowsTheOneChosen) {
     const qint64 newest = f->navigation().currentKey;
     const qint64 first = conn().scalar(QStringLiteral("SELECT PatientTestID FROM data_PatientTestsInfo "
                                                       "WHERE PatientTestVNo = 1")).toLongLong();
-    QTest::mouseClick(f->cmd_Search, Qt::LeftButton);
-    search::frm_SearchWindowPatients* w = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<search::frm_SearchWindowPatients*>(top); s && s->isVisible())
-            w = s;
+    search::frm_SearchWindowPatients* w = openLabTestsList(f->cmd_Search);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Lab Tests"));
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmd_Show")), Qt::LeftButton);
     auto* list = w->findChild<ui::FlexGrid*>(QStringLiteral("Grid"));
     ASSERT_EQ(list->rows(), 3);
     EXPECT_EQ(list->textMatrix(2, 1), QStringLiteral("1")); // the newest first
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 2)).center());
     EXPECT_FALSE(w->isVisible());
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(testsupport::comeBackTo(f));
     ASSERT_NE(first, newest);
     EXPECT_EQ(f->navigation().currentKey, first);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
