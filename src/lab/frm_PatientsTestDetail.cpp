@@ -28,32 +28,8 @@ namespace {
 using frame::LineKind;
 
 DocumentForm::Options resultEntryOptions() {
-    auto o = DocumentForm::Options::forDocument();
-    o.tableName = kLabBookingTable;
-    o.keyColumn = QStringLiteral("PatientTestID");
-    o.menuKey = QStringLiteral("mnuPatientTestsDetail");
-    o.prerequisites = {QStringLiteral("SessionInfo"),
-                       {QStringLiteral("gen_PartiesInfo"),
-                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
-    // Who booked and where; the insert's time is the column's default. Every update sets the
-    // report time to the server's.
-    o.audit = {QStringLiteral("LoginID"), {}, QStringLiteral("HostName"), {}, QStringLiteral("PatientReportDate"), {}};
-    o.updateNeedsAddNew = true;
-    o.reloadCombosAfterSave = true;
-    o.print.styles = PrintLabSheet::styleItems(PrintLabSheet::Variant::ResultEntry);
-    o.print.styleStart =
-        gDefaultLabPrintStyle >= 0 && gDefaultLabPrintStyle < o.print.styles.size() ? int(gDefaultLabPrintStyle) : 0;
-    o.print.styleAfterClear = o.print.styleStart;
-    o.print.autoPrint = true;
-    o.print.autoPrintDefault = gAutoPrint;
+    auto o = LabBookingForm::bookingOptions(QStringLiteral("mnuPatientTestsDetail"), PrintLabSheet::Variant::ResultEntry);
     DocumentForm::Options::Document& d = o.document;
-    d.numberColumn = QStringLiteral("PatientTestVNo");
-    d.remarksPrefix = QStringLiteral("Patient Lab Test V.No. ");
-    d.dateColumn = QStringLiteral("PatientTestDate");
-    d.dateWithTime = true;
-    d.dateFixed = true; // a booking's entry time never changes
-    d.dateLimit = DocumentForm::DateUpToDailyDate;
-    d.sessionFixed = true;
     d.lineTable = QStringLiteral("data_PatientTestsDetail");
     d.lineGrid.captionPercent = 130;
     d.lineGrid.captionWraps = true;
@@ -80,31 +56,17 @@ QVariant keyOrNull(const QVariant& v) {
 } // namespace
 
 frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
-    : DocumentForm(resultEntryOptions(), parent), search_(this) {
+    : LabBookingForm(resultEntryOptions(), PrintLabSheet::Variant::ResultEntry, QStringLiteral("Hide Heading"), parent) {
     setObjectName(QStringLiteral("frm_PatientsTestDetail"));
     setWindowTitle(QStringLiteral(" Patients Tests Detail Information"));
-    frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
-    txt_VNo->setAlignment(Qt::AlignCenter);
-    txt_VNo->setMaxLength(10);
     using frame::Lookup;
-    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
-    dtp_SampleDate = ui::make<ui::DateTimeBox>(this, "dtp_SampleDate");
-    dtp_ReportDate = ui::make<ui::DateTimeBox>(this, "dtp_ReportDate");
     // The booking's patient, shown; a new entry picks its patient and doctor at New only.
     patient_ = new patients::PatientBlock(
         this, *this,
         {.newEntryBox = false, .openAdmission = true, .changedOnly = true, .pick = patients::PatientBlock::Pick::AtNew});
-    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
-    lookUp(dbc_Accountof, {.entry = Lookup::Parties});
     search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
     // Enter in the MR # box: on to the name while no patient is chosen, else to the doctor.
     patient_->enterFromNumber(dbc_Accountof);
-    txt_TotalAmount = ui::makeLine(this, "txt_TotalAmount", 10);
-    txt_TotalAmount->setAlignment(Qt::AlignCenter);
-    ui::NumericKeyFilter(txt_TotalAmount);
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 150);
-    proposeRemarksIn(txt_Remarks);
 
     // The line entry: a category and its rate, a test and its rate, the value.
     dbc_TestCategories = ui::make<ui::DataCombo>(this, "dbc_TestCategories");
@@ -153,8 +115,6 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
                     {.column = "PatientValue", .field = txt_PatientValue},
                     {.column = "NormalValue", .field = txt_DetailRemarks, .marksBusy = false}});
 
-    Chk_Hide = ui::make<QCheckBox>(this, "Chk_Hide", QStringLiteral("Hide Heading"));
-    Chk_HidePrvs = ui::make<QCheckBox>(this, "Chk_HidePrvs", QStringLiteral("Hide Prvs Results"));
 
     using frame::Cell;
     using frame::Slot;
@@ -273,9 +233,7 @@ void frm_PatientsTestDetail::recomputeTotals() {
 }
 
 void frm_PatientsTestDetail::startNew() {
-    const QDateTime now = ui::DateTimeBox::now();
-    dtp_SampleDate->setDateTime(ProposedSampleDate(now));
-    dtp_ReportDate->setDateTime(ProposedReportDate(now));
+    proposeTimes();
     txt_CategoryRate->clear();
 }
 
@@ -290,24 +248,7 @@ void frm_PatientsTestDetail::enableFields(bool enabled) {
 }
 
 void frm_PatientsTestDetail::showRecord(const db::RecordSet& record) {
-    dtp_ReportDate->setDateTime(record.isNull(QStringLiteral("PatientReportDate"))
-                                    ? ui::DateTimeBox::now()
-                                    : db::toDateTime(record.value(QStringLiteral("PatientReportDate"))));
-}
-
-qint64 frm_PatientsTestDetail::nextNumber(db::Connection& c, qint64 sessionId) {
-    return GetNextBookingNo(c, sessionId);
-}
-
-qint64 frm_PatientsTestDetail::insertRecord(db::Connection& c) {
-    // The report time proposed at New is stored by the insert; an update takes the server's.
-    QList<frame::ColumnValue> extra{{document().numberColumn, number()},
-                                    {document().sessionColumn, sessionId()},
-                                    {QStringLiteral("PatientReportDate"), dtp_ReportDate->dateTime()}};
-    const db::Statement s = fieldTable().insertStatement(options().tableName, {options().audit.insertUser, {},
-                                                                                options().audit.insertHost, {}, {}, {}},
-                                                         c, extra);
-    return c.insertReturningId(s.sql, s.params, options().keyColumn);
+    showReportDate(record);
 }
 
 void frm_PatientsTestDetail::loadLines(db::Connection& c, qint64 key) {
@@ -338,21 +279,3 @@ void frm_PatientsTestDetail::afterWrite(db::Connection& c, qint64 key, bool addi
     UpdatePreviousTestResults(key, patient_->number(), dtp_SampleDate->dateTime());
 }
 
-void frm_PatientsTestDetail::openSearch() { search_.open<search::frm_SearchWindowPatients>(5); }
-
-std::optional<qint64> frm_PatientsTestDetail::takeSearchAnswer() {
-    if (const std::optional<qint32> id = search_.takeSelectedId())
-        return *id;
-    return std::nullopt;
-}
-
-std::optional<report::PrintJob> frm_PatientsTestDetail::printJob() {
-    return PrintLabSheet(PrintLabSheet::Variant::ResultEntry,
-                         {.patientTestID = currentKey(),
-                          .style = Cbo_PrintStyle->currentIndex(),
-                          .reportDate = dtp_ReportDate->dateTime(),
-                          .room = lbl_RoomNo ? lbl_RoomNo->text() : QString(),
-                          .hideHeading = Chk_Hide->isChecked(),
-                          .hidePrevious = Chk_HidePrvs->isChecked()})
-        .job();
-}

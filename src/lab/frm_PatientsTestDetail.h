@@ -1,8 +1,6 @@
 #pragma once
 
-#include "frame/DocumentForm.h"
-#include "patients/PatientBlock.h"
-#include "search/SearchWindow.h"
+#include "lab/LabBookingForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,17 +18,11 @@ class DateTimeBox;
 // result typed into each line, the patient's two previous results of the same test stored beside
 // it at every save. Bookings made at the counter are opened by number, edited and updated; the
 // update sets the report time to the server's.
-class frm_PatientsTestDetail : public DocumentForm, public patients::PatientFields {
+class frm_PatientsTestDetail : public LabBookingForm {
     Q_OBJECT
 public:
     explicit frm_PatientsTestDetail(QWidget* parent = nullptr);
 
-    ui::DataCombo* dbc_Shift = nullptr;
-    ui::DataCombo* dbc_Accountof = nullptr;
-    ui::DateTimeBox* dtp_SampleDate = nullptr;
-    ui::DateTimeBox* dtp_ReportDate = nullptr;
-    QLineEdit* txt_TotalAmount = nullptr;
-    QLineEdit* txt_Remarks = nullptr;
     ui::DataCombo* dbc_TestCategories = nullptr;
     QLineEdit* txt_CategoryRate = nullptr;
     ui::DataCombo* dbc_Tests = nullptr;
@@ -38,8 +30,6 @@ public:
     QLineEdit* txt_PatientValue = nullptr;
     QLineEdit* txt_DetailRemarks = nullptr;
     QPushButton* Cmd_TestAdd = nullptr;
-    QCheckBox* Chk_Hide = nullptr;
-    QCheckBox* Chk_HidePrvs = nullptr;
     ui::CellEditor* txt_Grid = nullptr;
 
     // "&Load": every test of the chosen category as a line.
@@ -52,20 +42,11 @@ private:
     void startNew() override;
     void enableFields(bool enabled) override;
     void showRecord(const db::RecordSet& record) override;
-    qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
-    qint64 insertRecord(db::Connection& c) override;
     void loadLines(db::Connection& c, qint64 key) override;
     void insertLines(db::Connection& c, qint64 key) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
-    // The lab sheet of the booking shown, as the style list and the boxes choose.
-    std::optional<report::PrintJob> printJob() override;
-    // Search: the lab tests list of the patients' search window; its choice is taken at the
-    // next activation.
-    void openSearch() override;
-    std::optional<qint64> takeSearchAnswer() override;
     // The lines' total: each line's category rate and test rate, rounded after every line.
     double linesTotal() const;
 
     patients::PatientBlock* patient_ = nullptr;
-    search::SearchCaller search_;
 };

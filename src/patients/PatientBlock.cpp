@@ -227,7 +227,7 @@ void PatientBlock::write(db::Connection& c, bool adding) {
         InsertPatient(c, id, details());
         return;
     }
-    if (options_.editable)
+    if (options_.editable || options_.writesBack)
         writeBack(c, number());
 }
 

@@ -87,6 +87,9 @@ public:
         bool byName = true;
         // The details are typed while entering and written back to the register when changed.
         bool editable = false;
+        // The details shown are written back to the register at every save although nobody
+        // types them (a document whose patient comes from another document).
+        bool writesBack = false;
         // The age must read as a number above 0; otherwise any text will do.
         bool ageAsNumber = false;
         // The room of the patient's open admission shown (lbl_RoomNo), its doctor reported.

@@ -19,7 +19,7 @@
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
-#include "search/frm_SearchWindowPatients.h"
+#include "LabTestsSearch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -376,27 +376,16 @@ TEST_F(ResultEntry, SearchListsTheBookingsAndTheChoiceIsShownAtTheNextActivation
     EXPECT_NEAR(captions->height(), captions->sizeHint().height() * 1.3, 1);
     EXPECT_TRUE(captions->defaultAlignment() & Qt::TextWordWrap);
 
-    QTest::mouseClick(f->cmd_Search, Qt::LeftButton);
-    search::frm_SearchWindowPatients* w = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<search::frm_SearchWindowPatients*>(top); s && s->isVisible())
-            w = s;
+    search::frm_SearchWindowPatients* w = openLabTestsList(f->cmd_Search);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Lab Tests"));
     EXPECT_FALSE(f->isEnabled());
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmd_Show")), Qt::LeftButton);
     auto* list = w->findChild<ui::FlexGrid*>(QStringLiteral("Grid"));
     ASSERT_EQ(list->rows(), 3);
     EXPECT_EQ(list->textMatrix(2, 1), QStringLiteral("1")); // the newest first
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 2)).center());
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(f->isEnabled());
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(testsupport::comeBackTo(f));
     EXPECT_EQ(f->navigation().currentKey, first);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
 }

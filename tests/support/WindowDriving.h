@@ -50,4 +50,16 @@ inline QStringList tabOrder(QWidget* start, const QStringList& names) {
     return chain;
 }
 
+// The user goes to another window and comes back to `window`, which is active again: true
+// when both activations happened.
+inline bool comeBackTo(QWidget* window) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 } // namespace testsupport

@@ -1,0 +1,114 @@
+#include "lab/LabBookingForm.h"
+
+#include "frame/Settings.h"
+#include "frame/WindowDress.h"
+#include "lab/LabBookings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "search/frm_SearchWindowPatients.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+DocumentForm::Options LabBookingForm::bookingOptions(const QString& menuKey, PrintLabSheet::Variant variant) {
+    auto o = DocumentForm::Options::forDocument();
+    o.tableName = kLabBookingTable;
+    o.keyColumn = QStringLiteral("PatientTestID");
+    o.menuKey = menuKey;
+    o.prerequisites = {QStringLiteral("SessionInfo"),
+                       {QStringLiteral("gen_PartiesInfo"),
+                        QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
+    // Who booked and where; the insert's time is the column's default. Every update sets the
+    // report time to the server's.
+    o.audit = {QStringLiteral("LoginID"), {}, QStringLiteral("HostName"), {}, QStringLiteral("PatientReportDate"), {}};
+    o.updateNeedsAddNew = true;
+    o.reloadCombosAfterSave = true;
+    o.print.styles = PrintLabSheet::styleItems(variant);
+    // The setting's style; the booking window takes a setting past its list's end as its last
+    // style, result entry as its first.
+    const qint64 last = o.print.styles.size() - 1;
+    o.print.styleStart = gDefaultLabPrintStyle >= 0 && gDefaultLabPrintStyle <= last ? int(gDefaultLabPrintStyle)
+                         : variant == PrintLabSheet::Variant::Booking && gDefaultLabPrintStyle > last ? int(last)
+                                                                                                   : 0;
+    o.print.styleAfterClear = o.print.styleStart;
+    o.print.autoPrint = true;
+    o.print.autoPrintDefault = gAutoPrint;
+    DocumentForm::Options::Document& d = o.document;
+    d.numberColumn = QStringLiteral("PatientTestVNo");
+    d.remarksPrefix = QStringLiteral("Patient Lab Test V.No. ");
+    d.dateColumn = QStringLiteral("PatientTestDate");
+    d.dateWithTime = true;
+    d.dateFixed = true;
+    d.dateLimit = DocumentForm::DateUpToDailyDate;
+    d.sessionFixed = true;
+    return o;
+}
+
+LabBookingForm::LabBookingForm(const Options& options, PrintLabSheet::Variant variant, const QString& hideCaption,
+                               QWidget* parent)
+    : DocumentForm(options, parent), variant_(variant), search_(this) {
+    frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
+    txt_VNo->setAlignment(Qt::AlignCenter);
+    txt_VNo->setMaxLength(10);
+    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
+    lookUp(dbc_Shift, {.entry = frame::Lookup::Shifts});
+    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
+    lookUp(dbc_Accountof, {.entry = frame::Lookup::Parties});
+    txt_TotalAmount = ui::makeLine(this, "txt_TotalAmount", 10);
+    txt_TotalAmount->setAlignment(Qt::AlignCenter);
+    ui::NumericKeyFilter(txt_TotalAmount);
+    // As wide as the column that stores it.
+    txt_Remarks = ui::makeLine(this, "txt_Remarks", 150);
+    proposeRemarksIn(txt_Remarks);
+    dtp_SampleDate = ui::make<ui::DateTimeBox>(this, "dtp_SampleDate");
+    dtp_ReportDate = ui::make<ui::DateTimeBox>(this, "dtp_ReportDate");
+    Chk_Hide = ui::make<QCheckBox>(this, "Chk_Hide", hideCaption);
+    Chk_HidePrvs = ui::make<QCheckBox>(this, "Chk_HidePrvs", QStringLiteral("Hide Prvs Results"));
+}
+
+void LabBookingForm::proposeTimes() {
+    const QDateTime now = ui::DateTimeBox::now();
+    dtp_SampleDate->setDateTime(ProposedSampleDate(now));
+    dtp_ReportDate->setDateTime(ProposedReportDate(now));
+}
+
+void LabBookingForm::showReportDate(const db::RecordSet& record) {
+    dtp_ReportDate->setDateTime(record.isNull(QStringLiteral("PatientReportDate"))
+                                    ? ui::DateTimeBox::now()
+                                    : db::toDateTime(record.value(QStringLiteral("PatientReportDate"))));
+}
+
+qint64 LabBookingForm::nextNumber(db::Connection& c, qint64 sessionId) { return GetNextBookingNo(c, sessionId); }
+
+qint64 LabBookingForm::insertRecord(db::Connection& c) {
+    QList<frame::ColumnValue> extra{{document().numberColumn, number()},
+                                    {document().sessionColumn, sessionId()},
+                                    {QStringLiteral("PatientReportDate"), dtp_ReportDate->dateTime()}};
+    const db::Statement s = fieldTable().insertStatement(options().tableName, {options().audit.insertUser, {},
+                                                                                options().audit.insertHost, {}, {}, {}},
+                                                         c, extra);
+    return c.insertReturningId(s.sql, s.params, options().keyColumn);
+}
+
+void LabBookingForm::openSearch() { search_.open<search::frm_SearchWindowPatients>(5); }
+
+std::optional<qint64> LabBookingForm::takeSearchAnswer() {
+    if (const std::optional<qint32> id = search_.takeSelectedId())
+        return *id;
+    return std::nullopt;
+}
+
+std::optional<report::PrintJob> LabBookingForm::printJob() {
+    return PrintLabSheet(variant_, {.patientTestID = currentKey(),
+                                    .style = Cbo_PrintStyle->currentIndex(),
+                                    .reportDate = dtp_ReportDate->dateTime(),
+                                    .room = lbl_RoomNo ? lbl_RoomNo->text() : QString(),
+                                    .hideHeading = Chk_Hide->isChecked(),
+                                    .hidePrevious = Chk_HidePrvs->isChecked()})
+        .job();
+}
