@@ -12,6 +12,8 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
+#include <iterator>
+
 namespace search {
 
 namespace {
@@ -42,7 +44,7 @@ const DocumentKind kDocumentKinds[] = {
 };
 
 bool knownDocumentKind(int kind) {
-    return kind >= 0 && kind <= 10;
+    return kind >= 0 && kind < static_cast<int>(std::size(kDocumentKinds));
 }
 
 QLineEdit* codeBox(QWidget* parent, const char* name) {
