@@ -17,7 +17,8 @@ done
 if [ "$install" -eq 1 ]; then
   bash "$root/scripts/install-deps.sh"
 fi
-jobs="$(nproc)"
+# MEDIVANE_JOBS limits the compiler jobs (a machine shared with other builds); all cores by default.
+jobs="${MEDIVANE_JOBS:-$(nproc)}"
 # A new build folder compiles in batches (a clean build takes about half the time); one that is
 # there keeps what it was configured with, since a batch recompiles whole for a one-file change.
 unity=()

@@ -31,7 +31,7 @@ if [ "$sanitize" -eq 1 ]; then
   status=0
   echo "== Tests on SQLite, with AddressSanitizer and UndefinedBehaviorSanitizer"
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=exitcode=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" || status=1
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${MEDIVANE_JOBS:-$(nproc)}" || status=1
   t2="$(now)"
   echo "== Times"
   echo "Sanitizer build ($kind): $(took "$t0" "$t1")"
@@ -43,7 +43,7 @@ if [ -d "$root/build" ]; then kind="incremental, build/ was there"; fi
 t0="$(now)"
 bash "$root/scripts/build.sh" --no-install
 t1="$(now)"
-jobs="$(nproc)"
+jobs="${MEDIVANE_JOBS:-$(nproc)}"
 cd "$root/build"
 
 status=0
