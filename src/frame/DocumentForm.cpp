@@ -47,6 +47,8 @@ frame::FieldKind entryKind(frame::LineKind kind, const QWidget* field) {
         return dataCombo ? frame::FieldKind::Lookup : frame::FieldKind::Amount;
     case frame::LineKind::Lookup:
         return frame::FieldKind::Lookup;
+    case frame::LineKind::DateTime:
+        return frame::FieldKind::DateTime;
     case frame::LineKind::Text:
         break;
     }
@@ -105,6 +107,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
     txt_VNo = ui::make<QLineEdit>(numberRow_, "txt_VNo");
     txt_VNo->setMaxLength(10);
     ui::NumericKeyFilter(txt_VNo);
+    ui::ShowsWhole(txt_VNo, QStringLiteral("999999"));
     cmd_GO = formcycle::makeButton(numberRow_, "cmd_GO", QStringLiteral("&Go"));
     numberRow->addWidget(txt_Code);
     numberRow->addWidget(txt_VNo, 1);

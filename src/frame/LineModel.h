@@ -20,6 +20,7 @@ enum class LineKind {
     Lookup,   // a record key shown as its title from the column's look-up list
     Quantity, // a number, shown with the column's decimals (0 by default)
     Amount,   // money: shown with 2 decimals, kept with the 4 it is stored with
+    DateTime, // a moment, shown as dd-MMM-yyyy hh:mm:ss whether it was entered or read back
 };
 
 // One column of a document's lines. Every member has its initializer, so a description names

@@ -90,7 +90,8 @@ DocumentForm::Options stayOptions(Variant variant) {
                {.name = QStringLiteral("ReceiptNo"), .caption = QStringLiteral("Receipt # / Remarks"),
                 .width = entered ? 5640 : 8280},
                {.name = QStringLiteral("ServiceDateTime"), .caption = QStringLiteral("Service Date Time"),
-                .width = entered ? 2640 : 0, .align = entered ? 4 : 1, .stored = false},
+                .width = entered ? 2640 : 0, .align = entered ? 4 : 1, .kind = LineKind::DateTime,
+                .stored = false},
                {.name = QStringLiteral("Amount"), .caption = QStringLiteral("Amount"), .width = 1155, .align = 4,
                 .kind = LineKind::Amount, .decimals = 4, .plain = true}};
     d.browseRows = kStayBrowseLines + 2;
