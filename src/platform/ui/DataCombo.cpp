@@ -2,9 +2,14 @@
 
 #include "platform/db/Connection.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -16,6 +21,10 @@ DataCombo::DataCombo(QWidget* parent) : QComboBox(parent) {
         c->setCompletionMode(QCompleter::PopupCompletion);
         c->setFilterMode(Qt::MatchStartsWith);
         c->setCaseSensitivity(Qt::CaseInsensitive);
+        // Enter while the suggestions show and none is picked is the combo's Enter (its search
+        // list, on the suggested entry), not a key the suggestions swallow: the same key does the
+        // same thing whether the suggestions opened or not.
+        c->popup()->installEventFilter(this);
     }
     setCurrentIndex(-1);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT choiceChanged(); });
@@ -98,6 +107,26 @@ void DataCombo::setBoundText(const QString& value) {
         setEditText(QString());
 }
 
+namespace {
+// The width the text of a long name takes in the combo's font, with the arrow beside it.
+int nameWidth(const QComboBox* combo) {
+    const int text = combo->fontMetrics().horizontalAdvance(QString(DataCombo::kNameChars, QLatin1Char('n')));
+    return text + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo) + 16;
+}
+} // namespace
+
+QSize DataCombo::minimumSizeHint() const {
+    QSize s = QComboBox::minimumSizeHint();
+    s.setWidth(std::max(s.width(), nameWidth(this)));
+    return s;
+}
+
+QSize DataCombo::sizeHint() const {
+    QSize s = QComboBox::sizeHint();
+    s.setWidth(std::max(s.width(), nameWidth(this)));
+    return s;
+}
+
 qint64 DataCombo::boundId() const { return BoundText().toLongLong(); }
 
 void DataCombo::clearChoice() {
@@ -119,6 +148,7 @@ void DataCombo::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 ||
         (enter && (searchWhenBlank_ ? currentText().trimmed().isEmpty() : !hasChoice()))) {
         Q_EMIT searchRequested();
+        listClosedEmpty_ = enter && !hasChoice();
         event->accept();
         return;
     }
@@ -128,6 +158,20 @@ void DataCombo::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+bool DataCombo::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && completer() && watched == completer()->popup()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier &&
+            !completer()->popup()->currentIndex().isValid()) {
+            completer()->popup()->hide();
+            QKeyEvent enter(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(lineEdit() ? static_cast<QWidget*>(lineEdit()) : this, &enter);
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void DataCombo::focusOutEvent(QFocusEvent* event) {

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+#include <utility>
+
 namespace db {
 class Connection;
 }
@@ -49,6 +51,14 @@ public:
     // new patient's name), instead of being emptied.
     void setFreeText(bool on) { freeText_ = on; }
     bool freeText() const { return freeText_; }
+    // Whether the last Enter opened a search list that closed without a choice (the focus then
+    // stays on the combo); asking clears it.
+    bool takeListClosedWithoutChoice() { return std::exchange(listClosedEmpty_, false); }
+    // Never narrower than a long name needs (a doctor's, a patient's, an account's title of
+    // kNameChars characters), whenever its list is filled: its chosen entry shows whole.
+    static constexpr int kNameChars = 28;
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void searchRequested();
@@ -56,6 +66,7 @@ Q_SIGNALS:
     void choiceChanged();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -65,6 +76,7 @@ private:
     QString boundColumn_;
     bool searchWhenBlank_ = false;
     bool freeText_ = false;
+    bool listClosedEmpty_ = false;
 };
 
 // Whether a stored value is the key `wanted` names: keys compare as whole numbers (exactly, beyond
