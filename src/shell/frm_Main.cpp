@@ -328,7 +328,8 @@ void frm_Main::updateBackground() {
     const QSize size = mdiArea_->viewport()->size();
     if (background_.isNull() || size.isEmpty())
         return;
-    mdiArea_->setBackground(QBrush(ui::ScaledToCover(background_, size)));
+    // Whole at every size: a picture cut at an edge loses its name and its sign.
+    mdiArea_->setBackground(QBrush(ui::ScaledToFit(background_, size)));
 }
 
 void frm_Main::takeConnection() {

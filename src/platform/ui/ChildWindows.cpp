@@ -1,5 +1,6 @@
 #include "platform/ui/ChildWindows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -43,9 +44,13 @@ public:
                     frame->close();
             }, Qt::QueuedConnection);
         });
+        // The form opens at its top, its heading, number and dates in view, wherever the focus it
+        // gives itself as it opens stands; from the user's first key or click in it on, the
+        // field with the focus is kept in view.
+        qApp->installEventFilter(this);
         // Scrolled once the layouts the focus change brings about (a scroll bar shown) are done.
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (!now || !widget() || !widget()->isAncestorOf(now))
+            if (!now || !widget() || !widget()->isAncestorOf(now) || opening_)
                 return;
             QMetaObject::invokeMethod(this, [this, field = QPointer<QWidget>(now)] {
                 if (field && field->hasFocus())
@@ -62,6 +67,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         QWidget* form = widget();
+        if (opening_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
+                         event->type() == QEvent::ShortcutOverride)) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (form && w && (w == form || form->isAncestorOf(w))) {
+                opening_ = false;
+                qApp->removeEventFilter(this);
+            }
+        }
         if (watched == form) {
             switch (event->type()) {
             case QEvent::WindowTitleChange:
@@ -104,8 +117,18 @@ protected:
             event->accept();
     }
 
-    // The keys a form leaves go on to the frame, as they would without the scroll area.
-    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+    // Esc that the form leaves is a click on its Close (or Cancel) button, as in every data
+    // window; the other keys a form leaves go on to the frame, as they would without the scroll
+    // area.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && widget())
+            if (QAbstractButton* close = closeButtonOf(widget())) {
+                close->click();
+                event->accept();
+                return;
+            }
+        event->ignore();
+    }
 
 private:
     // The whole field in view (a field wider or higher than the view: its start), a few pixels
@@ -118,9 +141,27 @@ private:
     }
 
     bool placed_ = false;
+    bool opening_ = true;
 };
 
 } // namespace
+
+QAbstractButton* closeButtonOf(QWidget* form) {
+    if (!form)
+        return nullptr;
+    auto usable = [form](QAbstractButton* b) { return b && b->isVisibleTo(form) && b->isEnabled(); };
+    if (auto* named = form->findChild<QAbstractButton*>(QStringLiteral("cmd_Close")); usable(named))
+        return named;
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        QString text = b->text();
+        text.remove(QLatin1Char('&'));
+        text = text.trimmed();
+        if (usable(b) && (text.compare(QLatin1String("Close"), Qt::CaseInsensitive) == 0 ||
+                          text.compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0))
+            return b;
+    }
+    return nullptr;
+}
 
 QWidget* scrollingFrameContent(QWidget* form) { return new FrameScroller(form); }
 
