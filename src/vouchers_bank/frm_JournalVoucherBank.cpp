@@ -32,7 +32,7 @@ VoucherKind BankJournalKind() {
                        VoucherCheck::Balance, VoucherCheck::DateLimit, VoucherCheck::SessionStart,
                        VoucherCheck::Amounts},
             .columns = {{.name = "AccountNo", .caption = "Account No", .width = 1150, .align = 4, .kind = LineKind::Key},
-                        {.name = "AccountTitle", .caption = "Account Title", .width = 2700, .stored = false},
+                        {.name = "AccountTitle", .caption = "Account Title", .width = 2850, .stored = false},
                         {.name = "Amount", .caption = "Amount", .width = 1500, .align = 4, .kind = LineKind::Amount},
                         {.name = "DrOrCr", .caption = "Dr/Cr", .width = 500, .align = 4},
                         {.name = "Remarks", .caption = "Remarks", .width = 3500}},
