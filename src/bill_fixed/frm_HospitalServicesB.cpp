@@ -211,7 +211,7 @@ void frm_HospitalServicesB::makeFields() {
     txt_NetExpenses = total("txt_NetExpenses");
     txt_Balance = total("txt_Balance");
     connect(txt_Discount, &QLineEdit::textEdited, this, &frm_HospitalServicesB::discountTyped);
-    Cmd_PrintEst = ui::make<QPushButton>(this, "Cmd_PrintEst", QStringLiteral("Estimate &Bill Print"));
+    Cmd_PrintEst = ui::make<QPushButton>(this, "Cmd_PrintEst", QStringLiteral("Estimate B&ill Print"));
     connect(Cmd_PrintEst, &QPushButton::clicked, this, &frm_HospitalServicesB::PrintBillEstimate);
     lbl_PtBalance = ui::make<QLabel>(this, "lbl_PtBalance");
     lbl_PtBalance1 = ui::make<QLabel>(this, "lbl_PtBalance1");
@@ -296,7 +296,7 @@ void frm_HospitalServicesB::describeWindow() {
     }
     SSTab1->addTab(services, QStringLiteral("Services Bill"));
     for (auto [grid, caption, frameName] : {std::tuple{GridGRec, "Income Receipts", "Frame5"},
-                                            std::tuple{GridExp, "E&xpense Receipts", "Frame1"}}) {
+                                            std::tuple{GridExp, "Expense &Receipts", "Frame1"}}) {
         auto* other = new QWidget(SSTab1);
         other->setObjectName(QLatin1String(frameName));
         auto* l = new QVBoxLayout(other);

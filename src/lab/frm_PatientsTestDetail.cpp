@@ -83,7 +83,7 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
     txt_PatientValue = ui::makeLine(this, "txt_PatientValue", 50);
     txt_PatientValue->setAlignment(Qt::AlignCenter);
     txt_DetailRemarks = ui::makeLine(this, "txt_DetailRemarks", 50);
-    Cmd_TestAdd = ui::make<QPushButton>(this, "Cmd_TestAdd", QStringLiteral("&Load"));
+    Cmd_TestAdd = ui::make<QPushButton>(this, "Cmd_TestAdd", QStringLiteral("Load"));
     connect(Cmd_TestAdd, &QPushButton::clicked, this, &frm_PatientsTestDetail::LoadCategoryTests);
     for (QWidget* hidden : {static_cast<QWidget*>(txt_CategoryRate), static_cast<QWidget*>(txt_TestRate)})
         hidden->hide();
@@ -118,12 +118,12 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
 
     using frame::Cell;
     using frame::Slot;
-    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"&Entry No : #", Slot::Number}, {"Shift :", dbc_Shift}},
+    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Entr&y No : #", Slot::Number}, {"Shift :", dbc_Shift}},
                            {{"Entry Date :", Slot::Date}, {"Sample Date :", dtp_SampleDate},
                             {"Report On Date :", dtp_ReportDate}}};
     rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
                            {.number = QStringLiteral("MR #       :       Patient Name :")});
-    rows << frame::Row{Cell("On Accoun&t of : ( Doctor Name : )", dbc_Accountof).span(2),
+    rows << frame::Row{Cell("On Account of : ( Doctor Na&me : )", dbc_Accountof).span(2),
                        Cell("Remarks :", txt_Remarks).enterTo(dbc_Tests)}
          << frame::Row{Cell(Slot::LineEntry)} << frame::Row{Cell(Slot::Lines)}
          << frame::Row{{"Total Amount", txt_TotalAmount}, {Chk_Hide}, {Chk_HidePrvs}};
@@ -131,7 +131,7 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
               .rows = rows,
               .lineEntry = {{"Test Category Title", dbc_TestCategories},
                             {Cmd_TestAdd},
-                            {"Test Name / &Title", dbc_Tests},
+                            {"Test Name / T&itle", dbc_Tests},
                             {"Patient Value", txt_PatientValue},
                             {"Remarks", txt_DetailRemarks}},
               .focus = {.afterNew = txt_PatientID, .afterEdit = dbc_Tests}});

@@ -105,7 +105,7 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
     // The party and its place on the left, how to reach it on the right; Enter never starts a
     // new line in the address or the remarks.
     using frame::Cell;
-    QList<frame::Row> right{{{"Mobile No :", txt_Mobile}}, {{"Ci&ty :", txt_City}},   {{"Home Phone :", txt_Phone}},
+    QList<frame::Row> right{{{"Mobile No :", txt_Mobile}}, {{"Cit&y :", txt_City}},   {{"Home Phone :", txt_Phone}},
                             {{"Country :", txt_Country}},  {{"NIC No :", txt_NICNo}}, {{"Email Add :", txt_Email}}};
     if (kind.doctorShare)
         right += QList<frame::Row>{{{"Dr. Percent :", txt_DrPercent}}, {{"Dr. Visit A/c :", dbc_VisitAccount}}};
