@@ -160,6 +160,7 @@ void frm_Main::hostChildWindow(QWidget* form) {
             ownWindows_.removeAll(nullptr);
             ownWindows_ << form;
         }
+        ui::closeOnEscape(form);
         form->show();
         form->raise();
         form->activateWindow();

@@ -163,6 +163,35 @@ QAbstractButton* closeButtonOf(QWidget* form) {
     return nullptr;
 }
 
+namespace {
+// Esc that reaches a window of its own (its controls had no use for it) clicks its Close button.
+class EscapeClicksClose : public QObject {
+public:
+    explicit EscapeClicksClose(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == form_ && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+                if (QAbstractButton* close = closeButtonOf(form_)) {
+                    close->click();
+                    return true;
+                }
+        }
+        return false;
+    }
+
+private:
+    QWidget* form_;
+};
+} // namespace
+
+void closeOnEscape(QWidget* form) {
+    if (form && !form->findChild<EscapeClicksClose*>(QString(), Qt::FindDirectChildrenOnly))
+        new EscapeClicksClose(form);
+}
+
 QWidget* scrollingFrameContent(QWidget* form) { return new FrameScroller(form); }
 
 bool isActiveChild(const QWidget* form) {

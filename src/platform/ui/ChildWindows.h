@@ -33,6 +33,8 @@ QWidget* scrollingFrameContent(QWidget* form);
 // The button that closes a form: its Close button (cmd_Close), or the one shown as "Close" or
 // "Cancel", when it is shown and enabled; Esc that the form leaves clicks it.
 QAbstractButton* closeButtonOf(QWidget* form);
+// The same for a window of its own, outside the main window's area.
+void closeOnEscape(QWidget* form);
 // The frame a form has in the main window's area; nullptr for a form shown on its own.
 QMdiSubWindow* childFrame(const QWidget* form);
 // The form a child window's frame holds; nullptr when it holds none.
