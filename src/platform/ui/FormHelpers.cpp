@@ -398,7 +398,7 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             // Enter on a button presses it: the final field's Enter goes to New, so that the next
             // Enter there saves.
             if (auto* button = qobject_cast<QPushButton*>(active); button && button->isEnabled()) {
-                button->animateClick();
+                button->click();
                 event->accept();
                 return true;
             }
