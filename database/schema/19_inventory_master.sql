@@ -6,8 +6,9 @@
 -- highest code + 1 and titles are stored trimmed. The database holds each code and each title
 -- once per table (titles without regard to letter case, through their case-insensitive
 -- column): the windows test it before they write, and the unique index refuses the second of
--- two workstations that save the same code or title at the same moment. A code may be empty
--- (NULL) on any number of rows. Discontinue and DisplayInOrder are 0 or 1.
+-- two workstations that save the same code or title at the same moment; a writer that renumbers
+-- codes moves each to one that no other row holds. A code may be empty (NULL) on any number of
+-- rows. Discontinue and DisplayInOrder are 0 or 1.
 
 -- Products. CompanyID, GroupID, CategoryID and UnitID stay NULL when nothing was chosen.
 -- SalePrice2 and DisplayInOrder belong to the bulk rate editor and the re-order list.
