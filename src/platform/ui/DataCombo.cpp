@@ -21,13 +21,28 @@ DataCombo::DataCombo(QWidget* parent) : QComboBox(parent) {
         c->setCompletionMode(QCompleter::PopupCompletion);
         c->setFilterMode(Qt::MatchStartsWith);
         c->setCaseSensitivity(Qt::CaseInsensitive);
-        // Enter while the suggestions show and none is picked is the combo's Enter (its search
-        // list, on the suggested entry), not a key the suggestions swallow: the same key does the
-        // same thing whether the suggestions opened or not.
-        c->popup()->installEventFilter(this);
     }
+    // Enter while the suggestions show and none is picked is the combo's Enter (its search list,
+    // on the suggested entry), not a key the suggestions swallow: the same key does the same thing
+    // whether the suggestions opened or not. Their list exists once typing has shown it (made
+    // sooner, it would be a window of its own for every combo, shown or not).
+    if (QLineEdit* box = lineEdit())
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            QCompleter* c = completer();
+            if (!c || suggestions_ == c->popup())
+                return;
+            if (suggestions_)
+                suggestions_->removeEventFilter(this);
+            suggestions_ = c->popup();
+            suggestions_->installEventFilter(this);
+        });
     setCurrentIndex(-1);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT choiceChanged(); });
+}
+
+DataCombo::~DataCombo() {
+    if (suggestions_)
+        suggestions_->removeEventFilter(this);
 }
 
 void DataCombo::setRowSource(const db::RecordSet& rows, const QString& listField,

@@ -3,6 +3,7 @@
 #include "platform/db/RecordSet.h"
 
 #include <QComboBox>
+#include <QPointer>
 
 #include <utility>
 
@@ -22,6 +23,7 @@ class DataCombo : public QComboBox {
     Q_OBJECT
 public:
     explicit DataCombo(QWidget* parent = nullptr);
+    ~DataCombo() override;
 
     // The list: a copy of `rows`, showing `listField`, bound to `boundColumn`. An empty set
     // clears the list and the text.
@@ -77,6 +79,9 @@ private:
     bool searchWhenBlank_ = false;
     bool freeText_ = false;
     bool listClosedEmpty_ = false;
+    // The suggestions' list this combo watches for Enter: it goes with the box's completer, which
+    // the box deletes after this combo is gone, so the watch ends first.
+    QPointer<QWidget> suggestions_;
 };
 
 // Whether a stored value is the key `wanted` names: keys compare as whole numbers (exactly, beyond
