@@ -227,7 +227,7 @@ void frm_PatientsAdmitInfo::describeWindow() {
     }
     describe({.rows = {{cell("dbc_Shift", "Shift :", dbc_Shift),
                         {label("dtp_Date", "Entry Date And Time :"), Slot::Date}},
-                       {{label("txt_VNo", "Entr&y No : #"), Slot::Number},
+                       {{label("txt_VNo", "Ent&ry No : #"), Slot::Number},
                         {label("dbc_Session", "Session :"), Slot::Session}},
                        {Cell::group(left).span(2), Cell::group({feeColumns}).span(2)}},
               .tabAfter = {{cmd_Close, {Cbo_PrintStyle, chk_AutoPrint, dbc_Session}}},

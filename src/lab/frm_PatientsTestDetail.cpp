@@ -123,7 +123,7 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
                             {"Report On Date :", dtp_ReportDate}}};
     rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
                            {.number = QStringLiteral("MR #       :       Patient Name :")});
-    rows << frame::Row{Cell("On Account of : ( Doctor Na&me : )", dbc_Accountof).span(2),
+    rows << frame::Row{Cell("On Account &of : ( Doctor Name : )", dbc_Accountof).span(2),
                        Cell("Remarks :", txt_Remarks).enterTo(dbc_Tests)}
          << frame::Row{Cell(Slot::LineEntry)} << frame::Row{Cell(Slot::Lines)}
          << frame::Row{{"Total Amount", txt_TotalAmount}, {Chk_Hide}, {Chk_HidePrvs}};

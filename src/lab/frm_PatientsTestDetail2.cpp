@@ -110,7 +110,7 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
                            {{"&Receipt # :  Type :", txt_RecNo}, {Cbo_OPD}, {Cmd_Recpt}}};
     rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
                            {.number = QStringLiteral("MR #       :       Patient Name :")});
-    rows << frame::Row{Cell("On Account of : ( Doctor Na&me : )", dbc_Accountof).span(2),
+    rows << frame::Row{Cell("On Account &of : ( Doctor Name : )", dbc_Accountof).span(2),
                        Cell("Total Amount", txt_TotalAmount)}
          << frame::Row{Cell("Remarks :", txt_Remarks).enterTo(Lst_Test).span(3)}
          << frame::Row{{Chk_Hide}, {Chk_HidePrvs}};

@@ -55,7 +55,7 @@ FrmSessionClosing::FrmSessionClosing(QWidget* parent)
     dtp_StartDate = ui::make<ui::DateBox>(frame, "dtp_StartDate");
     const std::pair<const char*, QWidget*> rows[] = {{"Session :", dbc_Session},
                                                      {"Date &From :", dtp_DateFrom},
-                                                     {"Date T&o :", dtp_DateTo},
+                                                     {"Date &To :", dtp_DateTo},
                                                      {"&Start W.Date :", dtp_StartDate}};
     int r = 0;
     for (const auto& [text, control] : rows) {

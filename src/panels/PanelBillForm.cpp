@@ -297,7 +297,7 @@ void PanelBillForm::describeWindow() {
               up("Share 3", txt_Share3)})};
     describe({.heading = opd ? QStringLiteral("Panel OPD Bills Information") : QStringLiteral("Panel InDoor Bills Information"),
               .rows = {{Cell::group({{Cell("Session", Slot::Session).above(), up("Shift", dbc_Shift),
-                                      Cell("Entr&y No", Slot::Number).above(),
+                                      Cell("Ent&ry No", Slot::Number).above(),
                                       Cell(opd ? "Entry Date" : "Admit Date", Slot::Date).above(),
                                       up("Discharge Date", dtp_DischargeDate)}})
                             .named("Frame2")},

@@ -117,7 +117,7 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
          .age = QStringLiteral("Age")});
     describe({.heading = heading,
               .rows = {{{"Shift", dbc_Shift}, {"Entry Date And Time", Slot::Date}},
-                       {{"Entr&y No #", Slot::Number}, {"Session", Slot::Session}},
+                       {{"Ent&ry No #", Slot::Number}, {"Session", Slot::Session}},
                        {Cell::group(patient + card).span(4)}},
               .tabAfter = {{cmd_Close, {Cbo_PrintStyle, chk_AutoPrint, dbc_Session}}}});
 

@@ -71,7 +71,7 @@ frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent) : Document
     QList<frame::Row> body =
         patient_->rows(patients::PatientBlock::Arrangement::Card,
                        {.number = QStringLiteral("MR #       :            Patient Name :")});
-    body << frame::Row{Cell("On Account of : ( Doctor Na&me : )", dbc_Accountof).above().span(3),
+    body << frame::Row{Cell("On Account &of : ( Doctor Name : )", dbc_Accountof).above().span(3),
                        Cell("Total Package :", txt_TotalPackage).above()}
          << frame::Row{Cell("Diagnosis :", txt_Diagnoses).above().span(2),
                        Cell("Investigations :", txt_Investigations).above().span(2)}

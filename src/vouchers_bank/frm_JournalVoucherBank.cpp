@@ -37,7 +37,7 @@ VoucherKind BankJournalKind() {
                         {.name = "DrOrCr", .caption = "Dr/Cr", .width = 500, .align = 4},
                         {.name = "Remarks", .caption = "Remarks", .width = 3500}},
             .grid = grid,
-            .labels = {.number = QStringLiteral("V.No :"),
+            .labels = {.number = QStringLiteral("V.N&o :"),
                        .remarks = QStringLiteral("Description :"),
                        .accountNo = QStringLiteral("Account No")},
             .dateBeforeUnit = true,

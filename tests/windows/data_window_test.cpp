@@ -74,7 +74,7 @@ protected:
             }
         }
         if (auto* d = dynamic_cast<DocumentForm*>(f)) {
-            EXPECT_EQ(d->cmd_GO->text(), QStringLiteral("G&o"));
+            EXPECT_EQ(d->cmd_GO->text(), QStringLiteral("&Go"));
         }
         // The buttons take the tab order in the order of their row: the moves, New, Edit,
         // Delete, Search, Print, Close.

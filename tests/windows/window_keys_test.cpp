@@ -1,7 +1,7 @@
 // The keys every registered window answers the same way, opened from the real main window: one
-// Alt key per target (no two controls of a window, and no control and the main window's menu bar,
-// claim the same letter, browsing or entering), and Esc closes every window that has a Close or
-// Cancel button, as that button does.
+// Alt key per target (no two controls of a window, and no control of a window in the main
+// window's area and its menu bar, claim the same letter, browsing or entering), and Esc closes
+// every window that has a Close or Cancel button, as that button does.
 #include "ProgramFixture.h"
 
 #include "frame/DataForm.h"
@@ -106,7 +106,9 @@ protected:
 TEST_P(WindowKeys, EachAltKeyHasOneTarget) {
     QPointer<QWidget> window = open();
     ASSERT_TRUE(window);
-    const Claims menu = menuClaims(main_);
+    // A window of its own (outside the main window's area, the main window disabled meanwhile)
+    // shares no key with the menu bar.
+    const Claims menu = ui::childFrame(window) ? menuClaims(main_) : Claims{};
     QStringList twice;
     auto check = [&](const QString& mode) {
         Claims claims = menu;
