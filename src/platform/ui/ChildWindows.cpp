@@ -188,8 +188,14 @@ private:
 } // namespace
 
 void closeOnEscape(QWidget* form) {
-    if (form && !form->findChild<EscapeClicksClose*>(QString(), Qt::FindDirectChildrenOnly))
-        new EscapeClicksClose(form);
+    if (!form)
+        return;
+    // Once per window (the watcher is no class of the meta-object system: findChild would take
+    // any child for it).
+    for (QObject* child : form->children())
+        if (dynamic_cast<EscapeClicksClose*>(child))
+            return;
+    new EscapeClicksClose(form);
 }
 
 QWidget* scrollingFrameContent(QWidget* form) { return new FrameScroller(form); }
