@@ -300,14 +300,13 @@ TEST_F(MainWindowFocus, AReceiptByKeysAloneTakesTheSameFocusPathEveryTime) {
     using K = QPair<Qt::Key, Qt::KeyboardModifiers>;
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     // New; the MR number; to the doctor, "D" and its list, chosen; the type, "E" and its list on
-    // the entry the box suggested, chosen; the amount; on to Paid, whose Enter saves.
-    const QList<K> keys{{Qt::Key_N, Qt::AltModifier}, {Qt::Key_2, none}, {Qt::Key_Return, none},
+    // the entry the box suggested, chosen; the amount; on by Enter to Save, which Space presses.
+    const QList<K> keys{{Qt::Key_N, Qt::AltModifier}, {Qt::Key_2, none},      {Qt::Key_Return, none},
                         {Qt::Key_D, none},           {Qt::Key_Return, none}, {Qt::Key_Return, none},
                         {Qt::Key_E, none},           {Qt::Key_Return, none}, {Qt::Key_Return, none},
                         {Qt::Key_5, none},           {Qt::Key_0, none},      {Qt::Key_0, none},
                         {Qt::Key_Return, none},      {Qt::Key_Return, none}, {Qt::Key_Return, none},
-                        {Qt::Key_Return, none},      {Qt::Key_Return, none}, {Qt::Key_Return, none},
-                        {Qt::Key_Return, none},      {Qt::Key_Return, none}};
+                        {Qt::Key_Return, none},      {Qt::Key_Space, none}};
     QStringList firstPath;
     for (int run = 0; run < 20; ++run) {
         SCOPED_TRACE(run);
@@ -336,9 +335,11 @@ TEST_F(MainWindowFocus, AReceiptByKeysAloneTakesTheSameFocusPathEveryTime) {
         else
             EXPECT_EQ(played.focusBefore.join(QStringLiteral(" > ")).toStdString(),
                       firstPath.join(QStringLiteral(" > ")).toStdString());
-        QPointer<QWidget> closed = receipt;
         ui::closeChildWindow(receipt);
         settle();
+        // Each run opens the window as the first did: a receipt shown would leave its type
+        // chosen for the next one (New keeps it), and the same keys would meet another window.
+        conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo"));
     }
 }
 

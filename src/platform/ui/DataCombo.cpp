@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QStyle>
 
 #include <algorithm>
@@ -162,8 +163,11 @@ void DataCombo::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->key() == Qt::Key_F1 ||
         (enter && (searchWhenBlank_ ? currentText().trimmed().isEmpty() : !hasChoice()))) {
+        // A list that opened and closed without a choice leaves the focus here; a combo without
+        // a search list lets Enter move on.
+        const bool listed = isSignalConnected(QMetaMethod::fromSignal(&DataCombo::searchRequested));
         Q_EMIT searchRequested();
-        listClosedEmpty_ = enter && !hasChoice();
+        listClosedEmpty_ = enter && listed && !hasChoice();
         event->accept();
         return;
     }

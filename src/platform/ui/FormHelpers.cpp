@@ -16,7 +16,6 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -395,13 +394,6 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             // control tells, not the application's: after a search list or a message box the
             // window is active again only when the window manager says so, and the same keys
             // must move the focus the same way whatever the timing.
-            // Enter on a button presses it: the final field's Enter goes to New, so that the next
-            // Enter there saves.
-            if (auto* button = qobject_cast<QPushButton*>(active); button && button->isEnabled()) {
-                button->click();
-                event->accept();
-                return true;
-            }
             QWidget* top = window_->window();
             QWidget* before = top->focusWidget();
             auto* combo = qobject_cast<DataCombo*>(active);
