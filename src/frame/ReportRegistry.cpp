@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace frame {
 
 namespace {
@@ -211,8 +213,9 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
         option->setChecked(first);
         control = option;
     }
+    // Never narrower than the control asks for itself (a look-up list: a long name whole).
     if (f.width > 0)
-        control->setMinimumWidth(f.width);
+        control->setMinimumWidth(std::max(f.width, control->minimumSizeHint().width()));
     return control;
 }
 

@@ -37,7 +37,7 @@ DocumentForm::Options resultEntryOptions() {
                {.name = "TestCategoryTitle", .caption = "Test Categories", .width = 1770, .stored = false},
                {.name = "CategoryRate", .caption = "C.Rs", .width = 870, .align = 4, .kind = LineKind::Amount},
                {.name = "TestID", .caption = "TID", .kind = LineKind::Key},
-               {.name = "TestTitle", .caption = "Test Title", .width = 1815, .stored = false},
+               {.name = "TestTitle", .caption = "Test Title", .width = 2800, .stored = false},
                {.name = "TestRate", .caption = "T.Rs", .width = 870, .align = 4, .kind = LineKind::Amount},
                {.name = "PatientValue", .caption = "Patient Value", .width = 2025, .align = 4, .editable = true},
                {.name = "NormalValue", .caption = "Normal Value", .width = 2450, .stored = false}};

@@ -3,13 +3,13 @@
 // maximized), in each of its modes: browsing, its boxes showing a record as long as a clerk's
 // records get (long names, six-digit and longer numbers, amounts near ten million, the longest
 // entry of each list), New with the same values typed, a document's line-entry row shown and a
-// line of such values added, and Edit where a record can be edited. In every mode the window
-// fits the main window's area: its frame with the title bar lies inside the area, it opens at
-// its top (not scrolled down), no box, list, grid or button lies outside the window, is cut by
-// what holds it or is squeezed below the height it needs (a window larger than the area scrolls
-// inside its frame); no box or list shows its text cut; no label, check box, radio button or
-// button text is wider than the widget showing it, and no grid cell in view or column caption is
-// cut. A window that lands later is held to this by its registration alone.
+// line of such values added, and Edit where a record can be edited. In every mode the window fits
+// the main window's area: its frame with the title bar lies inside the area, it opens at its top
+// left (not scrolled down or to the right), no box, list, grid or button lies outside the window,
+// is cut by what holds it or is squeezed below the height it needs (a window larger than the area
+// scrolls inside its frame); no box or list shows its text cut; no label, check box, radio button
+// or button text is wider than the widget showing it, and no grid cell in view or column caption
+// is cut. A window that lands later is held to this by its registration alone.
 //
 // With MEDIVANE_WINDOW_SHOTS naming a folder, each window is also saved there as a picture of
 // the main window showing it, one per mode and tab page, named after the window, the screen and
@@ -359,15 +359,19 @@ QStringList elidedBoxes(QWidget* window) {
     return cut;
 }
 
-// The window opens at its top: a window larger than its frame is not scrolled down (its title,
-// number and dates out of view) when it opens.
+// The window opens at its top left: a window larger than its frame is not scrolled down or to
+// the right (its title, number and dates out of view) when it opens.
 QStringList scrolledAway(QWidget* form) {
     QMdiSubWindow* frame = ui::childFrame(form);
     auto* scroller = frame ? qobject_cast<QScrollArea*>(frame->widget()) : nullptr;
-    if (!scroller || scroller->verticalScrollBar()->value() == 0)
+    if (!scroller)
         return {};
-    return {QStringLiteral("the window opens scrolled %1 px down from its top")
-                .arg(scroller->verticalScrollBar()->value())};
+    QStringList away;
+    if (const int down = scroller->verticalScrollBar()->value(); down != 0)
+        away << QStringLiteral("the window opens scrolled %1 px down from its top").arg(down);
+    if (const int right = scroller->horizontalScrollBar()->value(); right != 0)
+        away << QStringLiteral("the window opens scrolled %1 px right from its left edge").arg(right);
+    return away;
 }
 
 // Every box and list of the window shows a long value: a box its kind's (a number box as much of

@@ -130,6 +130,12 @@ protected:
         event->ignore();
     }
 
+    // The focus moved on by Tab or by a field switched off while it had it: the field it reaches
+    // is brought into view by the focus rule above, not by the scroll area's own, which would
+    // scroll the form away from its top left while it opens (its fields switched off for
+    // browsing).
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
 private:
     // The whole field in view (a field wider or higher than the view: its start), a few pixels
     // clear of the edge. The scroll area's own rule shows a box's text cursor only.
