@@ -84,7 +84,7 @@ inline void expectLostSavesTold(db::Connection& c, ui::ScriptedMessages& message
                   c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(d.keyColumn, d.table)).toLongLong());
         EXPECT_EQ(count(QStringLiteral("Voucher")), documents * d.vouchersEach);
         EXPECT_EQ(ledger::CheckLedger(c), QStringList{});
-        delete f;
+        delete static_cast<QWidget*>(f); // before its connection goes
         db::gConnection = &c;
     }
 }
