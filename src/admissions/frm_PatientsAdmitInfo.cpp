@@ -125,6 +125,7 @@ void frm_PatientsAdmitInfo::makeFields() {
     for (const Fee& fee : shape_.fees) {
         QLineEdit* box = ui::makeLine(this, fee.name, 8);
         ui::NumericKeyFilter(box);
+        ui::ShowsWhole(box, QStringLiteral("99999999")); // a fee as long as the box takes
         feeBoxes_ << box;
     }
     txt_PackageFee = feeBox(QStringLiteral("PackageFee"));

@@ -92,6 +92,8 @@ void PanelBillForm::makeFields() {
     // The bill's patient is the number typed; New Entry only stops the name list's look-up.
     patient_ = new patients::PatientBlock(this, *this, {.newEntryStopsLookup = true, .detailsChecked = false});
     txt_EmpName = ui::makeLine(this, "txt_EmpName", 150);
+    // An employee's name as long as the doctors' names the look-up lists show whole.
+    ui::ShowsWhole(txt_EmpName, QString(ui::DataCombo::kNameChars, QLatin1Char('n')));
     dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
     lookUp(dbc_Accountof, {.entry = Lookup::Parties});
     dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -86,6 +88,12 @@ protected:
             case QEvent::ModifiedChange:
                 setWindowModified(form->isWindowModified());
                 break;
+            case QEvent::LayoutRequest:
+                // A list filled as the window opens widens its combo: the frame grows with it
+                // while the area has room, once the form's layout has taken the change.
+                if (opening_)
+                    QMetaObject::invokeMethod(this, [this] { growToForm(); }, Qt::QueuedConnection);
+                break;
             case QEvent::HideToParent:
                 if (placed_)
                     hide();
@@ -137,6 +145,28 @@ protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
 private:
+    // The frame as large as the form needs, as far as the area has room (the user's own size
+    // is left alone once the user works in the window).
+    void growToForm() {
+        QWidget* form = widget();
+        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (!form || !frame || !frame->isVisible() || frame->isMaximized() || frame->isMinimized() || !frame->mdiArea())
+            return;
+        const QSize needs = form->minimumSizeHint().expandedTo(form->minimumSize());
+        const QSize shown = viewport()->size();
+        const QSize grow(std::max(0, needs.width() - shown.width()), std::max(0, needs.height() - shown.height()));
+        if (grow.isNull())
+            return;
+        const QSize room = frame->mdiArea()->viewport()->size();
+        QRect g = frame->geometry();
+        g.setSize((g.size() + grow).boundedTo(room));
+        if (g.size() == frame->size())
+            return;
+        g.moveLeft(std::clamp(g.left(), 0, room.width() - g.width()));
+        g.moveTop(std::clamp(g.top(), 0, room.height() - g.height()));
+        frame->setGeometry(g);
+    }
+
     // The whole field in view (a field wider or higher than the view: its start), a few pixels
     // clear of the edge. The scroll area's own rule shows a box's text cursor only.
     void showField(QWidget* field) {

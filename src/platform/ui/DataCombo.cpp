@@ -57,6 +57,8 @@ void DataCombo::setRowSource(const db::RecordSet& rows, const QString& listField
         addItem(rows_.text(listField), rows_.value(boundColumn));
     setCurrentIndex(-1);
     setEditText(QString());
+    // The width follows the entries: a longer name listed later shows whole too.
+    updateGeometry();
 }
 
 void DataCombo::fill(db::Connection& connection, const QString& sql, const QVariantList& params,
@@ -124,22 +126,32 @@ void DataCombo::setBoundText(const QString& value) {
 }
 
 namespace {
-// The width the text of a long name takes in the combo's font, with the arrow beside it.
+// The width the combo's longest entry takes in its font (no more than a long name of kNameChars
+// characters), with the arrow beside it: a short list (the sessions, the shifts) stays narrow.
 int nameWidth(const QComboBox* combo) {
-    const int text = combo->fontMetrics().horizontalAdvance(QString(DataCombo::kNameChars, QLatin1Char('n')));
-    return text + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo) + 16;
+    const QFontMetrics fm = combo->fontMetrics();
+    const int cap = fm.horizontalAdvance(QString(DataCombo::kNameChars, QLatin1Char('n')));
+    int text = 0;
+    for (int i = 0; i < combo->count() && text < cap; ++i)
+        text = std::max(text, fm.horizontalAdvance(combo->itemText(i)));
+    return std::min(text, cap) + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo) + 16;
 }
 } // namespace
 
+void DataCombo::setLeastWidth(int width) {
+    leastWidth_ = width;
+    updateGeometry();
+}
+
 QSize DataCombo::minimumSizeHint() const {
     QSize s = QComboBox::minimumSizeHint();
-    s.setWidth(std::max(s.width(), nameWidth(this)));
+    s.setWidth(std::max({s.width(), nameWidth(this), leastWidth_}));
     return s;
 }
 
 QSize DataCombo::sizeHint() const {
     QSize s = QComboBox::sizeHint();
-    s.setWidth(std::max(s.width(), nameWidth(this)));
+    s.setWidth(std::max({s.width(), nameWidth(this), leastWidth_}));
     return s;
 }
 

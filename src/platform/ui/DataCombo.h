@@ -56,9 +56,13 @@ public:
     // Whether the last Enter opened a search list that closed without a choice (the focus then
     // stays on the combo); asking clears it.
     bool takeListClosedWithoutChoice() { return std::exchange(listClosedEmpty_, false); }
-    // Never narrower than a long name needs (a doctor's, a patient's, an account's title of
-    // kNameChars characters), whenever its list is filled: its chosen entry shows whole.
+    // Never narrower than its longest entry needs, up to a long name (a doctor's, a patient's,
+    // an account's title of kNameChars characters), whenever its list is filled: its chosen
+    // entry shows whole.
     static constexpr int kNameChars = 28;
+    // The least width a window asks of the combo, wider than its entries need where they are
+    // short (setMinimumWidth would fix it at that width, however long a name its list gets).
+    void setLeastWidth(int width);
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
@@ -79,6 +83,7 @@ private:
     bool searchWhenBlank_ = false;
     bool freeText_ = false;
     bool listClosedEmpty_ = false;
+    int leastWidth_ = 0;
     // The suggestions' list this combo watches for Enter: it goes with the box's completer, which
     // the box deletes after this combo is gone, so the watch ends first.
     QPointer<QWidget> suggestions_;
