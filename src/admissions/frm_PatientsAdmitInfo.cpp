@@ -238,7 +238,12 @@ void frm_PatientsAdmitInfo::describeWindow() {
 
 // ---- look-up lists -----------------------------------------------------------------------------
 
-void frm_PatientsAdmitInfo::fillCombos() { Cbo_RoomType->setCurrentIndex(0); }
+void frm_PatientsAdmitInfo::fillCombos() {
+    // The room type starts on its first entry when the window opens; coming back to the window
+    // keeps the one chosen.
+    if (!loaded())
+        Cbo_RoomType->setCurrentIndex(0);
+}
 
 void frm_PatientsAdmitInfo::searchDoctor() { search::ShowPartySearchByTitle({0}, {}, std::nullopt); }
 

@@ -317,7 +317,9 @@ db::Statement frm_HospitalServicesB::baseStatement() const {
 }
 
 void frm_HospitalServicesB::fillCombos() {
-    Cbo_RoomType->clear();
+    // Filled once: coming back to the window keeps the room type Load took from the stay.
+    if (Cbo_RoomType->count() > 0)
+        return;
     Cbo_RoomType->addItems(
         {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
     Cbo_RoomType->setCurrentIndex(0);

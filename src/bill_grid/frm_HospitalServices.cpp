@@ -304,13 +304,14 @@ qint64 frm_HospitalServices::nextNumber(db::Connection& c, qint64 sessionId) {
 }
 
 void frm_HospitalServices::fillCombos() {
+    // Filled once, on their first entries: coming back to the window keeps what the bill holds.
+    if (Cbo_RoomType->count() > 0)
+        return;
     Cbo_Gender->setCurrentIndex(-1);
-    if (Cbo_RoomType->count() == 0)
-        Cbo_RoomType->addItems(
-            {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
+    Cbo_RoomType->addItems(
+        {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
     Cbo_RoomType->setCurrentIndex(0);
-    if (Cbo_Status->count() == 0)
-        Cbo_Status->addItems({QStringLiteral("Finalized"), QStringLiteral("Pending")});
+    Cbo_Status->addItems({QStringLiteral("Finalized"), QStringLiteral("Pending")});
     Cbo_Status->setCurrentIndex(0);
 }
 
