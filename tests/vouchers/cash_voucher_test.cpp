@@ -111,6 +111,24 @@ TEST_F(CashVoucherTest, TheSerialIsTakenInsideTheSave) {
     EXPECT_EQ(r->txt_RemarksMaster->text(), QStringLiteral("CR.V.No. 42"));
 }
 
+// The remarks a save proposes are this save's own: a line remark typed as an earlier voucher's
+// proposal ("CP.V.No. 1") is stored as typed in the next voucher.
+TEST_F(CashVoucherTest, ATypedLineRemarkIsNeverRewritten) {
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    click(w->cmd_New);
+    addLine(w, kRent, "100");
+    const qint64 first = save(w);
+    ASSERT_EQ(storedLines(first), (QStringList{"Dr 540001 100 CP.V.No. 1", "Cr 110002 100 CP.V.No. 1"}));
+    click(w->cmd_New);
+    ASSERT_EQ(w->txt_VNo->text(), QStringLiteral("2"));
+    addLine(w, kAlpha, "20", "CP.V.No. 1");
+    testsupport::typeInto(w->txt_RemarksDetail, QString());
+    addLine(w, kZeta, "5");
+    const qint64 second = save(w);
+    EXPECT_EQ(storedLines(second),
+              (QStringList{"Dr 540002 20 CP.V.No. 1", "Dr 540003 5 CP.V.No. 2", "Cr 110002 25 CP.V.No. 2"}));
+}
+
 // The save checks in their order, with their titles: the session's bounds pass, a day outside
 // fails; no line is refused.
 TEST_F(CashVoucherTest, TheSaveChecks) {
