@@ -220,13 +220,15 @@ TEST_F(BillWindow, FeeBoxesTakeOnlyKeysThatLeaveAnUnsignedNumber) {
     }
     QTest::keyClick(fee, Qt::Key_Backspace);
     EXPECT_EQ(fee->text(), QStringLiteral("1."));
-    // The whole text selected: a point after 2.5 makes no number, a digit replaces the text.
+    // The whole text selected: a key typed replaces it, a digit or the point that starts ".4".
     fee->setText(QStringLiteral("2.5"));
     fee->selectAll();
-    QTest::keyClick(fee, Qt::Key_Period);
-    EXPECT_EQ(fee->text(), QStringLiteral("2.5"));
     QTest::keyClick(fee, Qt::Key_4);
     EXPECT_EQ(fee->text(), QStringLiteral("4"));
+    fee->selectAll();
+    QTest::keyClick(fee, Qt::Key_Period);
+    QTest::keyClick(fee, Qt::Key_4);
+    EXPECT_EQ(fee->text(), QStringLiteral(".4"));
 }
 
 TEST_F(BillWindow, LoadRefusesInOrderAndFocusesWhereItSays) {

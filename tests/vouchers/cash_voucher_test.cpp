@@ -129,6 +129,22 @@ TEST_F(CashVoucherTest, ATypedLineRemarkIsNeverRewritten) {
               (QStringList{"Dr 540002 20 CP.V.No. 1", "Dr 540003 5 CP.V.No. 2", "Cr 110002 25 CP.V.No. 2"}));
 }
 
+// A line taken back for a change: its amount, selected as the box takes the focus, is typed over.
+TEST_F(CashVoucherTest, TypingOverASelectedAmountReplacesIt) {
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    click(w->cmd_New);
+    addLine(w, kRent, "12.50");
+    w->txt_RemarksMaster->setFocus();
+    w->txt_Amount->setText(QStringLiteral("12.50"));
+    w->txt_Amount->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->txt_Amount->selectedText(), QStringLiteral("12.50"));
+    QTest::keyClicks(w->txt_Amount, QStringLiteral("7.25"));
+    EXPECT_EQ(w->txt_Amount->text(), QStringLiteral("7.25"));
+    messages().answerYes();
+    click(w->cmd_Close);
+}
+
 // The save checks in their order, with their titles: the session's bounds pass, a day outside
 // fails; no line is refused.
 TEST_F(CashVoucherTest, TheSaveChecks) {
