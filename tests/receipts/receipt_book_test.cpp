@@ -9,6 +9,7 @@
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
@@ -456,6 +457,8 @@ TEST(ReceiptAmountRules, RefusalsByCaption) {
         {-1e15, true, "The Amount is too large to be stored."},
         {1e15, false, ""},
         {922337203685.4775, true, ""},
+        {db::kLargestAmount, true, ""},
+        {std::nextafter(db::kLargestAmount, 1e300), true, "The Amount is too large to be stored."},
         {0, true, ""},
     };
     for (const auto& c : cases) {
