@@ -31,8 +31,6 @@
 
 namespace {
 
-const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
-
 // Enter in one field goes to a chosen control (the last field of a window to its Save button),
 // or to the one a rule picks at the key press; a target that cannot take the focus keeps it.
 class EnterTarget : public QObject {
@@ -123,7 +121,7 @@ DataForm::DataForm(Options options, QWidget* parent) : QWidget(parent), options_
     setAttribute(Qt::WA_DeleteOnClose);
     nav_.tableName = options_.tableName;
     nav_.keyColumn = options_.keyColumn;
-    rights_ = options_.menuKey.isEmpty() ? kAllRights
+    rights_ = options_.menuKey.isEmpty() ? frame::kEveryRight
                                          : GetFormRights(options_.menuKey, login::LoginManager::instance().UserCode());
     const auto word = [this](const char* w) { return rights_.contains(QLatin1String(w)); };
     rightFlags_ = (word("ADD NEW") ? RightAddNew : 0) | (word("EDIT") ? RightEdit : 0) |
@@ -762,7 +760,7 @@ void DataForm::save() {
         // Printing right after a save needs the right to print (or shows the report instead).
         if (chk_AutoPrint && chk_AutoPrint->isChecked() && (adding || options_.print.afterUpdate) &&
             (may(RightPrint) || !options_.print.afterSaveNeedsRight))
-            Print();
+            runPrint();
     });
 }
 
@@ -773,6 +771,12 @@ void DataForm::Search() {
 }
 
 void DataForm::Print() {
+    // The right is asked again here: a button state is no proof of it.
+    if (may(RightPrint))
+        runPrint();
+}
+
+void DataForm::runPrint() {
     std::optional<report::PrintJob> job = printJob();
     if (!job)
         return;

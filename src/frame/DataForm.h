@@ -486,6 +486,8 @@ private:
     // then its field groups.
     void prepareWrite(db::Connection& c, bool adding);
     bool printEnabled() const;
+    // Print's work, with the right already asked (or a report shown after a save without it).
+    void runPrint();
     bool stillExists(db::Connection& c, qint64 key);
 
     Options options_;
