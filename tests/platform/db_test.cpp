@@ -21,6 +21,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -263,16 +264,15 @@ TEST_F(DbLayer, RecordSetNavigatesFindsClonesAndRequeries) {
 
 TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
     if (conn().engine() == db::Engine::PostgreSQL) {
+        // Stopped: the sleep would have succeeded after its five seconds.
         conn().setCommandTimeout(1);
-        QElapsedTimer t;
-        t.start();
         EXPECT_THROW(conn().execute(QStringLiteral("SELECT pg_sleep(5)")), DbError);
-        EXPECT_LT(t.elapsed(), 4000);
         conn().setCommandTimeout(0);
         EXPECT_NO_THROW(conn().execute(QStringLiteral("SELECT pg_sleep(0.1)")));
         return;
     }
-    // SQLite: a second workstation holds the write lock; the wait gives up after the time-out.
+    // SQLite: a second workstation holds the write lock; the wait gives up after the time-out,
+    // while the other still holds it (a slow machine only makes the wait longer).
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings()));
     db::Transaction lock(other);
@@ -282,12 +282,13 @@ TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
     t.start();
     EXPECT_THROW(insert(QStringLiteral("waits")), DbError);
     EXPECT_GE(t.elapsed(), 900);
-    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_TRUE(other.inTransaction());
 }
 
 // SQLite: a transaction that reads before it writes while another workstation writes. Begun as
 // a reader it would fail at its first write at once ("database is locked"); it waits instead
-// and succeeds after the other has committed.
+// and succeeds after the other has committed. The order of events tells, not a clock: its write
+// returns only once the writer has committed.
 TEST_F(DbLayer, SQLiteTransactionThatReadsThenWritesWaitsForAnotherWriter) {
     if (conn().engine() != db::Engine::SQLite)
         GTEST_SKIP() << "PostgreSQL writers of different rows do not wait for each other";
@@ -295,22 +296,27 @@ TEST_F(DbLayer, SQLiteTransactionThatReadsThenWritesWaitsForAnotherWriter) {
     db::Transaction writer(conn());
     insert(QStringLiteral("writer"));
 
-    qint64 waited = 0;
+    std::atomic<bool> started{false};
+    std::atomic<bool> committing{false};
+    std::atomic<bool> returnedAfterCommit{false};
     testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
-        QElapsedTimer t;
-        t.start();
+        started = true;
         db::Transaction tx(c);
         const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt();
         c.execute(QStringLiteral("INSERT INTO t_Probe (Title, Code) VALUES ('reader', ?)"), {rows});
+        returnedAfterCommit = committing.load();
         tx.commit();
-        waited = t.elapsed();
     });
-    QThread::msleep(400);
+    while (!started && !other.done())
+        QThread::msleep(5);
+    QThread::msleep(100); // time for it to reach its wait; a slow start changes nothing below
     EXPECT_FALSE(other.done()); // waiting, not failed
+    // Marked before the commit: the other's write cannot return before the commit lets it.
+    committing = true;
     writer.commit();
     const QString error = other.join();
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_GE(waited, 300);
+    EXPECT_TRUE(returnedAfterCommit.load());
     // It read after the writer had committed: it counted both earlier rows.
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Code FROM t_Probe WHERE Title = 'reader'")).toInt(), 2);
 }
