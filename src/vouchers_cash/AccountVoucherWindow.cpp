@@ -76,6 +76,9 @@ DataForm::Options optionsOf(const VoucherKind& k) {
     // The prefix is the window's own text, never typed.
     d.kindCondition = QStringLiteral("VoucherNo LIKE '%1%'").arg(k.prefix);
     d.readOnlyColumn = QStringLiteral("ReadOnly");
+    // The session of the vouchers browsed, never chosen: a voucher keeps the session it was
+    // started in, and a session box emptied while browsing would leave an edit only Cancel.
+    d.sessionFixed = true;
     d.lineTable = QStringLiteral("VoucherDetails");
     d.lines = k.columns;
     d.lineGrid = k.grid;

@@ -235,6 +235,24 @@ TEST_F(CashVoucherTest, TheLineEntry) {
 // What is shown: the typed side only (a receipt by title, a payment in stored order), a line on
 // an account gone from the chart with an empty title and kept by an update; a posted voucher
 // shown and printable but locked; the back-date lock; Go.
+// The session box shows the session of the vouchers browsed and is never open, browsing or
+// entering, in every account voucher window: a voucher keeps the session it was started in.
+TEST_F(CashVoucherTest, TheSessionBoxIsNeverOpen) {
+    addStored(QStringLiteral("CP-7"), day.date);
+    const QList<AccountVoucherWindow*> windows{openWindow<frm_CashPaymentVoucher>(), openWindow<frm_CashReceiptVoucher>(),
+                                               openWindow<frm_JournalVoucher>(), openWindow<frm_JournalVoucherBank>()};
+    for (AccountVoucherWindow* w : windows) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_FALSE(w->dbc_Session->isEnabled());
+        click(w->cmd_New);
+        ASSERT_EQ(w->FormMode(), DataForm::ModeNew);
+        EXPECT_FALSE(w->dbc_Session->isEnabled());
+        messages().answerYes();
+        click(w->cmd_Close);
+        EXPECT_FALSE(w->dbc_Session->isEnabled());
+    }
+}
+
 TEST_F(CashVoucherTest, ShowingLocksAndGo) {
     const qint64 posted = addStored(QStringLiteral("CR-7"), day.date, true);
     addStored(QStringLiteral("CP-7"), day.date);
