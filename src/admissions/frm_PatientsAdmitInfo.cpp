@@ -39,6 +39,7 @@ DocumentForm::Options frm_PatientsAdmitInfo::admissionOptions() {
     o.audit.updateUser = QStringLiteral("ModifyID");
     o.audit.updateTime = QStringLiteral("ModifyDateTime");
     o.audit.updateHost = QStringLiteral("ModifyHostName");
+    o.document.titledChecks = false;
     o.document.numberColumn = QStringLiteral("AdmitVNo");
     o.document.numberSeries = QStringLiteral("ADMIT");
     o.document.remarksPrefix = QStringLiteral("Patient Admit Entry V.No. ");

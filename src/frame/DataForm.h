@@ -281,6 +281,10 @@ public:
             bool deletable = true;
             // The session box shows the session of the documents browsed and is never chosen.
             bool sessionFixed = false;
+            // The refusals of the session, the date limit, the session start and the number come
+            // under "Saving Validation" and "Date Missing"; false: under the program's title (the
+            // hospital documents).
+            bool titledChecks = true;
             // The date shows the document's and is never typed (a record another window made).
             bool dateFixed = false;
             // The kinds named in the posting messages: "Sales", "Sales", "Sales".

@@ -536,25 +536,28 @@ QList<frame::Check> DocumentForm::layerChecks() const {
 
 bool DocumentForm::layerCheck(frame::Check::Named named) {
     const QDate date = dtp_Date->date();
+    // Under their titles, or the program's where the window's description gives none.
+    const QString savingTitle = document().titledChecks ? kSavingValidation : QString();
+    const QString dateTitle = document().titledChecks ? kDateMissing : QString();
     switch (named) {
     case frame::Check::Session:
         return dbc_Session->hasChoice() ||
-               frame::refuseSave(QStringLiteral("Please Select The Session"), dbc_Session, kSavingValidation);
+               frame::refuseSave(QStringLiteral("Please Select The Session"), dbc_Session, savingTitle);
     case frame::Check::DateLimit:
         if (document().dateLimit == DateUpToSessionEnd && date > gSessionTo)
             return frame::refuseSave(QStringLiteral("Entry Date Can't Greater then Current Session End Date..."),
-                                     dtp_Date, kDateMissing);
+                                     dtp_Date, dateTitle);
         if (document().dateLimit == DateUpToDailyDate && date > gDailyDate)
             return frame::refuseSave(QStringLiteral("Entry Date Can't Greater then Current Date..."), dtp_Date,
-                                     kDateMissing);
+                                     dateTitle);
         return true;
     case frame::Check::SessionStart:
         return date >= gSessionFrom ||
                frame::refuseSave(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dtp_Date,
-                                 kDateMissing);
+                                 dateTitle);
     case frame::Check::Number:
         return number() > 0 ||
-               frame::refuseSave(QStringLiteral("Invalid or Missing V.No."), txt_VNo, kSavingValidation);
+               frame::refuseSave(QStringLiteral("Invalid or Missing V.No."), txt_VNo, savingTitle);
     case frame::Check::Lines:
         return !lines_ || lines_->count() > 0 ||
                frame::refuseSave(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), firstLineField(),

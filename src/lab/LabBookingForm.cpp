@@ -46,6 +46,7 @@ DocumentForm::Options LabBookingForm::bookingOptions(const QString& menuKey, Pri
     d.dateFixed = true;
     d.dateLimit = DocumentForm::DateUpToDailyDate;
     d.sessionFixed = true;
+    d.titledChecks = false;
     return o;
 }
 

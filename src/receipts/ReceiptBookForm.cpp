@@ -88,6 +88,7 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     d.kindCondition = typeCondition(v.documents);
     d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.sessionFixed = true;
+    d.titledChecks = false;
     // The expense and journal documents are dated up to the working date and start on it.
     if (v.documents != Documents::Income) {
         d.dateLimit = DataForm::DateUpToDailyDate;
