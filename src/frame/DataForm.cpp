@@ -469,7 +469,7 @@ void DataForm::SetButtonState(int mode) {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(browse && (any || !options_.print.autoPrintNeedsRecord));
+        chk_AutoPrint->setEnabled(autoPrintOpen());
     layerButtons(mode);
 }
 
@@ -479,7 +479,7 @@ void DataForm::SetFieldState(int state) {
     case FieldsBrowse:
         fields_.enable(state == FieldsEntry);
         if (Cbo_PrintStyle)
-            Cbo_PrintStyle->setEnabled(state == FieldsBrowse);
+            Cbo_PrintStyle->setEnabled(state == FieldsBrowse || options_.print.openWhileEntering);
         for (frame::FieldGroup* g : std::as_const(groups_))
             g->enable(state == FieldsEntry, mode_ == ModeNew);
         enableFields(state == FieldsEntry);
@@ -796,7 +796,7 @@ void DataForm::runPrint() {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(mode_ == ModeBrowse && (anyRecord() || !options_.print.autoPrintNeedsRecord));
+        chk_AutoPrint->setEnabled(autoPrintOpen());
     // Printed at once: the focus the disabled button passed on comes back.
     if (away_ == Away::None && opener && QApplication::focusWidget() != opener && canTakeFocus(opener) &&
         isActiveChild())
@@ -815,6 +815,12 @@ void DataForm::openOwnWindow(QWidget* opener, const std::function<void()>& open)
 }
 
 bool DataForm::isActiveChild() const { return ui::isActiveChild(this); }
+
+bool DataForm::autoPrintOpen() const {
+    if (mode_ != ModeBrowse)
+        return options_.print.openWhileEntering;
+    return anyRecord() || !options_.print.autoPrintNeedsRecord;
+}
 
 bool DataForm::printEnabled() const {
     return may(RightPrint) &&

@@ -197,6 +197,9 @@ public:
             // Auto Print after a save needs the PRINT right; false: a user without it is shown
             // the report instead.
             bool afterSaveNeedsRight = true;
+            // The print style list and Auto Print stay open while a record is entered (else they
+            // are open only while browsing).
+            bool openWhileEntering = false;
         } print;
 
         // A master window's list grid and its parent filter.
@@ -490,6 +493,7 @@ private:
     // then its field groups.
     void prepareWrite(db::Connection& c, bool adding);
     bool printEnabled() const;
+    bool autoPrintOpen() const;
     // Print's work, with the right already asked (or a report shown after a save without it).
     void runPrint();
     bool stillExists(db::Connection& c, qint64 key);

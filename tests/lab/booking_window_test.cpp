@@ -283,6 +283,26 @@ TEST_F(BookingWindow, LeavingTheWindowAndComingBackKeepsTheMarksAndTheUpdateKeep
                                       QStringLiteral("-:24=[]")}));
 }
 
+// The print style and Auto Print are open in every mode: a booking entered may be given its
+// sheet's style and printed at once by its save.
+TEST_F(BookingWindow, ThePrintStyleAndAutoPrintStayOpenWhileABookingIsEntered) {
+    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300, QDateTime(day_.date, QTime(9, 0)),
+            QStringLiteral("style"));
+    auto* f = openWindow<frm_PatientsTestDetail2>();
+    f->chk_AutoPrint->setChecked(false);
+    startFrom(f, 0, 3);
+    EXPECT_TRUE(f->Cbo_PrintStyle->isEnabled());
+    EXPECT_TRUE(f->chk_AutoPrint->isEnabled());
+    save(f);
+    EXPECT_TRUE(f->Cbo_PrintStyle->isEnabled());
+    EXPECT_TRUE(f->chk_AutoPrint->isEnabled());
+    messages().answerYes();
+    f->Edit();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_TRUE(f->Cbo_PrintStyle->isEnabled());
+    EXPECT_TRUE(f->chk_AutoPrint->isEnabled());
+}
+
 TEST_F(BookingWindow, TheSourceDocumentFillsTheHeaderByItsKind) {
     const qint64 older = testsupport::addSession(conn(), QStringLiteral("Older"), day_.from.addYears(-1),
                                                  day_.from.addDays(-1), false);
