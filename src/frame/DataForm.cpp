@@ -105,6 +105,8 @@ DataForm::Options DataForm::Options::forDocument() {
     o.openEntryTitle = QString();
     o.checkReferences = false;
     o.retryOnDuplicate = true;
+    // A document's delete leaves the main window usable; its saves and updates disable it.
+    o.deleteDisablesMainWindow = false;
     o.print.button = true;
     o.print.styles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")};
     o.print.autoPrint = true;
@@ -849,7 +851,7 @@ void DataForm::Delete() {
         bool existed = true;
         {
             std::optional<formcycle::MainWindowBusy> busy;
-            if (options_.disablesMainWindow)
+            if (options_.disablesMainWindow && options_.deleteDisablesMainWindow)
                 busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c);

@@ -174,6 +174,9 @@ public:
         // The main window is disabled while a record is written or deleted; false: it stays
         // usable (windows whose description says so).
         bool disablesMainWindow = true;
+        // A delete disables it too (the master windows); false: only saves and updates do (the
+        // document windows).
+        bool deleteDisablesMainWindow = true;
         // Cancel asked as the document windows ask it ("Cancel the Current Voucher???", No the
         // default), back to the record shown before.
         void cancelAsDocument();

@@ -562,7 +562,8 @@ QStringList AccountVoucherWindow::storedAmounts(db::Connection& c, qint64 key) c
 // ---- numbers and search -------------------------------------------------------------------------
 
 qint64 AccountVoucherWindow::nextNumber(db::Connection& c, qint64 sessionId) {
-    return kind_.serial(c, static_cast<int>(sessionId));
+    // A voucher's serial is its session's, the working session's when none is chosen.
+    return kind_.serial(c, static_cast<int>(sessionId > 0 ? sessionId : gCurrentSessionID));
 }
 
 qint64 AccountVoucherWindow::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {

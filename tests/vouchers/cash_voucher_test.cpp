@@ -4,6 +4,8 @@
 // Go and the search choice, and the two prints.
 #include "VoucherFixture.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 using CashVoucherTest = VoucherTest;
@@ -251,6 +253,28 @@ TEST_F(CashVoucherTest, TheSessionBoxIsNeverOpen) {
         click(w->cmd_Close);
         EXPECT_FALSE(w->dbc_Session->isEnabled());
     }
+}
+
+// New proposes the working session, which the box may not list (a session no longer current);
+// cancelled, the voucher shown puts its own session back in the box, and Go finds its number there.
+TEST_F(CashVoucherTest, AVoucherShownSetsTheSessionBoxFromItsSession) {
+    const qint64 older = testsupport::addSession(conn(), QStringLiteral("Older"), day.from.addYears(-1),
+                                                 day.from.addDays(-1), false, day.session + 10);
+    const qint64 shown = addStored(QStringLiteral("CP-5"), day.date);
+    const QScopedValueRollback<decltype(gCurrentSessionID)> working(gCurrentSessionID, older);
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    ASSERT_EQ(w->navigation().currentKey, shown);
+    ASSERT_EQ(w->dbc_Session->boundId(), day.session);
+    click(w->cmd_New);
+    ASSERT_FALSE(w->dbc_Session->hasChoice());
+    messages().answerYes();
+    click(w->cmd_Close);
+    EXPECT_EQ(w->dbc_Session->boundId(), day.session);
+    testsupport::typeInto(w->txt_VNo, QStringLiteral("5"));
+    messages().clear();
+    click(w->cmd_GO);
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_EQ(w->navigation().currentKey, shown);
 }
 
 TEST_F(CashVoucherTest, ShowingLocksAndGo) {
