@@ -242,6 +242,30 @@ TEST_F(BookingWindow, AnUpdateKeepsWhatResultEntryStoredAndDropsOnlyWhatIsUnmark
                                       QStringLiteral("-:24=[]")}));
 }
 
+// A group whose rate is 0 is not listed, so its booked lines cannot be marked or unmarked: an
+// update keeps them with their results beside the lines it writes for the marks.
+TEST_F(BookingWindow, AnUpdateKeepsTheLinesOfAGroupNoLongerListed) {
+    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300, QDateTime(day_.date, QTime(9, 0)),
+            QStringLiteral("renal"));
+    auto* f = openWindow<frm_PatientsTestDetail2>();
+    f->chk_AutoPrint->setChecked(false);
+    startFrom(f, 0, 3);
+    mark(f->Lst_Group, {kGroupCp});
+    save(f);
+    const qint64 id = f->navigation().currentKey;
+    conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID, "
+                                  "PatientValue) VALUES (?, ?, ?, '31')"),
+                   {id, kGroupFree, kFreeUrea});
+
+    messages().answerYes();
+    f->Edit();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    mark(f->Lst_Group, {kGroupCp}, false);
+    mark(f->Lst_Test, {kSingleSugar});
+    save(f);
+    EXPECT_EQ(lines(id), (QStringList{QStringLiteral("3:25=[31]"), QStringLiteral("-:21=[  neg  ]")}));
+}
+
 // The user leaves the window for another and comes back: the marks of the booking being edited,
 // of a new one and of the one shown stay, and the update keeps every line still marked with the
 // result the laboratory stored in it.
