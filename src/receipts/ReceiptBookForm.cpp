@@ -426,7 +426,9 @@ void ReceiptBookForm::startNew() { applyDateRules(false); }
 void ReceiptBookForm::startEdit() { applyDateRules(true); }
 
 qint64 ReceiptBookForm::nextNumber(db::Connection& c, qint64 sessionId) {
-    return GetNextReceiptVNo(c, sessionId, seriesOf(variant_.documents));
+    // No session chosen: the next number over every session.
+    return GetNextReceiptVNo(c, sessionId > 0 ? std::optional<qint64>(sessionId) : std::nullopt,
+                             seriesOf(variant_.documents));
 }
 
 frame::FieldTable ReceiptBookForm::writtenFields(bool adding) const {

@@ -116,6 +116,22 @@ TEST_F(ReceiptBookTest, NumbersShareOneSeriesWithExpensesAndJournalsHaveTheirOwn
     EXPECT_THROW(addStored(QStringLiteral("EXP"), 7), db::DbError);
 }
 
+// With no current session the box lists none: New proposes the next number over every session,
+// and the save is refused for want of one.
+TEST_F(ReceiptBookTest, WithoutACurrentSessionNewProposesTheNextNumberOverEverySession) {
+    addStored(QStringLiteral("REC"), 6);
+    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    auto* f = open();
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_FALSE(f->dbc_Session->hasChoice());
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("7"));
+    messages().clear();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().texts().value(0), QStringLiteral("Please Select The Session"));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+}
+
 TEST_F(ReceiptBookTest, TwoWorkstationsSavingAtOnceStoreDifferentNumbers) {
     qint64 mine = 0;
     qint64 theirs = 0;
