@@ -3,6 +3,7 @@
 #include "frame/DataForm.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
+#include "inventory_master/mod_Inv.h"
 #include "ledger/Lookups.h"
 #include "ledger/OpeningBalances.h"
 #include "platform/db/Connection.h"
@@ -313,6 +314,13 @@ CodeBlock::Options Products(CodeBlock::Options o) {
                                                    const int n = code.toInt(&ok);
                                                    return ok && GetProductIDByCode(n) > 0;
                                                }},
+                                 // The stock in hand over the whole current session.
+                                 .figure =
+                                     [](db::Connection& c, qint64 product) {
+                                         const std::optional<double> stock = inventory_master::GetOpeningStockQty(
+                                             c, static_cast<int>(gCurrentSessionID), product, gDailyDate, true);
+                                         return stock ? ui::plainNumber(*stock) : QString();
+                                     },
                                  .codeList = [] { search::ShowProductSearchByCode(); },
                                  .titleList = [] { search::ShowProductSearchByTitle(); }});
 }

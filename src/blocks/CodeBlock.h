@@ -167,8 +167,8 @@ CodeBlock::Options Accounts(CodeBlock::Options options);
 CodeBlock::Options ChartRoots(CodeBlock::Options options);
 // Parties: by their codes, the figure the party's ledger balance in the current session.
 CodeBlock::Options Parties(CodeBlock::Options options);
-// Products: by their codes; the figure is the document's (the stock in hand as the inventory
-// documents read it), given in the options.
+// Products: by their codes, the figure the stock in hand over the whole current session (empty
+// for a product without any).
 CodeBlock::Options Products(CodeBlock::Options options);
 // Employees: by their codes.
 CodeBlock::Options Employees(CodeBlock::Options options);

@@ -29,14 +29,6 @@ namespace {
 
 using blocks::CodeBlock;
 
-// The stock in hand of a product in the current session, as the invoice reads it.
-QString stockInHand(db::Connection& c, qint64 product) {
-    return ui::plainNumber(c.scalar(QStringLiteral("SELECT COALESCE(SUM(StockIn - StockOut), 0) FROM data_StockInfo "
-                                                   "WHERE ProductID = ? AND SessionID = ?"),
-                                    {product, gCurrentSessionID}, 0)
-                               .toDouble());
-}
-
 class InvoiceForm : public DocumentForm {
 public:
     InvoiceForm() : DocumentForm(options(), nullptr) {
@@ -54,13 +46,12 @@ public:
                                                      .discontinued = QStringLiteral("This Party is Discontinued")}));
         txt_Quantity = ui::makeLine(this, "txt_Quantity", 5);
         txt_rate = ui::makeLine(this, "txt_rate", 8);
-        // The product of a line with its stock in hand.
+        // The product of a line with its stock in hand over the current session.
         product_ = new CodeBlock(this, blocks::Products({.box = "txt_ProductCode",
                                                         .combo = "dbc_Product",
                                                         .caption = "lbl_StockQty",
                                                         .captionText = QStringLiteral("Stock"),
                                                         .codeLength = 6,
-                                                        .figure = stockInHand,
                                                         .next = txt_Quantity,
                                                         .missing = QStringLiteral(" Product Title is Missing"),
                                                         .discontinued = QStringLiteral("This Product is Discontinued"),
