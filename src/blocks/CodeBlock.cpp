@@ -325,18 +325,4 @@ CodeBlock::Options Products(CodeBlock::Options o) {
                                  .titleList = [] { search::ShowProductSearchByTitle(); }});
 }
 
-CodeBlock::Options Employees(CodeBlock::Options o) {
-    ui::CodePairRules rules;
-    rules.keyOfCode = [](const QString& code) { return QString::number(GetEmployeeIDByCode(code)); };
-    rules.codeOfChoice = [](const ui::DataCombo* combo) { return GetEmployeeCodeByID(combo->boundId()); };
-    return OfKind(std::move(o),
-                  {.entry = frame::Lookup::Employees,
-                   .table = {.table = QStringLiteral("Employees"),
-                             .key = QStringLiteral("EmployeeID"),
-                             .title = QStringLiteral("EmployeeName"),
-                             .rules = rules,
-                             .known = [](db::Connection&, const QString& code) { return GetEmployeeIDByCode(code) > 0; }},
-                   .titleList = [] { search::ShowEmployeeSearch(0, 0); }});
-}
-
 } // namespace blocks

@@ -41,8 +41,8 @@ struct CodeTable {
 // combo open as `pick` says) or in a document's line-entry row (its entries feed the line's
 // columns). The pattern is the patient block's: the window makes it with its options, keeps the
 // controls as its members, places its cells and lists its check. Every member of the options has
-// its initializer, so a window names only what it sets; `Accounts`, `Parties`, `Products` and
-// `Employees` fill in what a kind of row brings.
+// its initializer, so a window names only what it sets; `Accounts`, `Parties` and `Products`
+// fill in what a kind of row brings.
 class CodeBlock : public QObject, public frame::FieldGroup {
     Q_OBJECT
 public:
@@ -170,7 +170,5 @@ CodeBlock::Options Parties(CodeBlock::Options options);
 // Products: by their codes, the figure the stock in hand over the whole current session (empty
 // for a product without any).
 CodeBlock::Options Products(CodeBlock::Options options);
-// Employees: by their codes.
-CodeBlock::Options Employees(CodeBlock::Options options);
 
 } // namespace blocks
