@@ -550,7 +550,7 @@ bool StayServicesForm::acceptLine(frame::Line& line) {
     const QDateTime at = dtp_ServiceDateTime->value();
     return guarded(QStringLiteral("saving the service"), [&] {
         db::Connection& c = db::current();
-        db::Transaction t(c);
+        db::Transaction t(c, db::Transaction::Save);
         const qint64 stored = c.insertReturningId(
             QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
                            "ServiceDateTime) VALUES (?, ?, ?, ?, ?)"),
@@ -586,7 +586,7 @@ void StayServicesForm::lineChosen(int line) {
     if (stored > 0) {
         const bool ok = guarded(QStringLiteral("deleting the service"), [&] {
             db::Connection& c = db::current();
-            db::Transaction t(c);
+            db::Transaction t(c, db::Transaction::Save);
             c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE ChargesDetailID = ? AND AdmitID = ?"),
                       {stored, currentKey()});
             storeLineTotals(c);
