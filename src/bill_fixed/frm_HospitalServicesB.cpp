@@ -1,6 +1,7 @@
 #include "bill_fixed/frm_HospitalServicesB.h"
 
 #include "admissions/MedicineBalance.h"
+#include "bill_fixed/BillChecks.h"
 #include "bill_fixed/BillFees.h"
 #include "bill_fixed/BillLinks.h"
 #include "bill_fixed/BillPrint.h"
@@ -32,9 +33,6 @@
 namespace {
 
 const QString kBillTable = QStringLiteral("data_PatientAdmitInfo");
-const QString kBillRepeated = QStringLiteral("Repetation Discouraged");
-const QString kBillNoAdmission = QStringLiteral("This Patient currently has no admission record.");
-const QString kBillDischarged = QStringLiteral("This Patient has already been discharged.");
 const QString kBillReadmitted = QStringLiteral("This Patient is Admitted Again. Bill Can't be Deleted...");
 
 // Where a fee box takes its value from on Load.
@@ -430,11 +428,11 @@ void frm_HospitalServicesB::Load() {
         }))
         return;
     if (rows == 0) {
-        ui::msgCritical(kBillNoAdmission, kBillRepeated, this);
+        ui::msgCritical(bill_fixed::kBillNoAdmission, bill_fixed::kBillRepeated, this);
         return focus(txt_PatientID);
     }
     if (open == 0) {
-        ui::msgCritical(kBillDischarged, kBillRepeated, this);
+        ui::msgCritical(bill_fixed::kBillDischarged, bill_fixed::kBillRepeated, this);
         return focus(dbc_Room);
     }
     if (!guarded(QStringLiteral("loading the patient's stay"), [this] { LoadStayFees(); }))
@@ -514,45 +512,12 @@ void frm_HospitalServicesB::loadStayReceipts(frame::DetailList* list, const QStr
 
 QList<frame::Check> frm_HospitalServicesB::saveChecks() {
     using frame::Check;
-    const auto critical = [this](bool ok, const QString& message, QWidget* focus, const QString& title = QString()) {
-        return Check::step([=, this] {
-            if (ok)
-                return true;
-            ui::msgCritical(message, title, this);
-            if (focus && focus->isEnabled())
-                focus->setFocus();
-            return false;
-        });
-    };
-    const qint64 patient = ui::leadingWhole(txt_PatientID->text());
-    const bool adding = FormMode() == ModeNew;
-    QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number,
-                        critical(dbc_Patient->hasChoice(), QStringLiteral("Patient Title is Missing..."), dbc_Patient),
-                        critical(dbc_Accountof->hasChoice(), QStringLiteral("Surgeon / Consultant Title is Missing..."),
-                                 dbc_Patient),
-                        critical(dbc_Room->hasChoice(),
-                                 QStringLiteral("Patient Room/Ward/Bed No Information is Missing..."), dbc_Patient),
-                        {billBoxValue(txt_Discount) <= billBoxValue(txt_TotalCharges),
-                         QStringLiteral("Discount Can't Be Greater Than Total Charges..."), txt_Discount}};
-    checks << Check::step([this, patient, adding] {
-        db::Connection& c = db::current();
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ?"), {patient}, 0)
-                .toLongLong() == 0) {
-            ui::msgCritical(kBillNoAdmission, kBillRepeated, this);
-            if (txt_PatientID->isEnabled())
-                txt_PatientID->setFocus();
-            return false;
-        }
-        // An edited bill's own save closed its stay.
-        if (adding && c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ? AND "
-                                              "DischargeDate IS NULL"),
-                               {patient}, 0)
-                              .toLongLong() == 0) {
-            ui::msgCritical(kBillDischarged, kBillRepeated, this);
-            return false;
-        }
-        return true;
-    });
+    QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number};
+    checks << bill_fixed::StayChoiceChecks(dbc_Patient, dbc_Accountof, dbc_Room)
+           << Check{billBoxValue(txt_Discount) <= billBoxValue(txt_TotalCharges),
+                    QStringLiteral("Discount Can't Be Greater Than Total Charges..."), txt_Discount}
+           << bill_fixed::AdmissionChecks(ui::leadingWhole(txt_PatientID->text()), FormMode() == ModeNew,
+                                          txt_PatientID, nullptr);
     return checks;
 }
 

@@ -1,5 +1,6 @@
 #include "bill_grid/frm_HospitalServices.h"
 
+#include "bill_fixed/BillChecks.h"
 #include "bill_fixed/BillLinks.h"
 
 #include "frame/FieldTable.h"
@@ -401,34 +402,10 @@ bill_fixed::BillValues frm_HospitalServices::stayValues() const {
 
 QList<frame::Check> frm_HospitalServices::saveChecks() {
     using frame::Check;
-    const QString repeated = QStringLiteral("Repetation Discouraged");
-    QList<Check> checks{
-        Check::Session, Check::DateLimit, Check::SessionStart, Check::Number,
-        Check{dbc_Patient->hasChoice(), QStringLiteral("Patient Title is Missing..."), dbc_Patient}.critical(),
-        Check{dbc_Accountof->hasChoice(), QStringLiteral("Surgeon / Consultant Title is Missing..."), dbc_Patient}
-            .critical(),
-        Check{dbc_Room->hasChoice(), QStringLiteral("Patient Room/Ward/Bed No Information is Missing..."), dbc_Patient}
-            .critical(),
-        // Refused on the first page, where the lines stand.
-        Check::Lines,
-        Check{[this] {
-                  return db::current()
-                             .scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ?"),
-                                     {patient_->number()}, 0)
-                             .toLongLong() > 0;
-              },
-              QStringLiteral("This Patient currently has no admission record."), txt_PatientID, repeated}
-            .critical()};
-    if (FormMode() == ModeNew)
-        checks << Check{[this] {
-                            return db::current()
-                                       .scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE "
-                                                              "DischargeDate IS NULL AND PatientID = ?"),
-                                               {patient_->number()}, 0)
-                                       .toLongLong() > 0;
-                        },
-                        QStringLiteral("This Patient has already been discharged."), dbc_Room, repeated}
-                      .critical();
+    QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number};
+    // The lines refused on the first page, where they stand.
+    checks << bill_fixed::StayChoiceChecks(dbc_Patient, dbc_Accountof, dbc_Room) << Check::Lines
+           << bill_fixed::AdmissionChecks(patient_->number(), FormMode() == ModeNew, txt_PatientID, dbc_Room);
     return checks;
 }
 
@@ -623,15 +600,14 @@ void frm_HospitalServices::Load() {
                        .toLongLong();
         }))
         return;
-    const QString repeated = QStringLiteral("Repetation Discouraged");
     if (rows == 0) {
-        ui::msgCritical(QStringLiteral("This Patient currently has no admission record."), repeated, this);
+        ui::msgCritical(bill_fixed::kBillNoAdmission, bill_fixed::kBillRepeated, this);
         if (txt_PatientID->isEnabled())
             txt_PatientID->setFocus();
         return;
     }
     if (open == 0) {
-        ui::msgCritical(QStringLiteral("This Patient has already been discharged."), repeated, this);
+        ui::msgCritical(bill_fixed::kBillDischarged, bill_fixed::kBillRepeated, this);
         return;
     }
     LoadStayCharges();
