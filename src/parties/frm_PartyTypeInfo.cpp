@@ -1,5 +1,6 @@
 #include "parties/frm_PartyTypeInfo.h"
 
+#include "blocks/CodeBlock.h"
 #include "frame/FieldTable.h"
 #include "frame/SaveChecks.h"
 #include "frame/Settings.h"
@@ -9,7 +10,6 @@
 #include "parties/PartyRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
@@ -71,17 +71,19 @@ frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyType
     setObjectName(QStringLiteral("frm_PartyTypeInfo"));
     setWindowTitle(QStringLiteral("Party Types Information"));
     lbl_ParentAccount = ui::make<QLabel>(this, "lbl_ParentAccount", QStringLiteral("Parent A/c :"));
-    dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
-    // The headings of the chart (General accounts without a parent), the first chosen.
-    lookUp(dbc_AccountTitle, {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("ParentAccount"), 0}}})
-        .startWith(frame::LookupField::Start::FirstRow);
-    txt_ParentAccountNo = ui::makeLine(this, "txt_ParentAccountNo", 10);
+    // The root: a heading of the chart (a General account without a parent), the first chosen,
+    // picked for a new type only; a root no longer listed shows its title without a choice.
+    root_ = new blocks::CodeBlock(
+        this, blocks::ChartRoots({.box = "txt_ParentAccountNo",
+                                  .combo = "dbc_AccountTitle",
+                                  .column = QStringLiteral("ParentAccount")}));
+    dbc_AccountTitle = root_->combo();
+    txt_ParentAccountNo = root_->box();
     lbl_AccountNo = ui::make<QLabel>(this, "lbl_AccountNo", QStringLiteral("Account No :"));
     txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 10);
-    for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo}) {
+    for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo})
         box->setMaximumWidth(110);
-        ui::NumericKeyFilter(box);
-    }
+    ui::NumericKeyFilter(txt_AccountNo);
     lbl_ComponentName = ui::make<QLabel>(this, "lbl_ComponentName", QStringLiteral("Party Type Title :"));
     txt_Name = ui::makeLine(this, "txt_Name", 50);
     lbl_Remarks = ui::make<QLabel>(this, "lbl_Remarks", QStringLiteral("Remarks :"));
@@ -103,16 +105,8 @@ frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyType
                        {frame::Cell(lbl_Remarks, txt_Remarks).saveOnEnter()}},
               .focus = {.afterNew = dbc_AccountTitle, .afterEdit = txt_Name}});
 
-    // The root's number and the combo feed each other; typing a number chooses its root but
-    // proposes nothing, a choice in the combo proposes the type's account.
-    ui::CodePairRules rules;
-    rules.followEveryChoice = false;
-    rules.keyOfCode = [](const QString& code) {
-        const int no = ledger::AccountExists(db::current(), code);
-        return no > 0 ? QString::number(no) : QString();
-    };
-    rules.guard = [this](const std::function<void()>& work) { guarded(QStringLiteral("reading the account"), work); };
-    ui::CodeComboPair::pair(txt_ParentAccountNo, dbc_AccountTitle, rules);
+    // Typing the root's number chooses its root but proposes nothing; a choice in the combo
+    // proposes the type's account.
     connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &frm_PartyTypeInfo::rootChosen);
 
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
@@ -140,28 +134,6 @@ void frm_PartyTypeInfo::rootChosen() {
         // The root's number is the code pair's to write.
         txt_AccountNo->setText(QString::number(proposedTypeAccount(db::current(), dbc_AccountTitle->boundId())));
     });
-}
-
-void frm_PartyTypeInfo::showRecord(const db::RecordSet& record) {
-    const qint64 root = record.value(QStringLiteral("ParentAccount")).toLongLong();
-    if (root <= 0)
-        return;
-    // A root no longer listed shows its title without a choice.
-    dbc_AccountTitle->setBoundText(QString::number(root));
-    if (!dbc_AccountTitle->hasChoice())
-        dbc_AccountTitle->setEditText(ledger::GetAccountTitle(db::current(), root));
-}
-
-void frm_PartyTypeInfo::clearRecord() {
-    dbc_AccountTitle->clearChoice();
-    dbc_AccountTitle->setEditText(QString());
-}
-
-void frm_PartyTypeInfo::enableFields(bool entering) {
-    // A type's account never moves: the root is chosen for a new type only.
-    const bool choosingRoot = entering && FormMode() == ModeNew;
-    dbc_AccountTitle->setEnabled(choosingRoot);
-    txt_ParentAccountNo->setEnabled(choosingRoot);
 }
 
 QList<frame::Check> frm_PartyTypeInfo::saveChecks() {

@@ -2,6 +2,10 @@
 
 #include "frame/MasterDataForm.h"
 
+namespace blocks {
+class CodeBlock;
+}
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -29,9 +33,6 @@ public:
 
 protected:
     db::Statement baseStatement() const override;
-    void showRecord(const db::RecordSet& record) override;
-    void clearRecord() override;
-    void enableFields(bool entering) override;
     QList<frame::Check> saveChecks() override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void updateRecord(db::Connection& c, qint64 key) override;
@@ -42,6 +43,7 @@ private:
     void rootChosen();
     qint64 accountNo() const;
     qint64 rootNo() const;
+    blocks::CodeBlock* root_ = nullptr;
     // Save's answer to the question on an account number that exists already: attach it.
     bool attachExisting_ = false;
 };

@@ -1,5 +1,6 @@
 #include "staff/frm_StaffGroupInfo.h"
 
+#include "blocks/CodeBlock.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
@@ -35,21 +36,24 @@ qint64 staffGroupAccountValue(const QLineEdit* box) { return ui::leadingWhole(bo
 frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGroupOptions(), parent) {
     setObjectName(QStringLiteral("frm_StaffGroupInfo"));
     setWindowTitle(QStringLiteral(" Staff Groups Information"));
-    txt_ParentAccountNo = ui::make<QLineEdit>(this, "txt_ParentAccountNo");
-    dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
-    // The headings of the chart (General accounts without a parent), the first chosen.
-    lookUp(dbc_AccountTitle, {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("ParentAccount"), 0}}})
-        .startWith(frame::LookupField::Start::FirstRow);
+    // The parent: a heading of the chart (a General account without a parent), the first chosen,
+    // picked for a new group only; New starts from the parent of the group shown.
+    parent_ = new blocks::CodeBlock(
+        this, blocks::ChartRoots({.box = "txt_ParentAccountNo",
+                                  .combo = "dbc_AccountTitle",
+                                  .column = QStringLiteral("ParentAccount"),
+                                  .kept = true}));
+    txt_ParentAccountNo = parent_->box();
+    dbc_AccountTitle = parent_->combo();
     txt_AccountNo = ui::make<QLineEdit>(this, "txt_AccountNo");
     txt_AccountTitle = ui::make<QLineEdit>(this, "txt_AccountTitle");
     chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
     txt_Name = ui::make<QLineEdit>(this, "txt_Name");
     txt_Remarks = ui::makeRemarks(this, "txt_Remarks", 100, 60);
-    for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo}) {
-        box->setMaxLength(10);
-        box->setMaximumWidth(110);
-        ui::NumericKeyFilter(box);
-    }
+    txt_ParentAccountNo->setMaximumWidth(110);
+    txt_AccountNo->setMaxLength(10);
+    txt_AccountNo->setMaximumWidth(110);
+    ui::NumericKeyFilter(txt_AccountNo);
     txt_AccountTitle->setReadOnly(true);
     txt_AccountTitle->setEnabled(false);
     txt_AccountTitle->setFocusPolicy(Qt::NoFocus);
@@ -77,8 +81,6 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
               .focus = {.afterNew = txt_Name, .afterEdit = txt_Name}});
 
     connect(txt_AccountNo, &QLineEdit::textChanged, this, &frm_StaffGroupInfo::showAccountTitle);
-    connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &frm_StaffGroupInfo::parentChosen);
-    connect(txt_ParentAccountNo, &QLineEdit::textEdited, this, &frm_StaffGroupInfo::parentTyped);
 
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
     resize(520, 520);
@@ -87,21 +89,6 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
 db::Statement frm_StaffGroupInfo::baseStatement() const {
     return db::Statement(QStringLiteral("SELECT StaffGroupID, StaffGroupTitle, Remarks, Discontinue, AssociatedAccouunt, "
                                         "ParentAccount FROM gen_StaffGroups WHERE (gen_StaffGroups.Discontinue=0)"));
-}
-
-void frm_StaffGroupInfo::showRecord(const db::RecordSet& record) {
-    const QVariant parentAccount = record.value(QStringLiteral("ParentAccount"));
-    if (parentAccount.isNull())
-        dbc_AccountTitle->clearChoice();
-    else
-        dbc_AccountTitle->setBoundText(QString::number(parentAccount.toLongLong()));
-}
-
-void frm_StaffGroupInfo::enableFields(bool enabled) {
-    // The parent is chosen once, when the group is made.
-    const bool parentOpen = enabled && FormMode() == ModeNew;
-    txt_ParentAccountNo->setEnabled(parentOpen);
-    dbc_AccountTitle->setEnabled(parentOpen);
 }
 
 QList<frame::Check> frm_StaffGroupInfo::saveChecks() {
@@ -125,26 +112,3 @@ void frm_StaffGroupInfo::showAccountTitle() {
     });
 }
 
-void frm_StaffGroupInfo::parentChosen() {
-    if (FormMode() == ModeBrowse || typingParent_)
-        return;
-    guarded(QStringLiteral("reading the account"), [this] {
-        txt_ParentAccountNo->setText(
-            dbc_AccountTitle->hasChoice() ? ledger::GetAccountNoText(db::current(), dbc_AccountTitle->boundId()) : QString());
-    });
-}
-
-void frm_StaffGroupInfo::parentTyped() {
-    const QString typed = txt_ParentAccountNo->text().trimmed();
-    if (typed.isEmpty()) {
-        typingParent_ = true;
-        dbc_AccountTitle->clearChoice();
-        typingParent_ = false;
-        return;
-    }
-    typingParent_ = true;
-    guarded(QStringLiteral("reading the account"), [&] {
-        dbc_AccountTitle->setBoundText(ledger::GetAccountNoText(db::current(), typed.toLongLong()));
-    });
-    typingParent_ = false;
-}

@@ -2,6 +2,10 @@
 
 #include "frame/MasterDataForm.h"
 
+namespace blocks {
+class CodeBlock;
+}
+
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,13 +29,9 @@ public:
 
 protected:
     db::Statement baseStatement() const override;
-    void showRecord(const db::RecordSet& record) override;
-    void enableFields(bool enabled) override;
     QList<frame::Check> saveChecks() override;
 
 private:
     void showAccountTitle();
-    void parentChosen();
-    void parentTyped();
-    bool typingParent_ = false;
+    blocks::CodeBlock* parent_ = nullptr;
 };

@@ -418,6 +418,9 @@ void addLongLine(QWidget* window) {
             break;
         case frame::LineKind::Lookup:
             break;
+        case frame::LineKind::Date:
+            line.set(c.name, QDate(2026, 12, 16));
+            break;
         case frame::LineKind::DateTime:
             line.set(c.name, QDateTime(QDate(2026, 12, 16), QTime(10, 56, 42)));
             break;
