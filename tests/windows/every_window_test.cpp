@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QtMath>
 #include <QToolButton>
 
 #include <algorithm>
@@ -147,7 +149,9 @@ QStringList cutCaptions(QWidget* window) {
                         const QString text = index.data().toString();
                         if (text.isEmpty() || cell.width() <= 0 || !view->viewport()->rect().intersects(cell))
                             continue;
-                        const int needs = view->fontMetrics().horizontalAdvance(text) + margin;
+                        // Measured in fractions of a pixel and rounded up: a text that whole
+                        // pixels call fitting can still lose its last stroke.
+                        const int needs = qCeil(QFontMetricsF(view->font(), view).horizontalAdvance(text)) + margin;
                         if (cell.width() < needs)
                             cut << describe(view, QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(text),
                                             needs, cell.width());
