@@ -133,14 +133,6 @@ ui::FlexGrid* billReceiptGrid(QWidget* parent, const char* name, bool income) {
 
 double billBoxValue(const QLineEdit* box) { return box ? ui::leadingNumber(box->text()) : 0; }
 
-QString billCellText(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return QString();
-    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-        return ui::plainNumber(v.toDouble());
-    return v.toString();
-}
-
 } // namespace
 
 frm_HospitalServicesB::frm_HospitalServicesB(QWidget* parent) : DocumentForm(billOptions(), parent) {
@@ -398,7 +390,7 @@ void frm_HospitalServicesB::addReceiptRow(ui::FlexGrid* grid, const QVariantList
     const int r = grid->rows();
     grid->setRows(r + 1);
     for (int col = 0; col < 6; ++col)
-        grid->setTextMatrix(r, col, billCellText(row.value(col)));
+        grid->setTextMatrix(r, col, ui::plainValue(row.value(col)));
     // The newest rows stay in view.
     if (grid->rows() > 15)
         grid->setTopRow(grid->rows() - 14);
@@ -539,7 +531,7 @@ void frm_HospitalServicesB::LoadStayFees() {
             const QString column = QString::fromLatin1(fee.stayColumn);
             switch (fee.from) {
             case FromStay::Column:
-                box->setText(billCellText(stay.value(column)));
+                box->setText(ui::plainValue(stay.value(column)));
                 break;
             case FromStay::DayRate:
             case FromStay::WholeDayRate:

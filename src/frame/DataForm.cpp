@@ -9,6 +9,7 @@
 #include "platform/login/Rights.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
@@ -263,6 +264,9 @@ QList<QWidget*> DataForm::layerArrange(QWidget* entry, const QList<frame::Slot>&
 void DataForm::describe(frame::Layout layout) {
     layout_ = std::move(layout);
     described_ = true;
+    // A window of declared fields alone: they are its rows.
+    if (layout_.rows.isEmpty())
+        layout_.rows = declared_.rows();
     layerComplete(layout_);
     for (frame::Slot s : layout_.hidden)
         if (QWidget* w = layerSlot(s).widget)
@@ -298,6 +302,33 @@ void DataForm::applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules
 }
 
 void DataForm::setFields(const QList<frame::Field>& fields) { fields_.append(fields); }
+
+void DataForm::declare(const QList<frame::FieldSpec>& fields) {
+    const QList<frame::Field> declared = declared_.declare(this, fields);
+    fields_.append(declared);
+    for (const frame::Field& f : declared) {
+        if (f.parent)
+            if (auto* combo = qobject_cast<ui::DataCombo*>(f.widget))
+                layerParentDeclared(combo);
+    }
+}
+
+QWidget* DataForm::namedControl(const char* name) const {
+    if (QWidget* w = declared_.widget(QLatin1String(name)))
+        return w;
+    return findChild<QWidget*>(QLatin1String(name));
+}
+
+void DataForm::setFormulas(QList<frame::Formula> formulas) {
+    formulas_.set(this, std::move(formulas), [this] { return mode_ != ModeBrowse; });
+}
+
+void DataForm::tablesWritten() {
+    QStringList tables{options_.tableName, options_.document.lineTable};
+    for (const frame::FieldGroup* g : std::as_const(groups_))
+        tables += g->tables();
+    frame::LookupModel::tablesWritten(tables);
+}
 
 QWidget* DataForm::firstEntryField() const {
     // The first field of the tab order that is entered and can take the focus now.
@@ -487,7 +518,7 @@ void DataForm::SetFieldState(int state) {
         enableFields(state == FieldsEntry);
         break;
     case FieldsClear:
-        fields_.clear(keptOnClear_);
+        fields_.clear(keptOnClear_ + declared_.kept());
         if (Cbo_PrintStyle && options_.print.styleAfterClear >= 0 &&
             options_.print.styleAfterClear < Cbo_PrintStyle->count())
             Cbo_PrintStyle->setCurrentIndex(options_.print.styleAfterClear);
@@ -724,6 +755,7 @@ void DataForm::save() {
                 return false;
             key = layerWrite(c, adding);
             tx.commit();
+            tablesWritten();
             return true;
         };
         bool written = false;
@@ -847,6 +879,7 @@ void DataForm::Delete() {
             if (existed) {
                 layerDeleteAt(c, key);
                 tx.commit();
+                tablesWritten();
             }
         }
         if (!existed) {

@@ -130,6 +130,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         cmd_AddEntry = formcycle::makeButton(this, "cmd_AddEntry", QStringLiteral("&Add "));
         cmd_ClearEntry = formcycle::makeButton(this, "cmd_ClearEntry", QStringLiteral("Clea&r "));
         lines_ = new frame::LineModel(lineColumns_);
+        formulas().setLines(lines_);
         Grid = ui::make<frame::LineGrid>(this, "Grid", lines_);
         const Options::Document::LineGrid& g = d.lineGrid;
         if (g.rowHeight > 0) {
@@ -658,6 +659,8 @@ void DocumentForm::linesChanged(bool writeTotals) {
             frame::FieldTable::setValue(frame::Field(t.column, t.box, frame::FieldKind::Number), v);
         }
     }
+    // The declared totals over the lines, and the totals that follow from them.
+    formulas().linesChanged();
     recomputeTotals();
 }
 

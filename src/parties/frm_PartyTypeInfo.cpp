@@ -12,12 +12,8 @@
 #include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-#include "frame/LookupCatalogue.h"
 
-#include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -70,37 +66,29 @@ bool typeAccountAttachable(db::Connection& c, qint64 accountNo, qint64 root, qin
 frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyTypeOptions(), parent) {
     setObjectName(QStringLiteral("frm_PartyTypeInfo"));
     setWindowTitle(QStringLiteral("Party Types Information"));
-    lbl_ParentAccount = ui::make<QLabel>(this, "lbl_ParentAccount", QStringLiteral("Parent A/c :"));
-    dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
-    // The headings of the chart (General accounts without a parent), the first chosen.
-    lookUp(dbc_AccountTitle, {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("ParentAccount"), 0}}})
-        .startWith(frame::LookupField::Start::FirstRow);
-    txt_ParentAccountNo = ui::makeLine(this, "txt_ParentAccountNo", 10);
-    lbl_AccountNo = ui::make<QLabel>(this, "lbl_AccountNo", QStringLiteral("Account No :"));
-    txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 10);
-    for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo}) {
-        box->setMaximumWidth(110);
-        ui::NumericKeyFilter(box);
-    }
-    lbl_ComponentName = ui::make<QLabel>(this, "lbl_ComponentName", QStringLiteral("Party Type Title :"));
-    txt_Name = ui::makeLine(this, "txt_Name", 50);
-    lbl_Remarks = ui::make<QLabel>(this, "lbl_Remarks", QStringLiteral("Remarks :"));
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 100);
-    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-
+    // The root chosen among the headings of the chart (General accounts without a parent), the
+    // first chosen; the parent checks come first, the account number after the title (saveChecks).
+    using frame::Input;
     using frame::FieldKind;
-    // The parent checks come first, the account number after the title (saveChecks).
-    setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, FieldKind::OptionalNumber},
-               frame::Field::locked(QStringLiteral("AssociatedAccouunt"), txt_AccountNo, FieldKind::OptionalNumber),
-               {QStringLiteral("PartyTypeTitle"), txt_Name, FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Party Type Title "), QStringLiteral("Party Type Title Already Exists")},
-               {QStringLiteral("Remarks"), txt_Remarks},
-               frame::Field::locked(QStringLiteral("Discontinue"), chk_discontinue)});
+    declare({{.input = Input::Lookup, .name = "dbc_AccountTitle", .into = &dbc_AccountTitle, .caption = "Parent A/c :",
+              .label = "lbl_ParentAccount",
+              .lookup = {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("ParentAccount"), 0}}},
+              .start = frame::LookupField::Start::FirstRow},
+             {.input = Input::Number, .name = "txt_ParentAccountNo", .into = &txt_ParentAccountNo, .length = 10,
+              .column = "ParentAccount", .cell = {.beside = true}, .save = FieldKind::OptionalNumber},
+             {.input = Input::Number, .name = "txt_AccountNo", .into = &txt_AccountNo, .length = 10,
+              .column = "AssociatedAccouunt", .caption = "Account No :", .label = "lbl_AccountNo",
+              .save = FieldKind::OptionalNumber, .role = frame::Role::Locked},
+             {.name = "txt_Name", .into = &txt_Name, .length = 50, .column = "PartyTypeTitle",
+              .caption = "Party Type Title :", .label = "lbl_ComponentName",
+              .required = " Please Enter The Party Type Title ", .unique = "Party Type Title Already Exists"},
+             {.name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :", .label = "lbl_Remarks",
+              .cell = {.row = 3}, .saveOnEnter = true},
+             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+              .cell = {.row = 1}, .role = frame::Role::Locked}});
+    for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo})
+        box->setMaximumWidth(110);
     describe({.heading = QStringLiteral("Party Types Information"),
-              .rows = {{{lbl_ParentAccount, dbc_AccountTitle}, {txt_ParentAccountNo}},
-                       {{lbl_AccountNo, txt_AccountNo}, {chk_discontinue}},
-                       {{lbl_ComponentName, txt_Name}},
-                       {frame::Cell(lbl_Remarks, txt_Remarks).saveOnEnter()}},
               .focus = {.afterNew = dbc_AccountTitle, .afterEdit = txt_Name}});
 
     // The root's number and the combo feed each other; typing a number chooses its root but

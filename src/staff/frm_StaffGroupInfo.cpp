@@ -5,13 +5,8 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
-#include "platform/ui/MessageBox.h"
-#include "frame/LookupCatalogue.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -35,46 +30,35 @@ qint64 staffGroupAccountValue(const QLineEdit* box) { return ui::leadingWhole(bo
 frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGroupOptions(), parent) {
     setObjectName(QStringLiteral("frm_StaffGroupInfo"));
     setWindowTitle(QStringLiteral(" Staff Groups Information"));
-    txt_ParentAccountNo = ui::make<QLineEdit>(this, "txt_ParentAccountNo");
-    dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
-    // The headings of the chart (General accounts without a parent), the first chosen.
-    lookUp(dbc_AccountTitle, {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("ParentAccount"), 0}}})
-        .startWith(frame::LookupField::Start::FirstRow);
-    txt_AccountNo = ui::make<QLineEdit>(this, "txt_AccountNo");
-    txt_AccountTitle = ui::make<QLineEdit>(this, "txt_AccountTitle");
-    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-    txt_Name = ui::make<QLineEdit>(this, "txt_Name");
-    txt_Remarks = ui::makeRemarks(this, "txt_Remarks", 100, 60);
-    for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo}) {
-        box->setMaxLength(10);
+    // The control account is checked first (saveChecks), then the title. New starts from the
+    // accounts of the group shown. The parent's list: the headings of the chart (General accounts
+    // without a parent), the first chosen.
+    using frame::Input;
+    declare({{.input = Input::Number, .name = "txt_ParentAccountNo", .into = &txt_ParentAccountNo, .length = 10,
+              .column = "ParentAccount", .caption = "Parent A/c :", .save = frame::FieldKind::OptionalNumber,
+              .kept = true},
+             {.input = Input::Lookup, .name = "dbc_AccountTitle", .into = &dbc_AccountTitle, .cell = {.beside = true},
+              .lookup = {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("ParentAccount"), 0}}},
+              .start = frame::LookupField::Start::FirstRow},
+             {.input = Input::Number, .name = "txt_AccountNo", .into = &txt_AccountNo, .length = 10,
+              .column = "AssociatedAccouunt", .caption = "Account No :", .save = frame::FieldKind::OptionalNumber,
+              .kept = true},
+             {.name = "txt_AccountTitle", .into = &txt_AccountTitle, .cell = {.beside = true}},
+             // New groups take the table's 0; the window never changes the flag.
+             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+              .role = frame::Role::ShowOnly},
+             {.name = "txt_Name", .length = 50, .column = "StaffGroupTitle", .caption = "Staff Group Title :",
+              .enterTo = "txt_Remarks", .required = " Please Enter The Staff Group Type Title ",
+              .unique = "Staff Group Type Title Already Exists"},
+             {.input = Input::Remarks, .name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :",
+              .saveOnEnter = true, .lines = 3}});
+    for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo})
         box->setMaximumWidth(110);
-        ui::NumericKeyFilter(box);
-    }
     txt_AccountTitle->setReadOnly(true);
     txt_AccountTitle->setEnabled(false);
     txt_AccountTitle->setFocusPolicy(Qt::NoFocus);
-    txt_Name->setMaxLength(50);
-    // The control account is checked first (saveChecks), then the title.
-    using frame::FieldKind;
-    setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, FieldKind::OptionalNumber},
-               {QStringLiteral("AssociatedAccouunt"), txt_AccountNo, FieldKind::OptionalNumber},
-               {QStringLiteral("StaffGroupTitle"), txt_Name, FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Staff Group Type Title "),
-                QStringLiteral("Staff Group Type Title Already Exists")},
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
-               // New groups take the table's 0; the window never changes the flag.
-               {QStringLiteral("Discontinue"), chk_discontinue, FieldKind::Flag, {}, {},
-                QStringLiteral("Save Validation"), true}});
-    // New starts from the accounts of the group shown.
-    setKeptOnClear({txt_ParentAccountNo, txt_AccountNo});
-    using frame::Cell;
     describe({.heading = QStringLiteral("Staff Groups Information"),
-              .rows = {{{"Parent A/c :", txt_ParentAccountNo}, {dbc_AccountTitle}},
-                       {{"Account No :", txt_AccountNo}, {txt_AccountTitle}},
-                       {{"", chk_discontinue}},
-                       {Cell("Staff Group Title :", txt_Name).enterTo(txt_Remarks)},
-                       {Cell("Remarks :", txt_Remarks).saveOnEnter()}},
-              .focus = {.afterNew = txt_Name, .afterEdit = txt_Name}});
+              .focus = {.afterNew = field("txt_Name"), .afterEdit = field("txt_Name")}});
 
     connect(txt_AccountNo, &QLineEdit::textChanged, this, &frm_StaffGroupInfo::showAccountTitle);
     connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &frm_StaffGroupInfo::parentChosen);
