@@ -72,7 +72,9 @@ void AmountBox::clearValue() {
     setting_ = false;
 }
 
-bool AmountBox::withinLimit() const { return std::isfinite(value_) && std::fabs(value_) <= limit_; }
+bool AmountBox::withinLimit() const {
+    return std::isfinite(value_) && std::fabs(db::roundHalfEven(value_, 4)) <= limit_;
+}
 
 AmountBox* makeAmount(QWidget* parent, const char* name, int maxLength, int decimals) {
     auto* box = new AmountBox(parent);

@@ -5,8 +5,8 @@
 namespace ui {
 
 // The largest amount a box takes: what a total of the ledger holds in ten-thousandths
-// (922,337,203,685,477.5807), as near as a double comes to it.
-constexpr double kLargestAmount = 922337203685477.5807;
+// (922,337,203,685,477.5807) as far as a double carries it to the ten-thousandth.
+constexpr double kLargestAmount = 922337203685477.5;
 
 // A box of money (or of any number a window computes with) that owns its value: the number it
 // holds, the decimals it shows and takes, and the largest value it may hold. The value is shown
@@ -34,7 +34,8 @@ public:
     // `decimals` of them; off: no trailing zeros ("750.5").
     bool fixed() const { return fixed_; }
     void setFixed(bool fixed) { fixed_ = fixed; }
-    // The largest value the box may hold (in absolute value): a save refuses a value beyond it.
+    // The largest value the box may hold (in absolute value, taken to the 4 decimals it is stored
+    // with): a save refuses a value beyond it.
     double limit() const { return limit_; }
     void setLimit(double limit) { limit_ = limit; }
     bool withinLimit() const;
