@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 
 #include <algorithm>
 #include <map>
@@ -50,6 +51,9 @@ FieldKind storedAs(const FieldSpec& s) {
 QLineEdit* numberBox(QWidget* window, const FieldSpec& s, int decimals) {
     QLineEdit* box = ui::makeLine(window, s.name, s.length > 0 ? s.length : 32767);
     ui::NumericKeyFilter(box, decimals);
+    // A whole number takes no point either.
+    if (decimals == 0)
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
     return box;
 }
 

@@ -241,6 +241,9 @@ bool FieldTable::isEmpty(const Field& f) {
     switch (f.kind) {
     case FieldKind::Lookup:
     case FieldKind::LookupOrZero:
+        // A stored key the list no longer offers, kept as stored, fills it.
+        if (f.keepsUnlisted && f.widget->property(kUnlistedProperty).isValid())
+            return false;
         return !qobject_cast<const ui::DataCombo*>(f.widget)->hasChoice();
     case FieldKind::ListIndex:
         return qobject_cast<const QComboBox*>(f.widget)->currentIndex() < 0;
