@@ -5,9 +5,9 @@
 // the gross, and nothing recomputed while browsing.
 #include "TestDatabase.h"
 #include "WindowDriving.h"
+#include "WorkingDay.h"
 
 #include "frame/DocumentForm.h"
-#include "frame/Settings.h"
 #include "platform/db/Rounding.h"
 #include "platform/ui/AmountBox.h"
 
@@ -93,15 +93,8 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        const QDate today = QDate::currentDate();
         conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
-        gCurrentSessionID = conn().insertReturningId(
-            QStringLiteral("INSERT INTO SessionInfo (SessionTitle, SessionFrom, SessionTo, CurrentSession) "
-                           "VALUES ('Current', ?, ?, 1)"),
-            {today.addDays(-30), today.addDays(30)}, QStringLiteral("SessionID"));
-        gSessionFrom = today.addDays(-30);
-        gSessionTo = today.addDays(30);
-        gDailyDate = today;
+        testsupport::openWorkingDay(conn());
     }
     void TearDown() override {
         delete f_;
