@@ -100,12 +100,12 @@ frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeO
          .column = "AddressPresent", .caption = "Address Present :", .enterTo = "txt_BankAccountNo",
          .save = FieldKind::JoinedText, .lines = 2},
         text("txt_BankAccountNo", 20, "BankAccountNo", "Bank A/c # :"),
-        {.name = "txt_Phone", .into = &txt_Phone, .length = 30, .column = "HomePhone", .caption = "Home Ph :",
-         .save = FieldKind::JoinedText},
-        {.name = "txt_Mobile", .into = &txt_Mobile, .length = 30, .column = "MobilePhone", .caption = "Mobile No :",
-         .save = FieldKind::JoinedText},
-        {.name = "txt_NICNo", .into = &txt_NICNo, .length = 30, .column = "NICNO", .caption = "N.I.C No :",
-         .save = FieldKind::JoinedText},
+        {.name = "txt_Phone", .length = 30, .column = "HomePhone", .caption = "Home Ph :", .save = FieldKind::JoinedText,
+         .cleared = kEmployeePresets.homePhone},
+        {.name = "txt_Mobile", .length = 30, .column = "MobilePhone", .caption = "Mobile No :",
+         .save = FieldKind::JoinedText, .cleared = kEmployeePresets.mobile},
+        {.name = "txt_NICNo", .length = 30, .column = "NICNO", .caption = "N.I.C No :", .save = FieldKind::JoinedText,
+         .cleared = kEmployeePresets.identityCard},
         {.input = Input::Date, .name = "dtp_DateOfBirth", .column = "DateofBirth", .caption = "Date Of Birth :",
          .cell = right},
         {.input = Input::Date, .name = "dtp_DateofAppointment", .column = "DateofAppointment", .caption = "D.O.Appt :",
@@ -115,8 +115,8 @@ frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeO
         {.name = "txt_Desgination", .length = 50, .column = "Desgination", .caption = "Desigin. :", .cell = right,
          .save = FieldKind::JoinedText, .kept = true},
         text("txt_Qualifications", 50, "Qualifications", "Qualification :", right),
-        {.name = "txt_Email", .into = &txt_Email, .length = 50, .column = "Email", .caption = "Email Add :",
-         .cell = right, .save = FieldKind::JoinedText},
+        {.name = "txt_Email", .length = 50, .column = "Email", .caption = "Email Add :", .cell = right,
+         .save = FieldKind::JoinedText, .cleared = kEmployeePresets.email},
         {.input = Input::Remarks, .name = "txt_Notes", .length = 150, .column = "Remarks", .caption = "Remarks :",
          .cell = right, .enterTo = "txt_MonthlySalary", .save = FieldKind::JoinedText, .lines = 2},
         {.input = Input::Number, .name = "txt_MonthlySalary", .length = 8, .column = "MonthlySalary",
@@ -156,10 +156,6 @@ void frm_EmployeesInfo::clearRecord() {
     const QVariant browsed = navigation().base.params.value(0);
     if (FormMode() == ModeBrowse && browsed.isValid() && browsed.toLongLong() != dbc_StaffGroup->boundId())
         dbc_StaffGroup->setBoundText(QString::number(browsed.toLongLong()));
-    txt_Phone->setText(QLatin1String(kEmployeePresets.homePhone));
-    txt_Mobile->setText(QLatin1String(kEmployeePresets.mobile));
-    txt_NICNo->setText(QLatin1String(kEmployeePresets.identityCard));
-    txt_Email->setText(QLatin1String(kEmployeePresets.email));
     // Never shown back: the box only ever takes a new password.
     txt_Password->clear();
 }

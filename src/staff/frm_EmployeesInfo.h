@@ -20,10 +20,6 @@ public:
     QLineEdit* txt_Title = nullptr;
     QPlainTextEdit* txt_Address = nullptr;
     QPlainTextEdit* txt_AddressPresent = nullptr;
-    QLineEdit* txt_Phone = nullptr;
-    QLineEdit* txt_Mobile = nullptr;
-    QLineEdit* txt_NICNo = nullptr;
-    QLineEdit* txt_Email = nullptr;
     QLineEdit* txt_LoginName = nullptr;
     QLineEdit* txt_Password = nullptr;
 

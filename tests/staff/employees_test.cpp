@@ -109,7 +109,7 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
     EXPECT_EQ(f->txt_Code->text(), QStringLiteral("2"));
     EXPECT_EQ(f->txt_AccountNo->text(), QString::number(kDoctorsControl + 1));
     EXPECT_EQ(f->dbc_BusinessUnit->currentText(), QStringLiteral("Main Hospital"));
-    EXPECT_EQ(f->txt_Phone->text(), QStringLiteral("042-"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Phone")->text(), QStringLiteral("042-"));
     EXPECT_FALSE(f->dbc_BusinessUnit->isEnabled());
     EXPECT_TRUE(f->dbc_StaffGroup->isEnabled());
     type(f->txt_Title, QStringLiteral(" Dr. Amir "));
