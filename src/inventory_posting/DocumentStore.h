@@ -28,17 +28,17 @@ struct InventoryLine {
     qint64 productId = 0;
     double quantity = 0;
     double unitRate = 0;
-    QString remarks;   // stored trimmed; stock voucher lines store none
-    QDate expiryDate;  // purchase lines
+    QString remarks{}; // stored trimmed; stock voucher lines store none
+    QDate expiryDate{}; // purchase lines
     double salePrice = 0; // purchase lines: the product's sale price from now on
 };
 
 // A document as the window holds it: what its fields show, before the rules of its kind.
 struct InventoryDocument {
-    QString type;             // one of kDocumentTypes
+    QString type{};           // one of kDocumentTypes
     bool netCashSale = false; // a "SALES" document of the net cash sale counter
     qint64 salesVNo = 0;      // given by the save; an update stores it as shown
-    QDate date;
+    QDate date{};
     qint64 sessionId = 0;      // 0 for none (stored as NULL), as the ids below
     qint64 businessUnitId = 0;
     qint64 packageId = 0;      // net cash sale and pending sale
@@ -48,11 +48,11 @@ struct InventoryDocument {
     double grossAmount = 0;
     double specialDiscount = 0;
     double cashReceived = 0;
-    QString customerName; // the customer name box as typed
-    QString patientId;    // the patient id box (net cash sale, sales return, pending sale)
-    QString remarks;      // as typed (a null text is stored as NULL)
+    QString customerName{}; // the customer name box as typed
+    QString patientId{};    // the patient id box (net cash sale, sales return, pending sale)
+    QString remarks{};      // as typed (a null text is stored as NULL)
     qint64 entryLoginId = 0;
-    QList<InventoryLine> lines;
+    QList<InventoryLine> lines{};
 };
 
 // The next document number of a kind in a session: the highest SalesVNo of the session's
