@@ -94,14 +94,7 @@ void LinkVouchers(db::Connection& c, qint64 salesId, qint64 accountVoucherId, qi
 }
 
 bool RemovePostedVouchers(db::Connection& c, qint64 salesId) {
-    const db::RecordSet links = c.query(
-        QStringLiteral("SELECT AccountVoucherID, CashVoucherID FROM data_SalesInfo WHERE SalesID = ?"), {salesId});
-    if (links.isEmpty())
-        return true;
-    for (const QString& link : {QStringLiteral("AccountVoucherID"), QStringLiteral("CashVoucherID")})
-        if (const qint64 voucher = documentWholeOrZero(links, link); voucher != 0)
-            ledger::DeleteVoucher(c, voucher, true);
-    LinkVouchers(c, salesId, 0, 0);
+    ledger::RemoveDocumentVouchers(c, QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), salesId);
     return true;
 }
 

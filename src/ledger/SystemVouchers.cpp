@@ -3,6 +3,7 @@
 #include "ledger/Posting.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 
 namespace ledger {
 
@@ -61,6 +62,18 @@ void LinkDocumentVouchers(db::Connection& connection, const QString& table, cons
     connection.execute(QStringLiteral("UPDATE %1 SET AccountVoucherID = ?, CashVoucherID = ? WHERE %2 = ?")
                            .arg(table, keyColumn),
                        {db::nullIfZero(accountVoucherId), db::nullIfZero(cashVoucherId), documentId});
+}
+
+void RemoveDocumentVouchers(db::Connection& connection, const QString& table, const QString& keyColumn,
+                            qint64 documentId) {
+    const db::RecordSet links = connection.query(
+        QStringLiteral("SELECT AccountVoucherID, CashVoucherID FROM %1 WHERE %2 = ?").arg(table, keyColumn), {documentId});
+    if (links.isEmpty())
+        return;
+    for (const QString& link : {QStringLiteral("AccountVoucherID"), QStringLiteral("CashVoucherID")})
+        if (!links.isNull(link) && links.integer(link) != 0)
+            DeleteVoucher(connection, links.integer(link), true);
+    LinkDocumentVouchers(connection, table, keyColumn, documentId, 0, 0);
 }
 
 } // namespace ledger

@@ -66,4 +66,10 @@ qint64 SettleCashVoucher(db::Connection& connection, qint64 linkedId, bool wante
 void LinkDocumentVouchers(db::Connection& connection, const QString& table, const QString& keyColumn,
                           qint64 documentId, qint64 accountVoucherId, qint64 cashVoucherId);
 
+// Deletes the vouchers a document links (AccountVoucherID and CashVoucherID), headers and lines,
+// and clears both links, those of vouchers that no longer exist too. Nothing when no document
+// has that key.
+void RemoveDocumentVouchers(db::Connection& connection, const QString& table, const QString& keyColumn,
+                            qint64 documentId);
+
 } // namespace ledger
