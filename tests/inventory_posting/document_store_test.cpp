@@ -225,3 +225,99 @@ TEST_F(PostingTest, DocumentNumbersRunPerSessionAndKind) {
     EXPECT_EQ(error, QString());
     EXPECT_EQ(theirs, 4);
 }
+
+namespace {
+
+// The posting of the kinds whose classes live with the returns: it notes, at each call, how
+// much of the document is there, so the order of the store's statements shows.
+class NotingPosting : public DocumentPosting {
+public:
+    explicit NotingPosting(db::Connection& c) : c_(c) {}
+    bool AddVoucher(db::Connection&, qint64 id) override { return note("add", id); }
+    bool UpdateVoucher(db::Connection&, qint64 id) override { return note("update", id); }
+    bool DeleteVoucher(db::Connection&, qint64 id) override { return note("delete", id); }
+    // "<call> header lines stock" of each call.
+    QStringList calls;
+
+private:
+    bool note(const char* call, qint64 id) {
+        const auto rows = [&](const char* sql) { return c_.scalar(QLatin1String(sql), {id}).toInt(); };
+        calls << QStringLiteral("%1 %2 %3 %4")
+                     .arg(QLatin1String(call))
+                     .arg(rows("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ?"))
+                     .arg(rows("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"))
+                     .arg(rows("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ?"));
+        return true;
+    }
+    db::Connection& c_;
+};
+
+} // namespace
+
+TEST_F(PostingTest, TheReturnsAndTheCounterKindsStoreAndKeepWhatTheirKindKeeps) {
+    struct Case {
+        const char* name;
+        QString type;
+        bool netCashSale = false;
+        QString customerName{};
+        QString storedName{}; // "<none>" for NULL
+        QString stockSide{};  // "in" or "out"
+        bool keepsNumber = false;
+        bool keepsPaid = false;
+    };
+    const Case cases[] = {
+        {"sales return names the patient", QStringLiteral("SRETURN"), false, QStringLiteral("Bilal"), QStringLiteral("42"),
+         QStringLiteral("in"), true, false},
+        {"sales return without a name", QStringLiteral("SRETURN"), false, QStringLiteral(" "), QStringLiteral("1"),
+         QStringLiteral("in"), true, false},
+        {"purchase return keeps the typed name", QStringLiteral("PRETURN"), false, QStringLiteral("Depot"),
+         QStringLiteral("Depot"), QStringLiteral("out"), true, false},
+        {"sales invoice", QStringLiteral("SALES"), false, QString(), QStringLiteral("<none>"), QStringLiteral("out"), false,
+         false},
+        {"net cash sale", QStringLiteral("SALES"), true, QString(), QStringLiteral("1"), QStringLiteral("out"), false, true},
+        {"pending sale", QStringLiteral("PENDING"), false, QStringLiteral("Bilal"), QStringLiteral("42"), QString(), false,
+         true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        NotingPosting noting(conn());
+        Cls_Sales sales;
+        const bool returns = k.type.endsWith(QLatin1String("RETURN"));
+        DocumentPosting* posting = returns ? static_cast<DocumentPosting*>(&noting) : &sales;
+        // Settled when saved.
+        inventory_posting::InventoryDocument d = document(k.type, 100, 0, 0, 100);
+        d.netCashSale = k.netCashSale;
+        d.customerName = k.customerName;
+        d.patientId = QStringLiteral("42");
+        const qint64 id = save(d, posting);
+        ASSERT_NE(id, 0);
+        const db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
+        EXPECT_EQ(h.isNull(QStringLiteral("CustomerName")) ? QStringLiteral("<none>") : h.text(QStringLiteral("CustomerName")),
+                  k.storedName);
+        EXPECT_EQ(h.text(QStringLiteral("Paid")), QStringLiteral("1"));
+        db::RecordSet stock = conn().query(
+            QStringLiteral("SELECT StockIn, StockOut FROM data_StockInfo WHERE VoucherID = ? AND Type = ?"), {id, k.type});
+        if (k.stockSide.isEmpty()) {
+            EXPECT_EQ(stock.recordCount(), 0);
+        } else {
+            ASSERT_EQ(stock.recordCount(), 1);
+            EXPECT_EQ(stock.number(k.stockSide == QLatin1String("in") ? QStringLiteral("StockIn") : QStringLiteral("StockOut")), 4);
+        }
+
+        // Edited: another number shown and half the cash now.
+        inventory_posting::InventoryDocument edited = d;
+        edited.salesVNo = d.salesVNo + 10;
+        edited.cashReceived = 50;
+        ASSERT_TRUE(edit(id, edited, posting));
+        const db::RecordSet e = conn().query(QStringLiteral("SELECT SalesVNo, Paid FROM data_SalesInfo WHERE SalesID = ?"), {id});
+        EXPECT_EQ(e.integer(QStringLiteral("SalesVNo")), k.keepsNumber ? d.salesVNo : edited.salesVNo);
+        EXPECT_EQ(e.text(QStringLiteral("Paid")), k.keepsPaid ? QStringLiteral("1") : QStringLiteral("0"));
+
+        ASSERT_TRUE(remove(id, posting));
+        EXPECT_EQ(rowCounts(), (QList<int>{0, 0, 0, 0, 0}));
+        // The posting comes after the lines and their stock rows, and its delete before them.
+        if (returns) {
+            EXPECT_EQ(noting.calls, (QStringList{"add 1 1 1", "update 1 1 1", "delete 1 1 1"}));
+        }
+    }
+}
