@@ -48,6 +48,8 @@ CREATE TABLE data_SalesInfo (
 );
 -- next number and look-up by number: per session and kind; one number per series
 CREATE UNIQUE INDEX ux_SalesInfo_SessionTypeVNo ON data_SalesInfo (SessionID, Type, SalesVNo);
+-- the search lists and reports of one kind by date
+CREATE INDEX ix_SalesInfo_TypeDate ON data_SalesInfo (Type, SalesDate);
 CREATE INDEX ix_SalesInfo_Date ON data_SalesInfo (SalesDate);
 CREATE INDEX ix_SalesInfo_Party ON data_SalesInfo (PartyID);
 -- patient pharmacy balances read sales and sales returns by CustomerName
