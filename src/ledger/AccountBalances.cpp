@@ -173,7 +173,7 @@ std::pair<MonthPlan, MonthPlan> planMonths(const MonthsAndDays& before, const Mo
 
 // The balances' parts in whole ten-thousandths: a UNION ALL of rows (AccountNo, Opening, Debit,
 // Credit), row by row, whose sums per account are the balances.
-db::Statement balanceParts(const BalancePeriod& period, bool withPending, const SessionMonths& session) {
+db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& session) {
     db::Statement out;
     QVariantList& params = out.params;
     const bool oneSession = period.sessionId > 0;
@@ -270,8 +270,8 @@ db::Statement balanceParts(const BalancePeriod& period, bool withPending, const 
                    .arg(opening, debit, credit, session, days, account);
     }
 
-    // What the transaction has written and not yet added to the totals, day by day.
-    if (withPending) {
+    // What is queued and not yet folded into the totals, day by day.
+    {
         const int fromDay = period.from.isValid() ? BalanceDay(period.from) : std::numeric_limits<int>::min();
         const int untilDay = until.isValid()         ? BalanceDay(until)
                              : period.from.isValid() ? kUndatedBalanceDay
@@ -320,8 +320,8 @@ SessionMonths sessionMonths(db::Connection& connection, int sessionId) {
 }
 
 // The balances as amounts to 4 decimals, summed exactly in ten-thousandths.
-db::Statement balanceAmounts(const BalancePeriod& period, bool withPending, const SessionMonths& session) {
-    const db::Statement parts = balanceParts(period, withPending, session);
+db::Statement balanceAmounts(const BalancePeriod& period, const SessionMonths& session) {
+    const db::Statement parts = balanceParts(period, session);
     return db::Statement(QStringLiteral("SELECT u.AccountNo, ROUND(u.Opening / 10000.0, 4) AS OpeningBalance, "
                                         "ROUND(u.Debit / 10000.0, 4) AS VouchersDebit, "
                                         "ROUND(u.Credit / 10000.0, 4) AS VoucherCredit FROM ("
@@ -333,10 +333,10 @@ db::Statement balanceAmounts(const BalancePeriod& period, bool withPending, cons
 
 } // namespace
 
-db::Statement AccountBalancesSql(const BalancePeriod& period) { return balanceAmounts(period, false, {}); }
+db::Statement AccountBalancesSql(const BalancePeriod& period) { return balanceAmounts(period, {}); }
 
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period) {
-    return balanceAmounts(period, connection.inTransaction(), sessionMonths(connection, period.sessionId));
+    return balanceAmounts(period, sessionMonths(connection, period.sessionId));
 }
 
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
@@ -344,7 +344,7 @@ db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions
     // either way, where grouping the parts inside a join would cost SQLite most of the time.
     const QHash<qint64, QVector<qint64>> sums = db::sumByKey(
         connection,
-        balanceParts(options.period, connection.inTransaction(), sessionMonths(connection, options.period.sessionId)),
+        balanceParts(options.period, sessionMonths(connection, options.period.sessionId)),
         3);
     db::Statement chart(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountNature = 'Detail'"));
     chart.add(options.orderByTitle ? QStringLiteral(" ORDER BY AccountTitle, AccountNo")

@@ -41,9 +41,8 @@ struct BalancePeriod {
 // debits and credits of one unit), the days of at most half a month at each edge from the
 // daily ones.
 //
-// With the connection, a statement run inside a transaction also counts what that transaction
-// has written and not yet added to the totals (PostgreSQL adds them at its commit); without it,
-// the totals as committed.
+// Both add what is queued and not yet folded into the totals (vw_LedgerTotalsPending); with the
+// connection, the months of the session are known, so the reads can be planned around them.
 db::Statement AccountBalancesSql(const BalancePeriod& period);
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period);
 

@@ -3,6 +3,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -12,6 +13,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -20,6 +23,29 @@ Connection* gConnection = nullptr;
 namespace {
 
 std::atomic<int> gConnectionCounter{0};
+
+// The steps of every commit, in the order they were registered. Registered before the first
+// connection opens and only read afterwards, from any thread.
+std::vector<std::pair<QString, CommitStep>>& commitSteps() {
+    static std::vector<std::pair<QString, CommitStep>> steps;
+    return steps;
+}
+
+// The first word of a statement, in upper case: what kind of statement it is.
+QString firstWord(const QString& sql) {
+    qsizetype i = 0;
+    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')))
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql.at(end).isLetter())
+        ++end;
+    return sql.mid(i, end - i).toUpper();
+}
+
+bool isWrite(const QString& word) {
+    return word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE") ||
+           word == QLatin1String("REPLACE");
+}
 
 // Values as the engines should receive them. Dates stay QDate (both drivers send ISO dates);
 // date-times go as ISO text so that neither driver moves them to another time zone; fractional
@@ -262,11 +288,30 @@ QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
     return it->second.query.get();
 }
 
+void registerCommitStep(const QString& name, CommitStep step) {
+    for (auto& [known, existing] : commitSteps())
+        if (known == name) {
+            existing = std::move(step);
+            return;
+        }
+    commitSteps().emplace_back(name, std::move(step));
+}
+
+bool Connection::needsOwnTransaction(const QString& sql) const {
+    return transactionDepth_ == 0 && engine() == Engine::SQLite && !commitSteps().empty() && isWrite(firstWord(sql));
+}
+
 Connection::Run Connection::run(const QString& sql, const QVariantList& params) {
     if (!isOpen())
         throw DbError(QStringLiteral("The database connection is not open."), sql);
     ++statements_;
-    if (params.isEmpty()) {
+    // SQLite prepares every statement that reads or writes rows, with or without values, once;
+    // the rest (schema changes, pragmas, transaction control) runs as it is.
+    const bool keep = !params.isEmpty() || (engine() == Engine::SQLite && [&] {
+        const QString word = firstWord(sql);
+        return isWrite(word) || word == QLatin1String("SELECT") || word == QLatin1String("WITH");
+    }());
+    if (!keep) {
         // A statement without values runs as it is: PostgreSQL cannot prepare DDL.
         auto q = std::make_unique<QSqlQuery>(db_);
         q->setForwardOnly(true);
@@ -294,6 +339,21 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
+    if (needsOwnTransaction(sql)) {
+        beginTransaction();
+        try {
+            int changed;
+            {
+                Run r = run(sql, params);
+                changed = r->numRowsAffected();
+            }
+            commitTransaction();
+            return changed;
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+    }
     Run r = run(sql, params);
     return r->numRowsAffected();
 }
@@ -330,10 +390,23 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params,
 
 qint64 Connection::insertReturningId(const QString& insertSql, const QVariantList& params,
                                      const QString& keyColumn) {
-    Run r = run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
-    if (!r->next())
-        throw DbError(QStringLiteral("The insert gave back no key."), insertSql);
-    return r->value(0).toLongLong();
+    const auto insert = [&] {
+        Run r = run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
+        if (!r->next())
+            throw DbError(QStringLiteral("The insert gave back no key."), insertSql);
+        return r->value(0).toLongLong();
+    };
+    if (!needsOwnTransaction(insertSql))
+        return insert();
+    beginTransaction();
+    try {
+        const qint64 key = insert();
+        commitTransaction();
+        return key;
+    } catch (...) {
+        rollbackTransaction();
+        throw;
+    }
 }
 
 void Connection::beginTransaction() {
@@ -355,6 +428,14 @@ void Connection::beginTransaction() {
 void Connection::commitTransaction() {
     if (transactionDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
+    try {
+        for (const auto& step : commitSteps())
+            step.second(*this);
+    } catch (...) {
+        db_.rollback();
+        transactionDepth_ = 0;
+        throw;
+    }
     if (!db_.commit()) {
         const QSqlError error = db_.lastError();
         db_.rollback();
