@@ -573,7 +573,7 @@ db::RecordSet trialBalance(db::Connection& conn, int session, const QDate& from,
     o.period.to = to;
     o.period.businessUnitId = unit;
     o.withOpening = true;
-    o.allAccounts = true;
+    o.listed = ledger::TrialBalanceOptions::Listed::All;
     return ledger::TrialBalance(conn, o);
 }
 
@@ -581,8 +581,7 @@ db::RecordSet trialBalance(const Ledger& l) {
     return trialBalance(*l.conn, l.session, trialFrom(l), trialTo(l));
 }
 
-// The trial balance as the report window reads it: its record source's statement, run into a
-// record set.
+// The trial balance as the report window reads it: its rows, as its window builds them.
 db::RecordSet trialBalanceOfTheReport(const Ledger& l) {
     account_reports::BalanceListOptions o;
     o.period.sessionId = l.session;
@@ -590,8 +589,7 @@ db::RecordSet trialBalanceOfTheReport(const Ledger& l) {
     o.period.to = trialTo(l);
     o.withOpening = true;
     o.listed = account_reports::BalanceListOptions::Listed::All;
-    const db::Statement s = account_reports::AccountBalancesSource(o);
-    return l.conn->query(s.sql, s.params);
+    return account_reports::AccountBalances(o);
 }
 
 // The report's rows are the trial balance's, account by account.
@@ -1182,15 +1180,19 @@ void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout, 
 }
 
 void runEngine(Reporter& reporter, db::Connection& conn, const Size& size) {
+    db::gConnection = &conn; // the report windows read the program's connection
     db::SchemaLoader::load(conn, db::SchemaLoader::defaultDatabaseDir());
     holdAutovacuum(conn);
     Ledger ledger = buildOneSession(conn, size);
     const int postingsEach = std::max(20, size.vouchers / 500);
     runLayout(reporter, ledger, QStringLiteral("1 session"), postingsEach);
-    if (gOneLayout)
+    if (gOneLayout) {
+        db::gConnection = nullptr;
         return;
+    }
     ledger = splitIntoTwoSessions(conn, ledger);
     runLayout(reporter, ledger, QStringLiteral("2 sessions"), postingsEach);
+    db::gConnection = nullptr;
 }
 
 } // namespace

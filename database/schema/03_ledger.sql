@@ -333,6 +333,16 @@ CREATE TABLE LedgerTotalsQueue (
 );
 -- what a balance adds for one account
 CREATE INDEX ix_LedgerTotalsQueue_Account ON LedgerTotalsQueue (SessionID, AccountNo);
+-- Every posting updates some fifty totals and leaves as many dead row versions behind, and the
+-- queue is written and emptied by every posting: autovacuum visits them after a few thousand
+-- such rows rather than after a fifth of the table, unthrottled (they are small), so that a day
+-- of postings never leaves them far from vacuumed tables, whose totals the reads take from the
+-- indexes alone. SessionTotals keeps room on its pages for updates in place. The server wizard
+-- sets the same on a database made before these settings.
+ALTER TABLE DailyAccountBalances SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000, autovacuum_analyze_scale_factor = 0.02, autovacuum_vacuum_cost_delay = 0);
+ALTER TABLE MonthlyBalances SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000, autovacuum_analyze_scale_factor = 0.02, autovacuum_vacuum_cost_delay = 0);
+ALTER TABLE SessionTotals SET (fillfactor = 80, autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000, autovacuum_analyze_scale_factor = 0.02, autovacuum_vacuum_cost_delay = 0);
+ALTER TABLE LedgerTotalsQueue SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 1000, autovacuum_vacuum_cost_delay = 0);
 CREATE VIEW vw_LedgerTotalsPending AS
 SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM LedgerTotalsQueue;
 CREATE FUNCTION LedgerTotals_Queued() RETURNS void LANGUAGE plpgsql AS $$

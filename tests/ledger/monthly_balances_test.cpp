@@ -237,7 +237,7 @@ TEST_F(Totals, ATotalBeyondWhatItCanHoldIsRefusedAndNothingWritten) {
     }
     ledger::TrialBalanceOptions o;
     o.period = {session2, QDate(2024, 7, 1), QDate(2025, 6, 30), 0};
-    o.allAccounts = true;
+    o.listed = ledger::TrialBalanceOptions::Listed::All;
     db::RecordSet tb = ledger::TrialBalance(conn(), o);
     ASSERT_TRUE(tb.find(QStringLiteral("AccountNo"), 110002, true));
     // SQLite keeps the line itself as a binary fraction, exact to about a tenth at this size.
@@ -588,7 +588,7 @@ TEST_F(RandomLedger, TrialBalanceFromTheTotalsEqualsTheLines) {
         ledger::TrialBalanceOptions o;
         o.period = {c.session == 1 ? session1 : c.session == 2 ? session2 : 0, c.from, c.to, c.unit};
         o.withOpening = true;
-        o.allAccounts = true;
+        o.listed = ledger::TrialBalanceOptions::Listed::All;
         const auto want = expected(o.period);
         db::RecordSet tb = ledger::TrialBalance(conn(), o);
         int listed = 0;
@@ -605,7 +605,7 @@ TEST_F(RandomLedger, TrialBalanceFromTheTotalsEqualsTheLines) {
 
         // Without "all accounts" exactly the accounts whose closing balance is not zero remain,
         // and without the opening its column reads 0.
-        o.allAccounts = false;
+        o.listed = ledger::TrialBalanceOptions::Listed::NonZeroClosing;
         o.withOpening = false;
         QList<qint64> kept;
         QList<qint64> wanted;
