@@ -334,8 +334,6 @@ db::Statement balanceAmounts(const BalancePeriod& period, const SessionMonths& s
 
 } // namespace
 
-db::Statement AccountBalancesSql(const BalancePeriod& period) { return balanceAmounts(period, {}); }
-
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period) {
     return balanceAmounts(period, sessionMonths(connection, period.sessionId));
 }

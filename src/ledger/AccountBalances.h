@@ -43,9 +43,8 @@ struct BalancePeriod {
 // debits and credits of one unit), the days of at most half a month at each edge from the
 // daily ones.
 //
-// Both add what is queued and not yet folded into the totals (vw_LedgerTotalsPending); with the
-// connection, the months of the session are known, so the reads can be planned around them.
-db::Statement AccountBalancesSql(const BalancePeriod& period);
+// It adds what is queued and not yet folded into the totals (vw_LedgerTotalsPending), and plans
+// its reads around the months of the session.
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period);
 
 // Which Detail accounts a list covers.
