@@ -10,9 +10,13 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace bench {
 
@@ -27,6 +31,35 @@ inline QString machineLoad() {
 [[noreturn]] inline void fail(const char* program, const QString& what) {
     std::fprintf(stderr, "%s: %s\n", program, qPrintable(what));
     std::exit(1);
+}
+
+// Hands Google Benchmark the command-line arguments that `own` does not take: `own` sees each
+// argument and returns true for an option of the program's own. False when an argument is
+// unknown to both (Google Benchmark has said which).
+template <typename Own>
+bool initialize(int argc, char** argv, Own own) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (i == 0 || !own(QString::fromLocal8Bit(argv[i])))
+            args.push_back(argv[i]);
+    }
+    int benchArgc = static_cast<int>(args.size());
+    benchmark::Initialize(&benchArgc, args.data());
+    return !benchmark::ReportUnrecognizedArguments(benchArgc, args.data());
+}
+
+// Runs `run` on a connection to a new SQLite database `fileName` in a temporary folder, removed
+// afterwards.
+template <typename Run>
+void onScratchSqlite(const char* program, const QString& fileName, Run run) {
+    QTemporaryDir dir;
+    db::ConnectionSettings settings;
+    settings.engine = db::Engine::SQLite;
+    settings.database = dir.filePath(fileName);
+    db::Connection conn;
+    if (!conn.open(settings))
+        fail(program, conn.lastError());
+    run(conn);
 }
 
 // Runs `run` on a connection to a new database named after `program` and this process on the

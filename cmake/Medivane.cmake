@@ -43,6 +43,7 @@ endfunction()
 # The precompiled header of the libraries and programs, compiled once and reused by all of them
 # (they share their compile options). The test programs have their own (tests/CMakeLists.txt).
 add_library(medivane_pch OBJECT ${PROJECT_SOURCE_DIR}/src/pch.cpp)
+set_target_properties(medivane_pch PROPERTIES AUTOMOC OFF)
 medivane_target_defaults(medivane_pch)
 target_precompile_headers(medivane_pch PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
 
@@ -61,7 +62,14 @@ endfunction()
 # redo knows only the headers of its last run, so a header added to an existing build folder
 # would otherwise go without its moc file until a clean build: when the list differs from the
 # one of the last configuration, the mark of its last run is taken away.
+#
+# A target none of whose files declares a Qt object class (Q_OBJECT, Q_GADGET, Q_NAMESPACE: every
+# test program, for instance) runs no moc at all: its moc step and its empty moc source would cost
+# about ten seconds of a clean build each, the precompiled header's load. The files are read when
+# CMake configures; a class added to a file of such a target needs `cmake` run again (the link
+# then fails on the class's missing vtable until it is).
 function(medivane_moc_depends target)
+  medivane_automoc_as_needed(${target} ${ARGN})
   string(SHA1 digest "${ARGN}")
   set(record "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.sources")
   set(previous "")
@@ -72,6 +80,17 @@ function(medivane_moc_depends target)
     file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
     file(WRITE "${record}" "${digest}")
   endif()
+endfunction()
+
+# AUTOMOC off for `target` when none of `sources` declares a Qt object class.
+function(medivane_automoc_as_needed target)
+  foreach(file IN LISTS ARGN)
+    file(STRINGS "${file}" found REGEX "Q_(OBJECT|GADGET|NAMESPACE)" LIMIT_COUNT 1)
+    if(found)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # The rank of a folder of src/ ("platform/db" -> 0, "frame" -> 1, "parties" -> 4, "shell" -> 5).

@@ -1,54 +1,47 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test twice: on SQLite, then on PostgreSQL in a throwaway
-# cluster that lives in a temporary folder, listens only on a Unix socket there and is stopped
-# and removed on every way out of this script.
-# At the end it prints how long the build and each engine's tests took.
+# Installs, builds and runs every test on both engines: on SQLite, then on PostgreSQL in a
+# throwaway cluster that lives in a temporary folder, listens only on a Unix socket there and is
+# stopped and removed on every way out of this script.
 #
-# --sanitize instead builds into build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test once, on SQLite: a memory error or undefined behaviour fails its case, and
-# a leak fails its test program when it starts in the program's own code (the test programs
-# read the leak checker's report themselves; leaks that start in a library are listed, not
-# counted).
+# The tests run in the sanitizer build (build-asan/: AddressSanitizer and
+# UndefinedBehaviorSanitizer), one build for both engines: a memory error or undefined behaviour
+# fails its case, and a leak fails its test program when it starts in the program's own code (the
+# test programs read the leak checker's report themselves; leaks that start in a library are
+# listed, not counted).
+#
+# --plain builds build/ without the sanitizers instead (the program as a user runs it) and runs
+# the same tests there: quicker while working on the code, not what CI runs.
+#
+# At the end it prints how long the build and each engine's tests took, on how many cores.
+# MEDIVANE_JOBS limits the compiler's and CTest's parallelism (all cores by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 now() { date +%s.%N; }
 took() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f s", b - a }'; }
-sanitize=0
+folder="$root/build-asan"
+build_options=(--no-install --sanitize)
 case "${1:-}" in
   "") ;;
-  --sanitize) sanitize=1 ;;
-  *) echo "test.sh: unknown option $1 (give none, or --sanitize)" >&2; exit 2 ;;
+  --plain) folder="$root/build"; build_options=(--no-install) ;;
+  *) echo "test.sh: unknown option $1 (give none, or --plain)" >&2; exit 2 ;;
 esac
 
 bash "$root/scripts/install-deps.sh"
-if [ "$sanitize" -eq 1 ]; then
-  kind="clean"
-  if [ -d "$root/build-asan" ]; then kind="incremental, build-asan/ was there"; fi
-  t0="$(now)"
-  bash "$root/scripts/build.sh" --no-install --sanitize
-  t1="$(now)"
-  cd "$root/build-asan"
-  status=0
-  echo "== Tests on SQLite, with AddressSanitizer and UndefinedBehaviorSanitizer"
-  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=exitcode=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${MEDIVANE_JOBS:-$(nproc)}" || status=1
-  t2="$(now)"
-  echo "== Times"
-  echo "Sanitizer build ($kind): $(took "$t0" "$t1")"
-  echo "Tests on SQLite with the sanitizers: $(took "$t1" "$t2")"
-  exit $status
-fi
 kind="clean"
-if [ -d "$root/build" ]; then kind="incremental, build/ was there"; fi
-t0="$(now)"
-bash "$root/scripts/build.sh" --no-install
-t1="$(now)"
+if [ -d "$folder" ]; then kind="incremental, $(basename "$folder")/ was there"; fi
 jobs="${MEDIVANE_JOBS:-$(nproc)}"
-cd "$root/build"
+t0="$(now)"
+bash "$root/scripts/build.sh" "${build_options[@]}"
+t1="$(now)"
+cd "$folder"
+# The sanitizers' settings (they do nothing in the plain build): the leak checker on, its report
+# read by the test programs rather than failing the process; the first undefined behaviour stops.
+export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=exitcode=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
 
 status=0
 echo "== Tests on SQLite"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" || status=1
+ctest --output-on-failure --parallel "$jobs" || status=1
 t2="$(now)"
 
 echo "== Tests on PostgreSQL"
@@ -78,11 +71,12 @@ run_pg "'$pgbin/pg_ctl' -D '$pgdir/data' -l '$pgdir/server.log' -w \
   -c full_page_writes=off -c max_connections=200\" start" >/dev/null
 t3="$(now)"
 export HOSPITAL_TEST_PG="host=$pgdir port=5432 user=$pguser dbname=postgres"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" || status=1
+ctest --output-on-failure --parallel "$jobs" || status=1
 t4="$(now)"
 
 echo "== Times"
-echo "Build ($kind): $(took "$t0" "$t1")"
+echo "Build ($kind, $(basename "$folder")/): $(took "$t0" "$t1")"
 echo "Tests on SQLite: $(took "$t1" "$t2")"
 echo "Tests on PostgreSQL: $(took "$t3" "$t4") (and $(took "$t2" "$t3") to start its cluster)"
+echo "Cores used: $jobs"
 exit $status

@@ -24,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -203,28 +202,17 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int patients = 200000;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a.startsWith(QLatin1String("--patients=")))
-            patients = a.mid(11).toInt();
-        else
-            args.push_back(argv[i]);
-    }
-    int benchArgc = static_cast<int>(args.size());
-    benchmark::Initialize(&benchArgc, args.data());
+    const bool known = bench::initialize(argc, argv, [&patients](const QString& a) {
+        if (!a.startsWith(QLatin1String("--patients=")))
+            return false;
+        patients = a.mid(11).toInt();
+        return true;
+    });
+    if (!known)
+        return 1;
 
-    {
-        QTemporaryDir dir;
-        db::ConnectionSettings settings;
-        settings.engine = db::Engine::SQLite;
-        settings.database = dir.filePath(QStringLiteral("searchlist.db"));
-        db::Connection conn;
-        if (!conn.open(settings))
-            fail(conn.lastError());
-        runEngine(conn, patients);
-    }
-
+    bench::onScratchSqlite("bench_searchlist", QStringLiteral("searchlist.db"),
+                           [&](db::Connection& conn) { runEngine(conn, patients); });
     bench::onScratchPostgres("bench_searchlist", false, [&](db::Connection& conn) { runEngine(conn, patients); });
     std::printf("load average at the end: %s\n", qPrintable(machineLoad()));
     benchmark::Shutdown();

@@ -1,11 +1,12 @@
--- Inventory documents and the stock ledger.
+-- Inventory documents.
 --
 -- Every inventory document is one data_SalesInfo row with its data_SalesDetail lines; Type
 -- tells the kind: SALES (sales invoice and net cash sale), PENDING, SRETURN, PURCHASE,
 -- PRETURN, ISSUE (stock out) and RECEIVE (stock in). SalesVNo is a serial per SessionID and
 -- Type given by the program (highest + 1, under the series' lock inside the save); the
 -- database refuses a number twice in a series.
--- Each line that moves stock has one data_StockInfo row (PENDING documents have none).
+-- Each line that moves stock has one row in the stock ledger data_StockInfo (PENDING
+-- documents have none), kept with the inventory master data.
 
 -- Document headers. StoreID, EmployeeID, BillDate, BillNo and DSRID are read but never written
 -- by the program. EntryLoginID is the entering user's code; EntryDateTime and HostName come
@@ -71,27 +72,3 @@ CREATE TABLE data_SalesDetail (
 );
 CREATE INDEX ix_SalesDetail_Sales ON data_SalesDetail (SalesID);
 CREATE INDEX ix_SalesDetail_Product ON data_SalesDetail (ProductID, SalesDetailID);
-
--- Stock ledger: one row per stock-moving document line. VoucherID is the document's SalesID
--- (or the MFGID of a manufacturing document for the types MFG, MFC and MFW); a document's
--- rows are found by VoucherID, SessionID and Type. In rows fill StockIn and InAmount, out rows
--- StockOut and OutAmount, the other pair 0. DailyBalancesID is the key of the working date
--- equal to StockDate, 0 when that date was never opened. StockInfoID is the row's own key;
--- the program never reads it.
-CREATE TABLE data_StockInfo (
-    StockInfoID IDENTITY_KEY,
-    StockDate DATE,
-    SessionID INTEGER,
-    DailyBalancesID INTEGER,
-    ProductID INTEGER,
-    StockIn AMOUNT,
-    StockOut AMOUNT,
-    UnitCost AMOUNT,
-    InAmount AMOUNT,
-    OutAmount AMOUNT,
-    VoucherID INTEGER,
-    Type CITEXT
-);
-CREATE INDEX ix_StockInfo_Document ON data_StockInfo (VoucherID, Type, SessionID);
-CREATE INDEX ix_StockInfo_ProductSession ON data_StockInfo (ProductID, SessionID, StockDate);
-CREATE INDEX ix_StockInfo_SessionDate ON data_StockInfo (SessionID, StockDate);

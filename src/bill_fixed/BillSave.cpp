@@ -331,7 +331,7 @@ void WriteBillUpdate(db::Connection& c, qint64 admitId, const BillValues& v) {
 
 BillSaveResult SaveNewBill(db::Connection& c, const BillValues& v) {
     try {
-        db::Transaction t(c);
+        db::Transaction t(c, db::Transaction::Save);
         BillSaveResult r;
         r.admitId = WriteNewBill(c, v);
         r.billNo = c.scalar(QStringLiteral("SELECT AdmitVNo FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {r.admitId})
@@ -346,7 +346,7 @@ BillSaveResult SaveNewBill(db::Connection& c, const BillValues& v) {
 
 BillSaveResult UpdateBill(db::Connection& c, qint64 admitId, const BillValues& v) {
     try {
-        db::Transaction t(c);
+        db::Transaction t(c, db::Transaction::Save);
         BillSaveResult r;
         WriteBillUpdate(c, admitId, v);
         const QVariant number =
@@ -378,7 +378,7 @@ RepostResult RepostAllBills(db::Connection& c) {
     for (db::RecordSet& b = bills; !b.eof(); b.moveNext()) {
         const qint64 admitId = b.integer(QStringLiteral("AdmitID"));
         try {
-            db::Transaction t(c);
+            db::Transaction t(c, db::Transaction::Save);
             const QVariant unit = c.scalar(QStringLiteral("SELECT BusinessUnitID FROM Voucher WHERE VoucherID = ?"),
                                            {b.integer(QStringLiteral("AccountVoucherID"))});
             postBill(c, admitId, StoredBillValues(c, admitId),

@@ -450,6 +450,8 @@ void DataForm::keyPressEvent(QKeyEvent* event) {
 // ---- states -----------------------------------------------------------------------------------
 
 void DataForm::SetButtonState(int mode) {
+    if (mode == ModeBrowse)
+        lostSave_.reset(); // the entry is left
     mode_ = mode;
     const bool browse = mode == ModeBrowse;
     const bool any = anyRecord();
@@ -695,6 +697,35 @@ bool DataForm::stillExists(db::Connection& c, qint64 key) {
                .toInt() > 0;
 }
 
+namespace {
+
+// What the user is told of a save or a delete whose COMMIT lost the server and did not land, or
+// whose outcome the server could not be asked.
+QString lostSaveMessage(db::CommitOutcome outcome, bool deleting) {
+    if (outcome == db::CommitOutcome::Unknown)
+        return deleting ? QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: "
+                                         "Whether The Record Was Deleted Is Not Known.")
+                        : QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: "
+                                         "Whether The Record Was Saved Is Not Known. Save Again Once The "
+                                         "Server Is Back: A Record Saved Is Not Saved Twice.");
+    return deleting ? QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Deleted.")
+                    : QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Saved. "
+                                     "Please Save Again.");
+}
+
+} // namespace
+
+bool DataForm::lostSaveLanded(qint64* key) {
+    if (!lostSave_)
+        return false;
+    const db::CommitOutcome outcome = db::current().outcomeOf(lostSave_->commit);
+    if (outcome == db::CommitOutcome::Unknown)
+        throw db::SaveRefused(lostSaveMessage(outcome, false));
+    *key = lostSave_->key;
+    lostSave_.reset();
+    return outcome == db::CommitOutcome::Committed;
+}
+
 void DataForm::save() {
     const bool adding = mode_ == ModeNew;
     // The right is asked again at the write: a button state is no proof of it.
@@ -703,16 +734,18 @@ void DataForm::save() {
     if (!adding && options_.updateNeedsAddNew && !may(RightAddNew))
         return;
     guarded(adding ? QStringLiteral("saving the record") : QStringLiteral("updating the record"), [&] {
-        if (!passChecks(saveChecks()))
-            return;
         qint64 key = 0;
+        // Saved already, its COMMIT's answer lost with the server: shown, never saved twice.
+        bool landed = lostSaveLanded(&key);
+        if (!landed && !passChecks(saveChecks()))
+            return;
         const frame::Field* repeated = nullptr;
         const auto write = [&] {
             std::optional<formcycle::MainWindowBusy> busy;
             if (options_.disablesMainWindow)
                 busy.emplace();
             db::Connection& c = db::current();
-            db::Transaction tx(c);
+            db::Transaction tx(c, db::Transaction::Save);
             if (!adding && !stillExists(c, nav_.currentKey))
                 return false;
             // Two workstations saving one title, or taking the next code, at the same moment:
@@ -724,16 +757,28 @@ void DataForm::save() {
                 return false;
             key = layerWrite(c, adding);
             tx.commit();
+            landed = tx.foundCommitted();
             return true;
         };
-        bool written = false;
+        const auto attempt = [&] {
+            try {
+                return write();
+            } catch (const db::DbError& e) {
+                // The guard rolled back; a number another workstation stored meanwhile is taken again.
+                if (!adding || !options_.retryOnDuplicate || !e.isUniqueViolation())
+                    throw;
+                return write();
+            }
+        };
+        bool written = landed;
         try {
-            written = write();
-        } catch (const db::DbError& e) {
-            // The guard rolled back; a number another workstation stored meanwhile is taken again.
-            if (!adding || !options_.retryOnDuplicate || !e.isUniqueViolation())
-                throw;
-            written = write();
+            if (!landed)
+                written = attempt();
+        } catch (const db::CommitLost& lost) {
+            // The entry stays for another try; one whose outcome is not known is asked after first.
+            if (lost.outcome() == db::CommitOutcome::Unknown)
+                lostSave_ = LostSave{lost.commit(), key};
+            throw db::SaveRefused(lostSaveMessage(lost.outcome(), false));
         }
         if (repeated) {
             // Refused after the transaction ended, so no other workstation waits on the message.
@@ -757,6 +802,8 @@ void DataForm::save() {
         layerBrowsing();
         layerSaved(adding);
         saved(adding);
+        if (landed)
+            ui::msgInformation(QStringLiteral("The Connection To The Server Was Lost, But The Record Was Saved."));
         focusOn(adding ? layout_.focus.afterSave
                        : (layout_.focus.afterUpdate ? layout_.focus.afterUpdate : layout_.focus.afterSave));
         // Printing right after a save needs the right to print (or shows the report instead).
@@ -837,17 +884,22 @@ void DataForm::Delete() {
                              ui::MessageAnswer::No))
             return;
         bool existed = true;
-        {
+        bool landed = false;
+        try {
             std::optional<formcycle::MainWindowBusy> busy;
             if (options_.disablesMainWindow)
                 busy.emplace();
             db::Connection& c = db::current();
-            db::Transaction tx(c);
+            db::Transaction tx(c, db::Transaction::Save);
             existed = stillExists(c, key);
             if (existed) {
                 layerDeleteAt(c, key);
                 tx.commit();
+                landed = tx.foundCommitted();
             }
+        } catch (const db::CommitLost& lost) {
+            // Deleted or not, a Delete asked again finds out: the record no longer exists.
+            throw db::SaveRefused(lostSaveMessage(lost.outcome(), true));
         }
         if (!existed) {
             // Another workstation deleted it meanwhile.
@@ -859,6 +911,8 @@ void DataForm::Delete() {
         SetButtonState(ModeBrowse);
         ShowRecord();
         layerBrowsing();
+        if (landed)
+            ui::msgInformation(QStringLiteral("The Connection To The Server Was Lost, But The Record Was Deleted."));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "frame/LineModel.h"
 #include "frame/Navigation.h"
 #include "frame/SaveChecks.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QPointer>
@@ -487,6 +488,16 @@ private:
     void prepareWrite(db::Connection& c, bool adding);
     bool printEnabled() const;
     bool stillExists(db::Connection& c, qint64 key);
+    // A save of this entry whose COMMIT lost the server, its outcome not learnt: the server is
+    // asked again before the entry is saved once more. True when it was committed after all
+    // (`key` the record stored), false when not (the entry is saved now); SaveRefused when the
+    // server still cannot say.
+    bool lostSaveLanded(qint64* key);
+    struct LostSave {
+        db::LostCommit commit;
+        qint64 key = 0;
+    };
+    std::optional<LostSave> lostSave_;
 
     Options options_;
     frame::FieldTable fields_;

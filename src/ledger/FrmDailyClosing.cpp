@@ -130,7 +130,7 @@ void FrmDailyClosing::CmdOk_Click() {
                          this, ui::MessageIcon::Information))
         return;
     try {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Transaction::Save);
         setBusy(true);
         myNewWorkingDate(conn());
         tx.commit();
@@ -229,7 +229,7 @@ void FrmDailyClosingRevert::CmdOk_Click() {
                          ui::MessageIcon::Critical))
         return;
     try {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Transaction::Save);
         setBusy(true);
         myNewWorkingDateRevert(conn());
         tx.commit();

@@ -201,7 +201,7 @@ void FrmSessionClosing::CmdOk_Click() {
     try {
         CmdOk->setEnabled(false);
         CmdCancel->setEnabled(false);
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Transaction::Save);
         myNewWorkingSession(conn());
         tx.commit();
     } catch (const std::exception& e) {

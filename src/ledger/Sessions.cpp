@@ -261,7 +261,7 @@ bool StartNewSession(const QString& title, const QDate& from, const QDate& to) {
     const qint64 closedId = gCurrentSessionID;
     try {
         formcycle::MainWindowBusy busy;
-        db::Transaction tx(c);
+        db::Transaction tx(c, db::Transaction::Save);
         InsertNewSession(c, title, from, to);
         tx.commit();
         return true;

@@ -39,6 +39,24 @@ db::Statement receiptLines(const IncentiveFilters& f, bool withPanel) {
                        " LEFT JOIN gen_ReceiptTypesInfo rt ON rt.ReceiptTypeID = r.ReceiptTypeID"
                        " WHERE r.ReceiptID > 0 AND r.Type = 'REC'"));
     addReceiptConditions(s, f, true);
+    // The layouts group consecutive rows, each style by its own fields: the rows come in that
+    // order, then by date and number, so a group is never split and both engines print alike.
+    QString groups;
+    switch (IncentiveStyle(f.style)) {
+    case IncentiveStyle::A:
+    case IncentiveStyle::J:
+        groups = QStringLiteral("vp.PartyTitle, ");
+        break;
+    case IncentiveStyle::C:
+        groups = QStringLiteral("rt.ReceiptTypeTitle, ");
+        break;
+    case IncentiveStyle::I:
+        groups = QStringLiteral("vp.PartyTitle, rt.ReceiptTypeTitle, ");
+        break;
+    default:
+        break;
+    }
+    s.add(QStringLiteral(" ORDER BY ") + groups + QStringLiteral("r.ReceiptDate, r.ReceiptVNo, r.ReceiptID"));
     return s;
 }
 

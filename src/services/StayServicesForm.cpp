@@ -652,7 +652,7 @@ bool StayServicesForm::checkLine() {
         return false;
     const bool ok = guarded(QStringLiteral("saving the service"), [&] {
         db::Connection& c = db::current();
-        db::Transaction t(c);
+        db::Transaction t(c, db::Transaction::Save);
         storedLine_ = c.insertReturningId(
             QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
                            "ServiceDateTime) VALUES (?, ?, ?, ?, ?)"),
@@ -689,7 +689,7 @@ void StayServicesForm::lineChosen(int line) {
     if (stored > 0 && loadedKeys_.contains(stored)) {
         const bool ok = guarded(QStringLiteral("deleting the service"), [&] {
             db::Connection& c = db::current();
-            db::Transaction t(c);
+            db::Transaction t(c, db::Transaction::Save);
             c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE ChargesDetailID = ? AND AdmitID = ?"),
                       {stored, currentKey()});
             storeLineTotals(c);

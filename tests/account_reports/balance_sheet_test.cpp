@@ -157,6 +157,19 @@ TEST_F(BalanceSheetTest, BothStylesBalanceFromTheSessionsStartAndFromMidSession)
     EXPECT_EQ(result.text("ParentAccountTitle"), "Current (Profit) / Loss");
 }
 
+// As the window opens, on the workstation's unit: the two sides still take every unit's lines
+// (the ward's income in Petty Cash too), and the sheet balances.
+TEST_F(BalanceSheetTest, TheSidesTakeEveryUnitWhileTheWorkstationsUnitIsChosen) {
+    open();
+    ASSERT_EQ(form_->dbc_BusinessUnit->currentText(), "Main Hospital");
+    tickOpening(true);
+    form_->dtp_From->setDate(QDate(2026, 1, 1));
+    form_->dtp_To->setDate(QDate(2026, 3, 10));
+    EXPECT_DOUBLE_EQ(balances(account_reports::BalanceSheetAssetsRows(*form_)), 1640);
+    EXPECT_DOUBLE_EQ(balances(account_reports::BalanceSheetLiabilitiesRows(*form_)), -1550);
+    EXPECT_NEAR(balances(account_reports::BalanceSheetWithResultRows(*form_)), 0, 1e-9);
+}
+
 TEST_F(BalanceSheetTest, TheProfitAndLossPartCarriesEachOpeningOnce) {
     open();
     tickOpening(true);

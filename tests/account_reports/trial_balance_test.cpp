@@ -149,6 +149,30 @@ TEST_F(TrialBalanceTest, TheAccountsListedAndTheirAmountsOverTheFilters) {
               listed.recordCount());
 }
 
+// The period ends with its To day: a line dated on it counts, one after it does not.
+TEST_F(TrialBalanceTest, TheLinesOfThePeriodsLastDayCount) {
+    open(account_reports::TrialBalanceReport());
+    form_->dbc_BusinessUnit->clearChoice();
+    struct Case {
+        QDate from;
+        QDate to;
+        double debit;
+    };
+    const QList<Case> cases = {{QDate(2026, 3, 5), QDate(2026, 3, 5), 100},
+                               {QDate(2026, 3, 1), QDate(2026, 3, 5), 100},
+                               {QDate(2026, 3, 1), QDate(2026, 3, 4), 0},
+                               {QDate(2026, 1, 1), QDate(2026, 2, 15), 500}};
+    for (const Case& c : cases) {
+        form_->dtp_From->setDate(c.from);
+        form_->dtp_To->setDate(c.to);
+        double debit = 0;
+        for (db::RecordSet rs = account_reports::TrialBalanceRows(*form_); !rs.eof(); rs.moveNext())
+            debit += rs.number("VouchersDebit");
+        EXPECT_DOUBLE_EQ(debit, c.debit) << c.from.toString(Qt::ISODate).toStdString() << " - "
+                                         << c.to.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST_F(TrialBalanceTest, TheCriteriaTextAndThePrintout) {
     open(account_reports::TrialBalanceReport());
     EXPECT_EQ(form_->CriteriaText(), "Session : 2026,  From: 01-Jan-2026 To 10-Mar-2026");

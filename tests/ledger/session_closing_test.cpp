@@ -27,9 +27,10 @@ protected:
         ledger::AddVoucherDetail(conn(), v, debit, -amount, QStringLiteral("dr"), 0);
         ledger::AddVoucherDetail(conn(), v, credit, amount, QStringLiteral("cr"), 0);
     }
+    // A product with the next code: a code is held once.
     qint64 product(const QString& title) {
         return conn().insertReturningId(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle) "
-                                                       "VALUES (1, ?)"),
+                                                       "SELECT COALESCE(MAX(ProductCode), 0) + 1, ? FROM gen_ProductsInfo"),
                                         {title}, QStringLiteral("ProductID"));
     }
     db::RecordSet opening(qint64 session, qint64 accountNo) {

@@ -1,6 +1,7 @@
 // The plain counter receipt book driven offscreen: the patient registered or rewritten on the
 // spot, the doctor's-share rules, the item list with Insert, the save with its items, posting and
 // log, the refused posting, the update and the delete with their items.
+#include "LostSave.h"
 #include "PdfText.h"
 #include "ReceiptBookFixture.h"
 
@@ -540,6 +541,21 @@ TEST_F(PlainReceiptBookTest, SlipsCarryTheirCopiesCaptionsRoomAndPanel) {
     f->ShowKey(addStored(QStringLiteral("REC"), 9));
     printed(f, 8);
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
+}
+
+// A receipt whose COMMIT lost the server is looked up: saved and shown, or kept for another try,
+// never stored twice with its money posted twice.
+TEST_F(PlainReceiptBookTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSavedTwice) {
+    if (!testsupport::usingPostgres())
+        return; // SQLite is embedded: no connection to lose
+    testsupport::expectLostSavesTold(conn(), messages(),
+                                     {.open = [&] { return static_cast<DataForm*>(open()); },
+                                      .enter = [&](DataForm* f) {
+                                          enterReceipt(static_cast<frm_ReceiptBookVoucher*>(f), QStringLiteral("500"));
+                                      },
+                                      .table = QStringLiteral("data_ReceiptsInfo"),
+                                      .keyColumn = QStringLiteral("ReceiptID"),
+                                      .vouchersEach = 2});
 }
 
 } // namespace

@@ -459,4 +459,21 @@ TEST_F(FollowupWindowTest, BothPrints) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
 }
 
+// A day's next token counts that day's tokens of the session alone: neither the day after's
+// nor the day before's.
+TEST_F(FollowupWindowTest, ADaysNextTokenCountsOnlyThatDay) {
+    gModifyBackDateVouchers = true;
+    const QDate yesterday = today.addDays(-1);
+    addFollowup(1, today.addDays(-2), 7);
+    addFollowup(2, yesterday, 1);
+    addFollowup(3, today, 4);
+    auto* f = open();
+    startFollowup(f);
+    EXPECT_EQ(f->txt_TokenNo->text(), QStringLiteral("5"));
+    f->dtp_Date->setDate(yesterday);
+    save(f);
+    EXPECT_EQ(newest().integer(QStringLiteral("TokenNo")), 2);
+    EXPECT_EQ(newest().date(QStringLiteral("FollowupDate")), yesterday);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // their counter lines stored through the ledger's procedures under both counter settings, the
 // numbers taken inside the save, the save checks, the locks and the rights, the amount rule,
 // Go and the search choice, and the two prints.
+#include "LostSave.h"
 #include "VoucherFixture.h"
 
 namespace {
@@ -371,6 +372,22 @@ TEST_F(CashVoucherTest, DeleteTheGridsRowsInViewAndClosing) {
     w->close();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
+}
+
+// A voucher whose COMMIT lost the server is looked up: saved and shown, or kept for another try,
+// never stored twice.
+TEST_F(CashVoucherTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSavedTwice) {
+    if (!testsupport::usingPostgres())
+        return; // SQLite is embedded: no connection to lose
+    testsupport::expectLostSavesTold(conn(), messages(),
+                                     {.open = [&] { return static_cast<DataForm*>(openWindow<frm_CashPaymentVoucher>()); },
+                                      .enter = [&](DataForm* f) {
+                                          auto* w = static_cast<AccountVoucherWindow*>(f);
+                                          click(w->cmd_New);
+                                          addLine(w, kRent, "100", "Rent");
+                                      },
+                                      .table = QStringLiteral("Voucher"),
+                                      .keyColumn = QStringLiteral("VoucherID")});
 }
 
 } // namespace

@@ -5,14 +5,19 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QDeadlineTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QTimeZone>
+
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -142,26 +147,7 @@ bool Connection::open(const ConnectionSettings& settings) {
         return false;
     }
     try {
-        if (settings.engine == Engine::SQLite) {
-            // Durable and quick: a commit appends to the write-ahead log and syncs it once
-            // (FULL: nothing committed is lost on a power cut), readers never wait for the
-            // writer, and SQLite checkpoints the log into the database by its own rule. A
-            // database that cannot use the log (in memory) keeps its rollback journal.
-            run(QStringLiteral("PRAGMA journal_mode = WAL"), {});
-            run(QStringLiteral("PRAGMA synchronous = FULL"), {});
-            // 64 MiB of pages: the chart, the totals and the hot indexes stay in memory.
-            run(QStringLiteral("PRAGMA cache_size = -65536"), {});
-            // A row that INSERT OR REPLACE removes runs its delete triggers as well, so the
-            // ledger's maintained totals let go of it.
-            run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
-        } else {
-            // HostName columns default to application_name: the workstation that wrote the row.
-            // Date-times are read and written in the workstation's own time zone.
-            run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
-                {QSysInfo::machineHostName().left(60)});
-            run(QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
-                {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
-        }
+        startSession();
     } catch (const DbError& e) {
         lastError_ = e.message();
         close();
@@ -169,6 +155,29 @@ bool Connection::open(const ConnectionSettings& settings) {
     }
     lastError_.clear();
     return true;
+}
+
+void Connection::startSession() {
+    if (settings_.engine == Engine::SQLite) {
+        // Durable and quick: a commit appends to the write-ahead log and syncs it once
+        // (FULL: nothing committed is lost on a power cut), readers never wait for the
+        // writer, and SQLite checkpoints the log into the database by its own rule. A
+        // database that cannot use the log (in memory) keeps its rollback journal.
+        run(QStringLiteral("PRAGMA journal_mode = WAL"), {});
+        run(QStringLiteral("PRAGMA synchronous = FULL"), {});
+        // 64 MiB of pages: the chart, the totals and the hot indexes stay in memory.
+        run(QStringLiteral("PRAGMA cache_size = -65536"), {});
+        // A row that INSERT OR REPLACE removes runs its delete triggers as well, so the
+        // ledger's maintained totals let go of it.
+        run(QStringLiteral("PRAGMA recursive_triggers = ON"), {});
+    } else {
+        // HostName columns default to application_name: the workstation that wrote the row.
+        // Date-times are read and written in the workstation's own time zone.
+        run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+            {QSysInfo::machineHostName().left(60)});
+        run(QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
+            {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+    }
 }
 
 void Connection::close() {
@@ -302,6 +311,11 @@ bool Connection::needsOwnTransaction(const QString& sql) const {
 }
 
 Connection::Run Connection::run(const QString& sql, const QVariantList& params) {
+    // Outside a transaction nothing is lost by opening again: the statement runs on the new one
+    // (one that fails to open fails the statement as not open). Inside one, the statement fails
+    // as the transaction has.
+    if (!inTransaction() && !reopening_ && connectionLost())
+        reopen();
     if (!isOpen())
         throw DbError(QStringLiteral("The database connection is not open."), sql);
     ++statements_;
@@ -340,7 +354,7 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
     if (needsOwnTransaction(sql)) {
-        beginTransaction();
+        beginTransaction(false);
         try {
             int changed;
             {
@@ -398,7 +412,7 @@ qint64 Connection::insertReturningId(const QString& insertSql, const QVariantLis
     };
     if (!needsOwnTransaction(insertSql))
         return insert();
-    beginTransaction();
+    beginTransaction(false);
     try {
         const qint64 key = insert();
         commitTransaction();
@@ -409,10 +423,12 @@ qint64 Connection::insertReturningId(const QString& insertSql, const QVariantLis
     }
 }
 
-void Connection::beginTransaction() {
+void Connection::beginTransaction(bool watched) {
     if (transactionDepth_ > 0)
         throw DbError(QStringLiteral("A transaction is already open on this connection."),
                       QString());
+    if (connectionLost())
+        reopen();
     if (engine() == Engine::SQLite) {
         // Every transaction of the program may write. Taking the write lock at BEGIN makes a
         // busy database wait for the command time-out here; a transaction that began as a
@@ -423,26 +439,55 @@ void Connection::beginTransaction() {
         fail(db_.lastError(), QStringLiteral("BEGIN"));
     }
     transactionDepth_ = 1;
+    watched_ = watched && engine() == Engine::PostgreSQL;
 }
 
-void Connection::commitTransaction() {
+bool Connection::commitTransaction() {
     if (transactionDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
     try {
         for (const auto& step : commitSteps())
             step.second(*this);
     } catch (...) {
+        watched_ = false;
         db_.rollback();
         transactionDepth_ = 0;
         throw;
     }
-    if (!db_.commit()) {
-        const QSqlError error = db_.lastError();
-        db_.rollback();
-        transactionDepth_ = 0;
-        fail(error, QStringLiteral("COMMIT"));
+    const bool watched = watched_;
+    watched_ = false;
+    // The number the server knows the transaction by, null when it wrote nothing; read before
+    // the COMMIT, as after a lost one nothing can be read of the old session.
+    std::optional<LostCommit> commit;
+    if (watched) {
+        try {
+            Run r = run(QStringLiteral("SELECT txid_current_if_assigned(), pg_backend_pid()"), {});
+            if (r->next() && !r->value(0).isNull())
+                commit = LostCommit{r->value(0).toLongLong(), r->value(1).toInt()};
+        } catch (const DbError&) {
+            rollbackTransaction();
+            if (!connectionLost())
+                throw;
+            // Lost before the COMMIT was sent: the server rolls the transaction back.
+            reopen();
+            throw CommitLost(CommitOutcome::NotCommitted, LostCommit{});
+        }
     }
+    if (db_.commit()) {
+        transactionDepth_ = 0;
+        return false;
+    }
+    const QSqlError error = db_.lastError();
     transactionDepth_ = 0;
+    if (watched && connectionLost()) {
+        // A transaction that wrote nothing leaves the database as a commit would have.
+        const CommitOutcome outcome = commit ? outcomeOf(*commit) : CommitOutcome::Committed;
+        if (outcome == CommitOutcome::Committed)
+            return true;
+        throw CommitLost(outcome, commit.value_or(LostCommit{}));
+    }
+    db_.rollback();
+    fail(error, QStringLiteral("COMMIT"));
 }
 
 void Connection::rollbackTransaction() {
@@ -450,6 +495,86 @@ void Connection::rollbackTransaction() {
         return;
     db_.rollback();
     transactionDepth_ = 0;
+    watched_ = false;
+}
+
+bool Connection::connectionLost() {
+    if (name_.isEmpty() || engine() != Engine::PostgreSQL)
+        return false;
+    if (!db_.isOpen())
+        return true;
+    const auto* handle = static_cast<PGconn*>(nativeHandle());
+    return !handle || PQstatus(handle) == CONNECTION_BAD;
+}
+
+bool Connection::anyStatementLentOut() const {
+    for (const auto& [sql, prepared] : prepared_)
+        if (prepared.busy)
+            return true;
+    return false;
+}
+
+bool Connection::reopen() {
+    if (name_.isEmpty() || reopening_ || anyStatementLentOut())
+        return false;
+    reopening_ = true;
+    clearPreparedStatements();
+    transactionDepth_ = 0;
+    watched_ = false;
+    db_.close();
+    bool opened = db_.open();
+    if (!opened) {
+        lastError_ = db_.lastError().text();
+    } else {
+        try {
+            startSession();
+            if (timeoutSeconds_ > 0)
+                setCommandTimeout(timeoutSeconds_);
+            lastError_.clear();
+        } catch (const DbError& e) {
+            lastError_ = e.message();
+            db_.close();
+            opened = false;
+        }
+    }
+    reopening_ = false;
+    return opened;
+}
+
+CommitOutcome Connection::outcomeOf(const LostCommit& commit) {
+    if (engine() != Engine::PostgreSQL || commit.transactionId <= 0)
+        return CommitOutcome::Unknown;
+    const int seconds = timeoutSeconds_ > 0 ? qMin(timeoutSeconds_, kLongestCommitLookUp) : kLongestCommitLookUp;
+    const QDeadlineTimer deadline(seconds * 1000);
+    bool ended = false;
+    for (;;) {
+        if (!connectionLost() || reopen()) {
+            try {
+                const QVariant status = scalar(QStringLiteral("SELECT txid_status(?)"), {commit.transactionId});
+                if (status.toString() == QLatin1String("committed"))
+                    return CommitOutcome::Committed;
+                if (status.toString() == QLatin1String("aborted"))
+                    return CommitOutcome::NotCommitted;
+                if (status.isNull()) // too old for the server to remember
+                    return CommitOutcome::Unknown;
+                // In progress: the old server process still holds the transaction, its client
+                // gone. A COMMIT it never received would only end with its time-outs, so it is
+                // ended now (the one holding this very transaction, no other): then the
+                // transaction is either committed or rolled back, never both.
+                if (!ended && commit.backendPid > 0) {
+                    scalar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                          "WHERE pid = ? AND backend_xid::text = ?"),
+                           {commit.backendPid, QString::number(commit.transactionId & 0xFFFFFFFFLL)});
+                    ended = true;
+                }
+            } catch (const DbError&) {
+                // Lost again, or refused: asked again below until the time is up.
+            }
+        }
+        if (deadline.hasExpired())
+            return CommitOutcome::Unknown;
+        QThread::msleep(100);
+    }
 }
 
 QVariant nullIfZero(qint64 id) { return id > 0 ? QVariant(id) : QVariant(); }

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/db/Transaction.h"
+
 #include <QSqlQuery> // the kept statements own theirs, so the type must be complete here
 
 namespace db {
@@ -101,6 +103,20 @@ public:
 
     bool inTransaction() const { return transactionDepth_ > 0; }
 
+    // PostgreSQL: the server is gone from under the connection (closed, reset, restarted). A
+    // connection found lost outside a transaction is opened again before its next statement.
+    bool connectionLost();
+    // Opens the lost connection again with the same settings and command time-out; the
+    // statements are prepared again as they are run. False with lastError() when the server
+    // cannot be reached; nothing is opened again while a statement's rows are being read.
+    bool reopen();
+    // Whether the transaction of a lost COMMIT was committed: opens the connection again and asks
+    // the server, waiting while the transaction's old server process is still ending it, within
+    // the command time-out (at most kLongestCommitLookUp seconds). Unknown when the server could
+    // not be reached or gave no answer in that time.
+    CommitOutcome outcomeOf(const LostCommit& commit);
+    static constexpr int kLongestCommitLookUp = 30;
+
     // Statements run on this connection so far (what a test counts to see a window's cost).
     qint64 statementCount() const { return statements_; }
 
@@ -149,9 +165,15 @@ private:
     // transaction of its own, so that the steps run at its end.
     bool needsOwnTransaction(const QString& sql) const;
     QSqlQuery* preparedFor(const QString& sql, bool** busy);
-    void beginTransaction();
-    void commitTransaction();
+    void beginTransaction(bool watched);
+    // True when the connection was lost at the COMMIT of a watched transaction and the
+    // transaction was found committed; CommitLost when it was not, or that could not be learnt.
+    bool commitTransaction();
     void rollbackTransaction();
+    // The settings a session of the program starts with (PostgreSQL's application name, time
+    // zone; SQLite's journal and cache).
+    void startSession();
+    bool anyStatementLentOut() const;
 
     QSqlDatabase db_;
     QString name_;
@@ -159,6 +181,8 @@ private:
     QString lastError_;
     int timeoutSeconds_ = 0;
     int transactionDepth_ = 0;
+    bool watched_ = false; // the open transaction is a save whose lost COMMIT is looked up
+    bool reopening_ = false;
     qint64 statements_ = 0;
     std::unordered_map<QString, Prepared> prepared_;
     quint64 useCounter_ = 0;

@@ -18,8 +18,8 @@ qint32 nameCode(const QString& name) {
 
 } // namespace
 
-Transaction::Transaction(Connection& connection) : connection_(connection) {
-    connection_.beginTransaction();
+Transaction::Transaction(Connection& connection, Kind kind) : connection_(connection) {
+    connection_.beginTransaction(kind == Save);
     active_ = true;
 }
 
@@ -32,7 +32,7 @@ void Transaction::commit() {
     if (!active_)
         return;
     active_ = false;
-    connection_.commitTransaction();
+    foundCommitted_ = connection_.commitTransaction();
 }
 
 void Transaction::rollback() {
@@ -58,5 +58,19 @@ SaveRefused::SaveRefused(const QString& message, Kind kind)
 
 SaveRefused::SaveRefused(const QString& message, const QString& title, bool notice)
     : std::runtime_error(message.toStdString()), message_(message), title_(title), kind_(notice ? Notice : Fault) {}
+
+namespace {
+
+QString lostCommitMessage(CommitOutcome outcome) {
+    if (outcome == CommitOutcome::Unknown)
+        return QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: Whether It Was "
+                              "Saved Is Not Known.");
+    return QStringLiteral("The Connection To The Server Was Lost: Nothing Was Saved. Please Try Again.");
+}
+
+} // namespace
+
+CommitLost::CommitLost(CommitOutcome outcome, const LostCommit& commit)
+    : SaveRefused(lostCommitMessage(outcome)), outcome_(outcome), commit_(commit) {}
 
 } // namespace db

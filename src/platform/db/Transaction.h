@@ -21,6 +21,16 @@ class Connection;
 using CommitStep = std::function<void(Connection&)>;
 void registerCommitStep(const QString& name, CommitStep step);
 
+// A save's transaction as the server knows it, read inside the transaction before its COMMIT:
+// what tells, after a COMMIT whose connection was lost, whether it was committed.
+struct LostCommit {
+    qint64 transactionId = 0; // txid_current(): the transaction's own number on the server
+    int backendPid = 0;       // the server process that ran it
+};
+
+// What became of a COMMIT whose connection was lost.
+enum class CommitOutcome { Committed, NotCommitted, Unknown };
+
 // One transaction on the one connection. The guard rolls back unless commit() was called, so an
 // exception or an early return leaves nothing written. Shared procedures never open one: they
 // work inside their caller's.
@@ -28,9 +38,17 @@ void registerCommitStep(const QString& name, CommitStep step);
 // On SQLite every transaction takes the database's write lock at its start (BEGIN IMMEDIATE):
 // a transaction may always write, and a busy database makes it wait for the command time-out at
 // its start instead of failing at its first write. commit() runs the commit steps first.
+//
+// A Save transaction (a document or record saved, updated or deleted, with its postings) is told
+// apart on PostgreSQL by the number the server gives it, read just before its COMMIT (one round
+// trip more). When the connection is lost at that COMMIT the transaction may or may not have been
+// committed: commit() then opens the connection again and asks the server. Committed: commit()
+// returns, and foundCommitted() says the user must be told the save did land. Not committed, or
+// no answer: commit() throws CommitLost. SQLite is embedded, no connection to lose there.
 class Transaction {
 public:
-    explicit Transaction(Connection& connection);
+    enum Kind { Plain, Save };
+    explicit Transaction(Connection& connection, Kind kind = Plain);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -38,10 +56,13 @@ public:
     void commit();
     void rollback();
     bool isActive() const { return active_; }
+    // The connection was lost at the COMMIT and the transaction was found committed after it.
+    bool foundCommitted() const { return foundCommitted_; }
 
 private:
     Connection& connection_;
     bool active_ = false;
+    bool foundCommitted_ = false;
 };
 
 // The lock of one number series: the document or voucher numbers of `series` in `table` and
@@ -79,6 +100,21 @@ private:
     QString message_;
     QString title_;
     Kind kind_ = Fault;
+};
+
+// The COMMIT of a Save transaction lost its connection, and the transaction was not committed
+// (NotCommitted: nothing was written, the connection is open again for another try), or whether
+// it was could not be learnt (Unknown: ask Connection::outcomeOf(commit()) before writing the same
+// again). message() says so in words for the user.
+class CommitLost : public SaveRefused {
+public:
+    CommitLost(CommitOutcome outcome, const LostCommit& commit);
+    CommitOutcome outcome() const { return outcome_; }
+    const LostCommit& commit() const { return commit_; }
+
+private:
+    CommitOutcome outcome_;
+    LostCommit commit_;
 };
 
 } // namespace db

@@ -1,0 +1,150 @@
+#include "inventory_master/mod_Inv.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+
+namespace inventory_master {
+
+namespace {
+
+bool isStockType(const QString& stockType) {
+    for (const char* code : kStockTypes)
+        if (stockType.compare(QLatin1String(code), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A sum of stored amounts (4 decimals each) as the exact sum: SQLite adds them as binary
+// fractions, PostgreSQL as decimals, and both then give the same figure.
+double storedAmount(const QVariant& sum) { return db::roundHalfEven(sum.toDouble(), 4); }
+
+// The stock look-up of quantity or value: `opening` is the StockBalances column, `in` and
+// `out` the columns of the two directions.
+std::optional<double> openingStock(db::Connection& connection, int sessionID, qint64 productID,
+                                   const QDate& stockDate, bool wholeSession, const char* opening,
+                                   const char* in, const char* out) {
+    QVariantList params = {sessionID, sessionID};
+    QString before;
+    if (!wholeSession) {
+        before = QStringLiteral(" AND t.StockDate < ?");
+        params << stockDate;
+    }
+    params << productID;
+    // One row for a product of the view: its opening part (empty without an opening row) and
+    // its movement part from the day totals of the session; an empty part counts as 0.
+    db::RecordSet stock = connection.query(
+        QStringLiteral("SELECT p.ProductID, "
+                       "(SELECT SUM(sb.%1) FROM StockBalances sb "
+                       "WHERE sb.SessionID = ? AND sb.ProductID = p.ProductID) AS Opening, "
+                       "(SELECT COALESCE(SUM(t.%2), 0) - COALESCE(SUM(t.%3), 0) FROM vw_StockDayTotals t "
+                       "WHERE t.SessionID = ? AND t.ProductID = p.ProductID%4) AS Movement "
+                       "FROM vw_ProductsInfo p WHERE p.ProductID = ?")
+            .arg(QLatin1String(opening), QLatin1String(in), QLatin1String(out), before),
+        params);
+    if (!stock.isEmpty())
+        return db::roundHalfEven(storedAmount(stock.value(QStringLiteral("Opening"))) +
+                                     storedAmount(stock.value(QStringLiteral("Movement"))),
+                                 4);
+
+    // A product the view does not hold: the first opening row alone.
+    const QVariant first = connection.scalar(
+        QStringLiteral("SELECT %1 FROM StockBalances WHERE SessionID = ? AND ProductID = ? "
+                       "ORDER BY StockBalancesID LIMIT 1")
+            .arg(QLatin1String(opening)),
+        {sessionID, productID});
+    if (first.isNull())
+        return std::nullopt;
+    return storedAmount(first);
+}
+
+} // namespace
+
+void DeleteStockEntries(db::Connection& connection, qint64 documentID, int sessionID,
+                        const QString& stockType) {
+    if (!isStockType(stockType))
+        return;
+    connection.execute(QStringLiteral("DELETE FROM data_StockInfo "
+                                      "WHERE VoucherID = ? AND SessionID = ? AND Type = ?"),
+                       {documentID, sessionID, stockType});
+}
+
+void AddStockEntry(db::Connection& connection, const QDate& stockDate, int sessionID,
+                   qint64 dailyBalancesID, qint64 productID, bool isStockIn, double quantity,
+                   double unitCost, double amount, qint64 documentID, const QString& stockType) {
+    connection.execute(
+        QStringLiteral("INSERT INTO data_StockInfo (StockDate, SessionID, DailyBalancesID, ProductID, "
+                       "StockIn, StockOut, UnitCost, InAmount, OutAmount, VoucherID, Type) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {stockDate, sessionID, dailyBalancesID, productID, isStockIn ? quantity : 0.0,
+         isStockIn ? 0.0 : quantity, unitCost, isStockIn ? amount : 0.0, isStockIn ? 0.0 : amount,
+         documentID, stockType});
+}
+
+std::optional<double> GetOpeningStockQty(db::Connection& connection, int sessionID,
+                                         qint64 productID, const QDate& stockDate,
+                                         bool wholeSession) {
+    return openingStock(connection, sessionID, productID, stockDate, wholeSession, "OpeningBal",
+                        "StockIn", "StockOut");
+}
+
+std::optional<double> GetOpeningStockAmount(db::Connection& connection, int sessionID,
+                                            qint64 productID, const QDate& stockDate,
+                                            bool wholeSession) {
+    return openingStock(connection, sessionID, productID, stockDate, wholeSession, "StockAmount",
+                        "InAmount", "OutAmount");
+}
+
+std::optional<double> GetAverageSaleRate(db::Connection& connection, int sessionID,
+                                         qint64 productID) {
+    // The opening part and the line part of the session, each with the number of its rows, so
+    // that a part without rows (absent) is told from a part whose rate is empty.
+    db::RecordSet parts = connection.query(
+        QStringLiteral("SELECT o.OpeningRows, o.OpeningQty, o.OpeningAmount, "
+                       "l.LineRows, l.RateSum, l.Rates FROM "
+                       "(SELECT COUNT(*) AS OpeningRows, SUM(OpeningBal) AS OpeningQty, "
+                       "SUM(StockAmount) AS OpeningAmount FROM StockBalances "
+                       "WHERE SessionID = ? AND ProductID = ?) o CROSS JOIN "
+                       "(SELECT COUNT(*) AS LineRows, SUM(d.UnitRate) AS RateSum, "
+                       "COUNT(d.UnitRate) AS Rates FROM data_SalesDetail d "
+                       "INNER JOIN data_SalesInfo s ON s.SalesID = d.SalesID "
+                       "WHERE d.ProductID = ? AND s.SessionID = ?) l"),
+        {sessionID, productID, productID, sessionID});
+    const bool hasOpening = parts.integer(QStringLiteral("OpeningRows")) > 0;
+    const bool hasLines = parts.integer(QStringLiteral("LineRows")) > 0;
+
+    if (hasOpening || hasLines) {
+        std::optional<double> openingRate;
+        const double openingQty = storedAmount(parts.value(QStringLiteral("OpeningQty")));
+        if (openingQty > 0 && !parts.isNull(QStringLiteral("OpeningAmount")))
+            openingRate = db::roundAmount(storedAmount(parts.value(QStringLiteral("OpeningAmount"))) / openingQty);
+        std::optional<double> lineRate;
+        const qint64 rates = parts.integer(QStringLiteral("Rates"));
+        if (rates > 0)
+            lineRate = storedAmount(parts.value(QStringLiteral("RateSum"))) / static_cast<double>(rates);
+        if (openingRate && lineRate)
+            return (*openingRate + *lineRate) / 2;
+        return openingRate.value_or(lineRate.value_or(0.0));
+    }
+
+    // Nothing of the product in the session: the rate of its latest line of any session.
+    const QVariant latest = connection.scalar(
+        QStringLiteral("SELECT d.UnitRate FROM data_SalesDetail d "
+                       "INNER JOIN data_SalesInfo s ON s.SalesID = d.SalesID "
+                       "WHERE d.ProductID = ? ORDER BY d.SalesDetailID DESC LIMIT 1"),
+        {productID});
+    if (latest.isNull())
+        return std::nullopt;
+    return storedAmount(latest);
+}
+
+qint64 GetSalesIDByVoucherNo(db::Connection& connection, qint64 salesVNo, int sessionID,
+                             const QString& stockType) {
+    const QVariant id = connection.scalar(
+        QStringLiteral("SELECT SalesID FROM data_SalesInfo "
+                       "WHERE SalesVNo = ? AND SessionID = ? AND Type = ? ORDER BY SalesID LIMIT 1"),
+        {salesVNo, sessionID, stockType});
+    return id.isNull() ? 0 : id.toLongLong();
+}
+
+} // namespace inventory_master

@@ -1,0 +1,124 @@
+// A save whose COMMIT loses its connection: the connection is opened again and the server says
+// whether the save was committed. PostgreSQL only; on SQLite (embedded, nothing to lose) a save
+// commits as any transaction does.
+#include "LostConnectionProxy.h"
+#include "TestDatabase.h"
+
+#include "platform/db/Transaction.h"
+
+#include <QElapsedTimer>
+
+#include <optional>
+
+using testsupport::LostConnectionProxy;
+
+namespace {
+
+class LostCommitTest : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        conn().execute(QStringLiteral("CREATE TABLE t_LostCommit (ID INTEGER PRIMARY KEY, Note TEXT)"));
+    }
+
+    int stored(int id) {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit WHERE ID = ?"), {id}, 0).toInt();
+    }
+
+    // Saves row `id` through `c` in a Save transaction: how its commit ended.
+    static std::optional<db::CommitLost> save(db::Connection& c, int id, bool* foundCommitted) {
+        try {
+            db::Transaction tx(c, db::Transaction::Save);
+            c.execute(QStringLiteral("INSERT INTO t_LostCommit (ID, Note) VALUES (?, ?)"), {id, QStringLiteral("saved")});
+            tx.commit();
+            *foundCommitted = tx.foundCommitted();
+            return std::nullopt;
+        } catch (const db::CommitLost& e) {
+            return e;
+        }
+    }
+};
+
+TEST_F(LostCommitTest, TheServerSaysWhetherALostCommitWasCommitted) {
+    if (!testsupport::usingPostgres()) {
+        bool found = true;
+        EXPECT_FALSE(save(conn(), 1, &found));
+        EXPECT_FALSE(found);
+        EXPECT_EQ(stored(1), 1);
+        return;
+    }
+    struct Case {
+        const char* name;
+        LostConnectionProxy::Cut cut;
+        bool committed;
+    } cases[] = {
+        {"answer of a committed COMMIT lost", LostConnectionProxy::Cut::AfterCommit, true},
+        {"COMMIT lost on its way", LostConnectionProxy::Cut::BeforeCommit, false},
+        // The server's process waits for a COMMIT that never comes: it is ended, not waited for.
+        {"COMMIT lost, the server still waiting", LostConnectionProxy::Cut::BeforeCommitServerWaits, false},
+    };
+    int id = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        LostConnectionProxy proxy(conn().settings());
+        auto c = proxy.open(20);
+        proxy.cutAtNextCommit(k.cut);
+        bool found = false;
+        QElapsedTimer took;
+        took.start();
+        const std::optional<db::CommitLost> lost = save(*c, ++id, &found);
+        EXPECT_LT(took.elapsed(), 10000);
+        EXPECT_EQ(proxy.cuts(), 1);
+        EXPECT_EQ(stored(id), k.committed ? 1 : 0);
+        if (k.committed) {
+            EXPECT_FALSE(lost);
+            EXPECT_TRUE(found);
+        } else {
+            ASSERT_TRUE(lost);
+            EXPECT_EQ(lost->outcome(), db::CommitOutcome::NotCommitted);
+            EXPECT_EQ(lost->message(),
+                      QStringLiteral("The Connection To The Server Was Lost: Nothing Was Saved. Please Try Again."));
+        }
+        // Open again, with its command time-out: the next save goes through.
+        EXPECT_EQ(c->scalar(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("20s"));
+        EXPECT_FALSE(save(*c, 100 + id, &found));
+        EXPECT_FALSE(found);
+        EXPECT_EQ(stored(100 + id), 1);
+    }
+}
+
+TEST_F(LostCommitTest, AnOutcomeNotLearntIsAskedAgainOnceTheServerIsBack) {
+    if (!testsupport::usingPostgres())
+        return; // nothing to lose on SQLite
+    LostConnectionProxy proxy(conn().settings());
+    auto c = proxy.open(1);
+    proxy.cutAtNextCommit(LostConnectionProxy::Cut::AfterCommit);
+    proxy.refuseConnections(true);
+    bool found = false;
+    const std::optional<db::CommitLost> lost = save(*c, 7, &found);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->outcome(), db::CommitOutcome::Unknown);
+    EXPECT_EQ(lost->message(), QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: "
+                                              "Whether It Was Saved Is Not Known."));
+    EXPECT_THROW(c->scalar(QStringLiteral("SELECT 1")), db::DbError);
+    proxy.refuseConnections(false);
+    EXPECT_EQ(c->outcomeOf(lost->commit()), db::CommitOutcome::Committed);
+    EXPECT_EQ(stored(7), 1);
+}
+
+TEST_F(LostCommitTest, APlainTransactionReportsItsLostCommitAsAnError) {
+    if (!testsupport::usingPostgres())
+        return; // nothing to lose on SQLite
+    LostConnectionProxy proxy(conn().settings());
+    auto c = proxy.open();
+    proxy.cutAtNextCommit(LostConnectionProxy::Cut::AfterCommit);
+    db::Transaction tx(*c);
+    c->execute(QStringLiteral("INSERT INTO t_LostCommit (ID, Note) VALUES (?, ?)"), {9, QStringLiteral("plain")});
+    EXPECT_THROW(tx.commit(), db::DbError);
+    // The connection is opened again at its next statement.
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit WHERE ID = 9")).toInt(), 1);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+// The test's PostgreSQL server (which listens on a Unix socket) seen through a socket of the
+// test's own: a thread forwards the bytes of every connection both ways, and loses a connection
+// at a COMMIT as a network or a restarting server does.
+//
+// cutAtNextCommit(AfterCommit): the next COMMIT a client sends goes to the server, the proxy
+// waits for the server's answer (the transaction is committed then), drops it and closes both
+// sides: the client sees its connection closed with no answer. BeforeCommit: both sides are closed
+// when the COMMIT arrives, without sending it on: the server rolls the transaction back.
+// BeforeCommitServerWaits: only the client's side is closed, the server's stays open until the
+// proxy ends, as when the network fails between them: the server's process keeps waiting inside
+// the transaction.
+// refuseConnections(true): new connections are closed at once, a server that cannot be reached.
+class LostConnectionProxy {
+public:
+    enum class Cut { None, AfterCommit, BeforeCommit, BeforeCommitServerWaits };
+
+    // `server`: the settings of a PostgreSQL database on a Unix socket (a folder as its host).
+    explicit LostConnectionProxy(const db::ConnectionSettings& server);
+    ~LostConnectionProxy();
+    LostConnectionProxy(const LostConnectionProxy&) = delete;
+    LostConnectionProxy& operator=(const LostConnectionProxy&) = delete;
+
+    // The same database reached through the proxy.
+    db::ConnectionSettings settings() const;
+    // A connection through the proxy (command time-out `timeoutSeconds`); throws when none opens.
+    std::unique_ptr<db::Connection> open(int timeoutSeconds = 5) const;
+
+    void cutAtNextCommit(Cut cut) { cut_ = cut; }
+    // How many connections were cut so far.
+    int cuts() const { return cuts_; }
+    void refuseConnections(bool refuse) { refuse_ = refuse; }
+
+private:
+    void acceptLoop();
+    void pump(int client);
+
+    db::ConnectionSettings server_;
+    QTemporaryDir dir_;
+    int listener_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<Cut> cut_{Cut::None};
+    std::atomic<int> cuts_{0};
+    std::atomic<bool> refuse_{false};
+    std::mutex mutex_;
+    std::vector<std::thread> pumps_;
+    std::thread acceptor_;
+};
+
+} // namespace testsupport
