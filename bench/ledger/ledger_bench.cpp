@@ -244,7 +244,8 @@ void holdAutovacuum(db::Connection& conn) {
         return;
     // The queue of the totals is left to autovacuum: it is written and emptied by every posting.
     db::RecordSet tables = conn.query(QStringLiteral(
-        "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND tablename <> 'ledgertotalsqueue'"));
+        "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+        "AND tablename NOT IN ('ledgertotalsqueue', 'ledgertotalsleft')"));
     for (tables.moveFirst(); !tables.eof(); tables.moveNext())
         conn.execute(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)")
                          .arg(tables.text(QStringLiteral("tablename"))));

@@ -297,12 +297,12 @@ END;
 -- id, at statement level (one statement of the queue for the lines a posting writes at once, and
 -- for updates and deletes that move many rows), and row by row for a header written after its
 -- lines. The first queued write of a transaction also queues a row marked Fold, whose deferred
--- trigger folds at the transaction's commit, in one statement, everything queued that it sees
--- (its own rows and those of transactions that committed meanwhile), and removes it. Only one
--- transaction folds at a time (a transaction-level advisory lock, tried and never waited for):
--- the others commit without touching a total and leave their rows to the next fold, so writers
--- never wait for one another's totals, busy accounts (the cash account of every receipt) hold
--- nobody up, and nothing can deadlock. The queue is logged, so a crash of the server keeps what
+-- trigger folds at the transaction's commit, in one statement, its own rows and those of the
+-- transactions that committed without folding, and removes them. Only one transaction folds at
+-- a time (a transaction-level advisory lock, tried and never waited for): the others commit
+-- without touching a total and leave their rows to the next fold (LedgerTotalsLeft names them),
+-- so writers never wait for one another's totals, busy accounts (the cash account of every
+-- receipt) hold nobody up, and nothing can deadlock. The queue is logged, so a crash of the server keeps what
 -- committed transactions queued. A fold that would take a total beyond what it holds (two
 -- postings refused by neither's last check, each seeing only the other's committed part) folds
 -- the folding transaction's own rows alone, and fails that transaction when they overflow.
@@ -331,8 +331,14 @@ CREATE TABLE LedgerTotalsQueue (
     Credit BIGINT NOT NULL,
     Fold BOOLEAN NOT NULL DEFAULT false
 );
--- what a balance adds for one account
+-- a transaction's rows, which its fold takes; what a balance adds for one account
+CREATE INDEX ix_LedgerTotalsQueue_Tx ON LedgerTotalsQueue (TxID);
 CREATE INDEX ix_LedgerTotalsQueue_Account ON LedgerTotalsQueue (SessionID, AccountNo);
+-- The transactions that committed without folding (the fold was another's): the next fold takes
+-- their rows as well.
+CREATE TABLE LedgerTotalsLeft (
+    TxID BIGINT NOT NULL
+);
 -- Every posting updates some fifty totals and leaves as many dead row versions behind, and the
 -- queue is written and emptied by every posting: autovacuum visits them after a few thousand
 -- such rows rather than after a fifth of the table, unthrottled (they are small), so that a day
@@ -343,6 +349,7 @@ ALTER TABLE DailyAccountBalances SET (autovacuum_vacuum_scale_factor = 0, autova
 ALTER TABLE MonthlyBalances SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000, autovacuum_analyze_scale_factor = 0.02, autovacuum_vacuum_cost_delay = 0);
 ALTER TABLE SessionTotals SET (fillfactor = 80, autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000, autovacuum_analyze_scale_factor = 0.02, autovacuum_vacuum_cost_delay = 0);
 ALTER TABLE LedgerTotalsQueue SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 1000, autovacuum_vacuum_cost_delay = 0);
+ALTER TABLE LedgerTotalsLeft SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 1000, autovacuum_vacuum_cost_delay = 0);
 CREATE VIEW vw_LedgerTotalsPending AS
 SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM LedgerTotalsQueue;
 CREATE FUNCTION LedgerTotals_Queued() RETURNS void LANGUAGE plpgsql AS $$
@@ -446,49 +453,61 @@ BEGIN
     RETURN NULL;
 END
 $$;
--- Folds what is queued, of transaction `only_tx` alone when it is given: each table's rows summed
--- to its key and added in its order, the monthly and the session totals of each unit and of every
--- unit together from one pass over the queue; sums of 0 write nothing.
-CREATE FUNCTION LedgerTotals_FoldQueue(only_tx BIGINT) RETURNS void LANGUAGE sql AS $$
-WITH q AS MATERIALIZED (
-    DELETE FROM LedgerTotalsQueue WHERE only_tx IS NULL OR TxID = only_tx
-    RETURNING SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit),
-d AS (
-    INSERT INTO DailyAccountBalances AS t (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-    SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit), SUM(Credit) FROM q
-    GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0
-    ORDER BY SessionID, AccountNo, BalanceDay, BusinessUnitID
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit),
-m AS (
-    INSERT INTO MonthlyBalances AS t (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT q.SessionID, CASE WHEN e.EveryUnit THEN -1 ELSE q.BusinessUnitID END, q.AccountNo, q.BalanceDay / 100, SUM(q.Debit), SUM(q.Credit)
+-- Folds the rows the transaction queued, and those of the transactions left (`with_left`), in one
+-- statement (kept planned for the session, as PL/pgSQL keeps it): each table's rows summed to its
+-- key and added in its order, the monthly and the session totals of each unit and of every unit
+-- together from one pass over the queue; sums of 0 write nothing.
+CREATE FUNCTION LedgerTotals_FoldQueue(with_left BOOLEAN) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    txids BIGINT[] := ARRAY[txid_current()];
+BEGIN
+    IF with_left THEN
+        WITH l AS (DELETE FROM LedgerTotalsLeft RETURNING TxID)
+        SELECT txids || COALESCE(array_agg(l.TxID), '{}') INTO txids FROM l;
+    END IF;
+    WITH q AS MATERIALIZED (
+        DELETE FROM LedgerTotalsQueue WHERE TxID = ANY(txids)
+        RETURNING SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit),
+    d AS (
+        INSERT INTO DailyAccountBalances AS t (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit), SUM(Credit) FROM q
+        GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0
+        ORDER BY SessionID, AccountNo, BalanceDay, BusinessUnitID
+        ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit),
+    m AS (
+        INSERT INTO MonthlyBalances AS t (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+        SELECT q.SessionID, CASE WHEN e.EveryUnit THEN -1 ELSE q.BusinessUnitID END, q.AccountNo, q.BalanceDay / 100, SUM(q.Debit), SUM(q.Credit)
+        FROM q CROSS JOIN (VALUES (false), (true)) e(EveryUnit)
+        GROUP BY 1, 2, 3, 4 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+        ORDER BY 1, 2, 3, 4
+        ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit)
+    INSERT INTO SessionTotals AS t (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT q.SessionID, CASE WHEN e.EveryUnit THEN -1 ELSE q.BusinessUnitID END, q.AccountNo, SUM(q.Debit), SUM(q.Credit)
     FROM q CROSS JOIN (VALUES (false), (true)) e(EveryUnit)
-    GROUP BY 1, 2, 3, 4 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
-    ORDER BY 1, 2, 3, 4
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit)
-INSERT INTO SessionTotals AS t (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-SELECT q.SessionID, CASE WHEN e.EveryUnit THEN -1 ELSE q.BusinessUnitID END, q.AccountNo, SUM(q.Debit), SUM(q.Credit)
-FROM q CROSS JOIN (VALUES (false), (true)) e(EveryUnit)
-GROUP BY 1, 2, 3 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
-ORDER BY 1, 2, 3
-ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
+    GROUP BY 1, 2, 3 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+    ORDER BY 1, 2, 3
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
+END
 $$;
 CREATE FUNCTION LedgerTotals_Fold() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM set_config('medivane.ledger_totals', '', true);
-    IF pg_try_advisory_xact_lock(7311120) THEN
-        BEGIN
-            PERFORM LedgerTotals_FoldQueue(NULL);
-        EXCEPTION WHEN numeric_value_out_of_range OR check_violation THEN
-            PERFORM LedgerTotals_FoldQueue(txid_current());
-        END;
+    IF NOT pg_try_advisory_xact_lock(7311120) THEN
+        INSERT INTO LedgerTotalsLeft (TxID) VALUES (txid_current());
+        RETURN NULL;
     END IF;
+    BEGIN
+        PERFORM LedgerTotals_FoldQueue(true);
+    EXCEPTION WHEN numeric_value_out_of_range OR check_violation THEN
+        PERFORM LedgerTotals_FoldQueue(false);
+    END;
     RETURN NULL;
 END
 $$;
 CREATE FUNCTION LedgerTotals_Clear() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     DELETE FROM LedgerTotalsQueue;
+    DELETE FROM LedgerTotalsLeft;
     DELETE FROM DailyAccountBalances;
     DELETE FROM MonthlyBalances;
     DELETE FROM SessionTotals;

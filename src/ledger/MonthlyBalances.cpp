@@ -190,6 +190,7 @@ void RebuildMonthlyBalances(db::Connection& connection) {
         connection.execute(QStringLiteral("LOCK TABLE LedgerTotalsQueue IN SHARE ROW EXCLUSIVE MODE"));
         // The row that folds at the commit stays, for what the transaction still writes.
         connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue WHERE NOT Fold"));
+        connection.execute(QStringLiteral("DELETE FROM LedgerTotalsLeft"));
     } else {
         // Everything queued is in the lines as well.
         connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue"));
