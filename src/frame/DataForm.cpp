@@ -31,8 +31,6 @@
 
 namespace {
 
-const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
-
 // Enter in one field goes to a chosen control (the last field of a window to its Save button),
 // or to the one a rule picks at the key press; a target that cannot take the focus keeps it.
 class EnterTarget : public QObject {
@@ -107,6 +105,8 @@ DataForm::Options DataForm::Options::forDocument() {
     o.openEntryTitle = QString();
     o.checkReferences = false;
     o.retryOnDuplicate = true;
+    // A document's delete leaves the main window usable; its saves and updates disable it.
+    o.deleteDisablesMainWindow = false;
     o.print.button = true;
     o.print.styles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")};
     o.print.autoPrint = true;
@@ -123,7 +123,7 @@ DataForm::DataForm(Options options, QWidget* parent) : QWidget(parent), options_
     setAttribute(Qt::WA_DeleteOnClose);
     nav_.tableName = options_.tableName;
     nav_.keyColumn = options_.keyColumn;
-    rights_ = options_.menuKey.isEmpty() ? kAllRights
+    rights_ = options_.menuKey.isEmpty() ? frame::kEveryRight
                                          : GetFormRights(options_.menuKey, login::LoginManager::instance().UserCode());
     const auto word = [this](const char* w) { return rights_.contains(QLatin1String(w)); };
     rightFlags_ = (word("ADD NEW") ? RightAddNew : 0) | (word("EDIT") ? RightEdit : 0) |
@@ -473,7 +473,7 @@ void DataForm::SetButtonState(int mode) {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(browse && (any || !options_.print.autoPrintNeedsRecord));
+        chk_AutoPrint->setEnabled(autoPrintOpen());
     layerButtons(mode);
 }
 
@@ -483,7 +483,7 @@ void DataForm::SetFieldState(int state) {
     case FieldsBrowse:
         fields_.enable(state == FieldsEntry);
         if (Cbo_PrintStyle)
-            Cbo_PrintStyle->setEnabled(state == FieldsBrowse);
+            Cbo_PrintStyle->setEnabled(state == FieldsBrowse || options_.print.openWhileEntering);
         for (frame::FieldGroup* g : std::as_const(groups_))
             g->enable(state == FieldsEntry, mode_ == ModeNew);
         enableFields(state == FieldsEntry);
@@ -809,7 +809,7 @@ void DataForm::save() {
         // Printing right after a save needs the right to print (or shows the report instead).
         if (chk_AutoPrint && chk_AutoPrint->isChecked() && (adding || options_.print.afterUpdate) &&
             (may(RightPrint) || !options_.print.afterSaveNeedsRight))
-            Print();
+            runPrint();
     });
 }
 
@@ -820,6 +820,12 @@ void DataForm::Search() {
 }
 
 void DataForm::Print() {
+    // The right is asked again here: a button state is no proof of it.
+    if (may(RightPrint))
+        runPrint();
+}
+
+void DataForm::runPrint() {
     std::optional<report::PrintJob> job = printJob();
     if (!job)
         return;
@@ -839,7 +845,7 @@ void DataForm::Print() {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(mode_ == ModeBrowse && (anyRecord() || !options_.print.autoPrintNeedsRecord));
+        chk_AutoPrint->setEnabled(autoPrintOpen());
     // Printed at once: the focus the disabled button passed on comes back.
     if (away_ == Away::None && opener && QApplication::focusWidget() != opener && canTakeFocus(opener) &&
         isActiveChild())
@@ -858,6 +864,12 @@ void DataForm::openOwnWindow(QWidget* opener, const std::function<void()>& open)
 }
 
 bool DataForm::isActiveChild() const { return ui::isActiveChild(this); }
+
+bool DataForm::autoPrintOpen() const {
+    if (mode_ != ModeBrowse)
+        return options_.print.openWhileEntering;
+    return anyRecord() || !options_.print.autoPrintNeedsRecord;
+}
 
 bool DataForm::printEnabled() const {
     return may(RightPrint) &&
@@ -887,7 +899,7 @@ void DataForm::Delete() {
         bool landed = false;
         try {
             std::optional<formcycle::MainWindowBusy> busy;
-            if (options_.disablesMainWindow)
+            if (options_.disablesMainWindow && options_.deleteDisablesMainWindow)
                 busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c, db::Transaction::Save);

@@ -145,7 +145,10 @@ void frm_PatientsTestDetail2::fillCombos() {
     if (browsedSession_ <= 0)
         browsedSession_ = sessionId();
     // Neither list asks whether a category or a test is discontinued; those without a rate are
-    // not booked here.
+    // not booked here. The lists are filled again each time the user comes back to the window:
+    // the booking entered or shown keeps its marks.
+    const QList<qint64> groups = markedKeys(Lst_Group);
+    const QList<qint64> tests = markedKeys(Lst_Test);
     db::Connection& c = db::current();
     fillCheckList(Lst_Group,
                   c.query(QStringLiteral("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo "
@@ -159,6 +162,10 @@ void frm_PatientsTestDetail2::fillCombos() {
                       return r.text(QStringLiteral("TestTitle")) + QStringLiteral(" - ") +
                              ui::plainNumber(r.number(QStringLiteral("TestRate")));
                   });
+    for (const qint64 key : groups)
+        markKey(Lst_Group, key);
+    for (const qint64 key : tests)
+        markKey(Lst_Test, key);
 }
 
 QList<frame::Check> frm_PatientsTestDetail2::saveChecks() {

@@ -75,7 +75,11 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
     resize(560, 520);
 }
 
-void frm_ReceiptTypeInfo::fillCombos() { Cbo_Type->setCurrentIndex(0); }
+void frm_ReceiptTypeInfo::fillCombos() {
+    // The first entry when the window opens; coming back to the window keeps the one chosen.
+    if (!loaded())
+        Cbo_Type->setCurrentIndex(0);
+}
 
 bool frm_ReceiptTypeInfo::refuseDelete(qint64 key) {
     if (FixedReceiptTypeIDs().contains(key)) {

@@ -198,6 +198,8 @@ db::Statement PartyWindow::listStatement() const {
 }
 
 void PartyWindow::fillCombos() {
+    // Filled again when the user comes back: what the box holds stays.
+    const QString held = dbc_Business->currentText();
     dbc_Business->clear();
     db::RecordSet business = db::current().query(QStringLiteral(
         "SELECT DISTINCT BusinessType FROM gen_PartiesInfo WHERE BusinessType IS NOT NULL AND BusinessType <> '' "
@@ -205,6 +207,8 @@ void PartyWindow::fillCombos() {
     for (business.moveFirst(); !business.eof(); business.moveNext())
         dbc_Business->addItem(business.value(0).toString());
     dbc_Business->setCurrentIndex(-1);
+    if (loaded())
+        dbc_Business->setEditText(held);
 }
 
 void PartyWindow::sectorChosen() {

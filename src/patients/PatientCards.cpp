@@ -47,6 +47,7 @@ DocumentForm::Options cardOptions(PatientCardForm::Kind kind) {
     o.document.backDateLock = false;
     o.document.deletable = false;
     o.document.sessionFixed = true;
+    o.document.titledChecks = false;
     o.reloadCombosAfterSave = true;
     return o;
 }
@@ -158,8 +159,10 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
 }
 
 void PatientCardForm::fillCombos() {
+    // Filled once, on their first entries: coming back to the window keeps what was chosen.
     const auto fixedList = [](QComboBox* list, const QStringList& items) {
-        list->clear();
+        if (list->count() > 0)
+            return;
         list->addItems(items);
         list->setCurrentIndex(0);
     };

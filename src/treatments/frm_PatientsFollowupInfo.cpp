@@ -145,7 +145,9 @@ frm_PatientsFollowupInfo::frm_PatientsFollowupInfo(QWidget* parent) : DocumentFo
 }
 
 void frm_PatientsFollowupInfo::fillCombos() {
-    Cbo_Machine->clear();
+    // Filled once, on the first machine: coming back to the window keeps the one chosen.
+    if (Cbo_Machine->count() > 0)
+        return;
     Cbo_Machine->addItems({QStringLiteral("Machine 1"), QStringLiteral("Machine 2"), QStringLiteral("LITHO NOT DONE"),
                            QStringLiteral("DISCHARGED")});
     Cbo_Machine->setCurrentIndex(0);
