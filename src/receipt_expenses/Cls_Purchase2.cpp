@@ -96,8 +96,7 @@ QString expenseAccountsRefusal(db::Connection& c, const ExpenseToPost& r, Expens
 
 // Signed amounts: the expense debited, the cash credited. No line names a patient.
 void addExpenseLines(db::Connection& c, qint64 voucherId, const ExpenseToPost& r, const ExpenseAccounts& a) {
-    ledger::AddVoucherDetail(c, voucherId, a.expense, -r.total, r.remarks, 0);
-    ledger::AddVoucherDetail(c, voucherId, a.cash, r.total, r.remarks, 0);
+    ledger::AddVoucherDetails(c, voucherId, {{a.expense, -r.total, r.remarks, 0}, {a.cash, r.total, r.remarks, 0}});
 }
 
 ledger::SystemVoucher expenseVoucherHeader(const ExpenseToPost& r) {

@@ -113,19 +113,19 @@ ledger::SystemVoucher receiptVoucherHeader(const ReceiptToPost& r) {
 
 // Signed amounts: above 0 a credit, otherwise a debit. No line names a patient.
 void addAccountVoucherLines(db::Connection& c, qint64 voucherId, const ReceiptToPost& r) {
-    if (r.total > 0) {
-        ledger::AddVoucherDetail(c, voucherId, counterCashPartyAccount(), -r.total, r.fullRemarks, 0);
-        ledger::AddVoucherDetail(c, voucherId, r.typeAccount, r.total, r.fullRemarks, 0);
-    }
-    if (r.drAmount > 0) {
-        ledger::AddVoucherDetail(c, voucherId, r.doctorAccount, r.drAmount, r.shortRemarks, 0);
-        ledger::AddVoucherDetail(c, voucherId, r.typeAccount, -r.drAmount, r.fullRemarks, 0);
-    }
+    QList<ledger::VoucherLine> lines;
+    if (r.total > 0)
+        lines << ledger::VoucherLine{counterCashPartyAccount(), -r.total, r.fullRemarks, 0}
+              << ledger::VoucherLine{r.typeAccount, r.total, r.fullRemarks, 0};
+    if (r.drAmount > 0)
+        lines << ledger::VoucherLine{r.doctorAccount, r.drAmount, r.shortRemarks, 0}
+              << ledger::VoucherLine{r.typeAccount, -r.drAmount, r.fullRemarks, 0};
+    ledger::AddVoucherDetails(c, voucherId, lines);
 }
 
 void addCashVoucherLines(db::Connection& c, qint64 voucherId, const ReceiptToPost& r) {
-    ledger::AddVoucherDetail(c, voucherId, counterCashPartyAccount(), r.total, r.fullRemarks, 0);
-    ledger::AddVoucherDetail(c, voucherId, r.businessUnitCash, -r.total, r.fullRemarks, 0);
+    ledger::AddVoucherDetails(c, voucherId, {{counterCashPartyAccount(), r.total, r.fullRemarks, 0},
+                                             {r.businessUnitCash, -r.total, r.fullRemarks, 0}});
 }
 
 qint64 makeCashReceiptVoucher(db::Connection& c, const ReceiptToPost& r) {
