@@ -25,12 +25,41 @@ void DeleteDocumentLinks(db::Connection& c, qint64 receiptId) {
 }
 
 db::RecordSet ReadBillLinks(db::Connection& c, qint64 admitId, LinkGrid grid) {
-    return c.query(QStringLiteral("SELECT l.ReceiptID, r.ReceiptDate, r.ReceiptVNo, r.TotalAmount, t.ReceiptTypeTitle, "
+    const db::Statement s = BillLinksStatement(admitId, grid);
+    return c.query(s.sql, s.params);
+}
+
+frame::DetailListSpec BillLinkList(const char* name, LinkGrid grid, QLineEdit* total, BillLinkWidths w) {
+    using frame::LineKind;
+    return {.name = name,
+            .columns = {{.name = "ReceiptID", .caption = "DetailID", .align = 4, .kind = LineKind::Key},
+                        {.name = "ReceiptDate", .caption = "Date", .width = w.date, .align = 4, .kind = LineKind::Date},
+                        {.name = "ReceiptVNo", .caption = "Rec #", .width = w.number, .align = 4, .kind = LineKind::Key},
+                        {.name = "TotalAmount", .caption = "Amount", .width = w.amount, .align = 4,
+                         .kind = LineKind::Amount, .decimals = 4, .plain = true},
+                        {.name = "ReceiptTypeTitle", .caption = "Type", .width = w.type},
+                        {.name = "Remarks", .caption = "Remarks", .width = w.remarks}},
+            .statement = [grid](qint64 key) { return BillLinksStatement(key, grid); },
+            .total = total,
+            .totalColumn = QStringLiteral("TotalAmount"),
+            .newestInView = 15};
+}
+
+void AppendLinkRow(frame::DetailList* list, const QVariantList& row) {
+    frame::Line line = list->lineModel()->blank();
+    const char* const columns[] = {"ReceiptID", "ReceiptDate", "ReceiptVNo", "TotalAmount", "ReceiptTypeTitle", "Remarks"};
+    for (int col = 0; col < 6; ++col)
+        line.set(QLatin1String(columns[col]), row.value(col));
+    list->append(line);
+}
+
+db::Statement BillLinksStatement(qint64 admitId, LinkGrid grid) {
+    return db::Statement(QStringLiteral("SELECT l.ReceiptID, r.ReceiptDate, r.ReceiptVNo, r.TotalAmount, t.ReceiptTypeTitle, "
                                   "r.Remarks FROM data_PatientReceiptsDetail l "
                                   "LEFT JOIN data_ReceiptsInfo r ON r.ReceiptID = l.ReceiptID "
                                   "LEFT JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
                                   "WHERE l.AdmitID = ? AND l.Type = ? ORDER BY CASE WHEN r.ReceiptDate IS NULL THEN 1 ELSE 0 END, r.ReceiptDate, l.ReceiptID"),
-                   {admitId, LinkType(grid)});
+                         {admitId, LinkType(grid)});
 }
 
 } // namespace bill_fixed

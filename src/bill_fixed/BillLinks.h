@@ -1,5 +1,8 @@
 #pragma once
 
+#include "frame/DetailList.h"
+#include "platform/db/Statement.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -30,5 +33,21 @@ void DeleteDocumentLinks(db::Connection& c, qint64 receiptId);
 // TotalAmount, ReceiptTypeTitle and Remarks, by date and then ReceiptID. A link whose document
 // is gone still gives its row, with the document's columns NULL, after the others.
 db::RecordSet ReadBillLinks(db::Connection& c, qint64 admitId, LinkGrid grid);
+db::Statement BillLinksStatement(qint64 admitId, LinkGrid grid);
+
+// A bill's list of the documents of one grid, as both bill windows show it: the document's key
+// (hidden), date, number, amount (totalled into `total`), type and remarks, each column as wide
+// as `widths` says (in twips: date, number, amount, type, remarks; 0 hides one), the newest rows
+// in view past 15 rows; the rows shown with a bill are its links.
+struct BillLinkWidths {
+    int date = 0;
+    int number = 0;
+    int amount = 0;
+    int type = 0;
+    int remarks = 0;
+};
+frame::DetailListSpec BillLinkList(const char* name, LinkGrid grid, QLineEdit* total, BillLinkWidths widths);
+// Appends a row to such a list: the document's key, date, number, amount, type and remarks.
+void AppendLinkRow(frame::DetailList* list, const QVariantList& row);
 
 } // namespace bill_fixed

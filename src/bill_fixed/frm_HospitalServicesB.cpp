@@ -1,6 +1,7 @@
 #include "bill_fixed/frm_HospitalServicesB.h"
 
 #include "admissions/MedicineBalance.h"
+#include "bill_fixed/BillChecks.h"
 #include "bill_fixed/BillFees.h"
 #include "bill_fixed/BillLinks.h"
 #include "bill_fixed/BillPrint.h"
@@ -17,7 +18,6 @@
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
@@ -28,15 +28,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 
 namespace {
 
 const QString kBillTable = QStringLiteral("data_PatientAdmitInfo");
-const QString kBillRepeated = QStringLiteral("Repetation Discouraged");
-const QString kBillNoAdmission = QStringLiteral("This Patient currently has no admission record.");
-const QString kBillDischarged = QStringLiteral("This Patient has already been discharged.");
 const QString kBillReadmitted = QStringLiteral("This Patient is Admitted Again. Bill Can't be Deleted...");
 
 // Where a fee box takes its value from on Load.
@@ -120,17 +116,6 @@ DocumentForm::Options billOptions() {
     return o;
 }
 
-ui::FlexGrid* billReceiptGrid(QWidget* parent, const char* name, bool income) {
-    auto* grid = ui::make<ui::FlexGrid>(parent, name);
-    ui::SetGridColumns(grid, {QStringLiteral("DetailID"), 0, 4, QStringLiteral("Date"), 1500, 4,
-                              QStringLiteral("Rec #"), 1600, 4, QStringLiteral("Amount"), 1700, 4,
-                              QStringLiteral("Type"), income ? 3000 : 0, 1, QStringLiteral("Remarks"),
-                              income ? 6300 : 9300, 1});
-    grid->setWordWrap(true);
-    grid->setRowHeight(0, qRound(grid->rowHeight(0) * 1.3));
-    return grid;
-}
-
 double billBoxValue(const QLineEdit* box) { return box ? ui::leadingNumber(box->text()) : 0; }
 
 } // namespace
@@ -163,8 +148,8 @@ void frm_HospitalServicesB::makeFields() {
     patient_->onShown([this](const patients::ShownPatient&) {
         // Another patient's receipts are no part of this bill: Load lists them again.
         if (FormMode() != ModeBrowse) {
-            GridGRec->setRows(1);
-            GridExp->setRows(1);
+            GridGRec->clear();
+            GridExp->clear();
         }
         showMedicineBalance();
     });
@@ -213,8 +198,13 @@ void frm_HospitalServicesB::makeFields() {
     lbl_PtBalance = ui::make<QLabel>(this, "lbl_PtBalance");
     lbl_PtBalance1 = ui::make<QLabel>(this, "lbl_PtBalance1");
     lbl_PtBalance2 = ui::make<QLabel>(this, "lbl_PtBalance2");
-    GridGRec = billReceiptGrid(this, "GridGRec", true);
-    GridExp = billReceiptGrid(this, "GridExp", false);
+    // The refunds have no column of their own: their total is always the list's.
+    using bill_fixed::LinkGrid;
+    GridGRec = detailList(bill_fixed::BillLinkList(
+        "GridGRec", LinkGrid::Receipts, txt_TotalReceipts,
+        {.date = 1500, .number = 1600, .amount = 1700, .type = 3000, .remarks = 6300}));
+    GridExp = detailList(bill_fixed::BillLinkList("GridExp", LinkGrid::Expenses, txt_NetExpenses,
+                                                  {.date = 1500, .number = 1600, .amount = 1700, .remarks = 9300}));
 
     using frame::FieldKind;
     QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
@@ -276,30 +266,16 @@ void frm_HospitalServicesB::describeWindow() {
     right.append(frame::Row{frame::Cell(lbl_PtBalance2)});
     feeRows.append({Cell::group(left), Cell::group(middle), Cell::group(right)});
 
-    frame::Layout layout{
-        .heading = QStringLiteral("Patients Hospital Services Bill"),
-        .rows = {{Cell::group(header).named("Fra_Main")}, {Cell(SSTab1)}, {Cell::group(feeRows).named("Frame4")}},
-        .focus = {.afterNew = [this]() -> QWidget* { return txt_PatientID; },
-                  .afterEdit = [this]() -> QWidget* { return txt_PackageFee; }}};
-    layout.tabAfter = {{cmd_Close, {GridGRec, GridExp, Cmd_PrintEst}}};
-    describe(layout);
-
     // The fee boxes stand on the first page of the tabs, the receipts and refunds on the others.
-    auto* services = new QWidget(SSTab1);
-    auto* page = new QVBoxLayout(services);
-    if (auto* fees = findChild<QWidget*>(QStringLiteral("Frame4"))) {
-        fees->parentWidget()->layout()->removeWidget(fees);
-        page->addWidget(fees);
-    }
-    SSTab1->addTab(services, QStringLiteral("Services Bill"));
-    for (auto [grid, caption, frameName] : {std::tuple{GridGRec, "Income Receipts", "Frame5"},
-                                            std::tuple{GridExp, "E&xpense Receipts", "Frame1"}}) {
-        auto* other = new QWidget(SSTab1);
-        other->setObjectName(QLatin1String(frameName));
-        auto* l = new QVBoxLayout(other);
-        l->addWidget(grid);
-        SSTab1->addTab(other, QString::fromLatin1(caption));
-    }
+    const Cell tabs =
+        Cell::tabs(SSTab1, {Cell::page(QStringLiteral("Services Bill"), {{Cell::group(feeRows).named("Frame4")}}),
+                            Cell::page(QStringLiteral("Income Receipts"), {{Cell(GridGRec)}}).named("Frame5"),
+                            Cell::page(QStringLiteral("E&xpense Receipts"), {{Cell(GridExp)}}).named("Frame1")});
+    describe({.heading = QStringLiteral("Patients Hospital Services Bill"),
+              .rows = {{Cell::group(header).named("Fra_Main")}, {tabs}},
+              .tabAfter = {{cmd_Close, {GridGRec, GridExp, Cmd_PrintEst}}},
+              .focus = {.afterNew = [this]() -> QWidget* { return txt_PatientID; },
+                        .afterEdit = [this]() -> QWidget* { return txt_PackageFee; }}});
     ResetDetailGrids();
 }
 
@@ -329,7 +305,6 @@ void frm_HospitalServicesB::showRecord(const db::RecordSet& record) {
         dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
     // The totals are the stored ones, the figures the bill was saved and posted with; the
     // receipts listed are the bill's links as they stand now.
-    ShowBillReceipts();
     showMedicineBalance();
 }
 
@@ -337,8 +312,6 @@ void frm_HospitalServicesB::clearRecord() {
     dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
     txt_NetExpenses->clear();
     Cbo_RoomType->setCurrentIndex(0);
-    GridGRec->setRows(1);
-    GridExp->setRows(1);
     lbl_PtBalance->setText(QStringLiteral("Total Medicine Bill = 0"));
     lbl_PtBalance1->setText(QStringLiteral("Total Medicine Rec = 0"));
     lbl_PtBalance2->setText(QStringLiteral("Total Medicine Bal.= 0"));
@@ -371,8 +344,8 @@ void frm_HospitalServicesB::startEdit() {
 }
 
 void frm_HospitalServicesB::ResetDetailGrids() {
-    for (ui::FlexGrid* grid : {GridGRec, GridExp})
-        if (QWidget* frame = grid->parentWidget(); frame && frame->layout())
+    for (frame::DetailList* list : {GridGRec, GridExp})
+        if (QWidget* frame = list->parentWidget(); frame && frame->layout())
             frame->layout()->setContentsMargins(frame->layout()->contentsMargins().left(), 10,
                                                 frame->layout()->contentsMargins().right(),
                                                 frame->layout()->contentsMargins().bottom());
@@ -394,56 +367,13 @@ void frm_HospitalServicesB::showMedicineBalance() {
     });
 }
 
-void frm_HospitalServicesB::addReceiptRow(ui::FlexGrid* grid, const QVariantList& row) {
-    const int r = grid->rows();
-    grid->setRows(r + 1);
-    for (int col = 0; col < 6; ++col)
-        grid->setTextMatrix(r, col, ui::plainValue(row.value(col)));
-    // The newest rows stay in view.
-    if (grid->rows() > 15)
-        grid->setTopRow(grid->rows() - 14);
-}
+void frm_HospitalServicesB::AddIncomeReceiptRow(const QVariantList& row) { bill_fixed::AppendLinkRow(GridGRec, row); }
 
-void frm_HospitalServicesB::AddIncomeReceiptRow(const QVariantList& row) { addReceiptRow(GridGRec, row); }
-
-void frm_HospitalServicesB::AddExpenseReceiptRow(const QVariantList& row) { addReceiptRow(GridExp, row); }
+void frm_HospitalServicesB::AddExpenseReceiptRow(const QVariantList& row) { bill_fixed::AppendLinkRow(GridExp, row); }
 
 void frm_HospitalServicesB::SumReceiptGrids() {
-    const auto sum = [](ui::FlexGrid* grid) {
-        double total = 0;
-        for (int r = 1; r < grid->rows(); ++r)
-            total = db::roundAmount(total + ui::leadingNumber(grid->textMatrix(r, 3)));
-        return total;
-    };
-    txt_TotalReceipts->setText(ui::plainNumber(sum(GridGRec)));
-    txt_NetExpenses->setText(ui::plainNumber(sum(GridExp)));
-}
-
-void frm_HospitalServicesB::ShowBillReceipts() {
-    GridGRec->setRows(1);
-    GridExp->setRows(1);
-    if (currentKey() <= 0)
-        return;
-    guarded(QStringLiteral("reading the bill's receipts"), [this] {
-        db::Connection& c = db::current();
-        for (auto [grid, links] : {std::pair{GridGRec, bill_fixed::LinkGrid::Receipts},
-                                   std::pair{GridExp, bill_fixed::LinkGrid::Expenses}}) {
-            // A link whose receipt is gone still gives its row, with the link's receipt id alone.
-            db::RecordSet rows = bill_fixed::ReadBillLinks(c, currentKey(), links);
-            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-                const QVariant date = rows.value(QStringLiteral("ReceiptDate"));
-                addReceiptRow(grid, {rows.value(QStringLiteral("ReceiptID")),
-                                     date.isNull() ? QVariant() : QVariant(ui::formatDate(db::toDate(date))),
-                                     rows.value(QStringLiteral("ReceiptVNo")), rows.value(QStringLiteral("TotalAmount")),
-                                     rows.value(QStringLiteral("ReceiptTypeTitle")), rows.value(QStringLiteral("Remarks"))});
-            }
-        }
-    });
-    // The refunds have no column of their own: their total is always the grid's.
-    double refunds = 0;
-    for (int r = 1; r < GridExp->rows(); ++r)
-        refunds = db::roundAmount(refunds + ui::leadingNumber(GridExp->textMatrix(r, 3)));
-    txt_NetExpenses->setText(ui::plainNumber(refunds));
+    GridGRec->writeTotal();
+    GridExp->writeTotal();
 }
 
 // ---- totals --------------------------------------------------------------------------------------
@@ -498,11 +428,11 @@ void frm_HospitalServicesB::Load() {
         }))
         return;
     if (rows == 0) {
-        ui::msgCritical(kBillNoAdmission, kBillRepeated, this);
+        ui::msgCritical(bill_fixed::kBillNoAdmission, bill_fixed::kBillRepeated, this);
         return focus(txt_PatientID);
     }
     if (open == 0) {
-        ui::msgCritical(kBillDischarged, kBillRepeated, this);
+        ui::msgCritical(bill_fixed::kBillDischarged, bill_fixed::kBillRepeated, this);
         return focus(dbc_Room);
     }
     if (!guarded(QStringLiteral("loading the patient's stay"), [this] { LoadStayFees(); }))
@@ -562,8 +492,7 @@ void frm_HospitalServicesB::LoadStayFees() {
     QApplication::processEvents();
 }
 
-void frm_HospitalServicesB::loadStayReceipts(ui::FlexGrid* grid, const QStringList& types) {
-    grid->setRows(1);
+void frm_HospitalServicesB::loadStayReceipts(frame::DetailList* list, const QStringList& types) {
     // A receipt another bill already counts is not counted twice; the bill being edited may
     // take its own again.
     db::Statement s(QStringLiteral(
@@ -576,57 +505,19 @@ void frm_HospitalServicesB::loadStayReceipts(ui::FlexGrid* grid, const QStringLi
                      FormMode() == ModeEdit ? currentKey() : qint64(0)});
     s.addWholeDays(QStringLiteral("r.ReceiptDate"), dtp_Date->date(), dtp_DischargeDate->date());
     s.add(QStringLiteral(" ORDER BY r.ReceiptDate, r.ReceiptID"));
-    db::RecordSet rows = db::current().query(s.sql, s.params);
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        addReceiptRow(grid, {rows.value(QStringLiteral("ReceiptID")),
-                             ui::formatDate(db::toDate(rows.value(QStringLiteral("ReceiptDate")))),
-                             rows.value(QStringLiteral("ReceiptVNo")), rows.value(QStringLiteral("TotalAmount")),
-                             rows.value(QStringLiteral("ReceiptTypeTitle")), rows.value(QStringLiteral("Remarks"))});
+    list->showRows(db::current().query(s.sql, s.params), false);
 }
 
 // ---- checks --------------------------------------------------------------------------------------
 
 QList<frame::Check> frm_HospitalServicesB::saveChecks() {
     using frame::Check;
-    const auto critical = [this](bool ok, const QString& message, QWidget* focus, const QString& title = QString()) {
-        return Check::step([=, this] {
-            if (ok)
-                return true;
-            ui::msgCritical(message, title, this);
-            if (focus && focus->isEnabled())
-                focus->setFocus();
-            return false;
-        });
-    };
-    const qint64 patient = ui::leadingWhole(txt_PatientID->text());
-    const bool adding = FormMode() == ModeNew;
-    QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number,
-                        critical(dbc_Patient->hasChoice(), QStringLiteral("Patient Title is Missing..."), dbc_Patient),
-                        critical(dbc_Accountof->hasChoice(), QStringLiteral("Surgeon / Consultant Title is Missing..."),
-                                 dbc_Patient),
-                        critical(dbc_Room->hasChoice(),
-                                 QStringLiteral("Patient Room/Ward/Bed No Information is Missing..."), dbc_Patient),
-                        {billBoxValue(txt_Discount) <= billBoxValue(txt_TotalCharges),
-                         QStringLiteral("Discount Can't Be Greater Than Total Charges..."), txt_Discount}};
-    checks << Check::step([this, patient, adding] {
-        db::Connection& c = db::current();
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ?"), {patient}, 0)
-                .toLongLong() == 0) {
-            ui::msgCritical(kBillNoAdmission, kBillRepeated, this);
-            if (txt_PatientID->isEnabled())
-                txt_PatientID->setFocus();
-            return false;
-        }
-        // An edited bill's own save closed its stay.
-        if (adding && c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ? AND "
-                                              "DischargeDate IS NULL"),
-                               {patient}, 0)
-                              .toLongLong() == 0) {
-            ui::msgCritical(kBillDischarged, kBillRepeated, this);
-            return false;
-        }
-        return true;
-    });
+    QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number};
+    checks << bill_fixed::StayChoiceChecks(dbc_Patient, dbc_Accountof, dbc_Room)
+           << Check{billBoxValue(txt_Discount) <= billBoxValue(txt_TotalCharges),
+                    QStringLiteral("Discount Can't Be Greater Than Total Charges..."), txt_Discount}
+           << bill_fixed::AdmissionChecks(ui::leadingWhole(txt_PatientID->text()), FormMode() == ModeNew,
+                                          txt_PatientID, nullptr);
     return checks;
 }
 
@@ -652,9 +543,8 @@ bill_fixed::BillValues frm_HospitalServicesB::billValues() const {
     v.totalAmount = billBoxValue(txt_TotalAmount);
     v.totalReceipts = billBoxValue(txt_TotalReceipts);
     v.balance = billBoxValue(txt_Balance);
-    for (auto [grid, ids] : {std::pair{GridGRec, &v.receipts}, std::pair{GridExp, &v.expenses}})
-        for (int r = 1; r < grid->rows(); ++r)
-            *ids << ui::leadingWhole(grid->textMatrix(r, 0));
+    v.receipts = GridGRec->keys(QStringLiteral("ReceiptID"));
+    v.expenses = GridExp->keys(QStringLiteral("ReceiptID"));
     // The number this save stores, already taken under the numbering lock.
     v.shownNumber = number();
     return v;

@@ -14,7 +14,6 @@ class QTabWidget;
 namespace ui {
 class DataCombo;
 class DateTimeBox;
-class FlexGrid;
 } // namespace ui
 
 // The fixed-field discharge bill: one bill per stay, entered in a fixed set of fee boxes. A bill
@@ -57,15 +56,16 @@ public:
     QLabel* lbl_PtBalance = nullptr;
     QLabel* lbl_PtBalance1 = nullptr;
     QLabel* lbl_PtBalance2 = nullptr;
-    ui::FlexGrid* GridGRec = nullptr;
-    ui::FlexGrid* GridExp = nullptr;
+    // The stay's receipts and refunds the bill counts.
+    frame::DetailList* GridGRec = nullptr;
+    frame::DetailList* GridExp = nullptr;
 
     // A fee box by its name ("txt_SurgeonFee").
     QLineEdit* feeBox(const QString& name) const { return fees_.value(name); }
 
     // Total Charges, Net Bill Amount and Balance from the boxes.
     void CalculateBillTotals();
-    // The totals of the two receipt grids into Total Receipts and Total Expenses.
+    // The totals of the two receipt lists into Total Receipts and Total Expenses.
     void SumReceiptGrids();
     // The Load button: its four checks, then the stay's fees, receipts and refunds.
     void Load();
@@ -99,15 +99,12 @@ protected:
 private:
     void makeFields();
     void describeWindow();
-    void addReceiptRow(ui::FlexGrid* grid, const QVariantList& row);
     // The three medicine figures of the patient in the number box: of the patient's bills while
     // a bill is shown, of the open stay while one is entered.
     void showMedicineBalance();
     // The stay's receipts (REC, Dr) or refunds (EXP, Cr) from the admission day to the discharge
     // day that no other bill counts.
-    void loadStayReceipts(ui::FlexGrid* grid, const QStringList& types);
-    // Fills both grids from the links of the bill shown.
-    void ShowBillReceipts();
+    void loadStayReceipts(frame::DetailList* list, const QStringList& types);
     // The net amount and balance after the discount is typed; Total Charges stays.
     void discountTyped();
     bool patientReadmitted(db::Connection& c, qint64 key) const;

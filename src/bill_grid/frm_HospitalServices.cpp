@@ -1,5 +1,6 @@
 #include "bill_grid/frm_HospitalServices.h"
 
+#include "bill_fixed/BillChecks.h"
 #include "bill_fixed/BillLinks.h"
 
 #include "frame/FieldTable.h"
@@ -11,11 +12,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
-#include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/login/LoginManager.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
@@ -25,17 +24,13 @@
 
 #include <QComboBox>
 #include <algorithm>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kBillTable = QStringLiteral("data_PatientAdmitInfo");
-// Once a grid holds more rows than this (its caption row counted), its newest rows stay in view.
-constexpr int kBillGridRowsInView = 15;
 // The receipt types a stay's advance is taken with.
 constexpr qint64 kGridBillAdvanceTypes[] = {9, 20};
 
@@ -65,25 +60,28 @@ DocumentForm::Options gridBillOptions() {
     d.fixedValues = {{QStringLiteral("Type"), QStringLiteral("DISCHARGE")}};
     d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.sessionFixed = true;
+    // The charge lines, typed over in the grid: the amounts as typed (no key filter, a text below
+    // 0 turns into "0") and the remarks. A line whose charge type is gone still shows, with an
+    // empty title, so that an update stores it again rather than dropping it.
+    using frame::LineKind;
+    d.lineTable = QStringLiteral("data_PatientChargesDetail");
+    d.lineOrder = QStringLiteral("d.ChargesID, d.ChargesDetailID");
+    d.lines = {{.name = "ChargesID", .caption = "#", .width = 600, .align = 4, .kind = LineKind::Key},
+               {.name = "ChargesTitle", .caption = "Fees / Charges", .width = 3375,
+                .shows = {.entry = frame::Lookup::Charges, .key = "ChargesID"}},
+               {.name = "Amount", .caption = "Amount", .width = 1425, .align = 7, .kind = LineKind::Amount,
+                .decimals = 4, .plain = true, .editable = true, .maxLength = 8, .anyText = true},
+               {.name = "ReceiptNo", .caption = "Receipt # / Remarks", .width = 14000, .editable = true,
+                .maxLength = 150},
+               {.name = "AmountP", .caption = "Panel", .align = 4, .kind = LineKind::Amount, .decimals = 4,
+                .plain = true}};
+    // Once the lines hold more than 15 rows (the caption row counted), the newest stay in view.
+    DataForm::Options::Document::LineGrid& g = d.lineGrid;
+    g.rules = true;
+    g.eachLine = true;
+    g.browse = g.entry = {.from = 16, .back = 14};
+    g.captionPercent = 130;
     return o;
-}
-
-// The running total of one column over a grid's data rows, each partial sum rounded as it grows.
-double runningTotal(const ui::FlexGrid* grid, int column) {
-    double total = 0;
-    for (int r = 1; r < grid->rows(); ++r)
-        total = db::roundHalfEven(total + ui::leadingNumber(grid->textMatrix(r, column)), 2);
-    return total;
-}
-
-ui::FlexGrid* billGrid(QWidget* parent, const char* name, const QVariantList& columns) {
-    auto* grid = ui::make<ui::FlexGrid>(parent, name);
-    ui::SetGridColumns(grid, columns);
-    QHeaderView* header = grid->horizontalHeader();
-    header->setFixedHeight(qRound(header->sizeHint().height() * 1.3));
-    grid->setWordWrap(true);
-    grid->setRows(1);
-    return grid;
 }
 
 } // namespace
@@ -135,32 +133,6 @@ void frm_HospitalServices::makeFields() {
     ui::NumericKeyFilter(txt_VNo);
 
     SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
-    GridChrg = billGrid(this, "GridChrg",
-                        {QStringLiteral("#"), 600, 4, QStringLiteral("Fees / Charges"), 3375, 1,
-                         QStringLiteral("Amount"), 1425, 7, QStringLiteral("Receipt # / Remarks"), 14000, 1,
-                         QStringLiteral("Panel"), 0, 4});
-    GridGRec = billGrid(this, "GridGRec",
-                        {QStringLiteral("DetailID"), 0, 4, QStringLiteral("Date"), 1250, 4, QStringLiteral("Rec #"),
-                         1080, 4, QStringLiteral("Amount"), 1000, 4, QStringLiteral("Type"), 3200, 1,
-                         QStringLiteral("Remarks"), 12800, 1});
-    GridExp = billGrid(this, "GridExp",
-                       {QStringLiteral("DetailID"), 0, 4, QStringLiteral("Date"), 1250, 4, QStringLiteral("Rec #"),
-                        1150, 4, QStringLiteral("Amount"), 1100, 4, QStringLiteral("Type"), 0, 1,
-                        QStringLiteral("Remarks"), 15500, 1});
-
-    // The amounts and remarks of the charge lines are typed over in the grid, as typed: no key
-    // filter, only a text below 0 turning into "0".
-    txt_Grid = new ui::CellEditor(
-        GridChrg, {{.column = ChargeAmount, .maxLength = 8, .align = Qt::AlignRight | Qt::AlignVCenter},
-                   {.column = ChargeRemarks, .maxLength = 150, .align = Qt::AlignLeft | Qt::AlignVCenter}});
-    txt_Grid->setEnabledWhen([this] { return FormMode() != ModeBrowse && GridChrg->rows() > 1; });
-    txt_Grid->setOpenOnClick(true);
-    connect(txt_Grid, &ui::CellEditor::stored, this, [this] { CalculateBillTotals(); });
-    connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {
-        if (cmd_New->isEnabled())
-            cmd_New->setFocus();
-    });
-
     const auto box = [this](const char* name) { return ui::makeLine(this, name, 15); };
     txt_TotalCharges = box("txt_TotalCharges");
     txt_TotalChargesP = box("txt_TotalChargesP");
@@ -173,6 +145,12 @@ void frm_HospitalServices::makeFields() {
     txt_NetExpenses = box("txt_NetExpenses");
     for (QLineEdit* typed : {txt_Discount, txt_Advance, txt_BalanceRec})
         ui::NumericKeyFilter(typed);
+    using bill_fixed::LinkGrid;
+    GridGRec = detailList(bill_fixed::BillLinkList(
+        "GridGRec", LinkGrid::Receipts, txt_NetGRAmount,
+        {.date = 1250, .number = 1080, .amount = 1000, .type = 3200, .remarks = 12800}));
+    GridExp = detailList(bill_fixed::BillLinkList("GridExp", LinkGrid::Expenses, txt_NetExpenses,
+                                                  {.date = 1250, .number = 1150, .amount = 1100, .remarks = 15500}));
     // Typing the discount or the advance recomputes what follows from them, from the charges
     // total as it stands; the window's own fills do not.
     for (QLineEdit* typed : {txt_Discount, txt_Advance})
@@ -236,21 +214,14 @@ void frm_HospitalServices::describeWindow() {
                                     {"Balance Received", txt_BalanceRec},
                                     {"Total Receipts", txt_NetGRAmount},
                                     {"Total Expenses", txt_NetExpenses}}};
-    frame::Layout layout{
-        .heading = QStringLiteral("Hospital Services Bill"),
-        .rows = {{Cell::group(main).named("Fra_Main")}, {Cell(SSTab1)}, {Cell::group(totals).named("Frame2")}},
-        .focus = {.afterNew = [this]() -> QWidget* { return txt_PatientID; },
-                  .afterEdit = [this]() -> QWidget* { return GridChrg; }}};
-    layout.tabAfter = {{SSTab1, {GridChrg}}};
-    describe(layout);
-
-    for (auto [grid, caption] : {std::pair{GridChrg, "Fees / Charges"}, std::pair{GridGRec, "Receipts"},
-                                 std::pair{GridExp, "Expenses"}}) {
-        auto* page = new QWidget(SSTab1);
-        auto* l = new QVBoxLayout(page);
-        l->addWidget(grid);
-        SSTab1->addTab(page, QString::fromLatin1(caption));
-    }
+    const Cell tabs = Cell::tabs(SSTab1, {Cell::page(QStringLiteral("Fees / Charges"), {{Cell(Slot::Lines)}}),
+                                          Cell::page(QStringLiteral("Receipts"), {{Cell(GridGRec)}}),
+                                          Cell::page(QStringLiteral("Expenses"), {{Cell(GridExp)}})});
+    describe({.heading = QStringLiteral("Hospital Services Bill"),
+              .rows = {{Cell::group(main).named("Fra_Main")}, {tabs}, {Cell::group(totals).named("Frame2")}},
+              .hidden = {Slot::LineEntry},
+              .focus = {.afterNew = [this]() -> QWidget* { return txt_PatientID; },
+                        .afterEdit = [this]() -> QWidget* { return GridChrg; }}});
 }
 
 // ---- records -------------------------------------------------------------------------------------
@@ -308,9 +279,9 @@ void frm_HospitalServices::clearRecord() {
 }
 
 void frm_HospitalServices::cutGrids() {
-    GridChrg->setRows(1);
-    GridGRec->setRows(1);
-    GridExp->setRows(1);
+    lines()->clear();
+    GridGRec->clear();
+    GridExp->clear();
 }
 
 void frm_HospitalServices::showRecord(const db::RecordSet& record) {
@@ -331,69 +302,32 @@ void frm_HospitalServices::showRecord(const db::RecordSet& record) {
     txt_TotalAmount->setText(ui::plainValue(record.value(QStringLiteral("TotalAmount"))));
     txt_Advance->setText(ui::plainValue(record.value(QStringLiteral("AdvanceRec"))));
     txt_BalanceRec->setText(ui::plainValue(record.value(QStringLiteral("BalanceRec"))));
-    LoadBillLines(db::current(), currentKey());
 }
 
-void frm_HospitalServices::LoadBillLines(db::Connection& c, qint64 key) {
-    // A line whose charge type is gone still shows, with an empty title, so that an update
-    // stores it again rather than dropping it.
-    GridChrg->setRows(1);
-    db::RecordSet charges = c.query(
-        QStringLiteral("SELECT d.ChargesDetailID, d.AdmitID, d.ChargesID, g.ChargesTitle, d.ReceiptNo, d.Amount, "
-                       "d.AmountP FROM data_PatientChargesDetail d "
-                       "LEFT OUTER JOIN gen_ChargesInfo g ON g.ChargesID = d.ChargesID "
-                       "WHERE d.AdmitID = ? ORDER BY d.ChargesID, d.ChargesDetailID"),
-        {key});
-    for (charges.moveFirst(); !charges.eof(); charges.moveNext())
-        AddChargeRow(charges.value(QStringLiteral("ChargesID")), charges.value(QStringLiteral("ChargesTitle")),
-                     charges.value(QStringLiteral("Amount")), charges.value(QStringLiteral("ReceiptNo")),
-                     charges.value(QStringLiteral("AmountP")));
-    // A link whose receipt was deleted still gives its row, with the receipt's key alone.
-    using bill_fixed::LinkGrid;
-    for (const LinkGrid grid : {LinkGrid::Receipts, LinkGrid::Expenses}) {
-        const bool expenses = grid == LinkGrid::Expenses;
-        (expenses ? GridExp : GridGRec)->setRows(1);
-        db::RecordSet links = bill_fixed::ReadBillLinks(c, key, grid);
-        for (links.moveFirst(); !links.eof(); links.moveNext()) {
-            addDocumentRow(expenses, links);
-        }
-    }
-    CalculateBillTotals();
-    CalculateReceiptTotals();
-}
-
-void frm_HospitalServices::appendRow(ui::FlexGrid* grid, const QVariantList& values) {
-    const int row = grid->rows();
-    grid->setRows(row + 1);
-    for (int col = 0; col < values.size(); ++col)
-        grid->setTextMatrix(row, col, ui::plainValue(values[col]));
-    if (grid->rows() > kBillGridRowsInView)
-        grid->setTopRow(grid->rows() - (kBillGridRowsInView - 1));
-}
-
-void frm_HospitalServices::addDocumentRow(bool expenses, const db::RecordSet& row) {
-    const QString date = row.value(QStringLiteral("ReceiptDate")).isNull()
-                             ? QString()
-                             : row.date(QStringLiteral("ReceiptDate")).toString(QStringLiteral("dd-MMM-yyyy"));
-    const auto add = expenses ? &frm_HospitalServices::AddExpenseRow : &frm_HospitalServices::AddReceiptRow;
-    (this->*add)(row.value(QStringLiteral("ReceiptID")), date, row.value(QStringLiteral("ReceiptVNo")),
-                 row.value(QStringLiteral("TotalAmount")), row.value(QStringLiteral("ReceiptTypeTitle")),
-                 row.value(QStringLiteral("Remarks")));
+void frm_HospitalServices::completeLine(frame::Line& line) {
+    // Remarks are stored on one line.
+    line.set(QStringLiteral("ReceiptNo"), line.text(QStringLiteral("ReceiptNo")).remove(QStringLiteral("\r\n")));
 }
 
 void frm_HospitalServices::AddChargeRow(const QVariant& chargesId, const QVariant& title, const QVariant& amount,
                                         const QVariant& receiptNo, const QVariant& amountP) {
-    appendRow(GridChrg, {chargesId, title, amount, receiptNo, amountP});
+    frame::Line line = lines()->blank();
+    line.set(QStringLiteral("ChargesID"), chargesId);
+    line.set(QStringLiteral("ChargesTitle"), title);
+    line.set(QStringLiteral("Amount"), amount);
+    line.set(QStringLiteral("ReceiptNo"), receiptNo);
+    line.set(QStringLiteral("AmountP"), amountP);
+    addLine(line);
 }
 
 void frm_HospitalServices::AddReceiptRow(const QVariant& receiptId, const QString& date, const QVariant& receiptVNo,
                                          const QVariant& amount, const QVariant& typeTitle, const QVariant& remarks) {
-    appendRow(GridGRec, {receiptId, date, receiptVNo, amount, typeTitle, remarks});
+    bill_fixed::AppendLinkRow(GridGRec, {receiptId, date, receiptVNo, amount, typeTitle, remarks});
 }
 
 void frm_HospitalServices::AddExpenseRow(const QVariant& receiptId, const QString& date, const QVariant& receiptVNo,
                                          const QVariant& amount, const QVariant& typeTitle, const QVariant& remarks) {
-    appendRow(GridExp, {receiptId, date, receiptVNo, amount, typeTitle, remarks});
+    bill_fixed::AppendLinkRow(GridExp, {receiptId, date, receiptVNo, amount, typeTitle, remarks});
 }
 
 // ---- modes ---------------------------------------------------------------------------------------
@@ -427,8 +361,8 @@ void frm_HospitalServices::startEdit() {
 // ---- totals --------------------------------------------------------------------------------------
 
 void frm_HospitalServices::CalculateBillTotals() {
-    txt_TotalCharges->setText(ui::plainAmount(runningTotal(GridChrg, ChargeAmount)));
-    txt_TotalChargesP->setText(ui::plainAmount(runningTotal(GridChrg, ChargePanel)));
+    txt_TotalCharges->setText(ui::plainAmount(lines()->total(QStringLiteral("Amount"))));
+    txt_TotalChargesP->setText(ui::plainAmount(lines()->total(QStringLiteral("AmountP"))));
     txt_TotalAmount->setText(
         ui::plainAmount(ui::leadingNumber(txt_TotalCharges->text()) - ui::leadingNumber(txt_Discount->text())));
     txt_RemainingBalance->setText(
@@ -436,8 +370,8 @@ void frm_HospitalServices::CalculateBillTotals() {
 }
 
 void frm_HospitalServices::CalculateReceiptTotals() {
-    txt_NetGRAmount->setText(ui::plainAmount(runningTotal(GridGRec, ReceiptAmount)));
-    txt_NetExpenses->setText(ui::plainAmount(runningTotal(GridExp, ReceiptAmount)));
+    GridGRec->writeTotal();
+    GridExp->writeTotal();
 }
 
 // ---- save, update and delete ---------------------------------------------------------------------
@@ -452,53 +386,10 @@ bill_fixed::BillValues frm_HospitalServices::stayValues() const {
 
 QList<frame::Check> frm_HospitalServices::saveChecks() {
     using frame::Check;
-    // A refusal of these shows the critical icon.
-    const auto critical = [this](std::function<bool()> ok, const QString& message, QWidget* focus,
-                                 const QString& title = QString()) {
-        return Check::step([this, ok, message, focus, title] {
-            if (ok())
-                return true;
-            ui::msgCritical(message, title, this);
-            if (focus && focus->isEnabled() && focus->isVisible())
-                focus->setFocus();
-            return false;
-        });
-    };
-    const QString repeated = QStringLiteral("Repetation Discouraged");
-    QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number,
-                        critical([this] { return dbc_Patient->hasChoice(); }, QStringLiteral("Patient Title is Missing..."),
-                                 dbc_Patient),
-                        critical([this] { return dbc_Accountof->hasChoice(); },
-                                 QStringLiteral("Surgeon / Consultant Title is Missing..."), dbc_Patient),
-                        critical([this] { return dbc_Room->hasChoice(); },
-                                 QStringLiteral("Patient Room/Ward/Bed No Information is Missing..."), dbc_Patient),
-                        Check::step([this] {
-                            if (GridChrg->rows() >= 2)
-                                return true;
-                            ui::msgInformation(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."),
-                                               QStringLiteral("Saving Validation"), this);
-                            SSTab1->setCurrentIndex(0);
-                            return false;
-                        }),
-                        critical(
-                            [this] {
-                                return db::current()
-                                           .scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE "
-                                                                  "PatientID = ?"),
-                                                   {patient_->number()}, 0)
-                                           .toLongLong() > 0;
-                            },
-                            QStringLiteral("This Patient currently has no admission record."), txt_PatientID, repeated)};
-    if (FormMode() == ModeNew)
-        checks << critical(
-            [this] {
-                return db::current()
-                           .scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE DischargeDate IS NULL "
-                                                  "AND PatientID = ?"),
-                                   {patient_->number()}, 0)
-                           .toLongLong() > 0;
-            },
-            QStringLiteral("This Patient has already been discharged."), dbc_Room, repeated);
+    QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number};
+    // The lines refused on the first page, where they stand.
+    checks << bill_fixed::StayChoiceChecks(dbc_Patient, dbc_Accountof, dbc_Room) << Check::Lines
+           << bill_fixed::AdmissionChecks(patient_->number(), FormMode() == ModeNew, txt_PatientID, dbc_Room);
     return checks;
 }
 
@@ -550,27 +441,15 @@ void frm_HospitalServices::updateRecord(db::Connection& c, qint64 key) {
 }
 
 void frm_HospitalServices::deleteLines(db::Connection& c, qint64 key) {
-    c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key});
+    DocumentForm::deleteLines(c, key);
     bill_fixed::DeleteBillLinks(c, key);
 }
 
 void frm_HospitalServices::insertLines(db::Connection& c, qint64 key) {
-    // Every row, zero amounts included.
-    for (int r = 1; r < GridChrg->rows(); ++r)
-        c.execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, AmountP) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
-                  {key, ui::leadingWhole(GridChrg->textMatrix(r, ChargeId)),
-                   GridChrg->textMatrix(r, ChargeRemarks).remove(QStringLiteral("\r\n")),
-                   ui::leadingNumber(GridChrg->textMatrix(r, ChargeAmount)),
-                   ui::leadingNumber(GridChrg->textMatrix(r, ChargePanel))});
-    const auto ids = [](const ui::FlexGrid* grid) {
-        QList<qint64> out;
-        for (int r = 1; r < grid->rows(); ++r)
-            out << ui::leadingWhole(grid->textMatrix(r, ReceiptId));
-        return out;
-    };
-    bill_fixed::InsertBillLinks(c, key, ids(GridGRec), bill_fixed::LinkGrid::Receipts);
-    bill_fixed::InsertBillLinks(c, key, ids(GridExp), bill_fixed::LinkGrid::Expenses);
+    // Every line, zero amounts included, then the links of the receipts and expenses listed.
+    DocumentForm::insertLines(c, key);
+    bill_fixed::InsertBillLinks(c, key, GridGRec->keys(QStringLiteral("ReceiptID")), bill_fixed::LinkGrid::Receipts);
+    bill_fixed::InsertBillLinks(c, key, GridExp->keys(QStringLiteral("ReceiptID")), bill_fixed::LinkGrid::Expenses);
 }
 
 void frm_HospitalServices::afterWrite(db::Connection& c, qint64 key, bool adding) {
@@ -705,15 +584,14 @@ void frm_HospitalServices::Load() {
                        .toLongLong();
         }))
         return;
-    const QString repeated = QStringLiteral("Repetation Discouraged");
     if (rows == 0) {
-        ui::msgCritical(QStringLiteral("This Patient currently has no admission record."), repeated, this);
+        ui::msgCritical(bill_fixed::kBillNoAdmission, bill_fixed::kBillRepeated, this);
         if (txt_PatientID->isEnabled())
             txt_PatientID->setFocus();
         return;
     }
     if (open == 0) {
-        ui::msgCritical(QStringLiteral("This Patient has already been discharged."), repeated, this);
+        ui::msgCritical(bill_fixed::kBillDischarged, bill_fixed::kBillRepeated, this);
         return;
     }
     LoadStayCharges();
@@ -768,7 +646,7 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
     const QDate from = admitted.date();
     const QDate to = discharged.date();
     const QString patientText = QString::number(patient);
-    GridChrg->setRows(1);
+    lines()->clear();
     db::RecordSet charges = c.query(QStringLiteral(
         "SELECT ChargesID, ChargesTitle, DefaultRate, COALESCE(CIDString, '0') AS CIDString FROM gen_ChargesInfo "
         "WHERE Discontinue = 0 ORDER BY ChargesID LIMIT 30"));
@@ -828,7 +706,8 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
     double advance = 0;
     bool anyReceipt = false;
     for (const bool expenses : {false, true}) {
-        (expenses ? GridExp : GridGRec)->setRows(1);
+        frame::DetailList* list = expenses ? GridExp : GridGRec;
+        list->clear();
         db::Statement s(QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.TotalAmount, r.ReceiptTypeID, "
                                        "t.ReceiptTypeTitle, r.Remarks FROM data_ReceiptsInfo r "
                                        "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
@@ -838,7 +717,7 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
         s.add(QStringLiteral(" ORDER BY r.ReceiptDate, r.ReceiptID"));
         db::RecordSet rows = c.query(s.sql, s.params);
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            addDocumentRow(expenses, rows);
+            list->append(list->lineModel()->fromRow(rows));
             if (expenses)
                 continue;
             anyReceipt = true;

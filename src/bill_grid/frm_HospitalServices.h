@@ -11,16 +11,14 @@ class QLineEdit;
 class QTabWidget;
 
 namespace ui {
-class CellEditor;
 class DateTimeBox;
-class FlexGrid;
 } // namespace ui
 
 // The grid discharge bill: one 'DISCHARGE' row of data_PatientAdmitInfo per bill, with one
 // charge grid row per charge line, the stay's receipts and expense receipts linked to it, and the
 // bill's totals. It browses the bills of the session that was current when it first opened (of
 // every session when none was), finds a bill by its number, and starts a new bill or edits the
-// one shown. Every cell and every amount box holds text; totals read each text as the number it
+// one shown. A charge line's amount is typed over as text; totals read each text as the number it
 // begins with and are written back as plain number text.
 class frm_HospitalServices : public DocumentForm, public patients::PatientFields {
     Q_OBJECT
@@ -41,10 +39,11 @@ public:
     ui::DataCombo* dbc_Charges = nullptr;
 
     QTabWidget* SSTab1 = nullptr;
-    ui::FlexGrid* GridChrg = nullptr;
-    ui::FlexGrid* GridGRec = nullptr;
-    ui::FlexGrid* GridExp = nullptr;
-    ui::CellEditor* txt_Grid = nullptr;
+    // The charge lines (typed over in the grid: their amount and remarks) and the stay's receipts
+    // and expense receipts.
+    frame::LineGrid*& GridChrg = Grid;
+    frame::DetailList* GridGRec = nullptr;
+    frame::DetailList* GridExp = nullptr;
 
     QLineEdit* txt_TotalCharges = nullptr;
     QLineEdit* txt_TotalChargesP = nullptr;
@@ -56,19 +55,12 @@ public:
     QLineEdit* txt_NetGRAmount = nullptr;
     QLineEdit* txt_NetExpenses = nullptr;
 
-    // The charge grid's columns.
-    enum ChargeColumn { ChargeId = 0, ChargeTitle = 1, ChargeAmount = 2, ChargeRemarks = 3, ChargePanel = 4 };
-    // The receipts and expenses grids' columns.
-    enum ReceiptColumn { ReceiptId = 0, ReceiptDate = 1, ReceiptNumber = 2, ReceiptAmount = 3, ReceiptType = 4,
-                         ReceiptRemarks = 5 };
-
-    // The bill's totals from the charge grid, the discount and the advance; each running sum is
-    // rounded to 2 decimals as a row is added.
+    // The bill's totals from the charge lines, the discount and the advance; each running sum is
+    // rounded to 2 decimals as a line is added.
     void CalculateBillTotals();
-    // The totals of the receipts and expenses grids, rounded the same way.
+    // The totals of the receipts and expenses lists, rounded the same way.
     void CalculateReceiptTotals();
-    // Rows appended to the grids, each value written as its text (NULL as empty text); past 15
-    // rows the newest stay in view.
+    // Rows appended to the lines and the lists; past 15 rows the newest stay in view.
     void AddChargeRow(const QVariant& chargesId, const QVariant& title, const QVariant& amount,
                       const QVariant& receiptNo, const QVariant& amountP);
     void AddReceiptRow(const QVariant& receiptId, const QString& date, const QVariant& receiptVNo,
@@ -103,6 +95,10 @@ protected:
     void updateRecord(db::Connection& c, qint64 key) override;
     void insertLines(db::Connection& c, qint64 key) override;
     void deleteLines(db::Connection& c, qint64 key) override;
+    void completeLine(frame::Line& line) override;
+    void recomputeTotals() override { CalculateBillTotals(); }
+    // The lines are typed over in the grid: a double click takes none back.
+    void lineChosen(int line) override { Q_UNUSED(line); }
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     bool refuseDelete(qint64 key) override;
     void beforeDelete(db::Connection& c, qint64 key) override;
@@ -126,13 +122,7 @@ private:
     void makeFields();
     void loadStay(db::Connection& c);
     void describeWindow();
-    // Fills the three grids from the stored bill, then the totals.
-    void LoadBillLines(db::Connection& c, qint64 key);
     void cutGrids();
-    // The current row of a receipts read (ReceiptID, ReceiptDate, ReceiptVNo, TotalAmount,
-    // ReceiptTypeTitle, Remarks) appended to the receipts or the expenses grid.
-    void addDocumentRow(bool expenses, const db::RecordSet& row);
-    static void appendRow(ui::FlexGrid* grid, const QVariantList& values);
 
     // The session the navigation covers, fixed when the bills are first listed (0: every session).
     mutable std::optional<qint64> browsedSession_;

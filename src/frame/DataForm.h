@@ -302,11 +302,27 @@ public:
             QString postingUpdateKind;
             QString postingDeleteKind;
             // The lines: their table, the header key column there (default: the key column), the
-            // order they are read in, and their columns. No columns: a document of one record.
+            // order they are read in (SQL over the line table as `d`, and over the columns shown
+            // by their names), and their columns. No columns: a document of one record.
             QString lineTable;
             QString lineKeyColumn;
             QString lineOrder;
             QList<frame::LineColumn> lines;
+            // Which of the line table's rows of the document are its lines, as SQL over the
+            // line table as `d` with its values bound (a cash voucher's own side): what the
+            // default load reads. Empty: every row of the document.
+            db::Statement lineCondition;
+            // The line table's own key, read into the line column of that name (a Key column,
+            // not stored): an update deletes exactly the lines it read, by their keys, before
+            // the lines are inserted again, so a line another workstation stored meanwhile stays
+            // and one it deleted refuses the update. Empty: an update deletes every line.
+            QString lineIdColumn;
+            // The line-entry row's Add button: its caption and object name (a row whose button
+            // stores the line at once: "&Save", "Cmd_SaveDetail"), and whether Clear stands
+            // beside it.
+            QString addCaption = QStringLiteral("&Add ");
+            QString addName = QStringLiteral("cmd_AddEntry");
+            bool clearButton = true;
             // Grid rows visible at once, while browsing and while entering: from so many rows
             // on, the grid shows its last line (unless lineGrid.rules is set).
             int browseRows = 17;

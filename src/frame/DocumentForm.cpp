@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
+#include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -34,6 +35,9 @@ namespace {
 
 const QString kSavingValidation = QStringLiteral("Saving Validation");
 const QString kDateMissing = QStringLiteral("Date Missing");
+const QString kLinesChangedMeanwhile =
+    QStringLiteral("This Record was changed at another workstation. Please Cancel and Edit again.");
+
 
 // How an entry field holds its column's value: a look-up combo gives its key to a key column and
 // its title as shown to a text column, a plain list its text.
@@ -47,6 +51,10 @@ frame::FieldKind entryKind(frame::LineKind kind, const QWidget* field) {
         return dataCombo ? frame::FieldKind::Lookup : frame::FieldKind::Amount;
     case frame::LineKind::Lookup:
         return frame::FieldKind::Lookup;
+    case frame::LineKind::Date:
+        return frame::FieldKind::Date;
+    case frame::LineKind::DateTime:
+        return frame::FieldKind::DateTime;
     case frame::LineKind::Text:
         break;
     }
@@ -127,8 +135,13 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
 
     if (!d.lines.isEmpty()) {
         lineColumns_ = d.lines;
-        cmd_AddEntry = formcycle::makeButton(this, "cmd_AddEntry", QStringLiteral("&Add "));
+        cmd_AddEntry = formcycle::makeButton(this, "cmd_AddEntry", d.addCaption);
+        cmd_AddEntry->setObjectName(d.addName);
         cmd_ClearEntry = formcycle::makeButton(this, "cmd_ClearEntry", QStringLiteral("Clea&r "));
+        if (!d.clearButton) {
+            cmd_ClearEntry->setVisible(false);
+            cmd_ClearEntry->setFocusPolicy(Qt::NoFocus);
+        }
         lines_ = new frame::LineModel(lineColumns_);
         formulas().setLines(lines_);
         Grid = ui::make<frame::LineGrid>(this, "Grid", lines_);
@@ -149,8 +162,36 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
             if (FormMode() != ModeBrowse)
                 lineChosen(line);
         });
+        makeCellEditor();
     }
     connect(cmd_GO, &QPushButton::clicked, this, &DocumentForm::Go);
+}
+
+void DocumentForm::makeCellEditor() {
+    // The editable columns in their order, each cell's box as its column aligns it.
+    QList<ui::CellEditor::Column> typed;
+    for (int c = 0; c < lineColumns_.size(); ++c) {
+        const frame::LineColumn& col = lineColumns_[c];
+        if (!col.editable)
+            continue;
+        const bool number = col.kind == frame::LineKind::Amount || col.kind == frame::LineKind::Quantity;
+        typed.push_back({.column = c, .maxLength = col.maxLength, .number = number && !col.anyText,
+                         .align = frame::alignmentOf(col.align)});
+    }
+    txt_Grid = new ui::CellEditor(Grid, typed);
+    txt_Grid->setEnabledWhen([this] { return FormMode() != ModeBrowse && lines_->count() > 0; });
+    txt_Grid->setOpenOnClick(true);
+    connect(txt_Grid, &ui::CellEditor::stored, this, [this] { linesChanged(true); });
+    connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {
+        if (cmd_New->isEnabled())
+            cmd_New->setFocus();
+    });
+}
+
+frame::DetailList* DocumentForm::detailList(frame::DetailListSpec spec) {
+    auto* list = new frame::DetailList(this, std::move(spec));
+    detailLists_ << list;
+    return list;
 }
 
 frame::SlotParts DocumentForm::layerSlot(frame::Slot slot) {
@@ -333,54 +374,121 @@ QString DocumentForm::lineKeyColumn() const {
     return document().lineKeyColumn.isEmpty() ? options().keyColumn : document().lineKeyColumn;
 }
 
+QStringList DocumentForm::storedLineColumns() const {
+    QStringList stored;
+    for (const frame::LineColumn& col : std::as_const(lineColumns_))
+        if (col.stored && !col.name.isEmpty() && col.shows.entry == frame::Lookup::None &&
+            col.name.compare(document().lineIdColumn, Qt::CaseInsensitive) != 0)
+            stored << col.name;
+    return stored;
+}
+
+db::Statement DocumentForm::linesStatement(qint64 key) const {
+    // The stored columns and the line key from the lines as d, each title or code shown from its
+    // entry's table joined on its key column.
+    const Options::Document& d = document();
+    QStringList columns;
+    if (!d.lineIdColumn.isEmpty())
+        columns << QStringLiteral("d.") + d.lineIdColumn;
+    for (const QString& name : storedLineColumns())
+        columns << QStringLiteral("d.") + name;
+    QString joins;
+    for (int c = 0; c < lineColumns_.size(); ++c) {
+        const frame::LineShows& shows = lineColumns_[c].shows;
+        if (shows.entry == frame::Lookup::None)
+            continue;
+        const frame::LookupTable t = frame::lookupTable(shows.entry);
+        const QString alias = QStringLiteral("j%1").arg(c);
+        // A title of a row that is gone reads as an empty text (and sorts first on every engine).
+        columns << (shows.column.isEmpty()
+                        ? QStringLiteral("COALESCE(%1.%2, '') AS %3").arg(alias, t.text, lineColumns_[c].name)
+                        : QStringLiteral("%1.%2 AS %3").arg(alias, shows.column, lineColumns_[c].name));
+        joins += QStringLiteral(" %1 JOIN %2 %3 ON %3.%4 = d.%5")
+                     .arg(shows.required ? QStringLiteral("INNER") : QStringLiteral("LEFT OUTER"), t.table, alias,
+                          t.key, shows.key);
+    }
+    db::Statement s(QStringLiteral("SELECT %1 FROM %2 d%3 WHERE d.%4 = ?")
+                        .arg(columns.join(QStringLiteral(", ")), d.lineTable, joins, lineKeyColumn()),
+                    {key});
+    if (!d.lineCondition.sql.isEmpty())
+        s.add(QStringLiteral(" AND (") + d.lineCondition.sql + QLatin1Char(')'), d.lineCondition.params);
+    if (!d.lineOrder.isEmpty())
+        s.add(QStringLiteral(" ORDER BY ") + d.lineOrder);
+    return s;
+}
+
 void DocumentForm::loadLines(db::Connection& c, qint64 key) {
     if (!lines_ || document().lineTable.isEmpty())
         return;
-    QStringList columns;
-    for (const frame::LineColumn& col : std::as_const(lineColumns_))
-        if (col.stored && !col.name.isEmpty())
-            columns << col.name;
-    if (columns.isEmpty())
-        return;
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                      .arg(columns.join(QStringLiteral(", ")), document().lineTable, lineKeyColumn());
-    if (!document().lineOrder.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + document().lineOrder;
-    showLines(c.query(sql, {key}));
+    const db::Statement s = linesStatement(key);
+    showLines(c.query(s.sql, s.params));
 }
 
 void DocumentForm::showLines(db::RecordSet rows) {
+    const QString& id = document().lineIdColumn;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         frame::Line line = lines_->fromRow(rows);
+        if (!id.isEmpty() && rows.hasField(id) && !rows.isNull(id))
+            readLineKeys_ << rows.integer(id);
         completeLine(line);
         lines_->append(line);
         lineAppended(false);
     }
 }
 
+void DocumentForm::addLine(frame::Line line) {
+    completeLine(line);
+    lines_->append(line);
+    lineAppended(false);
+    linesChanged(true);
+}
+
 void DocumentForm::insertLines(db::Connection& c, qint64 key) {
     if (!lines_ || document().lineTable.isEmpty())
         return;
-    QStringList stored;
-    for (const frame::LineColumn& col : std::as_const(lineColumns_))
-        if (col.stored && !col.name.isEmpty())
-            stored << col.name;
+    const QString& id = document().lineIdColumn;
+    const QStringList stored = storedLineColumns();
     const QStringList columns = QStringList{lineKeyColumn()} + stored;
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(document().lineTable, columns.join(QStringLiteral(", ")),
                                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     for (int r = 0; r < lines_->count(); ++r) {
+        const frame::Line line = lines_->line(r);
         QVariantList values{key};
-        for (const QString& name : stored)
-            values << lines_->value(r, name);
-        c.execute(sql, values);
+        for (const QString& name : stored) {
+            // A number as a number, whatever the cell holds (an amount typed over as text).
+            const frame::LineKind kind = lineColumns_[lines_->column(name)].kind;
+            if (kind == frame::LineKind::Amount || kind == frame::LineKind::Quantity)
+                values << line.number(name);
+            else
+                values << line.value(name);
+        }
+        qint64 lineKey = 0;
+        if (id.isEmpty())
+            c.execute(sql, values);
+        else
+            lineKey = c.insertReturningId(sql, values, id);
+        writeLineRows(c, key, line, lineKey);
     }
 }
 
 void DocumentForm::deleteLines(db::Connection& c, qint64 key) {
     if (!lines_ || document().lineTable.isEmpty())
         return;
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(document().lineTable, lineKeyColumn()), {key});
+    const QString& id = document().lineIdColumn;
+    if (id.isEmpty() || FormMode() != ModeEdit) {
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(document().lineTable, lineKeyColumn()), {key});
+        return;
+    }
+    // An update: exactly the lines read. One already gone was deleted, or the document's lines
+    // rewritten, at another workstation since: nothing is written.
+    for (qint64 line : std::as_const(readLineKeys_)) {
+        const int n = c.execute(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(document().lineTable, id, lineKeyColumn()),
+            {line, key});
+        if (n == 0)
+            throw db::SaveRefused(kLinesChangedMeanwhile, QString(), true);
+    }
 }
 
 // ---- the layer's part of each step --------------------------------------------------------------
@@ -419,6 +527,9 @@ void DocumentForm::layerFields(int state) {
             dtp_Date->setDate(document().clearsToToday ? QDate::currentDate() : gDailyDate);
         if (lines_)
             lines_->clear();
+        readLineKeys_.clear();
+        for (frame::DetailList* list : std::as_const(detailLists_))
+            list->clear();
         break;
     }
 }
@@ -449,6 +560,14 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
         linesChanged(lines_->count() > 0);
     } else {
         recomputeTotals();
+    }
+    // A total box that is one of the window's fields shows the figure stored with the record.
+    for (frame::DetailList* list : std::as_const(detailLists_)) {
+        if (!list->spec().statement)
+            continue;
+        const db::Statement s = list->spec().statement(currentKey());
+        const QLineEdit* total = list->spec().total;
+        list->showRows(db::current().query(s.sql, s.params), !total || !fieldTable().fieldOf(total));
     }
 
     if (FormMode() != ModeBrowse)
@@ -574,6 +693,9 @@ bool DocumentForm::layerCheck(frame::Check::Named named) {
     case frame::Check::Number:
         return number() > 0 ||
                frame::refuseSave(QStringLiteral("Invalid or Missing V.No."), txt_VNo, savingTitle);
+    case frame::Check::BusinessUnit:
+        return !dbc_BusinessUnit || dbc_BusinessUnit->hasChoice() ||
+               frame::refuseSave(QStringLiteral("Please Select The Business Unit"), dbc_BusinessUnit, savingTitle);
     case frame::Check::Lines:
         return !lines_ || lines_->count() > 0 ||
                frame::refuseSave(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), firstLineField(),
@@ -667,7 +789,8 @@ bool DocumentForm::entryEmpty() const {
 QWidget* DocumentForm::firstLineField() const {
     if (!entryStops_.isEmpty() && entryStops_.first() != cmd_AddEntry)
         return entryStops_.first();
-    return entry_.isEmpty() ? nullptr : entry_.fields().first().widget;
+    // Lines without an entry row: the grid they are typed over in.
+    return entry_.isEmpty() ? static_cast<QWidget*>(Grid) : entry_.fields().first().widget;
 }
 
 void DocumentForm::linesChanged(bool writeTotals) {
@@ -685,12 +808,14 @@ void DocumentForm::linesChanged(bool writeTotals) {
 void DocumentForm::AddEntry() {
     if (!lines_ || FormMode() == ModeBrowse)
         return;
-    if (!checkLine())
+    if (!passChecks(lineChecks()))
         return;
     frame::Line line = lines_->blank();
     for (const frame::Field& f : entry_.fields())
         line.set(f.column, frame::FieldTable::value(f));
     completeLine(line);
+    if (!acceptLine(line))
+        return;
     lines_->append(line);
     lineAppended(true);
     linesChanged(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/DataForm.h"
+#include "frame/DetailList.h"
 #include "frame/DocumentPosting.h"
 #include "frame/LineModel.h"
 
@@ -10,6 +11,7 @@ class QDateTimeEdit;
 class QLineEdit;
 
 namespace ui {
+class CellEditor;
 class DataCombo;
 } // namespace ui
 
@@ -66,6 +68,10 @@ public:
     frame::LineGrid* Grid = nullptr;
     QPushButton* cmd_AddEntry = nullptr;
     QPushButton* cmd_ClearEntry = nullptr;
+    // The in-grid editor of the lines' editable columns: open while entering, on a key or a
+    // click; a cell stored moves the totals, past the first or the last cell the focus goes to
+    // Save or Update.
+    ui::CellEditor* txt_Grid = nullptr;
 
     void Go();
     void AddEntry();
@@ -93,6 +99,12 @@ protected:
     // Shows the rows as the document's lines: each row's columns by name, completed by
     // completeLine (a loadLines of the window's own reads its rows and hands them here).
     void showLines(db::RecordSet rows);
+    // Appends a line of the window's own making (what Load brings in), completed by
+    // completeLine; the totals follow.
+    void addLine(frame::Line line);
+    // A read-only list beside the lines (receipts, expense receipts), filled with the record
+    // shown by its statement, emptied with the record; its grid is placed by the description.
+    frame::DetailList* detailList(frame::DetailListSpec spec);
     // New proposes the remarks (the remarks prefix and the number) in `box`, a text box of the
     // window's; a save that takes another number than the one proposed rewrites a remark the
     // user left as proposed, so that it names the number stored.
@@ -111,16 +123,32 @@ protected:
     virtual qint64 nextNumber(db::Connection& c, qint64 sessionId);
     // The key of the document with this number in the session; 0 when there is none.
     virtual qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number);
-    // The lines: by default the stored line columns in the line table.
+    // The lines. The load reads the stored columns of the line table with the titles and codes
+    // the columns show (`LineColumn::shows`, through a join), the document's rows of it
+    // (`lineCondition`), in the line order. The insert writes each line's stored columns (a
+    // number as a number, 0 when empty), then the rows the window writes beside it
+    // (writeLineRows). The delete removes every line of the document; inside an update, with a
+    // line key column, exactly the lines read.
     virtual void loadLines(db::Connection& c, qint64 key);
     virtual void insertLines(db::Connection& c, qint64 key);
     virtual void deleteLines(db::Connection& c, qint64 key);
+    // Inside the save's transaction, right after the default insert wrote a line (with its new
+    // key when the lines have a key column, else 0): the rows the document keeps beside each line
+    // (an inventory document's stock row). They go in deleteLines, which a window that writes
+    // them extends before the lines are deleted.
+    virtual void writeLineRows(db::Connection& c, qint64 key, const frame::Line& line, qint64 lineKey) {
+        Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(line); Q_UNUSED(lineKey);
+    }
     virtual std::unique_ptr<DocumentPosting> createPosting() { return nullptr; }
-    // The line entry: its check (message, focus, false), then a new line from the entry fields,
-    // which the window may complete (an amount from quantity and rate, the document's remarks
-    // for an empty remark); loaded lines pass through completeLine too.
-    virtual bool checkLine() { return true; }
+    // The line entry: its checks, in the window's order (the checks of a save, `frame::Check`,
+    // each with its message, focus, title and icon), then a new line from the entry fields, which
+    // the window may complete (an amount from quantity and rate, the document's remarks for an
+    // empty remark); loaded lines pass through completeLine too. acceptLine is the last step
+    // before the line joins the others: a document that stores each line as it is entered stores
+    // it there (and its key into it); false keeps it out.
+    virtual QList<frame::Check> lineChecks() { return {}; }
     virtual void completeLine(frame::Line& line) { Q_UNUSED(line); }
+    virtual bool acceptLine(frame::Line& line) { Q_UNUSED(line); return true; }
     // After the pattern has written the line totals: the totals of the window's own (a gross
     // amount from the total and an expense).
     virtual void recomputeTotals() {}
@@ -158,6 +186,9 @@ private:
     bool entryEmpty() const;
     QList<QWidget*> keptEntries() const;
     QWidget* firstLineField() const;
+    void makeCellEditor();
+    db::Statement linesStatement(qint64 key) const;
+    QStringList storedLineColumns() const;
 
     frame::FieldTable entry_;
     QList<frame::LineEntry> entries_;
@@ -170,4 +201,7 @@ private:
     QList<QWidget*> entryStops_;
     QWidget* remarksBox_ = nullptr;
     QString proposedRemarks_;
+    // The line keys the record's lines were read with (Options::Document::lineIdColumn).
+    QList<qint64> readLineKeys_;
+    QList<frame::DetailList*> detailLists_;
 };

@@ -3,12 +3,15 @@
 #include "platform/ui/FormHelpers.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -60,6 +63,21 @@ Cell Cell::group(QList<Row> rows, const QString& title) {
     return c;
 }
 
+Cell Cell::tabs(QTabWidget* tabs, QList<Cell> pages) {
+    Cell c;
+    c.kind_ = Kind::Tabs;
+    c.tabs_ = tabs;
+    c.widget_ = tabs;
+    c.rows_ = {std::move(pages)};
+    return c;
+}
+
+Cell Cell::page(const QString& caption, QList<Row> rows) {
+    Cell c = group(std::move(rows));
+    c.title_ = caption;
+    return c;
+}
+
 Cell& Cell::caption(const QString& text) {
     caption_ = text;
     captioned_ = true;
@@ -96,7 +114,7 @@ Cell& Cell::saveOnEnter() {
 bool FormBuilder::captionLeft(const Cell& c) const {
     if (c.above_)
         return false;
-    if (c.kind_ == Cell::Kind::Field || c.kind_ == Cell::Kind::Group)
+    if (c.kind_ == Cell::Kind::Field || c.kind_ == Cell::Kind::Group || c.kind_ == Cell::Kind::Tabs)
         return c.captioned_;
     if (c.kind_ == Cell::Kind::Slot)
         return c.captioned_ || !slots_(c.slot_).caption.isEmpty();
@@ -137,6 +155,35 @@ QWidget* FormBuilder::groupWidget(const Cell& c) {
     if (box && !c.name_.isEmpty())
         box->setObjectName(c.name_);
     return box;
+}
+
+QWidget* FormBuilder::tabsWidget(const Cell& c) {
+    // Each page a widget of its own holding the page's rows; the tab widget takes the stops
+    // before them.
+    QTabWidget* tabs = c.tabs_;
+    addStops(tabs);
+    for (const Cell& p : c.rows_.value(0)) {
+        auto* page = new QWidget(tabs);
+        if (!p.name_.isEmpty())
+            page->setObjectName(p.name_);
+        auto* inner = new QGridLayout(page);
+        build(inner, p.rows_);
+        // A list on the page (the lines, a detail list) takes the page's height over; otherwise
+        // the rows stand at its top.
+        bool stretched = false;
+        for (int i = 0; i < inner->count(); ++i) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            inner->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            if (qobject_cast<QAbstractItemView*>(inner->itemAt(i)->widget())) {
+                inner->setRowStretch(row, 1);
+                stretched = true;
+            }
+        }
+        if (!stretched)
+            inner->setRowStretch(inner->rowCount(), 1);
+        tabs->addTab(page, p.title_);
+    }
+    return tabs;
 }
 
 void FormBuilder::build(QGridLayout* grid, const QList<Row>& rows) {
@@ -223,6 +270,12 @@ void FormBuilder::build(QGridLayout* grid, const QList<Row>& rows) {
                     ++spaceColumn[k];
                 col += span;
                 break;
+            case Cell::Kind::Tabs:
+                grid->addWidget(tabsWidget(c), fieldRow, col, 1, span);
+                for (int k = col; k < col + span && k < columns; ++k)
+                    ++fieldColumn[k];
+                col += span;
+                break;
             case Cell::Kind::Group: {
                 if (c.captioned_) {
                     QLabel* label = captionOf(c, nullptr, QString());
@@ -268,6 +321,10 @@ bool FormBuilder::places(const QList<Row>& rows, frame::Slot slot) {
             if ((c.kind_ == Cell::Kind::Slot && c.slot_ == slot) ||
                 (c.kind_ == Cell::Kind::Group && places(c.rows_, slot)))
                 return true;
+            else if (c.kind_ == Cell::Kind::Tabs)
+                for (const Cell& page : c.rows_.value(0))
+                    if (places(page.rows_, slot))
+                        return true;
     return false;
 }
 
@@ -296,7 +353,12 @@ void chainTabOrder(QWidget* start, const QList<QWidget*>& order) {
         if (!w || w->focusPolicy() == Qt::NoFocus)
             continue;
         QWidget::setTabOrder(previous, w);
-        previous = w;
+        // A tab widget's pages follow its tab bar: the next control comes right after the bar,
+        // not after whatever of the pages the chain held before.
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            previous = tabs->tabBar();
+        else
+            previous = w;
     }
     start->setFocusPolicy(policy);
 }

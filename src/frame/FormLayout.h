@@ -8,6 +8,7 @@
 
 class QGridLayout;
 class QLabel;
+class QTabWidget;
 class QWidget;
 
 namespace frame {
@@ -35,12 +36,13 @@ private:
 
 // One cell of a row of the entry area: a field with its caption (to its left, or above it), a
 // caption alone, a stretch of space (which then takes the room over), a group of rows of its own
-// (in a frame or a titled box when it has a name or a title) or a slot of the pattern's. The caption is the field's buddy, so its
-// mnemonic ("&Receipt No.#") reaches the field. A cell spans columns of the row's grid; the last
-// cell of a row reaches to the row's end.
+// (in a frame or a titled box when it has a name or a title), tab pages of rows of their own or a
+// slot of the pattern's. The caption is the field's buddy, so its mnemonic ("&Receipt No.#")
+// reaches the field. A cell spans columns of the row's grid; the last cell of a row reaches to
+// the row's end.
 class Cell {
 public:
-    enum class Kind { Field, Caption, Space, Group, Slot };
+    enum class Kind { Field, Caption, Space, Group, Slot, Tabs };
     using Row = QList<Cell>;
 
     Cell(QWidget* field); // NOLINT: a field without a caption
@@ -55,6 +57,12 @@ public:
     static Cell label(QLabel* caption);
     static Cell space();
     static Cell group(QList<Row> rows, const QString& title = QString());
+    // Tab pages in the window's tab widget, each a page of rows of its own under its caption
+    // (`Cell::page`); the pages' cells take the tab order after the tab widget, page by page. A
+    // slot stands on a page as anywhere else (a document's line-entry row and lines).
+    static Cell tabs(QTabWidget* tabs, QList<Cell> pages);
+    // One page of `tabs`: its caption on the tab, its rows; `named` names the page's widget.
+    static Cell page(const QString& caption, QList<Row> rows);
 
     // The caption of a group (to its left, or above it with above()).
     Cell& caption(const QString& text);
@@ -83,8 +91,9 @@ private:
     int span_ = 1;
     bool above_ = false;
     QString name_;
-    QList<Row> rows_;
-    QString title_;
+    QList<Row> rows_; // a group's rows; the tabs' pages, as one row
+    QString title_;   // a group's title, a page's caption
+    QTabWidget* tabs_ = nullptr;
     FocusTarget enter_;
     bool saveOnEnter_ = false;
 };
@@ -160,6 +169,7 @@ private:
     bool captionLeft(const Cell& c) const;
     int width(const Cell& c) const;
     QWidget* groupWidget(const Cell& c);
+    QWidget* tabsWidget(const Cell& c);
     QLabel* captionOf(const Cell& c, QWidget* buddy, const QString& fallback);
     void addStops(QWidget* w);
 

@@ -3,6 +3,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 
 #include <QHeaderView>
@@ -27,11 +28,20 @@ QString keyText(const QVariant& v) {
     return ok ? QString::number(n) : v.toString();
 }
 
+// A cell's value as a number: a text (typed over, a mark) by its leading number.
+double numberOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString)
+        return ui::leadingNumber(v.toString());
+    return v.toDouble();
+}
+
 int decimalsOf(const LineColumn& c) {
     if (c.decimals >= 0)
         return c.decimals;
     return c.kind == LineKind::Amount ? 2 : 0;
 }
+
+} // namespace
 
 Qt::Alignment alignmentOf(int code) {
     switch (code) {
@@ -43,8 +53,6 @@ Qt::Alignment alignmentOf(int code) {
         return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
-
-} // namespace
 
 // ---- a line --------------------------------------------------------------------------------------
 
@@ -58,6 +66,8 @@ qsizetype Line::index(const QString& column) const {
 QVariant Line::value(const QString& column) const { return values_.value(index(column)); }
 
 void Line::set(const QString& column, const QVariant& value) { values_[index(column)] = value; }
+
+double Line::number(const QString& column) const { return numberOf(value(column)); }
 
 qint64 Line::key(const QString& column) const { return value(column).toLongLong(); }
 
@@ -168,7 +178,7 @@ double LineModel::total(const QString& column, const LineFilter& which) const {
     double total = 0;
     for (int r = 0; r < count(); ++r)
         if (!which || which(line(r)))
-            total = db::roundHalfEven(total + rows_[r].value(c).toDouble(), 2);
+            total = db::roundHalfEven(total + numberOf(rows_[r].value(c)), 2);
     return total;
 }
 
@@ -216,6 +226,15 @@ QString LineModel::cellText(int column, const QVariant& v) const {
                 t.chop(1);
         }
         return t;
+    }
+    case LineKind::Date: {
+        // A text that reads as no date (one the window wrote as shown) shows as it is.
+        const QDate d = db::toDate(v);
+        return d.isValid() ? ui::formatDate(d) : v.toString();
+    }
+    case LineKind::DateTime: {
+        const QDateTime t = db::toDateTime(v);
+        return t.isValid() ? t.toString(QStringLiteral("dd-MMM-yyyy hh:mm:ss")) : v.toString();
     }
     case LineKind::Text:
         break;

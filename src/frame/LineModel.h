@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/FieldTable.h"
+#include "frame/LookupCatalogue.h"
 #include "platform/db/RecordSet.h"
 
 #include <QAbstractTableModel>
@@ -20,7 +21,23 @@ enum class LineKind {
     Lookup,   // a record key shown as its title from the column's look-up list
     Quantity, // a number, shown with the column's decimals (0 by default)
     Amount,   // money: shown with 2 decimals, kept with the 4 it is stored with
+    Date,     // a date, shown dd-MMM-yyyy
+    DateTime, // a date and time, shown dd-MMM-yyyy hh:mm:ss
 };
+
+// A column that shows what a catalogue entry holds for the line's key: the title (or the code)
+// of the line's account, product or charge. The document's default load reads it through a join
+// of the entry's table on the key column; a key whose row is gone shows empty, unless `required`
+// (an inner join), which leaves such a line out altogether.
+struct LineShows {
+    Lookup entry = Lookup::None;
+    QString key{};    // the line table's column holding the entry's key
+    QString column{}; // the entry table's column shown; empty: the entry's text
+    bool required = false;
+};
+
+// The alignment of an alignment code of the descriptions: 1 left, 4 centred, 7 right.
+Qt::Alignment alignmentOf(int code);
 
 // One column of a document's lines. Every member has its initializer, so a description names
 // only what it sets: {.name = "Quantity", .caption = "Qty", .width = 660, .align = 7,
@@ -34,20 +51,27 @@ struct LineColumn {
     int decimals = -1;     // -1: the kind's own (amounts 2, quantities 0)
     bool plain = false;    // a number shown without trailing zeros ("1.5", "2"), up to its decimals
     bool stored = true;    // read from and written to the line table
-    bool editable = false; // typed over in the grid itself
+    // Typed over in the grid itself: a document window's in-grid editor opens on it while
+    // entering, with at most `maxLength` characters; a number column takes digits and one point
+    // only, or with `anyText` any text (read by its leading number, as a box is).
+    bool editable = false;
+    int maxLength = 100;
+    bool anyText = false;
+    LineShows shows{}; // a catalogue entry's title or code for the line's key (not stored)
 };
 
 // One line's values by column name, typed (keys as whole numbers, amounts as numbers), as the
-// window's hooks read and complete them. A number column may hold a mark that is no number (the
-// "-" of a line without a figure): it shows as it is and reads as 0. A name the line has no column for is a fault of the
-// window's code and throws std::out_of_range.
+// window's hooks read and complete them. A number column may hold a text (a mark of a line
+// without a figure, "-", or an amount typed over as text): it shows as it is and reads by its
+// leading number, as a box does ("250.5 x" is 250.5, "-" is 0). A name the line has no column for
+// is a fault of the window's code and throws std::out_of_range.
 class Line {
 public:
     QVariant value(const QString& column) const;
     void set(const QString& column, const QVariant& value);
     // The value as a number (0 when empty), a whole-number key (0 when empty) or a text ("" when
     // empty).
-    double number(const QString& column) const { return value(column).toDouble(); }
+    double number(const QString& column) const;
     qint64 key(const QString& column) const;
     QString text(const QString& column) const;
     bool isEmpty(const QString& column) const;

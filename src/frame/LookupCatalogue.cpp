@@ -162,6 +162,18 @@ LookupRows entry(Lookup which) {
     return {};
 }
 
+} // namespace
+
+LookupTable lookupTable(Lookup which) {
+    // The entry's own statement names its table: "SELECT ... FROM <table> WHERE ...".
+    const LookupRows rows = entry(which);
+    const qsizetype from = rows.statement.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive);
+    const QString table = from < 0 ? QString() : rows.statement.mid(from + 6).section(QLatin1Char(' '), 0, 0);
+    return {table, rows.key, rows.text};
+}
+
+namespace {
+
 void narrow(db::Statement& s, const QList<LookupNarrowing>& narrowing) {
     for (const LookupNarrowing& n : narrowing)
         s.add(QStringLiteral(" AND ") + n.column + (n.differs ? QStringLiteral(" <> ?") : QStringLiteral(" = ?")),

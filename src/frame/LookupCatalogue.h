@@ -105,6 +105,14 @@ struct LookupRows {
     bool firstChosen = false;
 };
 LookupRows lookupRows(const LookupSource& source);
+// The table an entry's rows are read from, with the key it binds and the text it shows: what a
+// document's line columns join to show a key's title or code.
+struct LookupTable {
+    QString table;
+    QString key;
+    QString text;
+};
+LookupTable lookupTable(Lookup entry);
 // The statement of a source, narrowed by its fixed narrowing and then by `narrowing` (a parent's
 // key), ordered.
 db::Statement lookupStatement(const LookupSource& source, const QList<LookupNarrowing>& narrowing = {});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/MessageBox.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,19 +12,21 @@ class QWidget;
 
 namespace frame {
 
-// One check of a save, in the window's ordered list: when it fails, its message is shown (under
-// its title) and the focus goes to its box when the box can take it. The condition may be a
-// value, or a call made only when the check is reached (one that reads the database). A named
-// check of the pattern stands in the list where the window wants it; a step runs code of the
-// window's own that shows its own refusal (a question) and says whether the save goes on.
+// One check of a save or of a line added, in the window's ordered list: when it fails, its
+// message is shown (under its title, with its icon) and the focus goes to its box when the box
+// can take it. The condition may be a value, or a call made only when the check is reached (one
+// that reads the database). A named check of the pattern stands in the list where the window
+// wants it; a step runs code of the window's own that shows its own refusal (a question) and
+// says whether the save goes on.
 class Check {
 public:
     // The pattern's own checks. Session: a session chosen; SessionStart: the date not before the
     // session's start; DateLimit: the date not after the upper bound of the window's kind;
     // Number: a number above 0; RequiredFields: each required field filled, in the field table's
     // order; UniqueValues: no other record holds a unique field's value (also asked again inside
-    // the save's transaction); Lines: a document holds at least one line.
-    enum Named { Session, SessionStart, DateLimit, Number, RequiredFields, UniqueValues, Lines };
+    // the save's transaction); Lines: a document holds at least one line; BusinessUnit: a
+    // document's business unit chosen.
+    enum Named { Session, SessionStart, DateLimit, Number, RequiredFields, UniqueValues, Lines, BusinessUnit };
 
     Check(Named named) : named_(named), isNamed_(true) {} // NOLINT: a named check in its place
     template <typename B>
@@ -36,8 +40,24 @@ public:
     // A step of the window's own: false (after its own message or question) ends the save.
     static Check step(std::function<bool()> run);
 
+    // The refusal's icon: the information icon unless the check names another
+    // (`{ok, "Account Title is Missing", dbc_AccountTitle}.critical()`).
+    Check& icon(ui::MessageIcon icon) {
+        icon_ = icon;
+        return *this;
+    }
+    Check& critical() { return icon(ui::MessageIcon::Critical); }
+    // A message without an icon.
+    Check& plain() { return icon(ui::MessageIcon::None); }
+    // The refusal empties its box before the focus goes to it (a quantity typed as 0).
+    Check& emptied() {
+        emptied_ = true;
+        return *this;
+    }
+
     bool isNamed() const { return isNamed_; }
     Named named() const { return named_; }
+    ui::MessageIcon messageIcon() const { return icon_; }
     // Runs the check: true when it passes; otherwise its refusal has been shown.
     bool run() const;
 
@@ -47,13 +67,16 @@ private:
     QString message_;
     QWidget* focus_ = nullptr;
     QString title_;
+    ui::MessageIcon icon_ = ui::MessageIcon::Information;
     Named named_ = Session;
     bool isNamed_ = false;
     bool step_ = false;
+    bool emptied_ = false;
 };
 
-// Shows a save's refusal and puts the focus on `focus` when it can take it. Always false, so a
-// check can end with `return refuseSave(...)`.
-bool refuseSave(const QString& message, QWidget* focus, const QString& title = QString());
+// Shows a save's refusal with its icon and puts the focus on `focus` when it can take it. Always
+// false, so a check can end with `return refuseSave(...)`.
+bool refuseSave(const QString& message, QWidget* focus, const QString& title = QString(),
+                ui::MessageIcon icon = ui::MessageIcon::Information);
 
 } // namespace frame

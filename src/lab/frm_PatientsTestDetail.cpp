@@ -8,7 +8,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
-#include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -33,14 +32,22 @@ DocumentForm::Options resultEntryOptions() {
     d.lineTable = QStringLiteral("data_PatientTestsDetail");
     d.lineGrid.captionPercent = 130;
     d.lineGrid.captionWraps = true;
+    // Lines without a category first, each with its category's and test's titles. The results
+    // are typed over in the grid, only while entering: a click on a result or a key typed opens
+    // its editor; past the first or the last line the focus goes to Save or Update.
+    d.lineOrder = QStringLiteral("d.TestCategoryID, d.PatientTestDetailID");
     d.lines = {{.name = "TestCategoryID", .caption = "TCID", .kind = LineKind::Key},
-               {.name = "TestCategoryTitle", .caption = "Test Categories", .width = 1770, .stored = false},
+               {.name = "TestCategoryTitle", .caption = "Test Categories", .width = 1770,
+                .shows = {.entry = frame::Lookup::AllTestCategories, .key = "TestCategoryID"}},
                {.name = "CategoryRate", .caption = "C.Rs", .width = 450, .align = 4, .kind = LineKind::Amount},
                {.name = "TestID", .caption = "TID", .kind = LineKind::Key},
-               {.name = "TestTitle", .caption = "Test Title", .width = 1815, .stored = false},
+               {.name = "TestTitle", .caption = "Test Title", .width = 1815,
+                .shows = {.entry = frame::Lookup::LabTests, .key = "TestID"}},
                {.name = "TestRate", .caption = "T.Rs", .width = 450, .align = 4, .kind = LineKind::Amount},
-               {.name = "PatientValue", .caption = "Patient Value", .width = 2025, .align = 4, .editable = true},
-               {.name = "NormalValue", .caption = "Normal Value", .width = 2450, .stored = false}};
+               {.name = "PatientValue", .caption = "Patient Value", .width = 2025, .align = 4, .editable = true,
+                .maxLength = 50},
+               {.name = "NormalValue", .caption = "Normal Value", .width = 2450,
+                .shows = {.entry = frame::Lookup::LabTests, .key = "TestID", .column = "NormalValue"}}};
     return o;
 }
 
@@ -132,17 +139,6 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
                             {"Patient Value", txt_PatientValue},
                             {"Remarks", txt_DetailRemarks}},
               .focus = {.afterNew = txt_PatientID, .afterEdit = dbc_Tests}});
-    // The results are typed over in the grid, only while entering: a click on a result or a key
-    // typed opens its editor; past the first or the last line the focus goes to Save or Update.
-    // A double click takes the line back into the entry row.
-    txt_Grid = new ui::CellEditor(Grid, {{.column = lines()->column(QStringLiteral("PatientValue")), .maxLength = 50}});
-    txt_Grid->setEnabledWhen([this] { return FormMode() != ModeBrowse && lines()->count() > 0; });
-    txt_Grid->setOpenOnClick(true);
-    connect(txt_Grid, &ui::CellEditor::stored, this, [this] { recomputeTotals(); });
-    connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {
-        if (cmd_New->isEnabled())
-            cmd_New->setFocus();
-    });
     cmd_AddEntry->setText(QStringLiteral("&Add "));
     cmd_ClearEntry->setText(QStringLiteral("Clea&r "));
 
@@ -170,13 +166,10 @@ QList<frame::Check> frm_PatientsTestDetail::saveChecks() {
     return checks;
 }
 
-bool frm_PatientsTestDetail::checkLine() {
-    if (dbc_TestCategories->hasChoice() || dbc_Tests->hasChoice())
-        return true;
-    ui::msgCritical(QStringLiteral(" Test Category... Or Test Title... is Missing"));
-    if (dbc_Tests->isEnabled())
-        dbc_Tests->setFocus();
-    return false;
+QList<frame::Check> frm_PatientsTestDetail::lineChecks() {
+    return {frame::Check{dbc_TestCategories->hasChoice() || dbc_Tests->hasChoice(),
+                         QStringLiteral(" Test Category... Or Test Title... is Missing"), dbc_Tests}
+                .critical()};
 }
 
 void frm_PatientsTestDetail::LoadCategoryTests() {
@@ -246,17 +239,6 @@ void frm_PatientsTestDetail::enableFields(bool enabled) {
 
 void frm_PatientsTestDetail::showRecord(const db::RecordSet& record) {
     showReportDate(record);
-}
-
-void frm_PatientsTestDetail::loadLines(db::Connection& c, qint64 key) {
-    // Lines without a category first, each with its category's and test's titles.
-    showLines(c.query(QStringLiteral("SELECT d.TestCategoryID, c.TestCategoryTitle, d.CategoryRate, d.TestID, "
-                                     "t.TestTitle, d.TestRate, d.PatientValue, t.NormalValue "
-                                     "FROM data_PatientTestsDetail d "
-                                     "LEFT OUTER JOIN gen_TestsInfo t ON t.TestID = d.TestID "
-                                     "LEFT OUTER JOIN gen_TestCategoryInfo c ON c.TestCategoryID = d.TestCategoryID "
-                                     "WHERE d.PatientTestID = ? ORDER BY d.TestCategoryID, d.PatientTestDetailID"),
-                      {key}));
 }
 
 void frm_PatientsTestDetail::insertLines(db::Connection& c, qint64 key) {

@@ -9,7 +9,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
-class CellEditor;
 class DataCombo;
 class DateTimeBox;
 } // namespace ui
@@ -30,19 +29,17 @@ public:
     QLineEdit* txt_PatientValue = nullptr;
     QLineEdit* txt_DetailRemarks = nullptr;
     QPushButton* Cmd_TestAdd = nullptr;
-    ui::CellEditor* txt_Grid = nullptr;
 
     // "&Load": every test of the chosen category as a line.
     void LoadCategoryTests();
 
 private:
     QList<frame::Check> saveChecks() override;
-    bool checkLine() override;
+    QList<frame::Check> lineChecks() override;
     void recomputeTotals() override;
     void startNew() override;
     void enableFields(bool enabled) override;
     void showRecord(const db::RecordSet& record) override;
-    void loadLines(db::Connection& c, qint64 key) override;
     void insertLines(db::Connection& c, qint64 key) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     // The lines' total: each line's category rate and test rate, rounded after every line.

@@ -1,5 +1,6 @@
 #include "parties/frm_PartyTypeInfo.h"
 
+#include "blocks/CodeBlock.h"
 #include "frame/FieldTable.h"
 #include "frame/SaveChecks.h"
 #include "frame/Settings.h"
@@ -9,7 +10,6 @@
 #include "parties/PartyRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
@@ -66,41 +66,38 @@ bool typeAccountAttachable(db::Connection& c, qint64 accountNo, qint64 root, qin
 frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyTypeOptions(), parent) {
     setObjectName(QStringLiteral("frm_PartyTypeInfo"));
     setWindowTitle(QStringLiteral("Party Types Information"));
-    // The root chosen among the headings of the chart (General accounts without a parent), the
-    // first chosen; the parent checks come first, the account number after the title (saveChecks).
-    using frame::Input;
+    // The root: a heading of the chart (a General account without a parent), the first chosen,
+    // picked for a new type only; a root no longer listed shows its title without a choice. The
+    // parent checks come first, the account number after the title (saveChecks).
+    root_ = new blocks::CodeBlock(
+        this, blocks::ChartRoots({.box = "txt_ParentAccountNo",
+                                  .combo = "dbc_AccountTitle",
+                                  .column = QStringLiteral("ParentAccount")}));
+    dbc_AccountTitle = root_->combo();
+    txt_ParentAccountNo = root_->box();
     using frame::FieldKind;
-    declare({{.input = Input::Lookup, .name = "dbc_AccountTitle", .into = &dbc_AccountTitle, .caption = "Parent A/c :",
-              .label = "lbl_ParentAccount",
-              .lookup = {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("ParentAccount"), 0}}},
-              .start = frame::LookupField::Start::FirstRow},
-             {.input = Input::Number, .name = "txt_ParentAccountNo", .into = &txt_ParentAccountNo, .length = 10,
-              .column = "ParentAccount", .cell = {.beside = true}, .save = FieldKind::OptionalNumber},
-             {.input = Input::Number, .name = "txt_AccountNo", .into = &txt_AccountNo, .length = 10,
+    using frame::Input;
+    setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, FieldKind::OptionalNumber}});
+    declare({{.input = Input::Number, .name = "txt_AccountNo", .into = &txt_AccountNo, .length = 10,
               .column = "AssociatedAccouunt", .caption = "Account No :", .label = "lbl_AccountNo",
               .save = FieldKind::OptionalNumber, .role = frame::Role::Locked},
+             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+              .cell = {.beside = true}, .role = frame::Role::Locked},
              {.name = "txt_Name", .into = &txt_Name, .length = 50, .column = "PartyTypeTitle",
               .caption = "Party Type Title :", .label = "lbl_ComponentName",
               .required = " Please Enter The Party Type Title ", .unique = "Party Type Title Already Exists"},
              {.name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :", .label = "lbl_Remarks",
-              .cell = {.row = 3}, .saveOnEnter = true},
-             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
-              .cell = {.row = 1}, .role = frame::Role::Locked}});
+              .saveOnEnter = true}});
     for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo})
         box->setMaximumWidth(110);
+    QList<frame::Row> rows{{{QStringLiteral("Parent A/c :"), dbc_AccountTitle}, {txt_ParentAccountNo}}};
+    rows << declaredRows();
     describe({.heading = QStringLiteral("Party Types Information"),
+              .rows = rows,
               .focus = {.afterNew = dbc_AccountTitle, .afterEdit = txt_Name}});
 
-    // The root's number and the combo feed each other; typing a number chooses its root but
-    // proposes nothing, a choice in the combo proposes the type's account.
-    ui::CodePairRules rules;
-    rules.followEveryChoice = false;
-    rules.keyOfCode = [](const QString& code) {
-        const int no = ledger::AccountExists(db::current(), code);
-        return no > 0 ? QString::number(no) : QString();
-    };
-    rules.guard = [this](const std::function<void()>& work) { guarded(QStringLiteral("reading the account"), work); };
-    ui::CodeComboPair::pair(txt_ParentAccountNo, dbc_AccountTitle, rules);
+    // Typing the root's number chooses its root but proposes nothing; a choice in the combo
+    // proposes the type's account.
     connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &frm_PartyTypeInfo::rootChosen);
 
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
@@ -128,28 +125,6 @@ void frm_PartyTypeInfo::rootChosen() {
         // The root's number is the code pair's to write.
         txt_AccountNo->setText(QString::number(proposedTypeAccount(db::current(), dbc_AccountTitle->boundId())));
     });
-}
-
-void frm_PartyTypeInfo::showRecord(const db::RecordSet& record) {
-    const qint64 root = record.value(QStringLiteral("ParentAccount")).toLongLong();
-    if (root <= 0)
-        return;
-    // A root no longer listed shows its title without a choice.
-    dbc_AccountTitle->setBoundText(QString::number(root));
-    if (!dbc_AccountTitle->hasChoice())
-        dbc_AccountTitle->setEditText(ledger::GetAccountTitle(db::current(), root));
-}
-
-void frm_PartyTypeInfo::clearRecord() {
-    dbc_AccountTitle->clearChoice();
-    dbc_AccountTitle->setEditText(QString());
-}
-
-void frm_PartyTypeInfo::enableFields(bool entering) {
-    // A type's account never moves: the root is chosen for a new type only.
-    const bool choosingRoot = entering && FormMode() == ModeNew;
-    dbc_AccountTitle->setEnabled(choosingRoot);
-    txt_ParentAccountNo->setEnabled(choosingRoot);
 }
 
 QList<frame::Check> frm_PartyTypeInfo::saveChecks() {

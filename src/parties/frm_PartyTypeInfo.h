@@ -2,6 +2,10 @@
 
 #include "frame/MasterDataForm.h"
 
+namespace blocks {
+class CodeBlock;
+}
+
 class QLineEdit;
 
 // The kinds of party, each with a control account of its own: a new type opens a level-2
@@ -21,9 +25,6 @@ public:
 
 protected:
     db::Statement baseStatement() const override;
-    void showRecord(const db::RecordSet& record) override;
-    void clearRecord() override;
-    void enableFields(bool entering) override;
     QList<frame::Check> saveChecks() override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void updateRecord(db::Connection& c, qint64 key) override;
@@ -34,6 +35,7 @@ private:
     void rootChosen();
     qint64 accountNo() const;
     qint64 rootNo() const;
+    blocks::CodeBlock* root_ = nullptr;
     // Save's answer to the question on an account number that exists already: attach it.
     bool attachExisting_ = false;
 };

@@ -11,10 +11,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
-#include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
@@ -27,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -80,31 +77,52 @@ DocumentForm::Options stayOptions(Variant variant) {
     d.deletable = false;
     d.lineTable = QStringLiteral("data_PatientChargesDetail");
     d.lineKeyColumn = QStringLiteral("AdmitID");
+    // The default variant's update deletes exactly the lines it loaded: lines stored meanwhile
+    // elsewhere and lines of charge types no longer known (which it does not list) stay.
+    d.lineIdColumn = QStringLiteral("ChargesDetailID");
     const bool entered = variant == Variant::Entered;
+    // 2A lists the undated lines first, then by the time of the service; a line of an unknown
+    // charge type with an empty title.
+    d.lineOrder = entered ? QStringLiteral("CASE WHEN d.ServiceDateTime IS NULL THEN 0 ELSE 1 END, d.ServiceDateTime, "
+                                           "d.ChargesDetailID")
+                          : QStringLiteral("d.ChargesID, d.ChargesDetailID");
+    // The default variant's grid is its entry: its remarks and amounts are typed over. 2A's lines
+    // are stored one by one as they are entered, so its grid is never typed over: what it shows
+    // and totals is what is stored. The entry row's one button is the line's Save, which stores it.
     using frame::LineKind;
     d.lines = {{.name = QStringLiteral("ChargesDetailID"), .caption = QStringLiteral("DetailID"), .kind = LineKind::Key,
                 .stored = false},
                {.name = QStringLiteral("ChargesID"), .caption = QStringLiteral("Srv.Charges.ID"), .kind = LineKind::Key},
                {.name = QStringLiteral("ChargesTitle"), .caption = QStringLiteral("Services / Charges Detail"),
-                .width = 4770, .stored = false},
+                .width = 4770,
+                .shows = {.entry = frame::Lookup::Charges, .key = QStringLiteral("ChargesID"), .required = !entered}},
                {.name = QStringLiteral("ReceiptNo"), .caption = QStringLiteral("Receipt # / Remarks"),
-                .width = entered ? 5640 : 8280},
+                .width = entered ? 5640 : 8280, .editable = !entered},
                {.name = QStringLiteral("ServiceDateTime"), .caption = QStringLiteral("Service Date Time"),
-                .width = entered ? 2640 : 0, .align = entered ? 4 : 1, .stored = false},
+                .width = entered ? 2640 : 0, .align = entered ? 4 : 1, .kind = LineKind::DateTime},
                {.name = QStringLiteral("Amount"), .caption = QStringLiteral("Amount"), .width = 1155, .align = 4,
-                .kind = LineKind::Amount, .decimals = 4, .plain = true}};
+                .kind = LineKind::Amount, .decimals = 4, .plain = true, .editable = !entered, .maxLength = 8}};
+    d.addCaption = QStringLiteral("&Save");
+    d.addName = QStringLiteral("Cmd_SaveDetail");
+    d.clearButton = false;
     d.browseRows = kStayBrowseLines + 2;
     d.entryRows = kStayEntryLines + 2;
     return o;
 }
 
-// A grid of the lab tests or medicines page: laid out and totalled, filled by nothing here.
-ui::FlexGrid* receiptGrid(QWidget* parent, const char* name) {
-    auto* grid = ui::make<ui::FlexGrid>(parent, name);
-    ui::SetGridColumns(grid, {QStringLiteral("DetailID"), 0, 4, QStringLiteral("Services / Charges Detail"), 4770, 1,
-                              QStringLiteral("Receipt # / Remarks"), 5640, 1, QStringLiteral("Service Date Time"),
-                              2640, 4, QStringLiteral("Amount"), 1155, 4});
-    return grid;
+// A list of the lab tests or medicines page: laid out and totalled, filled by nothing here.
+frame::DetailListSpec stayReceiptList(const char* name, QLineEdit* total) {
+    using frame::LineKind;
+    return {.name = name,
+            .columns = {{.name = "DetailID", .caption = "DetailID", .align = 4, .kind = LineKind::Key},
+                        {.name = "ChargesTitle", .caption = "Services / Charges Detail", .width = 4770},
+                        {.name = "ReceiptNo", .caption = "Receipt # / Remarks", .width = 5640},
+                        {.name = "ServiceDateTime", .caption = "Service Date Time", .width = 2640, .align = 4,
+                         .kind = LineKind::DateTime},
+                        {.name = "Amount", .caption = "Amount", .width = 1155, .align = 4, .kind = LineKind::Amount,
+                         .decimals = 4, .plain = true}},
+            .total = total,
+            .totalColumn = QStringLiteral("Amount")};
 }
 
 // When the stay began: its AdmitDate, or `now` for a stay without one (or no row at all), which
@@ -181,8 +199,6 @@ void StayServicesForm::makeFields() {
 
     // The lab tests and medicines pages: laid out, totalled, left empty.
     SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
-    GridGRec = receiptGrid(this, "GridGRec");
-    GridExp = receiptGrid(this, "GridExp");
 
     const auto total = [this](const char* name) {
         QLineEdit* box = ui::makeLine(this, name, 12);
@@ -196,6 +212,8 @@ void StayServicesForm::makeFields() {
     txt_RemainingBalance = total("txt_RemainingBalance");
     txt_NetGRAmount = total("txt_NetGRAmount");
     txt_NetExpenses = total("txt_NetExpenses");
+    GridGRec = detailList(stayReceiptList("GridGRec", txt_NetGRAmount));
+    GridExp = detailList(stayReceiptList("GridExp", txt_NetExpenses));
     ui::NumericKeyFilter(txt_VNo);
     // Typing the discount or the advance recomputes what follows from them; the window's own
     // fills do not.
@@ -226,18 +244,6 @@ void StayServicesForm::makeFields() {
                {QStringLiteral("AdvanceRec"), txt_Advance, FieldKind::Number}});
     setKeptOnClear({dbc_Session, dbc_Shift, dbc_PanelCompany, dbc_Package, Cbo_RoomType});
 
-    // The in-grid editor of the remarks and amounts: the default variant's grid is its entry. 2A's
-    // lines are stored one by one as they are entered, so its grid is never typed over: what it
-    // shows and totals is what is stored.
-    txt_Grid = new ui::CellEditor(Grid, {{.column = 3, .maxLength = 100}, {.column = 5, .maxLength = 8, .number = true}});
-    txt_Grid->setEnabledWhen(
-        [this] { return variant_ == Variant::Grid && FormMode() != ModeBrowse && lines()->count() > 0; });
-    txt_Grid->setOpenOnClick(!entered);
-    connect(txt_Grid, &ui::CellEditor::stored, this, [this] { RecalcStayTotals(); });
-    connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {
-        if (cmd_New->isEnabled())
-            cmd_New->setFocus();
-    });
 }
 
 void StayServicesForm::describeWindow() {
@@ -262,46 +268,19 @@ void StayServicesForm::describeWindow() {
                                     {"Remaining Balance :", txt_RemainingBalance}},
                                    {{"Receipts Total :", txt_NetGRAmount},
                                     {"Expense Receipts Total :", txt_NetExpenses}}};
-    frame::Layout layout{
-        .heading = QStringLiteral("Patients Hospital Services Information"),
-        .rows = {{Cell::group(main).named("Fra_Main")}, {Cell(SSTab1)}, {Cell::group(totals).named("Frame2")}},
-        .lineEntry = {{"Services / Charges Details", dbc_Charges},
-                      {"Remrarks / Receipt # :", txt_ReceiptNo},
-                      {"Service Date And Time :", dtp_ServiceDateTime},
-                      {"Amount", txt_Amount}},
-        .hidden = entered ? QList<Slot>{} : QList<Slot>{Slot::LineEntry},
-        .focus = {.afterEdit = [this]() -> QWidget* { return dbc_Charges; }}};
-    // The entry row and the lines follow the tab page in the tab order.
-    QList<QWidget*> pageStops;
-    if (entered)
-        pageStops = {dbc_Charges, txt_ReceiptNo, dtp_ServiceDateTime, txt_Amount, cmd_AddEntry};
-    pageStops << Grid;
-    layout.tabAfter = {{SSTab1, pageStops}};
-    describe(layout);
-
-    // The pattern lays the entry row and the lines out under the header: they belong on the
-    // first page of the tabs.
-    auto* services = new QWidget(SSTab1);
-    services->setObjectName(QStringLiteral("pag_Services"));
-    auto* page = new QVBoxLayout(services);
-    if (QWidget* entry = findChild<QWidget*>(QStringLiteral("fra_Entry"))) {
-        entry->parentWidget()->layout()->removeWidget(entry);
-        page->addWidget(entry);
-    }
-    Grid->parentWidget()->layout()->removeWidget(Grid);
-    page->addWidget(Grid, 1);
-    SSTab1->addTab(services, QStringLiteral("Services / Charges Details"));
-    for (auto [grid, caption] : {std::pair{GridGRec, "Lab Tests Detail"}, std::pair{GridExp, "&Medicines Detail"}}) {
-        auto* other = new QWidget(SSTab1);
-        auto* l = new QVBoxLayout(other);
-        l->addWidget(grid);
-        SSTab1->addTab(other, QString::fromLatin1(caption));
-    }
-    // The entry row has one button: the line's Save, which stores it.
-    cmd_AddEntry->setObjectName(QStringLiteral("Cmd_SaveDetail"));
-    cmd_AddEntry->setText(QStringLiteral("&Save"));
-    cmd_ClearEntry->setVisible(false);
-    cmd_ClearEntry->setFocusPolicy(Qt::NoFocus);
+    const Cell tabs = Cell::tabs(
+        SSTab1, {Cell::page(QStringLiteral("Services / Charges Details"), {{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}})
+                     .named("pag_Services"),
+                 Cell::page(QStringLiteral("Lab Tests Detail"), {{Cell(GridGRec)}}),
+                 Cell::page(QStringLiteral("&Medicines Detail"), {{Cell(GridExp)}})});
+    describe({.heading = QStringLiteral("Patients Hospital Services Information"),
+              .rows = {{Cell::group(main).named("Fra_Main")}, {tabs}, {Cell::group(totals).named("Frame2")}},
+              .lineEntry = {{"Services / Charges Details", dbc_Charges},
+                            {"Remrarks / Receipt # :", txt_ReceiptNo},
+                            {"Service Date And Time :", dtp_ServiceDateTime},
+                            {"Amount", txt_Amount}},
+              .hidden = entered ? QList<Slot>{} : QList<Slot>{Slot::LineEntry},
+              .focus = {.afterEdit = [this]() -> QWidget* { return dbc_Charges; }}});
 }
 
 // ---- records -------------------------------------------------------------------------------------
@@ -338,9 +317,6 @@ void StayServicesForm::clearRecord() {
     for (QLineEdit* box : {txt_TotalCharges, txt_RemainingBalance, txt_NetGRAmount, txt_NetExpenses})
         box->clear();
     dtp_ServiceDateTime->setDateTime(ui::DateTimeBox::now());
-    GridGRec->setRows(1);
-    GridExp->setRows(1);
-    loadedKeys_.clear();
 }
 
 void StayServicesForm::enableFields(bool entering) {
@@ -385,14 +361,8 @@ void StayServicesForm::RecalcStayTotals() {
 }
 
 void StayServicesForm::SumReceiptGrids() {
-    const auto sum = [](ui::FlexGrid* grid) {
-        double total = 0;
-        for (int r = 1; r < grid->rows(); ++r)
-            total = db::roundHalfEven(total + ui::leadingNumber(grid->textMatrix(r, 4)), 2);
-        return total;
-    };
-    txt_NetGRAmount->setText(ui::plainAmount(sum(GridGRec)));
-    txt_NetExpenses->setText(ui::plainAmount(sum(GridExp)));
+    GridGRec->writeTotal();
+    GridExp->writeTotal();
 }
 
 void StayServicesForm::recomputeTotals() { RecalcStayTotals(); }
@@ -436,10 +406,9 @@ void StayServicesForm::LoadOrderedServices() {
     s.addWholeDays(QStringLiteral("EntryDateTime"), admitted.date(), now.date());
     s.add(QStringLiteral(" ORDER BY EntryDateTime"));
     db::RecordSet orders = db::current().query(s.sql, s.params);
+    // The rows shown are orders, no stored lines of the stay (they have no line key): a double
+    // click only takes them out of the grid.
     lines()->clear();
-    // The rows shown are orders, no stored lines of the stay: a double click only takes them out
-    // of the grid.
-    loadedKeys_.clear();
     for (orders.moveFirst(); !orders.eof(); orders.moveNext()) {
         const bool service = orders.text(QStringLiteral("OrderNo")).startsWith(QLatin1String("HS"));
         const QString notes = orders.text(QStringLiteral("Notes"));
@@ -447,11 +416,9 @@ void StayServicesForm::LoadOrderedServices() {
         line.set(QStringLiteral("ChargesID"), orders.value(QStringLiteral("ItemID")));
         line.set(QStringLiteral("ChargesTitle"), service ? orders.text(QStringLiteral("ChargesTitle")) : notes);
         line.set(QStringLiteral("ReceiptNo"), service ? orders.text(QStringLiteral("ChargesRemarks")) : notes);
-        const QVariant at = orders.value(QStringLiteral("EntryDateTime"));
-        line.set(QStringLiteral("ServiceDateTime"),
-                 at.isNull() ? QString() : db::toDateTime(at).toString(QStringLiteral("dd-MMM-yyyy hh:mm:ss")));
+        line.set(QStringLiteral("ServiceDateTime"), orders.value(QStringLiteral("EntryDateTime")));
         line.set(QStringLiteral("Amount"), orders.number(QStringLiteral("QTY")));
-        lines()->append(line);
+        addLine(line);
     }
     RecalcStayTotals();
     SumReceiptGrids();
@@ -522,7 +489,7 @@ void StayServicesForm::LoadChargeSlots() {
         line.set(QStringLiteral("ChargesTitle"), fixedSlots.text(QStringLiteral("ChargesTitle")));
         line.set(QStringLiteral("ReceiptNo"), remark);
         line.set(QStringLiteral("Amount"), amount);
-        lines()->append(line);
+        addLine(line);
     }
     RecalcStayTotals();
     SumReceiptGrids();
@@ -546,77 +513,16 @@ void StayServicesForm::updateRecord(db::Connection& c, qint64 key) {
 
 void StayServicesForm::deleteLines(db::Connection& c, qint64 key) {
     // 2A's lines are stored one by one as they are entered; its update leaves them alone.
-    if (variant_ == Variant::Entered)
-        return;
-    // Exactly the lines this grid was loaded with: lines stored meanwhile elsewhere and lines
-    // of charge types no longer known stay. A loaded line already gone means another workstation
-    // has rewritten the stay since: nothing is written.
-    for (qint64 line : std::as_const(loadedKeys_)) {
-        const int n = c.execute(
-            QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE ChargesDetailID = ? AND AdmitID = ?"),
-            {line, key});
-        if (n == 0)
-            throw db::SaveRefused(kChangedMeanwhile, QString(), true);
-    }
+    if (variant_ == Variant::Grid)
+        DocumentForm::deleteLines(c, key);
 }
 
 void StayServicesForm::insertLines(db::Connection& c, qint64 key) {
-    if (variant_ == Variant::Entered)
-        return;
-    for (int i = 0; i < lines()->count(); ++i) {
-        const frame::Line line = lines()->line(i);
-        c.execute(QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount) "
-                                 "VALUES (?, ?, ?, ?)"),
-                  {key, line.number(QStringLiteral("ChargesID")), line.text(QStringLiteral("ReceiptNo")),
-                   line.number(QStringLiteral("Amount"))});
-    }
+    if (variant_ == Variant::Grid)
+        DocumentForm::insertLines(c, key);
 }
 
 // ---- lines ---------------------------------------------------------------------------------------
-
-void StayServicesForm::loadLines(db::Connection& c, qint64 key) {
-    const bool entered = variant_ == Variant::Entered;
-    // 2A lists a line of an unknown charge type with an empty title, the default variant not.
-    const QString sql =
-        entered ? QStringLiteral("SELECT d.ChargesDetailID, d.AdmitID, d.ChargesID, d.ReceiptNo, d.Amount, "
-                                 "d.ServiceDateTime, g.ChargesTitle FROM data_PatientChargesDetail d "
-                                 "LEFT OUTER JOIN gen_ChargesInfo g ON g.ChargesID = d.ChargesID WHERE d.AdmitID = ? "
-                                 "ORDER BY CASE WHEN d.ServiceDateTime IS NULL THEN 0 ELSE 1 END, d.ServiceDateTime, "
-                                 "d.ChargesDetailID")
-                : QStringLiteral("SELECT d.ChargesDetailID, d.AdmitID, d.ChargesID, g.ChargesTitle, d.ReceiptNo, "
-                                 "d.Amount, d.AmountP FROM data_PatientChargesDetail d "
-                                 "INNER JOIN gen_ChargesInfo g ON g.ChargesID = d.ChargesID WHERE d.AdmitID = ? "
-                                 "ORDER BY g.ChargesID, d.ChargesDetailID");
-    db::RecordSet rows = c.query(sql, {key});
-    showLines(rows);
-    loadedKeys_ = loadedLineKeys();
-}
-
-QList<qint64> StayServicesForm::loadedLineKeys() const {
-    QList<qint64> keys;
-    for (int i = 0; i < lines()->count(); ++i)
-        if (const qint64 k = lines()->line(i).key(QStringLiteral("ChargesDetailID")); k > 0)
-            keys << k;
-    return keys;
-}
-
-void StayServicesForm::completeLine(frame::Line& line) {
-    // A stored date and time shows as the system shows one; the line the entry row just stored
-    // takes its key.
-    const QVariant when = line.value(QStringLiteral("ServiceDateTime"));
-    if (when.isValid() && !when.isNull() && when.metaType().id() != QMetaType::QString)
-        line.set(QStringLiteral("ServiceDateTime"),
-                 db::toDateTime(when).toString(QStringLiteral("dd-MMM-yyyy hh:mm:ss")));
-    if (storedLine_ > 0) {
-        line.set(QStringLiteral("ChargesDetailID"), storedLine_);
-        loadedKeys_ << storedLine_;
-        const QDateTime at = dtp_ServiceDateTime->value();
-        line.set(QStringLiteral("ServiceDateTime"),
-                 at.isValid() ? at.toString(QStringLiteral("dd-MMM-yyyy hh:mm:ss")) : QString());
-        storedLine_ = 0;
-        dtp_ServiceDateTime->setDateTime(ui::DateTimeBox::now());
-    }
-}
 
 void StayServicesForm::storeLineTotals(db::Connection& c) {
     // The stay's stored totals follow its stored lines, summed line by line.
@@ -631,43 +537,35 @@ void StayServicesForm::storeLineTotals(db::Connection& c) {
               {total, total, currentKey()});
 }
 
-bool StayServicesForm::checkLine() {
-    // The entry row's Save: checked, then stored at once with the stay's totals.
-    if (!dbc_Charges->hasChoice()) {
-        ui::msgInformation(QStringLiteral("Please Select The Services Charges..."), QString(), this);
-        if (dbc_Charges->isEnabled())
-            dbc_Charges->setFocus();
-        return false;
-    }
+QList<frame::Check> StayServicesForm::lineChecks() {
+    using frame::Check;
     const QDateTime at = dtp_ServiceDateTime->value();
-    if (at.isValid() && at.date() < gSessionFrom) {
-        ui::msgInformation(QStringLiteral("Service Date Can't Less Than Current Session Start Date..."), QString(),
-                           this);
-        if (dtp_ServiceDateTime->isEnabled())
-            dtp_ServiceDateTime->setFocus();
+    return {{dbc_Charges->hasChoice(), QStringLiteral("Please Select The Services Charges..."), dbc_Charges},
+            {!at.isValid() || at.date() >= gSessionFrom,
+             QStringLiteral("Service Date Can't Less Than Current Session Start Date..."), dtp_ServiceDateTime}};
+}
+
+bool StayServicesForm::acceptLine(frame::Line& line) {
+    // The entry row's Save stores the line at once with the stay's totals (2A). A product is no
+    // charge type: the covered row of the default variant stores nothing.
+    if (variant_ == Variant::Grid || !linesOpen())
         return false;
-    }
-    if (variant_ == Variant::Grid) {
-        // A product is no charge type: the covered row of this variant stores nothing.
-        return false;
-    }
-    if (!linesOpen())
-        return false;
-    const bool ok = guarded(QStringLiteral("saving the service"), [&] {
+    const QDateTime at = dtp_ServiceDateTime->value();
+    return guarded(QStringLiteral("saving the service"), [&] {
         db::Connection& c = db::current();
         db::Transaction t(c, db::Transaction::Save);
-        storedLine_ = c.insertReturningId(
+        const qint64 stored = c.insertReturningId(
             QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
                            "ServiceDateTime) VALUES (?, ?, ?, ?, ?)"),
-            {currentKey(), dbc_Charges->boundId(), txt_ReceiptNo->text(), ui::leadingNumber(txt_Amount->text()),
-             at.isValid() ? QVariant(at) : QVariant(QMetaType(QMetaType::QDateTime))},
+            {currentKey(), line.key(QStringLiteral("ChargesID")), txt_ReceiptNo->text(),
+             ui::leadingNumber(txt_Amount->text()), at.isValid() ? QVariant(at) : QVariant(QMetaType(QMetaType::QDateTime))},
             QStringLiteral("ChargesDetailID"));
         storeLineTotals(c);
         t.commit();
+        line.set(QStringLiteral("ChargesDetailID"), stored);
+        line.set(QStringLiteral("ServiceDateTime"), at.isValid() ? QVariant(at) : QVariant());
+        dtp_ServiceDateTime->setDateTime(ui::DateTimeBox::now());
     });
-    if (!ok)
-        storedLine_ = 0;
-    return ok;
 }
 
 void StayServicesForm::lineChosen(int line) {
@@ -687,9 +585,8 @@ void StayServicesForm::lineChosen(int line) {
         return;
     // Only a row that shows a stored line of this stay deletes anything; a row brought in from
     // the orders only leaves the grid.
-    const frame::Line shown = lines()->line(line);
-    const qint64 stored = shown.key(QStringLiteral("ChargesDetailID"));
-    if (stored > 0 && loadedKeys_.contains(stored)) {
+    const qint64 stored = lines()->line(line).key(QStringLiteral("ChargesDetailID"));
+    if (stored > 0) {
         const bool ok = guarded(QStringLiteral("deleting the service"), [&] {
             db::Connection& c = db::current();
             db::Transaction t(c, db::Transaction::Save);
@@ -700,7 +597,6 @@ void StayServicesForm::lineChosen(int line) {
         });
         if (!ok)
             return;
-        loadedKeys_.removeAll(stored);
     }
     deleteLine(line);
     if (dbc_Charges->isEnabled())

@@ -8,8 +8,6 @@ class QLineEdit;
 class QTabWidget;
 
 namespace ui {
-class CellEditor;
-class FlexGrid;
 class NullableDateTimeBox;
 } // namespace ui
 
@@ -49,9 +47,8 @@ public:
     QLineEdit* txt_Amount = nullptr;
     QPushButton*& Cmd_SaveDetail = cmd_AddEntry;
     frame::LineGrid*& GridChrg = Grid;
-    ui::FlexGrid* GridGRec = nullptr;
-    ui::FlexGrid* GridExp = nullptr;
-    ui::CellEditor* txt_Grid = nullptr;
+    frame::DetailList* GridGRec = nullptr;
+    frame::DetailList* GridExp = nullptr;
 
     QLineEdit* txt_TotalCharges = nullptr;
     QLineEdit* txt_Discount = nullptr;
@@ -64,7 +61,7 @@ public:
     // The stay totals from the lines, the discount and the advance; the charges summed line by
     // line, rounded after every line.
     void RecalcStayTotals();
-    // The two receipt totals over the lab tests and medicines grids.
+    // The two receipt totals over the lab tests and medicines lists.
     void SumReceiptGrids();
     // Load: the stay's charges brought into the grid from what the database knows of the stay.
     void Load();
@@ -83,11 +80,10 @@ protected:
     void startEdit() override;
     QList<frame::Check> saveChecks() override;
     void updateRecord(db::Connection& c, qint64 key) override;
-    void loadLines(db::Connection& c, qint64 key) override;
     void insertLines(db::Connection& c, qint64 key) override;
     void deleteLines(db::Connection& c, qint64 key) override;
-    bool checkLine() override;
-    void completeLine(frame::Line& line) override;
+    QList<frame::Check> lineChecks() override;
+    bool acceptLine(frame::Line& line) override;
     void recomputeTotals() override;
     void lineChosen(int line) override;
     bool refuseEdit() override;
@@ -102,15 +98,9 @@ private:
     bool linesOpen() const;
     // 2A: stores the stay's totals as its stored lines give them, inside the caller's transaction.
     void storeLineTotals(db::Connection& c);
-    // The grid rows as stored lines of the stay shown: their keys.
-    QList<qint64> loadedLineKeys() const;
 
     Variant variant_;
     patients::PatientBlock* patient_ = nullptr;
-    // The keys of the lines the grid was loaded with (the default variant's update deletes
-    // exactly these), and the key of the line the entry row just stored (2A).
-    QList<qint64> loadedKeys_;
-    qint64 storedLine_ = 0;
 };
 
 // The two variants as the dispatcher opens them.

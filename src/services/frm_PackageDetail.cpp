@@ -1,17 +1,15 @@
 #include "services/frm_PackageDetail.h"
 
+#include "blocks/CodeBlock.h"
 #include "frame/LookupCatalogue.h"
-#include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-#include "search/mod_Search.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -51,11 +49,14 @@ DocumentForm::Options packageDetailOptions() {
     d.lineTable = QStringLiteral("PackagesDetail");
     d.lineKeyColumn = QStringLiteral("PackageID");
     using frame::LineKind;
+    d.lineOrder = QStringLiteral("d.PackageDetailID");
+    // A product that no longer exists shows without its code and title.
+    const frame::LineShows product{.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID")};
     d.lines = {{.name = QStringLiteral("ProductID"), .caption = QStringLiteral("ID"), .kind = LineKind::Key},
                {.name = QStringLiteral("ProductCode"), .caption = QStringLiteral("Code"), .width = 900, .align = 4,
-                .stored = false},
+                .shows = {.entry = product.entry, .key = product.key, .column = "ProductCode"}},
                {.name = QStringLiteral("ProductTitle"), .caption = QStringLiteral("Raw Material Item Name"),
-                .width = 6200, .stored = false},
+                .width = 6200, .shows = product},
                {.name = QStringLiteral("Qty"), .caption = QStringLiteral("Qty Used"), .width = 1750, .align = 4,
                 .kind = LineKind::Quantity, .decimals = 4, .plain = true}};
     // A longer list opens on its last lines.
@@ -72,25 +73,29 @@ frm_PackageDetail::frm_PackageDetail(QWidget* parent) : DocumentForm(packageDeta
     dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
     // The packages in use by name, the first shown.
     lookUp(dbc_Group, {.entry = frame::Lookup::Packages});
-    txt_Code = ui::makeLine(this, "txt_Code", 9);
-    ui::NumericKeyFilter(txt_Code);
-    dbc_Item = ui::make<ui::DataCombo>(this, "dbc_Item");
-    lookUp(dbc_Item, {.entry = frame::Lookup::Products});
     txt_QtyUsed = ui::makeLine(this, "txt_QtyUsed", 10);
     // One decimal point at most: the quantity shown is the one stored.
     ui::NumericKeyFilter(txt_QtyUsed);
-    ui::CodeComboPair::pair(txt_Code, dbc_Item, ProductCodeRules());
-    search::ConnectSearchList(dbc_Item, [] { search::ShowProductSearchByTitle(); });
+    // The product of a line by its code or its name.
+    item_ = new blocks::CodeBlock(this, blocks::Products({.box = "txt_Code",
+                                                          .combo = "dbc_Item",
+                                                          .codeLength = 9,
+                                                          .next = txt_QtyUsed,
+                                                          .missing = QStringLiteral(" Product Title is Missing"),
+                                                          .icon = ui::MessageIcon::Critical}));
+    txt_Code = item_->box();
+    dbc_Item = item_->combo();
 
-    setLineEntries({{.column = QStringLiteral("ProductCode"), .field = txt_Code},
-                    {.column = QStringLiteral("ProductID"), .field = dbc_Item},
-                    {.column = QStringLiteral("ProductTitle"), .field = dbc_Item},
-                    {.column = QStringLiteral("Qty"), .field = txt_QtyUsed}});
+    QList<frame::LineEntry> entries =
+        item_->entries(QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
+    entries << frame::LineEntry{.column = QStringLiteral("Qty"), .field = txt_QtyUsed};
+    setLineEntries(entries);
     using frame::Cell;
     using frame::Slot;
     describe({.heading = QStringLiteral("Packages Information"),
               .rows = {{{"Package Name :", dbc_Group}}, {Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}},
-              .lineEntry = {{"Code", txt_Code}, {"Item Name :", dbc_Item}, {"Qty Used", txt_QtyUsed}},
+              .lineEntry = {item_->codeCell(QStringLiteral("Code")), item_->comboCell(QStringLiteral("Item Name :")),
+                            {"Qty Used", txt_QtyUsed}},
               .hidden = {Slot::Number, Slot::Session, Slot::Date},
               .focus = {.activation = dbc_Group,
                         .afterEdit = txt_Code,
@@ -148,17 +153,10 @@ void frm_PackageDetail::updateRecord(db::Connection& c, qint64 key) {
 }
 
 void frm_PackageDetail::loadLines(db::Connection& c, qint64 key) {
+    // The lines of the package chosen by name.
     Q_UNUSED(key);
-    if (package() == 0)
-        return;
-    // A product that no longer exists shows without its code and title.
-    showLines(c.query(QStringLiteral("SELECT PackagesDetail.PackageDetailID, PackagesDetail.PackageID, "
-                                     "PackagesDetail.ProductID, gen_ProductsInfo.ProductCode, "
-                                     "gen_ProductsInfo.ProductTitle, PackagesDetail.Qty "
-                                     "FROM PackagesDetail LEFT OUTER JOIN gen_ProductsInfo "
-                                     "ON PackagesDetail.ProductID = gen_ProductsInfo.ProductID "
-                                     "WHERE PackagesDetail.PackageID = ? ORDER BY PackagesDetail.PackageDetailID"),
-                      {package()}));
+    if (package() != 0)
+        DocumentForm::loadLines(c, package());
 }
 
 void frm_PackageDetail::insertLines(db::Connection& c, qint64 key) {
@@ -171,20 +169,13 @@ void frm_PackageDetail::deleteLines(db::Connection& c, qint64 key) {
     DocumentForm::deleteLines(c, package());
 }
 
-bool frm_PackageDetail::checkLine() {
-    if (!dbc_Item->hasChoice()) {
-        ui::msgCritical(QStringLiteral(" Product Title is Missing"));
-        if (dbc_Item->isEnabled())
-            dbc_Item->setFocus();
-        return false;
-    }
-    if (ui::leadingNumber(txt_QtyUsed->text()) <= 0) {
-        txt_QtyUsed->clear();
-        return frame::refuseSave(QStringLiteral("Product Quantity is Missing"), txt_QtyUsed);
-    }
-    if (lines()->find(QStringLiteral("ProductID"), dbc_Item->boundId()) >= 0)
-        return frame::refuseSave(QStringLiteral("This Product has Been Already Entered..."), dbc_Item);
-    return true;
+QList<frame::Check> frm_PackageDetail::lineChecks() {
+    using frame::Check;
+    return {item_->check(),
+            Check{ui::leadingNumber(txt_QtyUsed->text()) > 0, QStringLiteral("Product Quantity is Missing"), txt_QtyUsed}
+                .emptied(),
+            {lines()->find(QStringLiteral("ProductID"), dbc_Item->boundId()) < 0,
+             QStringLiteral("This Product has Been Already Entered..."), dbc_Item}};
 }
 
 void frm_PackageDetail::lineClicked(int line) {

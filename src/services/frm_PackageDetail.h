@@ -6,6 +6,10 @@
 
 class QLineEdit;
 
+namespace blocks {
+class CodeBlock;
+}
+
 // The products of a treatment package with their quantities: the package chosen by name, its
 // lines edited and replaced as a whole. The window neither creates nor deletes packages; the
 // sales windows put a package's products on an invoice from these lines.
@@ -29,7 +33,7 @@ protected:
     void loadLines(db::Connection& c, qint64 key) override;
     void insertLines(db::Connection& c, qint64 key) override;
     void deleteLines(db::Connection& c, qint64 key) override;
-    bool checkLine() override;
+    QList<frame::Check> lineChecks() override;
     // Lines are taken back by a click (below), not by a double click.
     void lineChosen(int line) override { Q_UNUSED(line); }
 
@@ -41,6 +45,7 @@ private:
     // The grid's height for this many lines under its caption row.
     int gridHeight(int lines) const;
 
+    blocks::CodeBlock* item_ = nullptr;
     // A click that follows the one that took a line back as part of a double click takes none.
     QElapsedTimer lastTakeBack_;
 };

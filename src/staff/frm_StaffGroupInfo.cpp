@@ -1,5 +1,6 @@
 #include "staff/frm_StaffGroupInfo.h"
 
+#include "blocks/CodeBlock.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
 #include "platform/db/Connection.h"
@@ -30,17 +31,20 @@ qint64 staffGroupAccountValue(const QLineEdit* box) { return ui::leadingWhole(bo
 frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGroupOptions(), parent) {
     setObjectName(QStringLiteral("frm_StaffGroupInfo"));
     setWindowTitle(QStringLiteral(" Staff Groups Information"));
-    // The control account is checked first (saveChecks), then the title. New starts from the
-    // accounts of the group shown. The parent's list: the headings of the chart (General accounts
-    // without a parent), the first chosen.
+    // The parent: a heading of the chart (a General account without a parent), the first chosen,
+    // picked for a new group only. The control account is checked first (saveChecks), then the
+    // title. New starts from the accounts of the group shown.
+    parent_ = new blocks::CodeBlock(
+        this, blocks::ChartRoots({.box = "txt_ParentAccountNo",
+                                  .combo = "dbc_AccountTitle",
+                                  .column = QStringLiteral("ParentAccount"),
+                                  .kept = true}));
+    txt_ParentAccountNo = parent_->box();
+    dbc_AccountTitle = parent_->combo();
+    setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, frame::FieldKind::OptionalNumber}});
+    setKeptOnClear({txt_ParentAccountNo});
     using frame::Input;
-    declare({{.input = Input::Number, .name = "txt_ParentAccountNo", .into = &txt_ParentAccountNo, .length = 10,
-              .column = "ParentAccount", .caption = "Parent A/c :", .save = frame::FieldKind::OptionalNumber,
-              .kept = true},
-             {.input = Input::Lookup, .name = "dbc_AccountTitle", .into = &dbc_AccountTitle, .cell = {.beside = true},
-              .lookup = {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("ParentAccount"), 0}}},
-              .start = frame::LookupField::Start::FirstRow},
-             {.input = Input::Number, .name = "txt_AccountNo", .into = &txt_AccountNo, .length = 10,
+    declare({{.input = Input::Number, .name = "txt_AccountNo", .into = &txt_AccountNo, .length = 10,
               .column = "AssociatedAccouunt", .caption = "Account No :", .save = frame::FieldKind::OptionalNumber,
               .kept = true},
              {.name = "txt_AccountTitle", .into = &txt_AccountTitle, .cell = {.beside = true}},
@@ -57,12 +61,13 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
     txt_AccountTitle->setReadOnly(true);
     txt_AccountTitle->setEnabled(false);
     txt_AccountTitle->setFocusPolicy(Qt::NoFocus);
+    QList<frame::Row> rows{{{"Parent A/c :", txt_ParentAccountNo}, {dbc_AccountTitle}}};
+    rows << declaredRows();
     describe({.heading = QStringLiteral("Staff Groups Information"),
+              .rows = rows,
               .focus = {.afterNew = field("txt_Name"), .afterEdit = field("txt_Name")}});
 
     connect(txt_AccountNo, &QLineEdit::textChanged, this, &frm_StaffGroupInfo::showAccountTitle);
-    connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &frm_StaffGroupInfo::parentChosen);
-    connect(txt_ParentAccountNo, &QLineEdit::textEdited, this, &frm_StaffGroupInfo::parentTyped);
 
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
     resize(520, 520);
@@ -71,21 +76,6 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
 db::Statement frm_StaffGroupInfo::baseStatement() const {
     return db::Statement(QStringLiteral("SELECT StaffGroupID, StaffGroupTitle, Remarks, Discontinue, AssociatedAccouunt, "
                                         "ParentAccount FROM gen_StaffGroups WHERE (gen_StaffGroups.Discontinue=0)"));
-}
-
-void frm_StaffGroupInfo::showRecord(const db::RecordSet& record) {
-    const QVariant parentAccount = record.value(QStringLiteral("ParentAccount"));
-    if (parentAccount.isNull())
-        dbc_AccountTitle->clearChoice();
-    else
-        dbc_AccountTitle->setBoundText(QString::number(parentAccount.toLongLong()));
-}
-
-void frm_StaffGroupInfo::enableFields(bool enabled) {
-    // The parent is chosen once, when the group is made.
-    const bool parentOpen = enabled && FormMode() == ModeNew;
-    txt_ParentAccountNo->setEnabled(parentOpen);
-    dbc_AccountTitle->setEnabled(parentOpen);
 }
 
 QList<frame::Check> frm_StaffGroupInfo::saveChecks() {
@@ -109,26 +99,3 @@ void frm_StaffGroupInfo::showAccountTitle() {
     });
 }
 
-void frm_StaffGroupInfo::parentChosen() {
-    if (FormMode() == ModeBrowse || typingParent_)
-        return;
-    guarded(QStringLiteral("reading the account"), [this] {
-        txt_ParentAccountNo->setText(
-            dbc_AccountTitle->hasChoice() ? ledger::GetAccountNoText(db::current(), dbc_AccountTitle->boundId()) : QString());
-    });
-}
-
-void frm_StaffGroupInfo::parentTyped() {
-    const QString typed = txt_ParentAccountNo->text().trimmed();
-    if (typed.isEmpty()) {
-        typingParent_ = true;
-        dbc_AccountTitle->clearChoice();
-        typingParent_ = false;
-        return;
-    }
-    typingParent_ = true;
-    guarded(QStringLiteral("reading the account"), [&] {
-        dbc_AccountTitle->setBoundText(ledger::GetAccountNoText(db::current(), typed.toLongLong()));
-    });
-    typingParent_ = false;
-}

@@ -2,6 +2,10 @@
 
 #include "frame/MasterDataForm.h"
 
+namespace blocks {
+class CodeBlock;
+}
+
 class QLineEdit;
 
 // The staff groups: a group's title and remarks, the number of its control account (a General
@@ -20,13 +24,9 @@ public:
 
 protected:
     db::Statement baseStatement() const override;
-    void showRecord(const db::RecordSet& record) override;
-    void enableFields(bool enabled) override;
     QList<frame::Check> saveChecks() override;
 
 private:
     void showAccountTitle();
-    void parentChosen();
-    void parentTyped();
-    bool typingParent_ = false;
+    blocks::CodeBlock* parent_ = nullptr;
 };

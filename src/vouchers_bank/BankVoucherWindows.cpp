@@ -18,11 +18,11 @@ VoucherKind bankKind(VoucherKind k) {
                        {QStringLiteral("gen_BusinessUnitsInfo"),
                         QStringLiteral("No Business Unit is Defined. Please First Make At least one Business Unit.")},
                        QStringLiteral("Accounts")};
-    k.checks = {VoucherCheck::Session,   VoucherCheck::BusinessUnit, VoucherCheck::BankAccount,
-                VoucherCheck::DateLimit, VoucherCheck::SessionStart, VoucherCheck::Number,
-                VoucherCheck::Lines,     VoucherCheck::Amounts};
+    using frame::Check;
+    k.checks = {Check::Session,   Check::BusinessUnit, VoucherCheck::BankAccount, Check::DateLimit,
+                Check::SessionStart, Check::Number,    Check::Lines,              VoucherCheck::Amounts};
     k.columns = {{.name = "AccountNo", .caption = "Acc. No.", .width = 915, .align = 4, .kind = LineKind::Key},
-                 {.name = "AccountTitle", .caption = "Account Title", .width = 4530, .stored = false},
+                 {.name = "AccountTitle", .caption = "Account Title", .width = 4530},
                  {.name = "PatientID", .caption = "PT.ID", .width = 1080, .align = 4, .kind = LineKind::Key},
                  {.name = "Amount", .caption = "Amount", .width = 1280, .align = 4, .kind = LineKind::Amount},
                  {.name = "Remarks", .caption = "Remarks", .width = 11600}};

@@ -1,5 +1,6 @@
 #include "vouchers_cash/AccountVoucherWindow.h"
 
+#include "blocks/CodeBlock.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
+#include "patients/PatientNumbers.h"
 #include "search/frm_SearchWindowAccounts.h"
 #include "search/mod_Search.h"
 
@@ -38,9 +40,9 @@ namespace {
 const QString kAmountsRefused = QStringLiteral("You are not allowed to change the Amounts of this Voucher...");
 
 frame::LineColumn column(const char* name, const char* caption, int width, int align,
-                         frame::LineKind kind = frame::LineKind::Text, bool stored = true) {
+                         frame::LineKind kind = frame::LineKind::Text) {
     return {.name = QString::fromLatin1(name), .caption = QString::fromLatin1(caption), .width = width,
-            .align = align, .kind = kind, .stored = stored};
+            .align = align, .kind = kind};
 }
 
 DataForm::Options optionsOf(const VoucherKind& k) {
@@ -81,6 +83,24 @@ DataForm::Options optionsOf(const VoucherKind& k) {
     d.sessionFixed = true;
     d.lineTable = QStringLiteral("VoucherDetails");
     d.lines = k.columns;
+    // Every account's title as the chart holds it; a line whose account has left the chart shows
+    // an empty title, so an update keeps it.
+    for (frame::LineColumn& c : d.lines)
+        if (c.name == QLatin1String("AccountTitle"))
+            c.shows = {.entry = frame::Lookup::DetailAccounts, .key = QStringLiteral("AccountNo")};
+    // A cash voucher shows its typed side only: the counter lines on the cash account are the
+    // save's own. A bank voucher leaves out only the counter lines: those on the voucher's stored
+    // bank account on the bank's side (a typed line on the bank account stays, and so does every
+    // typed line of a voucher whose bank account has left the list). A journal shows every line.
+    const QString user = NormalSide(k.userSide);
+    const QString counter = user == QLatin1String("Dr") ? QStringLiteral("Cr") : QStringLiteral("Dr");
+    if (k.form == VoucherForm::Bank)
+        d.lineCondition = {QStringLiteral("NOT (d.AccountNo = COALESCE((SELECT v.BankAccountID FROM Voucher v "
+                                          "WHERE v.VoucherID = d.VoucherID), -1) AND d.DrOrCr = ?)"),
+                           {counter}};
+    else if (!journal)
+        d.lineCondition = {QStringLiteral("d.DrOrCr = ?"), {k.userSide}};
+    d.lineOrder = k.linesByTitle ? QStringLiteral("AccountTitle, d.VoucherDetailID") : QStringLiteral("d.VoucherDetailID");
     d.lineGrid = k.grid;
     return o;
 }
@@ -101,7 +121,7 @@ DataForm::Options::Document::LineGrid gridOf(int browseFrom, int entryFrom, int 
 
 QList<frame::LineColumn> cashColumns() {
     return {column("AccountNo", "Acc. No.", 1080, 4, frame::LineKind::Key),
-            column("AccountTitle", "Account Title", 5310, 1, frame::LineKind::Text, false),
+            column("AccountTitle", "Account Title", 5310, 1),
             column("Amount", "Amount", 1215, 4, frame::LineKind::Amount), column("Remarks", "Remarks", 11750, 1)};
 }
 
@@ -156,10 +176,10 @@ VoucherKind JournalKind() {
             .serial = ledger::GetNextJVNo,
             .remarksPrefix = QStringLiteral("JV.No. "),
             .searchKind = 4,
-            .checks = {VoucherCheck::Session, VoucherCheck::Number, VoucherCheck::Lines, VoucherCheck::Balance,
-                       VoucherCheck::DateLimit, VoucherCheck::SessionStart, VoucherCheck::Amounts},
+            .checks = {frame::Check::Session, frame::Check::Number, frame::Check::Lines, VoucherCheck::Balance,
+                       frame::Check::DateLimit, frame::Check::SessionStart, VoucherCheck::Amounts},
             .columns = {column("AccountNo", "Acc. No.", 1155, 4, frame::LineKind::Key),
-                        column("AccountTitle", "Account Title", 4860, 1, frame::LineKind::Text, false),
+                        column("AccountTitle", "Account Title", 4860, 1),
                         column("Amount", "Amount", 1320, 4, frame::LineKind::Amount),
                         column("DrOrCr", "Dr/Cr", 780, 4), column("Remarks", "Remarks", 11300, 1)},
             .grid = gridOf(18, 15, 6000, 5400),
@@ -184,26 +204,32 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     frame::setDesktopBackground(this, kind_.background);
 
     txt_RemarksMaster = ui::makeLine(this, "txt_RemarksMaster", 200);
-    txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 10);
-    txt_AccountNo->setAlignment(Qt::AlignCenter);
-    ui::NumericKeyFilter(txt_AccountNo);
-    dbc_AccountTitle = ui::make<ui::DataCombo>(this, "dbc_AccountTitle");
-    lookUp(dbc_AccountTitle, {.entry = frame::Lookup::DetailAccounts}).startWith(frame::LookupField::Start::Nothing);
-    lbl_Balance = ui::make<QLabel>(this, "lbl_Balance", QStringLiteral("Balance"));
     txt_Amount = ui::makeLine(this, "txt_Amount", 10);
     txt_Amount->setAlignment(Qt::AlignCenter);
     // Money takes two decimals, so a net counter line balances the lines it sums.
     ui::NumericKeyFilter(txt_Amount, 2);
+    // The account number and the title feed each other; the title shows the session balance.
+    // The journals' messages end in dots.
+    account_ = new blocks::CodeBlock(
+        this, blocks::Accounts({.box = "txt_AccountNo",
+                                .combo = "dbc_AccountTitle",
+                                .caption = "lbl_Balance",
+                                .captionText = QStringLiteral("Balance"),
+                                .next = txt_Amount,
+                                .missing = QStringLiteral("Account Title is Missing") +
+                                           (journal() ? QStringLiteral("...") : QString()),
+                                .icon = ui::MessageIcon::Critical}));
+    txt_AccountNo = account_->box();
+    dbc_AccountTitle = account_->combo();
+    lbl_Balance = account_->caption();
     txt_RemarksDetail = ui::makeLine(this, "txt_RemarksDetail", 200);
     txt_NetAmount = ui::makeLine(this, "txt_NetAmount", 20);
     txt_NetAmount->setEnabled(false);
     txt_VNo->setMaxLength(8);
     txt_VNo->setAlignment(Qt::AlignCenter);
 
-    QList<frame::LineEntry> entries{{.column = "AccountNo", .field = txt_AccountNo},
-                                    {.column = "AccountNo", .field = dbc_AccountTitle},
-                                    {.column = "AccountTitle", .field = dbc_AccountTitle},
-                                    {.column = "Amount", .field = txt_Amount}};
+    QList<frame::LineEntry> entries = account_->entries(QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"));
+    entries << frame::LineEntry{.column = "Amount", .field = txt_Amount};
     if (journal()) {
         Cbo_DrorCr = ui::make<QComboBox>(this, "Cbo_DrorCr");
         Cbo_DrorCr->addItems({QStringLiteral("Dr"), QStringLiteral("Cr")});
@@ -232,16 +258,20 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
                    {QStringLiteral("PanelCompanyID"), dbc_PanelCompany, frame::FieldKind::LookupOrZero}});
         // New starts with the bank account and the panel company of the voucher shown.
         setKeptOnClear({dbc_BankAccount, dbc_PanelCompany});
-        // The MR # of a line: always open, read by its leading number, its name shown beside.
-        txt_PatientID = ui::makeLine(this, "txt_PatientID", 12);
-        txt_PatientID->setAlignment(Qt::AlignCenter);
-        dbc_Patient = ui::make<ui::DataCombo>(this, "dbc_Patient");
-        lookUp(dbc_Patient, {.entry = frame::Lookup::Patients}).startWith(frame::LookupField::Start::Nothing);
-        dbc_Patient->setEnabled(false);
-        connect(txt_PatientID, &QLineEdit::textEdited, this, [this](const QString& text) {
-            dbc_Patient->setBoundText(QString::number(ui::leadingWhole(text)));
-        });
-        connect(cmd_ClearEntry, &QPushButton::clicked, this, &AccountVoucherWindow::clearPatient);
+        // The MR # of a line: read by its leading number, its name shown beside; no patient (0)
+        // or a registered one, so no ledger line names a patient who does not exist.
+        patient_ = new blocks::CodeBlock(this, patients::PatientNumbers({.box = "txt_PatientID",
+                                                                         .combo = "dbc_Patient",
+                                                                         .codeLength = 12,
+                                                                         .namesOnly = true,
+                                                                         .digitsOnly = false,
+                                                                         .missing = QStringLiteral("Invalid Patient ID..."),
+                                                                         .optional = true,
+                                                                         .anyKnown = true}));
+        txt_PatientID = patient_->box();
+        dbc_Patient = patient_->combo();
+        // The MR # typed goes with the line and leaves the entry row with it.
+        entries << patient_->entries(QStringLiteral("PatientID"));
     }
     setLineEntries(entries);
     if (journal())
@@ -275,8 +305,8 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
         rows << frame::Row{{"Total Debit :", txt_NetAmount}, Cell(Slot::AutoPrint), {"Total Credit :", txt_NetCredit}};
     else
         rows << frame::Row{{"Total Debit :", txt_NetAmount}, {"Total Credit :", txt_NetCredit}};
-    frame::Row entryRow{Cell(L.accountNo, txt_AccountNo).enterTo([this] { return afterAccountNo(); }),
-                        Cell("Accountt Title", dbc_AccountTitle), Cell(lbl_Balance)};
+    frame::Row entryRow{account_->codeCell(L.accountNo), account_->comboCell(QStringLiteral("Accountt Title")),
+                        account_->captionCell()};
     if (bank())
         entryRow << Cell("MR#", txt_PatientID);
     entryRow << Cell("Amount", txt_Amount);
@@ -295,21 +325,6 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
               .focus = {.afterNew = bank() ? static_cast<QWidget*>(dbc_BankAccount) : static_cast<QWidget*>(dtp_Date),
                         .afterEdit = txt_AccountNo}});
 
-    // The account number and the title feed each other; the title shows the session balance.
-    connect(txt_AccountNo, &QLineEdit::textEdited, this, &AccountVoucherWindow::accountTyped);
-    connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, &AccountVoucherWindow::accountChosen);
-    search::ConnectSearchList(
-        txt_AccountNo, [] { search::ShowAccountSearchByNo(0, {}, false, {}); }, false,
-        [this] {
-            accountTyped(txt_AccountNo->text());
-            if (QWidget* next = afterAccountNo(); next && next->isEnabled())
-                next->setFocus();
-        });
-    search::ConnectSearchList(
-        dbc_AccountTitle, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); }, false, [this] {
-            if (dbc_AccountTitle->hasChoice() && txt_Amount->isEnabled())
-                txt_Amount->setFocus();
-        });
     // The voucher remarks typed become the next line's remark.
     if (kind_.masterRemarksToLine)
         connect(txt_RemarksMaster, &QLineEdit::textEdited, this,
@@ -323,91 +338,27 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
 
 // ---- line entry ---------------------------------------------------------------------------------
 
-void AccountVoucherWindow::accountTyped(const QString& text) {
-    // A number typed chooses its title when it is a detail account in use; the box keeps what
-    // is typed meanwhile.
-    typingAccount_ = true;
-    if (text.trimmed().isEmpty())
-        dbc_AccountTitle->clearChoice();
-    else
-        guarded(QStringLiteral("looking up the account"), [&] {
-            dbc_AccountTitle->setBoundText(ledger::GetAccountNoText(db::current(), ui::leadingWhole(text)));
-        });
-    typingAccount_ = false;
-    if (!dbc_AccountTitle->hasChoice())
-        lbl_Balance->clear();
-}
-
-void AccountVoucherWindow::accountChosen() {
-    if (!dbc_AccountTitle->hasChoice()) {
-        if (!typingAccount_)
-            txt_AccountNo->clear();
-        lbl_Balance->clear();
-        return;
-    }
-    guarded(QStringLiteral("reading the account's balance"), [&] {
-        db::Connection& c = db::current();
-        const qint64 account = dbc_AccountTitle->boundId();
-        if (!typingAccount_)
-            txt_AccountNo->setText(ledger::GetAccountNoText(c, account));
-        const std::optional<double> balance =
-            ledger::GetAccountBalance(c, account, gDailyDate, static_cast<int>(gCurrentSessionID), true);
-        lbl_Balance->setText(ledger::PlainAmount(balance.value_or(0)));
-    });
-}
-
-QWidget* AccountVoucherWindow::afterAccountNo() const {
-    return dbc_AccountTitle->hasChoice() ? static_cast<QWidget*>(txt_Amount) : static_cast<QWidget*>(dbc_AccountTitle);
-}
-
-bool AccountVoucherWindow::checkLine() {
+QList<frame::Check> AccountVoucherWindow::lineChecks() {
+    using frame::Check;
     // The journals' messages end in dots, and an empty amount box is emptied.
     const QString dots = journal() ? QStringLiteral("...") : QString();
-    if (!dbc_AccountTitle->hasChoice()) {
-        ui::msgCritical(QStringLiteral("Account Title is Missing") + dots);
-        if (dbc_AccountTitle->isEnabled())
-            dbc_AccountTitle->setFocus();
-        return false;
-    }
-    if (ui::leadingNumber(txt_Amount->text()) <= 0) {
-        ui::msgInformation(QStringLiteral("Account Amount is Missing") + dots);
-        if (journal())
-            txt_Amount->clear();
-        if (txt_Amount->isEnabled())
-            txt_Amount->setFocus();
-        return false;
-    }
-    if (Cbo_DrorCr && Cbo_DrorCr->currentText().isEmpty()) {
-        ui::msgPlain(QStringLiteral("Dr or Cr Amount Choice is Missing"));
-        if (Cbo_DrorCr->isEnabled())
-            Cbo_DrorCr->setFocus();
-        return false;
-    }
-    if (!gAllowDuplicateInAccountsVouchers &&
-        lines()->find(QStringLiteral("AccountNo"), dbc_AccountTitle->boundId()) >= 0) {
-        ui::msgInformation(QStringLiteral("This Account Name Transiction has Been Already Entered..."));
-        if (dbc_AccountTitle->isEnabled())
-            dbc_AccountTitle->setFocus();
-        return false;
-    }
-    // A line names no patient (0) or a registered one, so no ledger line names a patient who
-    // does not exist.
-    if (bank()) {
-        const qint64 patient = ui::leadingWhole(txt_PatientID->text());
-        bool known = patient == 0;
-        guarded(QStringLiteral("looking up the patient"), [&] {
-            known = known || db::current()
-                                     .scalar(QStringLiteral("SELECT COUNT(*) FROM gen_PatientsInfo WHERE PatientID = ?"),
-                                             {patient}, 0)
-                                     .toInt() > 0;
-        });
-        if (!known) {
-            ui::msgInformation(QStringLiteral("Invalid Patient ID..."));
-            txt_PatientID->setFocus();
-            return false;
-        }
-    }
-    return true;
+    Check amount{ui::leadingNumber(txt_Amount->text()) > 0, QStringLiteral("Account Amount is Missing") + dots,
+                 txt_Amount};
+    if (journal())
+        amount.emptied();
+    QList<Check> checks{account_->check(), amount};
+    if (Cbo_DrorCr)
+        checks << Check{!Cbo_DrorCr->currentText().isEmpty(), QStringLiteral("Dr or Cr Amount Choice is Missing"),
+                        Cbo_DrorCr}
+                      .plain();
+    checks << Check{[this] {
+                        return gAllowDuplicateInAccountsVouchers ||
+                               lines()->find(QStringLiteral("AccountNo"), dbc_AccountTitle->boundId()) < 0;
+                    },
+                    QStringLiteral("This Account Name Transiction has Been Already Entered..."), dbc_AccountTitle};
+    if (patient_)
+        checks << patient_->check();
+    return checks;
 }
 
 void AccountVoucherWindow::completeLine(frame::Line& line) {
@@ -421,11 +372,6 @@ void AccountVoucherWindow::completeLine(frame::Line& line) {
             line.set(QStringLiteral("PatientID"), 0);
         return;
     }
-    if (bank()) {
-        // The MR # typed goes with the line and leaves the entry row with it.
-        line.set(QStringLiteral("PatientID"), ui::leadingWhole(txt_PatientID->text()));
-        clearPatient();
-    }
     // A line added without a remark takes the voucher's number as its remark.
     const QString remarks = line.text(QStringLiteral("Remarks")).trimmed();
     line.set(QStringLiteral("Remarks"), remarks.isEmpty() ? defaultRemarks() : remarks);
@@ -435,24 +381,6 @@ void AccountVoucherWindow::clearRecord() {
     // Every voucher shown, and every new one, starts on the debit side.
     if (Cbo_DrorCr)
         Cbo_DrorCr->setCurrentIndex(0);
-}
-
-void AccountVoucherWindow::clearPatient() {
-    if (!txt_PatientID)
-        return;
-    txt_PatientID->clear();
-    dbc_Patient->clearChoice();
-}
-
-void AccountVoucherWindow::lineChosen(int line) {
-    // A bank voucher's line taken back brings its MR # with it.
-    const int before = lines()->count();
-    const qint64 patient = bank() && line >= 0 && line < before ? lines()->line(line).key(QStringLiteral("PatientID")) : 0;
-    takeLineBack(line);
-    if (bank() && lines()->count() < before) {
-        txt_PatientID->setText(QString::number(patient));
-        dbc_Patient->setBoundText(QString::number(patient));
-    }
 }
 
 QString AccountVoucherWindow::sideOf(const frame::Line& line) const {
@@ -477,38 +405,31 @@ void AccountVoucherWindow::startEdit() {
                            static_cast<QWidget*>(cmd_ClearEntry), static_cast<QWidget*>(Cbo_DrorCr)})
             if (w)
                 w->setEnabled(false);
-    clearPatient();
 }
 
 QList<frame::Check> AccountVoucherWindow::saveChecks() {
     using frame::Check;
-    static const QHash<VoucherCheck, Check::Named> pattern{{VoucherCheck::Session, Check::Session},
-                                                           {VoucherCheck::DateLimit, Check::DateLimit},
-                                                           {VoucherCheck::SessionStart, Check::SessionStart},
-                                                           {VoucherCheck::Number, Check::Number},
-                                                           {VoucherCheck::Lines, Check::Lines}};
-    const QString title = QStringLiteral("Saving Validation");
     QList<Check> checks;
-    for (VoucherCheck v : kind_.checks) {
-        if (v == VoucherCheck::Amounts)
+    for (const VoucherStep& step : kind_.checks) {
+        if (const auto* named = std::get_if<Check::Named>(&step)) {
+            checks << *named;
+            continue;
+        }
+        switch (std::get<VoucherCheck>(step)) {
+        case VoucherCheck::Amounts:
             checks << Check([this] { return amountsUnchanged(); }, kAmountsRefused, txt_AccountNo);
-        else if (v == VoucherCheck::Balance)
+            break;
+        case VoucherCheck::Balance:
             checks << Check([this] { return balanced(); },
-                            QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."), txt_AccountNo, title);
-        else if (v == VoucherCheck::BankAccount)
-            checks << Check::step([this] {
-                if (dbc_BankAccount->hasChoice())
-                    return true;
-                ui::msgCritical(QStringLiteral("Bank Account is Missing..."));
-                if (dbc_BankAccount->isEnabled())
-                    dbc_BankAccount->setFocus();
-                return false;
-            });
-        else if (v == VoucherCheck::BusinessUnit)
-            checks << Check([this] { return dbc_BusinessUnit->hasChoice(); },
-                            QStringLiteral("Please Select The Business Unit"), dbc_BusinessUnit, title);
-        else
-            checks << pattern.value(v);
+                            QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."), txt_AccountNo,
+                            QStringLiteral("Saving Validation"));
+            break;
+        case VoucherCheck::BankAccount:
+            checks << Check([this] { return dbc_BankAccount->hasChoice(); }, QStringLiteral("Bank Account is Missing..."),
+                            dbc_BankAccount)
+                          .critical();
+            break;
+        }
     }
     return checks;
 }
@@ -594,30 +515,6 @@ std::optional<qint64> AccountVoucherWindow::takeSearchAnswer() {
 
 // ---- storage ------------------------------------------------------------------------------------
 
-void AccountVoucherWindow::loadLines(db::Connection& c, qint64 key) {
-    // A cash voucher shows its typed side only: the counter lines on the cash account are the
-    // save's own. A journal shows every line. A line whose account has left the chart is shown
-    // with an empty title, so an update keeps it.
-    QString sql = QStringLiteral("SELECT d.AccountNo, COALESCE(a.AccountTitle, '') AS AccountTitle, d.Amount, "
-                                 "d.Remarks, d.DrOrCr, d.PatientID FROM VoucherDetails d "
-                                 "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo WHERE d.VoucherID = ?");
-    QVariantList params{key};
-    if (bank()) {
-        // Only the counter lines are left out: those on the voucher's stored bank account on the
-        // bank's side. A typed line on the bank account stays, and so does every typed line of a
-        // voucher whose bank account has left the list.
-        sql += QStringLiteral(" AND NOT (d.AccountNo = COALESCE((SELECT v.BankAccountID FROM Voucher v "
-                              "WHERE v.VoucherID = d.VoucherID), -1) AND d.DrOrCr = ?)");
-        params << counterSide();
-    } else if (!journal()) {
-        sql += QStringLiteral(" AND d.DrOrCr = ?");
-        params << userSide();
-    }
-    sql += kind_.linesByTitle ? QStringLiteral(" ORDER BY a.AccountTitle, d.VoucherDetailID")
-                              : QStringLiteral(" ORDER BY d.VoucherDetailID");
-    showLines(c.query(sql, params));
-}
-
 qint64 AccountVoucherWindow::counterAccount(db::Connection& c) {
     if (bank())
         return dbc_BankAccount->boundId();
@@ -655,30 +552,32 @@ void AccountVoucherWindow::updateRecord(db::Connection& c, qint64 key) {
                   {kind_.prefix + QString::number(number()), key});
 }
 
-void AccountVoucherWindow::postLine(db::Connection& c, qint64 key, qint64 account, const QString& side,
-                                    double amount, const QString& remarks, qint64 patient) {
+ledger::VoucherLine AccountVoucherWindow::postedLine(qint64 account, const QString& side, double amount,
+                                                    const QString& remarks, qint64 patient) {
     // The ledger's procedure writes a debit for an amount of 0 or below, a credit above 0.
     const double positive = std::abs(amount);
-    ledger::AddVoucherDetail(c, key, account, NormalSide(side) == QLatin1String("Dr") ? -positive : positive,
-                             remarks, patient);
+    return {account, NormalSide(side) == QLatin1String("Dr") ? -positive : positive, remarks, patient};
 }
 
 void AccountVoucherWindow::insertLines(db::Connection& c, qint64 key) {
     const QString counter = counterSide();
+    QList<ledger::VoucherLine> posted;
     for (int i = 0; i < lines()->count(); ++i) {
         const frame::Line line = lines()->line(i);
         const double amount = line.number(QStringLiteral("Amount"));
         const QString remarks = storedRemarks(line.text(QStringLiteral("Remarks")));
         const qint64 patient = bank() ? line.key(QStringLiteral("PatientID")) : 0;
-        postLine(c, key, line.key(QStringLiteral("AccountNo")), sideOf(line), amount, remarks, patient);
+        posted << postedLine(line.key(QStringLiteral("AccountNo")), sideOf(line), amount, remarks, patient);
         if (!journal() && gAddEachDetailEntryInAccountVouchers)
-            postLine(c, key, counterAccount_, counter, amount, remarks, patient);
+            posted << postedLine(counterAccount_, counter, amount, remarks, patient);
     }
     if (!journal() && !gAddEachDetailEntryInAccountVouchers) {
         const QString master = txt_RemarksMaster->text().trimmed();
-        postLine(c, key, counterAccount_, counter, lines()->total(QStringLiteral("Amount")),
-                 master.isEmpty() ? kind_.netRemarks : master);
+        posted << postedLine(counterAccount_, counter, lines()->total(QStringLiteral("Amount")),
+                             master.isEmpty() ? kind_.netRemarks : master);
     }
+    // The lines in one statement, in their order.
+    ledger::AddVoucherDetails(c, key, posted);
 }
 
 void AccountVoucherWindow::deleteLines(db::Connection& c, qint64 key) { ledger::DeleteVoucher(c, key, false); }

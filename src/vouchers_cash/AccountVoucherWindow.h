@@ -2,16 +2,21 @@
 
 #include "frame/DocumentForm.h"
 #include "search/SearchWindow.h"
+#include "ledger/Posting.h"
 
 #include <QColor>
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
+namespace blocks {
+class CodeBlock;
+}
 namespace report {
 struct PrintJob;
 }
@@ -21,18 +26,14 @@ namespace vouchers {
 // The serial routine of a voucher series (ledger::GetNextCPVNo and its siblings).
 using SerialRoutine = int (*)(db::Connection&, int);
 
-// The checks of a voucher's save; a kind lists the ones it makes, in its order.
+// The checks of a voucher's save of its own; a kind lists them among the pattern's named ones, in
+// its order.
 enum class VoucherCheck {
-    Session,      // "Please Select The Session"
-    BusinessUnit, // "Please Select The Business Unit"
-    BankAccount,  // "Bank Account is Missing..."
-    Balance,      // the debits equal the credits (the journals)
-    DateLimit,    // not after the session's end
-    SessionStart, // not before the session's start
-    Number,       // "Invalid or Missing V.No."
-    Lines,        // "Sorry, Empty Detail Of Voucher Not Allowed...."
-    Amounts,      // the amount rule of an update by a user other than user 1
+    BankAccount, // "Bank Account is Missing..."
+    Balance,     // the debits equal the credits (the journals)
+    Amounts,     // the amount rule of an update by a user other than user 1
 };
+using VoucherStep = std::variant<frame::Check::Named, VoucherCheck>;
 
 // How a voucher's lines are typed and stored: on one side with counter lines on the unit's cash
 // account (cash vouchers) or on the voucher's bank account, each line naming its patient (bank
@@ -53,8 +54,8 @@ struct VoucherKind {
     QString remarksPrefix{}; // "CP.V.No. ": the proposed remarks, and an empty line remark's
     int searchKind = 0;      // frm_SearchWindowAccounts' kind
     QList<DataForm::Prerequisite> prerequisites{QStringLiteral("SessionInfo"), QStringLiteral("Accounts")};
-    QList<VoucherCheck> checks{VoucherCheck::Session, VoucherCheck::DateLimit, VoucherCheck::SessionStart,
-                               VoucherCheck::Number,  VoucherCheck::Lines,     VoucherCheck::Amounts};
+    QList<VoucherStep> checks{frame::Check::Session, frame::Check::DateLimit, frame::Check::SessionStart,
+                              frame::Check::Number,  frame::Check::Lines,     VoucherCheck::Amounts};
     // The typed side of a cash voucher ("Dr" a payment, "Cr" a receipt); the counter lines take
     // the other. A journal shows and stores every line with its own side.
     QString userSide{};
@@ -142,9 +143,9 @@ protected:
     qint64 counterAccount(db::Connection& c);
     // A line's remark as it is stored: the proposed remarks of New replaced by the stored number's.
     QString storedRemarks(const QString& remarks) const;
-    // Writes one line through the ledger's posting procedure, with its side.
-    static void postLine(db::Connection& c, qint64 key, qint64 account, const QString& side, double amount,
-                         const QString& remarks, qint64 patient = 0);
+    // One line for the ledger's posting procedure, with its side.
+    static ledger::VoucherLine postedLine(qint64 account, const QString& side, double amount, const QString& remarks,
+                                          qint64 patient = 0);
     bool journal() const { return kind_.form == VoucherForm::Journal; }
     bool bank() const { return kind_.form == VoucherForm::Bank; }
     // A line's side as it is stored: the cash voucher's typed side, or the journal line's own.
@@ -158,15 +159,13 @@ protected:
     // ---- the pattern's hooks ----
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
     qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
-    void loadLines(db::Connection& c, qint64 key) override;
     void insertLines(db::Connection& c, qint64 key) override;
     void deleteLines(db::Connection& c, qint64 key) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void clearRecord() override;
-    void lineChosen(int line) override;
     void beforeWrite(db::Connection& c, bool adding) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
-    bool checkLine() override;
+    QList<frame::Check> lineChecks() override;
     void completeLine(frame::Line& line) override;
     void startNew() override;
     void startEdit() override;
@@ -176,18 +175,15 @@ protected:
     std::optional<qint64> takeSearchAnswer() override;
 
 private:
-    void accountTyped(const QString& text);
-    void clearPatient();
-    void accountChosen();
-    QWidget* afterAccountNo() const;
     bool amountsUnchanged();
 
     VoucherKind kind_;
+    blocks::CodeBlock* account_ = nullptr;
+    blocks::CodeBlock* patient_ = nullptr; // the bank vouchers' MR # of a line
     search::SearchCaller search_{this};
     QString linesProposed_;   // the line remark New proposed, with the number shown then
     QString stored_;          // the remarks of the number the save took ("CP.V.No. 43")
     qint64 counterAccount_ = 0;
-    bool typingAccount_ = false;
 };
 
 // The cash payment and cash receipt voucher windows.

@@ -133,7 +133,7 @@ protected:
         f->txt_PatientID->setFocus();
         typeInto(f->txt_PatientID, QString::number(patient));
     }
-    static QStringList column(ui::FlexGrid* grid, int col) {
+    static QStringList column(frame::LineGrid* grid, int col) {
         QStringList out;
         for (int r = 1; r < grid->rows(); ++r)
             out << grid->textMatrix(r, col);

@@ -252,7 +252,7 @@ TEST_F(GridBill, PastFifteenRowsTheNewestChargeLinesStayInView) {
             addLine(bill, charge, i);
         auto* f = open();
         EXPECT_EQ(f->GridChrg->rows(), c.lines + 1);
-        EXPECT_EQ(f->GridChrg->topRow(), c.topRow) << c.lines;
+        EXPECT_EQ(f->GridChrg->firstVisibleRow(), c.topRow) << c.lines;
         f->close();
     }
 }
@@ -340,8 +340,8 @@ TEST_F(GridBill, TheChargeCellsAreTypedOverWithTheKeysOfTheOverlay) {
             EXPECT_EQ(QApplication::focusWidget(), f->cmd_New) << m.row << "," << m.col << " " << m.key;
         } else {
             EXPECT_TRUE(f->txt_Grid->isOpen());
-            EXPECT_EQ(f->GridChrg->row(), m.toRow) << m.row << "," << m.col << " " << m.key;
-            EXPECT_EQ(f->GridChrg->col(), m.toCol) << m.row << "," << m.col << " " << m.key;
+            EXPECT_EQ(f->GridChrg->currentIndex().row() + 1, m.toRow) << m.row << "," << m.col << " " << m.key;
+            EXPECT_EQ(f->GridChrg->currentIndex().column(), m.toCol) << m.row << "," << m.col << " " << m.key;
         }
     }
 

@@ -181,19 +181,11 @@ protected:
         p->f = fake_;
         return p;
     }
-    bool checkLine() override {
-        if (txt_Product->text().toLongLong() <= 0) {
-            ui::msgCritical(QStringLiteral(" Product Title is Missing"));
-            txt_Product->setFocus();
-            return false;
-        }
-        if (txt_Qty->text().toDouble() <= 0) {
-            ui::msgInformation(QStringLiteral("Product Quantity is Missing"));
-            txt_Qty->clear();
-            txt_Qty->setFocus();
-            return false;
-        }
-        return true;
+    QList<frame::Check> lineChecks() override {
+        using frame::Check;
+        return {Check{txt_Product->text().toLongLong() > 0, QStringLiteral(" Product Title is Missing"), txt_Product}
+                    .critical(),
+                Check{txt_Qty->text().toDouble() > 0, QStringLiteral("Product Quantity is Missing"), txt_Qty}.emptied()};
     }
 
 private:

@@ -98,7 +98,8 @@ protected:
         d.lineTable = QStringLiteral("VoucherDetails");
         d.lineOrder = QStringLiteral("VoucherDetailID");
         d.lines = {{.name = "AccountNo", .caption = "Acc. No.", .width = 1155, .align = 4, .kind = LineKind::Key},
-                   {.name = "AccountTitle", .caption = "Account Title", .width = 5310, .stored = false},
+                   {.name = "AccountTitle", .caption = "Account Title", .width = 5310,
+                    .shows = {.entry = frame::Lookup::DetailAccounts, .key = "AccountNo"}},
                    {.name = "Amount", .caption = "Amount", .width = 1215, .align = 7, .kind = LineKind::Amount},
                    {.name = "DrOrCr", .caption = "Dr/Cr", .width = 780, .align = 4},
                    {.name = "Remarks", .caption = "Remarks", .width = 5000}};
@@ -121,30 +122,13 @@ protected:
                    .toLongLong() +
                1;
     }
-    // The stored lines with their accounts' titles.
-    void loadLines(db::Connection& c, qint64 key) override {
-        showLines(c.query(QStringLiteral("SELECT d.AccountNo, a.AccountTitle, d.Amount, d.DrOrCr, d.Remarks "
-                                         "FROM VoucherDetails d JOIN Accounts a ON a.AccountNo = d.AccountNo "
-                                         "WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID"),
-                          {key}));
-    }
-    bool checkLine() override {
-        if (!dbc_AccountTitle->hasChoice()) {
-            ui::msgCritical(QStringLiteral("Account Title is Missing..."));
-            dbc_AccountTitle->setFocus();
-            return false;
-        }
-        if (txt_Amount->text().toDouble() <= 0) {
-            ui::msgInformation(QStringLiteral("Account Amount is Missing..."));
-            txt_Amount->setFocus();
-            return false;
-        }
-        if (lines()->find(QStringLiteral("AccountNo"), dbc_AccountTitle->boundId()) >= 0) {
-            ui::msgInformation(QStringLiteral("This Account Name Transiction has Been Already Entered..."));
-            dbc_AccountTitle->setFocus();
-            return false;
-        }
-        return true;
+    QList<frame::Check> lineChecks() override {
+        using frame::Check;
+        return {Check{dbc_AccountTitle->hasChoice(), QStringLiteral("Account Title is Missing..."), dbc_AccountTitle}
+                    .critical(),
+                {txt_Amount->text().toDouble() > 0, QStringLiteral("Account Amount is Missing..."), txt_Amount},
+                {lines()->find(QStringLiteral("AccountNo"), dbc_AccountTitle->boundId()) < 0,
+                 QStringLiteral("This Account Name Transiction has Been Already Entered..."), dbc_AccountTitle}};
     }
     void completeLine(Line& line) override {
         if (line.text("Remarks").isEmpty())

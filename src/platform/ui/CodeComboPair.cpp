@@ -36,6 +36,8 @@ void CodeComboPair::run(const std::function<void()>& work) const {
 }
 
 void CodeComboPair::comboChanged() {
+    if (rules_.active && !rules_.active())
+        return;
     // A choice the box itself just made leaves what the user typed alone, unless the rules
     // rewrite it.
     const bool typed = syncing_ || box_->hasFocus();
@@ -57,8 +59,17 @@ void CodeComboPair::comboChanged() {
 }
 
 void CodeComboPair::boxChanged(const QString& text) {
-    if (rewriting_ || !box_->hasFocus())
+    if (rewriting_ || !box_->hasFocus() || (rules_.active && !rules_.active()))
         return;
+    choose(text);
+}
+
+void CodeComboPair::takeCode() {
+    if (!rules_.active || rules_.active())
+        choose(box_->text());
+}
+
+void CodeComboPair::choose(const QString& text) {
     syncing_ = true;
     choiceBefore_ = combo_->currentIndex();
     const QString code = text.trimmed();

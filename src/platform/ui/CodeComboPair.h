@@ -32,6 +32,9 @@ struct CodePairRules {
     // Runs a look-up; lets a window report a database error its own way. By default the error
     // goes on to the caller.
     std::function<void(const std::function<void()>&)> guard;
+    // The pair feeds only while this answers true (a data window while entering); by default
+    // always.
+    std::function<bool()> active;
 };
 
 class CodeComboPair : public QObject {
@@ -46,6 +49,9 @@ public:
     DataCombo* combo() const { return combo_; }
     // Enter in the box: the focus to the combo while it has no choice, else to `target`.
     void enter(QWidget* target);
+    // Chooses the record of the code the box holds now, as typing it would (a code a search
+    // list wrote into the box).
+    void takeCode();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +61,7 @@ private:
     void run(const std::function<void()>& work) const;
     void comboChanged();
     void boxChanged(const QString& text);
+    void choose(const QString& text);
 
     QLineEdit* box_;
     DataCombo* combo_;

@@ -167,7 +167,10 @@ void DataCombo::focusOutEvent(QFocusEvent* event) {
         if (match < 0) {
             // A name box keeps the typed name; it names no item, so nothing is chosen.
             const QString typed = freeText_ ? currentText() : QString();
-            setCurrentIndex(-1);
+            // Without a choice already, no index is set: the combo would announce afresh a
+            // choice it lost quietly in a refill, and a code box beside it would be wiped.
+            if (currentIndex() >= 0)
+                setCurrentIndex(-1);
             setEditText(typed);
         }
     }
