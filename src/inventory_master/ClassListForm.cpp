@@ -15,6 +15,9 @@ MasterDataForm::Options ClassListForm::options(const Design& d) {
     o.noRecordTitle = d.noRecordTitle;
     o.checkReferences = d.checkReferences;
     o.cancelReloadsCombos = d.cancelReloadsParent;
+    // A code or a title another workstation stored meanwhile without the window's lock is
+    // refused by its unique index: the save is tried once more and then says so.
+    o.retryOnDuplicate = true;
     o.master.list = d.list;
     o.master.listBeside = true;
     o.master.listTail = d.listTail;
