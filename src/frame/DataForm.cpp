@@ -26,13 +26,57 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
 const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+
+// The window's own lists (those outside the look-up catalogue, which fillCombos fills) as the
+// user left them, put back after they are filled again: the entry chosen, or a text typed into a
+// name box. Their signals wait meanwhile, so nothing that follows a choice runs for a list that
+// ends as it was.
+class OwnListsKept {
+public:
+    explicit OwnListsKept(const QWidget* window) {
+        for (QComboBox* list : window->findChildren<QComboBox*>()) {
+            const auto* data = qobject_cast<const ui::DataCombo*>(list);
+            if (data && frame::LookupField::of(data))
+                continue;
+            lists_.push_back(Kept{list, list->currentText(), list->currentIndex(), QSignalBlocker(list)});
+        }
+    }
+    ~OwnListsKept() {
+        for (Kept& k : lists_) {
+            if (!k.list)
+                continue;
+            const int at = k.index >= 0 ? k.list->findText(k.text, Qt::MatchExactly) : -1;
+            if (at >= 0)
+                k.list->setCurrentIndex(at);
+            else if (k.list->isEditable())
+                k.list->setEditText(k.text);
+            else if (k.index < 0)
+                k.list->setCurrentIndex(-1);
+        }
+    }
+    OwnListsKept(const OwnListsKept&) = delete;
+    OwnListsKept& operator=(const OwnListsKept&) = delete;
+
+private:
+    struct Kept {
+        QPointer<QComboBox> list;
+        QString text;
+        int index;
+        QSignalBlocker blocker;
+    };
+    std::vector<Kept> lists_;
+};
 
 // Enter in one field goes to a chosen control (the last field of a window to its Save button),
 // or to the one a rule picks at the key press; a target that cannot take the focus keeps it.
@@ -135,7 +179,7 @@ DataForm::DataForm(Options options, QWidget* parent) : QWidget(parent), options_
     // Rows another window or workstation added are offered when the user comes back.
     frame::LookupField::refillOnReturn(this, [this] {
         if (loaded_)
-            guarded(QStringLiteral("reading the lists"), [this] { fillAllCombos(false); });
+            guarded(QStringLiteral("reading the lists"), [this] { fillAllCombosKeeping(); });
     });
 }
 
@@ -375,6 +419,12 @@ void DataForm::fillAllCombos(bool first) {
         frame::LookupField::fillAll(this);
     else
         frame::LookupField::refillAll(this);
+    fillCombos();
+}
+
+void DataForm::fillAllCombosKeeping() {
+    frame::LookupField::refillAll(this);
+    const OwnListsKept kept(this);
     fillCombos();
 }
 

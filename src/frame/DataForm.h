@@ -517,6 +517,9 @@ private:
     // The look-up fields (with their starting choices the first time, else keeping them) and
     // the window's other lists.
     void fillAllCombos(bool first);
+    // The same when the user comes back to the window: nothing it holds changes, the window's
+    // own lists included.
+    void fillAllCombosKeeping();
     void applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules);
     // Enabled, shown and a focus stop: a control the focus can go to now.
     static bool canTakeFocus(const QWidget* w);

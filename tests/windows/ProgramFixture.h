@@ -4,6 +4,7 @@
 #include "WorkingDay.h"
 
 #include "ProgramWindows.h"
+#include "frame/DataForm.h"
 #include "frame/WindowRegistry.h"
 #include "platform/login/LoginManager.h"
 #include "shell/AppFiles.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,17 @@ inline std::vector<std::string> programWindows() {
     std::vector<std::string> out;
     for (const QString& n : names)
         out.push_back(n.toStdString());
+    return out;
+}
+
+// Every data window the program registers (made, not shown, to learn its kind), by name.
+inline std::vector<std::string> programDataWindows() {
+    std::vector<std::string> out;
+    for (const std::string& name : programWindows()) {
+        const std::unique_ptr<QWidget> made(frame::CreateRegisteredWindow(QString::fromStdString(name)));
+        if (dynamic_cast<DataForm*>(made.get()))
+            out.push_back(name);
+    }
     return out;
 }
 
