@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -33,6 +34,7 @@ FieldKind storedAs(const FieldSpec& s) {
     case Input::OptionalDate:
         return FieldKind::Date;
     case Input::DateTime:
+    case Input::Time:
         return FieldKind::DateTime;
     case Input::Lookup:
         return FieldKind::Lookup;
@@ -90,6 +92,12 @@ QWidget* DeclaredFields::make(QWidget* window, const FieldSpec& s) const {
         return ui::make<ui::NullableDateBox>(window, s.name);
     case Input::DateTime:
         return ui::make<ui::DateTimeBox>(window, s.name);
+    case Input::Time: {
+        // Only the hour and the minute are shown and changed; the date part stays the one given.
+        auto* box = ui::make<QDateTimeEdit>(window, s.name);
+        box->setDisplayFormat(QStringLiteral("hh:mm"));
+        return box;
+    }
     case Input::Lookup:
         return ui::make<ui::DataCombo>(window, s.name);
     case Input::List: {

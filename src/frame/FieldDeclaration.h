@@ -30,6 +30,7 @@ enum class Input {
     Date,         // ui::DateBox
     OptionalDate, // ui::NullableDateBox: a date that may be left empty
     DateTime,     // ui::DateTimeBox
+    Time,         // a time of day (QDateTimeEdit showing "hh:mm"), stored with the date it holds
     Lookup,       // a look-up combo (ui::DataCombo) over `lookup`, an entry of the catalogue
     List,         // a list of fixed `items` (QComboBox); with `editable` a name box
     Check,        // a check box (QCheckBox), `caption` its own text

@@ -76,8 +76,10 @@ protected:
         DatabaseTest::TearDown();
     }
     qint64 group(const QString& name) {
-        return conn().insertReturningId(QStringLiteral("INSERT INTO Groups (GName, Type) VALUES (?, 2)"), {name},
-                                        QStringLiteral("GID"));
+        // The groups' keys are given, not generated.
+        const qint64 id = conn().scalar(QStringLiteral("SELECT COALESCE(MAX(GID), 0) + 1 FROM Groups"), {}, 1).toLongLong();
+        conn().execute(QStringLiteral("INSERT INTO Groups (GID, GName, Type) VALUES (?, ?, 2)"), {id, name});
+        return id;
     }
     template <typename T>
     T* field(const char* name) {
