@@ -39,6 +39,7 @@ DocumentForm::Options frm_PatientsAdmitInfo::admissionOptions() {
     o.audit.updateUser = QStringLiteral("ModifyID");
     o.audit.updateTime = QStringLiteral("ModifyDateTime");
     o.audit.updateHost = QStringLiteral("ModifyHostName");
+    o.document.titledChecks = false;
     o.document.numberColumn = QStringLiteral("AdmitVNo");
     o.document.numberSeries = QStringLiteral("ADMIT");
     o.document.remarksPrefix = QStringLiteral("Patient Admit Entry V.No. ");
@@ -236,7 +237,12 @@ void frm_PatientsAdmitInfo::describeWindow() {
 
 // ---- look-up lists -----------------------------------------------------------------------------
 
-void frm_PatientsAdmitInfo::fillCombos() { Cbo_RoomType->setCurrentIndex(0); }
+void frm_PatientsAdmitInfo::fillCombos() {
+    // The room type starts on its first entry when the window opens; coming back to the window
+    // keeps the one chosen.
+    if (!loaded())
+        Cbo_RoomType->setCurrentIndex(0);
+}
 
 void frm_PatientsAdmitInfo::searchDoctor() { search::ShowPartySearchByTitle({0}, {}, std::nullopt); }
 

@@ -1,5 +1,6 @@
 #include "bill_fixed/BillPrint.h"
 
+#include "bill_fixed/BillLinks.h"
 #include "frame/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -52,7 +53,13 @@ db::RecordSet HospitalBillSource(db::Connection& c, qint64 admitId, bool summary
         "p.NICNo, p.PhoneNo, p.Address, d.PartyTitle, r.RoomTitle || ' * ' || a.RoomType AS RoomTitle, "
         "t.ChargesTitle, l.ReceiptNo, l.Amount, a.Discount, a.TotalAmount, a.Remarks, "
         // The fixed-field save stores no advance: its receipts are the advance printed.
-        "COALESCE(NULLIF(a.AdvanceRec, 0), a.TotalReceipts) AS Advance "
+        "COALESCE(NULLIF(a.AdvanceRec, 0), a.TotalReceipts) AS Advance, "
+        // Then, by name, what the window shows after them under its captions: the refunds of the
+        // expenses grid (the bill's links to expense receipts) and the balance.
+        "CAST(? AS VARCHAR(40)) AS TotalAmountCaption, CAST(? AS VARCHAR(40)) AS AdvanceCaption, "
+        "COALESCE((SELECT SUM(r.TotalAmount) FROM data_PatientReceiptsDetail x "
+        "INNER JOIN data_ReceiptsInfo r ON r.ReceiptID = x.ReceiptID WHERE x.AdmitID = a.AdmitID AND x.Type = ?), 0) "
+        "AS TotalExpenses, a.Balance "
         "FROM data_PatientAdmitInfo a "
         "LEFT JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
         "LEFT JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
@@ -62,7 +69,9 @@ db::RecordSet HospitalBillSource(db::Connection& c, qint64 admitId, bool summary
         "WHERE a.AdmitID = ?");
     if (summary)
         sql += QStringLiteral(" AND l.Amount <> 0");
-    return c.query(sql + QStringLiteral(" ORDER BY l.ChargesDetailID"), {admitId});
+    return c.query(sql + QStringLiteral(" ORDER BY l.ChargesDetailID"),
+                   {QStringLiteral("Net Bill Amount"), QStringLiteral("Total Receipts"), LinkType(LinkGrid::Expenses),
+                    admitId});
 }
 
 db::RecordSet BillEstimateSource(const BillValues& v, const BillEstimateTexts& t) {

@@ -303,13 +303,22 @@ void WriteBillUpdate(db::Connection& c, qint64 admitId, const BillValues& v) {
     // The window showed the lock as it was when the bill was shown; another workstation may have
     // deleted or locked the bill since.
     const db::RecordSet stored = c.query(
-        QStringLiteral("SELECT ReadOnly, DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ? AND Type = 'DISCHARGE'"),
+        QStringLiteral("SELECT ReadOnly, DischargeDate, PatientID, AdmitDate FROM data_PatientAdmitInfo "
+                       "WHERE AdmitID = ? AND Type = 'DISCHARGE'"),
         {admitId});
     if (stored.isEmpty())
         throw db::SaveRefused(QStringLiteral("This Record No Longer Exists."));
     if (stored.flag(QStringLiteral("ReadOnly")) ||
         (!gModifyBackDateVouchers && stored.value(QStringLiteral("DischargeDate")).toDate() != gDailyDate))
         throw db::SaveRefused(QStringLiteral("This Record is Locked, So it Can't Be Changed..."));
+    // A bill stays on the stay it was saved for: never moved to another patient, nor to a later
+    // admission of its patient (whose stay it would close while the patient is in).
+    const auto toSecond = [](const QDateTime& t) {
+        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    };
+    if (stored.integer(QStringLiteral("PatientID")) != v.patientId ||
+        toSecond(db::toDateTime(stored.value(QStringLiteral("AdmitDate")))) != toSecond(v.admitDate))
+        throw db::SaveRefused(kBillStayChanged);
     refuseMissingStay(c, v, false);
     QStringList sets;
     QVariantList params;

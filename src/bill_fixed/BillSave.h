@@ -87,6 +87,10 @@ BillValues StoredBillValues(db::Connection& c, qint64 admitId);
 inline const QString kBillRemarksPrefix = QStringLiteral("Hopital Services V.No. ");
 inline const QString kStayNotFound =
     QStringLiteral("The Admission Of This Bill Was Not Found. Please Load The Patient's Stay Again.");
+// An update that names another stay than the bill's own (another patient, or another admission
+// of its patient).
+inline const QString kBillStayChanged =
+    QStringLiteral("This Bill Belongs To Another Admission. Its Patient And Admission Can't Be Changed...");
 inline const QString kPostingAccountMissing = QStringLiteral("Posting Account Is Not Defined For: ");
 inline const QString kBillsReposted = QStringLiteral("All Bills Accounts Vouchers has been updated...");
 
@@ -122,7 +126,8 @@ qint64 WriteNewBill(db::Connection& c, const BillValues& v);
 // links written again, its stay's discharge date rewritten, its voucher rebuilt in place. Refused
 // when the bill is gone ("This Record No Longer Exists."), read-only or, while back dates may not
 // be changed, discharged on another day than the working date ("This Record is Locked, So it
-// Can't Be Changed...").
+// Can't Be Changed..."), and when `v` names another stay than the one stored with the bill (its
+// PatientID and AdmitDate): kBillStayChanged.
 void WriteBillUpdate(db::Connection& c, qint64 admitId, const BillValues& v);
 // The charge lines (one per fee above 0, none for the package fee) and the receipt links.
 void WriteBillDetails(db::Connection& c, qint64 admitId, const BillValues& v);

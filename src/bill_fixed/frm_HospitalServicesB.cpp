@@ -152,7 +152,12 @@ void frm_HospitalServicesB::makeFields() {
     for (QDateTimeEdit* picker : {static_cast<QDateTimeEdit*>(dtp_Date), static_cast<QDateTimeEdit*>(dtp_DischargeDate)})
         picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
     // The patient is a registered one; the particulars are shown, never typed here.
-    patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false, .byName = true, .detailsChecked = false});
+    // A bill stays on the stay it was saved for: the patient is chosen at New only.
+    patient_ = new patients::PatientBlock(this, *this,
+                                          {.newEntryBox = false,
+                                           .byName = true,
+                                           .pick = patients::PatientBlock::Pick::AtNew,
+                                           .detailsChecked = false});
     txt_PatientID->setMaxLength(10);
     ui::NumericKeyFilter(txt_PatientID);
     patient_->onShown([this](const patients::ShownPatient&) {
@@ -309,7 +314,9 @@ db::Statement frm_HospitalServicesB::baseStatement() const {
 }
 
 void frm_HospitalServicesB::fillCombos() {
-    Cbo_RoomType->clear();
+    // Filled once: coming back to the window keeps the room type Load took from the stay.
+    if (Cbo_RoomType->count() > 0)
+        return;
     Cbo_RoomType->addItems(
         {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
     Cbo_RoomType->setCurrentIndex(0);
@@ -343,7 +350,8 @@ void frm_HospitalServicesB::enableFields(bool entering) {
                                                       txt_TotalAmount, txt_TotalReceipts, txt_NetExpenses,
                                                       txt_Balance})
         w->setEnabled(false);
-    Cmd_Load->setEnabled(entering);
+    // Load serves a new bill only: an edited bill stays on its stay.
+    Cmd_Load->setEnabled(entering && FormMode() == ModeNew);
     // The estimate prints what the boxes hold in every mode, for a user who may print.
     Cmd_PrintEst->setEnabled(may(RightPrint));
 }
@@ -463,7 +471,7 @@ void frm_HospitalServicesB::discountTyped() {
 // ---- Load ----------------------------------------------------------------------------------------
 
 void frm_HospitalServicesB::Load() {
-    if (FormMode() == ModeBrowse)
+    if (FormMode() != ModeNew)
         return;
     const qint64 patient = ui::leadingWhole(txt_PatientID->text());
     const auto focus = [](QWidget* w) {

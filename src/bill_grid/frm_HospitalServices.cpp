@@ -287,13 +287,14 @@ qint64 frm_HospitalServices::nextNumber(db::Connection& c, qint64 sessionId) {
 }
 
 void frm_HospitalServices::fillCombos() {
+    // Filled once, on their first entries: coming back to the window keeps what the bill holds.
+    if (Cbo_RoomType->count() > 0)
+        return;
     Cbo_Gender->setCurrentIndex(-1);
-    if (Cbo_RoomType->count() == 0)
-        Cbo_RoomType->addItems(
-            {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
+    Cbo_RoomType->addItems(
+        {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
     Cbo_RoomType->setCurrentIndex(0);
-    if (Cbo_Status->count() == 0)
-        Cbo_Status->addItems({QStringLiteral("Finalized"), QStringLiteral("Pending")});
+    Cbo_Status->addItems({QStringLiteral("Finalized"), QStringLiteral("Pending")});
     Cbo_Status->setCurrentIndex(0);
 }
 
@@ -868,7 +869,11 @@ std::optional<report::PrintJob> frm_HospitalServices::printJob() {
                              "p.Age, p.Gender, p.NICNo, p.PhoneNo, "
                              "p.Address || ' # [' || CAST(? AS VARCHAR(200)) || ']' AS Address, d.PartyTitle, "
                              "r.RoomTitle, g.ChargesTitle, l.ReceiptNo, l.%1, a.Discount, a.TotalAmount, a.Remarks, "
-                             "a.AdvanceRec AS Advance, a.BalanceRec FROM data_PatientAdmitInfo a "
+                             // Every amount under the window's caption, the remaining dues as it
+                             // shows them and the balance received at discharge.
+                             "a.AdvanceRec AS Advance, a.BalanceRec, CAST(? AS VARCHAR(40)) AS TotalAmountCaption, "
+                             "COALESCE(a.TotalAmount, 0) - COALESCE(a.AdvanceRec, 0) AS RemainingDues "
+                             "FROM data_PatientAdmitInfo a "
                              "LEFT OUTER JOIN gen_PartiesInfo d ON d.PartyID = a.PartyID "
                              "LEFT OUTER JOIN gen_RoomInfo r ON r.RoomID = a.RoomID "
                              "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = a.PatientID "
@@ -879,7 +884,7 @@ std::optional<report::PrintJob> frm_HospitalServices::printJob() {
     if (style == 1 || style == 3)
         job.sql += QStringLiteral(" AND l.%1 > 0").arg(amount);
     job.sql += QStringLiteral(" ORDER BY l.ChargesID, l.ChargesDetailID");
-    job.params = {dbc_PanelCompany->currentText(), currentKey()};
+    job.params = {dbc_PanelCompany->currentText(), QStringLiteral("Total Bill Amount"), currentKey()};
     job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("HospitalServicesBill")); };
     job.title = QStringLiteral("Hospital Services Bill");
     job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(dtp_Date->date()),

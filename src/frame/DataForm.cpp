@@ -36,8 +36,6 @@
 
 namespace {
 
-const QString kAllRights = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
-
 // The window's own lists (those outside the look-up catalogue, which fillCombos fills) as the
 // user left them, put back after they are filled again: the entry chosen, or a text typed into a
 // name box. Their signals wait meanwhile, so nothing that follows a choice runs for a list that
@@ -152,6 +150,8 @@ DataForm::Options DataForm::Options::forDocument() {
     o.openEntryTitle = QString();
     o.checkReferences = false;
     o.retryOnDuplicate = true;
+    // A document's delete leaves the main window usable; its saves and updates disable it.
+    o.deleteDisablesMainWindow = false;
     o.print.button = true;
     o.print.styles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")};
     o.print.autoPrint = true;
@@ -168,7 +168,7 @@ DataForm::DataForm(Options options, QWidget* parent) : QWidget(parent), options_
     setAttribute(Qt::WA_DeleteOnClose);
     nav_.tableName = options_.tableName;
     nav_.keyColumn = options_.keyColumn;
-    rights_ = options_.menuKey.isEmpty() ? kAllRights
+    rights_ = options_.menuKey.isEmpty() ? frame::kEveryRight
                                          : GetFormRights(options_.menuKey, login::LoginManager::instance().UserCode());
     const auto word = [this](const char* w) { return rights_.contains(QLatin1String(w)); };
     rightFlags_ = (word("ADD NEW") ? RightAddNew : 0) | (word("EDIT") ? RightEdit : 0) |
@@ -554,7 +554,7 @@ void DataForm::SetButtonState(int mode) {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(browse && (any || !options_.print.autoPrintNeedsRecord));
+        chk_AutoPrint->setEnabled(autoPrintOpen());
     layerButtons(mode);
 }
 
@@ -564,7 +564,7 @@ void DataForm::SetFieldState(int state) {
     case FieldsBrowse:
         fields_.enable(state == FieldsEntry);
         if (Cbo_PrintStyle)
-            Cbo_PrintStyle->setEnabled(state == FieldsBrowse);
+            Cbo_PrintStyle->setEnabled(state == FieldsBrowse || options_.print.openWhileEntering);
         for (frame::FieldGroup* g : std::as_const(groups_))
             g->enable(state == FieldsEntry, mode_ == ModeNew);
         enableFields(state == FieldsEntry);
@@ -891,7 +891,7 @@ void DataForm::save() {
         // Printing right after a save needs the right to print (or shows the report instead).
         if (chk_AutoPrint && chk_AutoPrint->isChecked() && (adding || options_.print.afterUpdate) &&
             (may(RightPrint) || !options_.print.afterSaveNeedsRight))
-            Print();
+            runPrint();
     });
 }
 
@@ -902,6 +902,12 @@ void DataForm::Search() {
 }
 
 void DataForm::Print() {
+    // The right is asked again here: a button state is no proof of it.
+    if (may(RightPrint))
+        runPrint();
+}
+
+void DataForm::runPrint() {
     std::optional<report::PrintJob> job = printJob();
     if (!job)
         return;
@@ -921,7 +927,7 @@ void DataForm::Print() {
     if (cmd_Print)
         cmd_Print->setEnabled(printEnabled());
     if (chk_AutoPrint)
-        chk_AutoPrint->setEnabled(mode_ == ModeBrowse && (anyRecord() || !options_.print.autoPrintNeedsRecord));
+        chk_AutoPrint->setEnabled(autoPrintOpen());
     // Printed at once: the focus the disabled button passed on comes back.
     if (away_ == Away::None && opener && QApplication::focusWidget() != opener && canTakeFocus(opener) &&
         isActiveChild())
@@ -940,6 +946,12 @@ void DataForm::openOwnWindow(QWidget* opener, const std::function<void()>& open)
 }
 
 bool DataForm::isActiveChild() const { return ui::isActiveChild(this); }
+
+bool DataForm::autoPrintOpen() const {
+    if (mode_ != ModeBrowse)
+        return options_.print.openWhileEntering;
+    return anyRecord() || !options_.print.autoPrintNeedsRecord;
+}
 
 bool DataForm::printEnabled() const {
     return may(RightPrint) &&
@@ -969,7 +981,7 @@ void DataForm::Delete() {
         bool landed = false;
         try {
             std::optional<formcycle::MainWindowBusy> busy;
-            if (options_.disablesMainWindow)
+            if (options_.disablesMainWindow && options_.deleteDisablesMainWindow)
                 busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c, db::Transaction::Save);

@@ -178,6 +178,9 @@ public:
         // The main window is disabled while a record is written or deleted; false: it stays
         // usable (windows whose description says so).
         bool disablesMainWindow = true;
+        // A delete disables it too (the master windows); false: only saves and updates do (the
+        // document windows).
+        bool deleteDisablesMainWindow = true;
         // Cancel asked as the document windows ask it ("Cancel the Current Voucher???", No the
         // default), back to the record shown before.
         void cancelAsDocument();
@@ -201,6 +204,9 @@ public:
             // Auto Print after a save needs the PRINT right; false: a user without it is shown
             // the report instead.
             bool afterSaveNeedsRight = true;
+            // The print style list and Auto Print stay open while a record is entered (else they
+            // are open only while browsing).
+            bool openWhileEntering = false;
         } print;
 
         // A master window's list grid and its parent filter.
@@ -293,6 +299,10 @@ public:
             bool deletable = true;
             // The session box shows the session of the documents browsed and is never chosen.
             bool sessionFixed = false;
+            // The refusals of the session, the date limit, the session start and the number come
+            // under "Saving Validation" and "Date Missing"; false: under the program's title (the
+            // hospital documents).
+            bool titledChecks = true;
             // The date shows the document's and is never typed (a record another window made).
             bool dateFixed = false;
             // The kinds named in the posting messages: "Sales", "Sales", "Sales".
@@ -531,6 +541,9 @@ private:
     // then its field groups.
     void prepareWrite(db::Connection& c, bool adding);
     bool printEnabled() const;
+    bool autoPrintOpen() const;
+    // Print's work, with the right already asked (or a report shown after a save without it).
+    void runPrint();
     bool stillExists(db::Connection& c, qint64 key);
     // A save of this entry whose COMMIT lost the server, its outcome not learnt: the server is
     // asked again before the entry is saved once more. True when it was committed after all

@@ -303,8 +303,11 @@ db::Statement DocumentForm::baseStatement() const {
 }
 
 qint64 DocumentForm::nextNumber(db::Connection& c, qint64 sessionId) {
-    const db::Statement s = kindRestricted(
-        QStringLiteral("SELECT MAX(%1) FROM %2").arg(document().numberColumn, options().tableName), sessionId);
+    const QString select = QStringLiteral("SELECT MAX(%1) FROM %2").arg(document().numberColumn, options().tableName);
+    // With no session chosen, the highest number of the kind over every session.
+    db::Statement s = sessionId > 0 ? kindRestricted(select, sessionId) : db::Statement(select);
+    if (sessionId <= 0 && !document().kindCondition.isEmpty())
+        s.add(QStringLiteral(" WHERE (%1)").arg(document().kindCondition));
     const QVariant max = c.scalar(s.sql, s.params);
     return max.isNull() ? 1 : max.toLongLong() + 1;
 }
@@ -422,6 +425,17 @@ void DocumentForm::layerFields(int state) {
 
 void DocumentForm::layerShow(const db::RecordSet& record) {
     const Options::Document& d = document();
+    // The session box shows the document's session, where it lists it: Go and the moves after a
+    // New cancelled stay in the session of the documents browsed.
+    if (record.hasField(d.sessionColumn) && !record.isNull(d.sessionColumn)) {
+        const QString shown = dbc_Session->BoundText();
+        const QString session = QString::number(record.integer(d.sessionColumn));
+        if (session != shown) {
+            dbc_Session->setBoundText(session);
+            if (!dbc_Session->hasChoice() && !shown.isEmpty())
+                dbc_Session->setBoundText(shown);
+        }
+    }
     if (!d.numberColumn.isEmpty() && record.hasField(d.numberColumn)) {
         QString shown = record.text(d.numberColumn);
         if (!d.numberPrefix.isEmpty() && shown.startsWith(d.numberPrefix, Qt::CaseInsensitive))
@@ -470,8 +484,9 @@ bool DocumentForm::layerRecordLocked() const { return lockedRecord(navigation().
 void DocumentForm::layerStartNew() {
     dbc_Session->setBoundText(QString::number(gCurrentSessionID));
     txt_Code->setText(document().numberPrefix);
-    // A proposal: the save takes the number again inside its transaction.
-    txt_VNo->setText(QString::number(nextNumber(db::current(), gCurrentSessionID)));
+    // A proposal: the save takes the number again inside its transaction. Without a session
+    // chosen (the working session not among the current ones) it runs over every session.
+    txt_VNo->setText(QString::number(nextNumber(db::current(), dbc_Session->hasChoice() ? sessionId() : 0)));
     if (document().dateWithTime)
         dtp_Date->setDateTime(ui::DateTimeBox::now());
     else
@@ -537,25 +552,28 @@ QList<frame::Check> DocumentForm::layerChecks() const {
 
 bool DocumentForm::layerCheck(frame::Check::Named named) {
     const QDate date = dtp_Date->date();
+    // Under their titles, or the program's where the window's description gives none.
+    const QString savingTitle = document().titledChecks ? kSavingValidation : QString();
+    const QString dateTitle = document().titledChecks ? kDateMissing : QString();
     switch (named) {
     case frame::Check::Session:
         return dbc_Session->hasChoice() ||
-               frame::refuseSave(QStringLiteral("Please Select The Session"), dbc_Session, kSavingValidation);
+               frame::refuseSave(QStringLiteral("Please Select The Session"), dbc_Session, savingTitle);
     case frame::Check::DateLimit:
         if (document().dateLimit == DateUpToSessionEnd && date > gSessionTo)
             return frame::refuseSave(QStringLiteral("Entry Date Can't Greater then Current Session End Date..."),
-                                     dtp_Date, kDateMissing);
+                                     dtp_Date, dateTitle);
         if (document().dateLimit == DateUpToDailyDate && date > gDailyDate)
             return frame::refuseSave(QStringLiteral("Entry Date Can't Greater then Current Date..."), dtp_Date,
-                                     kDateMissing);
+                                     dateTitle);
         return true;
     case frame::Check::SessionStart:
         return date >= gSessionFrom ||
                frame::refuseSave(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dtp_Date,
-                                 kDateMissing);
+                                 dateTitle);
     case frame::Check::Number:
         return number() > 0 ||
-               frame::refuseSave(QStringLiteral("Invalid or Missing V.No."), txt_VNo, kSavingValidation);
+               frame::refuseSave(QStringLiteral("Invalid or Missing V.No."), txt_VNo, savingTitle);
     case frame::Check::Lines:
         return !lines_ || lines_->count() > 0 ||
                frame::refuseSave(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), firstLineField(),

@@ -17,6 +17,9 @@ public:
     virtual QString panelText(int panel) const = 0;
     virtual void setPanelText(int panel, const QString& text) = 0;
     virtual void setToolbarShown(bool shown) = 0;
+    // The menu key whose rights a window follows, by the window's name: the menu item that opens
+    // it; empty for a window no menu item opens.
+    virtual QString rightsKeyOf(const QString& windowName) const = 0;
 };
 
 // The main window; nullptr while there is none.

@@ -339,6 +339,8 @@ void ReportFilterForm::ShowReport() {
         return;
     }
     job.layout = [this] { return layout(); };
+    // The viewer prints and saves as PDF for a user whose rights on the window hold PRINT.
+    job.rights = frame::windowRights(objectName());
     job.viewer = CRViewer;
     job.zoomPercent = zoomPercent();
     job.refuseEmpty = refuseEmpty();

@@ -1,6 +1,8 @@
 #include "frame/WindowDress.h"
 
 #include "frame/MainWindowPort.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
@@ -57,6 +59,11 @@ void runOnEveryActivation(QWidget* window, std::function<void()> activated) {
 
 MainWindowPort* mainWindowPort() { return gPort; }
 void setMainWindowPort(MainWindowPort* port) { gPort = port; }
+
+QString windowRights(const QString& windowName) {
+    const QString key = gPort ? gPort->rightsKeyOf(windowName) : QString();
+    return key.isEmpty() ? kEveryRight : GetFormRights(key, login::LoginManager::instance().UserCode());
+}
 
 QLabel* makeCaptionLabel(QWidget* window, const QString& text) {
     auto* label = ui::make<QLabel>(window, "lbl_Caption", text);

@@ -31,4 +31,11 @@ void runOnEveryActivation(QWidget* window, std::function<void()> activated);
 // Panel 2 of the main window's status bar (report progress, the date); nothing without one.
 void setStatusPanel(const QString& text);
 
+// The rights text of a user with every right.
+inline const QString kEveryRight = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+// The logged-in user's rights text for a window by its name: the rights of the menu item of the
+// main window that opens it; every right for a window no menu item opens, or without a main
+// window.
+QString windowRights(const QString& windowName);
+
 } // namespace frame

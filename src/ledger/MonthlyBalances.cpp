@@ -67,11 +67,12 @@ int BalanceDay(const QDate& date) { return date.year() * 10000 + date.month() * 
 std::optional<qint64> TenThousandths(double amount) {
     if (!std::isfinite(amount))
         return std::nullopt;
+    // The one limit of amounts, within what a total holds.
+    if (!db::isStorableAmount(amount))
+        return std::nullopt;
     const double stored = db::roundHalfEven(amount, 4);
     // The extended precision holds every whole number of ten-thousandths a total can hold.
     const long double scaled = static_cast<long double>(stored) * 10000.0L;
-    if (std::fabs(scaled) > static_cast<long double>(kMostTenThousandths))
-        return std::nullopt;
     return static_cast<qint64>(std::llround(scaled));
 }
 

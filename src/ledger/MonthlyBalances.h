@@ -38,7 +38,8 @@ constexpr int kUndatedBalanceDay = 99999999;
 // The most a total can hold, in ten-thousandths (922,337,203,685,477.5807).
 constexpr qint64 kMostTenThousandths = std::numeric_limits<qint64>::max();
 // An amount (taken to 4 decimals) in whole ten-thousandths, as the totals count it; empty when it
-// is not a finite number or lies beyond what a total can hold.
+// is not a finite number or lies beyond the largest amount stored (db::kLargestAmount, within what
+// a total holds).
 std::optional<qint64> TenThousandths(double amount);
 
 // Lines dated `from` <= date < `until`, counted with `sign` (1 or -1).

@@ -63,9 +63,10 @@ void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList pr
 // line of its absolute value (the amount is taken to 4 decimals first). A patient of 0 or less
 // is written as 1, "no patient". The remarks are stored as given (callers trim them). No window
 // events are processed meanwhile: nothing else runs between the lines of a posting.
-// An amount that is not a finite number, or one larger than a total of the ledger can hold
-// (922,337,203,685,477.5807), is refused with db::SaveRefused naming the account ("... is too large
-// to be stored."); nothing is written. A line that takes the account's debits or credits in the
+// An amount that is not a finite number, or one larger than the largest amount stored
+// (db::kLargestAmount, 922,337,203,685,477.5: what a total of the ledger holds, 922,337,203,685,477.5807,
+// as far as an amount carries it), is refused with db::SaveRefused naming the account ("... is too
+// large to be stored."); nothing is written. A line that takes the account's debits or credits in the
 // voucher's session beyond that is refused the same way: on SQLite here, on PostgreSQL (which adds
 // the lines to the totals at the commit) by CheckPostedVouchers.
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,

@@ -3,6 +3,7 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
+#include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
 #include "ledger/OpeningBalances.h"
 #include "platform/db/Connection.h"
@@ -289,6 +290,7 @@ void frm_AccOpening::PrintOpeningBalanceList() {
         gCurrentSessionID, false, gSessionTitle.trimmed(),
         QStringLiteral("Dated:") + ledger::ShortDate(gDailyDate), this);
     job.zoomPercent = 120;
+    job.rights = frame::windowRights(objectName());
     job.disable = {Cmd_Print};
     report::RunPrintRoutine(job);
 }

@@ -3,6 +3,7 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
 #include "frame/SharedLookups.h"
+#include "frame/WindowDress.h"
 #include "frame/Settings.h"
 #include "ledger/OpeningBalances.h"
 #include "ledger/Sessions.h"
@@ -785,6 +786,7 @@ void frm_AccountsOpening::PrintOpeningBalances() {
         chosenSession(), Chk_OrderBy->isChecked(), dbc_Session->currentText(),
         QStringLiteral("As On Date : ") + ledger::ShortDate(gSessionFrom), this);
     job.zoomPercent = 100;
+    job.rights = frame::windowRights(objectName());
     job.disable = {cmd_Print};
     report::RunPrintRoutine(job);
 }

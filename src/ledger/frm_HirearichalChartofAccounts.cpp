@@ -635,6 +635,7 @@ void frm_HirearichalChartofAccounts::closeEvent(QCloseEvent* event) {
 
 void frm_HirearichalChartofAccounts::PrintVoucherCOA() {
     report::PrintJob job = ledger::ChartOfAccountsJob();
+    job.rights = rights_;
     job.disable = {Cmd_Print};
     job.parent = this;
     report::RunPrintRoutine(job);

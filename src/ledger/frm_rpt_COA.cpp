@@ -1,5 +1,6 @@
 #include "ledger/frm_rpt_COA.h"
 
+#include "frame/WindowDress.h"
 #include "ledger/ChartOfAccountsReport.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ChildWindows.h"
@@ -30,6 +31,7 @@ void frm_rpt_COA::showEvent(QShowEvent* event) {
 
 void frm_rpt_COA::PrintVoucherCOA() {
     report::PrintJob job = ledger::ChartOfAccountsJob();
+    job.rights = frame::windowRights(objectName());
     job.viewer = CRViewer;
     job.parent = this;
     report::RunPrintRoutine(job);

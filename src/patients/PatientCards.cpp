@@ -47,6 +47,7 @@ DocumentForm::Options cardOptions(PatientCardForm::Kind kind) {
     o.document.backDateLock = false;
     o.document.deletable = false;
     o.document.sessionFixed = true;
+    o.document.titledChecks = false;
     o.reloadCombosAfterSave = true;
     return o;
 }

@@ -148,8 +148,9 @@ db::Statement PatientForm::baseStatement() const {
 }
 
 void PatientForm::fillCombos() {
-    Cbo_Gender->clear();
-    Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+    // Filled once: coming back to the window keeps the gender chosen.
+    if (Cbo_Gender->count() == 0)
+        Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
 }
 
 void PatientForm::showRecord(const db::RecordSet& record) {

@@ -1,6 +1,5 @@
 #include "receipts/ReceiptAmounts.h"
 
-#include "ledger/MonthlyBalances.h"
 #include "platform/db/Rounding.h"
 
 #include <algorithm>
@@ -60,8 +59,8 @@ ReceiptAmounts SettledAmounts(double amount, double concession, double drPercent
 QString AmountRefusal(const QString& caption, double value, bool limited) {
     if (!std::isfinite(value))
         return QStringLiteral("The %1 is not a valid number.").arg(caption);
-    if (limited && !ledger::TenThousandths(value))
-        return QStringLiteral("The %1 is too large to be stored.").arg(caption);
+    if (limited && !db::isStorableAmount(value))
+        return db::AmountTooLarge(caption);
     return {};
 }
 

@@ -32,7 +32,7 @@ ReceiptAmounts SettledAmounts(double amount, double concession, double drPercent
 
 // Why a box's amount cannot be saved, named by its caption: "The Amount is not a valid number."
 // for NaN or infinity, "The Amount is too large to be stored." when `limited` and the amount is
-// beyond what the ledger can hold; empty when it can be saved.
+// beyond the largest amount stored (db::kLargestAmount); empty when it can be saved.
 QString AmountRefusal(const QString& caption, double value, bool limited);
 
 } // namespace receipts

@@ -88,6 +88,7 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     d.kindCondition = typeCondition(v.documents);
     d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.sessionFixed = true;
+    d.titledChecks = false;
     // The expense and journal documents are dated up to the working date and start on it.
     if (v.documents != Documents::Income) {
         d.dateLimit = DataForm::DateUpToDailyDate;
@@ -425,7 +426,9 @@ void ReceiptBookForm::startNew() { applyDateRules(false); }
 void ReceiptBookForm::startEdit() { applyDateRules(true); }
 
 qint64 ReceiptBookForm::nextNumber(db::Connection& c, qint64 sessionId) {
-    return GetNextReceiptVNo(c, sessionId, seriesOf(variant_.documents));
+    // No session chosen: the next number over every session.
+    return GetNextReceiptVNo(c, sessionId > 0 ? std::optional<qint64>(sessionId) : std::nullopt,
+                             seriesOf(variant_.documents));
 }
 
 frame::FieldTable ReceiptBookForm::writtenFields(bool adding) const {

@@ -322,7 +322,12 @@ qint64 StayServicesForm::findNumber(db::Connection& c, qint64 sessionId, qint64 
         .toLongLong();
 }
 
-void StayServicesForm::fillCombos() { Cbo_RoomType->setCurrentIndex(0); }
+void StayServicesForm::fillCombos() {
+    // The room type starts on its first entry when the window opens; coming back to the window
+    // keeps the one chosen.
+    if (!loaded())
+        Cbo_RoomType->setCurrentIndex(0);
+}
 
 void StayServicesForm::showRecord(const db::RecordSet& record) {
     if (record.value(QStringLiteral("RoomType")).isNull())

@@ -337,6 +337,8 @@ QString Dispatcher::RightsKeyFor(const QString& key) {
     return w.isEmpty() ? QString() : menuKeyOfWindow(w.first());
 }
 
+QString Dispatcher::RightsKeyOfWindow(const QString& window) { return menuKeyOfWindow(window); }
+
 bool Dispatcher::IsAvailable(const QString& key) {
     if (actions().contains(key))
         return true;

@@ -41,6 +41,9 @@ public:
     // The menu key whose rights decide whether the key's window may open; empty when the key
     // leads to no menu item (then the window is not refused at the door).
     static QString RightsKeyFor(const QString& key);
+    // The menu item whose rights a window follows: the first, in menu order, that opens it;
+    // empty when no menu item does.
+    static QString RightsKeyOfWindow(const QString& window);
     // True when choosing the key can do something here: its window is built, or it runs an
     // action of the shell or the login component.
     static bool IsAvailable(const QString& key);

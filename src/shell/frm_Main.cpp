@@ -246,6 +246,10 @@ void frm_Main::keepInArea(QMdiSubWindow* sub) {
 
 frm_Main* frm_Main::instance() { return gInstance; }
 
+QString frm_Main::rightsKeyOf(const QString& windowName) const {
+    return shell::Dispatcher::RightsKeyOfWindow(windowName);
+}
+
 void frm_Main::setToolbarShown(bool shown) {
     if (Toolbar1)
         Toolbar1->setVisible(shown);

@@ -75,6 +75,7 @@ public:
     void setPanelText(int panel, const QString& text) override;
     QPixmap desktopPicture(const QString& key) const override { return img_Desktop.picture(key); }
     void setToolbarShown(bool shown) override;
+    QString rightsKeyOf(const QString& windowName) const override;
     bool keyStateOn(int panel) const;
 
     // The picture behind the child windows (the built-in one unless "main.jpg" replaced it).

@@ -23,6 +23,7 @@ DocumentForm::Options PatientDocumentOptions(const QString& table, const QString
     d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.dateLimit = DocumentForm::DateUpToDailyDate;
     d.sessionFixed = true;
+    d.titledChecks = false;
     return o;
 }
 

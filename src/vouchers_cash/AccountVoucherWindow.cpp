@@ -76,6 +76,9 @@ DataForm::Options optionsOf(const VoucherKind& k) {
     // The prefix is the window's own text, never typed.
     d.kindCondition = QStringLiteral("VoucherNo LIKE '%1%'").arg(k.prefix);
     d.readOnlyColumn = QStringLiteral("ReadOnly");
+    // The session of the vouchers browsed, never chosen: a voucher keeps the session it was
+    // started in, and a session box emptied while browsing would leave an edit only Cancel.
+    d.sessionFixed = true;
     d.lineTable = QStringLiteral("VoucherDetails");
     d.lines = k.columns;
     d.lineGrid = k.grid;
@@ -559,7 +562,8 @@ QStringList AccountVoucherWindow::storedAmounts(db::Connection& c, qint64 key) c
 // ---- numbers and search -------------------------------------------------------------------------
 
 qint64 AccountVoucherWindow::nextNumber(db::Connection& c, qint64 sessionId) {
-    return kind_.serial(c, static_cast<int>(sessionId));
+    // A voucher's serial is its session's, the working session's when none is chosen.
+    return kind_.serial(c, static_cast<int>(sessionId > 0 ? sessionId : gCurrentSessionID));
 }
 
 qint64 AccountVoucherWindow::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
@@ -625,8 +629,9 @@ qint64 AccountVoucherWindow::counterAccount(db::Connection& c) {
 }
 
 QString AccountVoucherWindow::storedRemarks(const QString& remarks) const {
-    // A remark left as New proposed it names the number stored, not the one proposed.
-    if (!stored_.isEmpty() && (remarks == linesProposed_ || remarks == written_))
+    // A remark left as New proposed it names the number stored, not the one proposed; any other
+    // remark is stored as typed.
+    if (!stored_.isEmpty() && remarks == linesProposed_)
         return stored_;
     return remarks;
 }
@@ -634,10 +639,10 @@ QString AccountVoucherWindow::storedRemarks(const QString& remarks) const {
 void AccountVoucherWindow::beforeWrite(db::Connection& c, bool adding) {
     if (!journal())
         counterAccount_ = counterAccount(c);
-    // The number is the one the save has just taken (txt_VNo): the lines' remarks left as New
-    // proposed them name it (the pattern does so for the voucher remarks). A save tried again
-    // after another workstation took the number rewrites what it wrote the first time.
-    written_ = stored_;
+    // The number is the one this save has just taken (txt_VNo): the lines' remarks left as New
+    // proposed them name it (the pattern does so for the voucher remarks). Worked out anew by
+    // each try of each save: the lines keep what was typed, so nothing of an earlier save or try
+    // is compared.
     stored_ = adding && !linesProposed_.isEmpty() ? defaultRemarks() : QString();
     if (kind_.remarksWithoutLineBreaks)
         txt_RemarksMaster->setText(txt_RemarksMaster->text().remove(QStringLiteral("\r\n")));

@@ -186,7 +186,6 @@ private:
     search::SearchCaller search_{this};
     QString linesProposed_;   // the line remark New proposed, with the number shown then
     QString stored_;          // the remarks of the number the save took ("CP.V.No. 43")
-    QString written_;         // those of the save's earlier try, when it was tried again
     qint64 counterAccount_ = 0;
     bool typingAccount_ = false;
 };

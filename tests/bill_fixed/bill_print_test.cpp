@@ -53,11 +53,13 @@ TEST_F(BillPrint, TheBillGivesOneRowPerChargeLineAndTheSummaryLeavesOutLinesOfZe
                    {r.admitId});
 
     db::RecordSet detail = bill_fixed::HospitalBillSource(conn(), r.admitId, false);
-    ASSERT_EQ(detail.fieldCount(), 20);
+    // The twenty by position, then by name what the window shows beside them.
+    ASSERT_EQ(detail.fieldCount(), 24);
     const QStringList columns{"AdmitID",     "AdmitVNo", "AdmitDate", "DischargeDate", "PatientID",
                               "PatientName", "Age",      "Gender",    "NICNo",         "PhoneNo",
                               "Address",     "PartyTitle", "RoomTitle", "ChargesTitle", "ReceiptNo",
-                              "Amount",      "Discount", "TotalAmount", "Remarks",      "Advance"};
+                              "Amount",      "Discount", "TotalAmount", "Remarks",      "Advance",
+                              "TotalAmountCaption", "AdvanceCaption", "TotalExpenses", "Balance"};
     for (int i = 0; i < columns.size(); ++i)
         EXPECT_EQ(detail.fieldName(i).toLower(), columns.at(i).toLower()) << i;
     ASSERT_EQ(detail.recordCount(), 3);
@@ -155,16 +157,26 @@ TEST_F(BillPrint, TheBillAndTheEstimatePrintTheirValues) {
     v.discount = 100;
     v.totalAmount = 1532.5;
     v.totalReceipts = 500;
+    v.balance = 1082.5; // the window's: charges 1632.50 - receipts 500 - discount 100 + refunds 50
     v.remarks = QStringLiteral("Paid in full");
+    const qint64 refund = conn().insertReturningId(
+        QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptVNo, ReceiptDate, SessionID, PatientID, TotalAmount, Type) "
+                       "VALUES (1, ?, ?, ?, 50, 'EXP')"),
+        {QDate(2026, 2, 28), kBillSession, kBillPatient}, QStringLiteral("ReceiptID"));
+    v.expenses = {refund};
     const bill_fixed::BillSaveResult r = bill_fixed::SaveNewBill(conn(), v);
     ASSERT_TRUE(r.saved) << r.refusal.toStdString();
     const QString billText =
         printedText(bill_fixed::HospitalBillSource(conn(), r.admitId, false), bill_fixed::kHospitalBillTitle, v.admitDate.date());
+    // Every amount under the window's caption, the balance the window shows included.
     for (const char* shown : {"City Care Hospital", "Hospital Services Bill", "Date: 27-Feb-2026", "Ali O'Brien",
                               "Dr. Amna Riaz", "Room 3 * A/C", "Surgeon Fee", "Room Charges", "Medicine Charges",
-                              "-----Medicine Returned-----", "832.50", "1,532.50", "500.00", "Paid in full"})
+                              "-----Medicine Returned-----", "832.50", "Total Charges 1,632.50", "Discount 100.00",
+                              "Net Bill Amount 1,532.50", "Total Receipts 500.00", "Total Expenses 50.00",
+                              "Balance 1,082.50", "Paid in full"})
         EXPECT_TRUE(billText.contains(QString::fromUtf8(shown))) << shown << "\n" << billText.toStdString();
-    EXPECT_FALSE(billText.contains(QStringLiteral("ESTIMATE")));
+    for (const char* notShown : {"ESTIMATE", "Total Amount", "Advance", "Balance Received", "Remaining Dues"})
+        EXPECT_FALSE(billText.contains(QString::fromUtf8(notShown))) << notShown << "\n" << billText.toStdString();
 
     bill_fixed::BillEstimateTexts t{.number = QStringLiteral("2"), .address = QStringLiteral("St. John's Road")};
     v.setFee(Fee::Anesthesia, 250.25);

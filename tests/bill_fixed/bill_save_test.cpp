@@ -6,6 +6,7 @@
 
 #include "bill_fixed/BillLinks.h"
 #include "ledger/LedgerCheck.h"
+#include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 
 #include <QLineEdit>
@@ -204,6 +205,9 @@ TEST_F(BillSave, ARefusedSaveWritesNothingAndLeavesTheStayOpen) {
          bill_fixed::kStayNotFound},
         {"the stay of another patient",
          [](bill_fixed::BillValues& v) { v.patientId = kOtherBillPatient; }, bill_fixed::kStayNotFound},
+        // Beyond the largest amount stored, in the system's words on both engines.
+        {"a fee beyond the largest amount", [](bill_fixed::BillValues& v) { v.setFee(Fee::Package, 1e15); },
+         db::AmountTooLarge(QStringLiteral("amount 1000000000000000.00"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -220,13 +220,15 @@ TEST_F(BillWindow, FeeBoxesTakeOnlyKeysThatLeaveAnUnsignedNumber) {
     }
     QTest::keyClick(fee, Qt::Key_Backspace);
     EXPECT_EQ(fee->text(), QStringLiteral("1."));
-    // The whole text selected: a point after 2.5 makes no number, a digit replaces the text.
+    // The whole text selected: a key typed replaces it, a digit or the point that starts ".4".
     fee->setText(QStringLiteral("2.5"));
     fee->selectAll();
-    QTest::keyClick(fee, Qt::Key_Period);
-    EXPECT_EQ(fee->text(), QStringLiteral("2.5"));
     QTest::keyClick(fee, Qt::Key_4);
     EXPECT_EQ(fee->text(), QStringLiteral("4"));
+    fee->selectAll();
+    QTest::keyClick(fee, Qt::Key_Period);
+    QTest::keyClick(fee, Qt::Key_4);
+    EXPECT_EQ(fee->text(), QStringLiteral(".4"));
 }
 
 TEST_F(BillWindow, LoadRefusesInOrderAndFocusesWhereItSays) {
@@ -604,6 +606,65 @@ TEST_F(BillWindow, ALoadedStayIsSavedShownEditedAndPrinted) {
     QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
     text = shownReport();
     EXPECT_FALSE(text.contains(QStringLiteral("O'Brien"))) << text.toStdString();
+}
+
+// A bill stays on its own stay: while it is edited the patient and Load are closed, and the
+// update refuses the stay of a patient admitted again since, or another patient's, with nothing
+// changed.
+TEST_F(BillWindow, AnEditedBillStaysOnItsOwnStay) {
+    postingAccounts();
+    const qint64 stay = addStay(604, kAdmitted);
+    frm_HospitalServicesB* f = open();
+    f->chk_AutoPrint->setChecked(false);
+    startNew(f);
+    choosePatient(f, 604);
+    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 bill = f->navigation().currentKey;
+    // The patient is admitted again meanwhile.
+    const QDateTime readmitted(kBillToday, QTime(8, 0));
+    const qint64 again = addStay(604, readmitted);
+    const auto stored = [&](qint64 key, const char* column) {
+        return conn().scalar(QStringLiteral("SELECT %1 FROM data_PatientAdmitInfo WHERE AdmitID = ?").arg(QLatin1String(column)),
+                             {key});
+    };
+    const QVariant closedAt = stored(stay, "DischargeDate");
+    ASSERT_FALSE(closedAt.isNull());
+
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    for (QWidget* closed : std::initializer_list<QWidget*>{f->txt_PatientID, f->dbc_Patient, f->Cmd_Load})
+        EXPECT_FALSE(closed->isEnabled()) << closed->objectName().toStdString();
+    // Load is refused in an edit even when asked for without its button.
+    f->Load();
+    EXPECT_EQ(f->dtp_Date->dateTime(), kAdmitted);
+    typeInto(f->feeBox(QStringLiteral("txt_SurgeonFee")), QStringLiteral("1500"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(db::toDateTime(stored(bill, "AdmitDate")), kAdmitted);
+    EXPECT_TRUE(stored(again, "DischargeDate").isNull());
+
+    // The record service refuses another stay of the patient and another patient's stay.
+    bill_fixed::BillValues moved = bill_fixed::StoredBillValues(conn(), bill);
+    moved.admitDate = readmitted;
+    bill_fixed::BillValues otherPatient = bill_fixed::StoredBillValues(conn(), bill);
+    otherPatient.patientId = 601;
+    addStay(601, kAdmitted.addSecs(60));
+    otherPatient.admitDate = kAdmitted.addSecs(60);
+    for (const bill_fixed::BillValues& v : {moved, otherPatient}) {
+        const bill_fixed::BillSaveResult r = bill_fixed::UpdateBill(conn(), bill, v);
+        EXPECT_FALSE(r.saved);
+        EXPECT_EQ(r.refusal, bill_fixed::kBillStayChanged);
+    }
+    EXPECT_EQ(stored(bill, "PatientID").toLongLong(), 604);
+    EXPECT_EQ(db::toDateTime(stored(bill, "AdmitDate")), kAdmitted);
+    EXPECT_EQ(stored(stay, "DischargeDate"), stored(bill, "DischargeDate"));
+    EXPECT_TRUE(stored(again, "DischargeDate").isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = 601 AND "
+                                   "DischargeDate IS NOT NULL")),
+              0);
 }
 
 TEST_F(BillWindow, TheEstimatePrintsWhatTheBoxesHold) {

@@ -727,6 +727,29 @@ TEST_F(GridBillSave, TheFourStylesPrintTheirAmountsAndTheAddressNamesThePanelCom
     delete shown.first();
 }
 
+// The slip labels every amount as the window does, and shows the remaining dues it shows: a bill
+// of 2,000 with nothing paid owes 2,000, whatever the balance received at discharge.
+TEST_F(GridBillSave, TheSlipLabelsItsAmountsAsTheWindowAndShowsTheRemainingDues) {
+    const qint64 bill = addBill({});
+    conn().execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET Discount = 0, TotalAmount = 2000, AdvanceRec = 0, "
+                                  "BalanceRec = 0 WHERE AdmitID = ?"),
+                   {bill});
+    addLine(bill, charge_, 2000, QStringLiteral("ward"), 0);
+    auto* f = open();
+    ASSERT_EQ(f->navigation().currentKey, bill);
+    EXPECT_EQ(f->txt_RemainingBalance->text(), QStringLiteral("2000"));
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    const QList<frm_ReportViewer*> shown = reportViewers();
+    ASSERT_EQ(shown.size(), 1) << messages().lastText().toStdString();
+    const QString text = shown.first()->Temp.text().simplified();
+    delete shown.first();
+    for (const char* line : {"Total Charges | 2,000.00", "Discount | 0.00", "Total Bill Amount | 2,000.00",
+                             "Advance | 0.00", "Remaining Dues | 2,000.00", "Balance Received | 0.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Balance | "))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Total Amount"))) << text.toStdString();
+}
+
 TEST_F(GridBillSave, AutoPrintPrintsANewBillOnceAndAnUpdateNever) {
     const QDateTime at(kBillDay, QTime(8, 0));
     admit(at);

@@ -30,6 +30,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -64,7 +65,11 @@ public:
         return post(c, id);
     }
     bool UpdateVoucher(db::Connection& c, qint64 id) override { return post(c, id); }
+    // Whether the main window was usable while the last posting and the last delete ran.
+    std::optional<bool> mainUsableAtPost;
+    std::optional<bool> mainUsableAtDelete;
     bool DeleteVoucher(db::Connection& c, qint64 id) override {
+        mainUsableAtDelete = ui::mainWindow() && ui::mainWindow()->isEnabled();
         if (fail)
             return false;
         const QVariant v = c.scalar(QStringLiteral("SELECT AccountVoucherID FROM data_SalesInfo WHERE SalesID = ?"), {id});
@@ -75,6 +80,7 @@ public:
 
 private:
     bool post(db::Connection& c, qint64 id) {
+        mainUsableAtPost = ui::mainWindow() && ui::mainWindow()->isEnabled();
         if (fail)
             return false;
         db::RecordSet doc = c.query(QStringLiteral("SELECT SalesVNo, SalesDate, SessionID, AccountVoucherID, "
@@ -223,6 +229,26 @@ protected:
     qint64 session_ = 0;
     FakePosting posting_;
 };
+
+// A save disables the main window until it has shown the document it wrote; a delete leaves it
+// usable, as the document windows' descriptions have it.
+TEST_F(DocumentFormTest, ASaveDisablesTheMainWindowADeleteDoesNot) {
+    QWidget mainWindow;
+    ui::setMainWindow(&mainWindow);
+    SalesForm* f = open();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    line(f, "5", "2", "10");
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(posting_.mainUsableAtPost, std::optional<bool>(false));
+    EXPECT_TRUE(mainWindow.isEnabled());
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
+    EXPECT_EQ(posting_.mainUsableAtDelete, std::optional<bool>(true));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 0);
+    ui::setMainWindow(nullptr);
+    delete f;
+}
 
 TEST_F(DocumentFormTest, MissingPrerequisiteClosesTheWindow) {
     conn().execute(QStringLiteral("DELETE FROM SessionInfo"));

@@ -12,14 +12,17 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Modal.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,10 @@ public:
     QString panelText(int panel) const override { return panels_.value(panel); }
     void setPanelText(int panel, const QString& text) override { panels_[panel] = text; }
     void setToolbarShown(bool) override {}
+    QString rightsKeyOf(const QString& windowName) const override { return rightsKeys.value(windowName); }
+
+    // The menu key of each window, as the menus give it.
+    QHash<QString, QString> rightsKeys;
 
 private:
     QHash<int, QString> panels_;
@@ -194,6 +201,33 @@ TEST_F(ReportFilterFormTest, ShowPutsTheReportWithItsCriteriaInTheViewer) {
     EXPECT_FALSE(text.contains("Voucher 1"));
     EXPECT_FALSE(text.contains("Voucher 4"));
     EXPECT_TRUE(text.contains("Voucher 2"));
+}
+
+// The viewer prints and saves as PDF only for a user whose rights on the window's menu item hold
+// PRINT: without it both buttons stay disabled and refuse, no dialog opening.
+TEST_F(ReportFilterFormTest, TheViewersPrintAndSaveAsPdfNeedTheRightToPrint) {
+    form_->setObjectName(QStringLiteral("frm_rpt_VoucherList"));
+    main_.rightsKeys.insert(QStringLiteral("frm_rpt_VoucherList"), QStringLiteral("mnuAccCPV"));
+    int dialogs = 0;
+    ui::ScopedModalHandler counted([&](QDialog&) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    testsupport::grantRights(conn(), {QStringLiteral("mnuAccCPV")}, QStringLiteral("ADD NEW, EDIT, DELETE"));
+    click("cmd_Show");
+    ASSERT_GT(form_->CRViewer->pageCount(), 0) << messages().lastText().toStdString();
+    EXPECT_FALSE(form_->CRViewer->cmd_Print->isEnabled());
+    EXPECT_FALSE(form_->CRViewer->cmd_SaveAsPdf->isEnabled());
+    EXPECT_FALSE(form_->CRViewer->printReport());
+    EXPECT_FALSE(form_->CRViewer->saveAsPdf());
+    EXPECT_EQ(dialogs, 0);
+
+    testsupport::grantRights(conn(), {QStringLiteral("mnuAccCPV")}, testsupport::kAllRights);
+    click("cmd_Show");
+    EXPECT_TRUE(form_->CRViewer->cmd_Print->isEnabled());
+    EXPECT_TRUE(form_->CRViewer->cmd_SaveAsPdf->isEnabled());
+    EXPECT_FALSE(form_->CRViewer->saveAsPdf()); // the dialog answered Cancel
+    EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(ReportFilterFormTest, TheStatementBindsEveryFilterAndUsesWholeDays) {

@@ -242,6 +242,91 @@ TEST_F(BookingWindow, AnUpdateKeepsWhatResultEntryStoredAndDropsOnlyWhatIsUnmark
                                       QStringLiteral("-:24=[]")}));
 }
 
+// A group whose rate is 0 is not listed, so its booked lines cannot be marked or unmarked: an
+// update keeps them with their results beside the lines it writes for the marks.
+TEST_F(BookingWindow, AnUpdateKeepsTheLinesOfAGroupNoLongerListed) {
+    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300, QDateTime(day_.date, QTime(9, 0)),
+            QStringLiteral("renal"));
+    auto* f = openWindow<frm_PatientsTestDetail2>();
+    f->chk_AutoPrint->setChecked(false);
+    startFrom(f, 0, 3);
+    mark(f->Lst_Group, {kGroupCp});
+    save(f);
+    const qint64 id = f->navigation().currentKey;
+    conn().execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, TestID, "
+                                  "PatientValue) VALUES (?, ?, ?, '31')"),
+                   {id, kGroupFree, kFreeUrea});
+
+    messages().answerYes();
+    f->Edit();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    mark(f->Lst_Group, {kGroupCp}, false);
+    mark(f->Lst_Test, {kSingleSugar});
+    save(f);
+    EXPECT_EQ(lines(id), (QStringList{QStringLiteral("3:25=[31]"), QStringLiteral("-:21=[  neg  ]")}));
+}
+
+// The user leaves the window for another and comes back: the marks of the booking being edited,
+// of a new one and of the one shown stay, and the update keeps every line still marked with the
+// result the laboratory stored in it.
+TEST_F(BookingWindow, LeavingTheWindowAndComingBackKeepsTheMarksAndTheUpdateKeepsTheResults) {
+    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300, QDateTime(day_.date, QTime(9, 0)),
+            QStringLiteral("three tests"));
+    auto* f = openWindow<frm_PatientsTestDetail2>();
+    f->chk_AutoPrint->setChecked(false);
+    startFrom(f, 0, 3);
+    mark(f->Lst_Group, {kGroupCp});
+    mark(f->Lst_Test, {kSingleSugar});
+    ASSERT_TRUE(testsupport::comeBackTo(f));
+    EXPECT_EQ(marked(f->Lst_Group), (QList<qint64>{kGroupCp}));
+    EXPECT_EQ(marked(f->Lst_Test), (QList<qint64>{kSingleSugar}));
+    save(f);
+    const qint64 id = f->navigation().currentKey;
+    const QStringList booked{QStringLiteral("1:22=[12]"), QStringLiteral("1:23=[4000]"), QStringLiteral("1:24=[]"),
+                             QStringLiteral("-:21=[  neg  ]")};
+    ASSERT_EQ(lines(id), booked);
+    // Shown, the booking keeps its marks too.
+    ASSERT_TRUE(testsupport::comeBackTo(f));
+    EXPECT_EQ(marked(f->Lst_Group), (QList<qint64>{kGroupCp}));
+    EXPECT_EQ(marked(f->Lst_Test), (QList<qint64>{kSingleSugar}));
+
+    // The laboratory enters the results; the counter edits the booking, leaves and comes back.
+    conn().execute(QStringLiteral("UPDATE data_PatientTestsDetail SET PatientValue = 'R' || CAST(TestID AS VARCHAR(10)) "
+                                  "WHERE PatientTestID = ?"),
+                   {id});
+    messages().answerYes();
+    f->Edit();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    mark(f->Lst_Test, {kCpEsr});
+    ASSERT_TRUE(testsupport::comeBackTo(f));
+    EXPECT_EQ(marked(f->Lst_Group), (QList<qint64>{kGroupCp}));
+    EXPECT_EQ(marked(f->Lst_Test), (QList<qint64>{kCpEsr, kSingleSugar}));
+    save(f);
+    EXPECT_EQ(lines(id), (QStringList{QStringLiteral("1:22=[R22]"), QStringLiteral("1:23=[R23]"),
+                                      QStringLiteral("1:24=[R24]"), QStringLiteral("-:21=[R21]"),
+                                      QStringLiteral("-:24=[]")}));
+}
+
+// The print style and Auto Print are open in every mode: a booking entered may be given its
+// sheet's style and printed at once by its save.
+TEST_F(BookingWindow, ThePrintStyleAndAutoPrintStayOpenWhileABookingIsEntered) {
+    receipt(3, QStringLiteral("REC"), day_.session, kBookedPatient, kBookingDoctor, 300, QDateTime(day_.date, QTime(9, 0)),
+            QStringLiteral("style"));
+    auto* f = openWindow<frm_PatientsTestDetail2>();
+    f->chk_AutoPrint->setChecked(false);
+    startFrom(f, 0, 3);
+    EXPECT_TRUE(f->Cbo_PrintStyle->isEnabled());
+    EXPECT_TRUE(f->chk_AutoPrint->isEnabled());
+    save(f);
+    EXPECT_TRUE(f->Cbo_PrintStyle->isEnabled());
+    EXPECT_TRUE(f->chk_AutoPrint->isEnabled());
+    messages().answerYes();
+    f->Edit();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_TRUE(f->Cbo_PrintStyle->isEnabled());
+    EXPECT_TRUE(f->chk_AutoPrint->isEnabled());
+}
+
 TEST_F(BookingWindow, TheSourceDocumentFillsTheHeaderByItsKind) {
     const qint64 older = testsupport::addSession(conn(), QStringLiteral("Older"), day_.from.addYears(-1),
                                                  day_.from.addDays(-1), false);

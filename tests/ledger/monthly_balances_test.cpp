@@ -354,6 +354,7 @@ TEST_F(Totals, ABackupTakenWhileAnotherWorkstationPostsRestoresToASoundLedger) {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Hospitalbk.BAK"));
     std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};
     std::atomic<int> posted{0};
     QString otherError;
     std::thread other([&] {
@@ -377,14 +378,17 @@ TEST_F(Totals, ABackupTakenWhileAnotherWorkstationPostsRestoresToASoundLedger) {
         } catch (const std::exception& e) {
             otherError = QString::fromLocal8Bit(e.what());
         }
+        ended = true;
     });
-    while (posted < 20 && otherError.isEmpty())
+    while (posted < 20 && !ended)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     QString error;
     const int before = posted;
     const bool backedUp = db::backupDatabase(conn(), file, &error);
     const int after = posted;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The other workstation goes on after the backup: two more postings, however long it takes.
+    while (posted <= after + 1 && !ended)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     stop = true;
     other.join();
     ASSERT_TRUE(otherError.isEmpty()) << otherError.toStdString();

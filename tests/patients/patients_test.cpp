@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 using patients::frm_PatientsInfo;
 using patients::frm_PatientsInfo1;
@@ -435,7 +436,15 @@ TEST_F(PatientTest, EditWithoutAddNewCanUpdateAndAutoPrintNeedsThePrintRight) {
     QTest::mouseClick(f->cmd_Edit, Qt::LeftButton);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_FALSE(printed);
-    EXPECT_EQ(viewers().size(), 1); // shown instead of printed
+    ASSERT_EQ(viewers().size(), 1); // shown instead of printed, and not printable from there
+    EXPECT_FALSE(viewers().first()->CRViewer->cmd_Print->isEnabled());
+    EXPECT_FALSE(viewers().first()->CRViewer->cmd_SaveAsPdf->isEnabled());
+    EXPECT_FALSE(viewers().first()->CRViewer->printReport());
+    EXPECT_FALSE(printed);
+    // Nor does Print without its button.
+    qDeleteAll(viewers());
+    f->Print();
+    EXPECT_TRUE(viewers().isEmpty());
     f->close();
 }
 

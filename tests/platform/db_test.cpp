@@ -21,6 +21,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -263,16 +264,15 @@ TEST_F(DbLayer, RecordSetNavigatesFindsClonesAndRequeries) {
 
 TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
     if (conn().engine() == db::Engine::PostgreSQL) {
+        // Stopped: the sleep would have succeeded after its five seconds.
         conn().setCommandTimeout(1);
-        QElapsedTimer t;
-        t.start();
         EXPECT_THROW(conn().execute(QStringLiteral("SELECT pg_sleep(5)")), DbError);
-        EXPECT_LT(t.elapsed(), 4000);
         conn().setCommandTimeout(0);
         EXPECT_NO_THROW(conn().execute(QStringLiteral("SELECT pg_sleep(0.1)")));
         return;
     }
-    // SQLite: a second workstation holds the write lock; the wait gives up after the time-out.
+    // SQLite: a second workstation holds the write lock; the wait gives up after the time-out,
+    // while the other still holds it (a slow machine only makes the wait longer).
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings()));
     db::Transaction lock(other);
@@ -282,12 +282,13 @@ TEST_F(DbLayer, CommandTimeoutStopsALongWait) {
     t.start();
     EXPECT_THROW(insert(QStringLiteral("waits")), DbError);
     EXPECT_GE(t.elapsed(), 900);
-    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_TRUE(other.inTransaction());
 }
 
 // SQLite: a transaction that reads before it writes while another workstation writes. Begun as
 // a reader it would fail at its first write at once ("database is locked"); it waits instead
-// and succeeds after the other has committed.
+// and succeeds after the other has committed. The order of events tells, not a clock: its write
+// returns only once the writer has committed.
 TEST_F(DbLayer, SQLiteTransactionThatReadsThenWritesWaitsForAnotherWriter) {
     if (conn().engine() != db::Engine::SQLite)
         GTEST_SKIP() << "PostgreSQL writers of different rows do not wait for each other";
@@ -295,22 +296,27 @@ TEST_F(DbLayer, SQLiteTransactionThatReadsThenWritesWaitsForAnotherWriter) {
     db::Transaction writer(conn());
     insert(QStringLiteral("writer"));
 
-    qint64 waited = 0;
+    std::atomic<bool> started{false};
+    std::atomic<bool> committing{false};
+    std::atomic<bool> returnedAfterCommit{false};
     testsupport::OtherWorkstation other(conn().settings(), [&](db::Connection& c) {
-        QElapsedTimer t;
-        t.start();
+        started = true;
         db::Transaction tx(c);
         const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt();
         c.execute(QStringLiteral("INSERT INTO t_Probe (Title, Code) VALUES ('reader', ?)"), {rows});
+        returnedAfterCommit = committing.load();
         tx.commit();
-        waited = t.elapsed();
     });
-    QThread::msleep(400);
+    while (!started && !other.done())
+        QThread::msleep(5);
+    QThread::msleep(100); // time for it to reach its wait; a slow start changes nothing below
     EXPECT_FALSE(other.done()); // waiting, not failed
+    // Marked before the commit: the other's write cannot return before the commit lets it.
+    committing = true;
     writer.commit();
     const QString error = other.join();
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_GE(waited, 300);
+    EXPECT_TRUE(returnedAfterCommit.load());
     // It read after the writer had committed: it counted both earlier rows.
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Code FROM t_Probe WHERE Title = 'reader'")).toInt(), 2);
 }
@@ -356,6 +362,62 @@ TEST_F(DbLayer, TypedTextInALikeMatchesOnlyItself) {
     EXPECT_EQ(db::Dialect::likeLiteral(QStringLiteral("1_2%3\\")), QStringLiteral("1\\_2\\%3\\\\"));
 }
 
+// Amounts of 14 to 19 significant digits go in as the decimal numbers they are, rounded to the 4
+// decimals they are stored with, up to the largest amount stored; one beyond it is refused with
+// the system's words before the engine sees it, on both engines.
+TEST_F(DbLayer, AmountsAreStoredToTheirTenThousandthUpToTheLargestAmount) {
+    const struct {
+        double typed;
+        const char* stored; // as the database holds it, to 4 decimals
+    } cases[] = {
+        {1234567890.1234, "1234567890.1234"},         // 14 significant digits
+        {12345678901.23456, "12345678901.2346"},      // 16, the fifth decimal rounded
+        {123456789012.3456, "123456789012.3456"},     // 16
+        {12345678901.23455, "12345678901.2346"},      // 16, a half to the even digit ...
+        {12345678901.23465, "12345678901.2346"},      // ... either way
+        {922337203685477.4, "922337203685477.4"},     // 16
+        {123456789012345.6789, "123456789012345.67"}, // 19 typed: what an amount carries of them
+        {db::kLargestAmount, "922337203685477.5"},    // the largest amount stored
+        {-db::kLargestAmount, "-922337203685477.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const qint64 id = insert(QStringLiteral("amount"), c.typed);
+        const double back = conn().scalar(QStringLiteral("SELECT Amount FROM t_Probe WHERE ProbeID = ?"), {id}).toDouble();
+        EXPECT_EQ(back, std::strtod(c.stored, nullptr));
+        if (conn().engine() == db::Engine::PostgreSQL) {
+            // The engine holds the decimal number itself.
+            EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CAST(Amount AS VARCHAR(40)) FROM t_Probe WHERE ProbeID = ?"), {id})
+                          .toString()
+                          .remove(QRegularExpression(QStringLiteral("\\.?0+$"))),
+                      QString::fromLatin1(c.stored));
+        }
+    }
+    // One beyond the largest amount, or far beyond it: refused, nothing written, in the words of
+    // the system.
+    const int before = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt();
+    for (const double beyond : {std::nextafter(db::kLargestAmount, 1e300), -std::nextafter(db::kLargestAmount, 1e300),
+                                1e15, 1e16, 922337203685477.5807}) {
+        SCOPED_TRACE(beyond);
+        try {
+            insert(QStringLiteral("beyond"), beyond);
+            ADD_FAILURE() << "stored";
+        } catch (const db::SaveRefused& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The amount "))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral(" is too large to be stored."))) << e.message().toStdString();
+        }
+        try {
+            conn().execute(QStringLiteral("UPDATE t_Probe SET Amount = ? WHERE ProbeID > 0"), {beyond});
+            ADD_FAILURE() << "updated";
+        } catch (const db::SaveRefused&) {
+        }
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe")).toInt(), before);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM t_Probe WHERE Amount > ?"), {1e15}).toInt(), 0);
+    EXPECT_TRUE(db::isStorableAmount(db::kLargestAmount));
+    EXPECT_FALSE(db::isStorableAmount(std::nextafter(db::kLargestAmount, 1e300)));
+}
+
 TEST(Rounding, HalvesGoToTheEvenDigit) {
     struct Case {
         double value;
@@ -371,6 +433,9 @@ TEST(Rounding, HalvesGoToTheEvenDigit) {
         // Large whole amounts stay themselves; their halves still go to the even digit.
         {9999999999.0, 0, 9999999999.0}, {1234567890.4, 0, 1234567890.0},
         {987654321.5, 0, 987654322.0},   {123456789012.345, 2, 123456789012.34},
+        // Every digit counts, beyond fifteen too.
+        {922337203685477.4, 4, 922337203685477.4}, {123456789012.3455, 3, 123456789012.346}, {123456789012.3465, 3, 123456789012.346},
+        {99999999999.99995, 4, 100000000000.0},     {0.99995, 4, 1.0}, {-9.995, 2, -10.0}, {0.00005, 4, 0.0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(db::roundHalfEven(c.value, c.decimals), c.expected)

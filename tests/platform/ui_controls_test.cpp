@@ -144,7 +144,7 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
 }
 
 // Keys typed into a number box, the whole text judged with the key appended at its end whatever
-// the caret and the selection: what the box holds afterwards.
+// the caret, or in the place of the selection it replaces: what the box holds afterwards.
 TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {
     SixBoxes w;
     ui::KeyboardRules::install(&w.window);
@@ -158,7 +158,7 @@ TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {
         const char* after;
     } cases[] = {
         {"", false, "1.5", "1.5"},      {"1.5", false, ".", "1.5"},   // a second point
-        {"2.5", true, ".", "2.5"},      {"12.5", true, "3", "3"},     // over a selection
+        {"2.5", true, ".", "."},        {"12.5", true, "3", "3"},     // over a selection
         {"7", false, "-+,$ ab", "7"},   {"", false, "-5", "5"},       // never a sign, blank or letter
         {"40", false, "0", "400"},
     };
@@ -181,6 +181,23 @@ TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {
     box->end(false);
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->text(), QStringLiteral("1."));
+
+    // An amount of two decimals typed over, as a box selects it on the focus: the key replaces
+    // the selection, whole or in part; the decimals still count.
+    ui::NumericKeyFilter(w.boxes[1], 2);
+    QLineEdit* amount = w.boxes[1];
+    amount->setFocus();
+    const struct {
+        int start, length;
+        const char* typed;
+        const char* after;
+    } over[] = {{0, 5, "7", "7"}, {3, 2, "7", "12.7"}, {3, 2, "755", "12.75"}, {3, 1, ".", "12.50"}, {1, 1, "-", "12.50"}};
+    for (const auto& c : over) {
+        amount->setText(QStringLiteral("12.50"));
+        amount->setSelection(c.start, c.length);
+        QTest::keyClicks(amount, QString::fromLatin1(c.typed));
+        EXPECT_EQ(amount->text(), QString::fromLatin1(c.after)) << c.start << "+" << c.length << " " << c.typed;
+    }
 }
 
 TEST(NumericBoxes, ComputedAmountsAreWrittenAsPlainNumbers) {

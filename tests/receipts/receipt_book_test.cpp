@@ -9,6 +9,7 @@
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
@@ -113,6 +114,22 @@ TEST_F(ReceiptBookTest, NumbersShareOneSeriesWithExpensesAndJournalsHaveTheirOwn
     // The index holds each series apart: journal 8 beside expense 8, but never a second REC 7.
     EXPECT_NO_THROW(addStored(QStringLiteral("Cr"), 8));
     EXPECT_THROW(addStored(QStringLiteral("EXP"), 7), db::DbError);
+}
+
+// With no current session the box lists none: New proposes the next number over every session,
+// and the save is refused for want of one.
+TEST_F(ReceiptBookTest, WithoutACurrentSessionNewProposesTheNextNumberOverEverySession) {
+    addStored(QStringLiteral("REC"), 6);
+    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    auto* f = open();
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_FALSE(f->dbc_Session->hasChoice());
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("7"));
+    messages().clear();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().texts().value(0), QStringLiteral("Please Select The Session"));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
 }
 
 TEST_F(ReceiptBookTest, TwoWorkstationsSavingAtOnceStoreDifferentNumbers) {
@@ -456,6 +473,8 @@ TEST(ReceiptAmountRules, RefusalsByCaption) {
         {-1e15, true, "The Amount is too large to be stored."},
         {1e15, false, ""},
         {922337203685.4775, true, ""},
+        {db::kLargestAmount, true, ""},
+        {std::nextafter(db::kLargestAmount, 1e300), true, "The Amount is too large to be stored."},
         {0, true, ""},
     };
     for (const auto& c : cases) {

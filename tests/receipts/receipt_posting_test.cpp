@@ -5,12 +5,15 @@
 #include "TestDatabase.h"
 #include "WorkingDay.h"
 
+#include "bill_fixed/BillSave.h"
 #include "frame/DocumentForm.h"
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
 #include "ledger/Posting.h"
+#include "panels/PanelPosting.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
+#include "receipt_expenses/Cls_Purchase2.h"
 #include "receipts/Cls_Sales2.h"
 #include "receipts/ReceiptRecords.h"
 
@@ -535,6 +538,82 @@ protected:
             ledger::CheckPostedVouchers(c, {voucher});
         };
     }
+    // An expense receipt window's save: the number of the receipts' one series, the "EXP" row,
+    // then its cash payment voucher ("CP-", under that series' lock).
+    Save expenseReceiptWindow() {
+        return [this](db::Connection& c, int i) {
+            const qint64 number = receipts::TakeNextReceiptVNo(c, session, receipts::ReceiptSeries::Receipts);
+            const qint64 id = c.insertReturningId(
+                QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, BUID, PatientID, "
+                               "ReceiptTypeID, Amount, TotalAmount, NetAmount, Type) "
+                               "VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, 'EXP')"),
+                {QDate(2024, 8, 1).addDays(i % 20), number, session, branch, type, 20.0 + i, 20.0 + i, 20.0 + i},
+                QStringLiteral("ReceiptID"));
+            if (!Cls_Purchase2().Add_ReceiptBookExpVoucher(c, id))
+                throw db::SaveRefused(QStringLiteral("the expense receipt was not posted"));
+        };
+    }
+    // The fixed-field bill's save of stay `i` of `first` and on: its number under the bills'
+    // lock, the row, its lines, its "HS-" voucher and the stay closed.
+    Save billWindow(qint64 firstPatient) {
+        return [firstPatient](db::Connection& c, int i) {
+            bill_fixed::BillValues v;
+            v.patientId = firstPatient + i;
+            v.admitDate = QDateTime(QDate(2024, 8, 1), QTime(9, 0));
+            v.dischargeDate = QDateTime(QDate(2024, 8, 2).addDays(i % 20), QTime(12, 0));
+            v.sessionId = gCurrentSessionID;
+            v.doctorId = 0;
+            v.patientText = QString::number(v.patientId);
+            v.setFee(bill_fixed::Fee::RoomCharges, 300.0 + i);
+            v.setFee(bill_fixed::Fee::Package, 1000);
+            bill_fixed::WriteNewBill(c, v);
+        };
+    }
+    // A panel bill window's save: the panel numbers' lock, the next number, the row, then its
+    // journal and bank vouchers ("PJ-").
+    Save panelBillWindow(qint64 company) {
+        return [this, company](db::Connection& c, int i) {
+            LockDocumentNumbers(c, QStringLiteral("data_Panelinfo"), QStringLiteral("PANEL"), session);
+            const qint64 number = c.scalar(QStringLiteral("SELECT COALESCE(MAX(PanelVNo), 0) + 1 FROM data_Panelinfo "
+                                                          "WHERE OPD = 0 AND SessionID = ?"),
+                                           {session})
+                                      .toLongLong();
+            const qint64 id = c.insertReturningId(
+                QStringLiteral("INSERT INTO data_Panelinfo (PanelVNo, PanelDate, DischargeDate, CHQDate, SessionID, "
+                               "PatientID, PanelCompanyID, OPD, Claimed, Gross, Net) VALUES (?, ?, ?, ?, ?, 2, ?, 0, ?, ?, ?)"),
+                {number, QDate(2024, 8, 1), QDate(2024, 8, 2).addDays(i % 20), QDate(2024, 8, 3), session, company,
+                 500.0 + i, 500.0 + i, 500.0 + i},
+                QStringLiteral("PanelID"));
+            panels::PanelVoucherValues v;
+            v.entryNumber = number;
+            v.sessionId = session;
+            v.businessUnitId = branch;
+            v.journalDate = QDate(2024, 8, 2).addDays(i % 20);
+            v.bankDate = QDate(2024, 8, 3);
+            v.panelCompanyId = company;
+            v.panelCompanyName = QStringLiteral("Insurer");
+            v.incomeAccount = kPostingTypeAccount;
+            v.bankAccount = kBranchCash;
+            v.claimed = v.gross = v.net = 500.0 + i;
+            v.patientText = QStringLiteral("2-Bilal Ahmed");
+            v.patientId = 2;
+            panels::PostPanelBill(c, id, v);
+        };
+    }
+    // A treatment window's save: the treatments' lock, the next number, the row.
+    Save treatmentWindow() {
+        return [this](db::Connection& c, int i) {
+            LockDocumentNumbers(c, QStringLiteral("data_PatientTreatmentInfo"), QStringLiteral("TREATMENT"), session);
+            const qint64 number =
+                c.scalar(QStringLiteral("SELECT COALESCE(MAX(TreatmentVNo), 0) + 1 FROM data_PatientTreatmentInfo "
+                                        "WHERE SessionID = ? AND Type = 'TREATMENT'"),
+                         {session})
+                    .toLongLong();
+            c.execute(QStringLiteral("INSERT INTO data_PatientTreatmentInfo (TreatmentVNo, TreatmentDate, SessionID, "
+                                     "PatientID, Treatment, Type) VALUES (?, ?, ?, 2, ?, 'TREATMENT')"),
+                      {number, QDate(2024, 8, 1).addDays(i % 20), session, QStringLiteral("dressing %1").arg(i)});
+        };
+    }
     int distinctNumbers(const QString& prefix) {
         return count(QStringLiteral("SELECT COUNT(DISTINCT VoucherNo) FROM Voucher WHERE VoucherNo LIKE ?"),
                      {prefix + QLatin1Char('%')});
@@ -567,9 +646,28 @@ TEST_F(PostingAtOnce, TwoReceiptWindowsAndTwoCashReceiptWindowsNeverDeadlock) {
 }
 
 // Every kind of save that posts, at once: new receipts, receipts edited and re-posted, receipts
-// unposted and posted again, and the six typed voucher kinds.
+// unposted and posted again, expense receipts, fixed-field bills, panel bills, treatments and the
+// six account voucher kinds as their windows write them.
 TEST_F(PostingAtOnce, EveryKindOfPostingAtOnceNeverDeadlocks) {
     const int saves = 25;
+    // The stays the bills close, one patient each; the bill debit account and a panel company
+    // with its receivable account.
+    constexpr qint64 kFirstStayPatient = 300;
+    for (int i = 0; i < saves; ++i) {
+        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName) VALUES (?, ?)"),
+                       {kFirstStayPatient + i, QStringLiteral("Stay %1").arg(i)});
+        conn().execute(QStringLiteral("INSERT INTO data_PatientAdmitInfo (AdmitVNo, AdmitDate, SessionID, PatientID, "
+                                      "Type) VALUES (?, ?, ?, ?, 'ADMIT')"),
+                       {i + 1, QDateTime(QDate(2024, 8, 1), QTime(9, 0)), session, kFirstStayPatient + i});
+    }
+    gHospitalBillDebitAccount = kPostingCashParty;
+    gMyBusinessUnitID = branch;
+    conn().execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID = 7"),
+                   {kPostingTypeAccount});
+    const qint64 company = conn().insertReturningId(
+        QStringLiteral("INSERT INTO PanelCompany (PanelCompanyCode, PanelCompanyName, GID, PcAccountNo) "
+                       "VALUES (91, 'Insurer', 2, ?)"),
+        {kPostingDoctorAccount}, QStringLiteral("PanelCompanyID"));
     // Receipts posted before, for the workstations that edit and that unpost them.
     QList<qint64> edited;
     QList<qint64> unposted;
@@ -594,7 +692,8 @@ TEST_F(PostingAtOnce, EveryKindOfPostingAtOnceNeverDeadlocks) {
             throw db::SaveRefused(QStringLiteral("the receipt was not posted again"));
     };
     const QString failure =
-        runAtOnce({receiptWindow(), receiptWindow(), editing, unposting,
+        runAtOnce({receiptWindow(), receiptWindow(), editing, unposting, expenseReceiptWindow(),
+                   billWindow(kFirstStayPatient), panelBillWindow(company), treatmentWindow(),
                    typedVoucher(QStringLiteral("CP-"), ledger::GetNextCPVNo),
                    typedVoucher(QStringLiteral("CR-"), ledger::GetNextCRVNo),
                    typedVoucher(QStringLiteral("JV-"), ledger::GetNextJVNo),
@@ -603,16 +702,28 @@ TEST_F(PostingAtOnce, EveryKindOfPostingAtOnceNeverDeadlocks) {
                    typedVoucher(QStringLiteral("BJ-"), ledger::GetNextBJVNo)},
                   saves);
     EXPECT_EQ(failure, QString());
-    for (const char* prefix : {"CP-", "JV-", "BP-", "BR-", "BJ-"}) {
+    // The expense receipts' vouchers share the typed payments' series.
+    for (const auto& [prefix, stored] : {std::pair{"CP-", 2 * saves}, std::pair{"JV-", saves}, std::pair{"BP-", saves},
+                                        std::pair{"BR-", saves}, std::pair{"BJ-", saves}, std::pair{"HS-", saves},
+                                        std::pair{"PJ-", 2 * saves}}) {
         SCOPED_TRACE(prefix);
-        EXPECT_EQ(numbers(QLatin1String(prefix)), saves);
-        EXPECT_EQ(distinctNumbers(QLatin1String(prefix)), saves);
+        EXPECT_EQ(numbers(QLatin1String(prefix)), stored);
     }
+    for (const char* prefix : {"CP-", "JV-", "BP-", "BR-", "BJ-", "HS-"})
+        EXPECT_EQ(distinctNumbers(QLatin1String(prefix)), numbers(QLatin1String(prefix))) << prefix;
     // Unposting frees numbers in the middle of the cash receipts: each is still used once.
     EXPECT_EQ(distinctNumbers(QStringLiteral("CR-")), numbers(QStringLiteral("CR-")));
+    // The receipts and the expense receipts share one series of numbers.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT ReceiptVNo) FROM data_ReceiptsInfo WHERE SessionID = ?"),
                     {session}),
-              4 * saves);
+              5 * saves);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo WHERE SessionID = ?"), {session}), 5 * saves);
+    // Each bill, panel bill and treatment under a number of its own; every stay closed by its bill.
+    for (const char* sql : {"SELECT COUNT(DISTINCT AdmitVNo) FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'",
+                            "SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'ADMIT' AND DischargeDate IS NOT NULL",
+                            "SELECT COUNT(DISTINCT PanelVNo) FROM data_Panelinfo",
+                            "SELECT COUNT(DISTINCT TreatmentVNo) FROM data_PatientTreatmentInfo"})
+        EXPECT_EQ(count(QLatin1String(sql)), saves) << sql;
     expectSoundLedger();
 }
 

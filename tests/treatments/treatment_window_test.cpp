@@ -118,6 +118,23 @@ TEST_F(TreatmentWindowTest, AnEmptySessionOffersNewAndCloseAndNewProposesNumberO
     EXPECT_FALSE(f->cmd_GO->isEnabled());
 }
 
+// With no current session the session box lists none: New still proposes a number, the next
+// over every session's vouchers, and the save is refused for want of a session.
+TEST_F(TreatmentWindowTest, WithoutACurrentSessionNewProposesTheNextNumberOverEverySession) {
+    addVoucher(3, today);
+    addVoucher(7, today, kOldSession);
+    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    auto* f = open();
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_FALSE(f->dbc_Session->hasChoice());
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("8"));
+    messages().clear();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().texts().value(0), QStringLiteral("Please Select The Session"));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+}
+
 // New after a voucher is shown carries its shift, doctor, diagnosis, investigations and
 // treatment over and clears the patient, the package and the remarks.
 TEST_F(TreatmentWindowTest, NewKeepsTheFiveFieldsOfTheVoucherShown) {

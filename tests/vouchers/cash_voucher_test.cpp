@@ -5,6 +5,8 @@
 #include "LostSave.h"
 #include "VoucherFixture.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 using CashVoucherTest = VoucherTest;
@@ -112,6 +114,40 @@ TEST_F(CashVoucherTest, TheSerialIsTakenInsideTheSave) {
     EXPECT_EQ(r->txt_RemarksMaster->text(), QStringLiteral("CR.V.No. 42"));
 }
 
+// The remarks a save proposes are this save's own: a line remark typed as an earlier voucher's
+// proposal ("CP.V.No. 1") is stored as typed in the next voucher.
+TEST_F(CashVoucherTest, ATypedLineRemarkIsNeverRewritten) {
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    click(w->cmd_New);
+    addLine(w, kRent, "100");
+    const qint64 first = save(w);
+    ASSERT_EQ(storedLines(first), (QStringList{"Dr 540001 100 CP.V.No. 1", "Cr 110002 100 CP.V.No. 1"}));
+    click(w->cmd_New);
+    ASSERT_EQ(w->txt_VNo->text(), QStringLiteral("2"));
+    addLine(w, kAlpha, "20", "CP.V.No. 1");
+    testsupport::typeInto(w->txt_RemarksDetail, QString());
+    addLine(w, kZeta, "5");
+    const qint64 second = save(w);
+    EXPECT_EQ(storedLines(second),
+              (QStringList{"Dr 540002 20 CP.V.No. 1", "Dr 540003 5 CP.V.No. 2", "Cr 110002 25 CP.V.No. 2"}));
+}
+
+// A line taken back for a change: its amount, selected as the box takes the focus, is typed over.
+TEST_F(CashVoucherTest, TypingOverASelectedAmountReplacesIt) {
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    click(w->cmd_New);
+    addLine(w, kRent, "12.50");
+    w->txt_RemarksMaster->setFocus();
+    w->txt_Amount->setText(QStringLiteral("12.50"));
+    w->txt_Amount->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->txt_Amount->selectedText(), QStringLiteral("12.50"));
+    QTest::keyClicks(w->txt_Amount, QStringLiteral("7.25"));
+    EXPECT_EQ(w->txt_Amount->text(), QStringLiteral("7.25"));
+    messages().answerYes();
+    click(w->cmd_Close);
+}
+
 // The save checks in their order, with their titles: the session's bounds pass, a day outside
 // fails; no line is refused.
 TEST_F(CashVoucherTest, TheSaveChecks) {
@@ -202,6 +238,46 @@ TEST_F(CashVoucherTest, TheLineEntry) {
 // What is shown: the typed side only (a receipt by title, a payment in stored order), a line on
 // an account gone from the chart with an empty title and kept by an update; a posted voucher
 // shown and printable but locked; the back-date lock; Go.
+// The session box shows the session of the vouchers browsed and is never open, browsing or
+// entering, in every account voucher window: a voucher keeps the session it was started in.
+TEST_F(CashVoucherTest, TheSessionBoxIsNeverOpen) {
+    addStored(QStringLiteral("CP-7"), day.date);
+    const QList<AccountVoucherWindow*> windows{openWindow<frm_CashPaymentVoucher>(), openWindow<frm_CashReceiptVoucher>(),
+                                               openWindow<frm_JournalVoucher>(), openWindow<frm_JournalVoucherBank>()};
+    for (AccountVoucherWindow* w : windows) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_FALSE(w->dbc_Session->isEnabled());
+        click(w->cmd_New);
+        ASSERT_EQ(w->FormMode(), DataForm::ModeNew);
+        EXPECT_FALSE(w->dbc_Session->isEnabled());
+        messages().answerYes();
+        click(w->cmd_Close);
+        EXPECT_FALSE(w->dbc_Session->isEnabled());
+    }
+}
+
+// New proposes the working session, which the box may not list (a session no longer current);
+// cancelled, the voucher shown puts its own session back in the box, and Go finds its number there.
+TEST_F(CashVoucherTest, AVoucherShownSetsTheSessionBoxFromItsSession) {
+    const qint64 older = testsupport::addSession(conn(), QStringLiteral("Older"), day.from.addYears(-1),
+                                                 day.from.addDays(-1), false, day.session + 10);
+    const qint64 shown = addStored(QStringLiteral("CP-5"), day.date);
+    const QScopedValueRollback<decltype(gCurrentSessionID)> working(gCurrentSessionID, older);
+    auto* w = openWindow<frm_CashPaymentVoucher>();
+    ASSERT_EQ(w->navigation().currentKey, shown);
+    ASSERT_EQ(w->dbc_Session->boundId(), day.session);
+    click(w->cmd_New);
+    ASSERT_FALSE(w->dbc_Session->hasChoice());
+    messages().answerYes();
+    click(w->cmd_Close);
+    EXPECT_EQ(w->dbc_Session->boundId(), day.session);
+    testsupport::typeInto(w->txt_VNo, QStringLiteral("5"));
+    messages().clear();
+    click(w->cmd_GO);
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_EQ(w->navigation().currentKey, shown);
+}
+
 TEST_F(CashVoucherTest, ShowingLocksAndGo) {
     const qint64 posted = addStored(QStringLiteral("CR-7"), day.date, true);
     addStored(QStringLiteral("CP-7"), day.date);

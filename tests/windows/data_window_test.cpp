@@ -161,13 +161,24 @@ TEST_F(DataWindows, EachWindowReportsItsFirstFailingCheckInItsOwnOrder) {
         const char* window;
         std::function<void(DataForm*)> entry;
         const char* message;
+        const char* title = nullptr; // the refusal's title, where it is checked
     };
     const Case cases[] = {
-        // The number and the session start, the pattern's, come before the window's patient.
+        // The number and the session start, the pattern's, come before the window's patient,
+        // under the program's title in a hospital document.
         {"frm_ReceiptBookVoucherA", [&](DataForm* f) { box(f, "txt_VNo")->setText(QStringLiteral("0")); },
-         "Invalid or Missing V.No."},
+         "Invalid or Missing V.No.", "Medivane"},
         {"frm_ReceiptBookVoucherA", [&](DataForm* f) { dated(f, gSessionFrom.addDays(-1)); },
-         "Entry Date Can't Less Than Current Session Start Date..."},
+         "Entry Date Can't Less Than Current Session Start Date...", "Medivane"},
+        {"frm_PatientsTestDetail2", [&](DataForm* f) { box(f, "txt_VNo")->setText(QStringLiteral("0")); },
+         "Invalid or Missing V.No.", "Medivane"},
+        {"frm_PatientsTreatmentInfo", [&](DataForm* f) { dated(f, gSessionFrom.addDays(-1)); },
+         "Entry Date Can't Less Than Current Session Start Date...", "Medivane"},
+        // The account vouchers' under their titles.
+        {"frm_CashPaymentVoucher", [&](DataForm* f) { box(f, "txt_VNo")->setText(QStringLiteral("0")); },
+         "Invalid or Missing V.No.", "Saving Validation"},
+        {"frm_CashPaymentVoucher", [&](DataForm* f) { dated(f, gSessionFrom.addDays(-1)); },
+         "Entry Date Can't Less Than Current Session Start Date...", "Date Missing"},
         {"frm_ReceiptBookVoucherA", [](DataForm*) {}, "Invalid or Missing Patient ID"},
         // The date limit, the pattern's, comes after all the window's own checks.
         {"frm_ReceiptBookVoucherA",
@@ -208,6 +219,9 @@ TEST_F(DataWindows, EachWindowReportsItsFirstFailingCheckInItsOwnOrder) {
         messages().clear();
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
         EXPECT_EQ(messages().texts().value(0).toStdString(), c.message);
+        if (c.title && !messages().messages().isEmpty()) {
+            EXPECT_EQ(messages().messages().first().title.toStdString(), c.title);
+        }
         EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
         messages().answerYes();
         f->Close();

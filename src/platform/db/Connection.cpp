@@ -3,6 +3,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 #include <QDeadlineTimer>
 #include <QSqlDriver>
@@ -192,6 +193,11 @@ namespace {
     throw DbError(error.text(), sql, error.nativeErrorCode());
 }
 
+bool isFractional(const QVariant& value) {
+    const int type = value.metaType().id();
+    return (type == QMetaType::Double || type == QMetaType::Float) && !value.isNull();
+}
+
 bool isNotFinite(const QVariant& value) {
     const int type = value.metaType().id();
     return (type == QMetaType::Double || type == QMetaType::Float) && !value.isNull() &&
@@ -231,6 +237,10 @@ void* Connection::nativeHandle() {
 QVariantList boundValues(const QVariantList& params, const QString& sql) {
     QVariantList values;
     values.reserve(params.size());
+    // What a statement writes keeps within the one limit of amounts: neither engine is ever
+    // asked to store more (PostgreSQL would refuse it with its own words).
+    const QString verb = sql.trimmed().left(6).toUpper();
+    const bool writes = verb == QLatin1String("INSERT") || verb == QLatin1String("UPDATE");
     for (const QVariant& p : params) {
         // SQLite would store NaN and infinity as they are and PostgreSQL's NUMERIC takes them
         // too; no amount, rate or quantity of this system is ever one of them.
@@ -238,6 +248,8 @@ QVariantList boundValues(const QVariantList& params, const QString& sql) {
             throw DbError(QStringLiteral("The value %1 is not a finite number and cannot be stored.")
                               .arg(p.toDouble()),
                           sql);
+        if (writes && isFractional(p) && !isStorableAmount(p.toDouble()))
+            throw SaveRefused(AmountTooLarge(QStringLiteral("amount ") + QString::number(p.toDouble(), 'f', 2)));
         values << bindable(p);
     }
     return values;

@@ -1,15 +1,33 @@
 #pragma once
 
+#include <QString>
+
 namespace db {
 
 // Rounds to `decimals` places with halves going to the even digit, reading the value as the
 // decimal number it was typed as (2.345 -> 2.34, 2.355 -> 2.36, 12.5 -> 12, 13.5 -> 14), so the
-// binary representation of a double does not decide which way a half goes.
+// binary representation of a double does not decide which way a half goes: fifteen significant
+// digits while they reach past the place rounded at (the binary noise of a sum hidden), else the
+// shortest decimal that reads back as the double, all its digits (922337203685477.4 stays itself
+// to 4 places). The decimal number is rounded digit by digit.
 double roundHalfEven(double value, int decimals);
 
 // Amounts: 2 decimals, halves to the even digit.
 inline double roundAmount(double value) { return roundHalfEven(value, 2); }
 // Whole units, halves to the even digit.
 inline double roundWhole(double value) { return roundHalfEven(value, 0); }
+
+// The largest amount the system stores, either way: what the ledger's totals hold in whole
+// ten-thousandths (the largest 64-bit whole number, 922,337,203,685,477.5807) as far as an
+// amount, a double, carries it to the ten-thousandth: 922,337,203,685,477.5 (the next double,
+// ...477.625, lies beyond). One limit for every amount column of every document and voucher on
+// both engines: the windows refuse a larger amount, and so does every write (AmountTooLarge).
+inline constexpr double kLargestAmount = 922337203685477.5;
+// Whether an amount, taken to the 4 decimals it is stored with, is a finite number within
+// kLargestAmount either way.
+bool isStorableAmount(double value);
+// The refusal of an amount beyond kLargestAmount, naming the box or the value refused: "The
+// Amount is too large to be stored."
+QString AmountTooLarge(const QString& what);
 
 } // namespace db

@@ -244,12 +244,14 @@ public:
             return l;
         }
         if (o.contains(u"cells")) {
-            QStringList keys{QStringLiteral("cells"), QStringLiteral("rule"), QStringLiteral("withField")};
+            QStringList keys{QStringLiteral("cells"), QStringLiteral("rule"), QStringLiteral("withField"),
+                             QStringLiteral("withoutField")};
             keys += fontKeys();
             checkKeys(o, keys, where);
             l.font = font(o);
             rules(o, l, where);
             l.withField = o.value(u"withField").toString();
+            l.withoutField = o.value(u"withoutField").toString();
             const QJsonArray cells = o.value(u"cells").toArray();
             for (int i = 0; i < cells.size(); ++i) {
                 const QString w = QStringLiteral("%1 cell %2").arg(where).arg(i + 1);
@@ -267,9 +269,11 @@ public:
         QJsonObject co = o;
         co.remove(QStringLiteral("rule"));
         co.remove(QStringLiteral("withField"));
+        co.remove(QStringLiteral("withoutField"));
         l.cells.push_back(cell(co, layout, where));
         rules(o, l, where);
         l.withField = o.value(u"withField").toString();
+        l.withoutField = o.value(u"withoutField").toString();
         return l;
     }
 

@@ -100,8 +100,10 @@ struct Line {
     double space = 0;    // Space: its height
     QString subreport;   // Subreport: its name
     // A line of some callers of a shared layout only: it takes no room when the rows lack this
-    // column (a balance line the rows of other callers do not carry).
+    // column (a balance line the rows of other callers do not carry); withoutField: when they
+    // have it (the line another caller's own replaces).
     QString withField;
+    QString withoutField;
 };
 
 struct RunningSpec {

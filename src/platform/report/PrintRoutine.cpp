@@ -74,9 +74,12 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
         }
         ReportObject report = job.layout();
         FillReport(report, rows, job);
-        if (job.autoPrint && job.rights.contains(QStringLiteral("PRINT"))) {
+        // Printing needs the right to print: at once, and from the viewer's Print and Save as PDF.
+        const bool mayPrint = job.rights.contains(QStringLiteral("PRINT"));
+        if (job.autoPrint && mayPrint) {
             result = report.PrintOut(false, job.parent) ? PrintResult::Printed : PrintResult::Failed;
         } else if (job.viewer) {
+            job.viewer->setPrintAllowed(mayPrint);
             job.viewer->SetReportSource(report);
             result = job.viewer->ViewReport() ? PrintResult::Shown : PrintResult::Failed;
             QCoreApplication::processEvents();
@@ -84,7 +87,8 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
         } else {
             // The window draws the report as it is shown; one that could not draw it (the
             // viewer has said why) is not left open empty.
-            frm_ReportViewer* window = frm_ReportViewer::showReport(report, job.zoomPercent, job.newViewerEachTime ? nullptr : job.parent);
+            frm_ReportViewer* window = frm_ReportViewer::showReport(
+                report, job.zoomPercent, job.newViewerEachTime ? nullptr : job.parent, mayPrint);
             if (window->CRViewer->pageCount() > 0) {
                 result = PrintResult::Shown;
             } else {

@@ -49,7 +49,8 @@ struct PrintJob {
     std::optional<int> bottomMargin;
 
     // The window's "Auto Print" box; honoured only when `rights` (the user's rights text for
-    // the window) contains "PRINT", otherwise the report is shown.
+    // the window) contains "PRINT", otherwise the report is shown. The viewer's Print and Save as
+    // PDF follow the same right.
     bool autoPrint = false;
     QString rights;
 

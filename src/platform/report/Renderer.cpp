@@ -530,6 +530,7 @@ private:
         items.clear();
         height = 0;
         if (!line.withField.isEmpty() && c.rows.column(line.withField) < 0) return false;
+        if (!line.withoutField.isEmpty() && c.rows.column(line.withoutField) >= 0) return false;
         const FontSpec lineFont = line.font.over(c.layout->font);
         bool anyText = false;
         for (const Cell& cell : line.cells) {

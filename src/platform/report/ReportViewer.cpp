@@ -209,9 +209,10 @@ bool ReportViewer::ViewReport() {
         return false;
     }
     for (QWidget* w : {static_cast<QWidget*>(cmd_FirstPage), static_cast<QWidget*>(cmd_PreviousPage),
-                       static_cast<QWidget*>(cmd_NextPage), static_cast<QWidget*>(cmd_LastPage),
-                       static_cast<QWidget*>(cmd_Print), static_cast<QWidget*>(cmd_SaveAsPdf)})
+                       static_cast<QWidget*>(cmd_NextPage), static_cast<QWidget*>(cmd_LastPage)})
         w->setEnabled(true);
+    cmd_Print->setEnabled(printAllowed_);
+    cmd_SaveAsPdf->setEnabled(printAllowed_);
     applyZoom();
     showPage(1);
     if (!rendered_.isComplete())
@@ -308,10 +309,18 @@ void ReportViewer::updatePageLabel() {
     }
 }
 
-bool ReportViewer::printReport() { return printWithDialog(rendered_, this); }
+void ReportViewer::setPrintAllowed(bool allowed) {
+    printAllowed_ = allowed;
+    const bool shown = rendered_.pagesReady() > 0;
+    cmd_Print->setEnabled(allowed && shown);
+    cmd_SaveAsPdf->setEnabled(allowed && shown);
+}
+
+bool ReportViewer::printReport() { return printAllowed_ && printWithDialog(rendered_, this); }
 
 bool ReportViewer::saveAsPdf() {
-    if (rendered_.pageCount() == 0) return false;
+    // A PDF file is a print as much as paper is.
+    if (!printAllowed_ || rendered_.pageCount() == 0) return false;
     QFileDialog dialog(this, QStringLiteral("Save as PDF"));
     dialog.setObjectName(QStringLiteral("SaveAsPdfDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -40,9 +40,12 @@ public:
     // Screen pixels per twip at the current zoom.
     double scale() const;
 
-    // The Print and Save as PDF buttons.
+    // The Print and Save as PDF buttons. Both print: they serve a user whose rights hold PRINT
+    // (setPrintAllowed); without it they stay disabled and refuse (false, nothing printed or saved).
     bool printReport();
     bool saveAsPdf();
+    void setPrintAllowed(bool allowed);
+    bool printAllowed() const { return printAllowed_; }
 
     QToolButton* cmd_FirstPage;
     QToolButton* cmd_PreviousPage;
@@ -68,6 +71,7 @@ private:
     QScrollArea* scroll_;
     QTimer* progress_ = nullptr;
     PageCanvas* canvas_;
+    bool printAllowed_ = true;
 };
 
 // The folder "Save as PDF" offers first: the one a report was last saved to on this

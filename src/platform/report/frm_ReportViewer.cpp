@@ -48,14 +48,16 @@ QHash<const QWidget*, QPointer<frm_ReportViewer>>& ownedViewers() {
 } // namespace
 
 frm_ReportViewer* frm_ReportViewer::showReport(const report::ReportObject& report, int windowPercent,
-                                               QWidget* owner) {
+                                               QWidget* owner, bool mayPrint) {
     frm_ReportViewer* viewer = owner ? ownedViewers().value(owner).data() : nullptr;
     if (viewer) {
+        viewer->CRViewer->setPrintAllowed(mayPrint);
         viewer->Temp = report;
         viewer->CRViewer->SetReportSource(report);
         viewer->CRViewer->ViewReport();
     } else {
         viewer = new frm_ReportViewer;
+        viewer->CRViewer->setPrintAllowed(mayPrint);
         viewer->Temp = report;
         if (owner) {
             ownedViewers().insert(owner, viewer);

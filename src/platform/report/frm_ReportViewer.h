@@ -21,9 +21,10 @@ public:
     // one. The viewer is a child window of the main window (ui::showChildWindow: the main
     // window's MDI area, or a window of its own when there is no main window) that covers the
     // area, and is zoomed by the screen rule (page width on narrow screens, else
-    // `windowPercent`: 100, 110 or 120).
+    // `windowPercent`: 100, 110 or 120). Its Print and Save as PDF serve the user only when
+    // `mayPrint` (the printing window's rights hold PRINT).
     static frm_ReportViewer* showReport(const report::ReportObject& report, int windowPercent,
-                                        QWidget* owner = nullptr);
+                                        QWidget* owner = nullptr, bool mayPrint = true);
 
     // Closes this viewer (its MDI frame too when it has one).
     void closeViewer();

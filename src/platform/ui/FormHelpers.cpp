@@ -381,7 +381,16 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             if (!typed.isEmpty() && typed.at(0).isPrint() &&
                 key->key() != Qt::Key_Backspace) {
                 const QVariant decimals = edit->property(kDecimalsProperty);
-                if (!NumericKeyAccepts(edit->text(), typed, decimals.isValid() ? decimals.toInt() : -1))
+                // A key typed over a selection replaces it: the text judged has the key in the
+                // selection's place. Without one the key is judged appended at the end.
+                QString before = edit->text();
+                QString after;
+                if (edit->hasSelectedText()) {
+                    const int start = edit->selectionStart();
+                    after = before.mid(start + edit->selectedText().size());
+                    before = before.left(start);
+                }
+                if (!NumericKeyAccepts(before, typed + after, decimals.isValid() ? decimals.toInt() : -1))
                     return true;
             }
         }
