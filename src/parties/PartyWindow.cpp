@@ -162,17 +162,17 @@ db::Statement PartyWindow::listStatement() const {
 }
 
 void PartyWindow::fillCombos() {
-    // The lines of business some party has; filled again, the line typed or chosen stays.
-    const QString shown = dbc_Business->currentText();
+    // Filled again when the user comes back: what the box holds stays.
+    const QString held = dbc_Business->currentText();
     dbc_Business->clear();
     db::RecordSet business = db::current().query(QStringLiteral(
         "SELECT DISTINCT BusinessType FROM gen_PartiesInfo WHERE BusinessType IS NOT NULL AND BusinessType <> '' "
         "ORDER BY BusinessType"));
     for (business.moveFirst(); !business.eof(); business.moveNext())
         dbc_Business->addItem(business.value(0).toString());
-    dbc_Business->setCurrentIndex(dbc_Business->findText(shown));
-    if (dbc_Business->currentIndex() < 0)
-        dbc_Business->setEditText(shown);
+    dbc_Business->setCurrentIndex(-1);
+    if (loaded())
+        dbc_Business->setEditText(held);
 }
 
 void PartyWindow::sectorChosen() {
