@@ -509,9 +509,9 @@ void DataForm::arriving(bool fromMessageBox) {
         QWidget* now = QApplication::focusWidget();
         if ((away_ == Away::Child || !now || !isAncestorOf(now)) && canTakeFocus(lastFocus_))
             lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
-    } else if (!fromMessageBox && mode_ == ModeBrowse) {
+    } else if (!fromMessageBox && (mode_ == ModeBrowse || layout_.focus.activationWhileEntering)) {
         // Back from a message box the focus stays where the window put it (a refused field); an
-        // entry under way keeps its field.
+        // entry under way keeps its field unless the description says otherwise.
         focusOn(layout_.focus.activation);
     }
     away_ = Away::None;

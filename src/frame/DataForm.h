@@ -248,6 +248,14 @@ public:
             // After an update the list's last row becomes its current row, while the record
             // updated stays shown.
             bool lastListRowAfterUpdate = false;
+            // After a new record is saved, but not after loading, the list's last row becomes
+            // current and its record is shown; with `landAfterUpdate` after an update too, where
+            // saveScroll then applies as after a save.
+            bool landAfterSave = false;
+            bool landAfterUpdate = false;
+            // False: only a click on the list shows its row's record; moving the current row with
+            // the keyboard leaves the record shown as it is.
+            bool rowChangeShowsRecord = true;
         } master;
 
         // A document window's numbering, dates, locks, posting and lines.

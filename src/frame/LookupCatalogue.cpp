@@ -158,6 +158,12 @@ LookupRows entry(Lookup which) {
     case Lookup::RatedTests:
         return rows("SELECT TestID, TestTitle, TestRate FROM gen_TestsInfo WHERE TestRate <> 0", "TestID", "TestTitle",
                     " ORDER BY TestTitle");
+    case Lookup::ProductGroups:
+        return rows("SELECT GroupID, GroupTitle FROM gen_GroupInfo WHERE Discontinue = 0", "GroupID", "GroupTitle",
+                    " ORDER BY GroupTitle", true);
+    case Lookup::UnitCategories:
+        return rows("SELECT UnitCategoryId, UnitCategory FROM gen_UnitCategoriesInfo WHERE Discontinue = 0",
+                    "UnitCategoryId", "UnitCategory", " ORDER BY UnitCategory", true);
     }
     return {};
 }

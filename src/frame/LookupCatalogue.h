@@ -72,6 +72,8 @@ enum class Lookup {
     LabTests,             // lab tests in use, by title (narrowed by their category: "TestCategoryID")
     RatedTestCategories,  // every lab test category with a rate of its own (booked as a group), by title
     RatedTests,           // every lab test with a rate of its own (booked alone), by title, with its rate
+    ProductGroups,        // product groups in use, by title; the first chosen
+    UnitCategories,       // unit categories in use, by title; the first chosen
 };
 
 // A fixed narrowing of a source's rows: " AND column = ?" (with `differs`, " AND column <> ?"),

@@ -56,7 +56,7 @@ protected:
         testsupport::openWorkingDay(conn());
         // The master rows a window needs before it opens (a window without them says so and
         // closes): one staff group for the employees window, one package for the package contents,
-        // one test category for the lab tests.
+        // one test category for the lab tests, one product group for the product categories.
         conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
                        {QStringLiteral("Doctors")});
         conn().execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
@@ -65,6 +65,9 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
                                       "Discontinue) VALUES (1, ?, 0)"),
                        {QStringLiteral("Haematology")});
+        conn().execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
+                                      "VALUES (1, ?, '', 0)"),
+                       {QStringLiteral("Tablets")});
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
         registerProgramWindows();
 
