@@ -5,6 +5,7 @@
 #include "admissions/Registration.h"
 #include "bill_grid/Registration.h"
 #include "frame/WindowRegistry.h"
+#include "inventory_master/Registration.h"
 #include "lab/Registration.h"
 #include "ledger/Registration.h"
 #include "panels/Registration.h"
@@ -38,5 +39,6 @@ void registerProgramWindows() {
     bill_grid::registerWindows();
     bill_fixed::registerWindows();
     lab::registerWindows();
+    inventory_master::registerWindows();
     vouchers::registerBankWindows();
 }

@@ -43,6 +43,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <ctime>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -241,7 +244,8 @@ void holdAutovacuum(db::Connection& conn) {
         return;
     // The queue of the totals is left to autovacuum: it is written and emptied by every posting.
     db::RecordSet tables = conn.query(QStringLiteral(
-        "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND tablename <> 'ledgertotalsqueue'"));
+        "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+        "AND tablename NOT IN ('ledgertotalsqueue', 'ledgertotalsleft')"));
     for (tables.moveFirst(); !tables.eof(); tables.moveNext())
         conn.execute(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)")
                          .arg(tables.text(QStringLiteral("tablename"))));
@@ -570,7 +574,7 @@ db::RecordSet trialBalance(db::Connection& conn, int session, const QDate& from,
     o.period.to = to;
     o.period.businessUnitId = unit;
     o.withOpening = true;
-    o.allAccounts = true;
+    o.listed = ledger::TrialBalanceOptions::Listed::All;
     return ledger::TrialBalance(conn, o);
 }
 
@@ -578,8 +582,7 @@ db::RecordSet trialBalance(const Ledger& l) {
     return trialBalance(*l.conn, l.session, trialFrom(l), trialTo(l));
 }
 
-// The trial balance as the report window reads it: its record source's statement, run into a
-// record set.
+// The trial balance as the report window reads it: its rows, as its window builds them.
 db::RecordSet trialBalanceOfTheReport(const Ledger& l) {
     account_reports::BalanceListOptions o;
     o.period.sessionId = l.session;
@@ -587,8 +590,7 @@ db::RecordSet trialBalanceOfTheReport(const Ledger& l) {
     o.period.to = trialTo(l);
     o.withOpening = true;
     o.listed = account_reports::BalanceListOptions::Listed::All;
-    const db::Statement s = account_reports::AccountBalancesSource(o);
-    return l.conn->query(s.sql, s.params);
+    return account_reports::AccountBalances(o);
 }
 
 // The report's rows are the trial balance's, account by account.
@@ -711,7 +713,9 @@ int nextSerial(db::Connection& conn, const QString& prefix, int session) {
     return ledger::GetNextJVNo(conn, session);
 }
 
-// One 10-line voucher of `prefix` in its own transaction, as a posting writes it.
+// One 10-line voucher of `prefix` in its own transaction, through the path every posting takes:
+// the serial under its series' lock, the header, the lines in one statement and the last check,
+// CheckPostedVouchers. Four vouchers in ten have a leg on the cash account, as in the ledger.
 void postVoucher(db::Connection& conn, const Ledger& ledger, std::mt19937& rng,
                  const QString& prefix = QStringLiteral("JV-")) {
     db::Transaction t(conn);
@@ -722,31 +726,154 @@ void postVoucher(db::Connection& conn, const Ledger& ledger, std::mt19937& rng,
         {ledger.sessionTo, prefix + QString::number(serial), ledger.session,
          QStringLiteral("Benchmark voucher")},
         QStringLiteral("VoucherID"));
+    QList<ledger::VoucherLine> lines;
     double net = 0;
+    const bool cash = rng() % 10 < 4;
     for (int l = 0; l < 10; ++l) {
         const double amount = l < 9 ? money(rng, 10000) * (l % 2 ? 1 : -1) : -net;
         net += amount;
-        ledger::AddVoucherDetail(conn, voucher, ledger.detailAccounts[rng() % ledger.detailAccounts.size()],
-                                 amount, QStringLiteral("Benchmark line"), 0);
+        const qint64 account =
+            l == 0 && cash ? kCashAccount : ledger.detailAccounts[rng() % ledger.detailAccounts.size()];
+        lines.append({account, amount, QStringLiteral("Benchmark line"), 0});
     }
+    ledger::AddVoucherDetails(conn, voucher, lines);
+    ledger::CheckPostedVouchers(conn, {voucher});
     t.commit();
 }
 
+// The CPU time of the calling thread, in milliseconds.
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Posting with the totals beside the same posting without them, in turns of `each` postings, so
+// that both see the same load: the medians of the times and of this program's CPU time per
+// posting, and their ratios.
+std::vector<std::pair<std::string, double>> postingWithAndWithoutTotals(const Ledger& ledger, const std::string& prefix,
+                                                                        int rounds, int each) {
+    std::vector<double> wall[2];
+    std::vector<double> cpu[2];
+    std::mt19937 rng(7);
+    for (int round = 0; round < rounds; ++round)
+        for (int withTotals = 1; withTotals >= 0; --withTotals) {
+            setTotalsTriggers(*ledger.conn, withTotals == 1);
+            postVoucher(*ledger.conn, ledger, rng); // statements prepared again after the change
+            for (int i = 0; i < each; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                const double c0 = threadCpuMs();
+                postVoucher(*ledger.conn, ledger, rng);
+                cpu[withTotals].push_back(threadCpuMs() - c0);
+                wall[withTotals].push_back(timer.nsecsElapsed() / 1e6);
+            }
+        }
+    setTotalsTriggers(*ledger.conn, true);
+    rebuildTotals(*ledger.conn); // takes the postings without the totals in
+    const double with = median(wall[1]);
+    const double without = median(wall[0]);
+    std::printf("  post 10-line voucher: %.3f ms with the totals, %.3f ms without, ratio %.2f; this program's CPU "
+                "%.3f and %.3f ms, ratio %.2f (medians of %d in turns; load %s)\n",
+                with, without, with / without, median(cpu[1]), median(cpu[0]), median(cpu[1]) / median(cpu[0]),
+                static_cast<int>(wall[1].size()), qPrintable(machineLoad()));
+    return {{prefix + "post 10-line voucher with the totals (ms)", with},
+            {prefix + "post 10-line voucher without the totals (ms)", without},
+            {prefix + "posting with the totals / without (ratio)", with / without}};
+}
+
+// What the workstations' server processes were doing while they posted, sampled every
+// millisecond from pg_stat_activity: "running" (on the CPU or waiting for the disk without a wait
+// event), a wait event as "type: event", or "idle in transaction" (waiting for this program).
+class WaitSampler {
+public:
+    WaitSampler(const db::ConnectionSettings& settings, const std::vector<qint64>& pids)
+        : thread_([this, settings, pids] { run(settings, pids); }) {}
+    ~WaitSampler() { stop(); }
+    void stop() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    // The shares of the samples, the largest first.
+    QString summary() const {
+        std::vector<std::pair<int, QString>> byCount;
+        int total = 0;
+        for (const auto& [what, count] : counts_) {
+            byCount.emplace_back(count, what);
+            total += count;
+        }
+        std::sort(byCount.rbegin(), byCount.rend());
+        QStringList parts;
+        for (const auto& [count, what] : byCount)
+            if (count * 100 >= total)
+                parts << QStringLiteral("%1 %2%").arg(what).arg(count * 100.0 / std::max(1, total), 0, 'f', 0);
+        return parts.join(QStringLiteral(", "));
+    }
+
+private:
+    void run(const db::ConnectionSettings& settings, const std::vector<qint64>& pids) {
+        db::Connection c;
+        if (!c.open(settings))
+            return;
+        QStringList list;
+        for (qint64 pid : pids)
+            list << QString::number(pid);
+        const QString sql = QStringLiteral("SELECT state, wait_event_type, wait_event FROM pg_stat_activity "
+                                           "WHERE pid IN (%1)").arg(list.join(QStringLiteral(", ")));
+        while (!stop_) {
+            db::RecordSet rs = c.query(sql);
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                const QString state = rs.text(QStringLiteral("state"));
+                QString what;
+                if (state == QLatin1String("idle in transaction"))
+                    what = state;
+                else if (state == QLatin1String("idle"))
+                    what = QStringLiteral("idle");
+                else if (rs.isNull(QStringLiteral("wait_event_type")))
+                    what = QStringLiteral("running");
+                else
+                    what = rs.text(QStringLiteral("wait_event_type")) + QStringLiteral(": ") +
+                           rs.text(QStringLiteral("wait_event"));
+                ++counts_[what];
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::map<QString, int> counts_;
+    std::thread thread_;
+};
+
 // Vouchers a second that workstations post at once, one per prefix, each `each` vouchers on its
-// own connection.
-double postingRate(const Ledger& ledger, const QStringList& prefixes, int each) {
+// own connection; on PostgreSQL with what their server processes waited for.
+double postingRate(const Ledger& ledger, const QStringList& prefixes, int each, QString* waits = nullptr) {
     std::atomic<int> failures{0};
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<qint64> pids(static_cast<size_t>(prefixes.size()), 0);
     std::vector<std::thread> workstations;
-    QElapsedTimer timer;
-    timer.start();
     for (int w = 0; w < prefixes.size(); ++w) {
         workstations.emplace_back([&, w] {
             db::Connection c;
-            if (!c.open(ledger.conn->settings())) {
+            const bool open = c.open(ledger.conn->settings());
+            if (open) {
+                c.setCommandTimeout(120);
+                if (c.engine() == db::Engine::PostgreSQL)
+                    pids[static_cast<size_t>(w)] = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            }
+            ++ready;
+            while (!go)
+                std::this_thread::yield();
+            if (!open) {
                 ++failures;
                 return;
             }
-            c.setCommandTimeout(120);
             std::mt19937 rng(100 + w);
             for (int i = 0; i < each; ++i) {
                 try {
@@ -758,38 +885,55 @@ double postingRate(const Ledger& ledger, const QStringList& prefixes, int each) 
             }
         });
     }
+    while (ready < prefixes.size())
+        std::this_thread::yield();
+    std::unique_ptr<WaitSampler> sampler;
+    if (waits && ledger.conn->engine() == db::Engine::PostgreSQL)
+        sampler = std::make_unique<WaitSampler>(ledger.conn->settings(), pids);
+    QElapsedTimer timer;
+    timer.start();
+    go = true;
     for (std::thread& t : workstations)
         t.join();
+    const qint64 ms = timer.elapsed();
+    if (sampler) {
+        sampler->stop();
+        *waits = sampler->summary();
+    }
     if (failures > 0)
         fail(QStringLiteral("%1 postings of the workstations failed").arg(failures.load()));
-    return prefixes.size() * each * 1000.0 / std::max<qint64>(1, timer.elapsed());
+    return prefixes.size() * each * 1000.0 / std::max<qint64>(1, ms);
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// One workstation posting, four posting vouchers of four kinds at once, and four posting one kind,
-// in turns, three rounds; the medians of each.
+// One, two and four workstations posting vouchers of their own kinds at once, and four posting
+// one kind, in turns, three rounds: the medians of each and their ratios to one workstation; on
+// PostgreSQL what the four waited for.
 std::vector<std::pair<std::string, double>> workstationRates(const Ledger& ledger, const std::string& prefix,
                                                              int each) {
+    const QStringList four = {QStringLiteral("JV-"), QStringLiteral("CP-"), QStringLiteral("BP-"), QStringLiteral("BR-")};
     const std::vector<std::pair<std::string, QStringList>> loads = {
         {"1 workstation", {QStringLiteral("JV-")}},
-        {"4 workstations, four voucher kinds",
-         {QStringLiteral("JV-"), QStringLiteral("CP-"), QStringLiteral("BP-"), QStringLiteral("BR-")}},
+        {"2 workstations, two voucher kinds", four.mid(0, 2)},
+        {"4 workstations, four voucher kinds", four},
         {"4 workstations, one voucher kind",
          {QStringLiteral("JV-"), QStringLiteral("JV-"), QStringLiteral("JV-"), QStringLiteral("JV-")}},
     };
     std::vector<std::vector<double>> rates(loads.size());
+    std::vector<QString> waits(loads.size());
     for (int round = 0; round < 3; ++round)
         for (size_t i = 0; i < loads.size(); ++i)
-            rates[i].push_back(postingRate(ledger, loads[i].second, each));
+            rates[i].push_back(postingRate(ledger, loads[i].second, each, round == 2 ? &waits[i] : nullptr));
     std::vector<std::pair<std::string, double>> out;
+    const double one = median(rates[0]);
     for (size_t i = 0; i < loads.size(); ++i) {
-        out.emplace_back(prefix + "posting rate, " + loads[i].first + " (vouchers/s)", median(rates[i]));
-        std::printf("  %s: %.0f vouchers/s (median of 3; %s)\n", loads[i].first.c_str(), out.back().second,
-                    qPrintable(machineLoad()));
+        const double rate = median(rates[i]);
+        out.emplace_back(prefix + "posting rate, " + loads[i].first + " (vouchers/s)", rate);
+        if (i > 0)
+            out.emplace_back(prefix + "posting rate, " + loads[i].first + " / 1 workstation (ratio)", rate / one);
+        std::printf("  %s: %.0f vouchers/s, %.2fx one (median of 3; load %s)\n", loads[i].first.c_str(), rate,
+                    rate / one, qPrintable(machineLoad()));
+        if (!waits[i].isEmpty())
+            std::printf("    the server processes: %s\n", qPrintable(waits[i]));
     }
     return out;
 }
@@ -850,6 +994,118 @@ void registerReads(const Ledger& ledger, const std::string& prefix) {
     });
 }
 
+// The median time of `runs` runs of `read`, in milliseconds.
+double medianMs(int runs, const std::function<void()>& read) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        read();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+// The trial balance as the report window reads it beside ledger::TrialBalance, in turns.
+std::vector<std::pair<std::string, double>> reportBesideTheLedger(const Ledger& ledger, const std::string& prefix) {
+    std::vector<double> report;
+    std::vector<double> own;
+    for (int round = 0; round < 10; ++round) {
+        report.push_back(medianMs(3, [&] { benchmark::DoNotOptimize(trialBalanceOfTheReport(ledger).recordCount()); }));
+        own.push_back(medianMs(3, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); }));
+    }
+    const double r = median(report);
+    const double o = median(own);
+    std::printf("  trial balance: %.2f ms as the report window reads it, %.2f ms through ledger::TrialBalance, "
+                "ratio %.2f (load %s)\n",
+                r, o, r / o, qPrintable(machineLoad()));
+    return {{prefix + "trial balance as the report window reads it (ms)", r},
+            {prefix + "trial balance through ledger::TrialBalance (ms)", o},
+            {prefix + "trial balance, report window / ledger::TrialBalance (ratio)", r / o}};
+}
+
+// PostgreSQL: what autovacuum has done to the totals tables so far, and their dead rows.
+struct VacuumState {
+    qint64 autovacuums = 0;
+    qint64 deadRows = 0;
+    qint64 liveRows = 0;
+};
+VacuumState vacuumState(db::Connection& conn) {
+    VacuumState v;
+    if (conn.engine() != db::Engine::PostgreSQL)
+        return v;
+    conn.execute(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+    db::RecordSet rs = conn.query(QStringLiteral(
+        "SELECT COALESCE(SUM(autovacuum_count), 0) AS Runs, COALESCE(SUM(n_dead_tup), 0) AS Dead, "
+        "COALESCE(SUM(n_live_tup), 0) AS Live FROM pg_stat_user_tables WHERE relname IN "
+        "('dailyaccountbalances', 'monthlybalances', 'sessiontotals')"));
+    v.autovacuums = rs.integer(QStringLiteral("Runs"));
+    v.deadRows = rs.integer(QStringLiteral("Dead"));
+    v.liveRows = rs.integer(QStringLiteral("Live"));
+    return v;
+}
+
+// A day of postings (2,000 vouchers from four workstations) and the trial balances read right
+// after it, without a manual VACUUM, beside the same reads of freshly vacuumed totals; on
+// PostgreSQL with the totals tables' own autovacuum settings (as the server wizard leaves them),
+// and again once autovacuum has been at them.
+std::vector<std::pair<std::string, double>> readsAfterADayOfPostings(const Ledger& ledger, const std::string& prefix) {
+    db::Connection& conn = *ledger.conn;
+    const bool pg = conn.engine() == db::Engine::PostgreSQL;
+    const QDate from = trialFrom(ledger);
+    const QDate to = trialTo(ledger);
+    const auto reads = [&] {
+        const double whole = medianMs(15, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); });
+        const double mid = medianMs(15, [&] {
+            benchmark::DoNotOptimize(
+                trialBalance(conn, ledger.session, from.addDays(12), to.addDays(-14)).recordCount());
+        });
+        return std::pair<double, double>(whole, mid);
+    };
+    if (pg) {
+        for (const char* t : {"DailyAccountBalances", "MonthlyBalances", "SessionTotals", "LedgerTotalsQueue"})
+            conn.execute(QStringLiteral("ALTER TABLE %1 RESET (autovacuum_enabled)").arg(QLatin1String(t)));
+        conn.execute(QStringLiteral("VACUUM (ANALYZE) DailyAccountBalances, MonthlyBalances, SessionTotals"));
+    }
+    const auto vacuumed = reads();
+    const VacuumState before = vacuumState(conn);
+    QElapsedTimer timer;
+    timer.start();
+    postingRate(ledger, {QStringLiteral("JV-"), QStringLiteral("CP-"), QStringLiteral("BP-"), QStringLiteral("BR-")},
+                500);
+    const double postedIn = timer.elapsed() / 1000.0;
+    const VacuumState after = vacuumState(conn);
+    const auto right = reads();
+    std::printf("  a day of postings (2,000 vouchers from 4 workstations in %.1f s): trial balance %.2f ms and "
+                "mid-month %.2f ms right after, %.2f and %.2f ms vacuumed, ratios %.2f and %.2f; %lld dead rows "
+                "beside %lld, autovacuum ran %lld times meanwhile (load %s)\n",
+                postedIn, right.first, right.second, vacuumed.first, vacuumed.second, right.first / vacuumed.first,
+                right.second / vacuumed.second, static_cast<long long>(after.deadRows),
+                static_cast<long long>(after.liveRows), static_cast<long long>(after.autovacuums - before.autovacuums),
+                qPrintable(machineLoad()));
+    std::vector<std::pair<std::string, double>> out = {
+        {prefix + "trial balance right after a day of postings / vacuumed (ratio)", right.first / vacuumed.first},
+        {prefix + "mid-month trial balance right after a day of postings / vacuumed (ratio)",
+         right.second / vacuumed.second}};
+    if (!pg)
+        return out;
+    // Once autovacuum has been at the totals, as it is within a minute or two at any time of a day.
+    QElapsedTimer waited;
+    waited.start();
+    while (vacuumState(conn).autovacuums < after.autovacuums + 2 && waited.elapsed() < 240000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const VacuumState later = vacuumState(conn);
+    const auto settled = reads();
+    std::printf("  after autovacuum's visit (%.0f s later): %.2f and %.2f ms, ratios %.2f and %.2f; %lld dead rows "
+                "(load %s)\n",
+                waited.elapsed() / 1000.0, settled.first, settled.second, settled.first / vacuumed.first,
+                settled.second / vacuumed.second, static_cast<long long>(later.deadRows), qPrintable(machineLoad()));
+    out.push_back({prefix + "trial balance after autovacuum's visit / vacuumed (ratio)", settled.first / vacuumed.first});
+    out.push_back({prefix + "mid-month trial balance after autovacuum's visit / vacuumed (ratio)",
+                   settled.second / vacuumed.second});
+    return out;
+}
+
 void registerWrites(const Ledger& ledger, const std::string& prefix) {
     const auto reg = [&](const char* name, int iterations, auto body, int repetitions = 5) {
         benchmark::RegisterBenchmark((prefix + name).c_str(), body)
@@ -859,25 +1115,11 @@ void registerWrites(const Ledger& ledger, const std::string& prefix) {
             ->Repetitions(repetitions)
             ->ReportAggregatesOnly(true);
     };
-    reg("post 10-line voucher", 100, [ledger](benchmark::State& state) {
-        std::mt19937 rng(7);
-        for (auto _ : state)
-            postVoucher(*ledger.conn, ledger, rng);
-    });
     reg("GetNextCPVNo", 200, [ledger](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(ledger::GetNextCPVNo(*ledger.conn, ledger.session));
     });
-    // The same postings without the triggers of the totals, for what the totals add; the
-    // rebuild afterwards takes these postings into the totals again.
-    reg("post 10-line voucher without the totals", 100, [ledger](benchmark::State& state) {
-        setTotalsTriggers(*ledger.conn, false);
-        std::mt19937 rng(8);
-        for (auto _ : state)
-            postVoucher(*ledger.conn, ledger, rng);
-    });
     reg("rebuild of the totals", 1, [ledger](benchmark::State& state) {
-        setTotalsTriggers(*ledger.conn, true);
         for (auto _ : state)
             rebuildTotals(*ledger.conn);
     }, 3);
@@ -888,44 +1130,70 @@ void runRegistered(Reporter& reporter) {
     benchmark::ClearRegisteredBenchmarks();
 }
 
+// The parts of a run (--only=reads,posting,workstations,day); every part when none is named.
+QStringList gParts;
+bool part(const char* name) { return gParts.isEmpty() || gParts.contains(QLatin1String(name)); }
+bool gOneLayout = false; // --one-layout: the ledger in one session only
+
 void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout, int postingsEach) {
-    checkTrialBalance(ledger, trialFrom(ledger), trialTo(ledger));
-    checkTrialBalance(ledger, ledger.sessionFrom, ledger.sessionTo);
-    checkTrialBalance(ledger, ledger.sessionFrom.addMonths(5), ledger.sessionFrom.addMonths(6));
-    checkTrialBalance(ledger, trialFrom(ledger).addDays(12), trialTo(ledger).addDays(-14));
-    checkTrialBalance(ledger, trialFrom(ledger).addDays(12), trialTo(ledger).addDays(-14), 2);
-    checkTheReportsTrialBalance(ledger);
     const std::string prefix =
         (db::engineName(ledger.conn->engine()) + QLatin1Char('/') + layout + QLatin1Char('/')).toStdString();
-    if (setStatistics(*ledger.conn, false)) {
-        printLoad(QStringLiteral("reads without statistics"));
-        registerReads(ledger, prefix + "no statistics/");
-        runRegistered(reporter);
+    if (part("reads")) {
+        checkTrialBalance(ledger, trialFrom(ledger), trialTo(ledger));
+        checkTrialBalance(ledger, ledger.sessionFrom, ledger.sessionTo);
+        checkTrialBalance(ledger, ledger.sessionFrom.addMonths(5), ledger.sessionFrom.addMonths(6));
+        checkTrialBalance(ledger, trialFrom(ledger).addDays(12), trialTo(ledger).addDays(-14));
+        checkTrialBalance(ledger, trialFrom(ledger).addDays(12), trialTo(ledger).addDays(-14), 2);
+        checkTheReportsTrialBalance(ledger);
+        if (setStatistics(*ledger.conn, false)) {
+            printLoad(QStringLiteral("reads without statistics"));
+            registerReads(ledger, prefix + "no statistics/");
+            runRegistered(reporter);
+        }
     }
     setStatistics(*ledger.conn, true);
-    printLoad(QStringLiteral("reads with statistics"));
-    registerReads(ledger, prefix + "statistics/");
-    runRegistered(reporter);
-    printLoad(QStringLiteral("writes"));
-    registerWrites(ledger, prefix);
-    runRegistered(reporter);
-    setTotalsTriggers(*ledger.conn, true);
-    rebuildTotals(*ledger.conn);
-    settle(*ledger.conn);
-    checkTotals(*ledger.conn);
-    for (const auto& rate : workstationRates(ledger, prefix, postingsEach))
-        reporter.rates.push_back(rate);
-    checkTotals(*ledger.conn);
+    if (part("reads")) {
+        printLoad(QStringLiteral("reads with statistics"));
+        registerReads(ledger, prefix + "statistics/");
+        runRegistered(reporter);
+        for (const auto& ratio : reportBesideTheLedger(ledger, prefix))
+            reporter.rates.push_back(ratio);
+    }
+    if (part("posting")) {
+        printLoad(QStringLiteral("writes"));
+        for (const auto& figure : postingWithAndWithoutTotals(ledger, prefix, 5, 40))
+            reporter.rates.push_back(figure);
+        registerWrites(ledger, prefix);
+        runRegistered(reporter);
+        settle(*ledger.conn);
+        checkTotals(*ledger.conn);
+    }
+    if (part("workstations")) {
+        for (const auto& rate : workstationRates(ledger, prefix, postingsEach))
+            reporter.rates.push_back(rate);
+        checkTotals(*ledger.conn);
+    }
+    if (part("day")) {
+        for (const auto& figure : readsAfterADayOfPostings(ledger, prefix))
+            reporter.rates.push_back(figure);
+        checkTotals(*ledger.conn);
+    }
 }
 
 void runEngine(Reporter& reporter, db::Connection& conn, const Size& size) {
+    db::gConnection = &conn; // the report windows read the program's connection
     db::SchemaLoader::load(conn, db::SchemaLoader::defaultDatabaseDir());
     holdAutovacuum(conn);
     Ledger ledger = buildOneSession(conn, size);
     const int postingsEach = std::max(20, size.vouchers / 500);
     runLayout(reporter, ledger, QStringLiteral("1 session"), postingsEach);
+    if (gOneLayout) {
+        db::gConnection = nullptr;
+        return;
+    }
     ledger = splitIntoTwoSessions(conn, ledger);
     runLayout(reporter, ledger, QStringLiteral("2 sessions"), postingsEach);
+    db::gConnection = nullptr;
 }
 
 } // namespace
@@ -942,6 +1210,10 @@ int main(int argc, char** argv) {
             if (scale <= 0 || scale > 1)
                 fail(QStringLiteral("--scale takes a number above 0 and at most 1"));
             size.vouchers = qMax(100, static_cast<int>(size.vouchers * scale));
+        } else if (a.startsWith(QLatin1String("--only="))) {
+            gParts = a.mid(7).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        } else if (a == QLatin1String("--one-layout")) {
+            gOneLayout = true;
         } else if (a == QLatin1String("--keep")) {
             keep = true;
             if (QFile::exists(QStringLiteral("ledger_bench.db")))
@@ -972,9 +1244,9 @@ int main(int argc, char** argv) {
     std::printf("\nMedians (ms):\n");
     for (const auto& [name, ms] : reporter.medians)
         std::printf("  %-100s %9.3f\n", name.c_str(), ms);
-    std::printf("\nPosting rates (medians of 3 rounds):\n");
+    std::printf("\nPostings, workstations and ratios:\n");
     for (const auto& [name, rate] : reporter.rates)
-        std::printf("  %-100s %9.0f\n", name.c_str(), rate);
+        std::printf("  %-100s %9.3f\n", name.c_str(), rate);
     std::printf("\nLoad average at the end: %s\n", qPrintable(machineLoad()));
     benchmark::Shutdown();
     return 0;

@@ -94,13 +94,13 @@ searchlist::SearchListConfig patientListConfig() {
 }
 
 // From the launcher's call to the first rows painted on the screen, as the search list opens
-// (its first rows, the rest read once it is shown).
+// (its first rows; the rest is read meanwhile on a connection of its own).
 void openAndShow(benchmark::State& state) {
     for (auto _ : state) {
         searchlist::SearchListDialog dialog(gConfig);
         dialog.loadFirstRows();
         dialog.show();
-        dialog.repaint(); // the first rows painted; the rest is read once events run again
+        dialog.repaint(); // the first rows painted
         benchmark::DoNotOptimize(dialog.visibleRows());
         state.PauseTiming();
         if (!QTest::qWaitForWindowExposed(&dialog) || !QTest::qWaitFor([&] { return dialog.complete(); }))
@@ -152,6 +152,46 @@ void typeKey(benchmark::State& state) {
     state.counters["rows"] = dialog.model()->totalRows();
 }
 
+// Keys typed from the moment the list opens until the rest of its rows is read and shown: each
+// answered from the rows there are (the last one takes the whole list in). The time of a key on
+// average, and the slowest.
+void typeWhileReading(benchmark::State& state) {
+    const QString typed = QStringLiteral("fatima khan 03");
+    double slowest = 0;
+    int keys = 0;
+    for (auto _ : state) {
+        searchlist::SearchListDialog dialog(gConfig);
+        dialog.loadFirstRows();
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            fail(QStringLiteral("the list window was not shown"));
+        QLineEdit* box = dialog.searchBox();
+        double total = 0;
+        int n = 0;
+        for (int i = 0; n == 0 || !dialog.complete(); ++i) {
+            if (n > 100000)
+                fail(QStringLiteral("the rest of the list was never read"));
+            QElapsedTimer timer;
+            timer.start();
+            const int at = i % (2 * typed.size());
+            if (at < typed.size())
+                QTest::keyClick(box, typed.at(at).toLatin1());
+            else
+                QTest::keyClick(box, Qt::Key_Backspace);
+            dialog.repaint();
+            QApplication::processEvents();
+            const double ms = timer.nsecsElapsed() / 1e6;
+            slowest = std::max(slowest, ms);
+            total += ms;
+            ++n;
+        }
+        keys += n;
+        state.SetIterationTime(total / n / 1000.0);
+    }
+    state.counters["max_key_ms"] = slowest;
+    state.counters["keys"] = keys;
+}
+
 void runPhase(const QString& prefix, bool withKeys) {
     std::printf("%s: load average %s\n", qPrintable(prefix), qPrintable(machineLoad()));
     benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/open the patient list, shown")), openAndShow)
@@ -166,11 +206,17 @@ void runPhase(const QString& prefix, bool withKeys) {
         ->Iterations(3)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
-    if (withKeys)
+    if (withKeys) {
         benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/type a key")), typeKey)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(280);
+        benchmark::RegisterBenchmark(qPrintable(prefix + QStringLiteral("/type a key while the rest is read")),
+                                     typeWhileReading)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(10);
+    }
     benchmark::ConsoleReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::ClearRegisteredBenchmarks();

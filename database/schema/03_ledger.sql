@@ -207,14 +207,21 @@ CREATE INDEX ix_DailyAccountBalances_SessionDay ON DailyAccountBalances (Session
 CREATE INDEX ix_DailyAccountBalances_Day ON DailyAccountBalances (BalanceDay);
 
 -- Each line as it counts in the totals: the key of its day, its debit and its credit in
--- ten-thousandths. The rebuild and the check read the lines through it. vw_LedgerTotalsPending
--- holds what the writing transaction has queued but not yet added (always empty on SQLite),
--- which readers inside a transaction add to the totals.
+-- ten-thousandths. The rebuild and the check read the lines through it.
 --
--- SQLite: one writer at a time, so nothing can deadlock; its triggers add each line to the three
--- totals as it is written, whoever writes it (SQLite has neither statement-level triggers nor
--- triggers at commit). The program turns recursive triggers on, so a row replaced by INSERT OR
--- REPLACE is taken away too.
+-- The totals are not written line by line: triggers queue what each write adds and takes away
+-- (LedgerTotalsQueue, one narrow row per line, whoever writes), and the queue is folded into the
+-- three totals once per transaction, set-based, table after table in the order above and by key
+-- within each, and emptied. vw_LedgerTotalsPending holds what is queued and not yet folded, which
+-- readers add to the totals, so that the totals and the queue together always give the lines.
+--
+-- SQLite: one writer at a time, so nothing can deadlock. A line's queue row is appended at the end
+-- of the queue instead of five totals written on pages scattered by account. SQLite has neither
+-- statement-level triggers nor triggers at commit: the program folds the queue just before each
+-- of its transactions commits (a write of its own outside a transaction is a transaction of its
+-- own), in the transaction itself, so a commit holds its lines and their totals or neither. What
+-- another program writes stays queued, and counts, until the program's next commit. The program
+-- turns recursive triggers on, so a row replaced by INSERT OR REPLACE is taken away too.
 -- [sqlite]
 CREATE VIEW vw_LedgerTotalLines AS
 SELECT
@@ -229,200 +236,77 @@ SELECT
 FROM VoucherDetails d
 INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
 WHERE d.DrOrCr IN ('Dr', 'Cr');
+CREATE TABLE LedgerTotalsQueue (
+    SessionID INTEGER NOT NULL,
+    AccountNo INTEGER NOT NULL,
+    BalanceDay INTEGER NOT NULL,
+    BusinessUnitID INTEGER NOT NULL,
+    Debit BIGINT NOT NULL,
+    Credit BIGINT NOT NULL
+);
 CREATE VIEW vw_LedgerTotalsPending AS
-SELECT 0 AS SessionID, 0 AS AccountNo, 0 AS BalanceDay, 0 AS BusinessUnitID, 0 AS Debit, 0 AS Credit
-WHERE 0 = 1;
+SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM LedgerTotalsQueue;
 CREATE TRIGGER tr_VoucherDetails_TotalsAdd AFTER INSERT ON VoucherDetails
+WHEN NEW.DrOrCr IN ('Dr', 'Cr')
 BEGIN
-    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID;
 END;
 CREATE TRIGGER tr_VoucherDetails_TotalsTake AFTER DELETE ON VoucherDetails
+WHEN OLD.DrOrCr IN ('Dr', 'Cr')
 BEGIN
-    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID;
 END;
 CREATE TRIGGER tr_VoucherDetails_TotalsMove AFTER UPDATE OF VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr ON VoucherDetails
 WHEN OLD.VoucherDetailID IS NOT NEW.VoucherDetailID OR OLD.VoucherID IS NOT NEW.VoucherID OR OLD.AccountNo IS NOT NEW.AccountNo OR OLD.Amount IS NOT NEW.Amount OR OLD.DrOrCr IS NOT NEW.DrOrCr
 BEGIN
-    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(v.SessionID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
     FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(OLD.AccountNo, 0), CASE WHEN OLD.DrOrCr = 'Dr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN OLD.DrOrCr = 'Cr' THEN -CAST(round(COALESCE(OLD.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = OLD.VoucherID AND OLD.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    UNION ALL
     SELECT COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', v.VoucherDate) AS INTEGER), 99999999) / 100, CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), COALESCE(v.BusinessUnitID, 0), COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(v.SessionID, 0), -1, COALESCE(NEW.AccountNo, 0), CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS INTEGER) ELSE 0 END
-    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr')
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    FROM Voucher v WHERE v.VoucherID = NEW.VoucherID AND NEW.DrOrCr IN ('Dr', 'Cr');
 END;
 CREATE TRIGGER tr_Voucher_TotalsAdd AFTER INSERT ON Voucher
 BEGIN
-    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999), COALESCE(NEW.BusinessUnitID, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0);
 END;
 CREATE TRIGGER tr_Voucher_TotalsTake AFTER DELETE ON Voucher
 BEGIN
-    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999), COALESCE(OLD.BusinessUnitID, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0);
 END;
 CREATE TRIGGER tr_Voucher_TotalsMove AFTER UPDATE OF VoucherID, VoucherDate, SessionID, BusinessUnitID ON Voucher
 WHEN OLD.VoucherID IS NOT NEW.VoucherID OR OLD.VoucherDate IS NOT NEW.VoucherDate OR OLD.SessionID IS NOT NEW.SessionID OR OLD.BusinessUnitID IS NOT NEW.BusinessUnitID
 BEGIN
-    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    INSERT INTO LedgerTotalsQueue (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
     SELECT COALESCE(OLD.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999), COALESCE(OLD.BusinessUnitID, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
     FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', OLD.VoucherDate) AS INTEGER), 99999999) / 100, -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), COALESCE(OLD.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(OLD.SessionID, 0), -1, COALESCE(d.AccountNo, 0), -SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), -SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = OLD.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    UNION ALL
     SELECT COALESCE(NEW.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999), COALESCE(NEW.BusinessUnitID, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), COALESCE(CAST(strftime('%Y%m%d', NEW.VoucherDate) AS INTEGER), 99999999) / 100, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), COALESCE(NEW.BusinessUnitID, 0), COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
-    INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT COALESCE(NEW.SessionID, 0), -1, COALESCE(d.AccountNo, 0), SUM(CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END), SUM(CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS INTEGER) ELSE 0 END)
-    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0)
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit;
+    FROM VoucherDetails d WHERE d.VoucherID = NEW.VoucherID AND d.DrOrCr IN ('Dr', 'Cr') GROUP BY COALESCE(d.AccountNo, 0);
 END;
 -- [end]
--- PostgreSQL: the totals are written once per transaction, set-based, at its commit. Triggers
--- queue what each write adds and takes away (LedgerTotalsQueue, under the transaction's id; no
--- other transaction ever sees the rows): row by row for the inserts, which postings write one at
--- a time, and at statement level for updates and deletes, which may move many rows at once. The
--- first queued write of a transaction also queues a row marked Fold, whose deferred trigger folds
--- the transaction's rows into the three totals when it commits, table after table in the order
--- above and by key within each, and removes them. No writer holds a total's row while it waits
--- for anything but a total further on in that order, so two writers can never deadlock, and no
--- lock is shared by every writer. A TRUNCATE of the lines or the headers leaves no line that
--- counts, so it empties the totals.
+-- PostgreSQL: triggers queue what each write adds and takes away under the writing transaction's
+-- id, at statement level (one statement of the queue for the lines a posting writes at once, and
+-- for updates and deletes that move many rows), and row by row for a header written after its
+-- lines. The first queued write of a transaction also queues a row marked Fold, whose deferred
+-- trigger folds at the transaction's commit, in one statement, its own rows and those of the
+-- transactions that committed without folding, and removes them. Only one transaction folds at
+-- a time (a transaction-level advisory lock, tried and never waited for): the others commit
+-- without touching a total and leave their rows to the next fold (LedgerTotalsLeft names them),
+-- so writers never wait for one another's totals, busy accounts (the cash account of every
+-- receipt) hold nobody up, and nothing can deadlock. The queue is logged, so a crash of the server keeps what
+-- committed transactions queued. A fold that would take a total beyond what it holds (two
+-- postings refused by neither's last check, each seeing only the other's committed part) folds
+-- the folding transaction's own rows alone, and fails that transaction when they overflow.
+-- A TRUNCATE of the lines or the headers leaves no line that counts, so it empties the totals.
 -- [postgresql]
 CREATE VIEW vw_LedgerTotalLines AS
 SELECT
@@ -437,7 +321,7 @@ SELECT
 FROM VoucherDetails d
 INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
 WHERE d.DrOrCr IN ('Dr', 'Cr');
-CREATE UNLOGGED TABLE LedgerTotalsQueue (
+CREATE TABLE LedgerTotalsQueue (
     TxID BIGINT NOT NULL,
     SessionID INTEGER NOT NULL,
     AccountNo INTEGER NOT NULL,
@@ -447,10 +331,27 @@ CREATE UNLOGGED TABLE LedgerTotalsQueue (
     Credit BIGINT NOT NULL,
     Fold BOOLEAN NOT NULL DEFAULT false
 );
+-- a transaction's rows, which its fold takes; what a balance adds for one account
 CREATE INDEX ix_LedgerTotalsQueue_Tx ON LedgerTotalsQueue (TxID);
+CREATE INDEX ix_LedgerTotalsQueue_Account ON LedgerTotalsQueue (SessionID, AccountNo);
+-- The transactions that committed without folding (the fold was another's): the next fold takes
+-- their rows as well.
+CREATE TABLE LedgerTotalsLeft (
+    TxID BIGINT NOT NULL
+);
+-- Every posting updates some fifty totals and leaves as many dead row versions behind, and the
+-- queue is written and emptied by every posting: autovacuum visits them after a few thousand
+-- such rows rather than after a fifth of the table, unthrottled (they are small), so that a day
+-- of postings never leaves them far from vacuumed tables, whose totals the reads take from the
+-- indexes alone. SessionTotals keeps room on its pages for updates in place. The server wizard
+-- sets the same on a database made before these settings.
+ALTER TABLE DailyAccountBalances SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000, autovacuum_analyze_scale_factor = 0.02, autovacuum_vacuum_cost_delay = 0);
+ALTER TABLE MonthlyBalances SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000, autovacuum_analyze_scale_factor = 0.02, autovacuum_vacuum_cost_delay = 0);
+ALTER TABLE SessionTotals SET (fillfactor = 80, autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000, autovacuum_analyze_scale_factor = 0.02, autovacuum_vacuum_cost_delay = 0);
+ALTER TABLE LedgerTotalsQueue SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 1000, autovacuum_vacuum_cost_delay = 0);
+ALTER TABLE LedgerTotalsLeft SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 1000, autovacuum_vacuum_cost_delay = 0);
 CREATE VIEW vw_LedgerTotalsPending AS
-SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM LedgerTotalsQueue
-WHERE TxID = txid_current_if_assigned();
+SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM LedgerTotalsQueue;
 CREATE FUNCTION LedgerTotals_Queued() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
     IF current_setting('medivane.ledger_totals', true) IS DISTINCT FROM 'queued' THEN
@@ -460,16 +361,15 @@ BEGIN
     END IF;
 END
 $$;
-CREATE FUNCTION LedgerTotals_OfNewLine() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE FUNCTION LedgerTotals_OfNewLines() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    IF NEW.DrOrCr = 'Dr' OR NEW.DrOrCr = 'Cr' THEN
-        INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-        SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(NEW.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
-            CASE WHEN NEW.DrOrCr = 'Dr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN NEW.DrOrCr = 'Cr' THEN CAST(round(COALESCE(NEW.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
-        FROM Voucher v WHERE v.VoucherID = NEW.VoucherID;
-        IF FOUND THEN
-            PERFORM LedgerTotals_Queued();
-        END IF;
+    INSERT INTO LedgerTotalsQueue (TxID, SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+    SELECT txid_current(), COALESCE(v.SessionID, 0), COALESCE(d.AccountNo, 0), COALESCE(CAST(date_part('year', v.VoucherDate) * 10000 + date_part('month', v.VoucherDate) * 100 + date_part('day', v.VoucherDate) AS INTEGER), 99999999), COALESCE(v.BusinessUnitID, 0),
+        CASE WHEN d.DrOrCr = 'Dr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END, CASE WHEN d.DrOrCr = 'Cr' THEN CAST(round(COALESCE(d.Amount, 0) * 10000) AS BIGINT) ELSE 0 END
+    FROM LedgerAdded d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
+    WHERE d.DrOrCr IN ('Dr', 'Cr');
+    IF FOUND THEN
+        PERFORM LedgerTotals_Queued();
     END IF;
     RETURN NULL;
 END
@@ -553,35 +453,61 @@ BEGIN
     RETURN NULL;
 END
 $$;
+-- Folds the rows the transaction queued, and those of the transactions left (`with_left`), in one
+-- statement (kept planned for the session, as PL/pgSQL keeps it): each table's rows summed to its
+-- key and added in its order, the monthly and the session totals of each unit and of every unit
+-- together from one pass over the queue; sums of 0 write nothing.
+CREATE FUNCTION LedgerTotals_FoldQueue(with_left BOOLEAN) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    txids BIGINT[] := ARRAY[txid_current()];
+BEGIN
+    IF with_left THEN
+        WITH l AS (DELETE FROM LedgerTotalsLeft RETURNING TxID)
+        SELECT txids || COALESCE(array_agg(l.TxID), '{}') INTO txids FROM l;
+    END IF;
+    WITH q AS MATERIALIZED (
+        DELETE FROM LedgerTotalsQueue WHERE TxID = ANY(txids)
+        RETURNING SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit),
+    d AS (
+        INSERT INTO DailyAccountBalances AS t (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
+        SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit), SUM(Credit) FROM q
+        GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0
+        ORDER BY SessionID, AccountNo, BalanceDay, BusinessUnitID
+        ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit),
+    m AS (
+        INSERT INTO MonthlyBalances AS t (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
+        SELECT q.SessionID, CASE WHEN e.EveryUnit THEN -1 ELSE q.BusinessUnitID END, q.AccountNo, q.BalanceDay / 100, SUM(q.Debit), SUM(q.Credit)
+        FROM q CROSS JOIN (VALUES (false), (true)) e(EveryUnit)
+        GROUP BY 1, 2, 3, 4 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+        ORDER BY 1, 2, 3, 4
+        ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit)
+    INSERT INTO SessionTotals AS t (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
+    SELECT q.SessionID, CASE WHEN e.EveryUnit THEN -1 ELSE q.BusinessUnitID END, q.AccountNo, SUM(q.Debit), SUM(q.Credit)
+    FROM q CROSS JOIN (VALUES (false), (true)) e(EveryUnit)
+    GROUP BY 1, 2, 3 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
+    ORDER BY 1, 2, 3
+    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
+END
+$$;
 CREATE FUNCTION LedgerTotals_Fold() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM set_config('medivane.ledger_totals', '', true);
-    INSERT INTO DailyAccountBalances AS t (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit)
-    SELECT q.SessionID, q.AccountNo, q.BalanceDay, q.BusinessUnitID, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
-        GROUP BY q.SessionID, q.AccountNo, q.BalanceDay, q.BusinessUnitID HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
-    ORDER BY q.SessionID, q.AccountNo, q.BalanceDay, q.BusinessUnitID
-    ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
-    INSERT INTO MonthlyBalances AS t (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    SELECT * FROM (SELECT q.SessionID, q.BusinessUnitID, q.AccountNo, q.BalanceDay / 100, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
-        GROUP BY q.SessionID, q.BusinessUnitID, q.AccountNo, q.BalanceDay / 100 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
-        UNION ALL SELECT q.SessionID, -1, q.AccountNo, q.BalanceDay / 100, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
-        GROUP BY q.SessionID, q.AccountNo, q.BalanceDay / 100 HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0) f(SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit)
-    ORDER BY SessionID, BusinessUnitID, AccountNo, BalanceMonth
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
-    INSERT INTO SessionTotals AS t (SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    SELECT * FROM (SELECT q.SessionID, q.BusinessUnitID, q.AccountNo, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
-        GROUP BY q.SessionID, q.BusinessUnitID, q.AccountNo HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0
-        UNION ALL SELECT q.SessionID, -1, q.AccountNo, SUM(q.Debit) AS Debit, SUM(q.Credit) AS Credit FROM LedgerTotalsQueue q WHERE q.TxID = txid_current()
-        GROUP BY q.SessionID, q.AccountNo HAVING SUM(q.Debit) <> 0 OR SUM(q.Credit) <> 0) f(SessionID, BusinessUnitID, AccountNo, Debit, Credit)
-    ORDER BY SessionID, BusinessUnitID, AccountNo
-    ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = t.Debit + excluded.Debit, Credit = t.Credit + excluded.Credit;
-    DELETE FROM LedgerTotalsQueue WHERE TxID = txid_current();
+    IF NOT pg_try_advisory_xact_lock(7311120) THEN
+        INSERT INTO LedgerTotalsLeft (TxID) VALUES (txid_current());
+        RETURN NULL;
+    END IF;
+    BEGIN
+        PERFORM LedgerTotals_FoldQueue(true);
+    EXCEPTION WHEN numeric_value_out_of_range OR check_violation THEN
+        PERFORM LedgerTotals_FoldQueue(false);
+    END;
     RETURN NULL;
 END
 $$;
 CREATE FUNCTION LedgerTotals_Clear() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     DELETE FROM LedgerTotalsQueue;
+    DELETE FROM LedgerTotalsLeft;
     DELETE FROM DailyAccountBalances;
     DELETE FROM MonthlyBalances;
     DELETE FROM SessionTotals;
@@ -591,7 +517,7 @@ $$;
 CREATE CONSTRAINT TRIGGER tr_LedgerTotals_Fold AFTER INSERT ON LedgerTotalsQueue
     DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.Fold) EXECUTE FUNCTION LedgerTotals_Fold();
 CREATE TRIGGER tr_VoucherDetails_TotalsAdd AFTER INSERT ON VoucherDetails
-    FOR EACH ROW EXECUTE FUNCTION LedgerTotals_OfNewLine();
+    REFERENCING NEW TABLE AS LedgerAdded FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfNewLines();
 CREATE TRIGGER tr_VoucherDetails_TotalsTake AFTER DELETE ON VoucherDetails
     REFERENCING OLD TABLE AS LedgerRemoved FOR EACH STATEMENT EXECUTE FUNCTION LedgerTotals_OfLines();
 CREATE TRIGGER tr_VoucherDetails_TotalsMove AFTER UPDATE ON VoucherDetails

@@ -105,6 +105,8 @@ CREATE TABLE gen_StoreInfo (
     Remarks CITEXT
 );
 CREATE INDEX ix_StoreInfo_BusinessUnit ON gen_StoreInfo (BusinessUnitID);
+-- A store's name is unique over every business unit, as its window keeps it.
+CREATE UNIQUE INDEX ux_StoreInfo_Name ON gen_StoreInfo (StoreName);
 
 -- Opening stock of each product in each accounting session. A new product gets its row in
 -- the current session with OpeningBal, StockIn and StockOut 0 and no rate or value, so

@@ -1,8 +1,8 @@
 -- Inventory documents.
 --
 -- Every inventory document is one data_SalesInfo row with its data_SalesDetail lines; Type
--- tells the kind: SALES (sales invoice and net cash sale), PENDING, SRETURN, PURCHASE,
--- PRETURN, ISSUE (stock out) and RECEIVE (stock in). SalesVNo is a serial per SessionID and
+-- tells the kind, one of seven (the database refuses any other): SALES (sales invoice and net
+-- cash sale), PENDING, SRETURN, PURCHASE, PRETURN, ISSUE (stock out) and RECEIVE (stock in). SalesVNo is a serial per SessionID and
 -- Type given by the program (highest + 1, under the series' lock inside the save); the
 -- database refuses a number twice in a series.
 -- Each line that moves stock has one row in the stock ledger data_StockInfo (PENDING
@@ -31,7 +31,7 @@ CREATE TABLE data_SalesInfo (
     GrossAmount AMOUNT,
     SpecialDiscount AMOUNT DEFAULT 0,
     CashReceived AMOUNT,
-    Type CITEXT,
+    Type CITEXT CHECK (Type IN ('SALES', 'PENDING', 'PURCHASE', 'PRETURN', 'SRETURN', 'ISSUE', 'RECEIVE')),
     CustomerName CITEXT,
     Remarks CITEXT,
     EntryLoginID INTEGER,
@@ -48,6 +48,8 @@ CREATE TABLE data_SalesInfo (
 );
 -- next number and look-up by number: per session and kind; one number per series
 CREATE UNIQUE INDEX ux_SalesInfo_SessionTypeVNo ON data_SalesInfo (SessionID, Type, SalesVNo);
+-- the search lists and reports of one kind by date
+CREATE INDEX ix_SalesInfo_TypeDate ON data_SalesInfo (Type, SalesDate);
 CREATE INDEX ix_SalesInfo_Date ON data_SalesInfo (SalesDate);
 CREATE INDEX ix_SalesInfo_Party ON data_SalesInfo (PartyID);
 -- patient pharmacy balances read sales and sales returns by CustomerName

@@ -2,10 +2,13 @@
 
 #include "ledger/AccountBalances.h"
 
-#include "platform/db/Statement.h"
+#include "platform/db/RecordSet.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace frame {
 class ReportWindow;
@@ -13,37 +16,21 @@ class ReportWindow;
 
 // The balances of the accounts as the trial balances and the financial statements list them:
 // per Detail account its opening, the period's credits and its debits, read through the ledger's
-// maintained totals and joined to the chart from the accounts' side, so that an account without
-// any balance has 0 in all three.
+// own function over its maintained totals (ledger::TrialBalance), with the chart's accounts that
+// have no balance at 0 in all three.
 namespace account_reports {
 
-// Which accounts a list covers, besides being Detail accounts.
-struct AccountSet {
-    qint64 group = 0;    // above 0: only the accounts directly under this group
-    QStringList types{}; // the account types, as the chart stores them; empty: every type
-};
-
-struct BalanceListOptions {
-    // Which accounts are listed: every one, or those whose closing balance (opening + debits -
-    // credits, the opening counted also when it is not shown), whose period movements (debits -
-    // credits) or whose opening is not 0.
-    enum class Listed { All, NonZeroClosing, NonZeroMovements, NonZeroOpening };
-    enum class Order { ByNumber, ByTitle, ByTypeThenNumber, None };
-
-    ledger::BalancePeriod period{};
-    AccountSet accounts{};
-    bool withOpening = false; // false: the OpeningBalance column reads 0
-    Listed listed = Listed::NonZeroClosing;
-    Order order = Order::ByNumber;
-    // Columns after the five amounts, in their order: "AccountType", "ParentAccount",
-    // "ParentAccountTitle" (the parent's title; empty when the parent row is missing).
-    QStringList extraColumns{};
-};
+using AccountSet = ledger::AccountSet;
+using BalanceListOptions = ledger::TrialBalanceOptions;
 
 // AccountNo, AccountTitle, OpeningBalance, VoucherCredit, VouchersDebit, in this order, then the
-// extra columns, each named (so that two lists can be joined in a union and ordered by name);
-// amounts to 4 decimals. Every value is bound.
-db::Statement AccountBalancesSource(const BalanceListOptions& options);
+// extra columns, each named; amounts to 4 decimals. On the program's connection.
+db::RecordSet AccountBalances(const BalanceListOptions& options);
+
+// The rows of several lists of the same columns one after the other, in the order `before`
+// gives (a stable sort; none: as they come).
+db::RecordSet JoinedRows(const QList<db::RecordSet>& lists,
+                         const std::function<bool(const db::RecordSet& a, const db::RecordSet& b)>& before = {});
 
 // The period the frame's filters give: the session chosen (0: none), the unit chosen (0: every
 // unit), From and To.

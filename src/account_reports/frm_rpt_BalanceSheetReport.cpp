@@ -5,6 +5,15 @@
 
 #include "frame/Settings.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/Rounding.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <vector>
+
 namespace account_reports {
 
 namespace {
@@ -31,87 +40,141 @@ BalanceListOptions sheet(const frame::ReportWindow& w, const QStringList& types)
 
 BalanceListOptions branch(const frame::ReportWindow& w, const QStringList& types) {
     BalanceListOptions o = sheet(w, types);
-    o.order = Order::None;
+    o.order = Order::ByNumber;
     o.extraColumns = kParentLast;
     return o;
 }
 
+QVariant unitOrNull(qint64 unit) { return unit > 0 ? QVariant(unit) : QVariant(); }
+
 } // namespace
 
-db::Statement BalanceSheetProfitLossSource(const frame::ReportWindow& w) {
-    // The openings, of every unit, before From.
+db::RecordSet BalanceSheetProfitLossRows(const frame::ReportWindow& w) {
+    // The openings, of every unit, before From, under the unit chosen or on a row of their own.
     BalanceListOptions opening;
     opening.period = PeriodOf(w);
     opening.accounts.types = kProfitLossTypes;
     opening.withOpening = true;
     opening.listed = Listed::NonZeroOpening;
-    opening.order = Order::None;
     opening.extraColumns = {QStringLiteral("AccountType")};
-    const db::Statement openings = AccountBalancesSource(opening);
-    const auto unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit"));
-    db::Statement s(QStringLiteral("SELECT AccountNo, AccountTitle, SUM(Debit) AS Debit, SUM(Credit) AS Credit, "
-                                   "BusinessUnitID, BusinessUnitTitle, AccountType FROM ("
-                                   "SELECT o.AccountNo AS AccountNo, o.AccountTitle AS AccountTitle, "
-                                   "o.OpeningBalance AS Debit, 0 AS Credit, CAST(? AS INTEGER) AS BusinessUnitID, "
-                                   "CAST(? AS TEXT) AS BusinessUnitTitle, o.AccountType AS AccountType FROM ("),
-                    {unit.value_or(0),
-                     unit ? w.shownText(QStringLiteral("dbc_BusinessUnit")) : QStringLiteral("Opening Balance")});
-    s.add(openings);
-    // The period's movements under their unit.
-    s.add(QStringLiteral(") o UNION ALL SELECT v.AccountNo, a.AccountTitle, v.Debit, v.Credit, v.BusinessUnitID, "
-                         "u.BusinessUnitTitle, a.AccountType FROM VW_Vouchers v "
-                         "INNER JOIN Accounts a ON a.AccountNo = v.AccountNo "
-                         "LEFT OUTER JOIN gen_BusinessUnitsInfo u ON u.BusinessUnitID = v.BusinessUnitID WHERE 0 = 0"));
+    const std::optional<qint64> unit = w.chosenKey(QStringLiteral("dbc_BusinessUnit"));
+    const QVariant openingUnit = unit.value_or(0);
+    const QVariant openingTitle =
+        unit ? w.shownText(QStringLiteral("dbc_BusinessUnit")) : QStringLiteral("Opening Balance");
+    // One row per account and unit: Debit, Credit.
+    struct Row {
+        QVariant accountNo, accountTitle, unit, unitTitle, accountType;
+        double debit = 0;
+        double credit = 0;
+    };
+    std::vector<Row> rows;
+    std::map<std::tuple<qint64, qint64, QString>, size_t> at; // account, unit (-1: none), unit's title
+    const auto add = [&](const Row& r) {
+        const auto key = std::make_tuple(r.accountNo.toLongLong(), r.unit.isNull() ? qint64(-1) : r.unit.toLongLong(),
+                                         r.unitTitle.toString());
+        const auto found = at.find(key);
+        if (found == at.end()) {
+            at.emplace(key, rows.size());
+            rows.push_back(r);
+            return;
+        }
+        rows[found->second].debit += r.debit;
+        rows[found->second].credit += r.credit;
+    };
+    for (db::RecordSet o = AccountBalances(opening); !o.eof(); o.moveNext())
+        add({o.value(QStringLiteral("AccountNo")), o.value(QStringLiteral("AccountTitle")), openingUnit, openingTitle,
+             o.value(QStringLiteral("AccountType")), o.number(QStringLiteral("OpeningBalance")), 0});
+    // The period's movements under their unit, read from each unit's totals.
+    QHash<qint64, std::pair<QVariant, QVariant>> accounts; // title, type of the profit and loss accounts
+    db::Statement chart(QStringLiteral("SELECT AccountNo, AccountTitle, AccountType FROM Accounts WHERE 0 = 0"));
     QVariantList types;
     for (const QString& t : kProfitLossTypes)
         types << t;
-    s.addIn(QStringLiteral("a.AccountType"), types);
-    AddPeriodConditions(s, w, QStringLiteral("v."));
-    s.add(QStringLiteral(") t GROUP BY AccountNo, AccountTitle, BusinessUnitID, BusinessUnitTitle, AccountType "
-                         "ORDER BY BusinessUnitID, AccountType DESC, AccountNo"));
-    return s;
+    chart.addIn(QStringLiteral("AccountType"), types);
+    for (db::RecordSet a = db::current().query(chart); !a.eof(); a.moveNext())
+        accounts.insert(a.integer(QStringLiteral("AccountNo")),
+                        {a.value(QStringLiteral("AccountTitle")), a.value(QStringLiteral("AccountType"))});
+    QHash<qint64, QVariant> unitTitles;
+    for (db::RecordSet u = db::current().query(
+             QStringLiteral("SELECT BusinessUnitID, BusinessUnitTitle FROM gen_BusinessUnitsInfo"));
+         !u.eof(); u.moveNext())
+        unitTitles.insert(u.integer(QStringLiteral("BusinessUnitID")), u.value(QStringLiteral("BusinessUnitTitle")));
+    for (const ledger::UnitMovement& m : ledger::MovementsByUnit(db::current(), PeriodOf(w))) {
+        const auto account = accounts.constFind(m.accountNo);
+        if (account == accounts.cend())
+            continue;
+        add({m.accountNo, account->first, unitOrNull(m.businessUnitId), unitTitles.value(m.businessUnitId),
+             account->second, m.debit / 10000.0, m.credit / 10000.0});
+    }
+    // By unit (none first), type (descending) and account.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        const qint64 ua = a.unit.isNull() ? std::numeric_limits<qint64>::min() : a.unit.toLongLong();
+        const qint64 ub = b.unit.isNull() ? std::numeric_limits<qint64>::min() : b.unit.toLongLong();
+        if (ua != ub)
+            return ua < ub;
+        const int type = a.accountType.toString().compare(b.accountType.toString(), Qt::CaseInsensitive);
+        if (type != 0)
+            return type > 0;
+        return a.accountNo.toLongLong() < b.accountNo.toLongLong();
+    });
+    QVector<QVariant> cells;
+    for (const Row& r : rows)
+        cells << r.accountNo << r.accountTitle << db::roundHalfEven(r.debit, 4) << db::roundHalfEven(r.credit, 4)
+              << r.unit << r.unitTitle << r.accountType;
+    return db::RecordSet::fromRows({QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"), QStringLiteral("Debit"),
+                                    QStringLiteral("Credit"), QStringLiteral("BusinessUnitID"),
+                                    QStringLiteral("BusinessUnitTitle"), QStringLiteral("AccountType")},
+                                   std::move(cells));
 }
 
-db::Statement BalanceSheetAssetsSource(const frame::ReportWindow& w) {
-    return AccountBalancesSource(sheet(w, {QStringLiteral("ASSESTS")}));
+db::RecordSet BalanceSheetAssetsRows(const frame::ReportWindow& w) {
+    return AccountBalances(sheet(w, {QStringLiteral("ASSESTS")}));
 }
 
-db::Statement BalanceSheetLiabilitiesSource(const frame::ReportWindow& w) {
-    return AccountBalancesSource(
-        sheet(w, {QStringLiteral("LIABILITIES"), QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")}));
+db::RecordSet BalanceSheetLiabilitiesRows(const frame::ReportWindow& w) {
+    return AccountBalances(sheet(w, {QStringLiteral("LIABILITIES"), QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")}));
 }
 
-db::Statement CurrentResultRow(const frame::ReportWindow& w) {
+db::RecordSet CurrentResultRow(const frame::ReportWindow& w) {
     BalanceListOptions accounts = branch(w, kProfitLossTypes);
     accounts.withOpening = true;
-    const QString opening = w.isChecked(kWithOpening) ? QStringLiteral("COALESCE(SUM(r.OpeningBalance), 0)")
-                                                      : QStringLiteral("0");
-    db::Statement s(QStringLiteral("SELECT CAST(? AS INTEGER) AS AccountNo, CAST(? AS TEXT) AS AccountTitle, "
-                                   "%1 AS OpeningBalance, COALESCE(SUM(r.VoucherCredit), 0) AS VoucherCredit, "
-                                   "COALESCE(SUM(r.VouchersDebit), 0) AS VouchersDebit, CAST(? AS INTEGER) AS ParentAccount, "
-                                   "CAST(? AS TEXT) AS ParentAccountTitle, CAST(? AS TEXT) AS AccountType FROM (")
-                        .arg(opening),
-                    {kResultAccount, kResultTitle, qint64(gEquityAccount), kResultTitle, QStringLiteral("LIABILITIES")});
-    s.add(AccountBalancesSource(accounts));
-    s.add(QStringLiteral(") r"));
-    return s;
+    double opening = 0;
+    double credit = 0;
+    double debit = 0;
+    for (db::RecordSet r = AccountBalances(accounts); !r.eof(); r.moveNext()) {
+        opening += r.number(QStringLiteral("OpeningBalance"));
+        credit += r.number(QStringLiteral("VoucherCredit"));
+        debit += r.number(QStringLiteral("VouchersDebit"));
+    }
+    return db::RecordSet::fromRows(
+        {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"), QStringLiteral("OpeningBalance"),
+         QStringLiteral("VoucherCredit"), QStringLiteral("VouchersDebit"), QStringLiteral("ParentAccount"),
+         QStringLiteral("ParentAccountTitle"), QStringLiteral("AccountType")},
+        {kResultAccount, kResultTitle, w.isChecked(kWithOpening) ? db::roundHalfEven(opening, 4) : 0.0,
+         db::roundHalfEven(credit, 4), db::roundHalfEven(debit, 4), qint64(gEquityAccount), kResultTitle,
+         QStringLiteral("LIABILITIES")});
 }
 
-db::Statement BalanceSheetWithResultSource(const frame::ReportWindow& w) {
+db::RecordSet BalanceSheetWithResultRows(const frame::ReportWindow& w) {
     // The assets, the liabilities, the equity and capital, then the result row, each part by
     // number.
-    db::Statement s(QStringLiteral("SELECT * FROM ("));
-    s.add(AccountBalancesSource(branch(w, {QStringLiteral("ASSESTS")})));
-    s.add(QStringLiteral(" UNION ALL "));
-    s.add(AccountBalancesSource(branch(w, {QStringLiteral("LIABILITIES")})));
-    s.add(QStringLiteral(" UNION ALL "));
-    s.add(AccountBalancesSource(branch(w, {QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")})));
-    s.add(QStringLiteral(" UNION ALL "));
-    s.add(CurrentResultRow(w));
-    s.add(QStringLiteral(") rows ORDER BY CASE WHEN AccountNo = ? THEN 4 WHEN AccountType = 'ASSESTS' THEN 1 "
-                         "WHEN AccountType = 'LIABILITIES' THEN 2 ELSE 3 END, AccountNo"),
-          {kResultAccount});
-    return s;
+    const auto part = [](const db::RecordSet& r) {
+        if (r.integer(QStringLiteral("AccountNo")) == kResultAccount)
+            return 4;
+        const QString type = r.text(QStringLiteral("AccountType"));
+        return type.compare(QStringLiteral("ASSESTS"), Qt::CaseInsensitive) == 0       ? 1
+               : type.compare(QStringLiteral("LIABILITIES"), Qt::CaseInsensitive) == 0 ? 2
+                                                                                         : 3;
+    };
+    return JoinedRows({AccountBalances(branch(w, {QStringLiteral("ASSESTS")})),
+                       AccountBalances(branch(w, {QStringLiteral("LIABILITIES")})),
+                       AccountBalances(branch(w, {QStringLiteral("EQUITY"), QStringLiteral("CAPITAL")})),
+                       CurrentResultRow(w)},
+                      [&](const db::RecordSet& a, const db::RecordSet& b) {
+                          if (part(a) != part(b))
+                              return part(a) < part(b);
+                          return a.integer(QStringLiteral("AccountNo")) < b.integer(QStringLiteral("AccountNo"));
+                      });
 }
 
 frame::ReportSpec BalanceSheetReport() {
@@ -125,16 +188,17 @@ frame::ReportSpec BalanceSheetReport() {
         .styles = {{.caption = "Style A", .layout = "BalanceSheetA",
                     .parameters = {Parameter::CompanyName, Parameter::Criteria, Parameter::LetterHeadFooter,
                                    Parameter::Decimals},
-                    .subreports = {Sub{"rpt_ProfitLoss.rpt", BalanceSheetProfitLossSource, decimals},
-                                   Sub{"rpt_Assests.rpt", BalanceSheetAssetsSource, decimals},
-                                   Sub{"rpt_Liabilities.rpt", BalanceSheetLiabilitiesSource, decimals}},
+                    .subreports = {Sub{.name = "rpt_ProfitLoss.rpt", .parameters = decimals, .rows = BalanceSheetProfitLossRows},
+                                   Sub{.name = "rpt_Assests.rpt", .parameters = decimals, .rows = BalanceSheetAssetsRows},
+                                   Sub{.name = "rpt_Liabilities.rpt", .parameters = decimals,
+                                       .rows = BalanceSheetLiabilitiesRows}},
                     .zoom = 1},
                    {.caption = "Style F", .layout = "BalanceSheetF",
                     .parameters = {Parameter::CompanyName, Parameter::Criteria, Parameter::LetterHeadFooter}}},
-        .statement =
+        .rows =
             [](const frame::ReportWindow& w) {
-                return w.style() == 0 ? db::Statement(QStringLiteral("SELECT * From Accounts"))
-                                      : BalanceSheetWithResultSource(w);
+                return w.style() == 0 ? db::current().query(QStringLiteral("SELECT * From Accounts"))
+                                      : BalanceSheetWithResultRows(w);
             },
         .fromCaption = kFromCaption, .toCaption = kToCaption, .singleDateLabel = "Dated: ",
         .filters = {SessionFilter(), unit, {.kind = Filter::Dates}, DecimalsFilter(),

@@ -25,30 +25,33 @@ BalanceListOptions profitLoss(const frame::ReportWindow& w) {
 
 } // namespace
 
-db::Statement ProfitLossNonZeroSource(const frame::ReportWindow& w) {
+db::RecordSet ProfitLossNonZeroRows(const frame::ReportWindow& w) {
     BalanceListOptions o = profitLoss(w);
     o.listed = o.withOpening ? Listed::NonZeroClosing : Listed::NonZeroMovements;
     o.extraColumns = {QStringLiteral("AccountType"), QStringLiteral("ParentAccount"),
                       QStringLiteral("ParentAccountTitle")};
-    return AccountBalancesSource(o);
+    return AccountBalances(o);
 }
 
-db::Statement ProfitLossAllAccountsSource(const frame::ReportWindow& w) { return AccountBalancesSource(profitLoss(w)); }
+db::RecordSet ProfitLossAllAccountsRows(const frame::ReportWindow& w) { return AccountBalances(profitLoss(w)); }
 
-db::Statement ProfitLossWithBalanceSheetSource(const frame::ReportWindow& w) {
-    BalanceListOptions accounts = profitLoss(w);
-    accounts.order = Order::None;
+db::RecordSet ProfitLossWithBalanceSheetRows(const frame::ReportWindow& w) {
+    const BalanceListOptions accounts = profitLoss(w);
     // The assets and liabilities that carry an opening, always with it, their credits and
     // debits each on its side.
     BalanceListOptions balanceSheet = accounts;
     balanceSheet.accounts.types = {QStringLiteral("ASSESTS"), QStringLiteral("LIABILITIES")};
     balanceSheet.withOpening = true;
     balanceSheet.listed = Listed::NonZeroOpening;
-    db::Statement s = AccountBalancesSource(accounts);
-    s.add(QStringLiteral(" UNION ALL "));
-    s.add(AccountBalancesSource(balanceSheet));
-    s.add(QStringLiteral(" ORDER BY AccountType DESC, AccountNo"));
-    return s;
+    // By type (descending), then number.
+    return JoinedRows({AccountBalances(accounts), AccountBalances(balanceSheet)},
+                      [](const db::RecordSet& a, const db::RecordSet& b) {
+                          const int type = a.text(QStringLiteral("AccountType"))
+                                               .compare(b.text(QStringLiteral("AccountType")), Qt::CaseInsensitive);
+                          if (type != 0)
+                              return type > 0;
+                          return a.integer(QStringLiteral("AccountNo")) < b.integer(QStringLiteral("AccountNo"));
+                      });
 }
 
 frame::ReportSpec ProfitLossReport() {
@@ -64,15 +67,15 @@ frame::ReportSpec ProfitLossReport() {
                    {.caption = "Style B", .layout = "ProfitLossB", .parameters = three},
                    {.caption = "Style C", .layout = "ProfitLossB", .parameters = three}},
         .defaultStyle = 1,
-        .statement =
+        .rows =
             [](const frame::ReportWindow& w) {
                 switch (w.style()) {
                 case 0:
-                    return ProfitLossNonZeroSource(w);
+                    return ProfitLossNonZeroRows(w);
                 case 2:
-                    return ProfitLossWithBalanceSheetSource(w);
+                    return ProfitLossWithBalanceSheetRows(w);
                 default:
-                    return ProfitLossAllAccountsSource(w);
+                    return ProfitLossAllAccountsRows(w);
                 }
             },
         .fromCaption = kFromCaption, .toCaption = kToCaption, .singleDateLabel = "Dated: ",

@@ -24,25 +24,31 @@ Filter check(const QString& name, const QString& text) {
 
 } // namespace
 
-db::Statement TrialBalanceSource(const frame::ReportWindow& w) {
+db::RecordSet TrialBalanceRows(const frame::ReportWindow& w) {
     BalanceListOptions o = optionsOf(w);
     if (w.isChecked(kOrderBy))
         o.order = BalanceListOptions::Order::ByTitle;
-    return AccountBalancesSource(o);
+    return AccountBalances(o);
 }
 
-db::Statement SelectedTrialBalanceSource(const frame::ReportWindow& w) {
+db::RecordSet SelectedTrialBalanceRows(const frame::ReportWindow& w) {
     BalanceListOptions o = optionsOf(w);
-    // Show refuses without a group; a statement built anyway lists nothing.
-    o.accounts.group = w.chosenKey(kAccountCombo).value_or(-1);
+    // Show refuses without a group; rows built anyway list nothing.
+    const std::optional<qint64> group = w.chosenKey(kAccountCombo);
+    if (!group)
+        return db::RecordSet::fromRows({QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
+                                        QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
+                                        QStringLiteral("VouchersDebit")},
+                                       {});
+    o.accounts.group = *group;
     o.order = BalanceListOptions::Order::ByTitle;
-    return AccountBalancesSource(o);
+    return AccountBalances(o);
 }
 
 frame::ReportSpec TrialBalanceReport() {
     return {
         .name = "frm_rpt_TrialBalanceReport", .caption = "Trial Balance Report", .heading = "Trial Balance Report",
-        .title = "Trial Balance Report", .layout = "BalancesList", .statement = TrialBalanceSource,
+        .title = "Trial Balance Report", .layout = "BalancesList", .rows = TrialBalanceRows,
         .fromCaption = kFromCaption, .toCaption = kToCaption, .singleDateLabel = "Dated: ",
         .filters = {SessionFilter(), BusinessUnitFilter(), {.kind = Filter::Dates}, DecimalsFilter(),
                     check(kWithOpening, QStringLiteral("Include Opening Balance")),
@@ -65,7 +71,7 @@ frame::ReportSpec SelectedTrialBalanceReport() {
     unit.start = Filter::WorkstationUnit;
     return {
         .name = "frm_rpt_SubSidiarySheetReport", .caption = " Trial Balance Selected", .heading = "Trial Balance Selected",
-        .title = "Trial Balance Report", .layout = "BalancesList", .statement = SelectedTrialBalanceSource,
+        .title = "Trial Balance Report", .layout = "BalancesList", .rows = SelectedTrialBalanceRows,
         .fromCaption = kFromCaption, .toCaption = kToCaption, .singleDateLabel = "Dated: ",
         .filters = {SessionFilter(), unit, group, {.kind = Filter::Dates}, DecimalsFilter(QStringLiteral("Decimal")),
                     check(kWithOpening, QStringLiteral("Include Opening Balance")),

@@ -2,7 +2,7 @@
 
 #include "frame/ReportRegistry.h"
 
-#include "platform/db/Statement.h"
+#include "platform/db/RecordSet.h"
 
 // The trial balances: every Detail account of the chart, or those directly under one group,
 // with its opening, the period's credits and debits and its closing balance (rpt_BalancesList).
@@ -14,9 +14,10 @@ frame::ReportSpec SelectedTrialBalanceReport();
 // The trial balance's rows: AccountNo, AccountTitle, OpeningBalance, VoucherCredit,
 // VouchersDebit of every Detail account, in the session, unit and period chosen, with the
 // opening when "Include Opening Balance" is ticked, those whose closing balance is 0 only with
-// "Show All Accounts", by title with "ORDER BY TITLE", else by number.
-db::Statement TrialBalanceSource(const frame::ReportWindow& window);
+// "Show All Accounts", by title with "ORDER BY TITLE", else by number; read through the ledger's
+// own totals function.
+db::RecordSet TrialBalanceRows(const frame::ReportWindow& window);
 // The same for the Detail accounts directly under the group chosen, always by title.
-db::Statement SelectedTrialBalanceSource(const frame::ReportWindow& window);
+db::RecordSet SelectedTrialBalanceRows(const frame::ReportWindow& window);
 
 } // namespace account_reports

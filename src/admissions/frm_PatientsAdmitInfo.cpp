@@ -88,7 +88,7 @@ QString frm_PatientsAdmitInfo::label(const char* control, const char* caption) c
     return shape_.labels.value(QLatin1String(control), QString::fromLatin1(caption));
 }
 
-QLineEdit* frm_PatientsAdmitInfo::feeBox(const QString& column) const {
+ui::AmountBox* frm_PatientsAdmitInfo::feeBox(const QString& column) const {
     for (int i = 0; i < shape_.fees.size(); ++i)
         if (column == QLatin1String(shape_.fees[i].column))
             return feeBoxes_[i];
@@ -124,9 +124,9 @@ void frm_PatientsAdmitInfo::makeFields() {
     lookUp(dbc_Package, {.entry = Lookup::Packages});
     txt_Remarks = ui::makeRemarks(this, "txt_Remarks", 150, 48);
     for (const Fee& fee : shape_.fees) {
-        QLineEdit* box = ui::makeLine(this, fee.name, 8);
-        ui::NumericKeyFilter(box);
-        ui::ShowsWhole(box, QStringLiteral("99999999")); // a fee as long as the box takes
+        // Any decimals typed, each figure as it stands; a fee as long as the box takes shows whole.
+        ui::AmountBox* box = ui::makeAmount(this, fee.name, 8, -1);
+        ui::ShowsWhole(box, QStringLiteral("99999999"));
         feeBoxes_ << box;
     }
     txt_PackageFee = feeBox(QStringLiteral("PackageFee"));
@@ -139,8 +139,7 @@ void frm_PatientsAdmitInfo::makeFields() {
     txt_Visits = feeBox(QStringLiteral("Visits"));
     txt_AdvanceRec = feeBox(QStringLiteral("AdvanceRec"));
     if (shape_.payer) {
-        txt_Balance = ui::makeLine(this, "txt_Balance", 8);
-        ui::NumericKeyFilter(txt_Balance);
+        txt_Balance = ui::makeAmount(this, "txt_Balance", 8, -1);
         txt_Balance->setEnabled(false);
     }
     using frame::FieldKind;
@@ -254,7 +253,7 @@ void frm_PatientsAdmitInfo::searchDoctor() { search::ShowPartySearchByTitle({0},
 void frm_PatientsAdmitInfo::clearRecord() {
     for (int i = 0; i < shape_.fees.size(); ++i)
         feeBoxes_[i]->setText(QString::fromLatin1(shape_.fees[i].cleared));
-    txt_AdmissionFee->setText(QString::number(gAdmissionFee));
+    txt_AdmissionFee->setValue(gAdmissionFee);
     if (txt_Balance)
         txt_Balance->setText(QStringLiteral("0"));
     if (Cbo_PrintStyle->count() > 0)
@@ -287,10 +286,10 @@ void frm_PatientsAdmitInfo::rateInputChanged(bool emptied) {
     if (FormMode() == ModeBrowse)
         return;
     if (emptied) {
-        txt_RoomCharges->clear();
+        txt_RoomCharges->clearValue();
         return;
     }
-    txt_RoomCharges->setText(QString::number(roomRate(), 'g', 15));
+    txt_RoomCharges->setValue(roomRate());
 }
 
 // ---- checks ------------------------------------------------------------------------------------
@@ -307,7 +306,7 @@ QList<frame::Check> frm_PatientsAdmitInfo::saveChecks() {
         shape_.accountOfFirst ? accountOf : admitBy,
         shape_.accountOfFirst ? admitBy : accountOf,
         {dbc_Room->hasChoice(), QStringLiteral("Room No is missing..."), dbc_Room},
-        {ui::leadingNumber(txt_RoomCharges->text()) > 0, QStringLiteral("Invalid or Missing Room Charges..."),
+        {txt_RoomCharges->value() > 0, QStringLiteral("Invalid or Missing Room Charges..."),
          txt_RoomCharges}};
     checks += feeChecks();
     // An update always names a registered patient; a new admission unless the patient is new.

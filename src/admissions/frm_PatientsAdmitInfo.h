@@ -3,6 +3,7 @@
 #include "frame/DocumentForm.h"
 #include "frame/FieldTable.h"
 #include "patients/PatientBlock.h"
+#include "platform/ui/AmountBox.h"
 
 #include <QHash>
 
@@ -33,16 +34,16 @@ public:
     ui::DataCombo* dbc_Package = nullptr;
     ui::DataCombo* dbc_Charges = nullptr;
     QPlainTextEdit* txt_Remarks = nullptr;
-    QLineEdit* txt_PackageFee = nullptr;
-    QLineEdit* txt_SurgeonFee = nullptr;
-    QLineEdit* txt_AssistantSurgeonFee = nullptr;
-    QLineEdit* txt_AnesthesiaFee = nullptr;
-    QLineEdit* txt_OTCharges = nullptr;
-    QLineEdit* txt_RoomCharges = nullptr;
-    QLineEdit* txt_AdmissionFee = nullptr;
-    QLineEdit* txt_Visits = nullptr;
-    QLineEdit* txt_AdvanceRec = nullptr;
-    QLineEdit* txt_Balance = nullptr;
+    ui::AmountBox* txt_PackageFee = nullptr;
+    ui::AmountBox* txt_SurgeonFee = nullptr;
+    ui::AmountBox* txt_AssistantSurgeonFee = nullptr;
+    ui::AmountBox* txt_AnesthesiaFee = nullptr;
+    ui::AmountBox* txt_OTCharges = nullptr;
+    ui::AmountBox* txt_RoomCharges = nullptr;
+    ui::AmountBox* txt_AdmissionFee = nullptr;
+    ui::AmountBox* txt_Visits = nullptr;
+    ui::AmountBox* txt_AdvanceRec = nullptr;
+    ui::AmountBox* txt_Balance = nullptr;
 
 protected:
     // A fee box of the fee panel: its name, caption, the column it holds and its text after a
@@ -72,7 +73,7 @@ protected:
     frm_PatientsAdmitInfo(const DocumentForm::Options& options, const Shape& shape, QWidget* parent);
     static DocumentForm::Options admissionOptions();
     // The box that holds a fee column (nullptr when the window has none).
-    QLineEdit* feeBox(const QString& column) const;
+    ui::AmountBox* feeBox(const QString& column) const;
 
     // The day's room rate for the choices made.
     virtual double roomRate() const;
@@ -107,6 +108,6 @@ private:
     bool refuseHeldRoomOrPatient(db::Connection& c, bool inTransaction);
 
     Shape shape_;
-    QList<QLineEdit*> feeBoxes_; // the fee panel's boxes, in the shape's order
+    QList<ui::AmountBox*> feeBoxes_; // the fee panel's boxes, in the shape's order
     patients::PatientBlock* patient_ = nullptr;
 };

@@ -122,8 +122,10 @@ frm_PatientsAdmitInfoB::frm_PatientsAdmitInfoB(QWidget* parent)
     };
     connect(Cbo_RoomType, &QComboBox::currentIndexChanged, this, typeChosen);
     connect(Cbo_RoomType, &QComboBox::activated, this, typeChosen);
-    for (QLineEdit* box : {txt_PackageFee, txt_AnesthesiaFee, txt_OTCharges})
-        connect(box, &QLineEdit::textEdited, this, [this] { workOutSurgeonFee(); });
+    // The surgeon's share of the package: what the anaesthesia and the theatre leave of it.
+    using frame::amount;
+    setFormulas({{.box = "txt_SurgeonFee",
+                  .is = amount("txt_PackageFee") - amount("txt_AnesthesiaFee") - amount("txt_OTCharges")}});
 }
 
 double frm_PatientsAdmitInfoB::roomRate() const {
@@ -132,19 +134,12 @@ double frm_PatientsAdmitInfoB::roomRate() const {
     return rate + (surchargedRoomType(Cbo_RoomType->currentIndex()) ? kRoomTypeSurcharge : 0);
 }
 
-void frm_PatientsAdmitInfoB::workOutSurgeonFee() {
-    const double fee = ui::leadingNumber(txt_PackageFee->text()) -
-                       ui::leadingNumber(txt_AnesthesiaFee->text()) -
-                       ui::leadingNumber(txt_OTCharges->text());
-    txt_SurgeonFee->setText(QString::number(fee, 'g', 15));
-}
-
 void frm_PatientsAdmitInfoB::searchDoctor() {
     search::ShowPartySearchByTitle({0, 1, 2}, {}, 1);
 }
 
 QList<frame::Check> frm_PatientsAdmitInfoB::feeChecks() {
-    return {{ui::leadingNumber(txt_SurgeonFee->text()) >= 0, QStringLiteral("Surgeon Fee Can't Be Less Than Zero..."),
+    return {{txt_SurgeonFee->value() >= 0, QStringLiteral("Surgeon Fee Can't Be Less Than Zero..."),
              txt_SurgeonFee}};
 }
 

@@ -13,18 +13,18 @@ class frm_PatientsAdmitInfoB : public frm_PatientsAdmitInfo {
 public:
     explicit frm_PatientsAdmitInfoB(QWidget* parent = nullptr);
 
-    QLineEdit* txt_Recovery = nullptr;
-    QLineEdit* txt_ECG = nullptr;
-    QLineEdit* txt_ACHeater = nullptr;
-    QLineEdit* txt_Refill = nullptr;
-    QLineEdit* txt_ServiceCharges = nullptr;
-    QLineEdit* txt_OtherConsultant = nullptr;
-    QLineEdit* txt_BTProcedure = nullptr;
-    QLineEdit* txt_HService1 = nullptr;
-    QLineEdit* txt_HService2 = nullptr;
-    QLineEdit* txt_HService3 = nullptr;
-    QLineEdit* txt_HService4 = nullptr;
-    QLineEdit* txt_Ligasure = nullptr;
+    ui::AmountBox* txt_Recovery = nullptr;
+    ui::AmountBox* txt_ECG = nullptr;
+    ui::AmountBox* txt_ACHeater = nullptr;
+    ui::AmountBox* txt_Refill = nullptr;
+    ui::AmountBox* txt_ServiceCharges = nullptr;
+    ui::AmountBox* txt_OtherConsultant = nullptr;
+    ui::AmountBox* txt_BTProcedure = nullptr;
+    ui::AmountBox* txt_HService1 = nullptr;
+    ui::AmountBox* txt_HService2 = nullptr;
+    ui::AmountBox* txt_HService3 = nullptr;
+    ui::AmountBox* txt_HService4 = nullptr;
+    ui::AmountBox* txt_Ligasure = nullptr;
 
 protected:
     double roomRate() const override;
@@ -37,5 +37,4 @@ protected:
 
 private:
     static Shape secondShape();
-    void workOutSurgeonFee();
 };

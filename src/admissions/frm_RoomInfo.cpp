@@ -1,15 +1,6 @@
 #include "admissions/frm_RoomInfo.h"
 
 #include "frame/WindowDress.h"
-#include "platform/db/Connection.h"
-#include "platform/ui/DataCombo.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
-#include "frame/LookupCatalogue.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
 
 namespace {
 
@@ -35,35 +26,21 @@ MasterDataForm::Options roomOptions() {
 frm_RoomInfo::frm_RoomInfo(QWidget* parent) : MasterDataForm(roomOptions(), parent) {
     setObjectName(QStringLiteral("frm_RoomInfo"));
     setWindowTitle(QStringLiteral(" Rooms Information"));
-    txt_Name = ui::makeLine(this, "txt_Name", 50);
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 100);
-    txt_DefaultRate = ui::makeLine(this, "txt_DefaultRate", 7);
-    txt_PRate = ui::makeLine(this, "txt_PRate", 7);
-    for (QLineEdit* rate : {txt_DefaultRate, txt_PRate})
-        ui::NumericKeyFilter(rate);
-    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-    dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
-    lookUp(dbc_Group, {.entry = frame::Lookup::RoomGroups});
-    describe({.heading = QStringLiteral("Rooms Information"),
-              .rows = {{{"Room Title :", txt_Name}},
-                       {{"Remarks :", txt_Remarks}},
-                       {{"Hospital Room Charges :", txt_DefaultRate}},
-                       {{"Panel Room Charges :", txt_PRate}},
-                       {{"", chk_discontinue}},
-                       {{"Room Type :", dbc_Group}}}});
-
-    using frame::FieldKind;
-    setFields({{QStringLiteral("RoomTitle"), txt_Name, FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Charges Title "), QStringLiteral("Charges Title Already Exists")},
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
-               {QStringLiteral("DefaultRate"), txt_DefaultRate, FieldKind::Number},
-               {QStringLiteral("PRate"), txt_PRate, FieldKind::Number},
-               // Shown, never open to entry: a new room is stored as not discontinued.
-               frame::Field::locked(QStringLiteral("Discontinue"), chk_discontinue),
-               {QStringLiteral("GID"), dbc_Group, FieldKind::Lookup}});
-    // A new room starts with the group of the room shown before.
-    setKeptOnClear({dbc_Group});
-
+    using frame::Input;
+    declare({{.name = "txt_Name", .length = 50, .column = "RoomTitle", .caption = "Room Title :",
+              .required = " Please Enter The Charges Title ", .unique = "Charges Title Already Exists"},
+             {.name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :"},
+             {.input = Input::Number, .name = "txt_DefaultRate", .length = 7, .column = "DefaultRate",
+              .caption = "Hospital Room Charges :"},
+             {.input = Input::Number, .name = "txt_PRate", .length = 7, .column = "PRate",
+              .caption = "Panel Room Charges :"},
+             // Shown, never open to entry: a new room is stored as not discontinued.
+             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+              .role = frame::Role::Locked},
+             // A new room starts with the group of the room shown before.
+             {.input = Input::Lookup, .name = "dbc_Group", .column = "GID", .caption = "Room Type :", .kept = true,
+              .lookup = {.entry = frame::Lookup::RoomGroups}}});
+    describe({.heading = QStringLiteral("Rooms Information")});
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(640, 560);
 }

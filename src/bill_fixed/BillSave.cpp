@@ -118,10 +118,11 @@ QList<PostedFee> postedFees(db::Connection& c, const BillValues& v) {
 
 void writeVoucherLines(db::Connection& c, qint64 voucherId, const QList<PostedFee>& posted) {
     const qint64 debitAccount = std::llround(gHospitalBillDebitAccount);
-    for (const PostedFee& p : posted) {
-        ledger::AddVoucherDetail(c, voucherId, debitAccount, -p.amount, p.remarks, 0);
-        ledger::AddVoucherDetail(c, voucherId, p.creditAccount, p.amount, p.remarks, 0);
-    }
+    QList<ledger::VoucherLine> lines;
+    for (const PostedFee& p : posted)
+        lines << ledger::VoucherLine{debitAccount, -p.amount, p.remarks, 0}
+              << ledger::VoucherLine{p.creditAccount, p.amount, p.remarks, 0};
+    ledger::AddVoucherDetails(c, voucherId, lines);
 }
 
 // The posting of one bill in `businessUnitId`.

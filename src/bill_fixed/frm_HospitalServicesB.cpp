@@ -118,14 +118,6 @@ DocumentForm::Options billOptions() {
 
 double billBoxValue(const QLineEdit* box) { return box ? ui::leadingNumber(box->text()) : 0; }
 
-QString billCellText(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return QString();
-    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-        return ui::plainNumber(v.toDouble());
-    return v.toString();
-}
-
 } // namespace
 
 frm_HospitalServicesB::frm_HospitalServicesB(QWidget* parent) : DocumentForm(billOptions(), parent) {
@@ -477,7 +469,7 @@ void frm_HospitalServicesB::LoadStayFees() {
             const QString column = QString::fromLatin1(fee.stayColumn);
             switch (fee.from) {
             case FromStay::Column:
-                box->setText(billCellText(stay.value(column)));
+                box->setText(ui::plainValue(stay.value(column)));
                 break;
             case FromStay::DayRate:
             case FromStay::WholeDayRate:

@@ -84,23 +84,6 @@ DocumentForm::Options gridBillOptions() {
     return o;
 }
 
-// A database value as a grid cell or a box shows it: NULL empty, a number as plain number text.
-QString cellText(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return ui::plainNumber(v.toDouble());
-    default:
-        return v.toString();
-    }
-}
-
-// A computed amount as the boxes show it: rounded to 2 decimals, halves to the even digit, as
-// plain number text (0, 750.5, 2250).
-QString amountText(double v) { return ui::plainNumber(db::roundHalfEven(v, 2)); }
-
 } // namespace
 
 frm_HospitalServices::frm_HospitalServices(QWidget* parent) : DocumentForm(gridBillOptions(), parent) {
@@ -172,16 +155,16 @@ void frm_HospitalServices::makeFields() {
     // total as it stands; the window's own fills do not.
     for (QLineEdit* typed : {txt_Discount, txt_Advance})
         connect(typed, &QLineEdit::textEdited, this, [this] {
-            txt_TotalAmount->setText(amountText(ui::leadingNumber(txt_TotalCharges->text()) -
+            txt_TotalAmount->setText(ui::plainAmount(ui::leadingNumber(txt_TotalCharges->text()) -
                                                 ui::leadingNumber(txt_Discount->text())));
-            txt_RemainingBalance->setText(amountText(ui::leadingNumber(txt_TotalAmount->text()) -
+            txt_RemainingBalance->setText(ui::plainAmount(ui::leadingNumber(txt_TotalAmount->text()) -
                                                      ui::leadingNumber(txt_Advance->text())));
         });
 
     using frame::Field;
     using frame::FieldKind;
     const auto shown = [](const char* column, QWidget* widget, FieldKind kind) {
-        return Field(QString::fromLatin1(column), widget, kind, {}, {}, {}, true);
+        return Field::shown(QString::fromLatin1(column), widget, kind);
     };
     setFields({{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
                {QStringLiteral("DischargeDate"), dtp_DischargeDate, FieldKind::DateTime},
@@ -315,10 +298,10 @@ void frm_HospitalServices::showRecord(const db::RecordSet& record) {
         Cbo_RoomType->setCurrentIndex(0);
     if (record.value(QStringLiteral("Status")).isNull())
         Cbo_Status->setCurrentIndex(0);
-    txt_Discount->setText(cellText(record.value(QStringLiteral("Discount"))));
-    txt_TotalAmount->setText(cellText(record.value(QStringLiteral("TotalAmount"))));
-    txt_Advance->setText(cellText(record.value(QStringLiteral("AdvanceRec"))));
-    txt_BalanceRec->setText(cellText(record.value(QStringLiteral("BalanceRec"))));
+    txt_Discount->setText(ui::plainValue(record.value(QStringLiteral("Discount"))));
+    txt_TotalAmount->setText(ui::plainValue(record.value(QStringLiteral("TotalAmount"))));
+    txt_Advance->setText(ui::plainValue(record.value(QStringLiteral("AdvanceRec"))));
+    txt_BalanceRec->setText(ui::plainValue(record.value(QStringLiteral("BalanceRec"))));
 }
 
 void frm_HospitalServices::completeLine(frame::Line& line) {
@@ -378,12 +361,12 @@ void frm_HospitalServices::startEdit() {
 // ---- totals --------------------------------------------------------------------------------------
 
 void frm_HospitalServices::CalculateBillTotals() {
-    txt_TotalCharges->setText(amountText(lines()->total(QStringLiteral("Amount"))));
-    txt_TotalChargesP->setText(amountText(lines()->total(QStringLiteral("AmountP"))));
+    txt_TotalCharges->setText(ui::plainAmount(lines()->total(QStringLiteral("Amount"))));
+    txt_TotalChargesP->setText(ui::plainAmount(lines()->total(QStringLiteral("AmountP"))));
     txt_TotalAmount->setText(
-        amountText(ui::leadingNumber(txt_TotalCharges->text()) - ui::leadingNumber(txt_Discount->text())));
+        ui::plainAmount(ui::leadingNumber(txt_TotalCharges->text()) - ui::leadingNumber(txt_Discount->text())));
     txt_RemainingBalance->setText(
-        amountText(ui::leadingNumber(txt_TotalAmount->text()) - ui::leadingNumber(txt_Advance->text())));
+        ui::plainAmount(ui::leadingNumber(txt_TotalAmount->text()) - ui::leadingNumber(txt_Advance->text())));
 }
 
 void frm_HospitalServices::CalculateReceiptTotals() {

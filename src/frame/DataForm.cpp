@@ -9,6 +9,7 @@
 #include "platform/login/Rights.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
@@ -25,11 +26,55 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
+
+// The window's own lists (those outside the look-up catalogue, which fillCombos fills) as the
+// user left them, put back after they are filled again: the entry chosen, or a text typed into a
+// name box. Their signals wait meanwhile, so nothing that follows a choice runs for a list that
+// ends as it was.
+class OwnListsKept {
+public:
+    explicit OwnListsKept(const QWidget* window) {
+        for (QComboBox* list : window->findChildren<QComboBox*>()) {
+            const auto* data = qobject_cast<const ui::DataCombo*>(list);
+            if (data && frame::LookupField::of(data))
+                continue;
+            lists_.push_back(Kept{list, list->currentText(), list->currentIndex(), QSignalBlocker(list)});
+        }
+    }
+    ~OwnListsKept() {
+        for (Kept& k : lists_) {
+            if (!k.list)
+                continue;
+            const int at = k.index >= 0 ? k.list->findText(k.text, Qt::MatchExactly) : -1;
+            if (at >= 0)
+                k.list->setCurrentIndex(at);
+            else if (k.list->isEditable())
+                k.list->setEditText(k.text);
+            else if (k.index < 0)
+                k.list->setCurrentIndex(-1);
+        }
+    }
+    OwnListsKept(const OwnListsKept&) = delete;
+    OwnListsKept& operator=(const OwnListsKept&) = delete;
+
+private:
+    struct Kept {
+        QPointer<QComboBox> list;
+        QString text;
+        int index;
+        QSignalBlocker blocker;
+    };
+    std::vector<Kept> lists_;
+};
 
 // Enter in one field goes to a chosen control (the last field of a window to its Save button),
 // or to the one a rule picks at the key press; a target that cannot take the focus keeps it.
@@ -134,7 +179,7 @@ DataForm::DataForm(Options options, QWidget* parent) : QWidget(parent), options_
     // Rows another window or workstation added are offered when the user comes back.
     frame::LookupField::refillOnReturn(this, [this] {
         if (loaded_)
-            guarded(QStringLiteral("reading the lists"), [this] { fillAllCombos(false); });
+            guarded(QStringLiteral("reading the lists"), [this] { fillAllCombosKeeping(); });
     });
 }
 
@@ -263,6 +308,9 @@ QList<QWidget*> DataForm::layerArrange(QWidget* entry, const QList<frame::Slot>&
 void DataForm::describe(frame::Layout layout) {
     layout_ = std::move(layout);
     described_ = true;
+    // A window of declared fields alone: they are its rows.
+    if (layout_.rows.isEmpty())
+        layout_.rows = declared_.rows();
     layerComplete(layout_);
     for (frame::Slot s : layout_.hidden)
         if (QWidget* w = layerSlot(s).widget)
@@ -298,6 +346,33 @@ void DataForm::applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules
 }
 
 void DataForm::setFields(const QList<frame::Field>& fields) { fields_.append(fields); }
+
+void DataForm::declare(const QList<frame::FieldSpec>& fields) {
+    const QList<frame::Field> declared = declared_.declare(this, fields);
+    fields_.append(declared);
+    for (const frame::Field& f : declared) {
+        if (f.parent)
+            if (auto* combo = qobject_cast<ui::DataCombo*>(f.widget))
+                layerParentDeclared(combo);
+    }
+}
+
+QWidget* DataForm::namedControl(const char* name) const {
+    if (QWidget* w = declared_.widget(QLatin1String(name)))
+        return w;
+    return findChild<QWidget*>(QLatin1String(name));
+}
+
+void DataForm::setFormulas(QList<frame::Formula> formulas) {
+    formulas_.set(this, std::move(formulas), [this] { return mode_ != ModeBrowse; });
+}
+
+void DataForm::tablesWritten() {
+    QStringList tables{options_.tableName, options_.document.lineTable};
+    for (const frame::FieldGroup* g : std::as_const(groups_))
+        tables += g->tables();
+    frame::LookupModel::tablesWritten(tables);
+}
 
 QWidget* DataForm::firstEntryField() const {
     // The first field of the tab order that is entered and can take the focus now.
@@ -344,6 +419,12 @@ void DataForm::fillAllCombos(bool first) {
         frame::LookupField::fillAll(this);
     else
         frame::LookupField::refillAll(this);
+    fillCombos();
+}
+
+void DataForm::fillAllCombosKeeping() {
+    frame::LookupField::refillAll(this);
+    const OwnListsKept kept(this);
     fillCombos();
 }
 
@@ -429,9 +510,9 @@ void DataForm::arriving(bool fromMessageBox) {
         QWidget* now = focusWidget();
         if ((away_ == Away::Child || !now || !isAncestorOf(now)) && canTakeFocus(lastFocus_))
             lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
-    } else if (!fromMessageBox && mode_ == ModeBrowse) {
+    } else if (!fromMessageBox && (mode_ == ModeBrowse || layout_.focus.activationWhileEntering)) {
         // Back from a message box the focus stays where the window put it (a refused field); an
-        // entry under way keeps its field.
+        // entry under way keeps its field unless the description says otherwise.
         focusOn(layout_.focus.activation);
     }
     away_ = Away::None;
@@ -490,7 +571,7 @@ void DataForm::SetFieldState(int state) {
         enableFields(state == FieldsEntry);
         break;
     case FieldsClear:
-        fields_.clear(keptOnClear_);
+        fields_.clear(keptOnClear_ + declared_.kept());
         if (Cbo_PrintStyle && options_.print.styleAfterClear >= 0 &&
             options_.print.styleAfterClear < Cbo_PrintStyle->count())
             Cbo_PrintStyle->setCurrentIndex(options_.print.styleAfterClear);
@@ -792,6 +873,7 @@ void DataForm::save() {
             browseNewest();
             return;
         }
+        tablesWritten();
         // The record just written, by its key: never another workstation's newer one. Saved as a
         // kind the window does not list, its nearest record of the list.
         navigateTo(key, true);
@@ -920,6 +1002,7 @@ void DataForm::Delete() {
             browseNewest();
             return;
         }
+        tablesWritten();
         navigate(MoveAfterDelete(key, nav_.lowestKey, nav_.highestKey));
         SetButtonState(ModeBrowse);
         ShowRecord();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "frame/FieldDeclaration.h"
 #include "frame/FieldGroup.h"
 #include "frame/FieldTable.h"
 #include "frame/FormLayout.h"
+#include "frame/Formulas.h"
 #include "frame/LookupCatalogue.h"
 #include "frame/LineModel.h"
 #include "frame/Navigation.h"
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 class QBoxLayout;
 class QCheckBox;
@@ -245,6 +248,14 @@ public:
             // After an update the list's last row becomes its current row, while the record
             // updated stays shown.
             bool lastListRowAfterUpdate = false;
+            // After a new record is saved, but not after loading, the list's last row becomes
+            // current and its record is shown; with `landAfterUpdate` after an update too, where
+            // saveScroll then applies as after a save.
+            bool landAfterSave = false;
+            bool landAfterUpdate = false;
+            // False: only a click on the list shows its row's record; moving the current row with
+            // the keyboard leaves the record shown as it is.
+            bool rowChangeShowsRecord = true;
         } master;
 
         // A document window's numbering, dates, locks, posting and lines.
@@ -362,12 +373,40 @@ protected:
     qint64 currentKey() const { return nav_.currentKey; }
     bool anyRecord() const { return nav_.recordCount > 0; }
 
-    // The window's entry fields, in the order of the required-field checks; shown, cleared,
-    // enabled, checked and written by the pattern. Appends to the fields a layer put first.
+    // The window's fields, each declared once (frame::FieldSpec): the pattern makes each control,
+    // binds its look-up, lays it out (the declared rows, unless the description gives rows of its
+    // own, which take declared fields through cell()), shows, clears, enables, checks and writes
+    // it. The fields are checked in the order declared. A window may declare in several steps;
+    // the fields come after those declared or listed before.
+    void declare(const QList<frame::FieldSpec>& fields);
+    // A declared field's control (or any control of the window by its name), as the type the
+    // window uses it as; a name or type the window has not is a fault of its code (std::logic_error).
+    template <typename T = QWidget>
+    T* field(const char* name) const {
+        T* w = qobject_cast<T*>(namedControl(name));
+        if (!w)
+            throw std::logic_error(std::string("no control ") + name + " of that type");
+        return w;
+    }
+    // A declared field as a cell, for a description that writes its rows itself (a document's
+    // header around its slots): its caption, span and Enter rule as declared.
+    frame::Cell cell(const char* name) const { return declared_.cell(QLatin1String(name)); }
+    // The declared fields' rows (every field not placed elsewhere), for a description that puts
+    // them among rows of its own.
+    QList<frame::Row> declaredRows() const { return declared_.rows(); }
+    // The window's derived totals over its boxes and lines, recomputed as their inputs change.
+    void setFormulas(QList<frame::Formula> formulas);
+    const frame::FormulaSet& formulas() const { return formulas_; }
+    frame::FormulaSet& formulas() { return formulas_; }
+    // The window's entry fields listed by hand, in the order of the required-field checks (a
+    // block of fields another class makes: the patient's number); appends to those declared.
     void setFields(const QList<frame::Field>& fields);
     const frame::FieldTable& fieldTable() const { return fields_; }
+    // The fields' values by column, as a save binds them (a record service's entry).
+    QVariantMap fieldValues() const { return fields_.values(); }
     // Fields that clearing leaves as they are, so that New (and a record shown without a value)
     // carries their values over: a parent chosen, a designation.
+    // (Besides the fields declared `kept`.)
     void setKeptOnClear(const QList<QWidget*>& fields) { keptOnClear_ = fields; }
     // A look-up combo filled from its source (an entry of the look-up catalogue): at the first
     // activation with its starting choice, then again, its choice kept while still listed, on
@@ -493,6 +532,8 @@ private:
     virtual void layerDeleteAt(db::Connection& c, qint64 key);
     virtual void layerRecordShown() {}
     virtual QWidget* layerCancelFocus() const { return nullptr; }
+    // A parent filter combo declared (Role::Parent): the master layer filters its list by it.
+    virtual void layerParentDeclared(ui::DataCombo* combo) { Q_UNUSED(combo); }
 
     friend class MasterDataForm;
     friend class DocumentForm;
@@ -502,6 +543,9 @@ private:
     // The look-up fields (with their starting choices the first time, else keeping them) and
     // the window's other lists.
     void fillAllCombos(bool first);
+    // The same when the user comes back to the window: nothing it holds changes, the window's
+    // own lists included.
+    void fillAllCombosKeeping();
     void applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules);
     // Enabled, shown and a focus stop: a control the focus can go to now.
     static bool canTakeFocus(const QWidget* w);
@@ -528,8 +572,14 @@ private:
     };
     std::optional<LostSave> lostSave_;
 
+    QWidget* namedControl(const char* name) const;
+    // A save or delete of the window committed: the look-up lists over its tables are read again.
+    void tablesWritten();
+
     Options options_;
     frame::FieldTable fields_;
+    frame::DeclaredFields declared_;
+    frame::FormulaSet formulas_;
     frame::Layout layout_;
     bool described_ = false;
     QList<QWidget*> tabOrder_;

@@ -144,6 +144,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
             cmd_ClearEntry->setFocusPolicy(Qt::NoFocus);
         }
         lines_ = new frame::LineModel(lineColumns_);
+        formulas().setLines(lines_);
         Grid = ui::make<frame::LineGrid>(this, "Grid", lines_);
         const Options::Document::LineGrid& g = d.lineGrid;
         if (g.rowHeight > 0) {
@@ -800,6 +801,8 @@ void DocumentForm::linesChanged(bool writeTotals) {
             frame::FieldTable::setValue(frame::Field(t.column, t.box, frame::FieldKind::Number), v);
         }
     }
+    // The declared totals over the lines, and the totals that follow from them.
+    formulas().linesChanged();
     recomputeTotals();
 }
 

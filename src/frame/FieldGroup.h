@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace db {
 class Connection;
 class RecordSet;
@@ -24,6 +26,9 @@ public:
     // Inside the save's transaction, before the record is inserted or updated (after the
     // window's beforeWrite): a refusal throws db::SaveRefused.
     virtual void write(db::Connection& c, bool adding) = 0;
+    // The tables `write` may change besides the window's own (the patient register), whose
+    // look-up lists are read again after the save.
+    virtual QStringList tables() const { return {}; }
 
 protected:
     FieldGroup() = default;

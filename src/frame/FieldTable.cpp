@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/Rounding.h"
 #include "platform/login/LoginManager.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -86,6 +87,9 @@ QVariant boundValue(const ui::DataCombo* combo) {
     return ok ? QVariant(key) : QVariant(bound);
 }
 
+// The stored key of a look-up that the list no longer offers, kept on its combo.
+constexpr const char* kUnlistedProperty = "medivaneUnlistedKey";
+
 // Written by the insert (codes too) or by the update (never a code).
 bool written(const Field& f, bool insert) { return !f.showOnly && (insert || !f.code); }
 
@@ -118,6 +122,20 @@ const Field* FieldTable::fieldOf(const QWidget* widget) const {
 }
 
 QVariant FieldTable::value(const Field& f) {
+    // An amount box holds its value itself.
+    if (const auto* amount = qobject_cast<const ui::AmountBox*>(f.widget)) {
+        const double v = amount->value();
+        switch (f.kind) {
+        case FieldKind::Number:
+            return v == std::floor(v) && std::fabs(v) < 9.0e15 ? QVariant(static_cast<qint64>(v)) : QVariant(v);
+        case FieldKind::OptionalNumber:
+            return v == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(v);
+        case FieldKind::Amount:
+            return v;
+        default:
+            break;
+        }
+    }
     switch (f.kind) {
     case FieldKind::Text:
         return widgetText(f.widget);
@@ -149,8 +167,13 @@ QVariant FieldTable::value(const Field& f) {
         return qobject_cast<const QDateTimeEdit*>(f.widget)->dateTime();
     case FieldKind::Flag:
         return qobject_cast<const QCheckBox*>(f.widget)->isChecked() ? 1 : 0;
-    case FieldKind::Lookup:
-        return boundValue(qobject_cast<const ui::DataCombo*>(f.widget));
+    case FieldKind::Lookup: {
+        const auto* combo = qobject_cast<const ui::DataCombo*>(f.widget);
+        const QVariant unlisted = combo->property(kUnlistedProperty);
+        if (f.keepsUnlisted && !combo->hasChoice() && unlisted.isValid())
+            return unlisted;
+        return boundValue(combo);
+    }
     case FieldKind::LookupOrZero: {
         const auto* combo = qobject_cast<const ui::DataCombo*>(f.widget);
         return combo->hasChoice() ? boundValue(combo) : QVariant(qint64(0));
@@ -162,6 +185,13 @@ QVariant FieldTable::value(const Field& f) {
 }
 
 void FieldTable::setValue(const Field& f, const QVariant& v) {
+    if (auto* amount = qobject_cast<ui::AmountBox*>(f.widget)) {
+        if (v.isNull())
+            amount->clearValue();
+        else
+            amount->setValue(v.toDouble());
+        return;
+    }
     switch (f.kind) {
     case FieldKind::Text:
     case FieldKind::CleanText:
@@ -211,6 +241,9 @@ bool FieldTable::isEmpty(const Field& f) {
     switch (f.kind) {
     case FieldKind::Lookup:
     case FieldKind::LookupOrZero:
+        // A stored key the list no longer offers, kept as stored, fills it.
+        if (f.keepsUnlisted && f.widget->property(kUnlistedProperty).isValid())
+            return false;
         return !qobject_cast<const ui::DataCombo*>(f.widget)->hasChoice();
     case FieldKind::ListIndex:
         return qobject_cast<const QComboBox*>(f.widget)->currentIndex() < 0;
@@ -227,9 +260,16 @@ bool FieldTable::isEmpty(const Field& f) {
 }
 
 void FieldTable::show(const db::RecordSet& record) const {
-    for (const Field& f : fields_)
-        if (!f.parent && record.hasField(f.column))
-            setValue(f, record.value(f.column));
+    for (const Field& f : fields_) {
+        if (f.parent || !record.hasField(f.column))
+            continue;
+        const QVariant v = record.value(f.column);
+        setValue(f, v);
+        if (f.keepsUnlisted) {
+            auto* combo = qobject_cast<ui::DataCombo*>(f.widget);
+            combo->setProperty(kUnlistedProperty, !v.isNull() && !combo->hasChoice() ? v : QVariant());
+        }
+    }
 }
 
 void FieldTable::clear(const QList<QWidget*>& kept) const {
@@ -243,6 +283,7 @@ void FieldTable::clear(const QList<QWidget*>& kept) const {
         case FieldKind::Lookup:
         case FieldKind::LookupOrZero:
             qobject_cast<ui::DataCombo*>(f.widget)->clearChoice();
+            f.widget->setProperty(kUnlistedProperty, QVariant());
             break;
         case FieldKind::ListIndex:
             setValue(f, 0);
@@ -252,10 +293,20 @@ void FieldTable::clear(const QList<QWidget*>& kept) const {
             setValue(f, QVariant());
             break;
         default:
-            setWidgetText(f.widget, QString());
+            if (auto* amount = qobject_cast<ui::AmountBox*>(f.widget); amount && f.cleared.isEmpty())
+                amount->clearValue();
+            else
+                setWidgetText(f.widget, f.cleared);
             break;
         }
     }
+}
+
+QVariantMap FieldTable::values() const {
+    QVariantMap out;
+    for (const Field& f : fields_)
+        out.insert(f.column, value(f));
+    return out;
 }
 
 void FieldTable::enable(bool enabled) const {
@@ -266,11 +317,22 @@ void FieldTable::enable(bool enabled) const {
 
 bool FieldTable::checkRequired() const {
     for (const Field& f : fields_) {
-        if (f.required.isEmpty() || !isEmpty(f))
-            continue;
-        return refuseSave(f.required, f.widget, f.title);
+        if (!f.required.isEmpty() && isEmpty(f))
+            return refuseSave(f.required, f.widget, f.title);
+        // A number too large for the ledger is refused before anything is written.
+        const auto* amount = qobject_cast<const ui::AmountBox*>(f.widget);
+        if (amount && f.entry() && !amount->withinLimit())
+            return refuseSave(AmountTooLarge(f.caption.isEmpty() ? f.column : f.caption), f.widget, f.title);
     }
     return true;
+}
+
+QString AmountTooLarge(const QString& caption) {
+    QString name = caption.trimmed();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char('*')))
+        name = name.chopped(1).trimmed();
+    name.remove(QLatin1Char('&'));
+    return QStringLiteral("The %1 is too large to be stored.").arg(name);
 }
 
 bool FieldTable::checkUnique(db::Connection& c, const QString& table, const QString& keyColumn, qint64 exceptKey,

@@ -34,13 +34,14 @@ enum class FieldKind {
 
 // One entry field of a data window: the column it shows and writes, its widget and kind, and the
 // refusals of the save check. Listed once, the field is shown, cleared, enabled, checked and
-// written by the window's pattern.
+// written by the window's pattern. A window declares its fields (frame::FieldSpec, FieldDeclaration.h),
+// which makes these; a field listed by hand names what sets it apart through its makers
+// (locked, shown, code, parentOf), never through flags.
 struct Field {
     Field(QString column, QWidget* widget, FieldKind kind = FieldKind::CleanText, QString required = {},
-          QString unique = {}, QString title = QStringLiteral("Save Validation"), bool showOnly = false,
-          bool code = false, bool parent = false)
+          QString unique = {}, QString title = QStringLiteral("Save Validation"))
         : column(std::move(column)), widget(widget), kind(kind), required(std::move(required)),
-          unique(std::move(unique)), title(std::move(title)), showOnly(showOnly), code(code), parent(parent) {}
+          unique(std::move(unique)), title(std::move(title)) {}
 
     // A field shown, cleared and written back as shown, but never open to entry (a flag that only
     // delivered data changes): a new record stores its cleared value, an update the value shown.
@@ -49,9 +50,24 @@ struct Field {
         f.entered = false;
         return f;
     }
+    // A field shown and cleared, never entered or written (a value the database keeps itself,
+    // the session of a document shown).
+    static Field shown(QString column, QWidget* widget, FieldKind kind) {
+        Field f(std::move(column), widget, kind);
+        f.showOnly = true;
+        return f;
+    }
+    // A numeric code (see `code`), refused when empty with `required`.
+    static Field numberCode(QString column, QWidget* widget, FieldKind kind = FieldKind::Number,
+                            QString required = {}) {
+        Field f(std::move(column), widget, kind, std::move(required));
+        f.code = true;
+        return f;
+    }
     // The parent filter combo of a master window (see `parent`), as a look-up.
-    static Field parentOf(QString column, QWidget* combo, QString required = {}) {
-        Field f(std::move(column), combo, FieldKind::Lookup, std::move(required));
+    static Field parentOf(QString column, QWidget* combo, QString required = {},
+                          QString title = QStringLiteral("Save Validation")) {
+        Field f(std::move(column), combo, FieldKind::Lookup, std::move(required), {}, std::move(title));
         f.parent = true;
         return f;
     }
@@ -76,6 +92,13 @@ struct Field {
     bool parent = false;
     // False for a locked field (see locked()).
     bool entered = true;
+    // The text a cleared box starts with (a new party's city); empty: none.
+    QString cleared;
+    // A look-up whose stored key the list no longer offers keeps it while the combo shows none.
+    bool keepsUnlisted = false;
+    // The caption an amount beyond its box's limit is refused by ("The Gross is too large to be
+    // stored."); the field's own caption where it was declared.
+    QString caption;
 
     // Open to entry while entering: neither locked, show-only, a code nor the parent.
     bool entry() const { return entered && !showOnly && !code && !parent; }
@@ -115,13 +138,17 @@ public:
     // Each field from its column of the record: a Null text gives an empty box, a Null key
     // leaves its combo without a choice, a Null date a nullable box empty.
     void show(const db::RecordSet& record) const;
-    // Clears every field but those in `kept` (boxes whose value a window carries over).
+    // Clears every field but those in `kept` (boxes whose value a window carries over); a text
+    // box with a `cleared` text starts with it.
     void clear(const QList<QWidget*>& kept = {}) const;
+    // Every field's column and the value it stores, as a save binds it.
+    QVariantMap values() const;
     // Enables the fields that are entered (never a show-only, locked or code field).
     void enable(bool enabled) const;
 
     // The first field left empty that must not be: its message under its title, the focus on
-    // it (when enabled); false. True when every required field is filled.
+    // it (when enabled); false. True when every required field is filled and every amount box
+    // holds what it may ("The Gross is too large to be stored.").
     bool checkRequired() const;
     // The first unique field whose value another record of `table` holds (every record but
     // `exceptKey` when it is above 0): its message under `title`, the focus; false.
@@ -165,6 +192,10 @@ struct AuditValue {
     QVariantList values;
 };
 QList<AuditValue> auditValues(const AuditColumns& audit, bool insert, const db::Connection& c);
+
+// The refusal of an amount beyond what its box may hold, named by the box's caption (its colon
+// and mnemonic left out): "The Gross is too large to be stored.", as the ledger words it.
+QString AmountTooLarge(const QString& caption);
 
 // Cleaned typed text: trimmed, every line break removed.
 QString cleanText(const QString& text);

@@ -109,6 +109,9 @@ struct Focus {
     FocusTarget afterUpdate{}; // default: as after Save
     FocusTarget afterCancel{}; // default: New (a master window's parent filter)
     FocusTarget afterGo{};     // a document found by its number; default: New
+    // The activation's focus also while a record is entered or edited (New then reads Save or
+    // Update); by default an entry under way keeps its field.
+    bool activationWhileEntering = false;
 };
 
 // A data window's description of its entry area, given once: the heading over it, its rows of

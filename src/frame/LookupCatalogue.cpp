@@ -1,13 +1,18 @@
 #include "frame/LookupCatalogue.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
+#include <QListWidget>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWidget>
 
@@ -147,6 +152,18 @@ LookupRows entry(Lookup which) {
     case Lookup::LabTests:
         return rows("SELECT TestID, TestTitle FROM gen_TestsInfo WHERE Discontinue = 0", "TestID", "TestTitle",
                     " ORDER BY TestTitle");
+    case Lookup::RatedTestCategories:
+        return rows("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo WHERE TestRate <> 0",
+                    "TestCategoryID", "TestCategoryTitle", " ORDER BY TestCategoryTitle");
+    case Lookup::RatedTests:
+        return rows("SELECT TestID, TestTitle, TestRate FROM gen_TestsInfo WHERE TestRate <> 0", "TestID", "TestTitle",
+                    " ORDER BY TestTitle");
+    case Lookup::ProductGroups:
+        return rows("SELECT GroupID, GroupTitle FROM gen_GroupInfo WHERE Discontinue = 0", "GroupID", "GroupTitle",
+                    " ORDER BY GroupTitle", true);
+    case Lookup::UnitCategories:
+        return rows("SELECT UnitCategoryId, UnitCategory FROM gen_UnitCategoriesInfo WHERE Discontinue = 0",
+                    "UnitCategoryId", "UnitCategory", " ORDER BY UnitCategory", true);
     }
     return {};
 }
@@ -254,6 +271,111 @@ db::Statement lookupStatement(const LookupSource& source, const QList<LookupNarr
     return s;
 }
 
+// ---- the shared models ------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kCheckListProperty = "medivaneCheckListField";
+
+// The round of filling the workstation is in; a model read in an earlier one is read again.
+quint64 gLookupRound = 1;
+// Whether a round of a whole window is under way (its fields share what they read); a field
+// filled on its own starts a round of its own.
+bool gInLookupRound = false;
+
+// Starts a round for a field filled on its own; within a window's round, nothing.
+void ownRound() {
+    if (!gInLookupRound)
+        LookupModel::beginRound();
+}
+
+// A window's round: every field filled in it reads each model once.
+class WindowRound {
+public:
+    WindowRound() : outer_(gInLookupRound) {
+        if (!outer_)
+            LookupModel::beginRound();
+        gInLookupRound = true;
+    }
+    ~WindowRound() { gInLookupRound = outer_; }
+    WindowRound(const WindowRound&) = delete;
+    WindowRound& operator=(const WindowRound&) = delete;
+
+private:
+    bool outer_;
+};
+
+QHash<QString, std::weak_ptr<LookupModel>>& lookupModels() {
+    static QHash<QString, std::weak_ptr<LookupModel>> models;
+    return models;
+}
+
+QString modelKey(const db::Statement& s) {
+    QString key = s.sql;
+    for (const QVariant& v : s.params)
+        key += QLatin1Char('\x1f') + QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString();
+    return key;
+}
+
+} // namespace
+
+LookupModel::LookupModel(db::Statement statement) : statement_(std::move(statement)) {
+    static const QRegularExpression named(QStringLiteral("\\b(?:FROM|JOIN)\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (auto it = named.globalMatch(statement_.sql); it.hasNext();) {
+        const QString table = it.next().captured(1).toLower();
+        if (!tables_.contains(table))
+            tables_ << table;
+    }
+}
+
+LookupModel::~LookupModel() = default;
+
+std::shared_ptr<LookupModel> LookupModel::of(const db::Statement& statement) {
+    const QString key = modelKey(statement);
+    std::weak_ptr<LookupModel>& slot = lookupModels()[key];
+    if (std::shared_ptr<LookupModel> known = slot.lock())
+        return known;
+    auto model = std::make_shared<LookupModel>(statement);
+    slot = model;
+    return model;
+}
+
+bool LookupModel::stale() const { return !rows_ || stale_ || round_ != gLookupRound; }
+
+const db::RecordSet& LookupModel::rows(db::Connection& c) {
+    if (stale()) {
+        rows_ = std::make_unique<db::RecordSet>(c.query(statement_.sql, statement_.params));
+        round_ = gLookupRound;
+        stale_ = false;
+        ++reads_;
+    }
+    return *rows_;
+}
+
+void LookupModel::beginRound() { ++gLookupRound; }
+
+void LookupModel::tablesWritten(const QStringList& tables) {
+    QStringList written;
+    for (const QString& t : tables)
+        if (!t.isEmpty())
+            written << t.toLower();
+    if (written.isEmpty())
+        return;
+    for (auto it = lookupModels().begin(); it != lookupModels().end();) {
+        const std::shared_ptr<LookupModel> model = it->lock();
+        if (!model) {
+            it = lookupModels().erase(it);
+            continue;
+        }
+        // A view reads tables its name does not tell: any save may change its rows.
+        for (const QString& t : std::as_const(model->tables_))
+            if (written.contains(t) || t.startsWith(QLatin1String("vw_")))
+                model->invalidate();
+        ++it;
+    }
+}
+
 // ---- the field --------------------------------------------------------------------------------
 
 LookupField::LookupField(ui::DataCombo* combo, LookupSource source)
@@ -301,9 +423,9 @@ void LookupField::load() {
     for (const Parent& p : parents_)
         if (p.combo && p.combo->hasChoice())
             narrowing.push_back({p.column, p.combo->boundId()});
-    const db::Statement s = lookupStatement(source_, narrowing);
+    model_ = LookupModel::of(lookupStatement(source_, narrowing));
     const LookupRows rows = lookupRows(source_);
-    combo_->fill(db::current(), s.sql, s.params, rows.text, rows.key);
+    combo_->setRowSource(model_->rows(db::current()), rows.text, rows.key);
 }
 
 void LookupField::choose(bool firstRow) {
@@ -314,22 +436,28 @@ void LookupField::choose(bool firstRow) {
 }
 
 void LookupField::fill() {
+    ownRound();
     load();
     choose(startsOnFirstRow());
 }
 
 bool LookupField::refill() {
+    ownRound();
+    return refillKeeping();
+}
+
+bool LookupField::refillKeeping() {
     const bool had = combo_->hasChoice();
     const QString key = combo_->BoundText();
-    // A name box keeps the name as typed: one that names no row, or a chosen row's name being
-    // corrected.
-    const QString typed = combo_->freeText() ? combo_->currentText() : QString();
+    // The text stays as typed: a name that names no row (a new patient's), a chosen row's name
+    // being corrected, a text the user had begun when he left the window.
+    const QString typed = combo_->currentText();
     {
         const QSignalBlocker quiet(combo_);
         load();
         if (had)
             combo_->setBoundText(key);
-        if (!typed.isEmpty() && combo_->currentText() != typed)
+        if ((!had || combo_->hasChoice()) && !typed.isEmpty() && combo_->currentText() != typed)
             combo_->setEditText(typed);
     }
     if (had == combo_->hasChoice() && combo_->BoundText() == key)
@@ -342,17 +470,25 @@ bool LookupField::refill() {
     return true;
 }
 
+bool LookupField::reread() {
+    if (model_)
+        model_->invalidate();
+    return refill();
+}
+
 void LookupField::parentChanged(const Parent& parent) {
     if (!parent.combo || (!parent.combo->hasChoice() && !parent.clearedRefills))
         return;
     try {
+        // The rows of the parent's choice as read in this round (a choice made earlier in it is
+        // not read again), or again once a save changed them.
         if (clearsOnParentChange_) {
             combo_->clearChoice();
             const QSignalBlocker quiet(combo_);
             load();
             return;
         }
-        refill();
+        refillKeeping();
     } catch (const db::DbError& e) {
         // The list stays as it was; the user is told why.
         ui::msgCritical(e.message(), QString(), combo_->window());
@@ -378,17 +514,108 @@ QList<LookupField*> LookupField::fieldsOf(const QWidget* window) {
 }
 
 void LookupField::fillAll(const QWidget* window) {
+    const WindowRound round;
     for (LookupField* f : fieldsOf(window))
+        f->fill();
+    for (CheckListField* f : CheckListField::fieldsOf(window))
         f->fill();
 }
 
 void LookupField::refillAll(const QWidget* window) {
+    const WindowRound round;
     for (LookupField* f : fieldsOf(window))
+        f->refill();
+    for (CheckListField* f : CheckListField::fieldsOf(window))
         f->refill();
 }
 
 void LookupField::refillOnReturn(QWidget* window, std::function<void()> refill) {
     new ReturnWatch(window, std::move(refill));
+}
+
+// ---- check lists ----------------------------------------------------------------------------------
+
+CheckListField::CheckListField(QListWidget* list, LookupSource source, Text text)
+    : QObject(list), list_(list), source_(std::move(source)), text_(std::move(text)) {
+    list->setProperty(kCheckListProperty, QVariant::fromValue<QObject*>(this));
+}
+
+CheckListField* CheckListField::bind(QListWidget* list, LookupSource source, Text text) {
+    if (CheckListField* known = of(list)) {
+        known->source_ = std::move(source);
+        known->text_ = std::move(text);
+        return known;
+    }
+    return new CheckListField(list, std::move(source), std::move(text));
+}
+
+CheckListField* CheckListField::of(const QListWidget* list) {
+    return list ? qobject_cast<CheckListField*>(list->property(kCheckListProperty).value<QObject*>()) : nullptr;
+}
+
+QList<CheckListField*> CheckListField::fieldsOf(const QWidget* window) {
+    QList<CheckListField*> fields;
+    for (QListWidget* list : window->findChildren<QListWidget*>())
+        if (CheckListField* f = of(list))
+            fields << f;
+    return fields;
+}
+
+void CheckListField::load(const QList<qint64>& marks) {
+    model_ = LookupModel::of(lookupStatement(source_));
+    const LookupRows columns = lookupRows(source_);
+    db::RecordSet rows = model_->rows(db::current()).clone();
+    list_->clear();
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const qint64 key = rows.value(columns.key).toLongLong();
+        auto* item = new QListWidgetItem(text_ ? text_(rows) : rows.text(columns.text), list_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(marks.contains(key) ? Qt::Checked : Qt::Unchecked);
+        item->setData(Qt::UserRole, qint32(key));
+    }
+}
+
+void CheckListField::fill() {
+    ownRound();
+    load({});
+}
+
+void CheckListField::refill() {
+    ownRound();
+    // What the user sees stays where it was in the list.
+    const int row = list_->currentRow();
+    const int top = list_->verticalScrollBar() ? list_->verticalScrollBar()->value() : 0;
+    load(marked());
+    if (row >= 0 && row < list_->count())
+        list_->setCurrentRow(row);
+    if (list_->verticalScrollBar())
+        list_->verticalScrollBar()->setValue(top);
+}
+
+QList<qint64> CheckListField::marked() const {
+    QList<qint64> keys;
+    for (int i = 0; i < list_->count(); ++i)
+        if (list_->item(i)->checkState() == Qt::Checked)
+            keys << list_->item(i)->data(Qt::UserRole).toLongLong();
+    return keys;
+}
+
+QList<qint64> CheckListField::listed() const {
+    QList<qint64> keys;
+    for (int i = 0; i < list_->count(); ++i)
+        keys << list_->item(i)->data(Qt::UserRole).toLongLong();
+    return keys;
+}
+
+void CheckListField::mark(qint64 key) {
+    for (int i = 0; i < list_->count(); ++i)
+        if (list_->item(i)->data(Qt::UserRole).toLongLong() == key)
+            list_->item(i)->setCheckState(Qt::Checked);
+}
+
+void CheckListField::unmarkAll() {
+    for (int i = 0; i < list_->count(); ++i)
+        list_->item(i)->setCheckState(Qt::Unchecked);
 }
 
 } // namespace frame

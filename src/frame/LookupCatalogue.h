@@ -9,8 +9,15 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
+class QListWidget;
 class QWidget;
+
+namespace db {
+class Connection;
+class RecordSet;
+} // namespace db
 
 namespace ui {
 class DataCombo;
@@ -63,6 +70,10 @@ enum class Lookup {
     TestCategories,       // lab test categories in use, by title; the first chosen
     AllTestCategories,    // every lab test category, discontinued ones too, by title
     LabTests,             // lab tests in use, by title (narrowed by their category: "TestCategoryID")
+    RatedTestCategories,  // every lab test category with a rate of its own (booked as a group), by title
+    RatedTests,           // every lab test with a rate of its own (booked alone), by title, with its rate
+    ProductGroups,        // product groups in use, by title; the first chosen
+    UnitCategories,       // unit categories in use, by title; the first chosen
 };
 
 // A fixed narrowing of a source's rows: " AND column = ?" (with `differs`, " AND column <> ?"),
@@ -108,6 +119,48 @@ LookupTable lookupTable(Lookup entry);
 // key), ordered.
 db::Statement lookupStatement(const LookupSource& source, const QList<LookupNarrowing>& narrowing = {});
 
+// The rows of one look-up list (a catalogue entry with its narrowing, or a statement of a window's
+// own) as this workstation read them, one model shared by every combo and check list that shows
+// them. A round of filling (a window's fields at its first activation, when the user comes back
+// to it, after a save) reads each model once however many of its fields show it; a later round,
+// a field filled on its own, or a save in any window of this workstation to a table the model
+// reads, reads it again. Rows another workstation added are therefore offered when the user comes
+// back to a window, and what a window holds never changes while it is not being refilled.
+class LookupModel {
+public:
+    // The model of a statement (its SQL and values).
+    static std::shared_ptr<LookupModel> of(const db::Statement& statement);
+    // Its rows, read again first when they are stale.
+    const db::RecordSet& rows(db::Connection& c);
+    // Read again at the next use.
+    void invalidate() { stale_ = true; }
+    // Whether the next use reads the rows again.
+    bool stale() const;
+    // The tables (and views) its statement reads, as named in it.
+    const QStringList& tables() const { return tables_; }
+    // How many times the rows were read, for tests.
+    int reads() const { return reads_; }
+
+    // A new round of filling starts: every model is read again at its next use.
+    static void beginRound();
+    // A save of this workstation wrote these tables: the models that read them (a view: its
+    // tables) are read again at their next use.
+    static void tablesWritten(const QStringList& tables);
+
+    explicit LookupModel(db::Statement statement);
+    ~LookupModel();
+    LookupModel(const LookupModel&) = delete;
+    LookupModel& operator=(const LookupModel&) = delete;
+
+private:
+    db::Statement statement_;
+    QStringList tables_;
+    std::unique_ptr<db::RecordSet> rows_;
+    quint64 round_ = 0;
+    bool stale_ = true;
+    int reads_ = 0;
+};
+
 // A look-up combo bound to its source. The field fills the combo (with its starting choice: the
 // first row or nothing), fills it again keeping the choice while the row is still listed (a
 // name box keeps the name typed), and follows its parents: a parent's choice narrows the rows by
@@ -141,11 +194,19 @@ public:
     // Fills the list and makes the starting choice.
     void fill();
     // Fills the list again; the choice stays while its row is listed (otherwise the starting
-    // choice is made). The change signal goes out only when the choice changed; true then.
+    // choice is made), and so does a text typed into it. The change signal goes out only when
+    // the choice changed; true then.
     bool refill();
+    // Reads the rows again from the database and fills the list again, as refill (a search
+    // list's answer the list does not hold yet: a row another workstation added).
+    bool reread();
+    // The model the list shows; nullptr before the first fill.
+    const LookupModel* model() const { return model_.get(); }
 
     // Every look-up field of `window`, parents before the fields that follow them.
     static QList<LookupField*> fieldsOf(const QWidget* window);
+    // Every look-up field and check list of `window`, in one round of filling: with their
+    // starting choices (fillAll), or keeping every choice, mark and typed text (refillAll).
     static void fillAll(const QWidget* window);
     static void refillAll(const QWidget* window);
     // Runs `refill` (which fills a window's fields again, reporting a database error its own
@@ -162,6 +223,7 @@ private:
         bool clearedRefills = true;
     };
     void parentChanged(const Parent& parent);
+    bool refillKeeping();
     void load();
     void choose(bool firstRow);
     bool startsOnFirstRow() const;
@@ -169,9 +231,43 @@ private:
 
     ui::DataCombo* combo_;
     LookupSource source_;
+    std::shared_ptr<LookupModel> model_;
     QList<Parent> parents_;
     Start start_ = Start::Default;
     bool clearsOnParentChange_ = false;
+};
+
+// A check list bound to its source: each row one entry (its key beside its text), any number
+// of them marked. Filled again (a window activated anew, a save), it keeps the marks of the rows
+// still listed, so leaving a window never changes what was marked in it.
+class CheckListField : public QObject {
+    Q_OBJECT
+public:
+    // The entry's text; by default the source's text column.
+    using Text = std::function<QString(const db::RecordSet& row)>;
+    static CheckListField* bind(QListWidget* list, LookupSource source, Text text = {});
+    static CheckListField* of(const QListWidget* list);
+    static QList<CheckListField*> fieldsOf(const QWidget* window);
+
+    QListWidget* list() const { return list_; }
+    // Fills the list with nothing marked.
+    void fill();
+    // Fills it again, each row still listed marked as it was.
+    void refill();
+    // The marked entries' keys in list order, every listed key, marking.
+    QList<qint64> marked() const;
+    QList<qint64> listed() const;
+    void mark(qint64 key);
+    void unmarkAll();
+
+private:
+    CheckListField(QListWidget* list, LookupSource source, Text text);
+    void load(const QList<qint64>& marks);
+
+    QListWidget* list_;
+    LookupSource source_;
+    Text text_;
+    std::shared_ptr<LookupModel> model_;
 };
 
 } // namespace frame

@@ -23,7 +23,8 @@ MasterDataForm::MasterDataForm(const Options& options, QWidget* parent) : DataFo
     grd_List = new ui::FlexGrid(this);
     grd_List->setObjectName(m.gridName);
     grd_List->setWordWrap(true);
-    connect(grd_List, &QTableWidget::currentCellChanged, this, [this] { onGridRowChanged(); });
+    if (m.rowChangeShowsRecord)
+        connect(grd_List, &QTableWidget::currentCellChanged, this, [this] { onGridRowChanged(); });
     connect(grd_List, &QTableWidget::cellClicked, this, [this] { onGridRowChanged(); });
     QVariantList grid;
     for (const ListColumn& c : m.list)
@@ -121,13 +122,15 @@ void MasterDataForm::showLastListRow() {
 }
 
 void MasterDataForm::layerSaved(bool adding) {
-    if (adding && options().master.landOnLastListRow)
+    const Options::Master& m = options().master;
+    const bool land = adding ? m.landOnLastListRow || m.landAfterSave : m.landAfterUpdate;
+    if (land)
         showLastListRow();
-    if (!adding && options().master.lastListRowAfterUpdate)
+    else if (!adding && m.lastListRowAfterUpdate)
         selectListRow(grd_List->rows() - 1);
-    const Options::Master::Scroll& rule = options().master.saveScroll;
+    const Options::Master::Scroll& rule = m.saveScroll;
     const int row = grd_List->row();
-    if (adding && rule.beyond > 0 && row >= 1 && row - grd_List->topRow() > rule.beyond)
+    if ((adding || m.landAfterUpdate) && rule.beyond > 0 && row >= 1 && row - grd_List->topRow() > rule.beyond)
         grd_List->setTopRow(row - rule.back);
 }
 

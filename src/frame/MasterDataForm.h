@@ -47,6 +47,7 @@ private:
     void layerOpened() final;
     void layerSaved(bool adding) final;
     QWidget* layerCancelFocus() const final;
+    void layerParentDeclared(ui::DataCombo* combo) final { setParentFilter(combo); }
     void showLastListRow();
     void fillList();
     void selectListRow(int row);

@@ -327,9 +327,13 @@ void ReportFilterForm::ShowReport() {
     cmd_Show->setEnabled(false);
     report::PrintJob job;
     try {
-        const Statement s = BuildStatement();
-        job.sql = s.sql;
-        job.params = s.params;
+        if (std::optional<db::RecordSet> rows = BuildRows()) {
+            job.rows = std::move(rows);
+        } else {
+            const Statement s = BuildStatement();
+            job.sql = s.sql;
+            job.params = s.params;
+        }
         job.title = ReportTitle();
         job.parameters = parameters();
         job.subreports = subreports();

@@ -73,6 +73,10 @@ public:
     // not one SELECT with clauses (a union of document kinds) builds the whole of it instead.
     using Statement = db::Statement;
     virtual Statement BuildStatement() const;
+    // The rows of a window that computes them itself rather than through one statement (the
+    // account balances, through the ledger's own functions over its totals); by default none, and
+    // Show runs the statement.
+    virtual std::optional<db::RecordSet> BuildRows() const { return std::nullopt; }
 
     // cmd_Show: refused filters, the statement, the report in the embedded viewer.
     void ShowReport();

@@ -350,6 +350,12 @@ ReportFilterForm::Statement ReportWindow::BuildStatement() const {
     return spec_.statement ? spec_.statement(*this) : ReportFilterForm::BuildStatement();
 }
 
+std::optional<db::RecordSet> ReportWindow::BuildRows() const {
+    if (!spec_.rows)
+        return std::nullopt;
+    return spec_.rows(*this);
+}
+
 void ReportWindow::addClauses(Statement& s) const {
     for (int i = 0; i < spec_.filters.size(); ++i) {
         const Filter& f = spec_.filters[i];
@@ -434,8 +440,12 @@ QVector<report::PrintJob::Subreport> ReportWindow::subreports() const {
     QVector<report::PrintJob::Subreport> out;
     if (const ReportSpec::Style* s = currentStyle())
         for (const ReportSpec::Style::Subreport& sub : s->subreports) {
+            if (sub.rows) {
+                out.push_back({sub.name, QString(), {}, fieldValues(sub.parameters), sub.rows(*this)});
+                continue;
+            }
             const db::Statement statement = sub.statement(*this);
-            out.push_back({sub.name, statement.sql, statement.params, fieldValues(sub.parameters)});
+            out.push_back({sub.name, statement.sql, statement.params, fieldValues(sub.parameters), std::nullopt});
         }
     return out;
 }

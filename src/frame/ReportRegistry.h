@@ -89,6 +89,9 @@ struct ReportSpec {
 
     // What the statement, title and layout builders read: the window with its filters.
     using StatementBuilder = std::function<db::Statement(const ReportWindow&)>;
+    // Rows a report computes itself instead of running one statement (the account balances read
+    // through the ledger's own functions over its totals).
+    using RowsBuilder = std::function<db::RecordSet(const ReportWindow&)>;
     using TextBuilder = std::function<QString(const ReportWindow&)>;
 
     // A part of the criteria text while its filter is set: the label and the value shown
@@ -128,6 +131,7 @@ struct ReportSpec {
             QString name{};
             std::function<db::Statement(const ReportWindow&)> statement{};
             QList<Parameter> parameters{};
+            RowsBuilder rows{}; // instead of the statement
         };
         QString caption{};
         QString layout{};
@@ -155,6 +159,7 @@ struct ReportSpec {
     QString where = QStringLiteral(" where 0=0");
     QString orderBy{};
     StatementBuilder statement{};
+    RowsBuilder rows{}; // instead of the statement
     // A title or layout computed from the filters (a date in the title, a layout a setting
     // chooses); an empty answer leaves the style's or the report's.
     TextBuilder titleOf{};
@@ -225,6 +230,7 @@ public:
     QString chosenPart(const QString& filter, const QString& label) const;
 
     Statement BuildStatement() const override;
+    std::optional<db::RecordSet> BuildRows() const override;
 
 protected:
     QString ReportTitle() const override;

@@ -51,9 +51,6 @@ DocumentForm::Options resultEntryOptions() {
     return o;
 }
 
-// A rate or total as plain text: 350, 12.5.
-QString plainNumber(double v) { return QString::number(v, 'g', 15); }
-
 // A key cell read as a number; NULL when it is not above 0.
 QVariant keyOrNull(const QVariant& v) {
     const qint64 key = ui::leadingWhole(v.toString());
@@ -98,13 +95,13 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
         if (!dbc_TestCategories->hasFocus())
             return;
         txt_CategoryRate->setText(
-            dbc_TestCategories->hasChoice() ? plainNumber(GetTestCategoryRate(dbc_TestCategories->boundId())) : "0");
+            dbc_TestCategories->hasChoice() ? ui::plainNumber(GetTestCategoryRate(dbc_TestCategories->boundId())) : "0");
         if (dbc_TestCategories->hasChoice())
             dbc_Tests->clearChoice();
     });
     connect(dbc_Tests, &ui::DataCombo::choiceChanged, this, [this] {
         if (dbc_Tests->hasFocus())
-            txt_TestRate->setText(dbc_Tests->hasChoice() ? plainNumber(GetTestRate(dbc_Tests->boundId())) : "0");
+            txt_TestRate->setText(dbc_Tests->hasChoice() ? ui::plainNumber(GetTestRate(dbc_Tests->boundId())) : "0");
     });
     search::ConnectSearchList(dbc_TestCategories, [] { search::ShowTestCategorySearch(); });
     search::ConnectSearchList(dbc_Tests, [this] {
@@ -222,7 +219,7 @@ void frm_PatientsTestDetail::recomputeTotals() {
     // Lines without rates (booked at the counter) leave the booking's own amount.
     const double total = linesTotal();
     if (total != 0 || FormMode() != ModeBrowse)
-        txt_TotalAmount->setText(plainNumber(total));
+        txt_TotalAmount->setText(ui::plainNumber(total));
 }
 
 void frm_PatientsTestDetail::startNew() {

@@ -26,46 +26,12 @@ DocumentForm::Options bookingWindowOptions() {
     return o;
 }
 
-// ---- the two check lists: each entry its key beside its text, any number marked ----
-
-void fillCheckList(QListWidget* list, db::RecordSet rows, const QString& keyColumn,
-                   const std::function<QString(const db::RecordSet&)>& text) {
-    list->clear();
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        auto* item = new QListWidgetItem(text(rows), list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        item->setData(Qt::UserRole, qint32(rows.value(keyColumn).toLongLong()));
-    }
-}
-
-qint64 keyOf(const QListWidgetItem* item) { return item->data(Qt::UserRole).toLongLong(); }
-
-// The marked entries' keys, in list order.
-QList<qint64> markedKeys(const QListWidget* list) {
-    QList<qint64> keys;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            keys << keyOf(list->item(i));
-    return keys;
-}
+// The marked entries' keys of a check list, in list order, and every key it lists.
+QList<qint64> markedKeys(const QListWidget* list) { return frame::CheckListField::of(list)->marked(); }
 
 QSet<qint64> listedKeys(const QListWidget* list) {
-    QSet<qint64> keys;
-    for (int i = 0; i < list->count(); ++i)
-        keys.insert(keyOf(list->item(i)));
-    return keys;
-}
-
-void markKey(QListWidget* list, qint64 key) {
-    for (int i = 0; i < list->count(); ++i)
-        if (keyOf(list->item(i)) == key)
-            list->item(i)->setCheckState(Qt::Checked);
-}
-
-void unmarkAll(QListWidget* list) {
-    for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setCheckState(Qt::Unchecked);
+    const QList<qint64> keys = frame::CheckListField::of(list)->listed();
+    return {keys.begin(), keys.end()};
 }
 
 // A key column read as a key: 0 for none.
@@ -97,8 +63,15 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
          .changedOnly = true,
          .pick = patients::PatientBlock::Pick::Never});
 
+    // Each entry carries its category's or test's key; any number of them are marked, and a
+    // return to the window keeps the marks. Neither list asks whether a category or a test is
+    // discontinued; those without a rate are not booked here.
     Lst_Group = ui::make<QListWidget>(this, "Lst_Group");
+    frame::CheckListField::bind(Lst_Group, {.entry = frame::Lookup::RatedTestCategories});
     Lst_Test = ui::make<QListWidget>(this, "Lst_Test");
+    frame::CheckListField::bind(Lst_Test, {.entry = frame::Lookup::RatedTests}, [](const db::RecordSet& r) {
+        return r.text(QStringLiteral("TestTitle")) + QStringLiteral(" - ") + ui::plainNumber(r.number(QStringLiteral("TestRate")));
+    });
 
     using frame::Cell;
     using frame::Slot;
@@ -144,28 +117,6 @@ void frm_PatientsTestDetail2::fillCombos() {
     // Navigation stays within the session chosen when the window was loaded.
     if (browsedSession_ <= 0)
         browsedSession_ = sessionId();
-    // Neither list asks whether a category or a test is discontinued; those without a rate are
-    // not booked here. The lists are filled again each time the user comes back to the window:
-    // the booking entered or shown keeps its marks.
-    const QList<qint64> groups = markedKeys(Lst_Group);
-    const QList<qint64> tests = markedKeys(Lst_Test);
-    db::Connection& c = db::current();
-    fillCheckList(Lst_Group,
-                  c.query(QStringLiteral("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo "
-                                         "WHERE TestRate <> 0 ORDER BY TestCategoryTitle")),
-                  QStringLiteral("TestCategoryID"),
-                  [](const db::RecordSet& r) { return r.text(QStringLiteral("TestCategoryTitle")); });
-    fillCheckList(Lst_Test,
-                  c.query(QStringLiteral("SELECT TestID, TestTitle, TestRate FROM gen_TestsInfo WHERE TestRate <> 0 "
-                                         "ORDER BY TestTitle")),
-                  QStringLiteral("TestID"), [](const db::RecordSet& r) {
-                      return r.text(QStringLiteral("TestTitle")) + QStringLiteral(" - ") +
-                             ui::plainNumber(r.number(QStringLiteral("TestRate")));
-                  });
-    for (const qint64 key : groups)
-        markKey(Lst_Group, key);
-    for (const qint64 key : tests)
-        markKey(Lst_Test, key);
 }
 
 QList<frame::Check> frm_PatientsTestDetail2::saveChecks() {
@@ -194,8 +145,8 @@ void frm_PatientsTestDetail2::enableFields(bool enabled) {
 
 void frm_PatientsTestDetail2::clearRecord() {
     proposeTimes();
-    unmarkAll(Lst_Group);
-    unmarkAll(Lst_Test);
+    for (QListWidget* list : {Lst_Group, Lst_Test})
+        frame::CheckListField::of(list)->unmarkAll();
 }
 
 void frm_PatientsTestDetail2::showRecord(const db::RecordSet& record) {
@@ -204,17 +155,19 @@ void frm_PatientsTestDetail2::showRecord(const db::RecordSet& record) {
 }
 
 void frm_PatientsTestDetail2::MarkBookedTests(qint64 key) {
-    unmarkAll(Lst_Group);
-    unmarkAll(Lst_Test);
+    frame::CheckListField* groups = frame::CheckListField::of(Lst_Group);
+    frame::CheckListField* tests = frame::CheckListField::of(Lst_Test);
+    groups->unmarkAll();
+    tests->unmarkAll();
     guarded(QStringLiteral("reading the booked tests"), [&] {
         db::RecordSet lines = db::current().query(
             QStringLiteral("SELECT TestCategoryID, TestID FROM data_PatientTestsDetail WHERE PatientTestID = ?"), {key});
         for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
             // A test of a group marks its group; a test booked alone marks itself.
             if (const qint64 category = keyValue(lines, QStringLiteral("TestCategoryID")); category > 0)
-                markKey(Lst_Group, category);
+                groups->mark(category);
             else
-                markKey(Lst_Test, keyValue(lines, QStringLiteral("TestID")));
+                tests->mark(keyValue(lines, QStringLiteral("TestID")));
         }
     });
 }

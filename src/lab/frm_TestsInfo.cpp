@@ -1,20 +1,12 @@
 #include "lab/frm_TestsInfo.h"
 
-#include "frame/LookupCatalogue.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
-#include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/MemoBox.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-
 namespace {
-
-const QString kTestSaveTitle = QStringLiteral("Save Validation");
 
 MasterDataForm::Options testOptions() {
     MasterDataForm::Options o;
@@ -42,57 +34,46 @@ MasterDataForm::Options testOptions() {
 frm_TestsInfo::frm_TestsInfo(QWidget* parent) : MasterDataForm(testOptions(), parent) {
     setObjectName(QStringLiteral("frm_TestsInfo"));
     setWindowTitle(QStringLiteral(" Lab Tests Information        "));
-    dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
-    // The first category by title is chosen: its tests are listed.
-    lookUp(dbc_Group, {.entry = frame::Lookup::TestCategories});
-    txt_Code = ui::makeLine(this, "txt_Code", 9);
-    ui::NumericKeyFilter(txt_Code);
-    chk_Discontinoue = ui::make<QCheckBox>(this, "chk_Discontinoue", QStringLiteral("Discontinue"));
-    txt_Title = ui::makeMemo(this, "txt_Title", 100, 2);
-    txt_NormalValue = ui::makeMemo(this, "txt_NormalValue", 150, 3);
-    txt_Notes = ui::makeMemo(this, "txt_Notes", 150, 3);
-    txt_InUnits = ui::makeLine(this, "txt_InUnits", 50);
-    // Any text may be typed; the rate saved is the number it starts with.
-    txt_Rate = ui::makeLine(this, "txt_Rate", 9);
-    txt_DefaultValueT = ui::makeMemo(this, "txt_DefaultValueT", 150, 3);
-    frame::dressEntryBoxes({dbc_Group, txt_Code, txt_Title, txt_NormalValue, txt_Notes, txt_InUnits, txt_Rate,
-                            txt_DefaultValueT},
-                           QColor(192, 255, 192));
-
-    using frame::Cell;
-    describe({.heading = QStringLiteral("Lab Tests Information"),
-              .rows = {{Cell("Test Category", dbc_Group).above().span(2).enterTo(txt_Title)},
-                       {Cell("Test Code", txt_Code).above(), {chk_Discontinoue}},
-                       {Cell("Test Name", txt_Title).above().span(2)},
-                       {Cell("Normal Value", txt_NormalValue).above().span(2)},
-                       {Cell("Notes Value", txt_Notes).above().span(2)},
-                       {Cell("Unit Title", txt_InUnits).above(), Cell("Test Rate", txt_Rate).above()},
-                       {Cell("Default Value", txt_DefaultValueT).above().span(2).saveOnEnter()}},
-              .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
-
+    // The first category by title is chosen: its tests are listed, and a new test takes it.
     using frame::FieldKind;
-    setFields({frame::Field::parentOf(QStringLiteral("TestCategoryID"), dbc_Group),
-               {QStringLiteral("TestCode"), txt_Code, FieldKind::Number, QString(), QString(), kTestSaveTitle, false,
-                true},
-               {QStringLiteral("TestTitle"), txt_Title, FieldKind::TrimmedText},
-               {QStringLiteral("NormalValue"), txt_NormalValue, FieldKind::TrimmedText},
-               {QStringLiteral("Notes"), txt_Notes, FieldKind::TrimmedText},
-               {QStringLiteral("InUnits"), txt_InUnits, FieldKind::TrimmedText},
-               {QStringLiteral("TestRate"), txt_Rate, FieldKind::Number},
-               {QStringLiteral("DefaultValueT"), txt_DefaultValueT, FieldKind::TrimmedText},
-               {QStringLiteral("Discontinue"), chk_Discontinoue, FieldKind::Flag}});
-    setParentFilter(dbc_Group);
+    using frame::Input;
+    const frame::Place wide{.span = 2, .above = true};
+    const frame::Place above{.above = true};
+    // The name is checked before the category.
+    declare({{.input = Input::Memo, .name = "txt_Title", .into = &txt_Title, .length = 100, .column = "TestTitle",
+              .caption = "Test Name", .cell = {.row = 2, .span = 2, .above = true},
+              .required = " Please Enter The Test Name ", .save = FieldKind::TrimmedText, .lines = 2},
+             {.input = Input::Lookup, .name = "dbc_Group", .into = &dbc_Group, .column = "TestCategoryID",
+              .caption = "Test Category", .cell = {.row = 0, .span = 2, .above = true}, .enterTo = "txt_Title",
+              .required = " Please Select The Valid Test Category ", .role = frame::Role::Parent,
+              .lookup = {.entry = frame::Lookup::TestCategories}},
+             {.input = Input::Number, .name = "txt_Code", .length = 9, .column = "TestCode", .caption = "Test Code",
+              .cell = {.row = 1, .above = true}, .role = frame::Role::Code},
+             {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
+              .cell = {.row = 1}},
+             {.input = Input::Memo, .name = "txt_NormalValue", .length = 150, .column = "NormalValue",
+              .caption = "Normal Value", .cell = wide, .save = FieldKind::TrimmedText, .lines = 3},
+             {.input = Input::Memo, .name = "txt_Notes", .length = 150, .column = "Notes", .caption = "Notes Value",
+              .cell = wide, .save = FieldKind::TrimmedText, .lines = 3},
+             {.name = "txt_InUnits", .length = 50, .column = "InUnits", .caption = "Unit Title", .cell = above,
+              .save = FieldKind::TrimmedText},
+             // Any text may be typed; the rate saved is the number it starts with.
+             {.name = "txt_Rate", .length = 9, .column = "TestRate", .caption = "Test Rate",
+              .cell = {.beside = true, .above = true}, .save = FieldKind::Number},
+             {.input = Input::Memo, .name = "txt_DefaultValueT", .length = 150, .column = "DefaultValueT",
+              .caption = "Default Value", .cell = wide, .saveOnEnter = true, .save = FieldKind::TrimmedText,
+              .lines = 3}});
+    describe({.heading = QStringLiteral("Lab Tests Information"), .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
+    frame::dressEntryBoxes({dbc_Group, field("txt_Code"), txt_Title, field("txt_NormalValue"), field("txt_Notes"),
+                            field("txt_InUnits"), field("txt_Rate"), field("txt_DefaultValueT")},
+                           QColor(192, 255, 192));
 
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
     resize(794, 610);
 }
 
 QList<frame::Check> frm_TestsInfo::saveChecks() {
-    return {{!txt_Title->toPlainText().trimmed().isEmpty(), QStringLiteral(" Please Enter The Test Name "), txt_Title,
-             kTestSaveTitle},
-            {dbc_Group->hasChoice(), QStringLiteral(" Please Select The Valid Test Category "), dbc_Group,
-             kTestSaveTitle},
-            frame::Check::step([this] { return nameMayRepeat(); })};
+    return {frame::Check::RequiredFields, frame::Check::step([this] { return nameMayRepeat(); })};
 }
 
 bool frm_TestsInfo::nameMayRepeat() {

@@ -2,9 +2,6 @@
 
 #include "frame/MasterDataForm.h"
 
-class QCheckBox;
-class QLineEdit;
-
 namespace ui {
 class MemoBox;
 }
@@ -19,14 +16,7 @@ public:
     explicit frm_TestsInfo(QWidget* parent = nullptr);
 
     ui::DataCombo* dbc_Group = nullptr;
-    QLineEdit* txt_Code = nullptr;
-    QCheckBox* chk_Discontinoue = nullptr;
     ui::MemoBox* txt_Title = nullptr;
-    ui::MemoBox* txt_NormalValue = nullptr;
-    ui::MemoBox* txt_Notes = nullptr;
-    QLineEdit* txt_InUnits = nullptr;
-    QLineEdit* txt_Rate = nullptr;
-    ui::MemoBox* txt_DefaultValueT = nullptr;
 
 private:
     QList<frame::Check> saveChecks() override;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace ledger {
 
@@ -173,7 +174,7 @@ std::pair<MonthPlan, MonthPlan> planMonths(const MonthsAndDays& before, const Mo
 
 // The balances' parts in whole ten-thousandths: a UNION ALL of rows (AccountNo, Opening, Debit,
 // Credit), row by row, whose sums per account are the balances.
-db::Statement balanceParts(const BalancePeriod& period, bool withPending, const SessionMonths& session) {
+db::Statement balanceParts(const BalancePeriod& period, const SessionMonths& session) {
     db::Statement out;
     QVariantList& params = out.params;
     const bool oneSession = period.sessionId > 0;
@@ -270,8 +271,8 @@ db::Statement balanceParts(const BalancePeriod& period, bool withPending, const 
                    .arg(opening, debit, credit, session, days, account);
     }
 
-    // What the transaction has written and not yet added to the totals, day by day.
-    if (withPending) {
+    // What is queued and not yet folded into the totals, day by day.
+    {
         const int fromDay = period.from.isValid() ? BalanceDay(period.from) : std::numeric_limits<int>::min();
         const int untilDay = until.isValid()         ? BalanceDay(until)
                              : period.from.isValid() ? kUndatedBalanceDay
@@ -320,8 +321,8 @@ SessionMonths sessionMonths(db::Connection& connection, int sessionId) {
 }
 
 // The balances as amounts to 4 decimals, summed exactly in ten-thousandths.
-db::Statement balanceAmounts(const BalancePeriod& period, bool withPending, const SessionMonths& session) {
-    const db::Statement parts = balanceParts(period, withPending, session);
+db::Statement balanceAmounts(const BalancePeriod& period, const SessionMonths& session) {
+    const db::Statement parts = balanceParts(period, session);
     return db::Statement(QStringLiteral("SELECT u.AccountNo, ROUND(u.Opening / 10000.0, 4) AS OpeningBalance, "
                                         "ROUND(u.Debit / 10000.0, 4) AS VouchersDebit, "
                                         "ROUND(u.Credit / 10000.0, 4) AS VoucherCredit FROM ("
@@ -333,39 +334,133 @@ db::Statement balanceAmounts(const BalancePeriod& period, bool withPending, cons
 
 } // namespace
 
-db::Statement AccountBalancesSql(const BalancePeriod& period) { return balanceAmounts(period, false, {}); }
-
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period) {
-    return balanceAmounts(period, connection.inTransaction(), sessionMonths(connection, period.sessionId));
+    return balanceAmounts(period, sessionMonths(connection, period.sessionId));
 }
 
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options) {
+    using Listed = TrialBalanceOptions::Listed;
+    using Order = TrialBalanceOptions::Order;
     // The sums per account first, then the chart in its order with them: a few thousand rows
     // either way, where grouping the parts inside a join would cost SQLite most of the time.
     const QHash<qint64, QVector<qint64>> sums = db::sumByKey(
-        connection,
-        balanceParts(options.period, connection.inTransaction(), sessionMonths(connection, options.period.sessionId)),
-        3);
-    db::Statement chart(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE AccountNature = 'Detail'"));
-    chart.add(options.orderByTitle ? QStringLiteral(" ORDER BY AccountTitle, AccountNo")
-                                   : QStringLiteral(" ORDER BY AccountNo"));
+        connection, balanceParts(options.period, sessionMonths(connection, options.period.sessionId)), 3);
+    QStringList names = {QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"), QStringLiteral("OpeningBalance"),
+                         QStringLiteral("VoucherCredit"), QStringLiteral("VouchersDebit")};
+    QString columns;
+    bool parent = false;
+    for (const QString& c : options.extraColumns) {
+        if (c == u"AccountType" || c == u"ParentAccount") {
+            columns += QStringLiteral(", a.%1").arg(c);
+        } else if (c == u"ParentAccountTitle") {
+            columns += QStringLiteral(", COALESCE(p.AccountTitle, '')");
+            parent = true;
+        } else {
+            continue;
+        }
+        names << c;
+    }
+    db::Statement chart(QStringLiteral("SELECT a.AccountNo, a.AccountTitle%1 FROM Accounts a").arg(columns));
+    // An account whose parent row is missing is listed all the same.
+    if (parent)
+        chart.add(QStringLiteral(" LEFT OUTER JOIN Accounts p ON p.AccountNo = a.ParentAccount"));
+    chart.add(QStringLiteral(" WHERE a.AccountNature = 'Detail'"));
+    if (options.accounts.group > 0)
+        chart.add(QStringLiteral(" AND a.ParentAccount = ?"), {options.accounts.group});
+    if (!options.accounts.types.isEmpty()) {
+        QVariantList types;
+        for (const QString& type : options.accounts.types)
+            types << type;
+        chart.addIn(QStringLiteral("a.AccountType"), types);
+    }
+    switch (options.order) {
+    case Order::ByNumber:
+        chart.add(QStringLiteral(" ORDER BY a.AccountNo"));
+        break;
+    case Order::ByTitle:
+        chart.add(QStringLiteral(" ORDER BY a.AccountTitle, a.AccountNo"));
+        break;
+    case Order::ByTypeThenNumber:
+        chart.add(QStringLiteral(" ORDER BY a.AccountType DESC, a.AccountNo"));
+        break;
+    }
     QVector<QVariant> cells;
     static const QVector<qint64> kNone(3, 0);
+    const int extra = static_cast<int>(names.size()) - 5;
     db::readRaw(connection, chart, [&](const db::RawRow& row) {
         const qint64 account = row.integer(0);
         const auto found = sums.constFind(account);
         const QVector<qint64>& s = found == sums.cend() ? kNone : *found;
-        // Whole ten-thousandths: a closing balance is zero exactly or not at all.
-        if (!options.allAccounts && s[0] + s[1] - s[2] == 0)
-            return;
+        // Whole ten-thousandths: a balance is zero exactly or not at all.
+        switch (options.listed) {
+        case Listed::All:
+            break;
+        case Listed::NonZeroClosing:
+            if (s[0] + s[1] - s[2] == 0)
+                return;
+            break;
+        case Listed::NonZeroMovements:
+            if (s[1] - s[2] == 0)
+                return;
+            break;
+        case Listed::NonZeroOpening:
+            if (s[0] == 0)
+                return;
+            break;
+        }
         cells << QVariant(account) << row.value(1)
               << QVariant(options.withOpening ? static_cast<double>(s[0]) / 10000.0 : 0.0)
               << QVariant(static_cast<double>(s[2]) / 10000.0) << QVariant(static_cast<double>(s[1]) / 10000.0);
+        for (int i = 0; i < extra; ++i)
+            cells << row.value(2 + i);
     });
-    return db::RecordSet::fromRows({QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"),
-                                    QStringLiteral("OpeningBalance"), QStringLiteral("VoucherCredit"),
-                                    QStringLiteral("VouchersDebit")},
-                                   std::move(cells));
+    return db::RecordSet::fromRows(names, std::move(cells));
+}
+
+QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePeriod& period) {
+    const SessionMonths months = sessionMonths(connection, period.sessionId);
+    // The period's debits and credits of one unit (0: of every unit), per account.
+    const auto ofUnit = [&](qint64 unit) {
+        BalancePeriod p = period;
+        p.businessUnitId = unit;
+        return db::sumByKey(connection, balanceParts(p, months), 3);
+    };
+    QList<qint64> units;
+    if (period.businessUnitId > 0) {
+        units << period.businessUnitId;
+    } else {
+        db::Statement s(QStringLiteral("SELECT DISTINCT BusinessUnitID FROM (SELECT BusinessUnitID FROM SessionTotals "
+                                       "WHERE BusinessUnitID > 0"));
+        if (period.sessionId > 0)
+            s.add(QStringLiteral(" AND SessionID = ?"), {period.sessionId});
+        s.add(QStringLiteral(" UNION SELECT BusinessUnitID FROM vw_LedgerTotalsPending WHERE BusinessUnitID > 0) u "
+                             "ORDER BY BusinessUnitID"));
+        db::readRaw(connection, s, [&](const db::RawRow& row) { units << row.integer(0); });
+    }
+    std::map<std::pair<qint64, qint64>, std::pair<qint64, qint64>> byUnit; // (unit, account) -> debit, credit
+    QHash<qint64, std::pair<qint64, qint64>> ofNamedUnits;
+    for (qint64 unit : units) {
+        const QHash<qint64, QVector<qint64>> sums = ofUnit(unit);
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+            byUnit[{unit, it.key()}] = {it.value()[1], it.value()[2]};
+            auto& named = ofNamedUnits[it.key()];
+            named.first += it.value()[1];
+            named.second += it.value()[2];
+        }
+    }
+    // Without a unit: what every unit together holds beyond the units named.
+    if (period.businessUnitId <= 0) {
+        const QHash<qint64, QVector<qint64>> every = ofUnit(0);
+        for (auto it = every.cbegin(); it != every.cend(); ++it) {
+            const auto named = ofNamedUnits.value(it.key());
+            byUnit[{0, it.key()}] = {it.value()[1] - named.first, it.value()[2] - named.second};
+        }
+    }
+    QList<UnitMovement> out;
+    for (const auto& [key, amounts] : byUnit)
+        if (amounts.first != 0 || amounts.second != 0)
+            out.append({key.second, key.first, amounts.first, amounts.second});
+    return out;
 }
 
 double GetAccountBalanceOverAll(db::Connection& connection, qint64 accountNo, const QDate& date) {

@@ -3,7 +3,9 @@
 #include "platform/db/Statement.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtGlobal>
 
@@ -41,24 +43,51 @@ struct BalancePeriod {
 // debits and credits of one unit), the days of at most half a month at each edge from the
 // daily ones.
 //
-// With the connection, a statement run inside a transaction also counts what that transaction
-// has written and not yet added to the totals (PostgreSQL adds them at its commit); without it,
-// the totals as committed.
-db::Statement AccountBalancesSql(const BalancePeriod& period);
+// It adds what is queued and not yet folded into the totals (vw_LedgerTotalsPending), and plans
+// its reads around the months of the session.
 db::Statement AccountBalancesSql(db::Connection& connection, const BalancePeriod& period);
 
-struct TrialBalanceOptions {
-    BalancePeriod period;
-    bool withOpening = false;  // false: the OpeningBalance column reads 0
-    bool allAccounts = false;  // false: accounts whose closing balance is 0 are left out
-    bool orderByTitle = false; // false: by account number
+// Which Detail accounts a list covers.
+struct AccountSet {
+    qint64 group = 0;    // above 0: only the accounts directly under this account
+    QStringList types{}; // the account types, as the chart stores them; empty: every type
 };
 
-// The trial balance: every Detail account with the columns AccountNo, AccountTitle,
-// OpeningBalance, VoucherCredit, VouchersDebit, in this order, amounts to 4 decimals. The
-// closing balance (opening + debits - credits) decides which accounts are left out, also when
-// the opening column reads 0.
+struct TrialBalanceOptions {
+    // Which accounts are listed: every one, or those whose closing balance (opening + debits -
+    // credits, the opening counted also when it is not shown), whose period movements (debits -
+    // credits) or whose opening is not 0.
+    enum class Listed { All, NonZeroClosing, NonZeroMovements, NonZeroOpening };
+    enum class Order { ByNumber, ByTitle, ByTypeThenNumber };
+
+    BalancePeriod period{};
+    AccountSet accounts{};
+    bool withOpening = false; // false: the OpeningBalance column reads 0
+    Listed listed = Listed::NonZeroClosing;
+    Order order = Order::ByNumber; // by type: the types in descending order
+    // Columns after the five amounts, in their order: "AccountType", "ParentAccount",
+    // "ParentAccountTitle" (the parent's title; empty when the parent row is missing).
+    QStringList extraColumns{};
+};
+
+// The trial balance and every list of accounts with their balances (the selected trial balance,
+// the balance sheet, the profit and loss statement): every Detail account of the set, with the
+// columns AccountNo, AccountTitle, OpeningBalance, VoucherCredit, VouchersDebit, in this order,
+// amounts to 4 decimals summed exactly, then the extra columns. An account without any balance
+// has 0 in all three.
 db::RecordSet TrialBalance(db::Connection& connection, const TrialBalanceOptions& options);
+
+// The period's debits and credits of each account in each business unit, in whole
+// ten-thousandths, read from the totals of each unit: of the period's unit alone when it names
+// one. Unit 0 holds the lines of vouchers without a unit. Accounts and units without a debit or a
+// credit in the period are left out; ordered by unit and account.
+struct UnitMovement {
+    qint64 accountNo = 0;
+    qint64 businessUnitId = 0;
+    qint64 debit = 0;
+    qint64 credit = 0;
+};
+QList<UnitMovement> MovementsByUnit(db::Connection& connection, const BalancePeriod& period);
 
 // An account's balance over the whole ledger before the start of `date`, debit positive: its
 // opening row of the earliest session (by its first day) plus the debits less the credits of

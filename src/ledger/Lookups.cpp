@@ -87,8 +87,8 @@ std::optional<double> sessionBalance(db::Connection& connection, qint64 accountN
                          .arg(i);
         params << BalanceDay(span.from) << BalanceDay(span.until);
     }
-    // What this transaction has written and not yet added to the totals.
-    if (connection.inTransaction() && (allDates || date.isValid())) {
+    // What is queued and not yet folded into the totals.
+    if (allDates || date.isValid()) {
         QString before;
         if (!allDates) {
             before = QStringLiteral(" AND p.BalanceDay < ?");

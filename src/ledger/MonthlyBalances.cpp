@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
 
 #include <cmath>
 
@@ -57,6 +58,54 @@ QString comparison(int kind, const QString& table, bool everyUnit, const QString
         .arg(kind)
         .arg(ofDay, stored);
 }
+
+// The queue summed to the key of each table, in its order, added to it. Zero sums write nothing:
+// a line taken away and written again in one transaction leaves the totals untouched. `?` is
+// the unit of every unit together.
+const char* const kFoldDays =
+    "INSERT INTO DailyAccountBalances (SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit) "
+    "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit), SUM(Credit) FROM LedgerTotalsQueue "
+    "WHERE 1 = 1 GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0 "
+    "ORDER BY SessionID, AccountNo, BalanceDay, BusinessUnitID "
+    "ON CONFLICT (SessionID, AccountNo, BalanceDay, BusinessUnitID) DO UPDATE SET Debit = Debit + excluded.Debit, "
+    "Credit = Credit + excluded.Credit";
+const char* const kFoldMonths =
+    "INSERT INTO MonthlyBalances (SessionID, BusinessUnitID, AccountNo, BalanceMonth, Debit, Credit) "
+    "SELECT SessionID, BusinessUnitID, AccountNo, BalanceMonth, SUM(Debit), SUM(Credit) FROM ("
+    "SELECT SessionID, BusinessUnitID, AccountNo, BalanceDay / 100 AS BalanceMonth, Debit, Credit FROM LedgerTotalsQueue "
+    "UNION ALL SELECT SessionID, ?, AccountNo, BalanceDay / 100, Debit, Credit FROM LedgerTotalsQueue) q "
+    "WHERE 1 = 1 GROUP BY SessionID, BusinessUnitID, AccountNo, BalanceMonth HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0 "
+    "ORDER BY SessionID, BusinessUnitID, AccountNo, BalanceMonth "
+    "ON CONFLICT (SessionID, BusinessUnitID, AccountNo, BalanceMonth) DO UPDATE SET Debit = Debit + excluded.Debit, "
+    "Credit = Credit + excluded.Credit";
+const char* const kFoldSessions =
+    "INSERT INTO SessionTotals (SessionID, BusinessUnitID, AccountNo, Debit, Credit) "
+    "SELECT SessionID, BusinessUnitID, AccountNo, SUM(Debit), SUM(Credit) FROM ("
+    "SELECT SessionID, BusinessUnitID, AccountNo, Debit, Credit FROM LedgerTotalsQueue "
+    "UNION ALL SELECT SessionID, ?, AccountNo, Debit, Credit FROM LedgerTotalsQueue) q "
+    "WHERE 1 = 1 GROUP BY SessionID, BusinessUnitID, AccountNo HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0 "
+    "ORDER BY SessionID, BusinessUnitID, AccountNo "
+    "ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, "
+    "Credit = Credit + excluded.Credit";
+
+// SQLite: the queue folded into the totals before every commit (PostgreSQL's own deferred trigger
+// folds there). A sum beyond what a total holds fails the fold, and with it the commit.
+void foldBeforeCommit(db::Connection& connection) {
+    if (connection.engine() != db::Engine::SQLite)
+        return;
+    if (connection.scalar(QStringLiteral("SELECT 1 FROM LedgerTotalsQueue LIMIT 1")).isNull())
+        return;
+    connection.execute(QLatin1String(kFoldDays));
+    connection.execute(QLatin1String(kFoldMonths), {kEveryBusinessUnit});
+    connection.execute(QLatin1String(kFoldSessions), {kEveryBusinessUnit});
+    connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue"));
+}
+
+// Registered wherever the ledger is linked, before main runs.
+[[maybe_unused]] const bool kTotalsFoldRegistered = [] {
+    db::registerCommitStep(QStringLiteral("ledger totals"), foldBeforeCommit);
+    return true;
+}();
 
 } // namespace
 
@@ -135,13 +184,17 @@ QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* pa
 
 void RebuildMonthlyBalances(db::Connection& connection) {
     if (connection.engine() == db::Engine::PostgreSQL) {
-        // In the order in which every writer adds to them at its commit.
-        connection.execute(
-            QStringLiteral("LOCK TABLE DailyAccountBalances, MonthlyBalances, SessionTotals IN EXCLUSIVE MODE"));
-        // What this transaction queued is in the lines the rebuild reads: not to be added twice.
+        // No fold meanwhile, and no writer queues until the caller's transaction ends: the writers
+        // that have queued already are waited for, so everything queued is committed (or this
+        // transaction's own) and in the lines the rebuild reads.
+        connection.execute(QStringLiteral("SELECT pg_advisory_xact_lock(7311120)"));
+        connection.execute(QStringLiteral("LOCK TABLE LedgerTotalsQueue IN SHARE ROW EXCLUSIVE MODE"));
         // The row that folds at the commit stays, for what the transaction still writes.
-        connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue WHERE TxID = txid_current_if_assigned() "
-                                          "AND NOT Fold"));
+        connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue WHERE NOT Fold"));
+        connection.execute(QStringLiteral("DELETE FROM LedgerTotalsLeft"));
+    } else {
+        // Everything queued is in the lines as well.
+        connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue"));
     }
     for (const char* table : {"DailyAccountBalances", "MonthlyBalances", "SessionTotals"})
         connection.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));

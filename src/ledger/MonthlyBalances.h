@@ -20,9 +20,10 @@ class Connection;
 // SessionTotals the whole session per business unit and account. In the last two, business unit
 // kEveryBusinessUnit holds every unit together. Readers take whole months from the monthly totals
 // (or the whole session less the months outside the period) and the days of a partial month from
-// the daily ones; they never read the lines. On PostgreSQL a transaction's own writes reach the
-// totals when it commits; until then they wait in vw_LedgerTotalsPending, which readers inside a
-// transaction add (on SQLite that view is always empty).
+// the daily ones; they never read the lines. Every write is queued first and folded into the
+// totals at a commit (on PostgreSQL by the deferred trigger of a committing transaction, on
+// SQLite by the program's commit step); what is queued and not yet folded is in
+// vw_LedgerTotalsPending, which every reader adds, so the totals read always equal the lines.
 namespace ledger {
 
 // MonthlyBalances.BalanceMonth of a date: year * 100 + month (2024-07-15 gives 202407).
@@ -71,9 +72,8 @@ QString dayCondition(const QString& alias, const DaySpan& span, QVariantList* pa
 
 // Recomputes every total from the voucher lines, inside the caller's transaction: after a
 // restore of a database whose totals may not be trusted and from the maintenance utilities.
-// On PostgreSQL it waits for the writers of the ledger that are adding to the totals and holds
-// them off until the caller's transaction ends; what the others have queued meanwhile is added
-// when they commit, on top of the rebuilt totals, which do not hold their uncommitted lines.
+// On PostgreSQL it waits for the writers of the ledger that have queued lines to end, and holds
+// every writer of the ledger off until the caller's transaction ends.
 void RebuildMonthlyBalances(db::Connection& connection);
 
 // Every total that differs from what the voucher lines give (a missing total counts as 0), one

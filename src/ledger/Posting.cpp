@@ -8,7 +8,9 @@
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace ledger {
 
@@ -43,9 +45,9 @@ QString totalTooLargeText(qint64 accountNo, bool debits) {
         .arg(accountNo);
 }
 
-// The accounts of the vouchers whose debits or credits in their session, stored and queued by
-// this transaction, go beyond what a total holds. PostgreSQL adds a transaction's lines to the
-// totals only at its commit, so this is where a posting learns it; SQLite refuses the line itself.
+// The accounts of the vouchers whose debits or credits in their session, stored and queued, go
+// beyond what a total holds: the session's totals of every unit and every queued part, read row by
+// row and added up here in 128 bits, since the sum of what is queued may itself not fit 64 bits.
 QStringList totalsBeyondTheirLimit(db::Connection& connection, const QList<qint64>& voucherIds) {
     QStringList marks;
     QVariantList params;
@@ -53,24 +55,38 @@ QStringList totalsBeyondTheirLimit(db::Connection& connection, const QList<qint6
         marks << QStringLiteral("?");
         params << id;
     }
-    const QString side = QStringLiteral(
-        "COALESCE((SELECT st.%1 FROM SessionTotals st WHERE st.SessionID = k.SessionID AND st.BusinessUnitID = -1 "
-        "AND st.AccountNo = k.AccountNo), 0) "
-        "+ COALESCE((SELECT SUM(p.%1) FROM vw_LedgerTotalsPending p WHERE p.SessionID = k.SessionID "
-        "AND p.AccountNo = k.AccountNo), 0)");
+    params << kEveryBusinessUnit;
+    const QString keys = QStringLiteral("SELECT DISTINCT COALESCE(v.SessionID, 0) AS SessionID, COALESCE(d.AccountNo, 0) "
+                                        "AS AccountNo FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                                        "WHERE d.VoucherID IN (%1)")
+                             .arg(marks.join(QStringLiteral(", ")));
     db::RecordSet rs = connection.query(
-        QStringLiteral("SELECT AccountNo, CASE WHEN Debit > 9223372036854775807 THEN 1 ELSE 0 END AS Debits FROM ("
-                       "SELECT k.AccountNo, %1 AS Debit, %2 AS Credit FROM (SELECT DISTINCT COALESCE(v.SessionID, 0) "
-                       "AS SessionID, d.AccountNo FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-                       "WHERE d.VoucherID IN (%3)) k) t "
-                       "WHERE Debit > 9223372036854775807 OR Credit > 9223372036854775807 ORDER BY AccountNo")
-            .arg(side.arg(QStringLiteral("Debit")), side.arg(QStringLiteral("Credit")), marks.join(QStringLiteral(", "))),
+        QStringLiteral("WITH k AS (%1) SELECT k.AccountNo, st.Debit, st.Credit FROM k INNER JOIN SessionTotals st "
+                       "ON st.SessionID = k.SessionID AND st.BusinessUnitID = ? AND st.AccountNo = k.AccountNo "
+                       "UNION ALL SELECT k.AccountNo, p.Debit, p.Credit FROM k INNER JOIN vw_LedgerTotalsPending p "
+                       "ON p.SessionID = k.SessionID AND p.AccountNo = k.AccountNo")
+            .arg(keys),
         params);
+    __extension__ typedef __int128 Wide;
+    std::map<qint64, std::pair<Wide, Wide>> sums;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        auto& sum = sums[rs.integer(QStringLiteral("AccountNo"))];
+        sum.first += rs.integer(QStringLiteral("Debit"));
+        sum.second += rs.integer(QStringLiteral("Credit"));
+    }
     QStringList findings;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        findings << totalTooLargeText(rs.integer(QStringLiteral("AccountNo")), rs.integer(QStringLiteral("Debits")) == 1);
+    for (const auto& [account, sum] : sums) {
+        if (sum.first > kMostTenThousandths)
+            findings << totalTooLargeText(account, true);
+        else if (sum.second > kMostTenThousandths)
+            findings << totalTooLargeText(account, false);
+    }
     return findings;
 }
+
+const char* const kVoucherLineColumns =
+    "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, PatientID) VALUES ";
+constexpr int kLinesPerStatement = 500;
 
 } // namespace
 
@@ -109,30 +125,33 @@ void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList pr
 
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,
                       double amount, const QString& remarks, qint64 patientId) {
-    if (!std::isfinite(amount))
-        throw db::SaveRefused(
-            QStringLiteral("The amount of the voucher line on account %1 is not a valid number.")
-                .arg(accountNo));
-    const double stored = db::roundHalfEven(amount, 4);
-    const std::optional<qint64> units = TenThousandths(stored);
-    if (!units)
-        throw db::SaveRefused(
-            QStringLiteral("The amount %1 of the voucher line on account %2 is too large to be stored.")
-                .arg(QString::number(amount, 'g', 15))
-                .arg(accountNo));
-    const bool credit = stored > 0;
-    try {
-        connection.execute(
-            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, PatientID) "
-                           "VALUES (?, ?, ?, ?, ?, ?)"),
-            {voucherId, accountNo, credit ? stored : std::fabs(stored),
-             credit ? QStringLiteral("Cr") : QStringLiteral("Dr"),
-             remarks.isNull() ? QStringLiteral("") : remarks, patientId > 0 ? patientId : qint64(1)});
-    } catch (const db::DbError& e) {
-        // SQLite adds the line to the totals at once; a total beyond what it holds fails its check.
-        if (e.message().contains(QLatin1String("CHECK constraint failed"), Qt::CaseInsensitive))
-            throw db::SaveRefused(totalTooLargeText(accountNo, !credit));
-        throw;
+    AddVoucherDetails(connection, voucherId, {{accountNo, amount, remarks, patientId}});
+}
+
+void AddVoucherDetails(db::Connection& connection, qint64 voucherId, const QList<VoucherLine>& lines) {
+    QVariantList values;
+    values.reserve(lines.size() * 6);
+    for (const VoucherLine& line : lines) {
+        if (!std::isfinite(line.amount))
+            throw db::SaveRefused(
+                QStringLiteral("The amount of the voucher line on account %1 is not a valid number.").arg(line.accountNo));
+        const double stored = db::roundHalfEven(line.amount, 4);
+        if (!TenThousandths(stored))
+            throw db::SaveRefused(QStringLiteral("The amount %1 of the voucher line on account %2 is too large to be stored.")
+                                      .arg(QString::number(line.amount, 'g', 15))
+                                      .arg(line.accountNo));
+        const bool credit = stored > 0;
+        values << voucherId << line.accountNo << (credit ? stored : std::fabs(stored))
+               << (credit ? QStringLiteral("Cr") : QStringLiteral("Dr"))
+               << (line.remarks.isNull() ? QStringLiteral("") : line.remarks)
+               << (line.patientId > 0 ? line.patientId : qint64(1));
+    }
+    for (qsizetype first = 0; first < lines.size(); first += kLinesPerStatement) {
+        const qsizetype count = std::min<qsizetype>(kLinesPerStatement, lines.size() - first);
+        QString sql = QLatin1String(kVoucherLineColumns);
+        for (qsizetype i = 0; i < count; ++i)
+            sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
+        connection.execute(sql, count == lines.size() ? values : values.mid(first * 6, count * 6));
     }
 }
 
@@ -198,8 +217,7 @@ bool PostCostOfSales(db::Connection& connection, qint64 salesId, qint64 voucherI
     if (cost <= 0)
         return false;
     const QString narration = remarks.trimmed();
-    AddVoucherDetail(connection, voucherId, purchaseAccount, cost, narration, 0);
-    AddVoucherDetail(connection, voucherId, cgsAccount, -cost, narration, 0);
+    AddVoucherDetails(connection, voucherId, {{purchaseAccount, cost, narration, 0}, {cgsAccount, -cost, narration, 0}});
     return true;
 }
 

@@ -28,10 +28,12 @@ class Connection;
 //     LockVoucherSeries; a posting that needs two voucher series takes them in the order of their
 //     prefixes (LockVoucherSeries sorts them). Every series a posting needs is held before it
 //     writes its first voucher;
-//  3. the voucher's rows: the headers and lines it writes and rewrites, and last the maintained
-//     totals, which PostgreSQL adds once per transaction at its commit, table after table and by
-//     key, when every other lock of the save is held already (SQLite has one writer at a time).
-// Nothing else is locked: two postings of different series run side by side.
+//  3. the voucher's rows: the headers and lines it writes and rewrites.
+// The maintained totals hold no save up: the lines are queued, and the queue is folded into the
+// totals at a commit by one transaction at a time, which tries the fold's lock and never waits
+// for it; a committing transaction that does not get it leaves its lines to the next fold
+// (SQLite has one writer at a time, which folds at every commit). Nothing else is locked: two
+// postings of different series run side by side.
 namespace ledger {
 
 // The next serial of a typed voucher kind in `sessionId` (callers pass gCurrentSessionID, or
@@ -67,10 +69,23 @@ void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList pr
 // (db::kLargestAmount, 922,337,203,685,477.5: what a total of the ledger holds, 922,337,203,685,477.5807,
 // as far as an amount carries it), is refused with db::SaveRefused naming the account ("... is too
 // large to be stored."); nothing is written. A line that takes the account's debits or credits in the
-// voucher's session beyond that is refused the same way: on SQLite here, on PostgreSQL (which adds
-// the lines to the totals at the commit) by CheckPostedVouchers.
+// voucher's session beyond that is refused the same way by CheckPostedVouchers (the lines reach the
+// totals when the transaction commits).
 void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accountNo,
                       double amount, const QString& remarks, qint64 patientId);
+
+// A line as AddVoucherDetail takes it.
+struct VoucherLine {
+    qint64 accountNo = 0;
+    double amount = 0; // signed: above 0 a credit
+    QString remarks{};
+    qint64 patientId = 0;
+};
+
+// The lines of one voucher in one statement, in their order, each as AddVoucherDetail writes it;
+// every line is checked before any is written. A posting writes its lines so, rather than one
+// statement (on PostgreSQL one round trip to the server) per line.
+void AddVoucherDetails(db::Connection& connection, qint64 voucherId, const QList<VoucherLine>& lines);
 
 // The last step of every posting, inside its transaction, over each voucher it wrote or
 // rewrote: no account's debits or credits in the voucher's session go beyond what a total holds

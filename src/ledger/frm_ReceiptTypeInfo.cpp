@@ -1,17 +1,8 @@
 #include "ledger/frm_ReceiptTypeInfo.h"
 
-#include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
-#include "platform/db/Connection.h"
-#include "platform/ui/DataCombo.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
-#include "frame/LookupCatalogue.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 
 namespace {
 
@@ -41,44 +32,28 @@ const QList<qint64>& frm_ReceiptTypeInfo::FixedReceiptTypeIDs() {
 frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeOptions(), parent) {
     setObjectName(QStringLiteral("frm_ReceiptTypeInfo"));
     setWindowTitle(QStringLiteral("Receipt Type Information"));
-    txt_Title = ui::make<QLineEdit>(this, "txt_Title");
-    dbc_Account = ui::make<ui::DataCombo>(this, "dbc_Account");
-    lookUp(dbc_Account, {.entry = frame::Lookup::DetailAccounts});
-    Cbo_Type = ui::make<QComboBox>(this, "Cbo_Type");
-    Cbo_Type->addItems({QStringLiteral("Display in All Receipts"), QStringLiteral("Display in Income Receipts"),
-                        QStringLiteral("Display in Expense Receipts")});
-    Chk_Percent = ui::make<QCheckBox>(this, "Chk_Percent", QStringLiteral("Calculate Dr. % age"));
-    Chk_ExcludeRecovery = ui::make<QCheckBox>(this, "Chk_ExcludeRecovery", QStringLiteral("Exclude from Recovery"));
-    chk_Discontinoue = ui::make<QCheckBox>(this, "chk_Discontinoue", QStringLiteral("Discontinue"));
-    describe({.heading = QStringLiteral("Receipt Types Information"),
-              .rows = {{{"Receipt Type Title :", txt_Title}},
-                       {{"Receipt A/c :", dbc_Account}},
-                       {{"Receipt Type Display in :", Cbo_Type}},
-                       {frame::Cell::group(
-                            {{{Chk_Percent}, {Chk_ExcludeRecovery}, {chk_Discontinoue}, frame::Cell::space()}})
-                            .caption(QString())}}});
-    // The account is checked before the title.
-    using frame::FieldKind;
-    setFields({{QStringLiteral("ReceiptAccountNo"), dbc_Account, FieldKind::Lookup,
-                QStringLiteral("Please Select a Valid Account Title"), QString(),
-                QStringLiteral("Repetation Discouraged")},
-               {QStringLiteral("ReceiptTypeTitle"), txt_Title, FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Receipt Title "), QStringLiteral("Receipt Name or Title Already Exists")},
-               {QStringLiteral("RDType"), Cbo_Type, FieldKind::ListIndex},
-               {QStringLiteral("CalculateDrPercent"), Chk_Percent, FieldKind::Flag},
-               {QStringLiteral("ExcludeRecovery"), Chk_ExcludeRecovery, FieldKind::Flag},
-               {QStringLiteral("Discontinue"), chk_Discontinoue, FieldKind::Flag}});
-
+    // The account is checked before the title; the flags stand side by side.
+    using frame::Input;
+    const frame::Place flag{.row = 3, .strip = true};
+    declare({{.input = Input::Lookup, .name = "dbc_Account", .column = "ReceiptAccountNo", .caption = "Receipt A/c :",
+              .cell = {.row = 1}, .required = "Please Select a Valid Account Title", .title = "Repetation Discouraged",
+              .lookup = {.entry = frame::Lookup::DetailAccounts},
+              // Detail accounts of every type and parent, read-only ones included.
+              .searchList = search::SearchListOf([] { search::ShowAccountSearchByTitle(0, {}, false, {}); })},
+             {.name = "txt_Title", .column = "ReceiptTypeTitle", .caption = "Receipt Type Title :", .cell = {.row = 0},
+              .required = " Please Enter The Receipt Title ", .unique = "Receipt Name or Title Already Exists"},
+             {.input = Input::List, .name = "Cbo_Type", .column = "RDType", .caption = "Receipt Type Display in :",
+              .cell = {.row = 2},
+              .items = {"Display in All Receipts", "Display in Income Receipts", "Display in Expense Receipts"}},
+             {.input = Input::Check, .name = "Chk_Percent", .column = "CalculateDrPercent",
+              .caption = "Calculate Dr. % age", .cell = flag},
+             {.input = Input::Check, .name = "Chk_ExcludeRecovery", .column = "ExcludeRecovery",
+              .caption = "Exclude from Recovery", .cell = flag},
+             {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
+              .cell = flag}});
+    describe({.heading = QStringLiteral("Receipt Types Information")});
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
-    // Detail accounts of every type and parent, read-only ones included.
-    search::ConnectSearchList(dbc_Account, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
     resize(560, 520);
-}
-
-void frm_ReceiptTypeInfo::fillCombos() {
-    // The first entry when the window opens; coming back to the window keeps the one chosen.
-    if (!loaded())
-        Cbo_Type->setCurrentIndex(0);
 }
 
 bool frm_ReceiptTypeInfo::refuseDelete(qint64 key) {

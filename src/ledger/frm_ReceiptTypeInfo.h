@@ -2,10 +2,6 @@
 
 #include "frame/MasterDataForm.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-
 // The receipt types: what a counter receipt is taken for, the Detail account it is posted to,
 // in which receipts it is offered, and its doctor's share, recovery and discontinue flags.
 class frm_ReceiptTypeInfo : public MasterDataForm {
@@ -16,14 +12,6 @@ public:
     // The keys that reports and windows select receipts by; such a type is never deleted.
     static const QList<qint64>& FixedReceiptTypeIDs();
 
-    QLineEdit* txt_Title = nullptr;
-    ui::DataCombo* dbc_Account = nullptr;
-    QComboBox* Cbo_Type = nullptr;
-    QCheckBox* Chk_Percent = nullptr;
-    QCheckBox* Chk_ExcludeRecovery = nullptr;
-    QCheckBox* chk_Discontinoue = nullptr;
-
 protected:
-    void fillCombos() override;
     bool refuseDelete(qint64 key) override;
 };

@@ -7,11 +7,8 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QCheckBox>
-#include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,25 +31,18 @@ MasterDataForm::Options sessionOptions() {
 frm_SessionClosing::frm_SessionClosing(QWidget* parent) : MasterDataForm(sessionOptions(), parent) {
     setObjectName(QStringLiteral("frm_SessionClosing"));
     setWindowTitle(QStringLiteral(" Sessions Information"));
-    txt_SessionTitle = ui::make<QLineEdit>(this, "txt_SessionTitle");
-    dtp_DateFrom = ui::make<ui::DateBox>(this, "dtp_DateFrom");
-    dtp_DateTo = ui::make<ui::DateBox>(this, "dtp_DateTo");
-    Chk_CurrentSession = ui::make<QCheckBox>(this, "Chk_CurrentSession", QStringLiteral("Current"));
-    Chk_CurrentSession->setEnabled(false);
-    using frame::FieldKind;
-    setFields({{QStringLiteral("SessionTitle"), txt_SessionTitle, FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Session Title "), QStringLiteral("This Session Title Already Exists"),
-                QString()},
-               {QStringLiteral("SessionFrom"), dtp_DateFrom, FieldKind::Date},
-               {QStringLiteral("SessionTo"), dtp_DateTo, FieldKind::Date},
-               {QStringLiteral("CurrentSession"), Chk_CurrentSession, FieldKind::Flag, {}, {}, {}, true}});
-    describe({.heading = QStringLiteral("Sessions Information"),
-              .rows = {{{"Session Title :", txt_SessionTitle}},
-                       {frame::Cell("Starting Date :", dtp_DateFrom).enterTo(dtp_DateTo)},
-                       {frame::Cell("Ending Date :", dtp_DateTo).saveOnEnter()},
-                       {{"", Chk_CurrentSession}}},
-              // A confirmed Cancel leaves the user ready for the next session start.
-              .focus = {.afterCancel = cmd_New}});
+    using frame::Input;
+    declare({{.name = "txt_SessionTitle", .into = &txt_SessionTitle, .column = "SessionTitle",
+              .caption = "Session Title :", .required = " Please Enter The Session Title ",
+              .unique = "This Session Title Already Exists", .title = QString()},
+             {.input = Input::Date, .name = "dtp_DateFrom", .into = &dtp_DateFrom, .column = "SessionFrom",
+              .caption = "Starting Date :", .enterTo = "dtp_DateTo"},
+             {.input = Input::Date, .name = "dtp_DateTo", .into = &dtp_DateTo, .column = "SessionTo",
+              .caption = "Ending Date :", .saveOnEnter = true},
+             {.input = Input::Check, .name = "Chk_CurrentSession", .column = "CurrentSession", .caption = "Current",
+              .role = frame::Role::ShowOnly}});
+    // A confirmed Cancel leaves the user ready for the next session start.
+    describe({.heading = QStringLiteral("Sessions Information"), .focus = {.afterCancel = cmd_New}});
 
     frame::setDesktopBackground(entryArea(), QStringLiteral("formGraphicsLarge"));
 

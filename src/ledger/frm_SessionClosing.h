@@ -2,7 +2,6 @@
 
 #include "frame/MasterDataForm.h"
 
-class QCheckBox;
 class QLineEdit;
 
 namespace ui {
@@ -20,7 +19,6 @@ public:
     QLineEdit* txt_SessionTitle = nullptr;
     ui::DateBox* dtp_DateFrom = nullptr;
     ui::DateBox* dtp_DateTo = nullptr;
-    QCheckBox* Chk_CurrentSession = nullptr;
 
 protected:
     void clearRecord() override;

@@ -10,12 +10,13 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
 #include "search/mod_Search.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <variant>
 
 namespace panels {
 
@@ -52,20 +53,6 @@ DocumentForm::Options panelOptions(PanelBillForm::Variant variant) {
     return o;
 }
 
-// A box of an amount or a number: only a number can be typed into it.
-QLineEdit* numberBox(QWidget* window, const char* name, int maxLength = 8) {
-    QLineEdit* box = ui::makeLine(window, name, maxLength);
-    ui::NumericKeyFilter(box);
-    return box;
-}
-
-double valueOf(const QLineEdit* box) { return box ? ui::leadingNumber(box->text()) : 0.0; }
-
-// An amount as a plain number: no thousands separators, no fixed decimals (1500, 1500.5, -2).
-void writeAmount(QLineEdit* box, double value) {
-    box->setText(QString::number(value == 0 ? 0.0 : value, 'g', 15));
-}
-
 } // namespace
 
 PanelBillForm::PanelBillForm(Variant variant, QWidget* parent)
@@ -74,7 +61,8 @@ PanelBillForm::PanelBillForm(Variant variant, QWidget* parent)
     setWindowTitle(isOpd() ? QStringLiteral(" Panel OPD Bills Information")
                            : QStringLiteral(" Panel InDoor Bills Information"));
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
-    makeFields();
+    declareFields();
+    declareAmounts();
     describeWindow();
     resize(1060, 640);
 }
@@ -83,231 +71,209 @@ QString PanelBillForm::variantCondition() const {
     return isOpd() ? QStringLiteral("OPD = 0") : QStringLiteral("OPD <> 0");
 }
 
-void PanelBillForm::makeFields() {
+void PanelBillForm::declareFields() {
+    // Texts are stored as typed; a list with nothing chosen stores NULL, the shift 0. A new bill
+    // starts with the session, shift, company and accounts (indoor also the package and the room
+    // type) of the bill shown. F1, or Enter with nothing chosen: the search lists (the patient's is
+    // the block's). Each caption stands over its field.
+    using frame::FieldKind;
+    using frame::Input;
     using frame::Lookup;
     const bool opd = isOpd();
-    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
-    dtp_DischargeDate = ui::make<ui::DateBox>(this, "dtp_DischargeDate");
+    const frame::Place up{.above = true};
+    const frame::Place wide{.span = 2, .above = true};
+    const auto doctors = search::SearchListOf([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
+    const auto accounts = search::SearchListOf([] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
+    const auto account = [&](const char* name, const char* column, const char* caption) {
+        return frame::FieldSpec{.input = Input::Lookup, .name = name, .column = column, .caption = caption, .cell = up,
+                                .kept = true, .lookup = {.entry = Lookup::DetailAccounts}, .searchList = accounts};
+    };
+    const auto text = [&](const char* name, int length, const char* column, const char* caption,
+                          frame::Place place = {.above = true}) {
+        return frame::FieldSpec{.name = name, .length = length, .column = column, .caption = caption, .cell = place,
+                                .save = FieldKind::Text};
+    };
+    // The session of the bill shown; a new bill's is written by the pattern.
+    setFields({frame::Field::shown(QStringLiteral("SessionID"), dbc_Session, FieldKind::Lookup)});
+    setKeptOnClear({dbc_Session});
+    declare({{.input = Input::Lookup, .name = "dbc_Shift", .column = "ShiftID", .caption = "Shift", .cell = up,
+              .save = FieldKind::LookupOrZero, .kept = true, .lookup = {.entry = Lookup::Shifts}},
+             {.input = Input::Date, .name = "dtp_DischargeDate", .column = "DischargeDate", .caption = "Discharge Date",
+              .cell = up}});
     // The bill's patient is the number typed; New Entry only stops the name list's look-up.
     patient_ = new patients::PatientBlock(this, *this, {.newEntryStopsLookup = true, .detailsChecked = false});
-    txt_EmpName = ui::makeLine(this, "txt_EmpName", 150);
-    // An employee's name as long as the doctors' names the look-up lists show whole.
-    ui::ShowsWhole(txt_EmpName, QString(ui::DataCombo::kNameChars, QLatin1Char('n')));
-    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
-    lookUp(dbc_Accountof, {.entry = Lookup::Parties});
-    dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
-    lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
+    setFields({patient_->numberField()});
+    QList<frame::FieldSpec> fields{
+        text("txt_EmpName", 150, "EmpName", "Employee Name", opd ? up : wide),
+        {.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
+         .caption = "Doctor Name", .cell = opd ? wide : up, .lookup = {.entry = Lookup::Parties}, .searchList = doctors},
+        {.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
+         .caption = "Panel Company", .cell = wide, .kept = true, .lookup = {.entry = Lookup::PanelCompanies},
+         .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })}};
     if (opd) {
-        txt_Relation = ui::makeLine(this, "txt_Relation", 150);
-        txt_Designation = ui::makeLine(this, "txt_Designation", 9);
-        txt_Station = ui::makeLine(this, "txt_Station", 20);
-        txt_Consultation = numberBox(this, "txt_Consultation");
-        txt_Labs = numberBox(this, "txt_Labs");
-        txt_XRays = numberBox(this, "txt_XRays");
-        txt_USG = numberBox(this, "txt_USG");
-        txt_ECG = numberBox(this, "txt_ECG");
-        txt_ECHO = numberBox(this, "txt_ECHO");
-        txt_Others = numberBox(this, "txt_Others");
-        Cbo_Retired = ui::make<QComboBox>(this, "Cbo_Retired");
-        Cbo_Retired->addItems({QStringLiteral("Retired"), QStringLiteral("Serving")});
+        fields << text("txt_Relation", 150, "Relation", "Relation") << text("txt_Designation", 9, "Designation", "Designation")
+               << text("txt_Station", 20, "Station", "Station");
+        const char* const items[][3] = {{"txt_Consultation", "Consultation", "Consultation"}, {"txt_Labs", "Labs", "Labs"},
+                                        {"txt_XRays", "XRays", "X-Rays"}, {"txt_USG", "USG", "USG"},
+                                        {"txt_ECG", "ECG", "ECG"}, {"txt_ECHO", "ECHO", "ECHO"},
+                                        {"txt_Others", "Others", "Others"}};
+        for (const auto& item : items)
+            fields << frame::FieldSpec{.input = Input::Amount, .name = item[0], .length = 8, .column = item[1],
+                                       .caption = item[2], .cell = up, .save = FieldKind::Number, .cleared = "0",
+                                       .decimals = -1};
+        fields << frame::FieldSpec{.input = Input::List, .name = "Cbo_Retired", .column = "Retired", .caption = "Type",
+                                   .cell = up, .items = {"Retired", "Serving"}};
     } else {
-        dbc_AdmitBy = ui::make<ui::DataCombo>(this, "dbc_AdmitBy");
-        lookUp(dbc_AdmitBy, {.entry = Lookup::Parties});
-        dbc_Room = ui::make<ui::DataCombo>(this, "dbc_Room");
-        lookUp(dbc_Room, {.entry = Lookup::Rooms});
-        Cbo_RoomType = ui::make<QComboBox>(this, "Cbo_RoomType");
-        Cbo_RoomType->addItems(
-            {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
-        dbc_Package = ui::make<ui::DataCombo>(this, "dbc_Package");
-        lookUp(dbc_Package, {.entry = Lookup::Packages});
+        fields << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_AdmitBy", .column = "AdmitBy",
+                                   .caption = "Admitted By", .cell = up, .lookup = {.entry = Lookup::Parties},
+                                   .searchList = doctors}
+               << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Room", .column = "RoomID", .caption = "Room No",
+                                   .cell = up, .lookup = {.entry = Lookup::Rooms},
+                                   .searchList = search::SearchListOf([] { search::ShowVacantRoomSearch(); })}
+               << frame::FieldSpec{.input = Input::List, .name = "Cbo_RoomType", .into = &Cbo_RoomType,
+                                   .column = "RoomType", .caption = "Room Type", .cell = up, .save = FieldKind::Text,
+                                   .kept = true, .items = {"A/C", "Non A/c", "Heater", "Non Heater"}}
+               << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Package", .column = "PackageID",
+                                   .caption = "Package / Procedure", .cell = wide, .kept = true,
+                                   .lookup = {.entry = Lookup::Packages},
+                                   .searchList = search::SearchListOf([] { search::ShowPackageSearch(); })};
     }
-    txt_BillNo = numberBox(this, "txt_BillNo", 9);
-    txt_OGNo = ui::makeLine(this, "txt_OGNo", 20);
-    Cbo_OPD = ui::make<QComboBox>(this, "Cbo_OPD");
-    Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door"), QStringLiteral("Swap Bill")});
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 150);
-    // New proposes "Panel Entry V.No. " + the number; left as proposed, it names the number stored.
-    proposeRemarksIn(txt_Remarks);
-    dtp_SubmitDate = ui::make<ui::DateBox>(this, "dtp_SubmitDate");
-    dbc_Letter = ui::make<ui::DataCombo>(this, "dbc_Letter");
-    lookUp(dbc_Letter, {.entry = Lookup::PanelLetters});
-    // The bank accounts are the Detail accounts right under the banks' heading.
-    dbc_Bank = ui::make<ui::DataCombo>(this, "dbc_Bank");
-    lookUp(dbc_Bank, {.entry = Lookup::DetailAccounts,
-                      .where = {{QStringLiteral("ParentAccount"), static_cast<qint64>(gBanksAccount)}}})
-        .startWith(frame::LookupField::Start::FirstRow);
-    dbc_Tax = ui::make<ui::DataCombo>(this, "dbc_Tax");
-    dbc_Debts = ui::make<ui::DataCombo>(this, "dbc_Debts");
-    dbc_income = ui::make<ui::DataCombo>(this, "dbc_income");
-    for (ui::DataCombo* account : {dbc_Tax, dbc_Debts, dbc_income})
-        lookUp(account, {.entry = Lookup::DetailAccounts});
-
-    txt_TotalBill = numberBox(this, "txt_TotalBill");
-    txt_Advance = numberBox(this, "txt_Advance");
-    txt_NetBill = numberBox(this, "txt_NetBill");
-    txt_Claimed = numberBox(this, "txt_Claimed");
-    txt_CHQNo = ui::makeLine(this, "txt_CHQNo", 20);
-    dtp_CHQDate = ui::make<ui::DateBox>(this, "dtp_CHQDate");
-    txt_Gross = numberBox(this, "txt_Gross");
-    txt_Tax = numberBox(this, "txt_Tax");
-    // Bad debts may be typed over, a sign included.
-    txt_Debts = ui::makeLine(this, "txt_Debts", 8);
-    txt_Net = numberBox(this, "txt_Net");
-    txt_Share1 = numberBox(this, "txt_Share1");
-    txt_Share2 = numberBox(this, "txt_Share2");
-    txt_Share3 = numberBox(this, "txt_Share3");
-
-    // Texts are stored as typed; a list with nothing chosen stores NULL, the shift 0.
-    using frame::Field;
-    using K = frame::FieldKind;
-    QList<Field> fields{// The session of the bill shown; a new bill's is written by the pattern.
-                        Field(QStringLiteral("SessionID"), dbc_Session, K::Lookup, {}, {}, {}, true),
-                        {QStringLiteral("ShiftID"), dbc_Shift, K::LookupOrZero},
-                        {QStringLiteral("DischargeDate"), dtp_DischargeDate, K::Date},
-                        {QStringLiteral("CHQDate"), dtp_CHQDate, K::Date},
-                        {QStringLiteral("SubmitDate"), dtp_SubmitDate, K::Date},
-                        {QStringLiteral("OGNo"), txt_OGNo, K::Text},
-                        {QStringLiteral("CHQNo"), txt_CHQNo, K::Text},
-                        {QStringLiteral("BillNo"), txt_BillNo, K::Number},
-                        {QStringLiteral("EmpName"), txt_EmpName, K::Text}};
-    if (opd)
-        fields += QList<Field>{{QStringLiteral("Relation"), txt_Relation, K::Text},
-                               {QStringLiteral("Designation"), txt_Designation, K::Text},
-                               {QStringLiteral("Station"), txt_Station, K::Text}};
-    else
-        fields << Field{QStringLiteral("RoomType"), Cbo_RoomType, K::Text};
-    fields << Field{QStringLiteral("Remarks"), txt_Remarks, K::Text} << patient_->numberField();
-    if (!opd)
-        fields += QList<Field>{{QStringLiteral("RoomID"), dbc_Room, K::Lookup},
-                               {QStringLiteral("AdmitBy"), dbc_AdmitBy, K::Lookup}};
-    fields << Field{QStringLiteral("PartyID"), dbc_Accountof, K::Lookup};
-    if (!opd)
-        fields << Field{QStringLiteral("PackageID"), dbc_Package, K::Lookup};
-    fields += QList<Field>{{QStringLiteral("PanelCompanyID"), dbc_PanelCompany, K::Lookup},
-                           {QStringLiteral("Letter"), dbc_Letter, K::Lookup},
-                           {QStringLiteral("BankID"), dbc_Bank, K::Lookup},
-                           {QStringLiteral("TaxID"), dbc_Tax, K::Lookup},
-                           {QStringLiteral("DebtsID"), dbc_Debts, K::Lookup},
-                           {QStringLiteral("incomeID"), dbc_income, K::Lookup},
-                           {QStringLiteral("OPD"), Cbo_OPD, K::ListIndex}};
-    if (opd)
-        fields += QList<Field>{{QStringLiteral("Retired"), Cbo_Retired, K::ListIndex},
-                               {QStringLiteral("Consultation"), txt_Consultation, K::Number},
-                               {QStringLiteral("Labs"), txt_Labs, K::Number},
-                               {QStringLiteral("XRays"), txt_XRays, K::Number},
-                               {QStringLiteral("USG"), txt_USG, K::Number},
-                               {QStringLiteral("ECG"), txt_ECG, K::Number},
-                               {QStringLiteral("ECHO"), txt_ECHO, K::Number},
-                               {QStringLiteral("Others"), txt_Others, K::Number}};
-    // Amounts show as stored, a plain number without fixed decimals.
-    fields += QList<Field>{{QStringLiteral("TotalBill"), txt_TotalBill, K::Number},
-                           {QStringLiteral("Advance"), txt_Advance, K::Number},
-                           {QStringLiteral("NetBill"), txt_NetBill, K::Number},
-                           {QStringLiteral("Claimed"), txt_Claimed, K::Number},
-                           {QStringLiteral("Gross"), txt_Gross, K::Number},
-                           {QStringLiteral("Tax"), txt_Tax, K::Number},
-                           {QStringLiteral("Debts"), txt_Debts, K::Number},
-                           {QStringLiteral("Net"), txt_Net, K::Number},
-                           {QStringLiteral("Share1"), txt_Share1, K::Number},
-                           {QStringLiteral("Share2"), txt_Share2, K::Number},
-                           {QStringLiteral("Share3"), txt_Share3, K::Number}};
-    setFields(fields);
-    // A new bill starts with the session, shift, company and accounts (indoor also the package
-    // and the room type) of the bill shown.
-    setKeptOnClear({dbc_Session, dbc_Shift, dbc_PanelCompany, dbc_Bank, dbc_Tax, dbc_Debts, dbc_income, dbc_Package,
-                    Cbo_RoomType});
-
-    // F1, or Enter with nothing chosen: the search lists (the patient's is the block's).
-    const auto doctors = [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); };
-    search::ConnectSearchList(dbc_Accountof, doctors);
-    const qint64 banks = static_cast<qint64>(gBanksAccount);
-    search::ConnectSearchList(dbc_Bank, [banks] { search::ShowAccountSearchByTitle(0, {}, true, {banks}); });
-    for (ui::DataCombo* account : {dbc_Tax, dbc_Debts, dbc_income})
-        search::ConnectSearchList(account, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
-    search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
-    if (!opd) {
-        search::ConnectSearchList(dbc_AdmitBy, doctors);
-        search::ConnectSearchList(dbc_Room, [] { search::ShowVacantRoomSearch(); });
-        search::ConnectSearchList(dbc_Package, [] { search::ShowPackageSearch(); });
-    }
-
-    // What the user types recomputes: the items (OPD), the total (indoor), the advance and the
-    // gross everything; a tax typed over only what follows from it. The claim waits for them.
-    for (QLineEdit* box : {txt_Consultation, txt_Labs, txt_XRays, txt_USG, txt_ECG, txt_ECHO, txt_Others,
-                           opd ? nullptr : txt_TotalBill, txt_Advance, txt_Gross})
-        if (box)
-            recomputeOnTyping(box, &PanelBillForm::CalculateAmounts);
-    recomputeOnTyping(txt_Tax, &PanelBillForm::recomputeAfterTax);
+    fields << frame::FieldSpec{.input = Input::Number, .name = "txt_BillNo", .length = 9, .column = "BillNo",
+                               .caption = opd ? "Ref. #" : "Hospital Bill #", .cell = up}
+           << text("txt_OGNo", 20, "OGNo", "OG No / S.No")
+           << frame::FieldSpec{.input = Input::List, .name = "Cbo_OPD", .into = &Cbo_OPD, .column = "OPD",
+                               .caption = "Type", .cell = up, .items = {"OPD", "In Door", "Swap Bill"}}
+           // New proposes "Panel Entry V.No. " + the number; left as proposed, it names the number stored.
+           << text("txt_Remarks", 150, "Remarks", opd ? "Remarks" : "Remarks :", opd ? wide : up)
+           << frame::FieldSpec{.input = Input::Date, .name = "dtp_SubmitDate", .column = "SubmitDate",
+                               .caption = "Date of Submission", .cell = up}
+           << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Letter", .column = "Letter",
+                               .caption = "Panel Bill information", .cell = opd ? up : wide,
+                               .lookup = {.entry = Lookup::PanelLetters}}
+           // The bank accounts are the Detail accounts right under the banks' heading.
+           << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Bank", .column = "BankID",
+                               .caption = "Bank Deposit A/c", .cell = up, .kept = true,
+                               .lookup = {.entry = Lookup::DetailAccounts,
+                                          .where = {{QStringLiteral("ParentAccount"), static_cast<qint64>(gBanksAccount)}}},
+                               .start = frame::LookupField::Start::FirstRow,
+                               .searchList = search::SearchListOf([banks = static_cast<qint64>(gBanksAccount)] {
+                                   search::ShowAccountSearchByTitle(0, {}, true, {banks});
+                               })}
+           << account("dbc_Tax", "TaxID", "W.Holding Tax A/c") << account("dbc_Debts", "DebtsID", "Bad Debts A/c")
+           << account("dbc_income", "incomeID", "Panel income A/c");
+    declare(fields);
+    // An employee's name as long as the doctors' names the look-up lists show whole.
+    ui::ShowsWhole(field<QLineEdit>("txt_EmpName"), QString(ui::DataCombo::kNameChars, QLatin1Char('n')));
+    proposeRemarksIn(field("txt_Remarks"));
 }
 
-void PanelBillForm::recomputeOnTyping(QLineEdit* box, void (PanelBillForm::*recompute)()) {
-    connect(box, &QLineEdit::textEdited, this, [this, box, recompute] {
-        if (FormMode() != ModeBrowse && box->hasFocus())
-            (this->*recompute)();
-    });
+void PanelBillForm::declareAmounts() {
+    // Amounts show as stored, a plain number without fixed decimals; the net bill, the net
+    // deposit and an OPD bill's total are computed, never typed, and written as shown.
+    using frame::FieldKind;
+    using frame::Input;
+    const bool opd = isOpd();
+    const auto box = [](const char* name, const char* column, const char* caption, bool computed = false) {
+        return frame::FieldSpec{.input = Input::Amount, .name = name, .length = 8, .column = column, .caption = caption,
+                                .cell = {.above = true}, .save = FieldKind::Number,
+                                .role = computed ? frame::Role::Locked : frame::Role::Entered, .cleared = "0",
+                                .decimals = -1};
+    };
+    declare({box("txt_TotalBill", "TotalBill", "Total Bill", opd), box("txt_Advance", "Advance", "Advance"),
+             box("txt_NetBill", "NetBill", "Net Bill", true), box("txt_Claimed", "Claimed", "Claimed Amount"),
+             {.name = "txt_CHQNo", .length = 20, .column = "CHQNo", .caption = "CHQ #", .cell = {.above = true},
+              .save = FieldKind::Text, .cleared = "0"},
+             {.input = Input::Date, .name = "dtp_CHQDate", .column = "CHQDate", .caption = "CHQ Date",
+              .cell = {.above = true}},
+             box("txt_Gross", "Gross", "Gross (Approved)"), box("txt_Tax", "Tax", "W.H Tax"),
+             // Bad debts may be typed over, a sign included.
+             {.name = "txt_Debts", .length = 8, .column = "Debts", .caption = "Bad Debts", .cell = {.above = true},
+              .save = FieldKind::Number, .cleared = "0"},
+             box("txt_Net", "Net", "Net Bank Deposit", true), box("txt_Share1", "Share1", "Share 1"),
+             box("txt_Share2", "Share2", "Share 2"), box("txt_Share3", "Share3", "Share 3")});
+
+    // What the user types recomputes, in this order: an OPD bill's total of its seven items (not
+    // rounded), the net bill, the tax, the net bank deposit (the gross less the tax, not rounded
+    // again: the bank voucher then always balances) and the bad debts (the claim less the gross),
+    // each but the total and the deposit in whole units, halves to the even unit. The items (OPD),
+    // the total (indoor), the advance and the gross recompute everything; a tax typed over only
+    // what follows from it; the claim waits for them.
+    using frame::amount;
+    QStringList typed{QStringLiteral("txt_Advance"), QStringLiteral("txt_Gross")};
+    QList<frame::Formula> formulas;
+    if (opd) {
+        const QStringList items{QStringLiteral("txt_Consultation"), QStringLiteral("txt_Labs"), QStringLiteral("txt_XRays"),
+                                QStringLiteral("txt_USG"),          QStringLiteral("txt_ECG"),  QStringLiteral("txt_ECHO"),
+                                QStringLiteral("txt_Others")};
+        typed = items + typed;
+        formulas << frame::Formula{.box = "txt_TotalBill",
+                                   .is = amount("txt_Consultation") + amount("txt_Labs") + amount("txt_XRays") +
+                                         amount("txt_USG") + amount("txt_ECG") + amount("txt_ECHO") + amount("txt_Others"),
+                                   .when = typed};
+    } else {
+        typed.prepend(QStringLiteral("txt_TotalBill"));
+    }
+    const QStringList afterTax = typed + QStringList{QStringLiteral("txt_Tax")};
+    formulas << frame::Formula{.box = "txt_NetBill", .is = (amount("txt_TotalBill") - amount("txt_Advance")).rounded(0),
+                               .when = typed}
+             << frame::Formula{.box = "txt_Tax", .is = (amount("txt_Gross") * kWithholdingTaxRate).rounded(0), .when = typed}
+             << frame::Formula{.box = "txt_Net", .is = amount("txt_Gross") - amount("txt_Tax"), .when = afterTax}
+             << frame::Formula{.box = "txt_Debts", .is = (amount("txt_Claimed") - amount("txt_Gross")).rounded(0),
+                               .when = afterTax};
+    setFormulas(formulas);
 }
 
 void PanelBillForm::describeWindow() {
-    // Four frames, top to bottom, each caption over its field: the header, the patient and the
-    // panel, the amounts, then the print controls and the buttons. Each row lays out its own
-    // columns.
+    // Four frames, top to bottom: the header, the patient and the panel, the amounts, then the
+    // print controls and the buttons. Each row lays out its own columns.
     using frame::Cell;
     using frame::Row;
     using frame::Slot;
     const bool opd = isOpd();
-    const auto up = [](const char* caption, QWidget* field) { return Cell(caption, field).above(); };
-    const auto line = [](Row cells) { return Row{Cell::group({std::move(cells)})}; };
+    const auto up = [](const char* caption, QWidget* w) { return Cell(caption, w).above(); };
+    const auto line = [this](std::initializer_list<std::variant<const char*, Cell>> cells) {
+        Row row;
+        for (const auto& c : cells)
+            row << (std::holds_alternative<Cell>(c) ? std::get<Cell>(c) : cell(std::get<const char*>(c)));
+        return Row{Cell::group({row})};
+    };
     const Cell patient =
         Cell::group({{Cell(txt_PatientID), Cell(dbc_Patient).span(2)}})
             .caption(opd ? QStringLiteral("MR #          Patient Name") : QStringLiteral("MR #             Patient Name"))
             .above()
             .span(2);
-    const Row details{up("Age", txt_Age), up("Gender", Cbo_Gender), up("N.I.C. No", txt_NICNo),
-                      up("Phone No", txt_Phone), up("Address", txt_Address).span(2)};
-    const Row accounts{up("Bank Deposit A/c", dbc_Bank), up("W.Holding Tax A/c", dbc_Tax),
-                       up("Bad Debts A/c", dbc_Debts), up("Panel income A/c", dbc_income)};
+    const Row details = line({up("Age", txt_Age), up("Gender", Cbo_Gender), up("N.I.C. No", txt_NICNo),
+                              up("Phone No", txt_Phone), up("Address", txt_Address).span(2)});
+    const Row accounts = line({"dbc_Bank", "dbc_Tax", "dbc_Debts", "dbc_income"});
     QList<Row> panel;
-    if (opd) {
-        panel = {line({patient, Cell(Chk_NewEntry), up("Employee Name", txt_EmpName), up("Relation", txt_Relation)}),
-                 line(details),
-                 line({up("Doctor Name", dbc_Accountof).span(2), up("Panel Company", dbc_PanelCompany).span(2),
-                       up("Designation", txt_Designation), up("Station", txt_Station), up("Ref. #", txt_BillNo),
-                       up("OG No / S.No", txt_OGNo)}),
-                 line({up("Consultation", txt_Consultation), up("Labs", txt_Labs), up("X-Rays", txt_XRays),
-                       up("USG", txt_USG), up("ECG", txt_ECG), up("ECHO", txt_ECHO), up("Others", txt_Others),
-                       up("Type", Cbo_OPD)}),
-                 line({up("Remarks", txt_Remarks).span(2), up("Type", Cbo_Retired),
-                       up("Date of Submission", dtp_SubmitDate), up("Panel Bill information", dbc_Letter)}),
-                 line(accounts)};
-    } else {
-        panel = {line({patient, Cell(Chk_NewEntry), up("Employee Name", txt_EmpName).span(2)}),
-                 line(details),
-                 line({up("Admitted By", dbc_AdmitBy), up("Doctor Name", dbc_Accountof), up("Room No", dbc_Room),
-                       up("Room Type", Cbo_RoomType), up("Type", Cbo_OPD)}),
-                 line({up("Package / Procedure", dbc_Package).span(2), up("Panel Company", dbc_PanelCompany).span(2),
-                       up("Hospital Bill #", txt_BillNo), up("OG No / S.No", txt_OGNo),
-                       up("Date of Submission", dtp_SubmitDate), up("Panel Bill information", dbc_Letter).span(2)}),
-                 line(accounts),
-                 line({up("Remarks :", txt_Remarks)})};
-    }
+    if (opd)
+        panel = {line({patient, Cell(Chk_NewEntry), "txt_EmpName", "txt_Relation"}),
+                 details,
+                 line({"dbc_Accountof", "dbc_PanelCompany", "txt_Designation", "txt_Station", "txt_BillNo", "txt_OGNo"}),
+                 line({"txt_Consultation", "txt_Labs", "txt_XRays", "txt_USG", "txt_ECG", "txt_ECHO", "txt_Others",
+                       "Cbo_OPD"}),
+                 line({"txt_Remarks", "Cbo_Retired", "dtp_SubmitDate", "dbc_Letter"}),
+                 accounts};
+    else
+        panel = {line({patient, Cell(Chk_NewEntry), "txt_EmpName"}),
+                 details,
+                 line({"dbc_AdmitBy", "dbc_Accountof", "dbc_Room", "Cbo_RoomType", "Cbo_OPD"}),
+                 line({"dbc_Package", "dbc_PanelCompany", "txt_BillNo", "txt_OGNo", "dtp_SubmitDate", "dbc_Letter"}),
+                 accounts,
+                 line({"txt_Remarks"})};
     const QList<Row> amounts{
-        line({up("Total Bill", txt_TotalBill), up("Advance", txt_Advance), up("Net Bill", txt_NetBill),
-              up("Claimed Amount", txt_Claimed), up("CHQ #", txt_CHQNo), up("CHQ Date", dtp_CHQDate)}),
-        line({up("Gross (Approved)", txt_Gross), up("W.H Tax", txt_Tax), up("Bad Debts", txt_Debts),
-              up("Net Bank Deposit", txt_Net), up("Share 1", txt_Share1), up("Share 2", txt_Share2),
-              up("Share 3", txt_Share3)})};
+        line({"txt_TotalBill", "txt_Advance", "txt_NetBill", "txt_Claimed", "txt_CHQNo", "dtp_CHQDate"}),
+        line({"txt_Gross", "txt_Tax", "txt_Debts", "txt_Net", "txt_Share1", "txt_Share2", "txt_Share3"})};
     describe({.heading = opd ? QStringLiteral("Panel OPD Bills Information") : QStringLiteral("Panel InDoor Bills Information"),
-              .rows = {{Cell::group({{Cell("Session", Slot::Session).above(), up("Shift", dbc_Shift),
-                                      Cell("Ent&ry No", Slot::Number).above(),
-                                      Cell(opd ? "Entry Date" : "Admit Date", Slot::Date).above(),
-                                      up("Discharge Date", dtp_DischargeDate)}})
+              .rows = {{line({Cell("Session", Slot::Session).above(), "dbc_Shift", Cell("Ent&ry No", Slot::Number).above(),
+                              Cell(opd ? "Entry Date" : "Admit Date", Slot::Date).above(), "dtp_DischargeDate"})
+                            .first()
                             .named("Frame2")},
                        {Cell::group(panel).named("Frame1")},
                        {Cell::group(amounts).named("Frame4")}},
               // New Entry stands after the patient but is taken before it; the print options
               // between Print and Close.
-              .tabAfter = {{dtp_DischargeDate, {Chk_NewEntry}}, {cmd_Print, {chk_AutoPrint, Cbo_PrintStyle}}},
+              .tabAfter = {{field("dtp_DischargeDate"), {Chk_NewEntry}}, {cmd_Print, {chk_AutoPrint, Cbo_PrintStyle}}},
               .focus = {.afterNew = dtp_Date, .afterEdit = dbc_Patient}});
 }
 
@@ -352,45 +318,7 @@ void PanelBillForm::showRecord(const db::RecordSet& record) {
         Cbo_RoomType->setCurrentIndex(0);
 }
 
-void PanelBillForm::clearRecord() {
-    for (QLineEdit* box : {txt_TotalBill, txt_Advance, txt_NetBill, txt_Claimed, txt_CHQNo, txt_Gross, txt_Tax,
-                           txt_Debts, txt_Net, txt_Share1, txt_Share2, txt_Share3, txt_Consultation, txt_Labs,
-                           txt_XRays, txt_USG, txt_ECG, txt_ECHO, txt_Others})
-        if (box)
-            box->setText(QStringLiteral("0"));
-    Cbo_OPD->setCurrentIndex(isOpd() ? 0 : 1);
-}
-
-void PanelBillForm::enableFields(bool entering) {
-    Q_UNUSED(entering);
-    // Computed: the net bill and the net deposit, and an OPD bill's total of its items.
-    txt_NetBill->setEnabled(false);
-    txt_Net->setEnabled(false);
-    if (isOpd())
-        txt_TotalBill->setEnabled(false);
-}
-
-// ---- the amounts ----------------------------------------------------------------------------------
-
-void PanelBillForm::CalculateAmounts() {
-    if (isOpd()) {
-        double total = 0;
-        for (const QLineEdit* item : {txt_Consultation, txt_Labs, txt_XRays, txt_USG, txt_ECG, txt_ECHO, txt_Others})
-            total += valueOf(item);
-        writeAmount(txt_TotalBill, total);
-    }
-    writeAmount(txt_NetBill, db::roundWhole(valueOf(txt_TotalBill) - valueOf(txt_Advance)));
-    writeAmount(txt_Tax, db::roundWhole(valueOf(txt_Gross) * kWithholdingTaxRate));
-    recomputeAfterTax();
-}
-
-void PanelBillForm::recomputeAfterTax() {
-    // The deposit is what remains of the gross after the tax, not rounded again: the bank voucher
-    // then always balances.
-    writeAmount(txt_Net, valueOf(txt_Gross) - valueOf(txt_Tax));
-    writeAmount(txt_Debts, db::roundWhole(valueOf(txt_Claimed) - valueOf(txt_Gross)));
-}
-
+void PanelBillForm::clearRecord() { Cbo_OPD->setCurrentIndex(isOpd() ? 0 : 1); }
 
 // ---- saving -------------------------------------------------------------------------------------
 
@@ -413,25 +341,28 @@ QList<frame::Check> PanelBillForm::saveChecks() {
 // ---- posting ------------------------------------------------------------------------------------
 
 PanelVoucherValues PanelBillForm::voucherValues() const {
-    const auto key = [](const ui::DataCombo* list) { return list->hasChoice() ? list->boundId() : 0; };
+    // The bill as its fields store it.
+    const QVariantMap f = fieldValues();
+    const auto key = [&f](const char* column) { return f.value(QLatin1String(column)).toLongLong(); };
+    const auto amountOf = [&f](const char* column) { return f.value(QLatin1String(column)).toDouble(); };
     PanelVoucherValues v;
     v.entryNumber = number();
-    v.sessionId = key(dbc_Session);
+    v.sessionId = key("SessionID");
     v.businessUnitId = gMyBusinessUnitID;
-    v.journalDate = dtp_DischargeDate->date();
-    v.bankDate = dtp_CHQDate->date();
-    v.panelCompanyId = key(dbc_PanelCompany);
+    v.journalDate = f.value(QStringLiteral("DischargeDate")).toDate();
+    v.bankDate = f.value(QStringLiteral("CHQDate")).toDate();
+    v.panelCompanyId = key("PanelCompanyID");
     v.panelCompanyName = dbc_PanelCompany->currentText();
-    v.incomeAccount = key(dbc_income);
-    v.bankAccount = key(dbc_Bank);
-    v.taxAccount = key(dbc_Tax);
-    v.debtsAccount = key(dbc_Debts);
-    v.claimed = valueOf(txt_Claimed);
-    v.gross = valueOf(txt_Gross);
-    v.tax = valueOf(txt_Tax);
-    v.net = valueOf(txt_Net);
-    v.debts = valueOf(txt_Debts);
-    v.chequeNo = txt_CHQNo->text();
+    v.incomeAccount = key("incomeID");
+    v.bankAccount = key("BankID");
+    v.taxAccount = key("TaxID");
+    v.debtsAccount = key("DebtsID");
+    v.claimed = amountOf("Claimed");
+    v.gross = amountOf("Gross");
+    v.tax = amountOf("Tax");
+    v.net = amountOf("Net");
+    v.debts = amountOf("Debts");
+    v.chequeNo = f.value(QStringLiteral("CHQNo")).toString();
     v.patientText = txt_PatientID->text() + QLatin1Char('-') + dbc_Patient->currentText();
     v.patientId = ui::leadingWhole(txt_PatientID->text());
     return v;

@@ -85,26 +85,25 @@ void addJournalLines(db::Connection& c, qint64 voucherId, const PanelVoucherValu
     if (v.claimed <= 0)
         return;
     const QString remarks = QStringLiteral("Claimed Bill of ") + v.patientText;
-    ledger::AddVoucherDetail(c, voucherId, companyAccount, -v.claimed, remarks, v.patientId);
-    ledger::AddVoucherDetail(c, voucherId, v.incomeAccount, v.claimed, remarks, v.patientId);
+    ledger::AddVoucherDetails(c, voucherId, {{companyAccount, -v.claimed, remarks, v.patientId},
+                                             {v.incomeAccount, v.claimed, remarks, v.patientId}});
 }
 
 void addBankLines(db::Connection& c, qint64 voucherId, const PanelVoucherValues& v, qint64 companyAccount) {
+    QList<ledger::VoucherLine> lines;
     if (v.net > 0)
-        ledger::AddVoucherDetail(c, voucherId, v.bankAccount, -v.net,
-                                 QStringLiteral("Bank Deposit of CHQ#") + v.chequeNo + QLatin1Char(' ') + v.patientText,
-                                 v.patientId);
+        lines.append({v.bankAccount, -v.net,
+                      QStringLiteral("Bank Deposit of CHQ#") + v.chequeNo + QLatin1Char(' ') + v.patientText, v.patientId});
     if (v.tax > 0)
-        ledger::AddVoucherDetail(c, voucherId, v.taxAccount, -v.tax, QStringLiteral("Tax Deduction of ") + v.patientText,
-                                 v.patientId);
+        lines.append({v.taxAccount, -v.tax, QStringLiteral("Tax Deduction of ") + v.patientText, v.patientId});
     if (v.gross > 0)
-        ledger::AddVoucherDetail(c, voucherId, companyAccount, v.gross,
-                                 QStringLiteral("Gross Receiving of ") + v.patientText, v.patientId);
+        lines.append({companyAccount, v.gross, QStringLiteral("Gross Receiving of ") + v.patientText, v.patientId});
     if (v.debts > 0) {
         const QString remarks = QStringLiteral("Debts Deduction of ") + v.patientText;
-        ledger::AddVoucherDetail(c, voucherId, v.debtsAccount, -v.debts, remarks, v.patientId);
-        ledger::AddVoucherDetail(c, voucherId, companyAccount, v.debts, remarks, v.patientId);
+        lines.append({v.debtsAccount, -v.debts, remarks, v.patientId});
+        lines.append({companyAccount, v.debts, remarks, v.patientId});
     }
+    ledger::AddVoucherDetails(c, voucherId, lines);
 }
 
 qint64 storedId(const db::RecordSet& bill, const QString& column) {

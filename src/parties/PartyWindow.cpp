@@ -7,19 +7,13 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "search/frm_SearchWindowProducts.h"
 #include "search/mod_Search.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace parties {
 
@@ -67,99 +61,69 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
     setObjectName(QString::fromLatin1(kind.windowName));
     setWindowTitle(QLatin1Char(' ') + QString::fromLatin1(kind.caption));
 
-    using frame::Lookup;
-    dbc_PartyType = ui::make<ui::DataCombo>(this, "dbc_PartyType");
-    // The window's own party type, chosen.
-    lookUp(dbc_PartyType, {.entry = Lookup::PartyTypes, .where = {{QStringLiteral("PartyTypeID"), kind.partyTypeId}}});
-    // The first area chosen, then the first of its sectors: the sector chosen is what is browsed.
-    dbc_Area = ui::make<ui::DataCombo>(this, "dbc_Area");
-    lookUp(dbc_Area, {.entry = Lookup::Areas});
-    dbc_Sector = ui::make<ui::DataCombo>(this, "dbc_Sector");
-    lookUp(dbc_Sector, {.entry = Lookup::Sectors}).follows(dbc_Area, QStringLiteral("AreaID"));
-    Cbo_ShowIn = ui::make<QComboBox>(this, "Cbo_ShowIn");
-    Cbo_ShowIn->addItems({QStringLiteral("BOTH"), QStringLiteral("PURCHASE"), QStringLiteral("SALES")});
-    txt_Code = ui::makeLine(this, "txt_Code", 8);
-    txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 8);
-    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-    txt_Title = ui::makeLine(this, "txt_Title", 100);
-    txt_Address = ui::makeRemarks(this, "txt_Address", 150, 46);
-    dtp_Date = ui::make<ui::DateBox>(this, "dtp_Date");
-    dbc_Business = ui::make<QComboBox>(this, "dbc_Business");
-    dbc_Business->setEditable(true);
-    dbc_Business->setInsertPolicy(QComboBox::NoInsert);
-    dbc_Business->lineEdit()->setMaxLength(100);
-    txt_Mobile = ui::makeLine(this, "txt_Mobile", 20);
-    txt_City = ui::makeLine(this, "txt_City", 50);
-    txt_Phone = ui::makeLine(this, "txt_Phone", 20);
-    txt_Country = ui::makeLine(this, "txt_Country", 50);
-    txt_NICNo = ui::makeLine(this, "txt_NICNo", 20);
-    txt_Email = ui::makeLine(this, "txt_Email", 30);
-    if (kind.doctorShare) {
-        txt_DrPercent = ui::makeLine(this, "txt_DrPercent", 20);
-        ui::NumericKeyFilter(txt_DrPercent);
-        dbc_VisitAccount = ui::make<ui::DataCombo>(this, "dbc_VisitAccount");
-        lookUp(dbc_VisitAccount, {.entry = Lookup::DetailAccounts});
-    }
-    txt_Notes = ui::makeRemarks(this, "txt_Notes", 100, 46);
-
     // The party and its place on the left, how to reach it on the right; Enter never starts a
-    // new line in the address or the remarks.
-    using frame::Cell;
-    QList<frame::Row> right{{{"Mobile No :", txt_Mobile}}, {{"Cit&y :", txt_City}},   {{"Home Phone :", txt_Phone}},
-                            {{"Country :", txt_Country}},  {{"NIC No :", txt_NICNo}}, {{"Email Add :", txt_Email}}};
+    // new line in the address or the remarks. The type, area and sector are the filter of what is
+    // browsed: clearing keeps them (the window's own party type chosen; the first area, then the
+    // first of its sectors). Checked in the order declared; the writes are the party service's.
+    using frame::Input;
+    using frame::Lookup;
+    using frame::Role;
+    const auto text = [](const char* name, int length, const char* column, const char* caption, const char* cleared) {
+        return frame::FieldSpec{.name = name, .length = length, .column = column, .caption = caption,
+                                .cell = {.group = 1}, .save = frame::FieldKind::Text, .cleared = cleared};
+    };
+    QList<frame::FieldSpec> fields{
+        {.name = "txt_Code", .into = &txt_Code, .length = 8, .column = "PartyCode", .caption = "Party Code*",
+         .cell = {.row = 4}, .required = " Please Enter The Party Code ", .save = frame::FieldKind::Number,
+         .role = Role::ShowOnly},
+        {.name = "txt_AccountNo", .into = &txt_AccountNo, .length = 8, .column = "AccountNo", .caption = "A/c No :",
+         .cell = {.row = 4}, .required = " Please Enter The Party Account ", .save = frame::FieldKind::Number,
+         .role = Role::ShowOnly},
+        {.name = "txt_Title", .into = &txt_Title, .length = 100, .column = "PartyTitle", .caption = "Party Name*",
+         .cell = {.row = 5}, .required = " Please Enter The Party Name ", .save = frame::FieldKind::Text},
+        {.input = Input::Lookup, .name = "dbc_Area", .into = &dbc_Area, .column = "AreaID", .caption = "Area Title :",
+         .cell = {.row = 1}, .enterTo = "dbc_Sector", .required = " Please Select a Valid Area  ", .kept = true,
+         .lookup = {.entry = Lookup::Areas}},
+        {.input = Input::Lookup, .name = "dbc_Sector", .into = &dbc_Sector, .column = "SectorID",
+         .caption = "Sector Title :", .cell = {.row = 2}, .required = " Please Select a Valid Sector ", .kept = true,
+         .lookup = {.entry = Lookup::Sectors}, .follows = {.parent = "dbc_Area", .column = "AreaID"}},
+        {.input = Input::Lookup, .name = "dbc_PartyType", .into = &dbc_PartyType, .column = "PartyTypeID",
+         .caption = "Party Type :", .cell = {.row = 0}, .required = " Please Select a Valid Party Type ",
+         .role = Role::ShowOnly, .kept = true,
+         .lookup = {.entry = Lookup::PartyTypes, .where = {{QStringLiteral("PartyTypeID"), kind.partyTypeId}}}},
+        {.input = Input::List, .name = "Cbo_ShowIn", .column = "ShowIn", .caption = "Show In :", .cell = {.row = 3},
+         .items = {"BOTH", "PURCHASE", "SALES"}},
+        {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+         .cell = {.row = 4}},
+        {.input = Input::Remarks, .name = "txt_Address", .length = 150, .column = "Address", .caption = "Address :",
+         .enterTo = "dtp_Date", .save = frame::FieldKind::Text, .lines = 2},
+        {.input = Input::Date, .name = "dtp_Date", .into = &dtp_Date, .caption = "Join Date :"},
+        {.input = Input::List, .name = "dbc_Business", .into = &dbc_Business, .length = 100, .column = "BusinessType",
+         .caption = "Business :", .editable = true},
+        text("txt_Mobile", 20, "MobilePhone", "Mobile No :", kPartyMobile),
+        text("txt_City", 50, "City", "Cit&y :", kPartyCity),
+        text("txt_Phone", 20, "HomePhone", "Home Phone :", ""),
+        text("txt_Country", 50, "Country", "Country :", kPartyCountry),
+        text("txt_NICNo", 20, "NICNO", "NIC No :", kPartyIdentityCard),
+        text("txt_Email", 30, "Email", "Email Add :", kPartyEmail)};
     if (kind.doctorShare)
-        right += QList<frame::Row>{{{"Dr. Percent :", txt_DrPercent}}, {{"Dr. Visit A/c :", dbc_VisitAccount}}};
-    right << frame::Row{Cell("Remarks :", txt_Notes).saveOnEnter()};
-    describe({.heading = QString::fromLatin1(kind.caption),
-              .rows = {{Cell::group({{{"Party Type :", dbc_PartyType}},
-                                     {Cell("Area Title :", dbc_Area).enterTo(dbc_Sector)},
-                                     {{"Sector Title :", dbc_Sector}},
-                                     {{"Show In :", Cbo_ShowIn}},
-                                     {{"Party Code*", txt_Code}, {"A/c No :", txt_AccountNo}, {chk_discontinue}},
-                                     {{"Party Name*", txt_Title}},
-                                     {Cell("Address :", txt_Address).enterTo(dtp_Date)},
-                                     {{"Join Date :", dtp_Date}},
-                                     {{"Business :", dbc_Business}}}),
-                        Cell::group(right)}},
-              .focus = {.afterNew = dbc_Sector, .afterEdit = txt_Title}});
-
-    // Listed in the order of the save checks; the writes are the party service's.
-    using frame::FieldKind;
-    QList<frame::Field> fields{
-        {QStringLiteral("PartyCode"), txt_Code, FieldKind::Number, QStringLiteral(" Please Enter The Party Code "), {},
-         kSaveValidation, true},
-        {QStringLiteral("AccountNo"), txt_AccountNo, FieldKind::Number, QStringLiteral(" Please Enter The Party Account "),
-         {}, kSaveValidation, true},
-        {QStringLiteral("PartyTitle"), txt_Title, FieldKind::Text, QStringLiteral(" Please Enter The Party Name ")},
-        {QStringLiteral("AreaID"), dbc_Area, FieldKind::Lookup, QStringLiteral(" Please Select a Valid Area  ")},
-        {QStringLiteral("SectorID"), dbc_Sector, FieldKind::Lookup, QStringLiteral(" Please Select a Valid Sector ")},
-        {QStringLiteral("PartyTypeID"), dbc_PartyType, FieldKind::Lookup,
-         QStringLiteral(" Please Select a Valid Party Type "), {}, kSaveValidation, true},
-        {QStringLiteral("ShowIn"), Cbo_ShowIn, FieldKind::ListIndex},
-        {QStringLiteral("Discontinue"), chk_discontinue, FieldKind::Flag},
-        {QStringLiteral("BusinessType"), dbc_Business, FieldKind::Text},
-        {QStringLiteral("Address"), txt_Address, FieldKind::Text},
-        {QStringLiteral("MobilePhone"), txt_Mobile, FieldKind::Text},
-        {QStringLiteral("City"), txt_City, FieldKind::Text},
-        {QStringLiteral("HomePhone"), txt_Phone, FieldKind::Text},
-        {QStringLiteral("Country"), txt_Country, FieldKind::Text},
-        {QStringLiteral("NICNO"), txt_NICNo, FieldKind::Text},
-        {QStringLiteral("Email"), txt_Email, FieldKind::Text},
-        {QStringLiteral("Remarks"), txt_Notes, FieldKind::Text}};
-    if (kind.doctorShare)
-        fields << frame::Field{QStringLiteral("DrPercent"), txt_DrPercent, FieldKind::Text};
-    setFields(fields);
-    // The type, area and sector are the filter of what is browsed: clearing keeps them.
-    setKeptOnClear({dbc_PartyType, dbc_Area, dbc_Sector});
+        fields << frame::FieldSpec{.input = Input::Number, .name = "txt_DrPercent", .into = &txt_DrPercent,
+                                   .length = 20, .column = "DrPercent", .caption = "Dr. Percent :", .cell = {.group = 1},
+                                   .save = frame::FieldKind::Text}
+               // A visit account no longer listed shows as none; unless the user chooses another it stays.
+               << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_VisitAccount", .column = "DrVisitAccount",
+                                   .caption = "Dr. Visit A/c :", .cell = {.group = 1},
+                                   .lookup = {.entry = Lookup::DetailAccounts}, .keepsUnlisted = true,
+                                   .searchList = search::SearchListOf(
+                                       [] { search::ShowAccountSearchByTitle(0, {}, false, {}); })};
+    fields << frame::FieldSpec{.input = Input::Remarks, .name = "txt_Notes", .length = 100, .column = "Remarks",
+                               .caption = "Remarks :", .cell = {.group = 1}, .saveOnEnter = true,
+                               .save = frame::FieldKind::Text, .lines = 2};
+    declare(fields);
+    describe({.heading = QString::fromLatin1(kind.caption), .focus = {.afterNew = dbc_Sector, .afterEdit = txt_Title}});
 
     connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, &PartyWindow::sectorChosen);
     connect(txt_AccountNo, &QLineEdit::textChanged, txt_Code, &QLineEdit::setText);
-    if (dbc_VisitAccount) {
-        connect(dbc_VisitAccount, &QComboBox::activated, this, [this] { visitChosen_ = true; });
-        search::ConnectSearchList(
-            dbc_VisitAccount, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); }, false,
-            [this] { visitChosen_ = true; });
-    }
     frame::setDesktopBackground(this, QString::fromLatin1(kind.background));
     resize(860, 680);
 }
@@ -233,41 +197,19 @@ void PartyWindow::showRecord(const db::RecordSet& record) {
     const QVariant hired = record.value(QStringLiteral("HireDate"));
     if (!hired.isNull())
         dtp_Date->setDate(db::toDate(hired));
-    dbc_Business->setEditText(record.value(QStringLiteral("BusinessType")).toString());
-    if (dbc_VisitAccount) {
-        shownVisitAccount_ = record.value(QStringLiteral("DrVisitAccount")).toLongLong();
-        dbc_VisitAccount->setBoundText(shownVisitAccount_ > 0 ? QString::number(shownVisitAccount_) : QString());
-        visitChosen_ = false;
+    if (txt_DrPercent) {
         const QVariant percent = record.value(QStringLiteral("DrPercent"));
         txt_DrPercent->setText(percent.isNull() ? QString() : QString::number(percent.toDouble(), 'g', 15));
     }
 }
 
-void PartyWindow::clearRecord() {
-    dtp_Date->setDate(gDailyDate);
-    dbc_Business->setCurrentIndex(-1);
-    dbc_Business->setEditText(QString());
-    Cbo_ShowIn->setCurrentIndex(0);
-    txt_City->setText(QLatin1String(kPartyCity));
-    txt_Country->setText(QLatin1String(kPartyCountry));
-    txt_NICNo->setText(QLatin1String(kPartyIdentityCard));
-    txt_Mobile->setText(QLatin1String(kPartyMobile));
-    txt_Email->setText(QLatin1String(kPartyEmail));
-    txt_Phone->clear();
-    if (dbc_VisitAccount) {
-        dbc_VisitAccount->clearChoice();
-        shownVisitAccount_ = 0;
-        visitChosen_ = false;
-    }
-}
+void PartyWindow::clearRecord() { dtp_Date->setDate(gDailyDate); }
 
 void PartyWindow::enableFields(bool enabled) {
     // The area is the browse filter alone; the sector also places the party entered.
     dbc_Area->setEnabled(!enabled);
     dbc_Sector->setEnabled(true);
     dtp_Date->setEnabled(enabled);
-    if (dbc_VisitAccount)
-        dbc_VisitAccount->setEnabled(enabled);
 }
 
 void PartyWindow::startNew() {
@@ -328,31 +270,33 @@ QList<frame::Check> PartyWindow::saveChecks() {
 }
 
 PartyEntry PartyWindow::entry() const {
+    // The fields as the pattern reads them; the party service cleans and stores them its own way.
+    const QVariantMap v = fieldValues();
+    const auto text = [&v](const char* column) { return v.value(QLatin1String(column)).toString(); };
+    const auto key = [&v](const char* column) { return v.value(QLatin1String(column)).toLongLong(); };
     PartyEntry p;
-    p.partyCode = ui::leadingWhole(txt_Code->text());
-    p.accountNo = ui::leadingWhole(txt_AccountNo->text());
-    p.title = txt_Title->text();
-    p.areaId = dbc_Area->boundId();
-    p.sectorId = dbc_Sector->boundId();
-    p.partyTypeId = dbc_PartyType->boundId();
-    p.businessType = dbc_Business->currentText();
+    p.partyCode = key("PartyCode");
+    p.accountNo = key("AccountNo");
+    p.title = text("PartyTitle");
+    p.areaId = key("AreaID");
+    p.sectorId = key("SectorID");
+    p.partyTypeId = key("PartyTypeID");
+    p.businessType = text("BusinessType");
     p.hireDate = dtp_Date->date();
-    p.address = txt_Address->toPlainText();
-    p.city = txt_City->text();
-    p.country = txt_Country->text();
-    p.nicNo = txt_NICNo->text();
-    p.mobilePhone = txt_Mobile->text();
-    p.email = txt_Email->text();
-    p.homePhone = txt_Phone->text();
-    p.remarks = txt_Notes->toPlainText();
-    p.discontinue = chk_discontinue->isChecked();
-    p.showIn = qMax(0, Cbo_ShowIn->currentIndex());
+    p.address = text("Address");
+    p.city = text("City");
+    p.country = text("Country");
+    p.nicNo = text("NICNO");
+    p.mobilePhone = text("MobilePhone");
+    p.email = text("Email");
+    p.homePhone = text("HomePhone");
+    p.remarks = text("Remarks");
+    p.discontinue = key("Discontinue") != 0;
+    p.showIn = int(key("ShowIn"));
     if (kind_.doctorShare) {
         p.doctorShare = true;
-        p.drPercent = ui::leadingNumber(txt_DrPercent->text());
-        // A visit account no longer listed shows as none; unless the user chose otherwise it stays.
-        p.drVisitAccount = dbc_VisitAccount->hasChoice() ? dbc_VisitAccount->boundId()
-                                                         : (visitChosen_ ? 0 : shownVisitAccount_);
+        p.drPercent = ui::leadingNumber(text("DrPercent"));
+        p.drVisitAccount = key("DrVisitAccount");
     }
     return p;
 }

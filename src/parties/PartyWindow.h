@@ -4,10 +4,8 @@
 #include "parties/PartyRecords.h"
 #include "search/SearchWindow.h"
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace ui {
 class DateBox;
@@ -43,23 +41,12 @@ public:
     ui::DataCombo* dbc_PartyType = nullptr;
     ui::DataCombo* dbc_Area = nullptr;
     ui::DataCombo* dbc_Sector = nullptr;
-    QComboBox* Cbo_ShowIn = nullptr;
     QLineEdit* txt_Code = nullptr;
     QLineEdit* txt_AccountNo = nullptr;
-    QCheckBox* chk_discontinue = nullptr;
     QLineEdit* txt_Title = nullptr;
-    QPlainTextEdit* txt_Address = nullptr;
     ui::DateBox* dtp_Date = nullptr;
     QComboBox* dbc_Business = nullptr;
-    QLineEdit* txt_Mobile = nullptr;
-    QLineEdit* txt_City = nullptr;
-    QLineEdit* txt_Phone = nullptr;
-    QLineEdit* txt_Country = nullptr;
-    QLineEdit* txt_NICNo = nullptr;
-    QLineEdit* txt_Email = nullptr;
-    QLineEdit* txt_DrPercent = nullptr;        // payable parties only
-    ui::DataCombo* dbc_VisitAccount = nullptr; // payable parties only
-    QPlainTextEdit* txt_Notes = nullptr;
+    QLineEdit* txt_DrPercent = nullptr; // payable parties only
 
 protected:
     db::Statement baseStatement() const override;
@@ -90,9 +77,6 @@ private:
     search::SearchCaller search_;
     // Save's answer to the question on an account number that exists already.
     bool attachExisting_ = false;
-    // The visit account of the party shown, and whether the user chose another since.
-    qint64 shownVisitAccount_ = 0;
-    bool visitChosen_ = false;
 };
 
 } // namespace parties

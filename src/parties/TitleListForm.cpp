@@ -1,12 +1,6 @@
 #include "parties/TitleListForm.h"
 
 #include "frame/WindowDress.h"
-#include "platform/ui/Make.h"
-
-#include <QCheckBox>
-#include "platform/ui/FormHelpers.h"
-#include <QLabel>
-#include <QLineEdit>
 
 MasterDataForm::Options TitleListForm::options(const Design& d) {
     Options o;
@@ -21,17 +15,13 @@ MasterDataForm::Options TitleListForm::options(const Design& d) {
 TitleListForm::TitleListForm(const Design& d, QWidget* parent) : MasterDataForm(options(d), parent) {
     setObjectName(QLatin1String(d.windowName));
     setWindowTitle(d.windowCaption);
-    lbl_ComponentName = ui::make<QLabel>(this, "lbl_ComponentName", d.titleLabel);
-    txt_Name = ui::makeLine(this, "txt_Name", 50);
-    Label1 = ui::make<QLabel>(this, "Label1", QStringLiteral("Remarks :"));
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 100);
-    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-    setFields({{d.titleColumn, txt_Name, frame::FieldKind::CleanText, d.emptyTitle, d.repeatedTitle},
-               {QStringLiteral("Remarks"), txt_Remarks},
-               frame::Field::locked(QStringLiteral("Discontinue"), chk_discontinue)});
-    describe({.heading = d.heading,
-              .rows = {{{lbl_ComponentName, txt_Name}}, {{Label1, txt_Remarks}}, {{"", chk_discontinue}}}});
-
+    using frame::Input;
+    declare({{.name = "txt_Name", .length = 50, .column = d.titleColumn, .caption = d.titleLabel,
+              .label = "lbl_ComponentName", .required = d.emptyTitle, .unique = d.repeatedTitle},
+             {.name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :", .label = "Label1"},
+             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+              .role = frame::Role::Locked}});
+    describe({.heading = d.heading});
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(480, 520);
 }

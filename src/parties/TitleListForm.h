@@ -2,10 +2,6 @@
 
 #include "frame/MasterDataForm.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-
 // The design the regions and the shifts share: a title, remarks and a discontinue flag that only
 // delivered data sets, with a list of every record by key. Each window gives its names and
 // messages; the regions window adds its own delete check.
@@ -27,12 +23,6 @@ public:
         QString emptyTitle;      // the refusal of an empty title
         QString repeatedTitle;   // the refusal of a title another record has
     };
-
-    QLabel* lbl_ComponentName = nullptr;
-    QLineEdit* txt_Name = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* txt_Remarks = nullptr;
-    QCheckBox* chk_discontinue = nullptr;
 
 protected:
     TitleListForm(const Design& design, QWidget* parent);

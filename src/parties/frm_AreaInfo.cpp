@@ -3,14 +3,6 @@
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
-#include "platform/ui/Make.h"
-#include "platform/ui/MessageBox.h"
-
-#include <QCheckBox>
-#include "platform/ui/FormHelpers.h"
-#include "frame/LookupCatalogue.h"
-#include <QLabel>
-#include <QLineEdit>
 
 namespace {
 
@@ -33,45 +25,37 @@ MasterDataForm::Options areaOptions() {
     return o;
 }
 
+// The restriction to the chosen region (none when none is chosen).
+db::Statement areaRegionRestriction(const ui::DataCombo* region) {
+    if (region->hasChoice())
+        return db::Statement(QStringLiteral(" WHERE gen_AreaInfo.RegionID = ?"), {region->boundId()});
+    // With no region to choose from (every one discontinued) no area is loaded.
+    if (region->count() == 0)
+        return db::Statement(QStringLiteral(" WHERE 1 = 0"));
+    return {};
+}
+
 } // namespace
 
 frm_AreaInfo::frm_AreaInfo(QWidget* parent) : MasterDataForm(areaOptions(), parent) {
     setObjectName(QStringLiteral("frm_AreaInfo"));
     setWindowTitle(QStringLiteral("Areas Information"));
-    lbl_TerminalName = ui::make<QLabel>(this, "lbl_TerminalName", QStringLiteral("Region Title :"));
-    dbc_Region = ui::make<ui::DataCombo>(this, "dbc_Region");
-    // The first region is chosen; the window then loads its areas.
-    lookUp(dbc_Region, {.entry = frame::Lookup::Regions});
-    lbl_TerminalCode = ui::make<QLabel>(this, "lbl_TerminalCode", QStringLiteral("Area Title :"));
-    txt_Title = ui::makeLine(this, "txt_Title", 50);
-    Label1 = ui::make<QLabel>(this, "Label1", QStringLiteral("Remarks :"));
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 100);
-    chk_Discontinoue = ui::make<QCheckBox>(this, "chk_Discontinoue", QStringLiteral("Discontinue"));
-    // The region is the list chosen; it and the title's emptiness are checked in that order.
-    setFields({frame::Field::parentOf(QStringLiteral("RegionID"), dbc_Region),
-               {QStringLiteral("AreaTitle"), txt_Title, frame::FieldKind::CleanText, QString(),
-                QStringLiteral("Area Name or Title Already Exists")},
-               {QStringLiteral("Remarks"), txt_Remarks},
-               frame::Field::locked(QStringLiteral("Discontinue"), chk_Discontinoue)});
-    setParentFilter(dbc_Region);
-    describe({.heading = QStringLiteral("Areas Information"),
-              .rows = {{{lbl_TerminalName, dbc_Region}},
-                       {{lbl_TerminalCode, txt_Title}},
-                       {{Label1, txt_Remarks}},
-                       {{"", chk_Discontinoue}}}});
+    // The region is the list chosen (the first one, whose areas the window then loads); it and
+    // the title's emptiness are checked in that order.
+    using frame::Input;
+    declare({{.input = Input::Lookup, .name = "dbc_Region", .into = &dbc_Region, .column = "RegionID",
+              .caption = "Region Title :", .label = "lbl_TerminalName", .required = "Please Select a Valid Region",
+              .title = "Repetation Discouraged", .role = frame::Role::Parent, .lookup = {.entry = frame::Lookup::Regions}},
+             {.name = "txt_Title", .length = 50, .column = "AreaTitle", .caption = "Area Title :",
+              .label = "lbl_TerminalCode", .required = " Please Enter The Area Title ",
+              .unique = "Area Name or Title Already Exists"},
+             {.name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :", .label = "Label1"},
+             {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
+              .role = frame::Role::Locked}});
+    describe({.heading = QStringLiteral("Areas Information")});
 
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(500, 540);
-}
-
-
-db::Statement frm_AreaInfo::regionRestriction() const {
-    if (dbc_Region->hasChoice())
-        return db::Statement(QStringLiteral(" WHERE gen_AreaInfo.RegionID = ?"), {dbc_Region->boundId()});
-    // With no region to choose from (every one discontinued) no area is loaded.
-    if (dbc_Region->count() == 0)
-        return db::Statement(QStringLiteral(" WHERE 1 = 0"));
-    return {};
 }
 
 db::Statement frm_AreaInfo::baseStatement() const {
@@ -80,7 +64,7 @@ db::Statement frm_AreaInfo::baseStatement() const {
         "SELECT gen_AreaInfo.AreaID, gen_AreaInfo.AreaTitle, gen_AreaInfo.Remarks, gen_AreaInfo.Discontinue, "
         "gen_AreaInfo.RegionID, gen_RegionInfo.RegionTitle FROM gen_RegionInfo INNER JOIN gen_AreaInfo "
         "ON gen_RegionInfo.RegionID = gen_AreaInfo.RegionID"));
-    return s.add(regionRestriction());
+    return s.add(areaRegionRestriction(dbc_Region));
 }
 
 db::Statement frm_AreaInfo::listStatement() const {
@@ -88,15 +72,8 @@ db::Statement frm_AreaInfo::listStatement() const {
         "SELECT gen_AreaInfo.AreaID, gen_AreaInfo.AreaTitle, gen_AreaInfo.RegionID, gen_RegionInfo.RegionTitle, "
         "gen_AreaInfo.Remarks FROM gen_AreaInfo LEFT JOIN gen_RegionInfo "
         "ON gen_RegionInfo.RegionID = gen_AreaInfo.RegionID"));
-    return s.add(regionRestriction())
+    return s.add(areaRegionRestriction(dbc_Region))
         .add(QStringLiteral(" ORDER BY gen_RegionInfo.RegionTitle, gen_AreaInfo.AreaTitle"));
-}
-
-QList<frame::Check> frm_AreaInfo::saveChecks() {
-    return {{dbc_Region->hasChoice(), QStringLiteral("Please Select a Valid Region"), dbc_Region,
-             QStringLiteral("Repetation Discouraged")},
-            {!frame::cleanText(txt_Title->text()).isEmpty(), QStringLiteral(" Please Enter The Area Title "), txt_Title,
-             QStringLiteral("Save Validation")}};
 }
 
 bool frm_AreaInfo::refuseDelete(qint64 key) {

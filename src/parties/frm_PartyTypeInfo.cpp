@@ -12,12 +12,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-#include "frame/LookupCatalogue.h"
 
-#include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -70,39 +66,34 @@ bool typeAccountAttachable(db::Connection& c, qint64 accountNo, qint64 root, qin
 frm_PartyTypeInfo::frm_PartyTypeInfo(QWidget* parent) : MasterDataForm(partyTypeOptions(), parent) {
     setObjectName(QStringLiteral("frm_PartyTypeInfo"));
     setWindowTitle(QStringLiteral("Party Types Information"));
-    lbl_ParentAccount = ui::make<QLabel>(this, "lbl_ParentAccount", QStringLiteral("Parent A/c :"));
     // The root: a heading of the chart (a General account without a parent), the first chosen,
-    // picked for a new type only; a root no longer listed shows its title without a choice.
+    // picked for a new type only; a root no longer listed shows its title without a choice. The
+    // parent checks come first, the account number after the title (saveChecks).
     root_ = new blocks::CodeBlock(
         this, blocks::ChartRoots({.box = "txt_ParentAccountNo",
                                   .combo = "dbc_AccountTitle",
                                   .column = QStringLiteral("ParentAccount")}));
     dbc_AccountTitle = root_->combo();
     txt_ParentAccountNo = root_->box();
-    lbl_AccountNo = ui::make<QLabel>(this, "lbl_AccountNo", QStringLiteral("Account No :"));
-    txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 10);
+    using frame::FieldKind;
+    using frame::Input;
+    setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, FieldKind::OptionalNumber}});
+    declare({{.input = Input::Number, .name = "txt_AccountNo", .into = &txt_AccountNo, .length = 10,
+              .column = "AssociatedAccouunt", .caption = "Account No :", .label = "lbl_AccountNo",
+              .save = FieldKind::OptionalNumber, .role = frame::Role::Locked},
+             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+              .cell = {.beside = true}, .role = frame::Role::Locked},
+             {.name = "txt_Name", .into = &txt_Name, .length = 50, .column = "PartyTypeTitle",
+              .caption = "Party Type Title :", .label = "lbl_ComponentName",
+              .required = " Please Enter The Party Type Title ", .unique = "Party Type Title Already Exists"},
+             {.name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :", .label = "lbl_Remarks",
+              .saveOnEnter = true}});
     for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo})
         box->setMaximumWidth(110);
-    ui::NumericKeyFilter(txt_AccountNo);
-    lbl_ComponentName = ui::make<QLabel>(this, "lbl_ComponentName", QStringLiteral("Party Type Title :"));
-    txt_Name = ui::makeLine(this, "txt_Name", 50);
-    lbl_Remarks = ui::make<QLabel>(this, "lbl_Remarks", QStringLiteral("Remarks :"));
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 100);
-    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-
-    using frame::FieldKind;
-    // The parent checks come first, the account number after the title (saveChecks).
-    setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, FieldKind::OptionalNumber},
-               frame::Field::locked(QStringLiteral("AssociatedAccouunt"), txt_AccountNo, FieldKind::OptionalNumber),
-               {QStringLiteral("PartyTypeTitle"), txt_Name, FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Party Type Title "), QStringLiteral("Party Type Title Already Exists")},
-               {QStringLiteral("Remarks"), txt_Remarks},
-               frame::Field::locked(QStringLiteral("Discontinue"), chk_discontinue)});
+    QList<frame::Row> rows{{{QStringLiteral("Parent A/c :"), dbc_AccountTitle}, {txt_ParentAccountNo}}};
+    rows << declaredRows();
     describe({.heading = QStringLiteral("Party Types Information"),
-              .rows = {{{lbl_ParentAccount, dbc_AccountTitle}, {txt_ParentAccountNo}},
-                       {{lbl_AccountNo, txt_AccountNo}, {chk_discontinue}},
-                       {{lbl_ComponentName, txt_Name}},
-                       {frame::Cell(lbl_Remarks, txt_Remarks).saveOnEnter()}},
+              .rows = rows,
               .focus = {.afterNew = dbc_AccountTitle, .afterEdit = txt_Name}});
 
     // Typing the root's number chooses its root but proposes nothing; a choice in the combo

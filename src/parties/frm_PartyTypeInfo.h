@@ -6,8 +6,6 @@ namespace blocks {
 class CodeBlock;
 }
 
-class QCheckBox;
-class QLabel;
 class QLineEdit;
 
 // The kinds of party, each with a control account of its own: a new type opens a level-2
@@ -20,16 +18,10 @@ class frm_PartyTypeInfo : public MasterDataForm {
 public:
     explicit frm_PartyTypeInfo(QWidget* parent = nullptr);
 
-    QLabel* lbl_ParentAccount = nullptr;
     ui::DataCombo* dbc_AccountTitle = nullptr;
     QLineEdit* txt_ParentAccountNo = nullptr;
-    QLabel* lbl_AccountNo = nullptr;
     QLineEdit* txt_AccountNo = nullptr;
-    QLabel* lbl_ComponentName = nullptr;
     QLineEdit* txt_Name = nullptr;
-    QLabel* lbl_Remarks = nullptr;
-    QLineEdit* txt_Remarks = nullptr;
-    QCheckBox* chk_discontinue = nullptr;
 
 protected:
     db::Statement baseStatement() const override;

@@ -3,14 +3,6 @@
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
-#include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
-#include "platform/ui/MessageBox.h"
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -43,45 +35,32 @@ MasterDataForm::Options sectorOptions() {
 frm_SectorInfo::frm_SectorInfo(QWidget* parent) : MasterDataForm(sectorOptions(), parent) {
     setObjectName(QStringLiteral("frm_SectorInfo"));
     setWindowTitle(QStringLiteral("Sectors Information"));
-    lbl_TerminalName = ui::make<QLabel>(this, "lbl_TerminalName", QStringLiteral("Region Title :"));
-    dbc_Region = ui::make<ui::DataCombo>(this, "dbc_Region");
-    Label2 = ui::make<QLabel>(this, "Label2", QStringLiteral("Area Title :"));
-    dbc_Area = ui::make<ui::DataCombo>(this, "dbc_Area");
-    lbl_AssociatedAccount = ui::make<QLabel>(this, "lbl_AssociatedAccount", QStringLiteral("Control A/c :"));
-    dbc_AssociatedAccount = ui::make<ui::DataCombo>(this, "dbc_AssociatedAccount");
-    // The control accounts: the General accounts of the second level.
-    lookUp(dbc_AssociatedAccount,
-           {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("AccountLevel"), 2}}});
     // The first region chosen, then the first of its areas; a region the user empties changes
-    // nothing. A new area chosen (or none left) shows its sectors.
-    lookUp(dbc_Region, {.entry = frame::Lookup::Regions});
-    lookUp(dbc_Area, {.entry = frame::Lookup::Areas}).follows(dbc_Region, QStringLiteral("RegionID"), false);
-    lbl_TerminalCode = ui::make<QLabel>(this, "lbl_TerminalCode", QStringLiteral("Sector Title :"));
-    txt_Title = ui::makeLine(this, "txt_Title", 50);
-    Chk_ShowInReceipt = ui::make<QCheckBox>(this, "Chk_ShowInReceipt", QStringLiteral("Show in Receipt Vouchers"));
-    Label1 = ui::make<QLabel>(this, "Label1", QStringLiteral("Remarks :"));
-    txt_Remarks = ui::makeRemarks(this, "txt_Remarks", 100, fontMetrics().lineSpacing() * 3 + 12);
-    chk_Discontinue = ui::make<QCheckBox>(this, "chk_Discontinue", QStringLiteral("Discontinue"));
-    // The control account is optional: a sector without one holds no party until it has one.
-    setFields({frame::Field::parentOf(QStringLiteral("AreaID"), dbc_Area),
-               {QStringLiteral("AssociatedAccouunt"), dbc_AssociatedAccount, frame::FieldKind::Lookup},
-               {QStringLiteral("SectorTitle"), txt_Title, frame::FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Sector Title "), QStringLiteral("Sector Name or Title Already Exists")},
-               {QStringLiteral("ShowInReceipt"), Chk_ShowInReceipt, frame::FieldKind::Flag},
-               {QStringLiteral("Remarks"), txt_Remarks},
-               frame::Field::locked(QStringLiteral("Discontinue"), chk_Discontinue)});
-    setParentFilter(dbc_Area);
-    // Enter passes over the receipt box, and the remarks take no line break from it. After a
-    // confirmed Cancel the focus is on the region, above the area filter.
+    // nothing. A new area chosen (or none left) shows its sectors. The control accounts are the
+    // General accounts of the second level; a sector without one holds no party until it has one.
+    // Enter passes over the receipt box, and the remarks take no line break from it.
+    using frame::Input;
+    declare({{.input = Input::Lookup, .name = "dbc_Region", .into = &dbc_Region, .caption = "Region Title :",
+              .label = "lbl_TerminalName", .lookup = {.entry = frame::Lookup::Regions}},
+             {.input = Input::Lookup, .name = "dbc_Area", .into = &dbc_Area, .column = "AreaID",
+              .caption = "Area Title :", .label = "Label2", .role = frame::Role::Parent,
+              .lookup = {.entry = frame::Lookup::Areas},
+              .follows = {.parent = "dbc_Region", .column = "RegionID", .clearedRefills = false}},
+             {.input = Input::Lookup, .name = "dbc_AssociatedAccount", .column = "AssociatedAccouunt",
+              .caption = "Control A/c :", .label = "lbl_AssociatedAccount",
+              .lookup = {.entry = frame::Lookup::GeneralAccounts, .where = {{QStringLiteral("AccountLevel"), 2}}}},
+             {.name = "txt_Title", .length = 50, .column = "SectorTitle", .caption = "Sector Title :",
+              .label = "lbl_TerminalCode", .enterTo = "txt_Remarks", .required = " Please Enter The Sector Title ",
+              .unique = "Sector Name or Title Already Exists"},
+             {.input = Input::Check, .name = "Chk_ShowInReceipt", .column = "ShowInReceipt",
+              .caption = "Show in Receipt Vouchers"},
+             {.input = Input::Remarks, .name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :",
+              .label = "Label1", .saveOnEnter = true, .lines = 3},
+             {.input = Input::Check, .name = "chk_Discontinue", .column = "Discontinue", .caption = "Discontinue",
+              .role = frame::Role::Locked}});
+    // After a confirmed Cancel the focus is on the region, above the area filter.
     describe({.heading = QStringLiteral("Sectors Information"),
-              .rows = {{{lbl_TerminalName, dbc_Region}},
-                       {{Label2, dbc_Area}},
-                       {{lbl_AssociatedAccount, dbc_AssociatedAccount}},
-                       {frame::Cell(lbl_TerminalCode, txt_Title).enterTo(txt_Remarks)},
-                       {{"", Chk_ShowInReceipt}},
-                       {frame::Cell(Label1, txt_Remarks).saveOnEnter()},
-                       {{"", chk_Discontinue}}},
-              .focus = {.afterNew = txt_Title, .afterEdit = txt_Title, .afterCancel = dbc_Region}});
+              .focus = {.afterNew = field("txt_Title"), .afterEdit = field("txt_Title"), .afterCancel = dbc_Region}});
     // An area emptied widens list and navigation to the region chosen.
     connect(dbc_Area, &ui::DataCombo::choiceChanged, this, [this] {
         if (loaded() && FormMode() == ModeBrowse && !dbc_Area->hasChoice())

@@ -2,11 +2,6 @@
 
 #include "frame/MasterDataForm.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-
 // The sectors, the third level of the party geography: each belongs to an area and holds
 // parties. A sector settles two things for its parties: the control account under which their
 // ledger accounts are opened, and whether they count as the hospital's doctors. The region and
@@ -16,18 +11,8 @@ class frm_SectorInfo : public MasterDataForm {
 public:
     explicit frm_SectorInfo(QWidget* parent = nullptr);
 
-    QLabel* lbl_TerminalName = nullptr;
     ui::DataCombo* dbc_Region = nullptr;
-    QLabel* Label2 = nullptr;
     ui::DataCombo* dbc_Area = nullptr;
-    QLabel* lbl_AssociatedAccount = nullptr;
-    ui::DataCombo* dbc_AssociatedAccount = nullptr;
-    QLabel* lbl_TerminalCode = nullptr;
-    QLineEdit* txt_Title = nullptr;
-    QCheckBox* Chk_ShowInReceipt = nullptr;
-    QLabel* Label1 = nullptr;
-    QPlainTextEdit* txt_Remarks = nullptr;
-    QCheckBox* chk_Discontinue = nullptr;
 
 protected:
     db::Statement baseStatement() const override;

@@ -164,6 +164,7 @@ public:
     void enable(bool entering, bool adding) override;
     void startNew(db::Connection& c) override;
     void write(db::Connection& c, bool adding) override;
+    QStringList tables() const override { return {QStringLiteral("gen_PatientsInfo")}; }
 
 private:
     bool entering() const;

@@ -64,18 +64,57 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     const QString heading = birth ? QStringLiteral("Birth Card Information") : QStringLiteral("Death Card Information");
     setWindowTitle(QLatin1Char(' ') + heading);
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
+    using frame::FieldKind;
+    using frame::Input;
     using frame::Lookup;
-    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
+    const frame::Place placed{.elsewhere = true};
+    // Every text is stored as typed; the lists store the text they show. New carries the shift,
+    // panel company and operative procedure over from the card shown.
+    const auto text = [&](const char* name, int length, const char* column, const char* caption,
+                          const char* cleared = "") {
+        return frame::FieldSpec{.name = name, .length = length, .column = column, .caption = caption, .cell = placed,
+                                .save = FieldKind::Text, .cleared = cleared};
+    };
+    const auto list = [&](const char* name, QComboBox** into, const char* column, const char* caption,
+                          const QStringList& items) {
+        return frame::FieldSpec{.input = Input::List, .name = name, .into = into, .column = column, .caption = caption,
+                                .cell = placed, .save = FieldKind::Text, .items = items};
+    };
+    const auto kept = [&](const char* name, const char* column, const char* caption, Lookup entry,
+                          std::function<void()> opens, FieldKind save) {
+        return frame::FieldSpec{.input = Input::Lookup, .name = name, .column = column, .caption = caption,
+                                .cell = placed, .save = save, .kept = true, .lookup = {.entry = entry},
+                                .searchList = search::SearchListOf(std::move(opens))};
+    };
+    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID", .cell = placed,
+              .save = FieldKind::LookupOrZero, .kept = true, .lookup = {.entry = Lookup::Shifts}}});
     // A registered patient, by number or by name, shown from the patient register.
     patient_ = new PatientBlock(this, *this, {.newEntryBox = false});
-    Cbo_Religion = ui::make<QComboBox>(this, "Cbo_Religion");
-    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
-    lookUp(dbc_Accountof, {.entry = Lookup::Parties});
-    txt_FName = ui::makeLine(this, "txt_FName", 30);
-    txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
-    txt_Remarks->setMaxLength(150);
-    txt_Remarks->setFixedHeight(txt_FName->sizeHint().height() * 2);
+    setFields({patient_->numberField()});
+    frame::FieldSpec doctor{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof,
+                            .column = "PartyID", .caption = "Doctor Name", .cell = placed,
+                            .lookup = {.entry = Lookup::Parties},
+                            .searchList = search::SearchListOf(
+                                [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })};
+    const frame::FieldSpec religion = list("Cbo_Religion", &Cbo_Religion, "Religion", "Religion", kReligions);
+    if (birth)
+        declare({doctor,
+                 kept("dbc_PanelCompany", "PanelCompanyID", "Panel Company", Lookup::PanelCompanies,
+                      [] { search::ShowPanelCompanySearch(); }, FieldKind::LookupOrZero),
+                 kept("dbc_Package", "PackageID", "Operative Procedure", Lookup::Packages,
+                      [] { search::ShowPackageSearch(); }, FieldKind::Lookup),
+                 text("txt_FName", 30, "FName", "Father Name"), text("txt_MName", 30, "MName", "Mother Name"), religion,
+                 list("Cbo_Sex", &Cbo_Sex, "Sex", "Sex", kSexes),
+                 {.input = Input::Number, .name = "txt_Weight", .length = 8, .column = "Weight", .caption = "Weight",
+                  .cell = placed, .cleared = "2.5"},
+                 text("txt_BirthMark", 150, "BirthMark", "Birth Mark Diagnosis", "NiL")});
+    else
+        declare({doctor, religion, text("txt_DeathCause", 100, "DeathCause", "Cause of Death", "Cardiac Arrest"),
+                 text("txt_PName", 30, "PName", "Body Handed Over To Person Name"),
+                 text("txt_FName", 30, "FName", "Father Name"), text("txt_Relation", 50, "Relation", "Relation", "Brother")});
+    declare({{.input = Input::Memo, .name = "txt_Remarks", .into = &txt_Remarks, .length = 150, .column = "Remarks",
+              .caption = "Remarks", .cell = placed, .save = FieldKind::Text}});
+    txt_Remarks->setFixedHeight(field<QLineEdit>("txt_FName")->sizeHint().height() * 2);
     // The remark the user leaves as proposed names the serial stored.
     proposeRemarksIn(txt_Remarks);
 
@@ -84,34 +123,19 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     // last in the tab order, after the buttons.
     using frame::Cell;
     using frame::Slot;
+    const auto over = [this](const char* name, int span) { return cell(name).above().span(span); };
     QList<frame::Row> card;
-    if (birth) {
-        txt_MName = ui::makeLine(this, "txt_MName", 30);
-        dbc_Package = ui::make<ui::DataCombo>(this, "dbc_Package");
-        lookUp(dbc_Package, {.entry = Lookup::Packages});
-        Cbo_Sex = ui::make<QComboBox>(this, "Cbo_Sex");
-        txt_Weight = ui::makeLine(this, "txt_Weight", 8);
-        ui::NumericKeyFilter(txt_Weight);
-        txt_BirthMark = ui::makeLine(this, "txt_BirthMark", 150);
-        dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
-        lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
-        card = {{Cell("Father Name", txt_FName).above().span(2), Cell("Mother Name", txt_MName).above().span(2)},
-                {Cell("Religion", Cbo_Religion).above().span(2),
-                 Cell("Operative Procedure", dbc_Package).above().span(2)},
-                {Cell("Sex", Cbo_Sex).above().span(2), Cell("Weight", txt_Weight).above().span(2)},
-                {Cell("Birth Mark Diagnosis", txt_BirthMark).above().span(4)},
-                {Cell("Doctor Name", dbc_Accountof).above().span(2),
-                 Cell("Panel Company", dbc_PanelCompany).above().span(2)}};
-    } else {
-        txt_DeathCause = ui::makeLine(this, "txt_DeathCause", 100);
-        txt_PName = ui::makeLine(this, "txt_PName", 30);
-        txt_Relation = ui::makeLine(this, "txt_Relation", 50);
-        card = {{Cell("Religion", Cbo_Religion).above().span(2), Cell("Cause of Death", txt_DeathCause).above().span(2)},
-                {Cell("Doctor Name", dbc_Accountof).above().span(4)},
-                {Cell("Body Handed Over To Person Name", txt_PName).above().span(2),
-                 Cell("Father Name", txt_FName).above(), Cell("Relation", txt_Relation).above()}};
-    }
-    card << frame::Row{Cell("Remarks", txt_Remarks).above().span(4).saveOnEnter()};
+    if (birth)
+        card = {{over("txt_FName", 2), over("txt_MName", 2)},
+                {over("Cbo_Religion", 2), over("dbc_Package", 2)},
+                {over("Cbo_Sex", 2), over("txt_Weight", 2)},
+                {over("txt_BirthMark", 4)},
+                {over("dbc_Accountof", 2), over("dbc_PanelCompany", 2)}};
+    else
+        card = {{over("Cbo_Religion", 2), over("txt_DeathCause", 2)},
+                {over("dbc_Accountof", 4)},
+                {over("txt_PName", 2), over("txt_FName", 1), over("txt_Relation", 1)}};
+    card << frame::Row{over("txt_Remarks", 4).saveOnEnter()};
     const QList<frame::Row> patient = patient_->rows(
         PatientBlock::Arrangement::Card,
         {.number = QStringLiteral("MR #             Patient Name"), .gender = QStringLiteral("Gender"),
@@ -121,54 +145,7 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
                        {{"Ent&ry No #", Slot::Number}, {"Session", Slot::Session}},
                        {Cell::group(patient + card).span(4)}},
               .tabAfter = {{cmd_Close, {Cbo_PrintStyle, chk_AutoPrint, dbc_Session}}}});
-
-    // Every text is stored as typed; the lists store the text they show.
-    using frame::FieldKind;
-    QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
-                               patient_->numberField(),
-                               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup}};
-    if (birth)
-        fields += QList<frame::Field>{{QStringLiteral("PanelCompanyID"), dbc_PanelCompany, FieldKind::LookupOrZero},
-                                      {QStringLiteral("PackageID"), dbc_Package, FieldKind::Lookup},
-                                      {QStringLiteral("FName"), txt_FName, FieldKind::Text},
-                                      {QStringLiteral("MName"), txt_MName, FieldKind::Text},
-                                      {QStringLiteral("Religion"), Cbo_Religion, FieldKind::Text},
-                                      {QStringLiteral("Sex"), Cbo_Sex, FieldKind::Text},
-                                      {QStringLiteral("Weight"), txt_Weight, FieldKind::Number},
-                                      {QStringLiteral("BirthMark"), txt_BirthMark, FieldKind::Text}};
-    else
-        fields += QList<frame::Field>{{QStringLiteral("Religion"), Cbo_Religion, FieldKind::Text},
-                                      {QStringLiteral("DeathCause"), txt_DeathCause, FieldKind::Text},
-                                      {QStringLiteral("PName"), txt_PName, FieldKind::Text},
-                                      {QStringLiteral("FName"), txt_FName, FieldKind::Text},
-                                      {QStringLiteral("Relation"), txt_Relation, FieldKind::Text}};
-    fields << frame::Field{QStringLiteral("Remarks"), txt_Remarks, FieldKind::Text};
-    setFields(fields);
-    // New carries the shift, panel company and operative procedure over from the card shown.
-    if (birth)
-        setKeptOnClear({dbc_Shift, dbc_PanelCompany, dbc_Package});
-    else
-        setKeptOnClear({dbc_Shift});
-
-    search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
-    if (birth) {
-        search::ConnectSearchList(dbc_Package, [] { search::ShowPackageSearch(); });
-        search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
-    }
     resize(760, birth ? 640 : 600);
-}
-
-void PatientCardForm::fillCombos() {
-    // Filled once, on their first entries: coming back to the window keeps what was chosen.
-    const auto fixedList = [](QComboBox* list, const QStringList& items) {
-        if (list->count() > 0)
-            return;
-        list->addItems(items);
-        list->setCurrentIndex(0);
-    };
-    fixedList(Cbo_Religion, kReligions);
-    if (Cbo_Sex)
-        fixedList(Cbo_Sex, kSexes);
 }
 
 void PatientCardForm::showRecord(const db::RecordSet& record) {
@@ -181,13 +158,6 @@ void PatientCardForm::clearRecord() {
     for (QComboBox* list : {Cbo_Religion, Cbo_Sex})
         if (list)
             list->setCurrentIndex(list->count() > 0 ? 0 : -1);
-    if (kind_ == Kind::Birth) {
-        txt_Weight->setText(QStringLiteral("2.5"));
-        txt_BirthMark->setText(QStringLiteral("NiL"));
-    } else {
-        txt_DeathCause->setText(QStringLiteral("Cardiac Arrest"));
-        txt_Relation->setText(QStringLiteral("Brother"));
-    }
 }
 
 QList<frame::Check> PatientCardForm::saveChecks() {

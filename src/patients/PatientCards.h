@@ -31,25 +31,13 @@ public:
     ui::DataCombo* dbc_Shift = nullptr;
     QComboBox* Cbo_Religion = nullptr;
     ui::DataCombo* dbc_Accountof = nullptr;
-    QLineEdit* txt_FName = nullptr;
     ui::MemoBox* txt_Remarks = nullptr;
-    // Birth cards.
-    QLineEdit* txt_MName = nullptr;
-    ui::DataCombo* dbc_Package = nullptr;
-    QComboBox* Cbo_Sex = nullptr;
-    QLineEdit* txt_Weight = nullptr;
-    QLineEdit* txt_BirthMark = nullptr;
-    ui::DataCombo* dbc_PanelCompany = nullptr;
-    // Death cards.
-    QLineEdit* txt_DeathCause = nullptr;
-    QLineEdit* txt_PName = nullptr;
-    QLineEdit* txt_Relation = nullptr;
+    QComboBox* Cbo_Sex = nullptr; // birth cards
 
 protected:
     PatientCardForm(Kind kind, QWidget* parent);
 
 private:
-    void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     QList<frame::Check> saveChecks() override;

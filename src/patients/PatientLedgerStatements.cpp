@@ -117,28 +117,34 @@ db::Statement hospitalTransactions(const LedgerFilters& f) {
     const auto withShift = [](const QString& rest) {
         return ledgerJoined({db::Dialect::labelledText(QStringLiteral("Shift: "), QStringLiteral("sh.ShiftTitle")), rest});
     };
-    return ledgerUnion(
+    // The parts one after the other, each in the order its documents were entered, so the
+    // listing prints in the same order every time, whatever order the engine reads the rows in.
+    db::Statement s(QStringLiteral("SELECT ReceiptID, ReceiptDate, ReceiptVNo, PartyCode, PartyTitle, Debit, Credit, "
+                                   "DrOrCr, Remarks, SalesVNo FROM ("));
+    s.add(ledgerUnion(
         {{QStringLiteral("SELECT r.ReceiptID, r.ReceiptDate, r.Type || '-' || CAST(r.ReceiptVNo AS TEXT) AS ReceiptVNo,"
                          " p.PartyCode, p.PartyTitle,"
                          " CASE WHEN r.Paid = 1 OR r.Type = 'EXP' THEN r.TotalAmount ELSE 0 END AS Debit,"
                          " CASE WHEN r.Type = 'REC' OR r.Paid = 1 THEN r.TotalAmount ELSE 0 END AS Credit,"
                          " CASE WHEN r.Type = 'REC' THEN 'Dr' ELSE 'Cr' END AS DrOrCr, ") +
               withShift(QStringLiteral("CASE WHEN r.Type = 'REC' THEN rt.ReceiptTypeTitle ELSE r.Remarks END")) +
-              QStringLiteral(" AS Remarks, NULL AS SalesVNo") +
+              QStringLiteral(" AS Remarks, NULL AS SalesVNo, 0 AS PartOrder") +
               kReceiptJoins + QStringLiteral(" WHERE r.Type IN ('REC', 'EXP') AND r.ReceiptID > 0"),
           QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptFilters},
          {QStringLiteral("SELECT a.AdmitID, a.DischargeDate, 'HS-' || CAST(a.AdmitVNo AS TEXT), p.PartyCode,"
-                         " p.PartyTitle, a.TotalCharges, 0, 'Cr', a.Remarks, NULL") +
+                         " p.PartyTitle, a.TotalCharges, 0, 'Cr', a.Remarks, NULL, 1") +
               kBillJoins,
           QStringLiteral("a"), QStringLiteral("a.DischargeDate"), kBillFilters},
          {QStringLiteral("SELECT r.ReceiptID, r.ReceiptDate, 'JV-' || CAST(r.ReceiptVNo AS TEXT), p.PartyCode,"
                          " p.PartyTitle,"
                          " CASE WHEN r.Paid = 1 OR r.Type = 'Cr' THEN r.TotalAmount ELSE 0 END,"
                          " CASE WHEN r.Type = 'Dr' THEN r.TotalAmount ELSE 0 END, r.Type, ") +
-              withShift(QStringLiteral("r.Remarks")) + QStringLiteral(", NULL") + kReceiptJoins +
+              withShift(QStringLiteral("r.Remarks")) + QStringLiteral(", NULL, 2") + kReceiptJoins +
               QStringLiteral(" WHERE r.Type IN ('Dr', 'Cr') AND r.ReceiptID > 0"),
           QStringLiteral("r"), QStringLiteral("r.ReceiptDate"), kReceiptFilters}},
-        f);
+        f));
+    s.add(QStringLiteral(") L ORDER BY PartOrder, ReceiptID"));
+    return s;
 }
 
 // A running ledger: the parts' union under an outer query ordered by date, then by part, then

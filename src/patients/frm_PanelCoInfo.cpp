@@ -1,19 +1,10 @@
 #include "patients/frm_PanelCoInfo.h"
 
-#include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
-#include "platform/db/Connection.h"
-#include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Make.h"
-#include "platform/ui/MemoBox.h"
 #include "search/mod_Search.h"
 
-#include <QCheckBox>
 #include <QHeaderView>
-#include "platform/ui/FormHelpers.h"
-#include "frame/LookupCatalogue.h"
-#include <QLineEdit>
 
 namespace {
 
@@ -46,50 +37,38 @@ MasterDataForm::Options panelCompanyOptions() {
 frm_PanelCoInfo::frm_PanelCoInfo(QWidget* parent) : MasterDataForm(panelCompanyOptions(), parent) {
     setObjectName(QStringLiteral("frm_PanelCoInfo"));
     setWindowTitle(QStringLiteral(" Panel Company Information          "));
-    dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
-    // The groups by name, the first chosen: its companies are listed.
-    lookUp(dbc_Group, {.entry = frame::Lookup::PanelGroups, .order = QStringLiteral(" ORDER BY GName")})
-        .startWith(frame::LookupField::Start::FirstRow);
-    txt_Code = ui::makeLine(this, "txt_Code", 9);
-    chk_Discontinoue = ui::make<QCheckBox>(this, "chk_Discontinoue", QStringLiteral("Discontinue"));
-    txt_Title = ui::makeLine(this, "txt_Title", 50);
-    dbc_Account = ui::make<ui::DataCombo>(this, "dbc_Account");
-    lookUp(dbc_Account, {.entry = frame::Lookup::DetailAccounts});
-    txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
-    txt_Remarks->setMaxLength(100);
-    // The entry boxes' look: bold 12-point type on a light green ground.
-    frame::dressEntryBoxes({dbc_Group, txt_Code, txt_Title, dbc_Account, txt_Remarks}, QColor(0xCC, 0xFF, 0xCC), 12);
     // Each caption over its box: the group, the code with Discontinue beside it, the name, the
-    // account and the remarks.
-    using frame::Cell;
-    describe({.heading = QStringLiteral("Panel Company Information"),
-              .rows = {{Cell("Group", dbc_Group).above()},
-                       {Cell("Panel Company Code", txt_Code).above(), {chk_Discontinoue}},
-                       {Cell("Panel Company Name", txt_Title).above()},
-                       {Cell("Panel Company A/c", dbc_Account).above()},
-                       {Cell("Remarks", txt_Remarks).above()}},
-              .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
-
-    // Checked in this order: the code, the name, the group, the account; then the name among all
-    // companies. The group is the one whose list is shown.
-    using frame::FieldKind;
+    // account and the remarks. Checked in this order: the code, the name, the group, the account;
+    // then the name among all companies. The group is the one whose list is shown: the groups by
+    // name, the first chosen.
+    using frame::Input;
     const QString repeated = QStringLiteral("Repetation Discouraged");
-    setFields({{QStringLiteral("PanelCompanyCode"), txt_Code, FieldKind::Number,
-                QStringLiteral(" Please Enter The Valid PanelCompanyCode No. "), QString(),
-                QStringLiteral("Save Validation"), false, true},
-               {QStringLiteral("PanelCompanyName"), txt_Title, FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Panel Company Name "),
-                QStringLiteral("Panel Company Name Already Exists")},
-               {QStringLiteral("GID"), dbc_Group, FieldKind::Lookup,
-                QStringLiteral(" Please Select a Valid Panel Group "), QString(), repeated, false, false, true},
-               {QStringLiteral("PcAccountNo"), dbc_Account, FieldKind::Lookup,
-                QStringLiteral("Please Select a Valid Account Title"), QString(), repeated},
-               {QStringLiteral("Discontinue"), chk_Discontinoue, FieldKind::Flag},
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText}});
-    setParentFilter(dbc_Group);
-
-    // F1, or Enter with no account chosen: the Detail accounts in use, by title.
-    search::ConnectSearchList(dbc_Account, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
+    declare({{.name = "txt_Code", .length = 9, .column = "PanelCompanyCode", .caption = "Panel Company Code",
+              .cell = {.row = 1, .above = true}, .required = " Please Enter The Valid PanelCompanyCode No. ",
+              .save = frame::FieldKind::Number, .role = frame::Role::Code},
+             {.name = "txt_Title", .length = 50, .column = "PanelCompanyName", .caption = "Panel Company Name",
+              .cell = {.row = 2, .above = true}, .required = " Please Enter The Panel Company Name ",
+              .unique = "Panel Company Name Already Exists"},
+             {.input = Input::Lookup, .name = "dbc_Group", .column = "GID", .caption = "Group",
+              .cell = {.row = 0, .above = true}, .required = " Please Select a Valid Panel Group ", .title = repeated,
+              .role = frame::Role::Parent,
+              .lookup = {.entry = frame::Lookup::PanelGroups, .order = QStringLiteral(" ORDER BY GName")},
+              .start = frame::LookupField::Start::FirstRow},
+             // F1, or Enter with no account chosen: the Detail accounts in use, by title.
+             {.input = Input::Lookup, .name = "dbc_Account", .column = "PcAccountNo", .caption = "Panel Company A/c",
+              .cell = {.row = 3, .above = true}, .required = "Please Select a Valid Account Title", .title = repeated,
+              .lookup = {.entry = frame::Lookup::DetailAccounts},
+              .searchList = search::SearchListOf([] { search::ShowAccountSearchByTitle(0, {}, false, {}); })},
+             {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
+              .cell = {.row = 1}},
+             {.input = Input::Memo, .name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks",
+              .cell = {.above = true}}});
+    describe({.heading = QStringLiteral("Panel Company Information"),
+              .focus = {.afterNew = field("txt_Title"), .afterEdit = field("txt_Title")}});
+    // The entry boxes' look: bold 12-point type on a light green ground.
+    frame::dressEntryBoxes({field("dbc_Group"), field("txt_Code"), field("txt_Title"), field("dbc_Account"),
+                            field("txt_Remarks")},
+                           QColor(0xCC, 0xFF, 0xCC), 12);
 
     // Rows low enough for the last 25 companies of a long group to be in view at once.
     Grid->verticalHeader()->setMinimumSectionSize(Grid->fontMetrics().height() + 2);

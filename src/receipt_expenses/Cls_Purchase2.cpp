@@ -3,6 +3,7 @@
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
+#include "ledger/SystemVouchers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
@@ -95,27 +96,16 @@ QString expenseAccountsRefusal(db::Connection& c, const ExpenseToPost& r, Expens
 
 // Signed amounts: the expense debited, the cash credited. No line names a patient.
 void addExpenseLines(db::Connection& c, qint64 voucherId, const ExpenseToPost& r, const ExpenseAccounts& a) {
-    ledger::AddVoucherDetail(c, voucherId, a.expense, -r.total, r.remarks, 0);
-    ledger::AddVoucherDetail(c, voucherId, a.cash, r.total, r.remarks, 0);
+    ledger::AddVoucherDetails(c, voucherId, {{a.expense, -r.total, r.remarks, 0}, {a.cash, r.total, r.remarks, 0}});
+}
+
+ledger::SystemVoucher expenseVoucherHeader(const ExpenseToPost& r) {
+    return {r.date, r.sessionId, r.businessUnitId, r.remarks};
 }
 
 qint64 makeExpenseVoucher(db::Connection& c, const ExpenseToPost& r, const ExpenseAccounts& a) {
-    const int serial = ledger::GetNextCPVNo(c, r.numberingSession);
-    const qint64 id = c.insertReturningId(
-        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks, ReadOnly) "
-                       "VALUES (?, ?, ?, ?, ?, 1)"),
-        {r.date, QStringLiteral("CP-%1").arg(serial), r.sessionId, r.businessUnitId, r.remarks},
-        QStringLiteral("VoucherID"));
-    addExpenseLines(c, id, r, a);
-    return id;
-}
-
-// Rewrites the header from the receipt as it now stands, its number kept; false when the
-// voucher no longer exists.
-bool rewriteExpenseVoucher(db::Connection& c, qint64 voucherId, const ExpenseToPost& r) {
-    return c.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ?, BusinessUnitID = ?, "
-                                    "Remarks = ?, ReadOnly = 1 WHERE VoucherID = ?"),
-                     {r.date, r.sessionId, r.businessUnitId, r.remarks, voucherId}) > 0;
+    return ledger::MakeCashVoucher(c, QStringLiteral("CP-"), r.numberingSession, expenseVoucherHeader(r),
+                                   [&](qint64 voucherId, bool) { addExpenseLines(c, voucherId, r, a); });
 }
 
 void linkExpenseVoucher(db::Connection& c, qint64 receiptId, qint64 voucherId) {
@@ -155,16 +145,10 @@ bool Cls_Purchase2::Update_ReceiptBookExpVoucher(db::Connection& c, qint64 recei
     ExpenseAccounts accounts;
     if (const QString why = expenseAccountsRefusal(c, *r, accounts); !why.isEmpty())
         return refuse(why);
-    qint64 voucher = r->cashVoucherId;
-    if (voucher != 0 && rewriteExpenseVoucher(c, voucher, *r)) {
-        ledger::DeleteVoucher(c, voucher, false);
-        addExpenseLines(c, voucher, *r, accounts);
-    } else {
-        // Not posted yet, or its voucher is gone (lines left of it go first): a new one.
-        if (voucher != 0)
-            ledger::DeleteVoucher(c, voucher, true);
-        voucher = makeExpenseVoucher(c, *r, accounts);
-    }
+    // Rewritten in place; not posted yet, or its voucher gone (lines left of it go first): a new one.
+    const qint64 voucher = ledger::SettleCashVoucher(
+        c, r->cashVoucherId, true, QStringLiteral("CP-"), r->numberingSession, expenseVoucherHeader(*r),
+        [&](qint64 voucherId, bool) { addExpenseLines(c, voucherId, *r, accounts); });
     linkExpenseVoucher(c, receiptId, voucher);
     ledger::CheckPostedVouchers(c, {voucher});
     return true;

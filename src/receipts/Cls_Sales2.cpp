@@ -3,6 +3,7 @@
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
+#include "ledger/SystemVouchers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -106,52 +107,36 @@ bool receiptAccountsConfigured(const ReceiptToPost& r) {
     return true;
 }
 
-qint64 insertReceiptVoucher(db::Connection& c, const ReceiptToPost& r, const QString& voucherNo) {
-    return c.insertReturningId(
-        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, "
-                       "Remarks, ReadOnly) VALUES (?, ?, ?, ?, ?, 1)"),
-        {r.date, voucherNo, r.sessionId, r.businessUnitId, r.fullRemarks},
-        QStringLiteral("VoucherID"));
-}
-
-// Rewrites a header from the receipt as it now stands, its number kept; false when the voucher
-// no longer exists.
-bool rewriteReceiptVoucher(db::Connection& c, qint64 voucherId, const ReceiptToPost& r) {
-    return c.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ?, "
-                                    "BusinessUnitID = ?, Remarks = ?, ReadOnly = 1 "
-                                    "WHERE VoucherID = ?"),
-                     {r.date, r.sessionId, r.businessUnitId, r.fullRemarks, voucherId}) > 0;
+ledger::SystemVoucher receiptVoucherHeader(const ReceiptToPost& r) {
+    return {r.date, r.sessionId, r.businessUnitId, r.fullRemarks};
 }
 
 // Signed amounts: above 0 a credit, otherwise a debit. No line names a patient.
 void addAccountVoucherLines(db::Connection& c, qint64 voucherId, const ReceiptToPost& r) {
-    if (r.total > 0) {
-        ledger::AddVoucherDetail(c, voucherId, counterCashPartyAccount(), -r.total, r.fullRemarks, 0);
-        ledger::AddVoucherDetail(c, voucherId, r.typeAccount, r.total, r.fullRemarks, 0);
-    }
-    if (r.drAmount > 0) {
-        ledger::AddVoucherDetail(c, voucherId, r.doctorAccount, r.drAmount, r.shortRemarks, 0);
-        ledger::AddVoucherDetail(c, voucherId, r.typeAccount, -r.drAmount, r.fullRemarks, 0);
-    }
+    QList<ledger::VoucherLine> lines;
+    if (r.total > 0)
+        lines << ledger::VoucherLine{counterCashPartyAccount(), -r.total, r.fullRemarks, 0}
+              << ledger::VoucherLine{r.typeAccount, r.total, r.fullRemarks, 0};
+    if (r.drAmount > 0)
+        lines << ledger::VoucherLine{r.doctorAccount, r.drAmount, r.shortRemarks, 0}
+              << ledger::VoucherLine{r.typeAccount, -r.drAmount, r.fullRemarks, 0};
+    ledger::AddVoucherDetails(c, voucherId, lines);
 }
 
 void addCashVoucherLines(db::Connection& c, qint64 voucherId, const ReceiptToPost& r) {
-    ledger::AddVoucherDetail(c, voucherId, counterCashPartyAccount(), r.total, r.fullRemarks, 0);
-    ledger::AddVoucherDetail(c, voucherId, r.businessUnitCash, -r.total, r.fullRemarks, 0);
+    ledger::AddVoucherDetails(c, voucherId, {{counterCashPartyAccount(), r.total, r.fullRemarks, 0},
+                                             {r.businessUnitCash, -r.total, r.fullRemarks, 0}});
 }
 
 qint64 makeCashReceiptVoucher(db::Connection& c, const ReceiptToPost& r) {
-    const int serial = ledger::GetNextCRVNo(c, r.numberingSession);
-    const qint64 id = insertReceiptVoucher(c, r, QStringLiteral("CR-%1").arg(serial));
-    addCashVoucherLines(c, id, r);
-    return id;
+    return ledger::MakeCashVoucher(c, QStringLiteral("CR-"), r.numberingSession, receiptVoucherHeader(r),
+                                   [&c, &r](qint64 voucherId, bool) { addCashVoucherLines(c, voucherId, r); });
 }
 
 void linkReceiptVouchers(db::Connection& c, qint64 receiptId, qint64 accountVoucherId,
                          qint64 cashVoucherId) {
-    c.execute(QStringLiteral("UPDATE data_ReceiptsInfo SET AccountVoucherID = ?, CashVoucherID = ? "
-                             "WHERE ReceiptID = ?"),
-              {db::nullIfZero(accountVoucherId), db::nullIfZero(cashVoucherId), receiptId});
+    ledger::LinkDocumentVouchers(c, QStringLiteral("data_ReceiptsInfo"), QStringLiteral("ReceiptID"), receiptId,
+                                 accountVoucherId, cashVoucherId);
 }
 
 // The cash receipt voucher's series is held before any voucher of the receipt is written, in
@@ -164,7 +149,7 @@ void lockCashReceiptSeries(db::Connection& c, const ReceiptToPost& r) {
 // Both vouchers written anew; the accounts are checked already.
 void postReceiptAfresh(db::Connection& c, qint64 receiptId, const ReceiptToPost& r) {
     const qint64 accountVoucher =
-        insertReceiptVoucher(c, r, QStringLiteral("RB-") + r.receiptVNo);
+        ledger::InsertSystemVoucher(c, QStringLiteral("RB-") + r.receiptVNo, receiptVoucherHeader(r));
     addAccountVoucherLines(c, accountVoucher, r);
     QList<qint64> written{accountVoucher};
     // Without a cash voucher made, the receipt's cash link stays as it was.
@@ -199,7 +184,7 @@ bool Cls_Sales2::Update_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) 
     lockCashReceiptSeries(c, *r);
 
     const qint64 accountVoucher = r->accountVoucherId;
-    if (accountVoucher == 0 || !rewriteReceiptVoucher(c, accountVoucher, *r)) {
+    if (!ledger::ResetSystemVoucher(c, accountVoucher, receiptVoucherHeader(*r))) {
         // Not posted, or its voucher is gone: posted afresh. Lines left of a vanished voucher
         // and a cash voucher the receipt still links go first, so nothing posts twice.
         if (accountVoucher != 0)
@@ -210,20 +195,13 @@ bool Cls_Sales2::Update_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) 
         postReceiptAfresh(c, receiptId, *r);
         return true;
     }
-    ledger::DeleteVoucher(c, accountVoucher, false);
     addAccountVoucherLines(c, accountVoucher, *r);
     QList<qint64> written{accountVoucher};
 
-    qint64 cashVoucher = r->cashVoucherId;
-    if (r->total > 0 && cashVoucher != 0 && rewriteReceiptVoucher(c, cashVoucher, *r)) {
-        ledger::DeleteVoucher(c, cashVoucher, false);
-        addCashVoucherLines(c, cashVoucher, *r);
-    } else {
-        // No cash voucher for a total of 0 or less; one that is missing is made anew.
-        if (cashVoucher != 0)
-            ledger::DeleteVoucher(c, cashVoucher, true);
-        cashVoucher = r->total > 0 ? makeCashReceiptVoucher(c, *r) : 0;
-    }
+    // No cash voucher for a total of 0 or less; one that is missing is made anew.
+    const qint64 cashVoucher = ledger::SettleCashVoucher(
+        c, r->cashVoucherId, r->total > 0, QStringLiteral("CR-"), r->numberingSession, receiptVoucherHeader(*r),
+        [&c, &r](qint64 voucherId, bool) { addCashVoucherLines(c, voucherId, *r); });
     if (cashVoucher != 0)
         written << cashVoucher;
     linkReceiptVouchers(c, receiptId, accountVoucher, cashVoucher);
@@ -232,14 +210,6 @@ bool Cls_Sales2::Update_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) 
 }
 
 bool Cls_Sales2::Delete_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) {
-    db::RecordSet links = c.query(QStringLiteral("SELECT AccountVoucherID, CashVoucherID "
-                                                 "FROM data_ReceiptsInfo WHERE ReceiptID = ?"),
-                                  {receiptId});
-    if (links.isEmpty())
-        return true;
-    for (const QString& link : {QStringLiteral("AccountVoucherID"), QStringLiteral("CashVoucherID")})
-        if (const qint64 voucher = receiptWholeOrZero(links, link); voucher != 0)
-            ledger::DeleteVoucher(c, voucher, true);
-    linkReceiptVouchers(c, receiptId, 0, 0);
+    ledger::RemoveDocumentVouchers(c, QStringLiteral("data_ReceiptsInfo"), QStringLiteral("ReceiptID"), receiptId);
     return true;
 }

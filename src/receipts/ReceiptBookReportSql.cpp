@@ -170,6 +170,23 @@ db::Statement unionOf(std::initializer_list<db::Statement> parts) {
     return s;
 }
 
+// A listing of several parts, each part's rows after the previous part's and in the order they
+// were entered, whatever order an engine happens to read them in. Each part keeps its columns
+// and gains its place (PartOrder) after them; `id` names the first part's key column.
+db::Statement listingOf(std::initializer_list<db::Statement> parts, const QString& id) {
+    db::Statement s;
+    int place = 0;
+    for (const db::Statement& part : parts) {
+        if (!s.sql.isEmpty())
+            s.add(QStringLiteral(" UNION ALL "));
+        s.add(QStringLiteral("SELECT q.*, %1 AS PartOrder FROM (").arg(place++));
+        s.add(part);
+        s.add(QStringLiteral(") q"));
+    }
+    s.add(QStringLiteral(" ORDER BY PartOrder, %1").arg(id));
+    return s;
+}
+
 // An inner statement totalled per receipt type, by the titles.
 db::Statement typeTotals(const db::Statement& inner) {
     db::Statement s(QStringLiteral("SELECT ReceiptTypeID, ReceiptTypeTitle, SUM(TotalAmount) AS TotalAmount FROM ("));
@@ -179,8 +196,9 @@ db::Statement typeTotals(const db::Statement& inner) {
 }
 
 db::Statement receiptDetailA(const ReceiptBookFilters& f) {
-    return unionOf({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type = 'REC'"), kListingConditions, f),
-                   bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"), kListingConditions, f)});
+    return listingOf({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type = 'REC'"), kListingConditions, f),
+                      bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"), kListingConditions, f)},
+                     QStringLiteral("ReceiptID"));
 }
 
 db::Statement dailyPartyCounts(const ReceiptBookFilters& f) {
@@ -195,7 +213,7 @@ db::Statement dailyPartyCounts(const ReceiptBookFilters& f) {
                            " WHERE r.ReceiptID > 0 AND r.Type IN ('REC', 'EXP')"),
         kListingConditions, f,
         QStringLiteral(" GROUP BY r.ReceiptDate, r.PartyID, vp.PartyTitle, r.Type, r.TotalAmount"
-                       " ORDER BY r.ReceiptDate, r.TotalAmount"));
+                       " ORDER BY r.ReceiptDate, r.TotalAmount, r.PartyID, r.Type"));
 }
 
 // Receipts less expenses, or journal debits less credits, per receipt type.
@@ -220,11 +238,13 @@ db::Statement typeDetail(const ReceiptBookFilters& f, bool ordered) {
                                        " JOIN gen_PatientsInfo pt ON pt.PatientID = r.PatientID"
                                        " WHERE 0 = 0"),
                     kTypeConditions, f,
-                    ordered ? QStringLiteral(" ORDER BY rt.ReceiptTypeTitle") : QString());
+                    ordered ? QStringLiteral(" ORDER BY rt.ReceiptTypeTitle, r.ReceiptID")
+                            : QStringLiteral(" ORDER BY r.ReceiptID"));
 }
 
 db::Statement journalDetail(const ReceiptBookFilters& f) {
-    return bookPart(journalListing() + QStringLiteral(" AND r.Type IN ('Dr', 'Cr')"), kListingConditions, f);
+    return bookPart(journalListing() + QStringLiteral(" AND r.Type IN ('Dr', 'Cr')"), kListingConditions, f,
+                    QStringLiteral(" ORDER BY r.ReceiptID"));
 }
 
 // Per receipt type and document type: how many document numbers were used and the signed sum
@@ -266,10 +286,11 @@ db::Statement labSummary(const ReceiptBookFilters& f) {
 
 db::Statement labDetail(const ReceiptBookFilters& f) {
     // Laboratory journals are listed unsigned, as receipts are.
-    return unionOf({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type IN ('REC', 'Dr', 'Cr')"),
-                            kLabListingConditions, f),
-                   bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"), kLabListingConditions, f),
-                   inDoorListing(f)});
+    return listingOf({bookPart(receiptListing(false) + QStringLiteral(" AND r.Type IN ('REC', 'Dr', 'Cr')"),
+                               kLabListingConditions, f),
+                      bookPart(receiptListing(true) + QStringLiteral(" AND r.Type = 'EXP'"), kLabListingConditions, f),
+                      inDoorListing(f)},
+                     QStringLiteral("ReceiptID"));
 }
 
 } // namespace

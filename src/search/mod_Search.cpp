@@ -429,11 +429,11 @@ bool TakeSelectedValue(ui::DataCombo* combo) {
     const QString key = combo->BoundText();
     const QString text = combo->currentText();
     combo->setBoundText(value);
-    // A row added since the combo's list was filled (in another window, at another workstation):
-    // the list is filled again, so the choice lands in it.
+    // A row added since the combo's list was read (in another window, at another workstation):
+    // the list is read again, so the choice lands in it.
     if (!combo->hasChoice()) {
         if (frame::LookupField* field = frame::LookupField::of(combo)) {
-            field->refill();
+            field->reread();
             combo->setBoundText(value);
         }
     }

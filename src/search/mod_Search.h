@@ -65,6 +65,11 @@ void ConnectSearchList(ui::DataCombo* combo, std::function<void()> launcher,
 // The same as a report filter's `searchList`: the combo the report makes is connected to the list
 // `launcher` shows.
 std::function<void(ui::DataCombo*)> ReportSearchList(std::function<void()> launcher, bool patientCombo = false);
+// The same for a declared look-up field's `searchList`: F1 (or Enter without a choice) shows the
+// list `launcher` shows and its answer chooses the row.
+inline std::function<void(ui::DataCombo*)> SearchListOf(std::function<void()> launcher, bool patientCombo = false) {
+    return ReportSearchList(std::move(launcher), patientCombo);
+}
 // The report filters' doctor search list: the parties of every show-in kind offered on receipts.
 std::function<void(ui::DataCombo*)> ReceiptDoctorSearchList();
 // F1 in a code box (a patient number box also Enter while its text is blank) runs `launcher`

@@ -100,6 +100,8 @@ public:
             return r_;
         if (!c_.DontRunDatabase && !createDatabase())
             return r_;
+        if (c_.DontRunDatabase && !tuneExistingDatabase())
+            return r_;
         if (!c_.DontRunBackup && !createBackupDevice())
             return r_;
         if (!c_.DontRunEntry && !writeConnectionEntry())
@@ -244,6 +246,31 @@ private:
         if (!openWithLogin(database_, databaseSettings(), c_))
             return fail(step, database_.lastError());
         *found = true;
+        return true;
+    }
+
+    // 2b. A database there already (the database page's step left out) takes the storage settings
+    // the delivered schema gives a new one: on PostgreSQL the autovacuum settings of the ledger's
+    // totals, which a day of postings would otherwise leave far from a vacuumed table. A database
+    // that is not there is reported with the settings; one whose tables this login may not alter
+    // is reported and passed over.
+    bool tuneExistingDatabase() {
+        if (!postgres())
+            return true;
+        bool found = false;
+        if (!openDatabase(kStepDatabase, &found))
+            return false;
+        if (!found)
+            return true;
+        try {
+            db::Transaction tx(database_);
+            db::SchemaLoader::applyStorageSettings(database_, c_.DeliveredDir);
+            tx.commit();
+        } catch (const db::DbError& e) {
+            r_.notices.append({QStringLiteral("The autovacuum settings of the account totals could not be set: ") +
+                                   e.message(),
+                               QStringLiteral("Database Settings")});
+        }
         return true;
     }
 

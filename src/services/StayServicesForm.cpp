@@ -125,8 +125,6 @@ frame::DetailListSpec stayReceiptList(const char* name, QLineEdit* total) {
             .totalColumn = QStringLiteral("Amount")};
 }
 
-QString plain(double v) { return QString::number(db::roundHalfEven(v, 2), 'g', 15); }
-
 // When the stay began: its AdmitDate, or `now` for a stay without one (or no row at all), which
 // loads as a patient without an admission: no days, orders of today only.
 QDateTime admittedAt(const db::RecordSet& stay, const QDateTime& now) {
@@ -186,7 +184,7 @@ void StayServicesForm::makeFields() {
         connect(dbc_Charges, &ui::DataCombo::choiceChanged, this, [this] {
             if (FormMode() == ModeBrowse)
                 return;
-            txt_Amount->setText(dbc_Charges->hasChoice() ? plain(GetChargesDefaultRate(dbc_Charges->boundId()))
+            txt_Amount->setText(dbc_Charges->hasChoice() ? ui::plainAmount(GetChargesDefaultRate(dbc_Charges->boundId()))
                                                          : QStringLiteral("0"));
         });
         setLineEntries({{.column = QStringLiteral("ChargesID"), .field = dbc_Charges},
@@ -221,15 +219,15 @@ void StayServicesForm::makeFields() {
     // fills do not.
     for (QLineEdit* typed : {txt_Discount, txt_Advance})
         connect(typed, &QLineEdit::textEdited, this, [this] {
-            txt_TotalAmount->setText(plain(ui::leadingNumber(txt_TotalCharges->text()) -
+            txt_TotalAmount->setText(ui::plainAmount(ui::leadingNumber(txt_TotalCharges->text()) -
                                            ui::leadingNumber(txt_Discount->text())));
-            txt_RemainingBalance->setText(plain(ui::leadingNumber(txt_TotalAmount->text()) -
+            txt_RemainingBalance->setText(ui::plainAmount(ui::leadingNumber(txt_TotalAmount->text()) -
                                                 ui::leadingNumber(txt_Advance->text())));
         });
 
     using frame::FieldKind;
     const auto shown = [](const char* column, QWidget* widget, FieldKind kind) {
-        return frame::Field(QString::fromLatin1(column), widget, kind, {}, {}, {}, true);
+        return frame::Field::shown(QString::fromLatin1(column), widget, kind);
     };
     // Shift, patient and remarks open while editing but are the stay's: the update writes only
     // the totals.
@@ -355,11 +353,11 @@ bool StayServicesForm::linesOpen() const {
 // ---- totals --------------------------------------------------------------------------------------
 
 void StayServicesForm::RecalcStayTotals() {
-    txt_TotalCharges->setText(plain(lines()->total(QStringLiteral("Amount"))));
+    txt_TotalCharges->setText(ui::plainAmount(lines()->total(QStringLiteral("Amount"))));
     txt_TotalAmount->setText(
-        plain(ui::leadingNumber(txt_TotalCharges->text()) - ui::leadingNumber(txt_Discount->text())));
+        ui::plainAmount(ui::leadingNumber(txt_TotalCharges->text()) - ui::leadingNumber(txt_Discount->text())));
     txt_RemainingBalance->setText(
-        plain(ui::leadingNumber(txt_TotalAmount->text()) - ui::leadingNumber(txt_Advance->text())));
+        ui::plainAmount(ui::leadingNumber(txt_TotalAmount->text()) - ui::leadingNumber(txt_Advance->text())));
 }
 
 void StayServicesForm::SumReceiptGrids() {

@@ -1,21 +1,12 @@
 #include "services/frm_ChargesInfo.h"
 
 #include "frame/DeleteGuard.h"
-#include "frame/LookupCatalogue.h"
 #include "frame/WindowDress.h"
-#include "platform/db/Connection.h"
-#include "platform/db/RecordSet.h"
-#include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/MemoBox.h"
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 #include "services/ChargeSlots.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
 
 namespace {
 
@@ -42,52 +33,30 @@ MasterDataForm::Options chargesOptions() {
 frm_ChargesInfo::frm_ChargesInfo(QWidget* parent) : MasterDataForm(chargesOptions(), parent) {
     setObjectName(QStringLiteral("frm_ChargesInfo"));
     setWindowTitle(QStringLiteral(" Charges Information"));
-    txt_CIDString = ui::make<ui::MemoBox>(this, "txt_CIDString");
-    txt_CIDString->setMaxLength(200);
-    txt_CIDString->setFixedHeight(txt_CIDString->fontMetrics().lineSpacing() * 3 + 12);
-    dbc_Account = ui::make<ui::DataCombo>(this, "dbc_Account");
-    lookUp(dbc_Account, {.entry = frame::Lookup::DetailAccounts});
-    txt_Name = ui::makeLine(this, "txt_Name", 50);
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 100);
-    txt_DefaultRate = ui::makeLine(this, "txt_DefaultRate", 7);
-    ui::NumericKeyFilter(txt_DefaultRate);
-    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-
-    using frame::Cell;
+    // The item filter stands on top but is typed last, after the list.
+    using frame::Input;
+    declare({{.name = "txt_Name", .length = 50, .column = "ChargesTitle", .caption = "Charges Title :",
+              .cell = {.row = 2}, .required = " Please Enter The Charges Title ", .unique = "Charges Title Already Exists"},
+             {.name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :", .cell = {.row = 3}},
+             {.input = Input::Memo, .name = "txt_CIDString", .into = &txt_CIDString, .length = 200,
+              .column = "CIDString", .caption = "Charges ID String :", .cell = {.row = 0}, .enterTo = "txt_Name",
+              .lines = 3},
+             {.input = Input::Number, .name = "txt_DefaultRate", .length = 7, .column = "DefaultRate",
+              .caption = "Default Rate :", .cell = {.row = 4}},
+             // F1, or Enter with no account chosen: the Detail accounts of every type and parent.
+             // An income account no longer listed (discontinued, or no longer a Detail account) shows
+             // as none and stays as stored while the combo shows none.
+             {.input = Input::Lookup, .name = "dbc_Account", .column = "ChargesAccountNo", .caption = "Charges A/c :",
+              .cell = {.row = 1}, .lookup = {.entry = frame::Lookup::DetailAccounts}, .keepsUnlisted = true,
+              .searchList = search::SearchListOf([] { search::ShowAccountSearchByTitle(0, {}, false, {}); })},
+             // Shown, never open to entry: a new charge type is stored as in use.
+             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+              .cell = {.row = 4}, .role = frame::Role::Locked}});
     describe({.heading = QStringLiteral("Charges Information"),
-              .rows = {{Cell("Charges ID String :", txt_CIDString).enterTo(txt_Name)},
-                       {{"Charges A/c :", dbc_Account}},
-                       {{"Charges Title :", txt_Name}},
-                       {{"Remarks :", txt_Remarks}},
-                       {{"Default Rate :", txt_DefaultRate}, {chk_discontinue}}},
-              // The item filter stands on top but is typed last, after the list.
               .tabAfter = {{Grid, {txt_CIDString}}},
-              .focus = {.afterNew = txt_Name, .afterEdit = txt_Name}});
-
-    using frame::FieldKind;
-    setFields({{QStringLiteral("ChargesTitle"), txt_Name, FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Charges Title "), QStringLiteral("Charges Title Already Exists")},
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
-               {QStringLiteral("CIDString"), txt_CIDString, FieldKind::CleanText},
-               {QStringLiteral("DefaultRate"), txt_DefaultRate, FieldKind::Number},
-               {QStringLiteral("ChargesAccountNo"), dbc_Account, FieldKind::Lookup},
-               // Shown, never open to entry: a new charge type is stored as in use.
-               frame::Field::locked(QStringLiteral("Discontinue"), chk_discontinue)});
-
-    // F1, or Enter with no account chosen: the Detail accounts of every type and parent.
-    search::ConnectSearchList(dbc_Account, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
+              .focus = {.afterNew = field("txt_Name"), .afterEdit = field("txt_Name")}});
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(640, 600);
-}
-
-void frm_ChargesInfo::showRecord(const db::RecordSet& record) {
-    storedAccount_ = record.value(QStringLiteral("ChargesAccountNo"));
-    unlistedAccount_ = !storedAccount_.isNull() && !dbc_Account->hasChoice();
-}
-
-void frm_ChargesInfo::clearRecord() {
-    storedAccount_ = QVariant();
-    unlistedAccount_ = false;
 }
 
 QList<frame::Check> frm_ChargesInfo::saveChecks() {
@@ -103,15 +72,6 @@ QList<frame::Check> frm_ChargesInfo::saveChecks() {
                     txt_CIDString->setPlainText(*ids);
                 return true;
             })};
-}
-
-void frm_ChargesInfo::updateRecord(db::Connection& c, qint64 key) {
-    MasterDataForm::updateRecord(c, key);
-    // An account no longer listed shows as none: while the combo still shows none, it stays as
-    // stored rather than being cleared by an update that never touched it.
-    if (unlistedAccount_ && !dbc_Account->hasChoice())
-        c.execute(QStringLiteral("UPDATE gen_ChargesInfo SET ChargesAccountNo = ? WHERE ChargesID = ?"),
-                  {storedAccount_, key});
 }
 
 bool frm_ChargesInfo::refuseDelete(qint64 key) {

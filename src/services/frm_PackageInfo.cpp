@@ -5,10 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
-#include "platform/ui/MemoBox.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 
 namespace {
@@ -42,28 +39,18 @@ qint64 GetNextPackageCode(db::Connection& c) {
 frm_PackageInfo::frm_PackageInfo(QWidget* parent) : MasterDataForm(packageOptions(), parent) {
     setObjectName(QStringLiteral("frm_PackageInfo"));
     setWindowTitle(QStringLiteral(" Packages Informations"));
-    txt_Code = ui::makeLine(this, "txt_Code", 9);
-    chk_Discontinoue = ui::make<QCheckBox>(this, "chk_Discontinoue", QStringLiteral("Discontinue"));
-    txt_Title = ui::makeLine(this, "txt_Title", 50);
-    txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
-    txt_Remarks->setMaxLength(100);
-    txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().lineSpacing() * 3 + 12);
-
-    describe({.heading = QStringLiteral("Packages Informations"),
-              .rows = {{{"Package Code :", txt_Code}, {chk_Discontinoue}},
-                       {{"Package Title :", txt_Title}},
-                       {{"Remarks :", txt_Remarks}}},
-              .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
-
-    using frame::FieldKind;
     // The code: shown, never typed; the highest + 1 at New, taken again by the save.
-    setFields({{QStringLiteral("PackageCode"), txt_Code, FieldKind::OptionalNumber, QString(), QString(),
-                QStringLiteral("Save Validation"), false, true},
-               {QStringLiteral("PackageName"), txt_Title, FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Company Title "),
-                QStringLiteral("Company Name or Title Already Exists")},
-               {QStringLiteral("Discontinue"), chk_Discontinoue, FieldKind::Flag},
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText}});
+    using frame::Input;
+    declare({{.name = "txt_Code", .into = &txt_Code, .length = 9, .column = "PackageCode", .caption = "Package Code :",
+              .save = frame::FieldKind::OptionalNumber, .role = frame::Role::Code},
+             {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
+              .cell = {.beside = true}},
+             {.name = "txt_Title", .length = 50, .column = "PackageName", .caption = "Package Title :",
+              .required = " Please Enter The Company Title ", .unique = "Company Name or Title Already Exists"},
+             {.input = Input::Memo, .name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :",
+              .lines = 3}});
+    describe({.heading = QStringLiteral("Packages Informations"),
+              .focus = {.afterNew = field("txt_Title"), .afterEdit = field("txt_Title")}});
 
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(620, 520);

@@ -2,12 +2,7 @@
 
 #include "frame/MasterDataForm.h"
 
-class QCheckBox;
 class QLineEdit;
-
-namespace ui {
-class MemoBox;
-}
 
 // The treatment and stay packages: a code the window gives (the highest + 1), a name unique
 // among packages, remarks and the Discontinue flag. Admissions, panel bills, birth cards and
@@ -18,9 +13,6 @@ public:
     explicit frm_PackageInfo(QWidget* parent = nullptr);
 
     QLineEdit* txt_Code = nullptr;
-    QCheckBox* chk_Discontinoue = nullptr;
-    QLineEdit* txt_Title = nullptr;
-    ui::MemoBox* txt_Remarks = nullptr;
 
 protected:
     void startEdit() override;

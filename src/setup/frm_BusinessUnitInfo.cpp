@@ -3,11 +3,7 @@
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/registry/Registry.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
 
 namespace {
 
@@ -46,18 +42,13 @@ const struct {
 frm_BusinessUnitInfo::frm_BusinessUnitInfo(QWidget* parent) : MasterDataForm(unitOptions(), parent) {
     setObjectName(QStringLiteral("frm_BusinessUnitInfo"));
     setWindowTitle(QStringLiteral("Business Unit Information"));
-    txt_Name = ui::make<QLineEdit>(this, "txt_Name");
-    txt_Remarks = ui::make<QLineEdit>(this, "txt_Remarks");
-    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-    setFields({{QStringLiteral("BusinessUnitTitle"), txt_Name, frame::FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Business Unit Title "),
-                QStringLiteral("Business Unit Title Already Exists"), QString()},
-               {QStringLiteral("Remarks"), txt_Remarks},
-               {QStringLiteral("Discontinue"), chk_discontinue, frame::FieldKind::Flag}});
-    describe({.heading = QStringLiteral("Business Unit Information"),
-              .rows = {{{"B.U Name :", txt_Name}},
-                       {frame::Cell("Remarks :", txt_Remarks).saveOnEnter()},
-                       {{"", chk_discontinue}}}});
+    using frame::Input;
+    declare({{.name = "txt_Name", .column = "BusinessUnitTitle", .caption = "B.U Name :",
+              .required = " Please Enter The Business Unit Title ", .unique = "Business Unit Title Already Exists",
+              .title = QString()},
+             {.name = "txt_Remarks", .column = "Remarks", .caption = "Remarks :", .saveOnEnter = true},
+             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue"}});
+    describe({.heading = QStringLiteral("Business Unit Information")});
 
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium3"));
     resize(460, 520);

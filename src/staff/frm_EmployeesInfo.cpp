@@ -13,13 +13,10 @@
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/DataCombo.h"
-#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "staff/EmployeeAccounts.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -67,97 +64,77 @@ frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeO
     mayKeepCredentials_ = GetFormRights(QStringLiteral("mnuSecurityLoginInfo"),
                                         login::LoginManager::instance().UserCode()) != login::rightsNothing();
 
-    dbc_BusinessUnit = ui::make<ui::DataCombo>(this, "dbc_BusinessUnit");
-    lookUp(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle}).startWith(frame::LookupField::Start::FirstRow);
-    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-    dbc_StaffGroup = ui::make<ui::DataCombo>(this, "dbc_StaffGroup");
-    // The first group chosen: its employees are browsed.
-    lookUp(dbc_StaffGroup, {.entry = frame::Lookup::StaffGroups});
-    txt_Code = ui::makeLine(this, "txt_Code", 8);
-    txt_AccountNo = ui::makeLine(this, "txt_AccountNo", 8);
-    txt_Title = ui::makeLine(this, "txt_Title", 50);
-    txt_FatherName = ui::makeLine(this, "txt_FatherName", 50);
-    txt_Address = ui::makeRemarks(this, "txt_Address", 150, 46);
-    txt_AddressPresent = ui::makeRemarks(this, "txt_AddressPresent", 150, 46);
-    txt_BankAccountNo = ui::makeLine(this, "txt_BankAccountNo", 20);
-    txt_Phone = ui::makeLine(this, "txt_Phone", 30);
-    txt_Mobile = ui::makeLine(this, "txt_Mobile", 30);
-    txt_NICNo = ui::makeLine(this, "txt_NICNo", 30);
-    dtp_DateOfBirth = ui::make<ui::DateBox>(this, "dtp_DateOfBirth");
-    dtp_DateofAppointment = ui::make<ui::DateBox>(this, "dtp_DateofAppointment");
-    dtp_DateOfJoin = ui::make<ui::DateBox>(this, "dtp_DateOfJoin");
-    txt_Desgination = ui::makeLine(this, "txt_Desgination", 50);
-    txt_Qualifications = ui::makeLine(this, "txt_Qualifications", 50);
-    txt_Email = ui::makeLine(this, "txt_Email", 50);
-    txt_Notes = ui::makeRemarks(this, "txt_Notes", 150, 46);
-    txt_MonthlySalary = ui::makeLine(this, "txt_MonthlySalary", 8);
-    Chk_SalariedEmployee = ui::make<QCheckBox>(this, "Chk_SalariedEmployee", QStringLiteral("Salaried Employee"));
-    chk_Salesman = ui::make<QCheckBox>(this, "chk_Salesman", QStringLiteral("X-Ray Operator"));
-    Chk_IsTech = ui::make<QCheckBox>(this, "Chk_IsTech", QStringLiteral("Litho Operator"));
-    txt_LoginName = ui::makeLine(this, "txt_LoginName", 20);
-    txt_Password = ui::makeLine(this, "txt_Password", 20);
-    txt_Password->setEchoMode(QLineEdit::Password);
-    ui::NumericKeyFilter(txt_MonthlySalary);
-    using frame::Cell;
-    describe({.heading = QStringLiteral("Employees Information"),
-              .rows = {{Cell::group({{{"Business Unit :", dbc_BusinessUnit}, {chk_discontinue}},
-                                     {{"Staff Group :", dbc_StaffGroup}},
-                                     {{" Code*", txt_Code}, {"A/c # :", txt_AccountNo}},
-                                     {{"Employee Name*", txt_Title}},
-                                     {{"S/O,D/O,W/O*", txt_FatherName}},
-                                     {Cell("Address Perm. :", txt_Address).enterTo(txt_AddressPresent)},
-                                     {Cell("Address Present :", txt_AddressPresent).enterTo(txt_BankAccountNo)},
-                                     {{"Bank A/c # :", txt_BankAccountNo}},
-                                     {{"Home Ph :", txt_Phone}},
-                                     {{"Mobile No :", txt_Mobile}},
-                                     {{"N.I.C No :", txt_NICNo}}}),
-                        Cell::group({{{"Date Of Birth :", dtp_DateOfBirth}},
-                                     {{"D.O.Appt :", dtp_DateofAppointment}},
-                                     {{"Date of Join :", dtp_DateOfJoin}},
-                                     {{"Desigin. :", txt_Desgination}},
-                                     {{"Qualification :", txt_Qualifications}},
-                                     {{"Email Add :", txt_Email}},
-                                     {Cell("Remarks :", txt_Notes).enterTo(txt_MonthlySalary)},
-                                     {{"Salary Package :", txt_MonthlySalary}},
-                                     {Cell::group({{{Chk_SalariedEmployee}, {chk_Salesman}, {Chk_IsTech}}})
-                                          .caption(QString())},
-                                     {{"Login : ", txt_LoginName}, {"Pwd : ", txt_Password}}})}},
-              .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
-
-    // Listed in the order of the save checks: code, name, staff group, business unit.
+    // Checked in the order declared: code, name, staff group, business unit. A new employee
+    // takes the group, the unit and the designation of the one shown; the first group chosen:
+    // its employees are browsed. The code and the account are written by the save itself (the
+    // numbers it takes), the login name through the login layer.
+    using frame::Input;
     using frame::FieldKind;
-    const QString v = QStringLiteral("Save Validation");
-    setFields({{QStringLiteral("EmployeeCode"), txt_Code, FieldKind::Number, QStringLiteral(" Please Enter The Employee Code "),
-                {}, v, false, true},
-               {QStringLiteral("EmployeeName"), txt_Title, FieldKind::JoinedText,
-                QStringLiteral(" Please Enter The Employee Name ")},
-               {QStringLiteral("StaffGroupID"), dbc_StaffGroup, FieldKind::Lookup, QStringLiteral(" Please Select Staff Group ")},
-               {QStringLiteral("BusinessUnitID"), dbc_BusinessUnit, FieldKind::Lookup,
-                QStringLiteral(" Please Select Business Unit ")},
-               {QStringLiteral("Discontinue"), chk_discontinue, FieldKind::Flag},
-               // Written by the save itself: the number it takes, the name through the login layer.
-               {QStringLiteral("AccountNo"), txt_AccountNo, FieldKind::Number, {}, {}, v, true},
-               {QStringLiteral("LoginName"), txt_LoginName, FieldKind::Text, {}, {}, v, true},
-               {QStringLiteral("FatherName"), txt_FatherName, FieldKind::JoinedText},
-               {QStringLiteral("Address"), txt_Address, FieldKind::JoinedText},
-               {QStringLiteral("AddressPresent"), txt_AddressPresent, FieldKind::JoinedText},
-               {QStringLiteral("BankAccountNo"), txt_BankAccountNo, FieldKind::JoinedText},
-               {QStringLiteral("HomePhone"), txt_Phone, FieldKind::JoinedText},
-               {QStringLiteral("MobilePhone"), txt_Mobile, FieldKind::JoinedText},
-               {QStringLiteral("NICNO"), txt_NICNo, FieldKind::JoinedText},
-               {QStringLiteral("DateofBirth"), dtp_DateOfBirth, FieldKind::Date},
-               {QStringLiteral("DateofAppointment"), dtp_DateofAppointment, FieldKind::Date},
-               {QStringLiteral("DateofJoining"), dtp_DateOfJoin, FieldKind::Date},
-               {QStringLiteral("Desgination"), txt_Desgination, FieldKind::JoinedText},
-               {QStringLiteral("Qualifications"), txt_Qualifications, FieldKind::JoinedText},
-               {QStringLiteral("Email"), txt_Email, FieldKind::JoinedText},
-               {QStringLiteral("Remarks"), txt_Notes, FieldKind::JoinedText},
-               {QStringLiteral("MonthlySalary"), txt_MonthlySalary, FieldKind::Amount},
-               {QStringLiteral("SalariedEmployee"), Chk_SalariedEmployee, FieldKind::Flag},
-               {QStringLiteral("Salesman"), chk_Salesman, FieldKind::Flag},
-               {QStringLiteral("IsTech"), Chk_IsTech, FieldKind::Flag}});
-    // A new employee takes the group, the unit and the designation of the one shown.
-    setKeptOnClear({dbc_StaffGroup, dbc_BusinessUnit, txt_Desgination});
+    const frame::Place right{.group = 1};
+    // The texts are stored on one line, their line breaks blanks.
+    const auto text = [](const char* name, int length, const char* column, const char* caption,
+                         frame::Place place = {}) {
+        return frame::FieldSpec{.name = name, .length = length, .column = column, .caption = caption, .cell = place,
+                                .save = FieldKind::JoinedText};
+    };
+    const QList<frame::FieldSpec> fields{
+        {.name = "txt_Code", .into = &txt_Code, .length = 8, .column = "EmployeeCode", .caption = " Code*",
+         .cell = {.row = 2}, .required = " Please Enter The Employee Code ", .save = FieldKind::Number,
+         .role = frame::Role::Code},
+        {.name = "txt_Title", .into = &txt_Title, .length = 50, .column = "EmployeeName", .caption = "Employee Name*",
+         .cell = {.row = 3}, .required = " Please Enter The Employee Name ", .save = FieldKind::JoinedText},
+        {.input = Input::Lookup, .name = "dbc_StaffGroup", .into = &dbc_StaffGroup, .column = "StaffGroupID",
+         .caption = "Staff Group :", .cell = {.row = 1}, .required = " Please Select Staff Group ", .kept = true,
+         .lookup = {.entry = frame::Lookup::StaffGroups}},
+        {.input = Input::Lookup, .name = "dbc_BusinessUnit", .into = &dbc_BusinessUnit, .column = "BusinessUnitID",
+         .caption = "Business Unit :", .cell = {.row = 0}, .required = " Please Select Business Unit ", .kept = true,
+         .lookup = {.entry = frame::Lookup::BusinessUnitsByTitle}, .start = frame::LookupField::Start::FirstRow},
+        {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+         .cell = {.row = 0}},
+        {.name = "txt_AccountNo", .into = &txt_AccountNo, .length = 8, .column = "AccountNo", .caption = "A/c # :",
+         .cell = {.row = 2}, .save = FieldKind::Number, .role = frame::Role::ShowOnly},
+        text("txt_FatherName", 50, "FatherName", "S/O,D/O,W/O*"),
+        {.input = Input::Remarks, .name = "txt_Address", .into = &txt_Address, .length = 150, .column = "Address",
+         .caption = "Address Perm. :", .enterTo = "txt_AddressPresent", .save = FieldKind::JoinedText, .lines = 2},
+        {.input = Input::Remarks, .name = "txt_AddressPresent", .into = &txt_AddressPresent, .length = 150,
+         .column = "AddressPresent", .caption = "Address Present :", .enterTo = "txt_BankAccountNo",
+         .save = FieldKind::JoinedText, .lines = 2},
+        text("txt_BankAccountNo", 20, "BankAccountNo", "Bank A/c # :"),
+        {.name = "txt_Phone", .length = 30, .column = "HomePhone", .caption = "Home Ph :", .save = FieldKind::JoinedText,
+         .cleared = kEmployeePresets.homePhone},
+        {.name = "txt_Mobile", .length = 30, .column = "MobilePhone", .caption = "Mobile No :",
+         .save = FieldKind::JoinedText, .cleared = kEmployeePresets.mobile},
+        {.name = "txt_NICNo", .length = 30, .column = "NICNO", .caption = "N.I.C No :", .save = FieldKind::JoinedText,
+         .cleared = kEmployeePresets.identityCard},
+        {.input = Input::Date, .name = "dtp_DateOfBirth", .column = "DateofBirth", .caption = "Date Of Birth :",
+         .cell = right},
+        {.input = Input::Date, .name = "dtp_DateofAppointment", .column = "DateofAppointment", .caption = "D.O.Appt :",
+         .cell = right},
+        {.input = Input::Date, .name = "dtp_DateOfJoin", .column = "DateofJoining", .caption = "Date of Join :",
+         .cell = right},
+        {.name = "txt_Desgination", .length = 50, .column = "Desgination", .caption = "Desigin. :", .cell = right,
+         .save = FieldKind::JoinedText, .kept = true},
+        text("txt_Qualifications", 50, "Qualifications", "Qualification :", right),
+        {.name = "txt_Email", .length = 50, .column = "Email", .caption = "Email Add :", .cell = right,
+         .save = FieldKind::JoinedText, .cleared = kEmployeePresets.email},
+        {.input = Input::Remarks, .name = "txt_Notes", .length = 150, .column = "Remarks", .caption = "Remarks :",
+         .cell = right, .enterTo = "txt_MonthlySalary", .save = FieldKind::JoinedText, .lines = 2},
+        {.input = Input::Number, .name = "txt_MonthlySalary", .length = 8, .column = "MonthlySalary",
+         .caption = "Salary Package :", .cell = right, .save = FieldKind::Amount},
+        {.input = Input::Check, .name = "Chk_SalariedEmployee", .column = "SalariedEmployee",
+         .caption = "Salaried Employee", .cell = {.group = 1, .strip = true}},
+        {.input = Input::Check, .name = "chk_Salesman", .column = "Salesman", .caption = "X-Ray Operator",
+         .cell = {.beside = true, .group = 1, .strip = true}},
+        {.input = Input::Check, .name = "Chk_IsTech", .column = "IsTech", .caption = "Litho Operator",
+         .cell = {.beside = true, .group = 1, .strip = true}},
+        {.name = "txt_LoginName", .into = &txt_LoginName, .length = 20, .column = "LoginName", .caption = "Login : ",
+         .cell = right, .save = FieldKind::Text, .role = frame::Role::ShowOnly},
+        {.name = "txt_Password", .into = &txt_Password, .length = 20, .caption = "Pwd : ",
+         .cell = {.beside = true, .group = 1}}};
+    declare(fields);
+    txt_Password->setEchoMode(QLineEdit::Password);
+    describe({.heading = QStringLiteral("Employees Information"), .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
+
     connect(txt_Address, &QPlainTextEdit::textChanged, this, [this] {
         if (txt_Address->hasFocus())
             txt_AddressPresent->setPlainText(txt_Address->toPlainText());
@@ -179,10 +156,6 @@ void frm_EmployeesInfo::clearRecord() {
     const QVariant browsed = navigation().base.params.value(0);
     if (FormMode() == ModeBrowse && browsed.isValid() && browsed.toLongLong() != dbc_StaffGroup->boundId())
         dbc_StaffGroup->setBoundText(QString::number(browsed.toLongLong()));
-    txt_Phone->setText(QLatin1String(kEmployeePresets.homePhone));
-    txt_Mobile->setText(QLatin1String(kEmployeePresets.mobile));
-    txt_NICNo->setText(QLatin1String(kEmployeePresets.identityCard));
-    txt_Email->setText(QLatin1String(kEmployeePresets.email));
     // Never shown back: the box only ever takes a new password.
     txt_Password->clear();
 }

@@ -2,13 +2,8 @@
 
 #include "frame/MasterDataForm.h"
 
-class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
-
-namespace ui {
-class DateBox;
-}
 
 // The employees, who are also the program's users: an employee's particulars, his login name
 // and password, and his own Detail ledger account under his staff group's control account,
@@ -19,29 +14,12 @@ public:
     explicit frm_EmployeesInfo(QWidget* parent = nullptr);
 
     ui::DataCombo* dbc_BusinessUnit = nullptr;
-    QCheckBox* chk_discontinue = nullptr;
     ui::DataCombo* dbc_StaffGroup = nullptr;
     QLineEdit* txt_Code = nullptr;
     QLineEdit* txt_AccountNo = nullptr;
     QLineEdit* txt_Title = nullptr;
-    QLineEdit* txt_FatherName = nullptr;
     QPlainTextEdit* txt_Address = nullptr;
     QPlainTextEdit* txt_AddressPresent = nullptr;
-    QLineEdit* txt_BankAccountNo = nullptr;
-    QLineEdit* txt_Phone = nullptr;
-    QLineEdit* txt_Mobile = nullptr;
-    QLineEdit* txt_NICNo = nullptr;
-    ui::DateBox* dtp_DateOfBirth = nullptr;
-    ui::DateBox* dtp_DateofAppointment = nullptr;
-    ui::DateBox* dtp_DateOfJoin = nullptr;
-    QLineEdit* txt_Desgination = nullptr;
-    QLineEdit* txt_Qualifications = nullptr;
-    QLineEdit* txt_Email = nullptr;
-    QPlainTextEdit* txt_Notes = nullptr;
-    QLineEdit* txt_MonthlySalary = nullptr;
-    QCheckBox* Chk_SalariedEmployee = nullptr;
-    QCheckBox* chk_Salesman = nullptr;
-    QCheckBox* Chk_IsTech = nullptr;
     QLineEdit* txt_LoginName = nullptr;
     QLineEdit* txt_Password = nullptr;
 

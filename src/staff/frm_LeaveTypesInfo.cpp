@@ -2,11 +2,7 @@
 
 #include "frame/WindowDress.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
-#include "platform/ui/MessageBox.h"
 
-#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 
@@ -34,23 +30,15 @@ MasterDataForm::Options leaveTypeOptions() {
 frm_LeaveTypesInfo::frm_LeaveTypesInfo(QWidget* parent) : MasterDataForm(leaveTypeOptions(), parent) {
     setObjectName(QStringLiteral("frm_LeaveTypesInfo"));
     setWindowTitle(QStringLiteral(" Leaves Types Information"));
-    txt_Name = ui::make<QLineEdit>(this, "txt_Name");
-    txt_LeaveCriteria = ui::make<QLineEdit>(this, "txt_LeaveCriteria");
-    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-    txt_Name->setMaxLength(50);
-    txt_LeaveCriteria->setMaxLength(50);
-    ui::NumericKeyFilter(txt_LeaveCriteria);
-    using frame::FieldKind;
-    setFields({{QStringLiteral("LeaveType"), txt_Name, FieldKind::CleanText, QStringLiteral(" Please Enter The Leave Type "),
-                QStringLiteral("Leave Type Already Exists")},
-               {QStringLiteral("LeaveCriteria"), txt_LeaveCriteria, FieldKind::Number},
-               // New leave types take the table's 0; the window never changes the flag.
-               {QStringLiteral("Discontinue"), chk_discontinue, FieldKind::Flag, {}, {},
-                QStringLiteral("Save Validation"), true}});
-    describe({.heading = QStringLiteral("Leaves Types Information"),
-              .rows = {{{"Leave Type :", txt_Name}},
-                       {frame::Cell("Leave Criteria :", txt_LeaveCriteria).saveOnEnter()},
-                       {{"", chk_discontinue}}}});
+    using frame::Input;
+    declare({{.name = "txt_Name", .length = 50, .column = "LeaveType", .caption = "Leave Type :",
+              .required = " Please Enter The Leave Type ", .unique = "Leave Type Already Exists"},
+             {.input = Input::Number, .name = "txt_LeaveCriteria", .into = &txt_LeaveCriteria, .length = 50,
+              .column = "LeaveCriteria", .caption = "Leave Criteria :", .saveOnEnter = true},
+             // New leave types take the table's 0; the window never changes the flag.
+             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+              .role = frame::Role::ShowOnly}});
+    describe({.heading = QStringLiteral("Leaves Types Information")});
 
     Grid->setMinimumHeight(0);
     Grid->setFixedHeight(Grid->horizontalHeader()->minimumHeight() +

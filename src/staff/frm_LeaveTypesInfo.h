@@ -2,7 +2,6 @@
 
 #include "frame/MasterDataForm.h"
 
-class QCheckBox;
 class QLineEdit;
 
 // The leave types that attendance lines record, each with its leave criterion (a number of 0 or
@@ -12,9 +11,7 @@ class frm_LeaveTypesInfo : public MasterDataForm {
 public:
     explicit frm_LeaveTypesInfo(QWidget* parent = nullptr);
 
-    QLineEdit* txt_Name = nullptr;
     QLineEdit* txt_LeaveCriteria = nullptr;
-    QCheckBox* chk_discontinue = nullptr;
 
 protected:
     QList<frame::Check> saveChecks() override;

@@ -6,13 +6,8 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
-#include "platform/ui/MessageBox.h"
-#include "frame/LookupCatalogue.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -37,7 +32,8 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
     setObjectName(QStringLiteral("frm_StaffGroupInfo"));
     setWindowTitle(QStringLiteral(" Staff Groups Information"));
     // The parent: a heading of the chart (a General account without a parent), the first chosen,
-    // picked for a new group only; New starts from the parent of the group shown.
+    // picked for a new group only. The control account is checked first (saveChecks), then the
+    // title. New starts from the accounts of the group shown.
     parent_ = new blocks::CodeBlock(
         this, blocks::ChartRoots({.box = "txt_ParentAccountNo",
                                   .combo = "dbc_AccountTitle",
@@ -45,40 +41,31 @@ frm_StaffGroupInfo::frm_StaffGroupInfo(QWidget* parent) : MasterDataForm(staffGr
                                   .kept = true}));
     txt_ParentAccountNo = parent_->box();
     dbc_AccountTitle = parent_->combo();
-    txt_AccountNo = ui::make<QLineEdit>(this, "txt_AccountNo");
-    txt_AccountTitle = ui::make<QLineEdit>(this, "txt_AccountTitle");
-    chk_discontinue = ui::make<QCheckBox>(this, "chk_discontinue", QStringLiteral("Discontinue"));
-    txt_Name = ui::make<QLineEdit>(this, "txt_Name");
-    txt_Remarks = ui::makeRemarks(this, "txt_Remarks", 100, 60);
-    txt_ParentAccountNo->setMaximumWidth(110);
-    txt_AccountNo->setMaxLength(10);
-    txt_AccountNo->setMaximumWidth(110);
-    ui::NumericKeyFilter(txt_AccountNo);
+    setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, frame::FieldKind::OptionalNumber}});
+    setKeptOnClear({txt_ParentAccountNo});
+    using frame::Input;
+    declare({{.input = Input::Number, .name = "txt_AccountNo", .into = &txt_AccountNo, .length = 10,
+              .column = "AssociatedAccouunt", .caption = "Account No :", .save = frame::FieldKind::OptionalNumber,
+              .kept = true},
+             {.name = "txt_AccountTitle", .into = &txt_AccountTitle, .cell = {.beside = true}},
+             // New groups take the table's 0; the window never changes the flag.
+             {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
+              .role = frame::Role::ShowOnly},
+             {.name = "txt_Name", .length = 50, .column = "StaffGroupTitle", .caption = "Staff Group Title :",
+              .enterTo = "txt_Remarks", .required = " Please Enter The Staff Group Type Title ",
+              .unique = "Staff Group Type Title Already Exists"},
+             {.input = Input::Remarks, .name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks :",
+              .saveOnEnter = true, .lines = 3}});
+    for (QLineEdit* box : {txt_ParentAccountNo, txt_AccountNo})
+        box->setMaximumWidth(110);
     txt_AccountTitle->setReadOnly(true);
     txt_AccountTitle->setEnabled(false);
     txt_AccountTitle->setFocusPolicy(Qt::NoFocus);
-    txt_Name->setMaxLength(50);
-    // The control account is checked first (saveChecks), then the title.
-    using frame::FieldKind;
-    setFields({{QStringLiteral("ParentAccount"), txt_ParentAccountNo, FieldKind::OptionalNumber},
-               {QStringLiteral("AssociatedAccouunt"), txt_AccountNo, FieldKind::OptionalNumber},
-               {QStringLiteral("StaffGroupTitle"), txt_Name, FieldKind::CleanText,
-                QStringLiteral(" Please Enter The Staff Group Type Title "),
-                QStringLiteral("Staff Group Type Title Already Exists")},
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
-               // New groups take the table's 0; the window never changes the flag.
-               {QStringLiteral("Discontinue"), chk_discontinue, FieldKind::Flag, {}, {},
-                QStringLiteral("Save Validation"), true}});
-    // New starts from the accounts of the group shown.
-    setKeptOnClear({txt_ParentAccountNo, txt_AccountNo});
-    using frame::Cell;
+    QList<frame::Row> rows{{{"Parent A/c :", txt_ParentAccountNo}, {dbc_AccountTitle}}};
+    rows << declaredRows();
     describe({.heading = QStringLiteral("Staff Groups Information"),
-              .rows = {{{"Parent A/c :", txt_ParentAccountNo}, {dbc_AccountTitle}},
-                       {{"Account No :", txt_AccountNo}, {txt_AccountTitle}},
-                       {{"", chk_discontinue}},
-                       {Cell("Staff Group Title :", txt_Name).enterTo(txt_Remarks)},
-                       {Cell("Remarks :", txt_Remarks).saveOnEnter()}},
-              .focus = {.afterNew = txt_Name, .afterEdit = txt_Name}});
+              .rows = rows,
+              .focus = {.afterNew = field("txt_Name"), .afterEdit = field("txt_Name")}});
 
     connect(txt_AccountNo, &QLineEdit::textChanged, this, &frm_StaffGroupInfo::showAccountTitle);
 

@@ -6,9 +6,7 @@ namespace blocks {
 class CodeBlock;
 }
 
-class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
 
 // The staff groups: a group's title and remarks, the number of its control account (a General
 // account of the chart under which each of its employees gets an account of his own) and the
@@ -23,9 +21,6 @@ public:
     ui::DataCombo* dbc_AccountTitle = nullptr;
     QLineEdit* txt_AccountNo = nullptr;
     QLineEdit* txt_AccountTitle = nullptr;
-    QCheckBox* chk_discontinue = nullptr;
-    QLineEdit* txt_Name = nullptr;
-    QPlainTextEdit* txt_Remarks = nullptr;
 
 protected:
     db::Statement baseStatement() const override;

@@ -7,6 +7,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -47,14 +48,7 @@ qint64 nextToken(db::Connection& c, qint64 sessionId, const QDate& day) {
     return highest.isNull() ? 1 : highest.toLongLong() + 1;
 }
 
-QDateTimeEdit* makeTimeBox(QWidget* parent, const char* name) {
-    // Only the hour and the minute are shown and changed; the date part stays the one given.
-    auto* box = ui::make<QDateTimeEdit>(parent, name);
-    box->setDisplayFormat(QStringLiteral("hh:mm"));
-    return box;
-}
-
-void setAmount(QLineEdit* box, const QVariant& value) {
+void setAmount(ui::AmountBox* box, const QVariant& value) {
     frame::FieldTable::setValue(frame::Field(QString(), box, frame::FieldKind::Amount), value);
 }
 
@@ -72,93 +66,76 @@ frm_PatientsFollowupInfo::frm_PatientsFollowupInfo(QWidget* parent) : DocumentFo
     setObjectName(QStringLiteral("frm_PatientsFollowupInfo"));
     setWindowTitle(QStringLiteral(" Patients Followup Information"));
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
+    using frame::FieldKind;
+    using frame::Input;
     using frame::Lookup;
-    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
+    const frame::Place placed{.elsewhere = true};
+    // A new follow-up starts with the shift, doctor and operator of the one shown, as a follow-up
+    // session on the first machine with no package figures yet.
+    const auto amount = [&](const char* name, ui::AmountBox** into, const char* column, const char* caption,
+                            const char* cleared) {
+        return frame::FieldSpec{.input = Input::Amount, .name = name, .into = into, .length = 15, .column = column,
+                                .caption = caption, .cell = placed, .cleared = cleared, .fixed = true};
+    };
+    const auto date = [&](Input input, const char* name, const char* column, const char* caption) {
+        return frame::FieldSpec{.input = input, .name = name, .column = column, .caption = caption, .cell = placed};
+    };
+    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID", .cell = placed,
+              .save = FieldKind::LookupOrZero, .kept = true, .lookup = {.entry = Lookup::Shifts}}});
     // A registered patient, by number or by name; his details are shown, never changed here.
     patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false});
     patient_->onShown([this](const patients::ShownPatient& shown) { patientShown(shown); });
-    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
-    lookUp(dbc_Accountof, {.entry = Lookup::Parties});
-    search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
-    txt_Balance = ui::makeLine(this, "txt_Balance", 15);
-    ui::NumericKeyFilter(txt_Balance);
-    txt_FollowupNo = ui::makeLine(this, "txt_FollowupNo", 10);
-    txt_TokenNo = ui::makeLine(this, "txt_TokenNo", 10);
-    Chk_Litho = ui::make<QCheckBox>(this, "Chk_Litho", QStringLiteral("Follow Up Lithotripsy"));
-    Chk_Contrast = ui::make<QCheckBox>(this, "Chk_Contrast", QStringLiteral("With Contrast"));
-    Cbo_Machine = ui::make<QComboBox>(this, "Cbo_Machine");
-    dbc_Operator = ui::make<ui::DataCombo>(this, "dbc_Operator");
-    lookUp(dbc_Operator, {.entry = Lookup::Technicians});
-    dtp_TimeIn = makeTimeBox(this, "dtp_TimeIn");
-    dtp_TimeOut = makeTimeBox(this, "dtp_TimeOut");
-    dtp_NextDate = ui::make<ui::DateBox>(this, "dtp_NextDate");
-    dtp_TrDate = ui::make<ui::DateBox>(this, "dtp_TrDate");
-    txt_Pkg = ui::makeLine(this, "txt_Pkg", 15);
-    ui::NumericKeyFilter(txt_Pkg);
-    txt_PkgO = ui::makeLine(this, "txt_PkgO", 15);
-    ui::NumericKeyFilter(txt_PkgO);
-    txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
-    txt_Remarks->setMaxLength(250);
+    setFields({patient_->numberField()});
+    declare({{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
+              .caption = "Followup Doctor Name :", .cell = placed, .kept = true, .lookup = {.entry = Lookup::Parties},
+              .searchList = search::SearchListOf([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })},
+             amount("txt_Balance", &txt_Balance, "Balance", "Balance :", ""),
+             {.input = Input::Number, .name = "txt_FollowupNo", .into = &txt_FollowupNo, .length = 10,
+              .column = "FollowupNo", .caption = "Followup No :", .cell = placed},
+             // Taken at New and again inside the save; never typed.
+             {.input = Input::Number, .name = "txt_TokenNo", .into = &txt_TokenNo, .length = 10, .column = "TokenNo",
+              .caption = "Token No :", .cell = placed, .role = frame::Role::Locked},
+             {.input = Input::Check, .name = "Chk_Litho", .into = &Chk_Litho, .column = "Litho",
+              .caption = "Follow Up Lithotripsy", .cell = placed},
+             {.input = Input::Check, .name = "Chk_Contrast", .column = "Contrast", .caption = "With Contrast",
+              .cell = placed},
+             {.input = Input::List, .name = "Cbo_Machine", .into = &Cbo_Machine, .column = "Machine",
+              .caption = "Machine", .cell = placed,
+              .items = {"Machine 1", "Machine 2", "LITHO NOT DONE", "DISCHARGED"}},
+             {.input = Input::Lookup, .name = "dbc_Operator", .into = &dbc_Operator, .column = "Operator",
+              .caption = "Operator Name :", .cell = placed, .save = FieldKind::LookupOrZero, .kept = true,
+              .lookup = {.entry = Lookup::Technicians}},
+             date(Input::Time, "dtp_TimeIn", "TimeIn", "Time in"), date(Input::Time, "dtp_TimeOut", "TimeOut", "Time Out"),
+             date(Input::Date, "dtp_NextDate", "NextDate", "Next Visit Date"),
+             {.input = Input::Date, .name = "dtp_TrDate", .into = &dtp_TrDate, .column = "TrDate",
+              .caption = "Treatment Start Date", .cell = placed},
+             amount("txt_Pkg", &txt_Pkg, "Pkg", "Package New /  Total", "0"),
+             amount("txt_PkgO", &txt_PkgO, "PkgO", "Package Old", "0"),
+             {.input = Input::Memo, .name = "txt_Remarks", .into = &txt_Remarks, .length = 250, .column = "Remarks",
+              .caption = "Remarks :", .cell = placed, .save = FieldKind::Text}});
     txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().height() * 2 + 12);
     // The remark left as proposed names the number stored.
     proposeRemarksIn(txt_Remarks);
 
-    using frame::Cell;
+    const auto over = [this](const char* name) { return cell(name).above(); };
     QList<frame::Row> body =
         patient_->rows(patients::PatientBlock::Arrangement::Card,
                        {.number = QStringLiteral("MR #      :            Patient Name :")});
-    body << frame::Row{Cell("Followup Doctor Name :", dbc_Accountof).above().span(2),
-                       Cell("Balance :", txt_Balance).above(), Cell("Followup No :", txt_FollowupNo).above()}
-         << frame::Row{Cell("Token No :", txt_TokenNo).above(), Cell(Chk_Litho), Cell(Chk_Contrast),
-                       Cell("Machine", Cbo_Machine).above()}
-         << frame::Row{Cell("Operator Name :", dbc_Operator).above(), Cell("Time in", dtp_TimeIn).above(),
-                       Cell("Time Out", dtp_TimeOut).above(), Cell("Next Visit Date", dtp_NextDate).above()}
-         << frame::Row{Cell("Treatment Start Date", dtp_TrDate).above(), Cell("Package New /  Total", txt_Pkg).above(),
-                       Cell("Package Old", txt_PkgO).above(), Cell("Remarks :", txt_Remarks).above().saveOnEnter()};
+    body << frame::Row{over("dbc_Accountof").span(2), over("txt_Balance"), over("txt_FollowupNo")}
+         << frame::Row{over("txt_TokenNo"), frame::Cell(field("Chk_Litho")), frame::Cell(field("Chk_Contrast")),
+                       over("Cbo_Machine")}
+         << frame::Row{over("dbc_Operator"), over("dtp_TimeIn"), over("dtp_TimeOut"), over("dtp_NextDate")}
+         << frame::Row{over("dtp_TrDate"), over("txt_Pkg"), over("txt_PkgO"), over("txt_Remarks").saveOnEnter()};
     describe({.heading = QStringLiteral("Patients Followup Information"),
               .rows = PatientDocumentRows(dbc_Shift, body),
               .focus = {.afterNew = txt_PatientID, .afterEdit = dbc_Patient}});
-
-    using frame::FieldKind;
-    setFields({{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
-               patient_->numberField(),
-               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
-               {QStringLiteral("Balance"), txt_Balance, FieldKind::Amount},
-               {QStringLiteral("FollowupNo"), txt_FollowupNo, FieldKind::Number},
-               // Taken at New and again inside the save; never typed.
-               frame::Field::locked(QStringLiteral("TokenNo"), txt_TokenNo, FieldKind::Number),
-               {QStringLiteral("Litho"), Chk_Litho, FieldKind::Flag},
-               {QStringLiteral("Contrast"), Chk_Contrast, FieldKind::Flag},
-               {QStringLiteral("Machine"), Cbo_Machine, FieldKind::ListIndex},
-               {QStringLiteral("Operator"), dbc_Operator, FieldKind::LookupOrZero},
-               {QStringLiteral("TimeIn"), dtp_TimeIn, FieldKind::DateTime},
-               {QStringLiteral("TimeOut"), dtp_TimeOut, FieldKind::DateTime},
-               {QStringLiteral("NextDate"), dtp_NextDate, FieldKind::Date},
-               {QStringLiteral("TrDate"), dtp_TrDate, FieldKind::Date},
-               {QStringLiteral("Pkg"), txt_Pkg, FieldKind::Amount},
-               {QStringLiteral("PkgO"), txt_PkgO, FieldKind::Amount},
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::Text}});
-    // A new follow-up starts with the shift, doctor and operator of the one shown.
-    setKeptOnClear({dbc_Shift, dbc_Accountof, dbc_Operator});
     resize(780, 660);
 }
 
-void frm_PatientsFollowupInfo::fillCombos() {
-    // Filled once, on the first machine: coming back to the window keeps the one chosen.
-    if (Cbo_Machine->count() > 0)
-        return;
-    Cbo_Machine->addItems({QStringLiteral("Machine 1"), QStringLiteral("Machine 2"), QStringLiteral("LITHO NOT DONE"),
-                           QStringLiteral("DISCHARGED")});
-    Cbo_Machine->setCurrentIndex(0);
-}
-
 void frm_PatientsFollowupInfo::clearRecord() {
-    // A follow-up session by default, on the first machine, with no package figures yet.
+    // A follow-up session by default, on the first machine.
     Chk_Litho->setChecked(true);
-    Chk_Contrast->setChecked(false);
-    txt_Pkg->setText(QStringLiteral("0"));
-    txt_PkgO->setText(QStringLiteral("0"));
+    Cbo_Machine->setCurrentIndex(0);
 }
 
 void frm_PatientsFollowupInfo::startNew() {

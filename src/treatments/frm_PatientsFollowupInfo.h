@@ -2,6 +2,7 @@
 
 #include "frame/DocumentForm.h"
 #include "patients/PatientBlock.h"
+#include "platform/ui/AmountBox.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,18 +30,14 @@ public:
     ui::DataCombo* dbc_Shift = nullptr;
     ui::DataCombo* dbc_Accountof = nullptr;
     ui::DataCombo* dbc_Operator = nullptr;
-    QLineEdit* txt_Balance = nullptr;
+    ui::AmountBox* txt_Balance = nullptr;
     QLineEdit* txt_FollowupNo = nullptr;
     QLineEdit* txt_TokenNo = nullptr;
     QCheckBox* Chk_Litho = nullptr;
-    QCheckBox* Chk_Contrast = nullptr;
     QComboBox* Cbo_Machine = nullptr;
-    QDateTimeEdit* dtp_TimeIn = nullptr;
-    QDateTimeEdit* dtp_TimeOut = nullptr;
-    ui::DateBox* dtp_NextDate = nullptr;
     ui::DateBox* dtp_TrDate = nullptr;
-    QLineEdit* txt_Pkg = nullptr;
-    QLineEdit* txt_PkgO = nullptr;
+    ui::AmountBox* txt_Pkg = nullptr;
+    ui::AmountBox* txt_PkgO = nullptr;
     ui::MemoBox* txt_Remarks = nullptr;
 
     // The print of the style chosen: the three copies of the follow-up shown, or the patient's
@@ -48,7 +45,6 @@ public:
     std::optional<report::PrintJob> printJob() override;
 
 private:
-    void fillCombos() override;
     void clearRecord() override;
     void startNew() override;
     QList<frame::Check> saveChecks() override;

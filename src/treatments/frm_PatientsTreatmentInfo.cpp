@@ -33,13 +33,6 @@ DocumentForm::Options treatmentOptions() {
     return o;
 }
 
-ui::MemoBox* makeMemo(QWidget* parent, const char* name, int lines) {
-    auto* box = ui::make<ui::MemoBox>(parent, name);
-    box->setMaxLength(250);
-    box->setFixedHeight(box->fontMetrics().height() * lines + 12);
-    return box;
-}
-
 bool filled(const QString& text) { return !text.trimmed().isEmpty(); }
 
 } // namespace
@@ -48,52 +41,46 @@ frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent) : Document
     setObjectName(QStringLiteral("frm_PatientsTreatmentInfo"));
     setWindowTitle(QStringLiteral(" Patients Treatment Information"));
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium2"));
+    using frame::FieldKind;
+    using frame::Input;
     using frame::Lookup;
-    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
+    const frame::Place placed{.elsewhere = true};
+    // The voucher's own texts are stored as typed; a new voucher starts with the shift, doctor,
+    // diagnosis, investigations and treatment of the one shown.
+    const auto memo = [&](const char* name, ui::MemoBox** into, const char* column, const char* caption) {
+        return frame::FieldSpec{.input = Input::Memo, .name = name, .into = into, .length = 250, .column = column,
+                                .caption = caption, .cell = placed, .save = FieldKind::Text,
+                                .kept = QLatin1String(column) != QLatin1String("Remarks"), .lines = 2};
+    };
+    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID", .cell = placed,
+              .save = FieldKind::LookupOrZero, .kept = true, .lookup = {.entry = Lookup::Shifts}}});
     // A registered patient, by number or by name; his details are typed here and written back.
     patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false, .editable = true});
-    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
-    lookUp(dbc_Accountof, {.entry = Lookup::Parties});
-    search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
-    txt_TotalPackage = ui::makeLine(this, "txt_TotalPackage", 15);
-    ui::NumericKeyFilter(txt_TotalPackage);
-    txt_Diagnoses = makeMemo(this, "txt_Diagnoses", 2);
-    txt_Investigations = makeMemo(this, "txt_Investigations", 2);
-    txt_Treatment = makeMemo(this, "txt_Treatment", 2);
-    txt_Remarks = makeMemo(this, "txt_Remarks", 2);
+    setFields({patient_->numberField()});
+    declare({{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
+              .caption = "On Account &of : ( Doctor Name : )", .cell = placed, .kept = true,
+              .lookup = {.entry = Lookup::Parties},
+              .searchList = search::SearchListOf([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })},
+             {.input = Input::Amount, .name = "txt_TotalPackage", .into = &txt_TotalPackage, .length = 15,
+              .column = "TotalPackage", .caption = "Total Package :", .cell = placed, .fixed = true},
+             memo("txt_Diagnoses", &txt_Diagnoses, "Diagnosis", "Diagnosis :"),
+             memo("txt_Investigations", &txt_Investigations, "Investigations", "Investigations :"),
+             memo("txt_Treatment", &txt_Treatment, "Treatment", "Treatment :"),
+             memo("txt_Remarks", &txt_Remarks, "Remarks", "Remarks :")});
     // The remark left as proposed names the number stored.
     proposeRemarksIn(txt_Remarks);
 
     // The session, the number, the date and the shift on top; the patient, the doctor and the
     // package, then the four texts, whose Enter goes on down to Save.
-    using frame::Cell;
     QList<frame::Row> body =
         patient_->rows(patients::PatientBlock::Arrangement::Card,
                        {.number = QStringLiteral("MR #       :            Patient Name :")});
-    body << frame::Row{Cell("On Account &of : ( Doctor Name : )", dbc_Accountof).above().span(3),
-                       Cell("Total Package :", txt_TotalPackage).above()}
-         << frame::Row{Cell("Diagnosis :", txt_Diagnoses).above().span(2),
-                       Cell("Investigations :", txt_Investigations).above().span(2)}
-         << frame::Row{Cell("Treatment :", txt_Treatment).above().span(2),
-                       Cell("Remarks :", txt_Remarks).above().span(2).saveOnEnter()};
+    body << frame::Row{cell("dbc_Accountof").above().span(3), cell("txt_TotalPackage").above()}
+         << frame::Row{cell("txt_Diagnoses").above().span(2), cell("txt_Investigations").above().span(2)}
+         << frame::Row{cell("txt_Treatment").above().span(2), cell("txt_Remarks").above().span(2).saveOnEnter()};
     describe({.heading = QStringLiteral("Patients Treatment Information"),
               .rows = PatientDocumentRows(dbc_Shift, body),
               .focus = {.afterNew = dtp_Date, .afterEdit = dbc_Patient}});
-
-    // The voucher's own texts are stored as typed.
-    using frame::FieldKind;
-    setFields({{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
-               patient_->numberField(),
-               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
-               {QStringLiteral("TotalPackage"), txt_TotalPackage, FieldKind::Amount},
-               {QStringLiteral("Diagnosis"), txt_Diagnoses, FieldKind::Text},
-               {QStringLiteral("Investigations"), txt_Investigations, FieldKind::Text},
-               {QStringLiteral("Treatment"), txt_Treatment, FieldKind::Text},
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::Text}});
-    // A new voucher starts with the shift, doctor, diagnosis, investigations and treatment of the
-    // one shown.
-    setKeptOnClear({dbc_Shift, dbc_Accountof, txt_Diagnoses, txt_Investigations, txt_Treatment});
     resize(760, 600);
 }
 
@@ -103,7 +90,7 @@ QList<frame::Check> frm_PatientsTreatmentInfo::saveChecks() {
     checks += patient_->checks();
     checks << Check{dbc_Accountof->hasChoice(), QStringLiteral("On Account of ( Doctor Name ) is missing..."),
                     dbc_Accountof}
-           << Check{ui::leadingNumber(txt_TotalPackage->text()) > 0, QStringLiteral("Invalid or Missing Total Package"),
+           << Check{txt_TotalPackage->value() > 0, QStringLiteral("Invalid or Missing Total Package"),
                     txt_TotalPackage}
            << Check{filled(txt_Diagnoses->toPlainText()), QStringLiteral("Invalid or Missing Diagnoses..."),
                     txt_Diagnoses}

@@ -2,8 +2,7 @@
 
 #include "frame/DocumentForm.h"
 #include "patients/PatientBlock.h"
-
-class QLineEdit;
+#include "platform/ui/AmountBox.h"
 
 namespace ui {
 class DataCombo;
@@ -25,7 +24,7 @@ public:
 
     ui::DataCombo* dbc_Shift = nullptr;
     ui::DataCombo* dbc_Accountof = nullptr;
-    QLineEdit* txt_TotalPackage = nullptr;
+    ui::AmountBox* txt_TotalPackage = nullptr;
     ui::MemoBox* txt_Diagnoses = nullptr;
     ui::MemoBox* txt_Investigations = nullptr;
     ui::MemoBox* txt_Treatment = nullptr;

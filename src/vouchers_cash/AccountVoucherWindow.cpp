@@ -552,30 +552,32 @@ void AccountVoucherWindow::updateRecord(db::Connection& c, qint64 key) {
                   {kind_.prefix + QString::number(number()), key});
 }
 
-void AccountVoucherWindow::postLine(db::Connection& c, qint64 key, qint64 account, const QString& side,
-                                    double amount, const QString& remarks, qint64 patient) {
+ledger::VoucherLine AccountVoucherWindow::postedLine(qint64 account, const QString& side, double amount,
+                                                    const QString& remarks, qint64 patient) {
     // The ledger's procedure writes a debit for an amount of 0 or below, a credit above 0.
     const double positive = std::abs(amount);
-    ledger::AddVoucherDetail(c, key, account, NormalSide(side) == QLatin1String("Dr") ? -positive : positive,
-                             remarks, patient);
+    return {account, NormalSide(side) == QLatin1String("Dr") ? -positive : positive, remarks, patient};
 }
 
 void AccountVoucherWindow::insertLines(db::Connection& c, qint64 key) {
     const QString counter = counterSide();
+    QList<ledger::VoucherLine> posted;
     for (int i = 0; i < lines()->count(); ++i) {
         const frame::Line line = lines()->line(i);
         const double amount = line.number(QStringLiteral("Amount"));
         const QString remarks = storedRemarks(line.text(QStringLiteral("Remarks")));
         const qint64 patient = bank() ? line.key(QStringLiteral("PatientID")) : 0;
-        postLine(c, key, line.key(QStringLiteral("AccountNo")), sideOf(line), amount, remarks, patient);
+        posted << postedLine(line.key(QStringLiteral("AccountNo")), sideOf(line), amount, remarks, patient);
         if (!journal() && gAddEachDetailEntryInAccountVouchers)
-            postLine(c, key, counterAccount_, counter, amount, remarks, patient);
+            posted << postedLine(counterAccount_, counter, amount, remarks, patient);
     }
     if (!journal() && !gAddEachDetailEntryInAccountVouchers) {
         const QString master = txt_RemarksMaster->text().trimmed();
-        postLine(c, key, counterAccount_, counter, lines()->total(QStringLiteral("Amount")),
-                 master.isEmpty() ? kind_.netRemarks : master);
+        posted << postedLine(counterAccount_, counter, lines()->total(QStringLiteral("Amount")),
+                             master.isEmpty() ? kind_.netRemarks : master);
     }
+    // The lines in one statement, in their order.
+    ledger::AddVoucherDetails(c, key, posted);
 }
 
 void AccountVoucherWindow::deleteLines(db::Connection& c, qint64 key) { ledger::DeleteVoucher(c, key, false); }

@@ -2,6 +2,7 @@
 
 #include "frame/DocumentForm.h"
 #include "search/SearchWindow.h"
+#include "ledger/Posting.h"
 
 #include <QColor>
 #include <QStringList>
@@ -142,9 +143,9 @@ protected:
     qint64 counterAccount(db::Connection& c);
     // A line's remark as it is stored: the proposed remarks of New replaced by the stored number's.
     QString storedRemarks(const QString& remarks) const;
-    // Writes one line through the ledger's posting procedure, with its side.
-    static void postLine(db::Connection& c, qint64 key, qint64 account, const QString& side, double amount,
-                         const QString& remarks, qint64 patient = 0);
+    // One line for the ledger's posting procedure, with its side.
+    static ledger::VoucherLine postedLine(qint64 account, const QString& side, double amount, const QString& remarks,
+                                          qint64 patient = 0);
     bool journal() const { return kind_.form == VoucherForm::Journal; }
     bool bank() const { return kind_.form == VoucherForm::Bank; }
     // A line's side as it is stored: the cash voucher's typed side, or the journal line's own.

@@ -64,9 +64,12 @@ protected:
         QApplication::setActiveWindow(form_);
     }
     void tickOpening(bool on) { testsupport::named<QCheckBox>(form_, "Chk_WithOpening")->setChecked(on); }
-    db::RecordSet run(const db::Statement& s) { return conn().query(s.sql, s.params); }
+    static db::RecordSet run(db::RecordSet rs) {
+        rs.moveFirst();
+        return rs;
+    }
     // The sum of the balances (opening + debit - credit) of a list.
-    double balances(const db::Statement& s) {
+    double balances(const db::RecordSet& s) {
         double total = 0;
         for (db::RecordSet rs = run(s); !rs.eof(); rs.moveNext())
             total += rs.number("OpeningBalance") + rs.number("VouchersDebit") - rs.number("VoucherCredit");
@@ -74,13 +77,13 @@ protected:
     }
     double profitLoss() {
         double total = 0;
-        for (db::RecordSet rs = run(account_reports::BalanceSheetProfitLossSource(*form_)); !rs.eof(); rs.moveNext())
+        for (db::RecordSet rs = run(account_reports::BalanceSheetProfitLossRows(*form_)); !rs.eof(); rs.moveNext())
             total += rs.number("Debit") - rs.number("Credit");
         return total;
     }
     QStringList profitLossRows() {
         QStringList out;
-        for (db::RecordSet rs = run(account_reports::BalanceSheetProfitLossSource(*form_)); !rs.eof(); rs.moveNext())
+        for (db::RecordSet rs = run(account_reports::BalanceSheetProfitLossRows(*form_)); !rs.eof(); rs.moveNext())
             out << QStringLiteral("%1 %2 %3 %4 %5")
                        .arg(rs.integer("BusinessUnitID"))
                        .arg(rs.text("BusinessUnitTitle"))
@@ -119,17 +122,17 @@ TEST_F(BalanceSheetTest, BothStylesBalanceFromTheSessionsStartAndFromMidSession)
     for (const QDate& from : {QDate(2026, 1, 1), QDate(2026, 2, 1), QDate(2026, 3, 4)}) {
         form_->dtp_From->setDate(from);
         form_->dtp_To->setDate(QDate(2026, 3, 10));
-        const double assets = balances(account_reports::BalanceSheetAssetsSource(*form_));
-        const double liabilities = balances(account_reports::BalanceSheetLiabilitiesSource(*form_));
+        const double assets = balances(account_reports::BalanceSheetAssetsRows(*form_));
+        const double liabilities = balances(account_reports::BalanceSheetLiabilitiesRows(*form_));
         EXPECT_DOUBLE_EQ(assets, 1640) << from.toString(Qt::ISODate).toStdString();
         EXPECT_DOUBLE_EQ(liabilities, -1550);
         EXPECT_NEAR(assets + liabilities + profitLoss(), 0, 1e-9);
-        EXPECT_NEAR(balances(account_reports::BalanceSheetWithResultSource(*form_)), 0, 1e-9);
+        EXPECT_NEAR(balances(account_reports::BalanceSheetWithResultRows(*form_)), 0, 1e-9);
     }
     // Style F: assets, liabilities, equity and capital, then the result under the equity account.
     form_->dtp_From->setDate(QDate(2026, 1, 1));
     QStringList listed;
-    for (db::RecordSet rs = run(account_reports::BalanceSheetWithResultSource(*form_)); !rs.eof(); rs.moveNext())
+    for (db::RecordSet rs = run(account_reports::BalanceSheetWithResultRows(*form_)); !rs.eof(); rs.moveNext())
         listed << QStringLiteral("%1 %2 %3 %4 %5 %6")
                       .arg(rs.integer("AccountNo"))
                       .arg(rs.number("OpeningBalance"))
@@ -145,7 +148,7 @@ TEST_F(BalanceSheetTest, BothStylesBalanceFromTheSessionsStartAndFromMidSession)
     // keeps its openings.
     tickOpening(false);
     form_->dtp_From->setDate(QDate(2026, 2, 1));
-    EXPECT_DOUBLE_EQ(balances(account_reports::BalanceSheetAssetsSource(*form_)), 340);
+    EXPECT_DOUBLE_EQ(balances(account_reports::BalanceSheetAssetsRows(*form_)), 340);
     EXPECT_NEAR(profitLoss(), -90, 1e-9);
     const db::RecordSet result = run(account_reports::CurrentResultRow(*form_));
     ASSERT_EQ(result.recordCount(), 1);
@@ -162,9 +165,9 @@ TEST_F(BalanceSheetTest, TheSidesTakeEveryUnitWhileTheWorkstationsUnitIsChosen) 
     tickOpening(true);
     form_->dtp_From->setDate(QDate(2026, 1, 1));
     form_->dtp_To->setDate(QDate(2026, 3, 10));
-    EXPECT_DOUBLE_EQ(balances(account_reports::BalanceSheetAssetsSource(*form_)), 1640);
-    EXPECT_DOUBLE_EQ(balances(account_reports::BalanceSheetLiabilitiesSource(*form_)), -1550);
-    EXPECT_NEAR(balances(account_reports::BalanceSheetWithResultSource(*form_)), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(balances(account_reports::BalanceSheetAssetsRows(*form_)), 1640);
+    EXPECT_DOUBLE_EQ(balances(account_reports::BalanceSheetLiabilitiesRows(*form_)), -1550);
+    EXPECT_NEAR(balances(account_reports::BalanceSheetWithResultRows(*form_)), 0, 1e-9);
 }
 
 TEST_F(BalanceSheetTest, TheProfitAndLossPartCarriesEachOpeningOnce) {

@@ -65,9 +65,8 @@ protected:
     void tickOpening(bool on) { testsupport::named<QCheckBox>(form_, "Chk_WithOpening")->setChecked(on); }
     // The rows of the style chosen as "number opening credit debit type parent".
     QStringList rows() {
-        const db::Statement s = form_->BuildStatement();
         QStringList out;
-        for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext())
+        for (db::RecordSet rs = *form_->BuildRows(); !rs.eof(); rs.moveNext())
             out << QStringLiteral("%1 %2 %3 %4 %5 %6")
                        .arg(rs.integer("AccountNo"))
                        .arg(rs.number("OpeningBalance"))
@@ -77,8 +76,7 @@ protected:
         return out;
     }
     QStringList columns() {
-        const db::Statement s = form_->BuildStatement();
-        const db::RecordSet rs = conn().query(s.sql, s.params);
+        const db::RecordSet rs = *form_->BuildRows();
         QStringList out;
         // PostgreSQL gives the names in lower case; the layouts find them without regard to case.
         for (int i = 0; i < rs.fieldCount(); ++i)

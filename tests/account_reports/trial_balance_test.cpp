@@ -60,10 +60,10 @@ protected:
         return form_;
     }
     void tick(const char* name, bool on) { testsupport::named<QCheckBox>(form_, name)->setChecked(on); }
-    // The rows of a statement as "number opening credit debit".
-    QStringList rows(const db::Statement& s) {
+    // The rows of a list as "number opening credit debit".
+    QStringList rows(db::RecordSet rs) {
         QStringList out;
-        for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext())
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             out << QStringLiteral("%1 %2 %3 %4")
                        .arg(rs.integer("AccountNo"))
                        .arg(rs.number("OpeningBalance"))
@@ -123,7 +123,7 @@ TEST_F(TrialBalanceTest, TheAccountsListedAndTheirAmountsOverTheFilters) {
         form_->dtp_From->setDate(c.from);
         form_->dtp_To->setDate(QDate(2026, 3, 10));
         tick("Chk_WithOpening", c.withOpening);
-        EXPECT_EQ(rows(account_reports::TrialBalanceSource(*form_)), c.expected) << c.what;
+        EXPECT_EQ(rows(account_reports::TrialBalanceRows(*form_)), c.expected) << c.what;
     }
 
     // Every Detail account with "Show All Accounts", headings never, by title on request; the
@@ -133,8 +133,7 @@ TEST_F(TrialBalanceTest, TheAccountsListedAndTheirAmountsOverTheFilters) {
     form_->dtp_From->setDate(QDate(2026, 1, 1));
     tick("Chk_OverAll", true);
     tick("Chk_OrderBy", true);
-    const db::Statement all = account_reports::TrialBalanceSource(*form_);
-    const db::RecordSet listed = conn().query(all.sql, all.params);
+    const db::RecordSet listed = account_reports::TrialBalanceRows(*form_);
     QStringList titles;
     double debit = 0, credit = 0;
     for (db::RecordSet rs = listed; !rs.eof(); rs.moveNext()) {
@@ -166,9 +165,8 @@ TEST_F(TrialBalanceTest, TheLinesOfThePeriodsLastDayCount) {
     for (const Case& c : cases) {
         form_->dtp_From->setDate(c.from);
         form_->dtp_To->setDate(c.to);
-        const db::Statement s = account_reports::TrialBalanceSource(*form_);
         double debit = 0;
-        for (db::RecordSet rs = conn().query(s.sql, s.params); !rs.eof(); rs.moveNext())
+        for (db::RecordSet rs = account_reports::TrialBalanceRows(*form_); !rs.eof(); rs.moveNext())
             debit += rs.number("VouchersDebit");
         EXPECT_DOUBLE_EQ(debit, c.debit) << c.from.toString(Qt::ISODate).toStdString() << " - "
                                          << c.to.toString(Qt::ISODate).toStdString();
@@ -278,12 +276,12 @@ TEST_F(SelectedTrialBalanceTest, OnlyTheDetailAccountsDirectlyUnderTheGroup) {
     for (const Case& c : cases) {
         chooseGroup(QString::fromLatin1(c.group));
         tick("Chk_OverAll", c.all);
-        EXPECT_EQ(rows(account_reports::SelectedTrialBalanceSource(*form_)), c.expected) << c.group;
+        EXPECT_EQ(rows(account_reports::SelectedTrialBalanceRows(*form_)), c.expected) << c.group;
     }
     // The workstation's unit narrows the period's sums.
     form_->dbc_BusinessUnit->setBoundText(QString::number(kWardUnit));
     tick("Chk_OverAll", false);
-    EXPECT_EQ(rows(account_reports::SelectedTrialBalanceSource(*form_)),
+    EXPECT_EQ(rows(account_reports::SelectedTrialBalanceRows(*form_)),
               QStringList({"110004 100 0 0", "110003 250 0 0", "110002 1500 0 300"}));
 }
 

@@ -49,8 +49,8 @@ protected:
     }
     static QString status(frm_RoomInfo* f) { return f->stb_Message->currentMessage(); }
     static void enter(frm_RoomInfo* f, const QString& title, const QString& rate = QString()) {
-        typeInto(f->txt_Name, title);
-        typeInto(f->txt_DefaultRate, rate);
+        typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), title);
+        typeInto(testsupport::field<QLineEdit>(f, "txt_DefaultRate"), rate);
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     }
     static void saveNew(frm_RoomInfo* f, const QString& title, const QString& rate = QString()) {
@@ -66,10 +66,10 @@ TEST_F(Rooms, TitlesAreUniqueWithoutRegardToCaseOrOuterBlanks) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Rooms Information"));
     EXPECT_EQ(f->Grid->textMatrix(0, 1), QStringLiteral("Charges Title"));
     EXPECT_EQ(f->Grid->columnWidth(0), 0);
-    EXPECT_FALSE(f->chk_discontinue->isEnabled());
+    EXPECT_FALSE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isEnabled());
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_FALSE(f->chk_discontinue->isEnabled());
+    EXPECT_FALSE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isEnabled());
     struct Case {
         const char* title;
         const char* message;
@@ -80,7 +80,7 @@ TEST_F(Rooms, TitlesAreUniqueWithoutRegardToCaseOrOuterBlanks) {
         enter(f, QString::fromLatin1(c.title));
         EXPECT_EQ(messages().lastText(), QString::fromLatin1(c.message)) << c.title;
         EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
-        EXPECT_EQ(QApplication::focusWidget(), f->txt_Name);
+        EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Name"));
     }
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RoomInfo")).toInt(), 2);
@@ -115,8 +115,8 @@ TEST_F(Rooms, TitlesAreUniqueWithoutRegardToCaseOrOuterBlanks) {
 TEST_F(Rooms, RatesAndGroupAsStoredAndWhereTheWindowLands) {
     addRoom(QStringLiteral("Z9"));
     auto* f = testsupport::openShown<frm_RoomInfo>();
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Z9"));
-    EXPECT_EQ(f->dbc_Group->currentText(), QStringLiteral("General Ward"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Z9"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(), QStringLiteral("General Ward"));
 
     // New keeps the group shown; an empty rate stores 0. A1 sorts first: the window stays on Z9.
     saveNew(f, QStringLiteral("A1"));
@@ -126,20 +126,20 @@ TEST_F(Rooms, RatesAndGroupAsStoredAndWhereTheWindowLands) {
     EXPECT_EQ(a1.value(QStringLiteral("PRate")).toDouble(), 0);
     EXPECT_EQ(a1.value(QStringLiteral("GID")).toInt(), 3);
     EXPECT_EQ(a1.value(QStringLiteral("Discontinue")).toInt(), 0);
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Z9"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Z9"));
     EXPECT_EQ(f->Grid->row(), 2);
 
     // No group stores NULL; a title sorting last is the room shown after its save.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    f->dbc_Group->clearChoice();
-    typeInto(f->txt_PRate, QStringLiteral("750"));
+    testsupport::field<ui::DataCombo>(f, "dbc_Group")->clearChoice();
+    typeInto(testsupport::field<QLineEdit>(f, "txt_PRate"), QStringLiteral("750"));
     enter(f, QStringLiteral("ZZ"), QStringLiteral("500"));
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     EXPECT_TRUE(room(QStringLiteral("ZZ")).value(QStringLiteral("GID")).isNull());
     EXPECT_EQ(room(QStringLiteral("ZZ")).value(QStringLiteral("PRate")).toDouble(), 750);
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("ZZ"));
-    EXPECT_EQ(f->txt_DefaultRate->text(), QStringLiteral("500"));
-    EXPECT_FALSE(f->dbc_Group->hasChoice());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("ZZ"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_DefaultRate")->text(), QStringLiteral("500"));
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Group")->hasChoice());
     EXPECT_EQ(f->Grid->textMatrix(3, 2), QStringLiteral("500"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 3/3"));
     f->close();
@@ -161,7 +161,7 @@ TEST_F(Rooms, ARoomAnAdmissionNamesIsKeptAndTheLastOneDeletedLeavesNothingShown)
     EXPECT_EQ(room(QStringLiteral("Ward A")).recordCount(), 0);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
-    EXPECT_TRUE(f->txt_Name->text().isEmpty());
+    EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_Name")->text().isEmpty());
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
     EXPECT_FALSE(f->cmd_Delete->isEnabled());
     EXPECT_EQ(f->Grid->rows(), 1);

@@ -74,9 +74,8 @@ public:
         describe({.rows = {{{"Region", dbc_Region}}, {{"Area Title", txt_Title}}}});
         setFields({{QStringLiteral("AreaTitle"), txt_Title, frame::FieldKind::CleanText,
                     QStringLiteral(" Please Enter The Area Title ")},
-                   {QStringLiteral("RegionID"), dbc_Region, frame::FieldKind::Lookup,
-                    QStringLiteral("Please Select a Region"), QString(), QStringLiteral("Save Validation"), false,
-                    false, true}});
+                   frame::Field::parentOf(QStringLiteral("RegionID"), dbc_Region,
+                                          QStringLiteral("Please Select a Region"))});
         setParentFilter(dbc_Region);
     }
     ui::DataCombo* dbc_Region;

@@ -80,7 +80,7 @@ struct ProbeFields {
                                         "SELECT 410001, 'Fees'"),
                       {}, QStringLiteral("Title"), QStringLiteral("AccountNo"));
         kind->addItems({QStringLiteral("All"), QStringLiteral("Income"), QStringLiteral("Expense")});
-        table = FieldTable({{QStringLiteral("Code"), code, FieldKind::Number, {}, {}, {}, false, true},
+        table = FieldTable({frame::Field::numberCode(QStringLiteral("Code"), code),
                             {QStringLiteral("AccountNo"), account, FieldKind::Lookup, QStringLiteral("Choose an account"),
                              {}, QStringLiteral("Account")},
                             {QStringLiteral("Title"), title, FieldKind::CleanText, QStringLiteral(" Enter the title "),
@@ -92,7 +92,7 @@ struct ProbeFields {
                             {QStringLiteral("Stamp"), stamp, FieldKind::DateTime},
                             {QStringLiteral("Flag"), flag, FieldKind::Flag},
                             {QStringLiteral("Kind"), kind, FieldKind::ListIndex},
-                            {QStringLiteral("Shown"), shown, FieldKind::Flag, {}, {}, {}, true}});
+                            frame::Field::shown(QStringLiteral("Shown"), shown, FieldKind::Flag)});
     }
 };
 

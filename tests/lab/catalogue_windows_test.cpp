@@ -3,6 +3,7 @@
 // (one category at a time, codes over the whole table, the repeated-name question, the rate as
 // the number its text starts with, the missing categories).
 #include "WindowTest.h"
+#include "WindowDriving.h"
 #include "WorkingDay.h"
 
 #include "lab/frm_TestCategoryInfo.h"
@@ -60,24 +61,24 @@ TEST_F(LabCatalogue, AnEmptyCategoryTableProposesCodeOneAndTitlesAreUniqueApartF
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Out of Bound"));
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(f->txt_Code->text(), QStringLiteral("1"));
-    EXPECT_FALSE(f->txt_Code->isEnabled());
-    EXPECT_FALSE(f->chk_discontinue->isEnabled());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Code")->text(), QStringLiteral("1"));
+    EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_Code")->isEnabled());
+    EXPECT_FALSE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isEnabled());
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Test Category Title "));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     // Enter in the three text boxes moves on, never into a line break.
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_Name);
-    typeMemo(f->txt_Name, QStringLiteral(" Lipid Profile "));
-    QTest::keyClick(f->txt_Name, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_Remarks);
-    EXPECT_EQ(f->txt_Name->toPlainText(), QStringLiteral(" Lipid Profile "));
-    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_DefaultValue);
-    QTest::keyClick(f->txt_DefaultValue, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_Rate);
-    typeMemo(f->txt_Remarks, QStringLiteral("LIPID PROFILE"));
-    QTest::keyClicks(f->txt_Rate, QStringLiteral("1250"));
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::MemoBox>(f, "txt_Name"));
+    typeMemo(testsupport::field<ui::MemoBox>(f, "txt_Name"), QStringLiteral(" Lipid Profile "));
+    QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Name"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::MemoBox>(f, "txt_Remarks"));
+    EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Name")->toPlainText(), QStringLiteral(" Lipid Profile "));
+    QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::MemoBox>(f, "txt_DefaultValue"));
+    QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_DefaultValue"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Rate"));
+    typeMemo(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), QStringLiteral("LIPID PROFILE"));
+    QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_Rate"), QStringLiteral("1250"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 lipid = f->navigation().currentKey;
@@ -90,8 +91,8 @@ TEST_F(LabCatalogue, AnEmptyCategoryTableProposesCodeOneAndTitlesAreUniqueApartF
 
     // The same title typed across two lines is refused; the entry stays.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(f->txt_Code->text(), QStringLiteral("2"));
-    typeMemo(f->txt_Name, QStringLiteral("Lipid Pro\nfile"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Code")->text(), QStringLiteral("2"));
+    typeMemo(testsupport::field<ui::MemoBox>(f, "txt_Name"), QStringLiteral("Lipid Pro\nfile"));
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Test Category Title Already Exists"));
@@ -100,7 +101,7 @@ TEST_F(LabCatalogue, AnEmptyCategoryTableProposesCodeOneAndTitlesAreUniqueApartF
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_TestCategoryInfo")), 1);
 
     // Another title across two lines is stored with its break; an empty rate stores 0.
-    typeMemo(f->txt_Name, QStringLiteral("Liver\nFunction"));
+    typeMemo(testsupport::field<ui::MemoBox>(f, "txt_Name"), QStringLiteral("Liver\nFunction"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 liver = f->navigation().currentKey;
@@ -115,7 +116,7 @@ TEST_F(LabCatalogue, AnEmptyCategoryTableProposesCodeOneAndTitlesAreUniqueApartF
     messages().answerYes();
     f->Edit();
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
-    f->txt_Rate->setText(QStringLiteral("1300"));
+    testsupport::field<QLineEdit>(f, "txt_Rate")->setText(QStringLiteral("1300"));
     messages().clear();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
@@ -202,7 +203,7 @@ TEST_F(LabCatalogue, TheTestsOfTheChosenCategoryWithCodesOverAllAndARepeatedName
 
     // New: the code over the whole table; the category locked while entering.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(f->txt_Code->text(), QStringLiteral("8"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Code")->text(), QStringLiteral("8"));
     EXPECT_EQ(status(*f), QStringLiteral("New Record:3/3"));
     EXPECT_FALSE(f->dbc_Group->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), f->txt_Title)
@@ -238,9 +239,9 @@ TEST_F(LabCatalogue, TheTestsOfTheChosenCategoryWithCodesOverAllAndARepeatedName
         messages().answerYes();
         f->Edit();
         ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
-        f->txt_Rate->clear();
-        QTest::keyClicks(f->txt_Rate, QString::fromLatin1(r.typed));
-        EXPECT_EQ(f->txt_Rate->text(), QString::fromLatin1(r.typed)); // no key filter
+        testsupport::field<QLineEdit>(f, "txt_Rate")->clear();
+        QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_Rate"), QString::fromLatin1(r.typed));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Rate")->text(), QString::fromLatin1(r.typed)); // no key filter
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
         ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << r.typed << messages().lastText().toStdString();
         EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT TestRate FROM gen_TestsInfo WHERE TestID = ?"), {hb}).toDouble(),

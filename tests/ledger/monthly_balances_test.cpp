@@ -1,7 +1,9 @@
-// The maintained monthly totals: every kind of write to vouchers and their lines keeps them equal
-// to the lines, on the engine under test; a rolled-back save leaves them as they were; the check
-// finds a total that differs and the rebuild mends it; and the balances and the trial balance
-// read from them equal the line-by-line sums on a randomised ledger.
+// The maintained monthly totals: every kind of write to vouchers and their lines (a posting, an
+// update of each field that moves a line, deletes, vouchers moved across months and sessions)
+// keeps them equal to the lines and leaves nothing queued once it commits, on the engine under
+// test; a rolled-back save leaves them as they were; the check finds a total that differs and the
+// rebuild mends it; and the balances and the trial balance read from them equal the line-by-line
+// sums on a randomised ledger. What a crash does to them: totals_crash_test.cpp.
 #include "LedgerFixture.h"
 
 #include "ledger/AccountBalances.h"
@@ -131,6 +133,43 @@ TEST_F(Totals, EveryWriteToVouchersAndLinesKeepsThemEqualToTheLines) {
          },
          {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
           "s2 410001 20240725 u1 0/50"}},
+        {"a line's amount alone", [&] {
+             conn().execute(QStringLiteral("UPDATE VoucherDetails SET Amount = 25 WHERE VoucherDetailID = ?"),
+                            {lineOf(a, 110001)});
+         },
+         {"s1 110001 20240630 u2 25/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240725 u1 0/50"}},
+        {"a line's side alone, and the amount back", [&] {
+             conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'Dr' WHERE VoucherDetailID = ?"),
+                            {lineOf(a, 110002)});
+             conn().execute(QStringLiteral("UPDATE VoucherDetails SET Amount = 20 WHERE VoucherDetailID = ?"),
+                            {lineOf(a, 110001)});
+         },
+         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 120.5/0", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240725 u1 0/50"}},
+        {"the side back, and a line's key", [&] {
+             conn().execute(QStringLiteral("UPDATE VoucherDetails SET DrOrCr = 'Cr' WHERE VoucherDetailID = ?"),
+                            {lineOf(a, 110002)});
+             conn().execute(QStringLiteral("UPDATE VoucherDetails SET VoucherDetailID = VoucherDetailID + 5000 "
+                                           "WHERE VoucherDetailID = ?"),
+                            {lineOf(a, 110001)});
+         },
+         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240725 u1 0/50"}},
+        {"the voucher's session alone", [&] {
+             conn().execute(QStringLiteral("UPDATE Voucher SET SessionID = ? WHERE VoucherID = ?"), {session2, a});
+         },
+         {"s2 110001 20240630 u2 20/0", "s2 110001 20240725 u1 50/0", "s2 110002 20240630 u2 0/120.5",
+          "s2 410001 20240725 u1 0/50"}},
+        {"and back, with a line written and taken away again in the same transaction", [&] {
+             db::Transaction t(conn());
+             conn().execute(QStringLiteral("UPDATE Voucher SET SessionID = ? WHERE VoucherID = ?"), {session1, a});
+             AddVoucherDetail(conn(), b, 110001, -999, QString(), 0);
+             conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ? AND Amount = 999"), {b});
+             t.commit();
+         },
+         {"s1 110001 20240630 u2 20/0", "s1 110002 20240630 u2 0/120.5", "s2 110001 20240725 u1 50/0",
+          "s2 410001 20240725 u1 0/50"}},
         {"what does not count changes nothing", [&] {
              conn().execute(QStringLiteral("UPDATE Voucher SET Remarks = 'edited', ReadOnly = 0 WHERE VoucherID = ?"),
                             {a});
@@ -184,14 +223,16 @@ TEST_F(Totals, EveryWriteToVouchersAndLinesKeepsThemEqualToTheLines) {
         step.write();
         EXPECT_EQ(totals(), step.expected);
         EXPECT_EQ(checked(), QString());
+        // Each commit folded what it queued.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LedgerTotalsQueue")), 0);
     }
 }
 
 // Postings that reach the limit of what a total holds: the largest whole amount fits, a line that
 // would take the account's total of its side in the session beyond it is refused with a message
-// naming the account (SQLite at the line, PostgreSQL at the posting's last check), also when the
-// total grows within the same save, and nothing of a refused save is written. The other side of
-// the same account still takes amounts.
+// naming the account at the posting's last check (the lines reach the totals at the commit), also
+// when the total grows within the same save, and nothing of a refused save is written. The other
+// side of the same account still takes amounts.
 TEST_F(Totals, ATotalBeyondWhatItCanHoldIsRefusedAndNothingWritten) {
     addAccount(110002, 110000);
     addAccount(110003, 110000);
@@ -237,7 +278,7 @@ TEST_F(Totals, ATotalBeyondWhatItCanHoldIsRefusedAndNothingWritten) {
     }
     ledger::TrialBalanceOptions o;
     o.period = {session2, QDate(2024, 7, 1), QDate(2025, 6, 30), 0};
-    o.allAccounts = true;
+    o.listed = ledger::TrialBalanceOptions::Listed::All;
     db::RecordSet tb = ledger::TrialBalance(conn(), o);
     ASSERT_TRUE(tb.find(QStringLiteral("AccountNo"), 110002, true));
     // SQLite keeps the line itself as a binary fraction, exact to about a tenth at this size.
@@ -592,7 +633,7 @@ TEST_F(RandomLedger, TrialBalanceFromTheTotalsEqualsTheLines) {
         ledger::TrialBalanceOptions o;
         o.period = {c.session == 1 ? session1 : c.session == 2 ? session2 : 0, c.from, c.to, c.unit};
         o.withOpening = true;
-        o.allAccounts = true;
+        o.listed = ledger::TrialBalanceOptions::Listed::All;
         const auto want = expected(o.period);
         db::RecordSet tb = ledger::TrialBalance(conn(), o);
         int listed = 0;
@@ -609,7 +650,7 @@ TEST_F(RandomLedger, TrialBalanceFromTheTotalsEqualsTheLines) {
 
         // Without "all accounts" exactly the accounts whose closing balance is not zero remain,
         // and without the opening its column reads 0.
-        o.allAccounts = false;
+        o.listed = ledger::TrialBalanceOptions::Listed::NonZeroClosing;
         o.withOpening = false;
         QList<qint64> kept;
         QList<qint64> wanted;

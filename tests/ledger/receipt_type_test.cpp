@@ -2,6 +2,7 @@
 // shows stored values it cannot choose, the account search behind F1, and the delete guards for
 // types that receipts use or that reports select by key.
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
@@ -52,36 +53,36 @@ TEST_F(ReceiptTypeWindow, ChecksInOrderAndStoresWhatWasEntered) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Receipt Type Information"));
     EXPECT_EQ(f->findChild<ui::FlexGrid*>(QStringLiteral("Grid")), f->Grid);
     // The newest type is shown; the list holds every type by title.
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Laboratory 3"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Laboratory 3"));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 9/9"));
     ASSERT_EQ(f->Grid->rows(), 10);
     EXPECT_EQ(f->Grid->textMatrix(1, 2), QStringLiteral("Admission Fee"));
     EXPECT_EQ(f->Grid->textMatrix(1, 1), QStringLiteral("410001"));
     EXPECT_EQ(f->Grid->textMatrix(0, 2), QStringLiteral("Receipt Name "));
-    EXPECT_EQ(f->Cbo_Type->count(), 3);
+    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Type")->count(), 3);
 
     f->New();
     EXPECT_EQ(status(*f), QStringLiteral("New Record:10/10"));
-    EXPECT_EQ(f->Cbo_Type->currentText(), QStringLiteral("Display in All Receipts"));
+    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Type")->currentText(), QStringLiteral("Display in All Receipts"));
     // No account: refused before the (empty) title is looked at.
     f->New();
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Valid Account Title"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
-    f->dbc_Account->setBoundText(QStringLiteral("410001"));
-    type(f->txt_Title, QStringLiteral("   "));
+    testsupport::field<ui::DataCombo>(f, "dbc_Account")->setBoundText(QStringLiteral("410001"));
+    type(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral("   "));
     f->New();
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Receipt Title "));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Save Validation"));
     // Another letter case and blanks around it are still the same title.
-    type(f->txt_Title, QStringLiteral("  laboratory 2 "));
+    type(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral("  laboratory 2 "));
     f->New();
     EXPECT_EQ(messages().lastText(), QStringLiteral("Receipt Name or Title Already Exists"));
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
 
-    type(f->txt_Title, QStringLiteral(" Doctor's Visit "));
-    f->Cbo_Type->setCurrentIndex(2);
-    f->Chk_Percent->setChecked(true);
-    f->Chk_ExcludeRecovery->setChecked(true);
+    type(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral(" Doctor's Visit "));
+    testsupport::field<QComboBox>(f, "Cbo_Type")->setCurrentIndex(2);
+    testsupport::field<QCheckBox>(f, "Chk_Percent")->setChecked(true);
+    testsupport::field<QCheckBox>(f, "Chk_ExcludeRecovery")->setChecked(true);
     f->New();
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     db::RecordSet r = typeRow(QStringLiteral("Doctor's Visit"));
@@ -92,8 +93,8 @@ TEST_F(ReceiptTypeWindow, ChecksInOrderAndStoresWhatWasEntered) {
     EXPECT_EQ(r.integer(QStringLiteral("ExcludeRecovery")), 1);
     EXPECT_EQ(r.integer(QStringLiteral("Discontinue")), 0);
     // The new type is shown and is the list's current row.
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Doctor's Visit"));
-    EXPECT_EQ(f->Cbo_Type->currentText(), QStringLiteral("Display in Expense Receipts"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Doctor's Visit"));
+    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Type")->currentText(), QStringLiteral("Display in Expense Receipts"));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 10/10"));
     EXPECT_EQ(f->Grid->textMatrix(f->Grid->row(), 2), QStringLiteral("Doctor's Visit"));
 
@@ -101,11 +102,11 @@ TEST_F(ReceiptTypeWindow, ChecksInOrderAndStoresWhatWasEntered) {
     messages().answerYes();
     f->Edit();
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeEdit);
-    f->chk_Discontinoue->setChecked(true);
-    f->Chk_Percent->setChecked(false);
+    testsupport::field<QCheckBox>(f, "chk_Discontinoue")->setChecked(true);
+    testsupport::field<QCheckBox>(f, "Chk_Percent")->setChecked(false);
     // Enter on the last field goes on to the buttons (Save is the first enabled one).
-    f->chk_Discontinoue->setFocus();
-    QTest::keyClick(f->chk_Discontinoue, Qt::Key_Return);
+    testsupport::field<QCheckBox>(f, "chk_Discontinoue")->setFocus();
+    QTest::keyClick(testsupport::field<QCheckBox>(f, "chk_Discontinoue"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New) << QApplication::focusWidget()->objectName().toStdString();
     f->New();
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
@@ -121,9 +122,9 @@ TEST_F(ReceiptTypeWindow, StoredValuesItCannotChooseShowAsEmpty) {
     // An account that is no Detail account, and no display choice at all.
     addType(QStringLiteral("Old Type"), 410000, QVariant(QMetaType(QMetaType::Int)));
     frm_ReceiptTypeInfo* f = open();
-    ASSERT_EQ(f->txt_Title->text(), QStringLiteral("Old Type"));
-    EXPECT_FALSE(f->dbc_Account->hasChoice());
-    EXPECT_EQ(f->Cbo_Type->currentText(), QStringLiteral("Display in All Receipts"));
+    ASSERT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Old Type"));
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Account")->hasChoice());
+    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Type")->currentText(), QStringLiteral("Display in All Receipts"));
     messages().answerYes();
     f->Edit();
     f->New();
@@ -142,12 +143,12 @@ TEST_F(ReceiptTypeWindow, StoredValuesItCannotChooseShowAsEmpty) {
                     list.chooseRow(row);
             return list.result();
         });
-        f->dbc_Account->setFocus();
-        QTest::keyClick(f->dbc_Account, Qt::Key_F1);
+        testsupport::field<ui::DataCombo>(f, "dbc_Account")->setFocus();
+        QTest::keyClick(testsupport::field<ui::DataCombo>(f, "dbc_Account"), Qt::Key_F1);
     }
     EXPECT_EQ(offered.size(), 3);
     EXPECT_FALSE(offered.contains(QStringLiteral("410000")));
-    EXPECT_EQ(f->dbc_Account->BoundText(), QStringLiteral("120001"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(), QStringLiteral("120001"));
     f->New();
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     EXPECT_EQ(typeRow(QStringLiteral("Old Type")).integer(QStringLiteral("ReceiptAccountNo")), 120001);
@@ -191,7 +192,7 @@ TEST_F(ReceiptTypeWindow, TypesInUseOrSelectedByReportsAreKept) {
     messages().answerYes();
     f->Delete();
     EXPECT_EQ(typeRow(QStringLiteral("Spare Type")).recordCount(), 0);
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Used Type"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Used Type"));
     f->close();
 
     // The last type gone: empty fields, nothing to edit or delete.
@@ -201,7 +202,7 @@ TEST_F(ReceiptTypeWindow, TypesInUseOrSelectedByReportsAreKept) {
     messages().answerYes();
     f->Delete();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM gen_ReceiptTypesInfo")).toInt(), 0);
-    EXPECT_TRUE(f->txt_Title->text().isEmpty());
+    EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_Title")->text().isEmpty());
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
     EXPECT_FALSE(f->cmd_Delete->isEnabled());
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 0/0"));

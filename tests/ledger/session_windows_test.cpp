@@ -1,6 +1,7 @@
 // The sessions window and the start-up session window driven offscreen: their checks and
 // messages, the rows a start writes, and the window's life after it.
 #include "SessionFixture.h"
+#include "WindowDriving.h"
 
 #include "frame/ProgramEnd.h"
 #include "ledger/FrmSessionClosing.h"
@@ -58,8 +59,8 @@ TEST_F(SessionsWindowTest, ShowsTheNewestSessionAndTheList) {
     EXPECT_EQ(status(), QStringLiteral("Record(s) : 2/2"));
     EXPECT_EQ(w.txt_SessionTitle->text(), QStringLiteral("2024 - 2025"));
     EXPECT_EQ(w.dtp_DateFrom->date(), QDate(2024, 7, 1));
-    EXPECT_TRUE(w.Chk_CurrentSession->isChecked());
-    EXPECT_FALSE(w.Chk_CurrentSession->isEnabled());
+    EXPECT_TRUE(testsupport::field<QCheckBox>(&w, "Chk_CurrentSession")->isChecked());
+    EXPECT_FALSE(testsupport::field<QCheckBox>(&w, "Chk_CurrentSession")->isEnabled());
     EXPECT_FALSE(w.txt_SessionTitle->isEnabled());
     ASSERT_EQ(w.findChild<ui::FlexGrid*>(QStringLiteral("Grid")), w.Grid);
     ASSERT_EQ(w.Grid->rows(), 3);

@@ -23,17 +23,17 @@ protected:
         auto* f = open<frm_PanelOPD>();
         startBill(f);
         chooseAccounts(f);
-        typeOver(f->txt_Claimed, claimed);
+        typeOver(testsupport::field<QLineEdit>(f, "txt_Claimed"), claimed);
         if (!gross.isEmpty())
-            typeOver(f->txt_Gross, gross);
+            typeOver(testsupport::field<QLineEdit>(f, "txt_Gross"), gross);
         return f;
     }
     static void chooseAccounts(PanelBillForm* f) {
         f->dbc_PanelCompany->setBoundText(QString::number(kCompany));
-        f->dbc_Bank->setBoundText(QString::number(kBank));
-        f->dbc_Tax->setBoundText(QString::number(kTaxAccount));
-        f->dbc_Debts->setBoundText(QString::number(kBadDebts));
-        f->dbc_income->setBoundText(QString::number(kIncome));
+        testsupport::field<ui::DataCombo>(f, "dbc_Bank")->setBoundText(QString::number(kBank));
+        testsupport::field<ui::DataCombo>(f, "dbc_Tax")->setBoundText(QString::number(kTaxAccount));
+        testsupport::field<ui::DataCombo>(f, "dbc_Debts")->setBoundText(QString::number(kBadDebts));
+        testsupport::field<ui::DataCombo>(f, "dbc_income")->setBoundText(QString::number(kIncome));
     }
     db::RecordSet newestBill() {
         return conn().query(QStringLiteral("SELECT * FROM data_Panelinfo ORDER BY PanelID DESC"));
@@ -55,8 +55,8 @@ protected:
         return out;
     }
     static QStringList computed(const PanelBillForm* f) {
-        return {f->txt_TotalBill->text(), f->txt_NetBill->text(), f->txt_Tax->text(), f->txt_Net->text(),
-                f->txt_Debts->text()};
+        return {testsupport::field<QLineEdit>(f, "txt_TotalBill")->text(), testsupport::field<QLineEdit>(f, "txt_NetBill")->text(), testsupport::field<QLineEdit>(f, "txt_Tax")->text(), testsupport::field<QLineEdit>(f, "txt_Net")->text(),
+                testsupport::field<QLineEdit>(f, "txt_Debts")->text()};
     }
 };
 
@@ -77,34 +77,34 @@ TEST_F(PanelSaving, TheAmountsFollowWhatIsTyped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gross);
-        typeOver(f->txt_Claimed, QLatin1String(c.claimed));
-        typeOver(f->txt_Gross, QLatin1String(c.gross));
-        EXPECT_EQ(f->txt_Tax->text(), QLatin1String(c.tax));
-        EXPECT_EQ(f->txt_Net->text(), QLatin1String(c.net));
-        EXPECT_EQ(f->txt_Debts->text(), QLatin1String(c.debts));
+        typeOver(testsupport::field<QLineEdit>(f, "txt_Claimed"), QLatin1String(c.claimed));
+        typeOver(testsupport::field<QLineEdit>(f, "txt_Gross"), QLatin1String(c.gross));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Tax")->text(), QLatin1String(c.tax));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Net")->text(), QLatin1String(c.net));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Debts")->text(), QLatin1String(c.debts));
     }
     // A claim typed after the gross waits for the next recomputation.
-    typeOver(f->txt_Claimed, QStringLiteral("1300"));
-    EXPECT_EQ(f->txt_Debts->text(), QStringLiteral("0"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Claimed"), QStringLiteral("1300"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Debts")->text(), QStringLiteral("0"));
 
     // The OPD total sums the items unrounded; the net bill is whole, halves to even.
-    typeOver(f->txt_Consultation, QStringLiteral("500"));
-    typeOver(f->txt_Labs, QStringLiteral("250.5"));
-    EXPECT_EQ(f->txt_TotalBill->text(), QStringLiteral("750.5"));
-    EXPECT_EQ(f->txt_NetBill->text(), QStringLiteral("750"));
-    typeOver(f->txt_Labs, QStringLiteral("251.5"));
-    EXPECT_EQ(f->txt_TotalBill->text(), QStringLiteral("751.5"));
-    EXPECT_EQ(f->txt_NetBill->text(), QStringLiteral("752"));
-    typeOver(f->txt_Advance, QStringLiteral("100"));
-    EXPECT_EQ(f->txt_NetBill->text(), QStringLiteral("652"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Consultation"), QStringLiteral("500"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Labs"), QStringLiteral("250.5"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_TotalBill")->text(), QStringLiteral("750.5"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_NetBill")->text(), QStringLiteral("750"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Labs"), QStringLiteral("251.5"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_TotalBill")->text(), QStringLiteral("751.5"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_NetBill")->text(), QStringLiteral("752"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Advance"), QStringLiteral("100"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_NetBill")->text(), QStringLiteral("652"));
 
     // A tax typed over: the deposit and the bad debts follow it, the net bill stays; the next
     // gross takes the tax back to its rate.
-    typeOver(f->txt_Claimed, QStringLiteral("0"));
-    typeOver(f->txt_Gross, QStringLiteral("150"));
-    typeOver(f->txt_Tax, QStringLiteral("20"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Claimed"), QStringLiteral("0"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Gross"), QStringLiteral("150"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Tax"), QStringLiteral("20"));
     EXPECT_EQ(computed(f), (QStringList{"751.5", "652", "20", "130", "-150"}));
-    typeOver(f->txt_Gross, QStringLiteral("200"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Gross"), QStringLiteral("200"));
     EXPECT_EQ(computed(f), (QStringList{"751.5", "652", "22", "178", "-200"}));
     messages().answerYes();
     click(f->cmd_Close);
@@ -112,9 +112,9 @@ TEST_F(PanelSaving, TheAmountsFollowWhatIsTyped) {
     // The indoor total is typed.
     auto* g = open<frm_PanelInfo>();
     click(g->cmd_New);
-    typeOver(g->txt_TotalBill, QStringLiteral("3000"));
-    typeOver(g->txt_Advance, QStringLiteral("1000"));
-    EXPECT_EQ(g->txt_NetBill->text(), QStringLiteral("2000"));
+    typeOver(testsupport::field<QLineEdit>(g, "txt_TotalBill"), QStringLiteral("3000"));
+    typeOver(testsupport::field<QLineEdit>(g, "txt_Advance"), QStringLiteral("1000"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(g, "txt_NetBill")->text(), QStringLiteral("2000"));
 }
 
 // A stored bill shows its stored amounts; an edit recomputes them only at its first typed change.
@@ -127,9 +127,9 @@ TEST_F(PanelSaving, BrowseRecomputesNothingAndAnEditOnlyAtItsFirstTypedChange) {
     click(f->cmd_Edit);
     messages().clear();
     EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
-    typeOver(f->txt_Claimed, QStringLiteral("1100")); // recomputes nothing
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Claimed"), QStringLiteral("1100")); // recomputes nothing
     EXPECT_EQ(computed(f), (QStringList{"999", "999", "50", "950", "0"}));
-    typeOver(f->txt_Advance, QStringLiteral("0"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Advance"), QStringLiteral("0"));
     EXPECT_EQ(computed(f), (QStringList{"500", "500", "110", "890", "100"}));
 }
 
@@ -176,12 +176,12 @@ TEST_F(PanelSaving, ANewBillPostsTwoHeadersAndStoresItsColumns) {
     auto* f = open<frm_PanelOPD>();
     startBill(f);
     chooseAccounts(f);
-    f->dtp_DischargeDate->setDate(QDate(2026, 3, 4));
-    f->dtp_CHQDate->setDate(QDate(2026, 3, 20));
-    typeOver(f->txt_EmpName, QStringLiteral("Imran O'Neil"));
-    typeOver(f->txt_Station, QStringLiteral("Lahore"));
-    f->Cbo_Retired->setCurrentIndex(1);
-    f->dbc_Letter->setBoundText(QString::number(kLetter));
+    testsupport::field<QDateTimeEdit>(f, "dtp_DischargeDate")->setDate(QDate(2026, 3, 4));
+    testsupport::field<QDateTimeEdit>(f, "dtp_CHQDate")->setDate(QDate(2026, 3, 20));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_EmpName"), QStringLiteral("Imran O'Neil"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Station"), QStringLiteral("Lahore"));
+    testsupport::field<QComboBox>(f, "Cbo_Retired")->setCurrentIndex(1);
+    testsupport::field<ui::DataCombo>(f, "dbc_Letter")->setBoundText(QString::number(kLetter));
     click(f->cmd_New);
     ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
@@ -237,8 +237,8 @@ TEST_F(PanelSaving, AClaimThenItsSettlementRewriteTheSameVouchers) {
     messages().answerYes();
     click(f->cmd_Edit);
     messages().clear();
-    typeOver(f->txt_CHQNo, QStringLiteral("A'77"));
-    typeOver(f->txt_Gross, QStringLiteral("1000"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_CHQNo"), QStringLiteral("A'77"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Gross"), QStringLiteral("1000"));
     click(f->cmd_New);
     ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
     b = newestBill();
@@ -264,8 +264,8 @@ TEST_F(PanelSaving, AClaimThenItsSettlementRewriteTheSameVouchers) {
     messages().answerYes();
     click(f->cmd_Edit);
     messages().clear();
-    typeOver(f->txt_Claimed, QStringLiteral("0"));
-    typeOver(f->txt_Gross, QStringLiteral("0"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Claimed"), QStringLiteral("0"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Gross"), QStringLiteral("0"));
     click(f->cmd_New);
     EXPECT_EQ(lines(journal), QStringList{});
     EXPECT_EQ(lines(bank), QStringList{});
@@ -280,17 +280,17 @@ TEST_F(PanelSaving, AMissingAccountOrAnUnbalancedBankVoucherRefusesTheSave) {
         std::function<void(PanelBillForm*)> change;
         const char* message;
     } cases[] = {
-        {"bank", [](PanelBillForm* f) { f->dbc_Bank->setBoundText(QString()); },
+        {"bank", [](PanelBillForm* f) { testsupport::field<ui::DataCombo>(f, "dbc_Bank")->setBoundText(QString()); },
          "Posting Account Is Not Defined For: Bank Deposit A/c"},
-        {"tax", [](PanelBillForm* f) { f->dbc_Tax->setBoundText(QString::number(kBanks)); }, // a heading
+        {"tax", [](PanelBillForm* f) { testsupport::field<ui::DataCombo>(f, "dbc_Tax")->setBoundText(QString::number(kBanks)); }, // a heading
          "Posting Account Is Not Defined For: W.Holding Tax A/c"},
-        {"income", [](PanelBillForm* f) { f->dbc_income->setBoundText(QString()); },
+        {"income", [](PanelBillForm* f) { testsupport::field<ui::DataCombo>(f, "dbc_income")->setBoundText(QString()); },
          "Posting Account Is Not Defined For: Panel income A/c"},
-        {"debts", [](PanelBillForm* f) { f->dbc_Debts->setBoundText(QString()); },
+        {"debts", [](PanelBillForm* f) { testsupport::field<ui::DataCombo>(f, "dbc_Debts")->setBoundText(QString()); },
          "Posting Account Is Not Defined For: Bad Debts A/c"},
         {"company", [](PanelBillForm* f) { f->dbc_PanelCompany->setBoundText(QString::number(kOtherCompany)); },
          "Posting Account Is Not Defined For: Zenith Mills"},
-        {"balance", [](PanelBillForm* f) { typeOver(f->txt_Tax, QStringLiteral("1500")); },
+        {"balance", [](PanelBillForm* f) { typeOver(testsupport::field<QLineEdit>(f, "txt_Tax"), QStringLiteral("1500")); },
          "Panel Voucher Is Not Balanced. The Bill Is Not Saved."},
     };
     for (const auto& c : cases) {
@@ -310,7 +310,7 @@ TEST_F(PanelSaving, AMissingAccountOrAnUnbalancedBankVoucherRefusesTheSave) {
     }
     // Nothing to post on a missing account: the save goes through.
     auto* f = typedBill(QStringLiteral("0"), QStringLiteral("0"));
-    f->dbc_Bank->setBoundText(QString());
+    testsupport::field<ui::DataCombo>(f, "dbc_Bank")->setBoundText(QString());
     f->dbc_PanelCompany->setBoundText(QString::number(kOtherCompany));
     messages().clear();
     click(f->cmd_New);
@@ -329,8 +329,8 @@ TEST_F(PanelSaving, AMissingVoucherIsWrittenAnew) {
     messages().answerYes();
     click(g->cmd_Edit);
     messages().clear();
-    typeOver(g->txt_Claimed, QStringLiteral("500"));
-    typeOver(g->txt_Gross, QStringLiteral("500"));
+    typeOver(testsupport::field<QLineEdit>(g, "txt_Claimed"), QStringLiteral("500"));
+    typeOver(testsupport::field<QLineEdit>(g, "txt_Gross"), QStringLiteral("500"));
     click(g->cmd_New);
     ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
     const db::RecordSet b = bill(id);
@@ -396,7 +396,7 @@ TEST_F(PanelSaving, TheNumberIsTakenAtTheSaveInTheSeriesOfTheType) {
 TEST_F(PanelSaving, PrintShowsTheChosenVoucherOrSaysThereIsNoData) {
     auto* f = typedBill(QStringLiteral("1200"), QString());
     f->dtp_Date->setDate(QDate(2026, 3, 1));
-    f->dtp_DischargeDate->setDate(QDate(2026, 3, 5));
+    testsupport::field<QDateTimeEdit>(f, "dtp_DischargeDate")->setDate(QDate(2026, 3, 5));
     click(f->cmd_New);
     ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
     conn().execute(QStringLiteral("UPDATE PanelCompany SET PanelCompanyName = 'Acme''s Textiles' WHERE PanelCompanyID = ?"),

@@ -20,8 +20,8 @@ class PanelWindow : public PanelFixture {
 protected:
     static QStringList amountTexts(const PanelBillForm* f) {
         QStringList out;
-        for (const QLineEdit* box : {f->txt_TotalBill, f->txt_Advance, f->txt_NetBill, f->txt_Claimed, f->txt_Gross,
-                                     f->txt_Tax, f->txt_Debts, f->txt_Net, f->txt_Share1, f->txt_Share2, f->txt_Share3})
+        for (const QLineEdit* box : {testsupport::field<QLineEdit>(f, "txt_TotalBill"), testsupport::field<QLineEdit>(f, "txt_Advance"), testsupport::field<QLineEdit>(f, "txt_NetBill"), testsupport::field<QLineEdit>(f, "txt_Claimed"), testsupport::field<QLineEdit>(f, "txt_Gross"),
+                                     testsupport::field<QLineEdit>(f, "txt_Tax"), testsupport::field<QLineEdit>(f, "txt_Debts"), testsupport::field<QLineEdit>(f, "txt_Net"), testsupport::field<QLineEdit>(f, "txt_Share1"), testsupport::field<QLineEdit>(f, "txt_Share2"), testsupport::field<QLineEdit>(f, "txt_Share3")})
             out << box->text();
         return out;
     }
@@ -58,43 +58,43 @@ TEST_F(PanelWindow, AVariantWithoutBillsShowsTheClearedBillAndNewCarriesTheKeptL
     EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("lbl_Caption"))->text(), QStringLiteral("Panel OPD Bills Information"));
     EXPECT_EQ(status(f), QStringLiteral("Record:0/0"));
     EXPECT_EQ(amountTexts(f), QStringList(11, QStringLiteral("0")));
-    EXPECT_EQ(f->txt_Consultation->text(), QStringLiteral("0"));
-    EXPECT_EQ(f->txt_CHQNo->text(), QStringLiteral("0"));
-    for (const QDateTimeEdit* d : {f->dtp_Date, f->dtp_DischargeDate, f->dtp_SubmitDate, f->dtp_CHQDate})
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Consultation")->text(), QStringLiteral("0"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CHQNo")->text(), QStringLiteral("0"));
+    for (const QDateTimeEdit* d : {f->dtp_Date, testsupport::field<QDateTimeEdit>(f, "dtp_DischargeDate"), testsupport::field<QDateTimeEdit>(f, "dtp_SubmitDate"), testsupport::field<QDateTimeEdit>(f, "dtp_CHQDate")})
         EXPECT_EQ(d->date(), QDate::currentDate()) << d->objectName().toStdString();
     EXPECT_EQ(f->Cbo_OPD->currentText(), QStringLiteral("OPD"));
-    EXPECT_EQ(f->Cbo_Retired->currentText(), QStringLiteral("Retired"));
+    EXPECT_EQ(testsupport::field<QComboBox>(f, "Cbo_Retired")->currentText(), QStringLiteral("Retired"));
     EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("A/c Voucher"));
     EXPECT_EQ(f->dbc_Session->BoundText(), QString::number(kSession));
     EXPECT_EQ(f->dbc_PanelCompany->currentText(), QStringLiteral("Acme Textiles")); // the first by name
-    EXPECT_EQ(f->dbc_Bank->currentText(), QStringLiteral("HBL Main"));               // the first bank by title
-    EXPECT_FALSE(f->dbc_Tax->hasChoice());
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Bank")->currentText(), QStringLiteral("HBL Main"));               // the first bank by title
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Tax")->hasChoice());
     for (QPushButton* b : {f->cmd_New, f->cmd_Search, f->cmd_Close, f->cmd_GO})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     for (QPushButton* b : {f->cmd_First, f->cmd_Previous, f->cmd_Next, f->cmd_Last, f->cmd_Edit, f->cmd_Delete, f->cmd_Print})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 
     // Chosen on the bill shown before (here: none shown), the kept lists stay for the new bill.
-    f->dbc_Bank->setBoundText(QString::number(kOtherBank));
-    f->dbc_Tax->setBoundText(QString::number(kTaxAccount));
+    testsupport::field<ui::DataCombo>(f, "dbc_Bank")->setBoundText(QString::number(kOtherBank));
+    testsupport::field<ui::DataCombo>(f, "dbc_Tax")->setBoundText(QString::number(kTaxAccount));
     f->dbc_PanelCompany->setBoundText(QString::number(kOtherCompany));
-    f->dbc_Shift->setBoundText(QStringLiteral("2"));
+    testsupport::field<ui::DataCombo>(f, "dbc_Shift")->setBoundText(QStringLiteral("2"));
     click(f->cmd_New);
     EXPECT_EQ(status(f), QStringLiteral("Record:1/1"));
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1")); // the indoor series has its own numbers
-    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("Panel Entry V.No. 1"));
-    EXPECT_EQ(f->dbc_Bank->BoundText(), QString::number(kOtherBank));
-    EXPECT_EQ(f->dbc_Tax->BoundText(), QString::number(kTaxAccount));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Remarks")->text(), QStringLiteral("Panel Entry V.No. 1"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Bank")->BoundText(), QString::number(kOtherBank));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Tax")->BoundText(), QString::number(kTaxAccount));
     EXPECT_EQ(f->dbc_PanelCompany->BoundText(), QString::number(kOtherCompany));
-    EXPECT_EQ(f->dbc_Shift->BoundText(), QStringLiteral("2"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Shift")->BoundText(), QStringLiteral("2"));
     EXPECT_EQ(QApplication::focusWidget(), f->dtp_Date);
     EXPECT_FALSE(f->dbc_Session->isEnabled());
     EXPECT_FALSE(f->txt_VNo->isEnabled());
     EXPECT_TRUE(f->Chk_NewEntry->isEnabled());
-    EXPECT_FALSE(f->txt_TotalBill->isEnabled()); // the OPD total sums the items
-    EXPECT_FALSE(f->txt_NetBill->isEnabled());
-    EXPECT_FALSE(f->txt_Net->isEnabled());
-    EXPECT_TRUE(f->txt_Tax->isEnabled());
+    EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_TotalBill")->isEnabled()); // the OPD total sums the items
+    EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_NetBill")->isEnabled());
+    EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_Net")->isEnabled());
+    EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_Tax")->isEnabled());
     EXPECT_FALSE(f->txt_Age->isEnabled());
     EXPECT_FALSE(f->chk_AutoPrint->isEnabled());
     EXPECT_FALSE(f->Cbo_PrintStyle->isEnabled());
@@ -107,10 +107,10 @@ TEST_F(PanelWindow, AVariantWithoutBillsShowsTheClearedBillAndNewCarriesTheKeptL
     EXPECT_EQ(g->Cbo_OPD->currentText(), QStringLiteral("In Door"));
     EXPECT_EQ(g->Cbo_RoomType->currentText(), QStringLiteral("A/C"));
     EXPECT_EQ(status(g), QStringLiteral("Record:1/1")); // the indoor bill, without a package
-    EXPECT_FALSE(g->dbc_Package->hasChoice());
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(g, "dbc_Package")->hasChoice());
     click(g->cmd_New);
     EXPECT_EQ(g->Cbo_OPD->currentText(), QStringLiteral("In Door"));
-    EXPECT_TRUE(g->txt_TotalBill->isEnabled()); // typed in the indoor window
+    EXPECT_TRUE(testsupport::field<QLineEdit>(g, "txt_TotalBill")->isEnabled()); // typed in the indoor window
 }
 
 // Each window lists, moves through and finds only its own variant's bills of the session current
@@ -202,15 +202,15 @@ TEST_F(PanelWindow, ABillShowsItsNullsAsTheFieldTableSays) {
                    {id});
     auto* g = open<frm_PanelInfo>();
     EXPECT_EQ(g->navigation().currentKey, id);
-    for (const QLineEdit* box : {g->txt_Claimed, g->txt_Gross, g->txt_TotalBill, g->txt_CHQNo})
+    for (const QLineEdit* box : {testsupport::field<QLineEdit>(g, "txt_Claimed"), testsupport::field<QLineEdit>(g, "txt_Gross"), testsupport::field<QLineEdit>(g, "txt_TotalBill"), testsupport::field<QLineEdit>(g, "txt_CHQNo")})
         EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
-    EXPECT_EQ(g->txt_Tax->text(), QStringLiteral("16.5"));
-    EXPECT_EQ(g->txt_Net->text(), QStringLiteral("134"));
-    for (const QDateTimeEdit* d : {g->dtp_Date, g->dtp_DischargeDate, g->dtp_SubmitDate, g->dtp_CHQDate})
+    EXPECT_EQ(testsupport::field<QLineEdit>(g, "txt_Tax")->text(), QStringLiteral("16.5"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(g, "txt_Net")->text(), QStringLiteral("134"));
+    for (const QDateTimeEdit* d : {g->dtp_Date, testsupport::field<QDateTimeEdit>(g, "dtp_DischargeDate"), testsupport::field<QDateTimeEdit>(g, "dtp_SubmitDate"), testsupport::field<QDateTimeEdit>(g, "dtp_CHQDate")})
         EXPECT_EQ(d->date(), QDate::currentDate()) << d->objectName().toStdString();
     EXPECT_EQ(g->Cbo_RoomType->currentText(), QStringLiteral("A/C"));
     EXPECT_EQ(g->Cbo_OPD->currentText(), QStringLiteral("Swap Bill"));
-    for (const ui::DataCombo* list : {g->dbc_Letter, g->dbc_Bank, g->dbc_Room, g->dbc_Package, g->dbc_AdmitBy, g->dbc_Shift})
+    for (const ui::DataCombo* list : {testsupport::field<ui::DataCombo>(g, "dbc_Letter"), testsupport::field<ui::DataCombo>(g, "dbc_Bank"), testsupport::field<ui::DataCombo>(g, "dbc_Room"), testsupport::field<ui::DataCombo>(g, "dbc_Package"), testsupport::field<ui::DataCombo>(g, "dbc_AdmitBy"), testsupport::field<ui::DataCombo>(g, "dbc_Shift")})
         EXPECT_FALSE(list->hasChoice()) << list->objectName().toStdString();
     EXPECT_EQ(g->dbc_Accountof->currentText(), QStringLiteral("Dr. Amna Riaz"));
     EXPECT_EQ(g->dbc_PanelCompany->currentText(), QStringLiteral("Acme Textiles"));
@@ -322,18 +322,18 @@ TEST_F(PanelWindow, TheBoxesTakeTheirLengthsAndOnlyNumbersWhereTheyAreAmounts) {
     const struct {
         QLineEdit* box;
         int length;
-    } boxes[] = {{f->txt_VNo, 10},         {f->txt_PatientID, 12}, {f->txt_EmpName, 150},   {f->txt_Relation, 150},
+    } boxes[] = {{f->txt_VNo, 10},         {f->txt_PatientID, 12}, {testsupport::field<QLineEdit>(f, "txt_EmpName"), 150},   {testsupport::field<QLineEdit>(f, "txt_Relation"), 150},
                  {f->txt_Age, 10},         {f->txt_NICNo, 30},     {f->txt_Phone, 30},      {f->txt_Address, 150},
-                 {f->txt_Designation, 9},  {f->txt_Station, 20},   {f->txt_BillNo, 9},      {f->txt_OGNo, 20},
-                 {f->txt_Consultation, 8}, {f->txt_Remarks, 150},  {f->txt_TotalBill, 8},   {f->txt_CHQNo, 20},
-                 {f->txt_Gross, 8},        {f->txt_Debts, 8},      {f->txt_Share3, 8}};
+                 {testsupport::field<QLineEdit>(f, "txt_Designation"), 9},  {testsupport::field<QLineEdit>(f, "txt_Station"), 20},   {testsupport::field<QLineEdit>(f, "txt_BillNo"), 9},      {testsupport::field<QLineEdit>(f, "txt_OGNo"), 20},
+                 {testsupport::field<QLineEdit>(f, "txt_Consultation"), 8}, {testsupport::field<QLineEdit>(f, "txt_Remarks"), 150},  {testsupport::field<QLineEdit>(f, "txt_TotalBill"), 8},   {testsupport::field<QLineEdit>(f, "txt_CHQNo"), 20},
+                 {testsupport::field<QLineEdit>(f, "txt_Gross"), 8},        {testsupport::field<QLineEdit>(f, "txt_Debts"), 8},      {testsupport::field<QLineEdit>(f, "txt_Share3"), 8}};
     for (const auto& b : boxes)
         EXPECT_EQ(b.box->maxLength(), b.length) << b.box->objectName().toStdString();
     click(f->cmd_New);
-    typeOver(f->txt_Gross, QStringLiteral("1a2-"));
-    EXPECT_EQ(f->txt_Gross->text(), QStringLiteral("12"));
-    typeOver(f->txt_CHQNo, QStringLiteral("AB-12"));
-    EXPECT_EQ(f->txt_CHQNo->text(), QStringLiteral("AB-12"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_Gross"), QStringLiteral("1a2-"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Gross")->text(), QStringLiteral("12"));
+    typeOver(testsupport::field<QLineEdit>(f, "txt_CHQNo"), QStringLiteral("AB-12"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CHQNo")->text(), QStringLiteral("AB-12"));
 }
 
 // The patient comes from the number typed; the list's name looks the patient up unless New
@@ -376,7 +376,7 @@ TEST_F(PanelWindow, ThePatientLookUp) {
     // A typed name stays in the list when it is left.
     f->dbc_Patient->setFocus();
     f->dbc_Patient->setEditText(QStringLiteral("Someone New"));
-    f->txt_EmpName->setFocus();
+    testsupport::field<QLineEdit>(f, "txt_EmpName")->setFocus();
     EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Someone New"));
 }
 
@@ -387,7 +387,7 @@ TEST_F(PanelWindow, SearchListsAndTheLeaveEmptyRule) {
     click(g->cmd_New);
     QString caption;
     QStringList offered;
-    search(g->dbc_Bank, [&](searchlist::SearchListDialog& list) {
+    search(testsupport::field<ui::DataCombo>(g, "dbc_Bank"), [&](searchlist::SearchListDialog& list) {
         caption = list.config().caption;
         for (int row = 0; row < list.visibleRows(); ++row)
             offered << list.fieldValue(row, QStringLiteral("AccountTitle")).toString();
@@ -397,10 +397,10 @@ TEST_F(PanelWindow, SearchListsAndTheLeaveEmptyRule) {
     });
     EXPECT_EQ(caption, QStringLiteral("Account No Search List ..."));
     EXPECT_EQ(offered, (QStringList{QStringLiteral("HBL Main"), QStringLiteral("MCB Mall Road")}));
-    EXPECT_EQ(g->dbc_Bank->BoundText(), QString::number(kOtherBank));
-    search(g->dbc_Bank, [](searchlist::SearchListDialog&) { return int(QDialog::Rejected); });
-    EXPECT_EQ(g->dbc_Bank->BoundText(), QString::number(kOtherBank));
-    search(g->dbc_Package, [&](searchlist::SearchListDialog& list) {
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(g, "dbc_Bank")->BoundText(), QString::number(kOtherBank));
+    search(testsupport::field<ui::DataCombo>(g, "dbc_Bank"), [](searchlist::SearchListDialog&) { return int(QDialog::Rejected); });
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(g, "dbc_Bank")->BoundText(), QString::number(kOtherBank));
+    search(testsupport::field<ui::DataCombo>(g, "dbc_Package"), [&](searchlist::SearchListDialog& list) {
         caption = list.config().caption;
         return int(QDialog::Rejected);
     });
@@ -408,7 +408,7 @@ TEST_F(PanelWindow, SearchListsAndTheLeaveEmptyRule) {
     // Enter with nothing chosen opens it too.
     caption.clear();
     search(
-        g->dbc_AdmitBy,
+        testsupport::field<ui::DataCombo>(g, "dbc_AdmitBy"),
         [&](searchlist::SearchListDialog& list) {
             caption = list.config().caption;
             return int(QDialog::Rejected);
@@ -416,10 +416,10 @@ TEST_F(PanelWindow, SearchListsAndTheLeaveEmptyRule) {
         Qt::Key_Return);
     EXPECT_EQ(caption, QStringLiteral("Parties Search List ..."));
 
-    g->dbc_Letter->setFocus();
-    g->dbc_Letter->setEditText(QStringLiteral("no such letter"));
-    g->txt_BillNo->setFocus();
-    EXPECT_EQ(g->dbc_Letter->currentText(), QString());
+    testsupport::field<ui::DataCombo>(g, "dbc_Letter")->setFocus();
+    testsupport::field<ui::DataCombo>(g, "dbc_Letter")->setEditText(QStringLiteral("no such letter"));
+    testsupport::field<QLineEdit>(g, "txt_BillNo")->setFocus();
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(g, "dbc_Letter")->currentText(), QString());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // areas are listed and gives a new area its region, titles unique over every region, and the
 // sector check before a delete.
 #include "GeographyFixture.h"
+#include "WindowDriving.h"
 
 #include "parties/frm_AreaInfo.h"
 #include "platform/ui/DataCombo.h"
@@ -51,7 +52,7 @@ TEST_F(AreaWindow, WithoutRegionsItClosesAndWithOnlyDiscontinuedOnesItOpensEmpty
     EXPECT_FALSE(g->cmd_Edit->isEnabled());
     EXPECT_FALSE(g->cmd_Delete->isEnabled());
     QTest::mouseClick(g->cmd_New, Qt::LeftButton);
-    type(g->txt_Title, QStringLiteral("Nowhere"));
+    type(testsupport::field<QLineEdit>(g, "txt_Title"), QStringLiteral("Nowhere"));
     QTest::mouseClick(g->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Valid Region"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
@@ -74,7 +75,7 @@ TEST_F(AreaWindow, TheChosenRegionListsItsAreasAndTakesTheNewOne) {
 
     choose(f->dbc_Region, QStringLiteral("North"));
     EXPECT_EQ(f->navigation().currentKey, hill); // the region's highest key
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Hill"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Hill"));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 2/2"));
     ASSERT_EQ(f->Grid->rows(), 3);
     EXPECT_EQ(f->Grid->textMatrix(1, 1), QStringLiteral("Hill")); // by title
@@ -84,17 +85,17 @@ TEST_F(AreaWindow, TheChosenRegionListsItsAreasAndTakesTheNewOne) {
     // A new area: the combo is locked; titles are unique over every region.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_FALSE(f->dbc_Region->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_Title);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Title"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Area Title "));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Save Validation"));
-    type(f->txt_Title, QStringLiteral(" general ")); // the delivered area, region General
+    type(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral(" general ")); // the delivered area, region General
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Area Name or Title Already Exists"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    type(f->txt_Title, QStringLiteral(" Bay's End "));
-    type(f->txt_Remarks, QStringLiteral("by the\r\nsea"));
+    type(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral(" Bay's End "));
+    type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral("by the\r\nsea"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
     EXPECT_EQ(value(QStringLiteral("SELECT RegionID FROM gen_AreaInfo WHERE AreaTitle = ?"), {QStringLiteral("Bay's End")}).toLongLong(), north);
@@ -102,7 +103,7 @@ TEST_F(AreaWindow, TheChosenRegionListsItsAreasAndTakesTheNewOne) {
               QStringLiteral("by thesea"));
     EXPECT_EQ(value(QStringLiteral("SELECT Discontinue FROM gen_AreaInfo WHERE AreaTitle = ?"), {QStringLiteral("Bay's End")}).toInt(), 0);
     // The window shows the area saved and its list row, though another title sorts last.
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Bay's End"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Bay's End"));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 3/3"));
     EXPECT_EQ(f->Grid->textMatrix(f->Grid->row(), 1), QStringLiteral("Bay's End"));
     EXPECT_TRUE(f->dbc_Region->isEnabled());
@@ -110,7 +111,7 @@ TEST_F(AreaWindow, TheChosenRegionListsItsAreasAndTakesTheNewOne) {
     // An update keeps the region; another area's title is refused there too.
     messages().answerYes();
     f->Edit();
-    type(f->txt_Title, QStringLiteral("town"));
+    type(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral("town"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Area Name or Title Already Exists"));
     messages().answerYes();

@@ -113,7 +113,7 @@ TEST_F(PartyTypes, SaveWritesTheTypeItsAccountAndItsOpeningRowTogether) {
     ASSERT_EQ(w->txt_AccountNo->text(), QStringLiteral("140000"));
     EXPECT_FALSE(w->txt_AccountNo->isEnabled());
     type(w->txt_Name, QStringLiteral(" Insurers\r\n "));
-    type(w->txt_Remarks, QStringLiteral(" Panel insurers "));
+    type(testsupport::field<QLineEdit>(w, "txt_Remarks"), QStringLiteral(" Panel insurers "));
 
     // A statement that fails (an opening row already there) leaves nothing behind.
     conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "

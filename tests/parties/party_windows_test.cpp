@@ -3,6 +3,7 @@
 // edits that move the party, the delete guards, the cash sale party, the doctor's share and
 // visit account, the discontinued parties and the search window's choice.
 #include "PartyFixture.h"
+#include "WindowDriving.h"
 
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
@@ -93,8 +94,8 @@ TEST_F(PartyWindows, NewProposesTheSectorsNumberAndSaveShowsTheNewPartyWithItsAc
     EXPECT_FALSE(w->dbc_Area->isEnabled());
     EXPECT_TRUE(w->dbc_Sector->isEnabled());
     EXPECT_FALSE(w->txt_Code->isEnabled());
-    const QStringList defaults{w->txt_City->text(), w->txt_Country->text(), w->txt_NICNo->text(),
-                               w->txt_Mobile->text(),  w->txt_Email->text(),   w->txt_Phone->text()};
+    const QStringList defaults{testsupport::field<QLineEdit>(w, "txt_City")->text(), testsupport::field<QLineEdit>(w, "txt_Country")->text(), testsupport::field<QLineEdit>(w, "txt_NICNo")->text(),
+                               testsupport::field<QLineEdit>(w, "txt_Mobile")->text(),  testsupport::field<QLineEdit>(w, "txt_Email")->text(),   testsupport::field<QLineEdit>(w, "txt_Phone")->text()};
     EXPECT_EQ(defaults, (QStringList{"Kavrel", "Pakistan", "71953", "0300", "@", ""}));
     EXPECT_EQ(w->dtp_Date->date(), gDailyDate);
 
@@ -103,7 +104,7 @@ TEST_F(PartyWindows, NewProposesTheSectorsNumberAndSaveShowsTheNewPartyWithItsAc
     EXPECT_EQ(w->txt_AccountNo->text(), QStringLiteral("120002"));
     chooseSector(w, QStringLiteral("Clinics"));
     type(w->txt_Title, QStringLiteral(" City Clinic "));
-    w->txt_Address->setPlainText(QStringLiteral("Main Road\r\nBlock 4"));
+    testsupport::field<QPlainTextEdit>(w, "txt_Address")->setPlainText(QStringLiteral("Main Road\r\nBlock 4"));
     w->dbc_Business->setEditText(QStringLiteral("Typed, not listed"));
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), PartyWindow::ModeBrowse) << messages().lastText().toStdString();
@@ -339,7 +340,7 @@ TEST_F(PartyWindows, ThePayablesWindowStoresTheDoctorsShareAndKeepsAVisitAccount
     conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET DrVisitAccount = 400001 WHERE PartyTitle = 'Dr. Share 2'"));
     conn().execute(QStringLiteral("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 400001"));
     w->ShowKey(partyId(QStringLiteral("Dr. Share 2")));
-    EXPECT_FALSE(w->dbc_VisitAccount->hasChoice());
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(w, "dbc_VisitAccount")->hasChoice());
     EXPECT_EQ(w->txt_DrPercent->text(), QStringLiteral("12.5"));
     messages().answerYes();
     click(w->cmd_Edit);
@@ -364,7 +365,7 @@ TEST_F(PartyWindows, DiscontinuedPartiesAreNavigatedOnlyByThePayablesWindowAndLi
     auto* p = open(parties::kPayableKind);
     chooseSector(p, QStringLiteral("Consultants"));
     EXPECT_EQ(p->txt_Title->text(), QStringLiteral("Retired Doctor"));
-    EXPECT_TRUE(p->chk_discontinue->isChecked());
+    EXPECT_TRUE(testsupport::field<QCheckBox>(p, "chk_discontinue")->isChecked());
     EXPECT_EQ(status(*p), QStringLiteral("Record(s) : 2/2"));
     EXPECT_EQ(listed(p), QStringList{QStringLiteral("Active Doctor")});
     click(p->cmd_First);

@@ -2,6 +2,7 @@
 // restrict list and navigation, discontinued sectors browsed but not listed, the doctors' flag as
 // the party view reads it, the control account, and the party check before a delete.
 #include "GeographyFixture.h"
+#include "WindowDriving.h"
 
 #include "parties/frm_SectorInfo.h"
 #include "platform/db/RecordSet.h"
@@ -78,8 +79,8 @@ TEST_F(SectorWindow, TheRegionAndAreaRestrictListAndNavigation) {
     auto* f = open<frm_SectorInfo>();
     EXPECT_EQ(f->dbc_Region->currentText(), QStringLiteral("General"));
     EXPECT_EQ(f->dbc_Area->currentText(), QStringLiteral("General"));
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Doctors"));
-    EXPECT_TRUE(f->Chk_ShowInReceipt->isChecked());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Doctors"));
+    EXPECT_TRUE(testsupport::field<QCheckBox>(f, "Chk_ShowInReceipt")->isChecked());
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 3/3"));
     EXPECT_EQ(f->Grid->rows(), 4);
 
@@ -89,7 +90,7 @@ TEST_F(SectorWindow, TheRegionAndAreaRestrictListAndNavigation) {
     EXPECT_EQ(f->dbc_Area->count(), 2);
     EXPECT_EQ(f->dbc_Area->currentText(), QStringLiteral("Hill"));
     EXPECT_EQ(f->navigation().currentKey, slope);
-    EXPECT_TRUE(f->chk_Discontinue->isChecked());
+    EXPECT_TRUE(testsupport::field<QCheckBox>(f, "chk_Discontinue")->isChecked());
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 2/2"));
     ASSERT_EQ(f->Grid->rows(), 2);
     EXPECT_EQ(f->Grid->textMatrix(1, 1), QStringLiteral("Peak"));
@@ -98,7 +99,7 @@ TEST_F(SectorWindow, TheRegionAndAreaRestrictListAndNavigation) {
     // Edited, the discontinued sector stays discontinued.
     messages().answerYes();
     f->Edit();
-    EXPECT_FALSE(f->chk_Discontinue->isEnabled());
+    EXPECT_FALSE(testsupport::field<QCheckBox>(f, "chk_Discontinue")->isEnabled());
     EXPECT_FALSE(f->dbc_Region->isEnabled());
     EXPECT_FALSE(f->dbc_Area->isEnabled());
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
@@ -110,12 +111,12 @@ TEST_F(SectorWindow, TheRegionAndAreaRestrictListAndNavigation) {
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 3/3"));
     EXPECT_EQ(f->Grid->rows(), 3); // Market and Peak
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    type(f->txt_Title, QStringLiteral("Ridge"));
+    type(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral("Ridge"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Valid Area"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Ridge"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Ridge"));
     EXPECT_FALSE(f->dbc_Area->isEnabled());
     messages().answerYes();
     f->Close();
@@ -125,17 +126,17 @@ TEST_F(SectorWindow, TheRegionAndAreaRestrictListAndNavigation) {
     choose(f->dbc_Area, QStringLiteral("Town"));
     EXPECT_EQ(f->navigation().currentKey, market);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_Title);
-    type(f->txt_Title, QStringLiteral(" customers "));
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Title"));
+    type(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral(" customers "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Sector Name or Title Already Exists"));
-    type(f->txt_Title, QStringLiteral(" Dr's Clinic "));
-    f->Chk_ShowInReceipt->setChecked(true);
-    f->txt_Remarks->setPlainText(QStringLiteral(" Heart\r\nand lungs "));
+    type(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral(" Dr's Clinic "));
+    testsupport::field<QCheckBox>(f, "Chk_ShowInReceipt")->setChecked(true);
+    testsupport::field<QPlainTextEdit>(f, "txt_Remarks")->setPlainText(QStringLiteral(" Heart\r\nand lungs "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
     const qint64 clinic = f->navigation().currentKey;
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Dr's Clinic"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Dr's Clinic"));
     EXPECT_EQ(column(QStringLiteral("SectorTitle"), clinic).toString(), QStringLiteral("Dr's Clinic"));
     EXPECT_EQ(column(QStringLiteral("AreaID"), clinic).toLongLong(), town);
     EXPECT_EQ(column(QStringLiteral("ShowInReceipt"), clinic).toInt(), 1);
@@ -161,7 +162,7 @@ TEST_F(SectorWindow, TheControlAccountIsChosenFromTheActiveGroupAccounts) {
                                   "AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
                                   "VALUES (220000, 'Old Payables', 'LIABILITIES', 'General', 200000, 2, 0, 1, 0)"));
     auto* f = open<frm_SectorInfo>();
-    ui::DataCombo* account = f->dbc_AssociatedAccount;
+    ui::DataCombo* account = testsupport::field<ui::DataCombo>(f, "dbc_AssociatedAccount");
     // Offered: level-2 General accounts that are not discontinued, by title.
     EXPECT_GE(account->findData(120000), 0);
     EXPECT_GE(account->findData(210000), 0);
@@ -172,7 +173,7 @@ TEST_F(SectorWindow, TheControlAccountIsChosenFromTheActiveGroupAccounts) {
 
     // Shown with the sector; entered, changed and emptied like any field, the party accounts
     // under the old one untouched.
-    ASSERT_EQ(f->txt_Title->text(), QStringLiteral("Doctors"));
+    ASSERT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Doctors"));
     const qint64 doctors = f->navigation().currentKey;
     EXPECT_EQ(account->BoundText(), QStringLiteral("210000"));
     EXPECT_FALSE(account->isEnabled());

@@ -2,6 +2,7 @@
 // table, titles cleaned and refused when repeated in any letter case, the discontinue flag kept
 // as shown, the neighbour shown after a delete, and each window's delete guards.
 #include "GeographyFixture.h"
+#include "WindowDriving.h"
 
 #include "parties/frm_RegionInfo.h"
 #include "parties/frm_ShiftInfo.h"
@@ -76,17 +77,17 @@ TEST_P(TitleLists, AnEmptyTableTakesNewRecordsCleanedAndRefusesRepeatedTitles) {
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(status(*f), QStringLiteral("New Record:1/1"));
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_Name);
-    EXPECT_FALSE(f->chk_discontinue->isEnabled()); // shown only, also while entering
-    type(f->txt_Name, QStringLiteral("   "));
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Name"));
+    EXPECT_FALSE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isEnabled()); // shown only, also while entering
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("   "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), w.empty);
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Save Validation"));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
 
     // Blanks trimmed, every kind of line break removed, quotes kept as typed.
-    type(f->txt_Name, QStringLiteral("  O'Neil\r\nNorth\n 'East'\r "));
-    type(f->txt_Remarks, QStringLiteral(" Day's\r\nend "));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("  O'Neil\r\nNorth\n 'East'\r "));
+    type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral(" Day's\r\nend "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
     db::RecordSet r = conn().query(QStringLiteral("SELECT %1, Remarks, Discontinue FROM %2").arg(w.title, w.table));
@@ -95,18 +96,18 @@ TEST_P(TitleLists, AnEmptyTableTakesNewRecordsCleanedAndRefusesRepeatedTitles) {
     EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Day'send"));
     EXPECT_EQ(r.integer(QStringLiteral("Discontinue")), 0);
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 1/1"));
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("O'NeilNorth 'East'"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("O'NeilNorth 'East'"));
     EXPECT_EQ(f->Grid->row(), 1);
 
     // The trimmed title in another letter case is a repeat.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    type(f->txt_Name, QStringLiteral(" o'neilnorth 'EAST' "));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral(" o'neilnorth 'EAST' "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), w.repeated);
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(count(QStringLiteral("O'NeilNorth 'East'")), 1);
-    type(f->txt_Name, QStringLiteral("South"));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("South"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 2/2"));
     EXPECT_EQ(f->Grid->textMatrix(f->Grid->row(), 1), QStringLiteral("South"));
@@ -121,7 +122,7 @@ TEST_P(TitleLists, UpdatesWriteTheFlagAsShownAndDeletesShowANeighbour) {
     const qint64 c = add(QStringLiteral("Gamma"), 0);
     const qint64 d = add(QStringLiteral("Delta"), 0);
     TitleListForm* f = openWindow();
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Delta")); // the highest key
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Delta")); // the highest key
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 4/4"));
     EXPECT_EQ(f->Grid->textMatrix(1, 1), QStringLiteral("Alpha")); // listed by key
     EXPECT_EQ(f->Grid->row(), 4);
@@ -129,12 +130,12 @@ TEST_P(TitleLists, UpdatesWriteTheFlagAsShownAndDeletesShowANeighbour) {
     // Another record's title, trimmed and in another case, is refused; the own title is not.
     messages().answerYes();
     f->Edit();
-    EXPECT_FALSE(f->chk_discontinue->isEnabled());
-    type(f->txt_Name, QStringLiteral(" alpha "));
+    EXPECT_FALSE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isEnabled());
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral(" alpha "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), GetParam().repeated);
     EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
-    type(f->txt_Name, QStringLiteral(" delta "));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral(" delta "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
     EXPECT_EQ(count(QStringLiteral("delta")), 1);
@@ -151,7 +152,7 @@ TEST_P(TitleLists, UpdatesWriteTheFlagAsShownAndDeletesShowANeighbour) {
     EXPECT_EQ(discontinueOf(b).toInt(), 0);
     EXPECT_FALSE(discontinueOf(b).isNull());
     EXPECT_EQ(discontinueOf(a).toInt(), 1);
-    EXPECT_TRUE(f->chk_discontinue->isChecked());
+    EXPECT_TRUE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isChecked());
 
     // A middle record's delete shows the previous one, the lowest's the next, the last's none.
     const struct {
@@ -164,7 +165,7 @@ TEST_P(TitleLists, UpdatesWriteTheFlagAsShownAndDeletesShowANeighbour) {
         messages().answerYes();
         f->Delete();
         EXPECT_TRUE(discontinueOf(step.deleted).isNull()) << step.deleted; // gone
-        EXPECT_EQ(f->txt_Name->text(), step.shownAfter);
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), step.shownAfter);
     }
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 0/0"));
     EXPECT_EQ(f->Grid->rows(), 1);
@@ -226,7 +227,7 @@ TEST_F(TitleGuards, AShiftThatADocumentRecordsIsKept) {
 TEST_F(TitleGuards, ARegionThatAnAreaNamesIsKeptWhateverTheRules) {
     // The delivered region "General" holds the delivered area; no rule of the guard names areas.
     auto* f = open<frm_RegionInfo>();
-    ASSERT_EQ(f->txt_Name->text(), QStringLiteral("General"));
+    ASSERT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("General"));
     f->Delete();
     EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("This Region is Used in Area Information...")});
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
@@ -267,10 +268,10 @@ TEST_F(TitleGuards, EachWorkstationShowsTheRegionItSaved) {
     auto* mine = open<RegionsBesideAnotherWorkstation>();
     mine->other = &second;
     QTest::mouseClick(mine->cmd_New, Qt::LeftButton);
-    type(mine->txt_Name, QStringLiteral("Mine"));
+    type(testsupport::field<QLineEdit>(mine, "txt_Name"), QStringLiteral("Mine"));
     QTest::mouseClick(mine->cmd_New, Qt::LeftButton);
     ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = 'Theirs'")).toInt(), 1);
-    EXPECT_EQ(mine->txt_Name->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(mine, "txt_Name")->text(), QStringLiteral("Mine"));
     EXPECT_EQ(status(*mine), QStringLiteral("Record(s) : 2/3"));
     EXPECT_EQ(mine->Grid->textMatrix(mine->Grid->row(), 1), QStringLiteral("Mine"));
 
@@ -278,13 +279,13 @@ TEST_F(TitleGuards, EachWorkstationShowsTheRegionItSaved) {
     db::gConnection = &second;
     auto* theirs = open<frm_RegionInfo>();
     QTest::mouseClick(theirs->cmd_New, Qt::LeftButton);
-    type(theirs->txt_Name, QStringLiteral("Their Second"));
+    type(testsupport::field<QLineEdit>(theirs, "txt_Name"), QStringLiteral("Their Second"));
     QTest::mouseClick(theirs->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(theirs->txt_Name->text(), QStringLiteral("Their Second"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(theirs, "txt_Name")->text(), QStringLiteral("Their Second"));
     EXPECT_EQ(status(*theirs), QStringLiteral("Record(s) : 4/4"));
     theirs->close();
     db::gConnection = &conn();
-    EXPECT_EQ(mine->txt_Name->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(mine, "txt_Name")->text(), QStringLiteral("Mine"));
     mine->close();
     second.close();
 }

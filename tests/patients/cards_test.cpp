@@ -36,6 +36,7 @@
 using patients::frm_PatientBirthInfo;
 using patients::frm_PatientDeathInfo;
 using patients::PatientCardForm;
+using testsupport::field;
 using testsupport::openShown;
 using testsupport::typeInto;
 
@@ -142,8 +143,8 @@ TEST_F(CardTest, AnEmptySessionShowsTheClearedCardAndOnlyNewSearchAndClose) {
     auto* f = openShown<frm_PatientBirthInfo>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Birth Card Information"));
     EXPECT_EQ(status(f), QStringLiteral("Record:0/0"));
-    EXPECT_EQ(f->txt_Weight->text(), QStringLiteral("2.5"));
-    EXPECT_EQ(f->txt_BirthMark->text(), QStringLiteral("NiL"));
+    EXPECT_EQ(field<QLineEdit>(f, "txt_Weight")->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(field<QLineEdit>(f, "txt_BirthMark")->text(), QStringLiteral("NiL"));
     EXPECT_EQ(f->Cbo_Religion->currentText(), QStringLiteral("Islam"));
     EXPECT_EQ(f->Cbo_Sex->currentText(), QStringLiteral("Male"));
     EXPECT_EQ(f->dbc_Session->BoundText(), QString::number(kSession));
@@ -155,8 +156,8 @@ TEST_F(CardTest, AnEmptySessionShowsTheClearedCardAndOnlyNewSearchAndClose) {
 
     auto* d = openShown<frm_PatientDeathInfo>();
     EXPECT_EQ(d->windowTitle(), QStringLiteral(" Death Card Information"));
-    EXPECT_EQ(d->txt_DeathCause->text(), QStringLiteral("Cardiac Arrest"));
-    EXPECT_EQ(d->txt_Relation->text(), QStringLiteral("Brother"));
+    EXPECT_EQ(field<QLineEdit>(d, "txt_DeathCause")->text(), QStringLiteral("Cardiac Arrest"));
+    EXPECT_EQ(field<QLineEdit>(d, "txt_Relation")->text(), QStringLiteral("Brother"));
     d->close();
 }
 
@@ -301,17 +302,17 @@ TEST_F(CardTest, ChecksInOrder) {
 TEST_F(CardTest, StoredValuesAsTypedWithNullPackageAndZeroPanelAndShift) {
     auto* f = openShown<frm_PatientBirthInfo>();
     startCard(f);
-    f->dbc_Package->clearChoice();
-    f->dbc_PanelCompany->clearChoice();
+    field<ui::DataCombo>(f, "dbc_Package")->clearChoice();
+    field<ui::DataCombo>(f, "dbc_PanelCompany")->clearChoice();
     f->dbc_Shift->clearChoice();
-    typeInto(f->txt_FName, QStringLiteral("  O'Brien "));
-    typeInto(f->txt_MName, QStringLiteral("D'Souza"));
+    typeInto(field<QLineEdit>(f, "txt_FName"), QStringLiteral("  O'Brien "));
+    typeInto(field<QLineEdit>(f, "txt_MName"), QStringLiteral("D'Souza"));
     f->Cbo_Sex->setCurrentText(QStringLiteral("Female"));
     // The weight box takes "2.5" key by key and refuses a second point, a minus and a blank.
-    f->txt_Weight->clear();
-    f->txt_Weight->setFocus();
-    QTest::keyClicks(f->txt_Weight, QStringLiteral("2.5.- 5"));
-    EXPECT_EQ(f->txt_Weight->text(), QStringLiteral("2.55"));
+    field<QLineEdit>(f, "txt_Weight")->clear();
+    field<QLineEdit>(f, "txt_Weight")->setFocus();
+    QTest::keyClicks(field<QLineEdit>(f, "txt_Weight"), QStringLiteral("2.5.- 5"));
+    EXPECT_EQ(field<QLineEdit>(f, "txt_Weight")->text(), QStringLiteral("2.55"));
     f->dtp_Date->setDateTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
     click(f->cmd_New);
     EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
@@ -329,7 +330,7 @@ TEST_F(CardTest, StoredValuesAsTypedWithNullPackageAndZeroPanelAndShift) {
     EXPECT_EQ(r.integer(QStringLiteral("LoginID")), 1);
     EXPECT_EQ(db::toDateTime(r.value(QStringLiteral("BirthDate"))), QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
     // Shown back as stored.
-    EXPECT_EQ(f->txt_FName->text(), QStringLiteral("  O'Brien "));
+    EXPECT_EQ(field<QLineEdit>(f, "txt_FName")->text(), QStringLiteral("  O'Brien "));
     EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Ayesha Khan"));
     EXPECT_EQ(f->txt_Address->text(), QStringLiteral("Street 4, Kavrel"));
     EXPECT_EQ(f->Cbo_Gender->currentText(), QStringLiteral("Female"));
@@ -346,14 +347,14 @@ TEST_F(CardTest, UpdateCancelAndClosing) {
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DocumentForm::ModeEdit);
     EXPECT_FALSE(f->cmd_Delete->isEnabled());
-    typeInto(f->txt_FName, QStringLiteral("Changed"));
+    typeInto(field<QLineEdit>(f, "txt_FName"), QStringLiteral("Changed"));
     f->close();
     EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
     EXPECT_TRUE(f->isVisible());
     messages().answerYes();
     click(f->cmd_Close);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
-    EXPECT_TRUE(f->txt_FName->text().isEmpty()); // as stored
+    EXPECT_TRUE(field<QLineEdit>(f, "txt_FName")->text().isEmpty()); // as stored
     EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("stored"));
 
     startCard(f);
@@ -366,7 +367,7 @@ TEST_F(CardTest, UpdateCancelAndClosing) {
     messages().answerYes();
     click(f->cmd_Edit);
     f->dtp_Date->setDateTime(QDateTime(QDate(2026, 11, 20), QTime(8, 30, 0)));
-    typeInto(f->txt_FName, QStringLiteral("Updated"));
+    typeInto(field<QLineEdit>(f, "txt_FName"), QStringLiteral("Updated"));
     click(f->cmd_New);
     EXPECT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
     const db::RecordSet r = newestBirth();
@@ -385,7 +386,7 @@ TEST_F(CardTest, UpdateCancelAndClosing) {
     conn().execute(QStringLiteral("DELETE FROM gen_PatientsInfo WHERE PatientID = ?"), {kPatient});
     messages().answerYes();
     click(f->cmd_Edit);
-    typeInto(f->txt_FName, QStringLiteral("Gone"));
+    typeInto(field<QLineEdit>(f, "txt_FName"), QStringLiteral("Gone"));
     messages().clear();
     click(f->cmd_New);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Invalid Patient ID..."));
@@ -404,7 +405,7 @@ TEST_F(CardTest, BothCardsPrintTheirNumberPatientAndDate) {
     auto* d = openShown<frm_PatientDeathInfo>();
     startCard(d);
     d->dtp_Date->setDateTime(QDateTime(QDate(2026, 11, 9), QTime(22, 15, 0)));
-    typeInto(d->txt_PName, QStringLiteral("Omar Khan"));
+    typeInto(field<QLineEdit>(d, "txt_PName"), QStringLiteral("Omar Khan"));
     click(d->cmd_New);
     ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
 

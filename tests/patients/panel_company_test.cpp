@@ -3,6 +3,7 @@
 // their order, the delete guard and where a delete moves, the long list, Cancel, the missing
 // groups, and the rights its buttons follow.
 #include "OtherWorkstation.h"
+#include "WindowDriving.h"
 #include "TestDatabase.h"
 #include "WorkingDay.h"
 
@@ -82,40 +83,40 @@ protected:
     }
     static QString status(const frm_PanelCoInfo* f) { return f->stb_Message->currentMessage(); }
     static void typeName(frm_PanelCoInfo* f, const QString& text) {
-        f->txt_Title->clear();
-        f->txt_Title->insert(text);
+        testsupport::field<QLineEdit>(f, "txt_Title")->clear();
+        testsupport::field<QLineEdit>(f, "txt_Title")->insert(text);
     }
     // The account search behind F1 in the account box, answered by `answer` (the list shown).
     static void searchAccount(frm_PanelCoInfo* f, const std::function<int(searchlist::SearchListDialog&)>& answer) {
         ui::ScopedModalHandler handler(
             [&](QDialog& d) { return answer(dynamic_cast<searchlist::SearchListDialog&>(d)); });
-        f->dbc_Account->setFocus();
-        QTest::keyClick(f->dbc_Account, Qt::Key_F1);
+        testsupport::field<ui::DataCombo>(f, "dbc_Account")->setFocus();
+        QTest::keyClick(testsupport::field<ui::DataCombo>(f, "dbc_Account"), Qt::Key_F1);
     }
 };
 
 TEST_F(PanelCompanies, AnEmptyGroupAndANewCompanyInIt) {
     frm_PanelCoInfo* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Panel Company Information          "));
-    EXPECT_EQ(f->dbc_Group->currentText(), QStringLiteral("Indoor Panel")); // the first group by name
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(), QStringLiteral("Indoor Panel")); // the first group by name
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
     EXPECT_FALSE(f->cmd_Delete->isEnabled());
-    EXPECT_TRUE(f->txt_Title->text().isEmpty());
+    EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_Title")->text().isEmpty());
     EXPECT_EQ(f->Grid->rows(), 1);
     EXPECT_EQ(f->Grid->textMatrix(0, 1), QStringLiteral("Panel Company Name"));
 
     // The code is one above the highest of all groups (the delivered companies hold 0 and 1).
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(status(f), QStringLiteral("New Record:1/1"));
-    EXPECT_EQ(f->txt_Code->text(), QStringLiteral("2"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Code")->text(), QStringLiteral("2"));
     EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Save"));
     EXPECT_EQ(f->cmd_Close->text(), QStringLiteral("&Cancel"));
-    EXPECT_FALSE(f->dbc_Group->isEnabled());
-    EXPECT_FALSE(f->txt_Code->isEnabled());
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Group")->isEnabled());
+    EXPECT_FALSE(testsupport::field<QLineEdit>(f, "txt_Code")->isEnabled());
     EXPECT_FALSE(f->Grid->isEnabled());
-    EXPECT_EQ(f->dbc_Group->currentText(), QStringLiteral("Indoor Panel"));
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_Title);
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(), QStringLiteral("Indoor Panel"));
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Title"));
 
     typeName(f, QStringLiteral(" Alpha \r\nInsurance "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
@@ -137,18 +138,18 @@ TEST_F(PanelCompanies, AnEmptyGroupAndANewCompanyInIt) {
     EXPECT_TRUE(offered.contains(QStringLiteral("120001")));
     EXPECT_FALSE(offered.contains(QStringLiteral("120102")));
     EXPECT_FALSE(offered.contains(QStringLiteral("120000")));
-    EXPECT_EQ(f->dbc_Account->BoundText(), QStringLiteral("120101"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(), QStringLiteral("120101"));
     searchAccount(f, [](searchlist::SearchListDialog&) { return int(QDialog::Rejected); });
-    EXPECT_EQ(f->dbc_Account->BoundText(), QStringLiteral("120101"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(), QStringLiteral("120101"));
 
     // Enter goes on from the account to the remarks and from the remarks to Save, never adding a
     // line break; a pasted one is removed on saving.
-    QTest::keyClick(f->dbc_Account, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_Remarks);
-    f->txt_Remarks->setPlainText(QStringLiteral(" Pays \nmonthly "));
-    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
+    QTest::keyClick(testsupport::field<ui::DataCombo>(f, "dbc_Account"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::MemoBox>(f, "txt_Remarks"));
+    testsupport::field<ui::MemoBox>(f, "txt_Remarks")->setPlainText(QStringLiteral(" Pays \nmonthly "));
+    QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
-    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral(" Pays \nmonthly "));
+    EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Remarks")->toPlainText(), QStringLiteral(" Pays \nmonthly "));
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
@@ -162,11 +163,11 @@ TEST_F(PanelCompanies, AnEmptyGroupAndANewCompanyInIt) {
     EXPECT_EQ(row.value(QStringLiteral("GID2")).toInt(), 0); // the column's default
     EXPECT_FALSE(row.value(QStringLiteral("GID2")).isNull());
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/1"));
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Alpha Insurance"));
-    EXPECT_EQ(f->txt_Code->text(), QStringLiteral("2"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Alpha Insurance"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Code")->text(), QStringLiteral("2"));
     EXPECT_EQ(f->Grid->rows(), 2);
     EXPECT_TRUE(f->cmd_Edit->isEnabled());
-    EXPECT_TRUE(f->dbc_Group->isEnabled());
+    EXPECT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Group")->isEnabled());
     EXPECT_EQ(messages().unansweredQuestions(), 0);
     f->close();
 }
@@ -178,9 +179,9 @@ TEST_F(PanelCompanies, TwoWorkstationsSavingAtOnceStoreOneNameAndTwoCodes) {
     conn().execute(QStringLiteral("DELETE FROM PanelCompany"));
     frm_PanelCoInfo* f = open();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(f->txt_Code->text(), QStringLiteral("1"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Code")->text(), QStringLiteral("1"));
     typeName(f, QStringLiteral("alpha"));
-    f->dbc_Account->setBoundText(QStringLiteral("120101"));
+    testsupport::field<ui::DataCombo>(f, "dbc_Account")->setBoundText(QStringLiteral("120101"));
 
     const QString error = testsupport::actWhileAnotherWrites(
         conn().settings(),
@@ -199,8 +200,8 @@ TEST_F(PanelCompanies, TwoWorkstationsSavingAtOnceStoreOneNameAndTwoCodes) {
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     EXPECT_EQ(newest().integer(QStringLiteral("PanelCompanyCode")), 2);
-    EXPECT_EQ(f->txt_Code->text(), QStringLiteral("2"));
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Beta"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Code")->text(), QStringLiteral("2"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Beta"));
     f->close();
 }
 
@@ -222,13 +223,13 @@ TEST_F(PanelCompanies, NamesAreUniqueAmongAllCompaniesWithoutRegardToCase) {
         if (f->FormMode() == MasterDataForm::ModeBrowse)
             QTest::mouseClick(f->cmd_New, Qt::LeftButton);
         typeName(f, QString::fromLatin1(c.typed));
-        f->dbc_Account->setBoundText(QStringLiteral("120101"));
+        testsupport::field<ui::DataCombo>(f, "dbc_Account")->setBoundText(QStringLiteral("120101"));
         messages().clear();
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
         if (!c.stored) {
             EXPECT_EQ(messages().lastText(), QStringLiteral("Panel Company Name Already Exists"));
             EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
-            EXPECT_EQ(QApplication::focusWidget(), f->txt_Title);
+            EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Title"));
         } else {
             EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(newest().text(QStringLiteral("PanelCompanyName")), QString::fromLatin1(c.stored));
@@ -276,8 +277,8 @@ TEST_F(PanelCompanies, ChecksComeInTheirOrder) {
 
     for (const qint64 key : {general, closed}) {
         f->ShowKey(key);
-        EXPECT_FALSE(f->dbc_Account->hasChoice());
-        EXPECT_TRUE(f->dbc_Account->currentText().isEmpty());
+        EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Account")->hasChoice());
+        EXPECT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Account")->currentText().isEmpty());
         messages().answerYes();
         f->Edit();
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
@@ -291,10 +292,10 @@ TEST_F(PanelCompanies, ChecksComeInTheirOrder) {
     // Groups without a panel group: no group, no company shown, nothing can be saved.
     conn().execute(QStringLiteral("DELETE FROM Groups WHERE Type = 1"));
     f = open();
-    EXPECT_EQ(f->dbc_Group->count(), 0);
-    EXPECT_TRUE(f->dbc_Group->currentText().isEmpty());
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->count(), 0);
+    EXPECT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText().isEmpty());
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
-    EXPECT_TRUE(f->txt_Title->text().isEmpty());
+    EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_Title")->text().isEmpty());
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
     EXPECT_EQ(f->Grid->rows(), 1);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
@@ -313,7 +314,7 @@ TEST_F(PanelCompanies, CompaniesInUseAreKeptAndADeleteMovesOn) {
     const qint64 beacon = addCompany(QStringLiteral("Beacon"), kIndoorGroup);
     const qint64 crest = addCompany(QStringLiteral("Crest"), kIndoorGroup, 120101, 1); // discontinued
     frm_PanelCoInfo* f = open();
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Crest"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Crest"));
 
     struct Case {
         const char* refer;
@@ -336,7 +337,7 @@ TEST_F(PanelCompanies, CompaniesInUseAreKeptAndADeleteMovesOn) {
         EXPECT_EQ(messages().lastText(), QStringLiteral("\r\n") + QLatin1String(c.message));
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
         EXPECT_EQ(companies(QStringLiteral("Beacon")), 1);
-        EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Beacon"));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Beacon"));
         conn().execute(QLatin1String(c.release));
     }
 
@@ -355,7 +356,7 @@ TEST_F(PanelCompanies, CompaniesInUseAreKeptAndADeleteMovesOn) {
         f->Delete();
         EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM PanelCompany WHERE PanelCompanyID = ?"),
                                 {m.deleted}).toInt(), 0);
-        EXPECT_EQ(f->txt_Title->text(), QLatin1String(m.shown));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QLatin1String(m.shown));
         EXPECT_EQ(status(f), QLatin1String(m.counter));
     }
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
@@ -382,7 +383,7 @@ TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
         const QRect cell = f->Grid->visualRect(f->Grid->model()->index(row - 1, 1));
         EXPECT_TRUE(cell.top() >= view.top() && cell.bottom() <= view.bottom()) << row;
     }
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Company 30"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Company 30"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 30/30"));
     EXPECT_EQ(f->Grid->textMatrix(5, 1), QStringLiteral("Company 05"));
 
@@ -403,9 +404,9 @@ TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(status(f), QStringLiteral("New Record:31/31"));
     typeName(f, QStringLiteral("Aaa Clinic"));
-    f->dbc_Account->setBoundText(QStringLiteral("120101"));
+    testsupport::field<ui::DataCombo>(f, "dbc_Account")->setBoundText(QStringLiteral("120101"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Aaa Clinic"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Aaa Clinic"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 31/31"));
     EXPECT_EQ(f->Grid->row(), 1);
     EXPECT_EQ(f->Grid->textMatrix(1, 1), QStringLiteral("Aaa Clinic"));
@@ -415,13 +416,13 @@ TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
     f->Edit();
     typeName(f, QStringLiteral("Company 10 East"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Company 10 East"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Company 10 East"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 10/31"));
     EXPECT_EQ(f->Grid->textMatrix(f->Grid->row(), 1), QStringLiteral("Company 10 East"));
 
     // Picking the other group shows its companies from its highest id.
-    f->dbc_Group->setCurrentIndex(f->dbc_Group->findText(QStringLiteral("Private (Hospital Rate)")));
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("PRIVATE"));
+    testsupport::field<ui::DataCombo>(f, "dbc_Group")->setCurrentIndex(testsupport::field<ui::DataCombo>(f, "dbc_Group")->findText(QStringLiteral("Private (Hospital Rate)")));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("PRIVATE"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 2/2"));
     EXPECT_EQ(f->Grid->rows(), 3);
 
@@ -434,7 +435,7 @@ TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
     messages().answerNo();
     f->Close();
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Half Typed"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Half Typed"));
 
     conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                                   "ParentAccount, AccountLevel, ReadOnly, Discontinue) VALUES (120103, 'Zeta "
@@ -442,11 +443,11 @@ TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
     messages().answerYes();
     f->Close();
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    EXPECT_EQ(f->dbc_Group->currentText(), QStringLiteral("Indoor Panel"));
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Aaa Clinic"));
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Group")->currentText(), QStringLiteral("Indoor Panel"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Aaa Clinic"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 31/31"));
-    EXPECT_GE(f->dbc_Account->findText(QStringLiteral("Zeta Health A/c")), 0);
-    EXPECT_EQ(QApplication::focusWidget(), f->dbc_Group);
+    EXPECT_GE(testsupport::field<ui::DataCombo>(f, "dbc_Account")->findText(QStringLiteral("Zeta Health A/c")), 0);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<ui::DataCombo>(f, "dbc_Group"));
     EXPECT_EQ(companies(QStringLiteral("Half Typed")), 0);
     EXPECT_EQ(messages().unansweredQuestions(), 0);
     f->close();

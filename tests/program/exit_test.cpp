@@ -224,13 +224,16 @@ protected:
 
     // The master rows windows need before they open at all (the employees window refuses to
     // open without a staff group, the lab tests window without a test category, the package
-    // contents without a package), as a user would have made them.
+    // contents without a package, the product categories without a product group), as a user
+    // would have made them.
     void addWhatWindowsNeed() {
         program_->execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle) VALUES ('Nursing')"));
         program_->execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
                                          "Discontinue) VALUES (1, 'Haematology', 0)"));
         program_->execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
                                          "VALUES (1, 'Normal Delivery', '', 0)"));
+        program_->execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
+                                         "VALUES (1, 'Tablets', '', 0)"));
     }
 
     QStringList openEveryWindow(const QList<std::pair<QString, QString>>& keys, bool close) {

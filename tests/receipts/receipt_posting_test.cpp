@@ -3,6 +3,7 @@
 // session of the cash-receipt serial, and unposting. The whole ledger is checked after every
 // posting, re-posting and unposting.
 #include "TestDatabase.h"
+#include "VoucherRows.h"
 #include "WorkingDay.h"
 
 #include "bill_fixed/BillSave.h"
@@ -130,42 +131,13 @@ protected:
         return inSave(step, [id] { return id; });
     }
 
-    struct Links {
-        qint64 account = 0;
-        qint64 cash = 0;
-    };
+    using Links = testsupport::VoucherLinks;
     Links links(qint64 receiptId) {
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT AccountVoucherID, CashVoucherID FROM "
-                                                       "data_ReceiptsInfo WHERE ReceiptID = ?"),
-                                        {receiptId});
-        const auto id = [&](const char* f) {
-            return rs.isNull(QLatin1String(f)) ? qint64(0) : rs.integer(QLatin1String(f));
-        };
-        return {id("AccountVoucherID"), id("CashVoucherID")};
+        return testsupport::voucherLinks(conn(), QStringLiteral("data_ReceiptsInfo"), QStringLiteral("ReceiptID"),
+                                         receiptId);
     }
-    // "VoucherNo date session unit read-only remarks" of a header; empty when there is none.
-    QString header(qint64 voucherId) {
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
-        if (rs.isEmpty())
-            return {};
-        return QStringList{rs.text(QStringLiteral("VoucherNo")),
-                           rs.date(QStringLiteral("VoucherDate")).toString(QStringLiteral("dd-MMM-yyyy")),
-                           rs.text(QStringLiteral("SessionID")), rs.text(QStringLiteral("BusinessUnitID")),
-                           rs.text(QStringLiteral("ReadOnly")), rs.text(QStringLiteral("Remarks"))}
-            .join(QLatin1Char('|'));
-    }
-    // "account side amount" of each line in the order written.
-    QStringList lines(qint64 voucherId) {
-        QStringList out;
-        db::RecordSet rs = conn().query(QStringLiteral("SELECT AccountNo, DrOrCr, Amount FROM VoucherDetails "
-                                                       "WHERE VoucherID = ? ORDER BY VoucherDetailID"),
-                                        {voucherId});
-        for (; !rs.eof(); rs.moveNext())
-            out << QStringLiteral("%1 %2 %3")
-                       .arg(rs.text(QStringLiteral("AccountNo")), rs.text(QStringLiteral("DrOrCr")))
-                       .arg(rs.number(QStringLiteral("Amount")), 0, 'f', 2);
-        return out;
-    }
+    QString header(qint64 voucherId) { return testsupport::voucherHeader(conn(), voucherId); }
+    QStringList lines(qint64 voucherId) { return testsupport::voucherLines(conn(), voucherId); }
     QStringList lineRemarks(qint64 voucherId) {
         QStringList out;
         db::RecordSet rs = conn().query(QStringLiteral("SELECT Remarks, PatientID FROM VoucherDetails "

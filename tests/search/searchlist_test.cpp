@@ -117,8 +117,7 @@ TEST_F(SearchListTest, SortsByTheSortFieldAndFoldsEveryLetter) {
 }
 
 // A list longer than its first page shows the first rows of the sort field's order at once, and
-// the whole list as soon as it is on the screen (the chosen record stays chosen), or as soon as a
-// text is typed.
+// the whole list as soon as the rest is read (the chosen record stays chosen).
 TEST_F(SearchListTest, ALargeListShowsItsFirstRowsAtOnceAndTheRestWhenShown) {
     const int extra = searchlist::SearchListDialog::kFirstRows + 100;
     {
@@ -141,11 +140,29 @@ TEST_F(SearchListTest, ALargeListShowsItsFirstRowsAtOnceAndTheRestWhenShown) {
     EXPECT_EQ(d.visibleRows(), all);
     EXPECT_EQ(d.currentValue().toString(), QStringLiteral("101")); // Khan Amir, still chosen
 
+    // A key typed while the rest is read is answered from the rows there are, and the rest
+    // filtered by it when it comes.
     searchlist::SearchListDialog typed(list_.config());
     typed.loadFirstRows();
     typed.setSearchText(QStringLiteral("patient 0599"));
-    EXPECT_TRUE(typed.complete());
+    EXPECT_FALSE(typed.complete());
+    EXPECT_EQ(typed.visibleRows(), 0);
+    typed.setSearchText(QStringLiteral("patient 000"));
+    EXPECT_EQ(typed.visibleRows(), 10);
+    typed.setSearchText(QStringLiteral("patient 0599"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typed.complete(); }));
     EXPECT_EQ(names(typed), (QStringList{"Zz patient 0599"}));
+
+    // Inside a transaction the rest is read on this connection, which sees what it wrote.
+    db::Transaction t(conn());
+    exec(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (?, ?, 0)"),
+         {5000, QStringLiteral("Zz unsaved")});
+    searchlist::SearchListDialog inside(list_.config());
+    inside.loadFirstRows();
+    inside.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inside.complete(); }));
+    EXPECT_EQ(inside.visibleRows(), all + 1);
+    EXPECT_EQ(names(inside).last(), QStringLiteral("Zz unsaved"));
 }
 
 TEST_F(SearchListTest, ArrowsEnterAndDoubleClickChooseEscChoosesNothing) {

@@ -122,6 +122,51 @@ TEST_F(ServerConfigTest, RerunsMeetWhatIsThereUnlessTheSwitchesLeaveItOut) {
     EXPECT_EQ(deviceRows(*db), 1);
 }
 
+// PostgreSQL: the account totals and their queue carry their own autovacuum settings on a new
+// database, and a database made without them (by an earlier program) gets them from a run that
+// leaves the database step out.
+TEST_F(ServerConfigTest, TheTotalsTablesTakeTheirAutovacuumSettingsOnANewAndAnExistingDatabase) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "autovacuum is PostgreSQL's";
+    ServerChoice c = freshChoice();
+    ASSERT_TRUE(PrepareServer(c).ok);
+    const auto settings = [&] {
+        auto db = openThroughEntry();
+        QStringList out;
+        for (db::RecordSet rs = db->query(QStringLiteral(
+                 "SELECT relname, array_to_string(reloptions, ' ') AS Options FROM pg_class WHERE relname IN "
+                 "('dailyaccountbalances', 'monthlybalances', 'sessiontotals', 'ledgertotalsqueue') ORDER BY relname"));
+             !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("relname")) + QLatin1Char(':') + rs.text(QStringLiteral("Options"));
+        return out;
+    };
+    const QStringList delivered = settings();
+    ASSERT_EQ(delivered.size(), 4);
+    for (const QString& table : delivered) {
+        EXPECT_TRUE(table.contains(QStringLiteral("autovacuum_vacuum_scale_factor=0"))) << table.toStdString();
+        EXPECT_TRUE(table.contains(QStringLiteral("autovacuum_vacuum_cost_delay=0"))) << table.toStdString();
+    }
+    EXPECT_TRUE(delivered.last().startsWith(QStringLiteral("sessiontotals:fillfactor=80 "))) << delivered.last().toStdString();
+
+    {
+        auto db = openThroughEntry();
+        for (const char* table : {"DailyAccountBalances", "MonthlyBalances", "SessionTotals", "LedgerTotalsQueue"})
+            db->execute(QStringLiteral("ALTER TABLE %1 RESET (fillfactor, autovacuum_vacuum_scale_factor, "
+                                       "autovacuum_vacuum_threshold, autovacuum_vacuum_insert_scale_factor, "
+                                       "autovacuum_vacuum_insert_threshold, autovacuum_analyze_scale_factor, "
+                                       "autovacuum_vacuum_cost_delay)")
+                            .arg(QLatin1String(table)));
+    }
+    ASSERT_NE(settings(), delivered);
+    c.DontRunDatabase = true;
+    c.DontRunBackup = true;
+    c.JustEntry = true;
+    const PreparationResult r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    EXPECT_TRUE(r.notices.isEmpty());
+    EXPECT_EQ(settings(), delivered);
+}
+
 TEST_F(ServerConfigTest, BackupSwitchLeavesOutTheDeviceAndTheSetting) {
     ServerChoice c = freshChoice();
     c.DontRunBackup = true;

@@ -3,6 +3,7 @@
 // the income account kept when the user leaves it alone, the undeletable fixed and the delete
 // guard, and the clerk's keyboard path.
 #include "WindowTest.h"
+#include "WindowDriving.h"
 #include "WorkingDay.h"
 
 #include "platform/db/RecordSet.h"
@@ -85,7 +86,7 @@ TEST_F(ChargeTypes, TheDeliveredSlotsComeFirstAndEveryLaterChargeTypeAfterThem) 
     frm_ChargesInfo* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Charges Information"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    typeInto(f->txt_Name, QStringLiteral("Nursing"));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Nursing"));
     save(f);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_GT(chargeTitled(QStringLiteral("Nursing")), 31);
@@ -97,7 +98,7 @@ TEST_F(ChargeTypes, TheDeliveredSlotsComeFirstAndEveryLaterChargeTypeAfterThem) 
 TEST_F(ChargeTypes, TitlesAreUniqueTrimmedAndWithoutRegardToCase) {
     frm_ChargesInfo* f = open();
     // The newest charge type is shown, the list's last row current.
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Service Slot 30"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Service Slot 30"));
     EXPECT_EQ(f->Grid->row(), 30);
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 30/30"));
     EXPECT_EQ(f->Grid->textMatrix(0, 1), QStringLiteral("Code"));
@@ -105,7 +106,7 @@ TEST_F(ChargeTypes, TitlesAreUniqueTrimmedAndWithoutRegardToCase) {
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(status(f), QStringLiteral("New Record:31/31"));
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_Name);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Name"));
     struct Refused {
         const char* title;
         const char* message;
@@ -114,18 +115,18 @@ TEST_F(ChargeTypes, TitlesAreUniqueTrimmedAndWithoutRegardToCase) {
                    {"  Surgeon Fee ", "Charges Title Already Exists", "Repetation Discouraged"},
                    {"SURGEON fee", "Charges Title Already Exists", "Repetation Discouraged"}};
     for (const Refused& r : refused) {
-        typeInto(f->txt_Name, QString::fromLatin1(r.title));
+        typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), QString::fromLatin1(r.title));
         save(f);
         EXPECT_EQ(messages().lastText(), QString::fromLatin1(r.message)) << r.title;
         EXPECT_EQ(messages().messages().last().title, QString::fromLatin1(r.caption));
         EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
-        EXPECT_EQ(QApplication::focusWidget(), f->txt_Name);
+        EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Name"));
     }
 
     // A quote is stored as typed and found by the check; a typed rate is stored as its number,
     // no account chosen as none.
-    typeInto(f->txt_Name, QStringLiteral(" O'Brien's Dressing "));
-    typeInto(f->txt_DefaultRate, QStringLiteral("12.5"));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral(" O'Brien's Dressing "));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_DefaultRate"), QStringLiteral("12.5"));
     save(f);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
     const qint64 dressing = chargeTitled(QStringLiteral("O'Brien's Dressing"));
@@ -133,15 +134,15 @@ TEST_F(ChargeTypes, TitlesAreUniqueTrimmedAndWithoutRegardToCase) {
     EXPECT_DOUBLE_EQ(row.value(QStringLiteral("DefaultRate")).toDouble(), 12.5);
     EXPECT_TRUE(row.value(QStringLiteral("ChargesAccountNo")).isNull());
     EXPECT_EQ(row.integer(QStringLiteral("Discontinue")), 0);
-    EXPECT_EQ(f->txt_DefaultRate->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_DefaultRate")->text(), QStringLiteral("12.5"));
     EXPECT_EQ(f->Grid->textMatrix(31, 3), QStringLiteral("12.5"));
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    typeInto(f->txt_Name, QStringLiteral("o'brien's dressing"));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("o'brien's dressing"));
     save(f);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Charges Title Already Exists"));
     // An empty rate is 0.
-    typeInto(f->txt_Name, QStringLiteral("Nursing"));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Nursing"));
     save(f);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     const qint64 nursing = chargeTitled(QStringLiteral("Nursing"));
@@ -149,12 +150,12 @@ TEST_F(ChargeTypes, TitlesAreUniqueTrimmedAndWithoutRegardToCase) {
 
     // An update keeps its own title, in any case, never another's.
     edit(f, nursing);
-    typeInto(f->txt_Name, QStringLiteral("nursing "));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("nursing "));
     save(f);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(charge(nursing).text(QStringLiteral("ChargesTitle")), QStringLiteral("nursing"));
     edit(f, nursing);
-    typeInto(f->txt_Name, QStringLiteral("O'BRIEN'S DRESSING"));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("O'BRIEN'S DRESSING"));
     save(f);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Charges Title Already Exists"));
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeEdit);
@@ -182,7 +183,7 @@ TEST_F(ChargeTypes, AnItemFilterIsStoredAsWholeIdsJoinedByCommasOrNotAtAll) {
         // On Save, a new charge type.
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
         const QString title = QStringLiteral("Item %1").arg(++n);
-        typeInto(f->txt_Name, title);
+        typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), title);
         f->txt_CIDString->setPlainText(typed);
         messages().clear();
         save(f);
@@ -251,7 +252,7 @@ TEST_F(ChargeTypes, TheFixedSlotsStayAndAFreeChargeTypeGoesWhenNothingNamesIt) {
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(charge(dressing).recordCount(), 0);
     // The next lower one is shown.
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Service Slot 30"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Service Slot 30"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 30/30"));
 }
 
@@ -259,14 +260,14 @@ TEST_F(ChargeTypes, AnAccountNoLongerListedIsKeptUnlessTheUserChangesIt) {
     const qint64 theatre = addCharge(QStringLiteral("Theatre"), kClosedIncome, 1);
     frm_ChargesInfo* f = open();
     f->ShowKey(theatre);
-    EXPECT_FALSE(f->dbc_Account->hasChoice());
-    EXPECT_TRUE(f->chk_discontinue->isChecked());
-    EXPECT_FALSE(f->chk_discontinue->isEnabled());
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Account")->hasChoice());
+    EXPECT_TRUE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isChecked());
+    EXPECT_FALSE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isEnabled());
 
     // Left alone, the account and the flag stay as stored.
     edit(f, theatre);
-    EXPECT_FALSE(f->chk_discontinue->isEnabled());
-    typeInto(f->txt_Remarks, QStringLiteral("Minor procedures"));
+    EXPECT_FALSE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isEnabled());
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral("Minor procedures"));
     save(f);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
     db::RecordSet row = charge(theatre);
@@ -276,23 +277,23 @@ TEST_F(ChargeTypes, AnAccountNoLongerListedIsKeptUnlessTheUserChangesIt) {
 
     // An account the user picks is stored.
     edit(f, theatre);
-    f->dbc_Account->setCurrentIndex(f->dbc_Account->findText(QStringLiteral("Surgery Income")));
-    ASSERT_TRUE(f->dbc_Account->hasChoice());
+    testsupport::field<ui::DataCombo>(f, "dbc_Account")->setCurrentIndex(testsupport::field<ui::DataCombo>(f, "dbc_Account")->findText(QStringLiteral("Surgery Income")));
+    ASSERT_TRUE(testsupport::field<ui::DataCombo>(f, "dbc_Account")->hasChoice());
     save(f);
     EXPECT_EQ(charge(theatre).integer(QStringLiteral("ChargesAccountNo")), kIncome);
 
     // The user emptying the combo stores no account.
     edit(f, theatre);
-    EXPECT_EQ(f->dbc_Account->BoundText(), QString::number(kIncome));
-    f->dbc_Account->clearChoice();
-    EXPECT_FALSE(f->dbc_Account->hasChoice());
+    EXPECT_EQ(testsupport::field<ui::DataCombo>(f, "dbc_Account")->BoundText(), QString::number(kIncome));
+    testsupport::field<ui::DataCombo>(f, "dbc_Account")->clearChoice();
+    EXPECT_FALSE(testsupport::field<ui::DataCombo>(f, "dbc_Account")->hasChoice());
     save(f);
     EXPECT_TRUE(charge(theatre).value(QStringLiteral("ChargesAccountNo")).isNull());
 }
 
 TEST_F(ChargeTypes, TheClerksKeyboardPathAndAnEmptyTable) {
     frm_ChargesInfo* f = open();
-    EXPECT_EQ(testsupport::tabOrder(f->dbc_Account, {"dbc_Account", "txt_Name", "txt_Remarks", "txt_DefaultRate",
+    EXPECT_EQ(testsupport::tabOrder(testsupport::field<ui::DataCombo>(f, "dbc_Account"), {"dbc_Account", "txt_Name", "txt_Remarks", "txt_DefaultRate",
                                                      "chk_discontinue", "cmd_New", "cmd_Close", "Grid",
                                                      "txt_CIDString"}),
               (QStringList{"dbc_Account", "txt_Name", "txt_Remarks", "txt_DefaultRate", "chk_discontinue", "cmd_New",
@@ -302,14 +303,14 @@ TEST_F(ChargeTypes, TheClerksKeyboardPathAndAnEmptyTable) {
     f->txt_CIDString->setFocus();
     QTest::keyClicks(f->txt_CIDString, QStringLiteral("4,5"));
     QTest::keyClick(f->txt_CIDString, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_Name);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Name"));
     EXPECT_EQ(f->txt_CIDString->toPlainText(), QStringLiteral("4,5"));
     // The rate box takes a number only.
-    f->txt_DefaultRate->setFocus();
-    QTest::keyClicks(f->txt_DefaultRate, QStringLiteral("1 2$+,-.5.x"));
-    EXPECT_EQ(f->txt_DefaultRate->text(), QStringLiteral("12.5"));
+    testsupport::field<QLineEdit>(f, "txt_DefaultRate")->setFocus();
+    QTest::keyClicks(testsupport::field<QLineEdit>(f, "txt_DefaultRate"), QStringLiteral("1 2$+,-.5.x"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_DefaultRate")->text(), QStringLiteral("12.5"));
     // Enter in the rate reaches Save.
-    QTest::keyClick(f->txt_DefaultRate, Qt::Key_Return);
+    QTest::keyClick(testsupport::field<QLineEdit>(f, "txt_DefaultRate"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
     messages().answerYes();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
@@ -324,9 +325,9 @@ TEST_F(ChargeTypes, TheClerksKeyboardPathAndAnEmptyTable) {
     EXPECT_EQ(f->Grid->rows(), 1);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(status(f), QStringLiteral("New Record:1/1"));
-    typeInto(f->txt_Name, QStringLiteral("Oxygen"));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Oxygen"));
     save(f);
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Oxygen"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Oxygen"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/1"));
 }
 

@@ -3,6 +3,7 @@
 // regard to case, the delete guard with its product check before the question, where a delete
 // moves, and the long list.
 #include "OtherWorkstation.h"
+#include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -47,7 +48,7 @@ protected:
     static QString status(frm_PackageInfo* f) { return f->stb_Message->currentMessage(); }
     void saveNew(frm_PackageInfo* f, const QString& name) {
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        typeInto(f->txt_Title, name);
+        typeInto(testsupport::field<QLineEdit>(f, "txt_Title"), name);
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     }
     void edit(frm_PackageInfo* f, qint64 id) {
@@ -67,10 +68,10 @@ TEST_F(Packages, CodesAreTheHighestPlusOneAndADeletedHighestCodeIsGivenAgain) {
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->txt_Code->text(), QStringLiteral("1"));
     EXPECT_FALSE(f->txt_Code->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), f->txt_Title);
-    typeInto(f->txt_Title, QStringLiteral(" C-Section "));
-    f->txt_Remarks->setPlainText(QStringLiteral("Three days\r\nward"));
-    f->chk_Discontinoue->setChecked(true);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Title"));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral(" C-Section "));
+    testsupport::field<ui::MemoBox>(f, "txt_Remarks")->setPlainText(QStringLiteral("Three days\r\nward"));
+    testsupport::field<QCheckBox>(f, "chk_Discontinoue")->setChecked(true);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
     db::RecordSet row = package(QStringLiteral("C-Section"));
@@ -81,7 +82,7 @@ TEST_F(Packages, CodesAreTheHighestPlusOneAndADeletedHighestCodeIsGivenAgain) {
     saveNew(f, QStringLiteral("Appendix"));
     EXPECT_EQ(package(QStringLiteral("Appendix")).integer(QStringLiteral("PackageCode")), 2);
     // The package saved is shown, its row current although another name sorts after it.
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Appendix"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Appendix"));
     EXPECT_EQ(f->Grid->textMatrix(f->Grid->row(), 1), QStringLiteral("Appendix"));
     EXPECT_EQ(f->Grid->row(), 1);
 
@@ -103,7 +104,7 @@ TEST_F(Packages, APackageStoredWithoutACodeIsGivenOneWhenItIsUpdated) {
     EXPECT_TRUE(f->txt_Code->text().isEmpty());
     edit(f, old);
     EXPECT_EQ(f->txt_Code->text(), QStringLiteral("5"));
-    typeInto(f->txt_Title, QStringLiteral("Old Package B"));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral("Old Package B"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(package(QStringLiteral("Old Package B")).integer(QStringLiteral("PackageCode")), 5);
@@ -111,7 +112,7 @@ TEST_F(Packages, APackageStoredWithoutACodeIsGivenOneWhenItIsUpdated) {
 
     // An update keeps its own name and code.
     edit(f, old);
-    typeInto(f->txt_Title, QStringLiteral("OLD package b"));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral("OLD package b"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(package(QStringLiteral("old package b")).integer(QStringLiteral("PackageCode")), 5);
@@ -123,7 +124,7 @@ TEST_F(Packages, TwoWorkstationsSavingAtOnceStoreTwoCodes) {
     frm_PackageInfo* f = open();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->txt_Code->text(), QStringLiteral("1"));
-    typeInto(f->txt_Title, QStringLiteral("Cataract"));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral("Cataract"));
 
     const QString error = testsupport::actWhileAnotherWrites(
         conn().settings(),
@@ -151,14 +152,14 @@ TEST_F(Packages, NamesAreUniqueTrimmedAndWithoutRegardToCase) {
                  {" C-Section  ", "Company Name or Title Already Exists", "Repetation Discouraged"},
                  {"c-section", "Company Name or Title Already Exists", "Repetation Discouraged"}};
     for (const Case& c : cases) {
-        typeInto(f->txt_Title, QString::fromLatin1(c.name));
+        typeInto(testsupport::field<QLineEdit>(f, "txt_Title"), QString::fromLatin1(c.name));
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
         EXPECT_EQ(messages().lastText(), QString::fromLatin1(c.message)) << c.name;
         EXPECT_EQ(messages().messages().last().title, QString::fromLatin1(c.title));
         EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
-        EXPECT_EQ(QApplication::focusWidget(), f->txt_Title);
+        EXPECT_EQ(QApplication::focusWidget(), testsupport::field<QLineEdit>(f, "txt_Title"));
     }
-    typeInto(f->txt_Title, QStringLiteral("D'Souza Care"));
+    typeInto(testsupport::field<QLineEdit>(f, "txt_Title"), QStringLiteral("D'Souza Care"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     saveNew(f, QStringLiteral("d'souza care"));
@@ -176,7 +177,7 @@ TEST_F(Packages, ADeleteAsksTheReferencesThenTheProductsThenTheUser) {
                                   "(901, 'Gauze', ?)"),
                    {mid});
     frm_PackageInfo* f = open();
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Gamma"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Gamma"));
     f->ShowKey(mid);
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
     EXPECT_EQ(messages().lastText().trimmed(), QStringLiteral("This Package is Used in Package Details Information..."));
@@ -193,14 +194,14 @@ TEST_F(Packages, ADeleteAsksTheReferencesThenTheProductsThenTheUser) {
     // A middle one shows the next lower, the lowest the next higher, the only one nothing.
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Alpha"));
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_EQ(f->txt_Title->text(), QStringLiteral("Gamma"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Title")->text(), QStringLiteral("Gamma"));
     EXPECT_EQ(f->navigation().currentKey, high);
     messages().answerYes();
     QTest::mouseClick(f->cmd_Delete, Qt::LeftButton);
-    EXPECT_TRUE(f->txt_Title->text().isEmpty());
+    EXPECT_TRUE(testsupport::field<QLineEdit>(f, "txt_Title")->text().isEmpty());
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
     EXPECT_EQ(messages().unansweredQuestions(), 0);
     Q_UNUSED(low);
@@ -223,10 +224,10 @@ TEST_F(Packages, ALongListOpensOnItsLastPackagesAndTheKeyboardPathRunsDown) {
                            "cmd_Delete", "cmd_Close", "Grid"}));
     // Enter in the remarks moves on without a line break.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    f->txt_Remarks->setFocus();
-    QTest::keyClicks(f->txt_Remarks, QStringLiteral("note"));
-    QTest::keyClick(f->txt_Remarks, Qt::Key_Return);
-    EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("note"));
+    testsupport::field<ui::MemoBox>(f, "txt_Remarks")->setFocus();
+    QTest::keyClicks(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), QStringLiteral("note"));
+    QTest::keyClick(testsupport::field<ui::MemoBox>(f, "txt_Remarks"), Qt::Key_Return);
+    EXPECT_EQ(testsupport::field<ui::MemoBox>(f, "txt_Remarks")->toPlainText(), QStringLiteral("note"));
     EXPECT_EQ(QApplication::focusWidget(), f->cmd_New);
 }
 

@@ -1,6 +1,7 @@
 // The business unit window driven offscreen: entry checks, cleaned and quoted titles, the
 // duplicate checks on new and edited units, and the delete refusals for units still in use.
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 
 #include "platform/db/RecordSet.h"
 #include "platform/registry/Registry.h"
@@ -40,7 +41,7 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     auto* f = new frm_BusinessUnitInfo();
     f->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Main Hospital"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Main Hospital"));
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 1/1"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Business Unit Information"));
     ASSERT_NE(f->Grid, nullptr);
@@ -50,13 +51,13 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(status(*f), QStringLiteral("New Record:2/2"));
     EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Save"));
-    type(f->txt_Name, QStringLiteral("   "));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("   "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Business Unit Title "));
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
 
     // The existing title typed again with blanks around it is a duplicate.
-    type(f->txt_Name, QStringLiteral("  Main Hospital "));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("  Main Hospital "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Business Unit Title Already Exists"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")); // no title of its own
@@ -68,9 +69,9 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     EXPECT_TRUE(f->isVisible());
 
     // Quotes are kept, line breaks removed, blanks trimmed; the flag is stored.
-    type(f->txt_Name, QStringLiteral(" O'Neil\r\n Wing "));
-    type(f->txt_Remarks, QStringLiteral(" Day's care "));
-    f->chk_discontinue->setChecked(true);
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral(" O'Neil\r\n Wing "));
+    type(testsupport::field<QLineEdit>(f, "txt_Remarks"), QStringLiteral(" Day's care "));
+    testsupport::field<QCheckBox>(f, "chk_discontinue")->setChecked(true);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     db::RecordSet r = conn().query(QStringLiteral(
@@ -79,8 +80,8 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     EXPECT_EQ(r.text(QStringLiteral("Remarks")), QStringLiteral("Day's care"));
     EXPECT_EQ(r.integer(QStringLiteral("Discontinue")), 1);
     // The window shows the new unit; the discontinued unit is still listed.
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("O'Neil Wing"));
-    EXPECT_TRUE(f->chk_discontinue->isChecked());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("O'Neil Wing"));
+    EXPECT_TRUE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isChecked());
     EXPECT_EQ(status(*f), QStringLiteral("Record(s) : 2/2"));
     EXPECT_EQ(f->Grid->rows(), 3);
     EXPECT_EQ(f->Grid->textMatrix(2, 1), QStringLiteral("O'Neil Wing"));
@@ -89,12 +90,12 @@ TEST_F(BusinessUnits, NewUnitsAreCheckedCleanedAndListed) {
     messages().answerYes();
     f->Edit();
     EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Update"));
-    type(f->txt_Name, QStringLiteral("main hospital"));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("main hospital"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Business Unit Title Already Exists"));
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeEdit);
-    type(f->txt_Name, QStringLiteral("O'Neil Wing"));
-    f->chk_discontinue->setChecked(false);
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("O'Neil Wing"));
+    testsupport::field<QCheckBox>(f, "chk_discontinue")->setChecked(false);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Discontinue FROM gen_BusinessUnitsInfo WHERE BusinessUnitTitle = ?"),
@@ -138,7 +139,7 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
         auto* w = new frm_BusinessUnitInfo();
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        ASSERT_EQ(w->txt_Name->text(), QStringLiteral("Wing"));
+        ASSERT_EQ(testsupport::field<QLineEdit>(w, "txt_Name")->text(), QStringLiteral("Wing"));
         w->Delete();
         EXPECT_EQ(messages().lastText(), c.message);
         EXPECT_EQ(units(QStringLiteral("Wing")), 1);
@@ -164,7 +165,7 @@ TEST_F(BusinessUnits, UnitsInUseAreNotDeleted) {
     messages().answerYes();
     f->Delete();
     EXPECT_EQ(units(QStringLiteral("Wing")), 0);
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Main Hospital"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Main Hospital"));
     EXPECT_EQ(f->Grid->rows(), 2);
     f->close();
 }

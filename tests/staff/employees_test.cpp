@@ -3,6 +3,7 @@
 // account of another record never taken, two workstations saving at once, the delete guards, the
 // administrator, login names and passwords, and the joining letter.
 #include "StaffFixture.h"
+#include "WindowDriving.h"
 
 #include "OtherWorkstation.h"
 
@@ -108,14 +109,14 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
     EXPECT_EQ(f->txt_Code->text(), QStringLiteral("2"));
     EXPECT_EQ(f->txt_AccountNo->text(), QString::number(kDoctorsControl + 1));
     EXPECT_EQ(f->dbc_BusinessUnit->currentText(), QStringLiteral("Main Hospital"));
-    EXPECT_EQ(f->txt_Phone->text(), QStringLiteral("042-"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Phone")->text(), QStringLiteral("042-"));
     EXPECT_FALSE(f->dbc_BusinessUnit->isEnabled());
     EXPECT_TRUE(f->dbc_StaffGroup->isEnabled());
     type(f->txt_Title, QStringLiteral(" Dr. Amir "));
     f->txt_Address->setPlainText(QStringLiteral("House 5\r\nStreet 9"));
-    type(f->txt_Desgination, QStringLiteral("Surgeon"));
-    type(f->txt_MonthlySalary, QStringLiteral("45000.5"));
-    f->chk_Salesman->setChecked(true);
+    type(testsupport::field<QLineEdit>(f, "txt_Desgination"), QStringLiteral("Surgeon"));
+    type(testsupport::field<QLineEdit>(f, "txt_MonthlySalary"), QStringLiteral("45000.5"));
+    testsupport::field<QCheckBox>(f, "chk_Salesman")->setChecked(true);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << messages().lastText().toStdString();
 
@@ -149,7 +150,7 @@ TEST_F(Employees, NewProposesNumbersAndSaveWritesTheEmployeeHisAccountAndItsBala
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->txt_AccountNo->text(), QString::number(kDoctorsControl + 2));
     EXPECT_EQ(f->txt_Code->text(), QStringLiteral("3"));
-    EXPECT_EQ(f->txt_Desgination->text(), QStringLiteral("Surgeon"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Desgination")->text(), QStringLiteral("Surgeon"));
     type(f->txt_Title, QStringLiteral("dr. amir"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Employee Name Already Exists"));
@@ -398,7 +399,7 @@ TEST_F(Employees, LoginNamesArePasswordsAreHashedAndBothNeedTheUsersRight) {
     // An update without a typed password keeps the one stored.
     messages().answerYes();
     f->Edit();
-    type(f->txt_FatherName, QStringLiteral("Karim"));
+    type(testsupport::field<QLineEdit>(f, "txt_FatherName"), QStringLiteral("Karim"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(employee(QStringLiteral("Amir")).text(QStringLiteral("Password")), stored);
     // Saved without a password: nobody can log in under that name.

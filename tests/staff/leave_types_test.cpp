@@ -2,6 +2,7 @@
 // non-numeric text refused), names with quotes and repeated names, every leave type listed with
 // the last rows scrolled into view, and the document wording of Cancel.
 #include "StaffFixture.h"
+#include "WindowDriving.h"
 
 #include "platform/db/RecordSet.h"
 #include "platform/ui/FlexGrid.h"
@@ -26,8 +27,8 @@ TEST_F(LeaveTypes, CriteriaAndNamesAreCheckedAndStored) {
     auto* f = open<frm_LeaveTypesInfo>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Leaves Types Information"));
     // The discontinued leave type is shown and listed.
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Casual"));
-    EXPECT_TRUE(f->chk_discontinue->isChecked());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Casual"));
+    EXPECT_TRUE(testsupport::field<QCheckBox>(f, "chk_discontinue")->isChecked());
     EXPECT_EQ(f->Grid->textMatrix(1, 2), QStringLiteral("1"));
 
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
@@ -35,7 +36,7 @@ TEST_F(LeaveTypes, CriteriaAndNamesAreCheckedAndStored) {
     type(f->txt_LeaveCriteria, QStringLiteral("-2"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Leave Type "));
-    type(f->txt_Name, QStringLiteral("Sick"));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Sick"));
     for (const char* criteria : {"-2", "abc"}) {
         messages().clear();
         type(f->txt_LeaveCriteria, QString::fromLatin1(criteria));
@@ -44,7 +45,7 @@ TEST_F(LeaveTypes, CriteriaAndNamesAreCheckedAndStored) {
         EXPECT_EQ(messages().messages().last().title, QStringLiteral("Save Validation"));
     }
     type(f->txt_LeaveCriteria, QStringLiteral("2"));
-    type(f->txt_Name, QStringLiteral(" casual "));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral(" casual "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Leave Type Already Exists"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
@@ -60,7 +61,7 @@ TEST_F(LeaveTypes, CriteriaAndNamesAreCheckedAndStored) {
     for (const Case& c : cases) {
         if (f->FormMode() == MasterDataForm::ModeBrowse)
             QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-        type(f->txt_Name, QString::fromLatin1(c.name));
+        type(testsupport::field<QLineEdit>(f, "txt_Name"), QString::fromLatin1(c.name));
         type(f->txt_LeaveCriteria, QString::fromLatin1(c.criteria));
         QTest::mouseClick(f->cmd_New, Qt::LeftButton);
         ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse) << c.name;
@@ -70,7 +71,7 @@ TEST_F(LeaveTypes, CriteriaAndNamesAreCheckedAndStored) {
         ASSERT_EQ(r.recordCount(), 1) << c.name;
         EXPECT_DOUBLE_EQ(r.value(QStringLiteral("LeaveCriteria")).toDouble(), c.stored);
         EXPECT_EQ(r.integer(QStringLiteral("Discontinue")), 0);
-        EXPECT_EQ(f->txt_Name->text(), QString::fromLatin1(c.name));
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QString::fromLatin1(c.name));
     }
     EXPECT_EQ(f->txt_LeaveCriteria->text(), QStringLiteral("2.5"));
     EXPECT_EQ(f->Grid->textMatrix(3, 2), QStringLiteral("2.5"));
@@ -78,14 +79,14 @@ TEST_F(LeaveTypes, CriteriaAndNamesAreCheckedAndStored) {
     // Edit keeps its own name; Cancel asks in the document wording and shows the one before.
     messages().answerYes();
     f->Edit();
-    type(f->txt_Name, QStringLiteral("Changed"));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Changed"));
     messages().answerYes();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     const auto& q = messages().messages().last();
     EXPECT_EQ(q.text, QStringLiteral("Cancel the Current Voucher???"));
     EXPECT_EQ(q.title, QStringLiteral("Voucher Cancellation"));
     EXPECT_EQ(q.defaultAnswer, ui::MessageAnswer::No);
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Half Day"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Half Day"));
     messages().answerYes();
     f->Edit();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
@@ -100,7 +101,7 @@ TEST_F(LeaveTypes, ALongListShowsItsLastRows) {
     ASSERT_EQ(f->Grid->rows(), 10);
     EXPECT_EQ(f->Grid->topRow(), 1);
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    type(f->txt_Name, QStringLiteral("Leave 10"));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Leave 10"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->Grid->rows(), 11);
     EXPECT_EQ(f->Grid->topRow(), 2);

@@ -2,6 +2,7 @@
 // be a heading, cleaned and repeated titles (discontinued groups included), the parent box and
 // list, cancelling back to the group shown, and the delete guard and an emptied list.
 #include "StaffFixture.h"
+#include "WindowDriving.h"
 
 #include "platform/db/RecordSet.h"
 #include "platform/ui/DataCombo.h"
@@ -41,7 +42,7 @@ TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Proper Account No for This Staff Group Type...."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane"));
 
-    type(f->txt_Name, QStringLiteral("Nurses"));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Nurses"));
     // No account, a Detail account, zero: each refused with the same message.
     for (const char* number : {"999999", "110001", "0"}) {
         messages().clear();
@@ -55,12 +56,12 @@ TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
 
     type(f->txt_AccountNo, QStringLiteral("210000"));
     EXPECT_EQ(f->txt_AccountTitle->text(), QStringLiteral("Accounts Payable"));
-    type(f->txt_Name, QStringLiteral("   "));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("   "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Please Enter The Staff Group Type Title "));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Save Validation"));
     // A discontinued group's title, with other case and blanks around it, is taken.
-    type(f->txt_Name, QStringLiteral("  old staff "));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("  old staff "));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Staff Group Type Title Already Exists"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Repetation Discouraged"));
@@ -68,8 +69,8 @@ TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
     // The typed parent chooses its heading in the list; quotes kept, CR LF removed.
     type(f->txt_ParentAccountNo, QStringLiteral("200000"));
     EXPECT_EQ(f->dbc_AccountTitle->currentText(), QStringLiteral("LIABILITIES"));
-    type(f->txt_Name, QStringLiteral(" Nurses' Wing "));
-    f->txt_Remarks->setPlainText(QStringLiteral("Day\r\nshift"));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral(" Nurses' Wing "));
+    testsupport::field<QPlainTextEdit>(f, "txt_Remarks")->setPlainText(QStringLiteral("Day\r\nshift"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     db::RecordSet r = conn().query(QStringLiteral(
@@ -86,9 +87,9 @@ TEST_F(StaffGroups, TheControlAccountIsCheckedFirstAndMustBeAHeading) {
     // New keeps the accounts of the group shown; a group without a parent stores NULL.
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("210000"));
-    EXPECT_EQ(f->txt_Name->text(), QString());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QString());
     type(f->txt_ParentAccountNo, QString());
-    type(f->txt_Name, QStringLiteral("Doctors"));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Doctors"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     EXPECT_TRUE(value(QStringLiteral("SELECT ParentAccount FROM gen_StaffGroups WHERE StaffGroupTitle = 'Doctors'")).isNull());
@@ -112,11 +113,11 @@ TEST_F(StaffGroups, CancelShowsTheGroupShownBefore) {
     addGroup(QStringLiteral("Doctors"), 210000);
     addGroup(QStringLiteral("Nurses"), 210000);
     auto* f = open<frm_StaffGroupInfo>();
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Nurses"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Nurses"));
     f->Grid->setRow(1);
-    ASSERT_EQ(f->txt_Name->text(), QStringLiteral("Doctors"));
+    ASSERT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Doctors"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    type(f->txt_Name, QStringLiteral("Typed"));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Typed"));
     messages().answerNo();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeNew);
@@ -124,7 +125,7 @@ TEST_F(StaffGroups, CancelShowsTheGroupShownBefore) {
     messages().answerYes();
     QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
-    EXPECT_EQ(f->txt_Name->text(), QStringLiteral("Doctors"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QStringLiteral("Doctors"));
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 1/2"));
     delete f;
 }
@@ -134,7 +135,7 @@ TEST_F(StaffGroups, TheListScrollsToTheGroupSaved) {
         addGroup(QStringLiteral("Group %1").arg(i, 2, 10, QLatin1Char('0')), 210000);
     auto* f = open<frm_StaffGroupInfo>();
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
-    type(f->txt_Name, QStringLiteral("Group 31"));
+    type(testsupport::field<QLineEdit>(f, "txt_Name"), QStringLiteral("Group 31"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->Grid->rows(), 32);
     EXPECT_EQ(f->Grid->row(), 31);
@@ -158,7 +159,7 @@ TEST_F(StaffGroups, AGroupInUseIsKeptAndTheLastDeletedLeavesNothingShown) {
     f->Delete();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_StaffGroups")), 0);
     EXPECT_EQ(status(f), QStringLiteral("Record(s) : 0/0"));
-    EXPECT_EQ(f->txt_Name->text(), QString());
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_Name")->text(), QString());
     EXPECT_FALSE(f->cmd_Edit->isEnabled());
     EXPECT_FALSE(f->cmd_Delete->isEnabled());
     EXPECT_EQ(f->Grid->rows(), 1);

@@ -33,6 +33,15 @@ inline void deleteWindows(QList<QPointer<QWidget>>& windows) {
     windows.clear();
 }
 
+// A control of a window by its object name, as the window declared it; a failure (and nullptr)
+// when the window has none of that type.
+template <typename T>
+T* field(const QWidget* window, const char* name) {
+    T* control = window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
 // Replaces a box's text as typing would, through its length limit and its change signals.
 inline void typeInto(QLineEdit* box, const QString& text) {
     box->clear();

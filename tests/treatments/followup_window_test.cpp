@@ -108,14 +108,14 @@ TEST_F(FollowupWindowTest, AnEmptySessionAndWhatNewProposes) {
     // The technicians only, the first by name chosen.
     EXPECT_EQ(f->dbc_Operator->count(), 2);
     EXPECT_EQ(f->dbc_Operator->boundId(), kAdnan);
-    EXPECT_EQ(f->dtp_TimeIn->displayFormat(), QStringLiteral("hh:mm"));
+    EXPECT_EQ(testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn")->displayFormat(), QStringLiteral("hh:mm"));
 
     click(f->cmd_New);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
     EXPECT_EQ(f->txt_TokenNo->text(), QStringLiteral("1"));
     EXPECT_EQ(f->txt_Remarks->toPlainText(), QStringLiteral("Patient Followup V.No. 1"));
     EXPECT_TRUE(f->Chk_Litho->isChecked());
-    EXPECT_FALSE(f->Chk_Contrast->isChecked());
+    EXPECT_FALSE(testsupport::field<QCheckBox>(f, "Chk_Contrast")->isChecked());
     EXPECT_EQ(f->Cbo_Machine->currentText(), QStringLiteral("Machine 1"));
     EXPECT_EQ(f->txt_Pkg->text(), QStringLiteral("0"));
     EXPECT_EQ(f->txt_PkgO->text(), QStringLiteral("0"));
@@ -128,7 +128,8 @@ TEST_F(FollowupWindowTest, AnEmptySessionAndWhatNewProposes) {
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     for (QWidget* w : std::initializer_list<QWidget*>{f->txt_PatientID, f->dbc_Patient, f->dbc_Accountof,
                                                       f->txt_Balance, f->txt_FollowupNo, f->Chk_Litho, f->Cbo_Machine,
-                                                      f->dbc_Operator, f->dtp_TimeIn, f->dtp_TrDate, f->txt_Pkg})
+                                                      f->dbc_Operator, testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn"),
+                                                      f->dtp_TrDate, f->txt_Pkg})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     // Enter in the remarks goes on to Save without a line break.
     f->txt_Remarks->setFocus();
@@ -189,12 +190,12 @@ TEST_F(FollowupWindowTest, WhatTheSaveStores) {
     auto* f = open();
     startFollowup(f);
     f->Chk_Litho->setChecked(false);
-    f->Chk_Contrast->setChecked(true);
+    testsupport::field<QCheckBox>(f, "Chk_Contrast")->setChecked(true);
     f->Cbo_Machine->setCurrentIndex(2);
     f->dbc_Operator->setBoundText(QString::number(kZara));
-    f->dtp_TimeIn->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(8, 5)));
-    f->dtp_TimeOut->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(9, 40)));
-    f->dtp_NextDate->setDate(today.addDays(14));
+    testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn")->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(8, 5)));
+    testsupport::field<QDateTimeEdit>(f, "dtp_TimeOut")->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(9, 40)));
+    testsupport::field<ui::DateBox>(f, "dtp_NextDate")->setDate(today.addDays(14));
     typeInto(f->txt_Pkg, QStringLiteral("35000"));
     typeInto(f->txt_FollowupNo, QStringLiteral("3"));
     f->txt_Remarks->setPlainText(QStringLiteral("Patient's second stone"));
@@ -228,7 +229,7 @@ TEST_F(FollowupWindowTest, WhatTheSaveStores) {
               QStringLiteral("0300-1234567"));
     // Shown back as stored; New keeps shift, doctor and operator.
     EXPECT_EQ(f->Cbo_Machine->currentText(), QStringLiteral("LITHO NOT DONE"));
-    EXPECT_EQ(f->dtp_TimeIn->dateTime(), QDateTime(QDate(2024, 3, 1), QTime(8, 5)));
+    EXPECT_EQ(testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn")->dateTime(), QDateTime(QDate(2024, 3, 1), QTime(8, 5)));
     click(f->cmd_New);
     EXPECT_EQ(f->dbc_Operator->boundId(), kZara);
     EXPECT_EQ(f->dbc_Accountof->boundId(), kDoctor);
@@ -327,7 +328,7 @@ TEST_F(FollowupWindowTest, UpdateKeepsTheTokenUnlessTheDayMoves) {
     EXPECT_EQ(f->txt_Balance->text(), QStringLiteral("-800.00"));
     EXPECT_EQ(f->txt_Pkg->text().remove(QLatin1Char(',')), QStringLiteral("30000.00"));
     EXPECT_EQ(f->txt_FollowupNo->text(), QStringLiteral("1"));
-    f->dtp_TimeIn->setTime(QTime(11, 0));
+    testsupport::field<QDateTimeEdit>(f, "dtp_TimeIn")->setTime(QTime(11, 0));
     save(f);
     db::RecordSet r = conn().query(QStringLiteral("SELECT * FROM data_PatientFollowupInfo WHERE FollowupID = ?"), {key});
     EXPECT_EQ(r.integer(QStringLiteral("TokenNo")), 2);

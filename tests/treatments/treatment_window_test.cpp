@@ -153,7 +153,8 @@ TEST_F(TreatmentWindowTest, NewKeepsTheFiveFieldsOfTheVoucherShown) {
     EXPECT_EQ(f->txt_Diagnoses->toPlainText(), QStringLiteral("Kidney stone"));
     EXPECT_EQ(f->txt_Investigations->toPlainText(), QStringLiteral("Ultrasound"));
     EXPECT_EQ(f->txt_Treatment->toPlainText(), QStringLiteral("ESWL"));
-    for (QLineEdit* box : {f->txt_PatientID, f->txt_Age, f->txt_NICNo, f->txt_Phone, f->txt_Address, f->txt_TotalPackage})
+    for (QLineEdit* box : {f->txt_PatientID, f->txt_Age, f->txt_NICNo, f->txt_Phone, f->txt_Address,
+                           static_cast<QLineEdit*>(f->txt_TotalPackage)})
         EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
     EXPECT_TRUE(f->dbc_Patient->currentText().isEmpty());
     EXPECT_EQ(f->Cbo_Gender->currentText(), QStringLiteral("Male"));

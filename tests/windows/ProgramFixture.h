@@ -4,6 +4,7 @@
 #include "WorkingDay.h"
 
 #include "ProgramWindows.h"
+#include "frame/DataForm.h"
 #include "frame/WindowRegistry.h"
 #include "platform/login/LoginManager.h"
 #include "shell/AppFiles.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,17 @@ inline std::vector<std::string> programWindows() {
     return out;
 }
 
+// Every data window the program registers (made, not shown, to learn its kind), by name.
+inline std::vector<std::string> programDataWindows() {
+    std::vector<std::string> out;
+    for (const std::string& name : programWindows()) {
+        const std::unique_ptr<QWidget> made(frame::CreateRegisteredWindow(QString::fromStdString(name)));
+        if (dynamic_cast<DataForm*>(made.get()))
+            out.push_back(name);
+    }
+    return out;
+}
+
 // The real main window, shown and active, on a workstation in use: the current session and
 // working date, one staff group, and the administrator logged in with every right.
 class ProgramTest : public DatabaseTest {
@@ -43,7 +56,7 @@ protected:
         testsupport::openWorkingDay(conn());
         // The master rows a window needs before it opens (a window without them says so and
         // closes): one staff group for the employees window, one package for the package contents,
-        // one test category for the lab tests.
+        // one test category for the lab tests, one product group for the product categories.
         conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
                        {QStringLiteral("Doctors")});
         conn().execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
@@ -52,6 +65,9 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
                                       "Discontinue) VALUES (1, ?, 0)"),
                        {QStringLiteral("Haematology")});
+        conn().execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
+                                      "VALUES (1, ?, '', 0)"),
+                       {QStringLiteral("Tablets")});
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
         registerProgramWindows();
 

@@ -119,15 +119,8 @@ protected:
 
 TEST_F(DataWindows, EveryOneTabsAsDescribedCarriesTheCaptionsAndTakesEsc) {
     int data = 0;
-    for (const std::string& name : testsupport::programWindows()) {
+    for (const std::string& name : testsupport::programDataWindows()) {
         SCOPED_TRACE(name);
-        // Made, not shown, to learn its kind: only a data window is opened.
-        const bool isData = [&] {
-            const std::unique_ptr<QWidget> made(frame::CreateRegisteredWindow(QString::fromStdString(name)));
-            return dynamic_cast<DataForm*>(made.get()) != nullptr;
-        }();
-        if (!isData)
-            continue;
         ++data;
         QPointer<QWidget> w = main_->ShowChildWindow(QString::fromStdString(name));
         settle();

@@ -41,7 +41,7 @@ TEST_F(LookupRefresh, RowsAddedElsewhereAreOfferedOnTheNextActivation) {
 
     // A room saved in the rooms window.
     QTest::mouseClick(rooms->cmd_New, Qt::LeftButton);
-    testsupport::typeInto(rooms->txt_Name, QStringLiteral("Ward Nine"));
+    testsupport::typeInto(testsupport::field<QLineEdit>(rooms, "txt_Name"), QStringLiteral("Ward Nine"));
     QTest::mouseClick(rooms->cmd_New, Qt::LeftButton);
     ASSERT_EQ(rooms->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     // A shift, a doctor and a panel company stored at another workstation.

@@ -18,6 +18,8 @@
 #include <atomic>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -26,6 +28,29 @@ Connection* gConnection = nullptr;
 namespace {
 
 std::atomic<int> gConnectionCounter{0};
+
+// The steps of every commit, in the order they were registered. Registered before the first
+// connection opens and only read afterwards, from any thread.
+std::vector<std::pair<QString, CommitStep>>& commitSteps() {
+    static std::vector<std::pair<QString, CommitStep>> steps;
+    return steps;
+}
+
+// The first word of a statement, in upper case: what kind of statement it is.
+QString firstWord(const QString& sql) {
+    qsizetype i = 0;
+    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')))
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql.at(end).isLetter())
+        ++end;
+    return sql.mid(i, end - i).toUpper();
+}
+
+bool isWrite(const QString& word) {
+    return word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE") ||
+           word == QLatin1String("REPLACE");
+}
 
 // Values as the engines should receive them. Dates stay QDate (both drivers send ISO dates);
 // date-times go as ISO text so that neither driver moves them to another time zone; fractional
@@ -283,6 +308,19 @@ QSqlQuery* Connection::preparedFor(const QString& sql, bool** busy) {
     return it->second.query.get();
 }
 
+void registerCommitStep(const QString& name, CommitStep step) {
+    for (auto& [known, existing] : commitSteps())
+        if (known == name) {
+            existing = std::move(step);
+            return;
+        }
+    commitSteps().emplace_back(name, std::move(step));
+}
+
+bool Connection::needsOwnTransaction(const QString& sql) const {
+    return transactionDepth_ == 0 && engine() == Engine::SQLite && !commitSteps().empty() && isWrite(firstWord(sql));
+}
+
 Connection::Run Connection::run(const QString& sql, const QVariantList& params) {
     // Outside a transaction nothing is lost by opening again: the statement runs on the new one
     // (one that fails to open fails the statement as not open). Inside one, the statement fails
@@ -292,7 +330,13 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
     if (!isOpen())
         throw DbError(QStringLiteral("The database connection is not open."), sql);
     ++statements_;
-    if (params.isEmpty()) {
+    // SQLite prepares every statement that reads or writes rows, with or without values, once;
+    // the rest (schema changes, pragmas, transaction control) runs as it is.
+    const bool keep = !params.isEmpty() || (engine() == Engine::SQLite && [&] {
+        const QString word = firstWord(sql);
+        return isWrite(word) || word == QLatin1String("SELECT") || word == QLatin1String("WITH");
+    }());
+    if (!keep) {
         // A statement without values runs as it is: PostgreSQL cannot prepare DDL.
         auto q = std::make_unique<QSqlQuery>(db_);
         q->setForwardOnly(true);
@@ -320,6 +364,21 @@ Connection::Run Connection::run(const QString& sql, const QVariantList& params) 
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
+    if (needsOwnTransaction(sql)) {
+        beginTransaction(false);
+        try {
+            int changed;
+            {
+                Run r = run(sql, params);
+                changed = r->numRowsAffected();
+            }
+            commitTransaction();
+            return changed;
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+    }
     Run r = run(sql, params);
     return r->numRowsAffected();
 }
@@ -356,10 +415,23 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params,
 
 qint64 Connection::insertReturningId(const QString& insertSql, const QVariantList& params,
                                      const QString& keyColumn) {
-    Run r = run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
-    if (!r->next())
-        throw DbError(QStringLiteral("The insert gave back no key."), insertSql);
-    return r->value(0).toLongLong();
+    const auto insert = [&] {
+        Run r = run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
+        if (!r->next())
+            throw DbError(QStringLiteral("The insert gave back no key."), insertSql);
+        return r->value(0).toLongLong();
+    };
+    if (!needsOwnTransaction(insertSql))
+        return insert();
+    beginTransaction(false);
+    try {
+        const qint64 key = insert();
+        commitTransaction();
+        return key;
+    } catch (...) {
+        rollbackTransaction();
+        throw;
+    }
 }
 
 void Connection::beginTransaction(bool watched) {
@@ -384,6 +456,15 @@ void Connection::beginTransaction(bool watched) {
 bool Connection::commitTransaction() {
     if (transactionDepth_ == 0)
         throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
+    try {
+        for (const auto& step : commitSteps())
+            step.second(*this);
+    } catch (...) {
+        watched_ = false;
+        db_.rollback();
+        transactionDepth_ = 0;
+        throw;
+    }
     const bool watched = watched_;
     watched_ = false;
     // The number the server knows the transaction by, null when it wrote nothing; read before

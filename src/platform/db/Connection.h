@@ -161,6 +161,9 @@ private:
     static constexpr size_t kMostPrepared = 100;
 
     Run run(const QString& sql, const QVariantList& params);
+    // A write outside a transaction on SQLite, while commit steps are registered: run as a
+    // transaction of its own, so that the steps run at its end.
+    bool needsOwnTransaction(const QString& sql) const;
     QSqlQuery* preparedFor(const QString& sql, bool** busy);
     void beginTransaction(bool watched);
     // True when the connection was lost at the COMMIT of a watched transaction and the

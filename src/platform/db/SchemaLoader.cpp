@@ -298,6 +298,15 @@ void SchemaLoader::load(Connection& connection, const QString& databaseDir) {
     tx.commit();
 }
 
+void SchemaLoader::applyStorageSettings(Connection& connection, const QString& databaseDir) {
+    static const QRegularExpression setting(QStringLiteral("^ALTER\\s+TABLE\\s+\\w+\\s+SET\\s*\\("),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QString& path : sqlFiles(databaseDir + QStringLiteral("/schema")))
+        for (const QString& s : splitStatements(forEngine(readText(path), connection.engine())))
+            if (setting.match(s.trimmed()).hasMatch())
+                connection.execute(mapTypeWords(s, connection.engine()));
+}
+
 bool isPlainIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     return re.match(name).hasMatch();

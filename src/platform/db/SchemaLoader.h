@@ -21,6 +21,12 @@ public:
     // Throws DbError naming the file and the statement that failed; nothing is left behind.
     static void load(Connection& connection, const QString& databaseDir);
 
+    // The storage settings the delivered schema gives its tables on the connection's engine (its
+    // statements "ALTER TABLE <table> SET (...)": PostgreSQL's autovacuum settings of the ledger's
+    // totals), run again on a database made before them or by an earlier program. Throws
+    // DbError.
+    static void applyStorageSettings(Connection& connection, const QString& databaseDir);
+
     // A schema statement with the type words mapped to the engine's own.
     static QString mapTypeWords(const QString& sql, Engine engine);
 

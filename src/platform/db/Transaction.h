@@ -3,11 +3,23 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <stdexcept>
 
 namespace db {
 
 class Connection;
+
+// A step of every commit: what the program does in each transaction just before it commits, on
+// every connection, for what the database cannot do by itself at a commit (SQLite has no triggers
+// at commit: the ledger folds the lines a transaction queued into its totals here). A step that
+// throws fails the commit, and the transaction is rolled back. On SQLite a write outside a
+// transaction (INSERT, UPDATE, DELETE or REPLACE run through execute or insertReturningId) is
+// run as a transaction of its own, so that it ends with the steps as well. Steps register once
+// per program, before the first connection opens (the libraries that need one register it when
+// the program starts); each runs on whatever engine, and does nothing where it has nothing to do.
+using CommitStep = std::function<void(Connection&)>;
+void registerCommitStep(const QString& name, CommitStep step);
 
 // A save's transaction as the server knows it, read inside the transaction before its COMMIT:
 // what tells, after a COMMIT whose connection was lost, whether it was committed.
@@ -25,7 +37,7 @@ enum class CommitOutcome { Committed, NotCommitted, Unknown };
 //
 // On SQLite every transaction takes the database's write lock at its start (BEGIN IMMEDIATE):
 // a transaction may always write, and a busy database makes it wait for the command time-out at
-// its start instead of failing at its first write.
+// its start instead of failing at its first write. commit() runs the commit steps first.
 //
 // A Save transaction (a document or record saved, updated or deleted, with its postings) is told
 // apart on PostgreSQL by the number the server gives it, read just before its COMMIT (one round

@@ -46,7 +46,7 @@ void FillReport(ReportObject& report, const db::RecordSet& rows, const PrintJob&
     report.Database().SetDataSource(rows.clone());
     for (const PrintJob::Subreport& sub : job.subreports) {
         ReportObject s = report.OpenSubreport(sub.name);
-        s.Database().SetDataSource(db::current().query(sub.sql, sub.params));
+        s.Database().SetDataSource(sub.rows ? sub.rows->clone() : db::current().query(sub.sql, sub.params));
         setParameters(s, sub.parameters);
     }
     report.DiscardSavedData();

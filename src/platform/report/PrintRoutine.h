@@ -41,6 +41,7 @@ struct PrintJob {
         QString sql;
         QVariantList params;
         QVariantList parameters; // its own parameter fields from position 1 (the decimals)
+        std::optional<db::RecordSet> rows{}; // made by the window: the statement is then not run
     };
     QVector<Subreport> subreports;
 

@@ -48,101 +48,72 @@ void SearchListModel::appendFolded(QByteArrayView utf8, QByteArray& out) {
     }
 }
 
-void SearchListModel::clear() {
-    fieldIndex_.clear();
-    fieldCount_ = 0;
-    rows_ = 0;
-    text_.clear();
-    offsets_.clear();
-    kinds_.clear();
-    folded_.clear();
-    foldedStarts_.clear();
-    columnIndex_.clear();
-    order_.clear();
-    shown_.clear();
-    needle_.clear();
-    filter_.clear();
-}
-
-QByteArrayView SearchListModel::cellText(int row, int field) const {
-    const size_t cell = static_cast<size_t>(row) * fieldCount_ + field;
-    return QByteArrayView(text_.constData() + offsets_[cell], offsets_[cell + 1] - offsets_[cell]);
-}
-
-void SearchListModel::load(db::Connection& connection, const db::Statement& statement,
-                           const SearchListConfig& config) {
-    beginResetModel();
-    clear();
-    columns_ = config.columns;
-    anywhere_ = config.searchMode == 2;
+SearchListRows SearchListRows::read(db::Connection& connection, const db::Statement& statement,
+                                   const SearchListConfig& config, const std::atomic<bool>* stop) {
+    SearchListRows d;
     int search = -1;
     int sort = -1;
-    try {
-        db::readRaw(connection, statement, [&](const db::RawRow& row) {
-            if (search < 0) {
-                // The first row names the fields; every named one must be among them.
-                fieldCount_ = row.fieldCount();
-                for (int i = fieldCount_ - 1; i >= 0; --i) // the first of a repeated name wins
-                    fieldIndex_.insert(row.fieldName(i).toLower(), i);
-                const auto fieldOf = [&](const QString& name) {
-                    const int i = fieldIndex_.value(name.toLower(), -1);
-                    if (i < 0)
-                        throw db::DbError(QStringLiteral("The search list has no field %1.").arg(name),
-                                          statement.sql);
-                    return i;
-                };
-                for (const SearchColumn& c : columns_)
-                    columnIndex_ << fieldOf(c.field);
-                fieldOf(config.returnField);
-                search = fieldOf(config.searchField);
-                if (!config.sortField.isEmpty())
-                    sort = fieldOf(config.sortField);
-                offsets_.push_back(0);
-                foldedStarts_.push_back(0);
-            }
-            for (int i = 0; i < fieldCount_; ++i) {
-                kinds_.push_back(row.kind(i));
-                row.appendDisplay(i, text_);
-                offsets_.push_back(static_cast<quint32>(text_.size()));
-            }
-            appendFolded(cellText(rows_, search), folded_);
-            folded_.append('\0'); // no typed text holds it: a match never spans two rows
-            foldedStarts_.push_back(static_cast<quint32>(folded_.size()));
-            ++rows_;
-        });
-    } catch (...) {
-        clear();
-        endResetModel();
-        throw;
-    }
-    if (columnIndex_.isEmpty()) // no rows: the columns still show, without cells
-        columnIndex_.fill(-1, columns_.size());
+    db::readRaw(connection, statement, [&](const db::RawRow& row) {
+        if (stop && *stop)
+            throw db::DbError(QStringLiteral("The search list was closed while it read its rows."), statement.sql);
+        if (search < 0) {
+            // The first row names the fields; every named one must be among them.
+            d.fieldCount = row.fieldCount();
+            for (int i = d.fieldCount - 1; i >= 0; --i) // the first of a repeated name wins
+                d.fieldIndex.insert(row.fieldName(i).toLower(), i);
+            const auto fieldOf = [&](const QString& name) {
+                const int i = d.fieldIndex.value(name.toLower(), -1);
+                if (i < 0)
+                    throw db::DbError(QStringLiteral("The search list has no field %1.").arg(name), statement.sql);
+                return i;
+            };
+            for (const SearchColumn& c : config.columns)
+                d.columnIndex << fieldOf(c.field);
+            fieldOf(config.returnField);
+            search = fieldOf(config.searchField);
+            if (!config.sortField.isEmpty())
+                sort = fieldOf(config.sortField);
+            d.offsets.push_back(0);
+            d.foldedStarts.push_back(0);
+        }
+        for (int i = 0; i < d.fieldCount; ++i) {
+            d.kinds.push_back(row.kind(i));
+            row.appendDisplay(i, d.text);
+            d.offsets.push_back(static_cast<quint32>(d.text.size()));
+        }
+        SearchListModel::appendFolded(d.cellText(d.rows, search), d.folded);
+        d.folded.append('\0'); // no typed text holds it: a match never spans two rows
+        d.foldedStarts.push_back(static_cast<quint32>(d.folded.size()));
+        ++d.rows;
+    });
+    if (d.columnIndex.isEmpty()) // no rows: the columns still show, without cells
+        d.columnIndex.fill(-1, config.columns.size());
 
     // The order of the sort field, worked out once: each distinct text of the field gets its rank
     // among the others (folded, then as written), and the rows are ordered by kind, number or rank
     // and their place in the query, all whole numbers to compare.
-    order_.resize(static_cast<size_t>(rows_));
-    for (int r = 0; r < rows_; ++r)
-        order_[static_cast<size_t>(r)] = r;
-    if (sort >= 0 && rows_ > 0) {
+    d.order.resize(static_cast<size_t>(d.rows));
+    for (int r = 0; r < d.rows; ++r)
+        d.order[static_cast<size_t>(r)] = r;
+    if (sort >= 0 && d.rows > 0) {
         struct Key {
             quint8 kind; // 0 empty, 1 number, 2 text
             double number;
             quint32 rank;
         };
-        std::vector<Key> keys(static_cast<size_t>(rows_));
+        std::vector<Key> keys(static_cast<size_t>(d.rows));
         QHash<QByteArrayView, quint32> distinct;
         std::vector<QByteArrayView> texts;
-        for (int r = 0; r < rows_; ++r) {
+        for (int r = 0; r < d.rows; ++r) {
             Key& k = keys[static_cast<size_t>(r)];
             k = {0, 0, 0};
-            const db::RawKind kind = kinds_[static_cast<size_t>(r) * fieldCount_ + sort];
+            const db::RawKind kind = d.kinds[static_cast<size_t>(r) * d.fieldCount + sort];
             if (kind == db::RawKind::Integer || kind == db::RawKind::Real) {
                 k.kind = 1;
-                k.number = cellText(r, sort).toDouble();
+                k.number = d.cellText(r, sort).toDouble();
             } else if (kind == db::RawKind::Text) {
                 k.kind = 2;
-                const QByteArrayView t = cellText(r, sort);
+                const QByteArrayView t = d.cellText(r, sort);
                 const auto found = distinct.constFind(t);
                 if (found != distinct.cend()) {
                     k.rank = *found;
@@ -157,7 +128,7 @@ void SearchListModel::load(db::Connection& connection, const db::Statement& stat
         QByteArray folded;
         std::vector<quint32> starts{0};
         for (const QByteArrayView t : texts) {
-            appendFolded(t, folded);
+            SearchListModel::appendFolded(t, folded);
             starts.push_back(static_cast<quint32>(folded.size()));
         }
         std::vector<quint32> byText(texts.size());
@@ -176,7 +147,7 @@ void SearchListModel::load(db::Connection& connection, const db::Statement& stat
         for (Key& k : keys)
             if (k.kind == 2)
                 k.rank = rankOf[k.rank];
-        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        std::stable_sort(d.order.begin(), d.order.end(), [&](int a, int b) {
             const Key& ka = keys[static_cast<size_t>(a)];
             const Key& kb = keys[static_cast<size_t>(b)];
             if (ka.kind != kb.kind)
@@ -184,7 +155,31 @@ void SearchListModel::load(db::Connection& connection, const db::Statement& stat
             return ka.kind == 1 ? ka.number < kb.number : ka.rank < kb.rank;
         });
     }
-    shown_ = order_;
+    return d;
+}
+
+void SearchListModel::load(db::Connection& connection, const db::Statement& statement,
+                           const SearchListConfig& config) {
+    SearchListRows rows;
+    try {
+        rows = SearchListRows::read(connection, statement, config);
+    } catch (...) {
+        adopt(SearchListRows{}, config);
+        throw;
+    }
+    adopt(std::move(rows), config);
+}
+
+void SearchListModel::adopt(SearchListRows rows, const SearchListConfig& config) {
+    beginResetModel();
+    d_ = std::move(rows);
+    columns_ = config.columns;
+    anywhere_ = config.searchMode == 2;
+    if (d_.columnIndex.isEmpty())
+        d_.columnIndex.fill(-1, columns_.size());
+    shown_ = d_.order;
+    needle_.clear();
+    filter_.clear();
     endResetModel();
 }
 
@@ -195,33 +190,33 @@ void SearchListModel::setFilter(const QString& text) {
         return;
     // The rows that hold the text: anywhere, one search through the folded texts of every row
     // at once; at the start, one comparison per row.
-    std::vector<char> hit(static_cast<size_t>(rows_), 0);
+    std::vector<char> hit(static_cast<size_t>(d_.rows), 0);
     const size_t length = static_cast<size_t>(needle.size());
     if (!anywhere_) {
-        for (int r = 0; r < rows_; ++r)
-            hit[static_cast<size_t>(r)] = foldedStarts_[r + 1] - foldedStarts_[r] > length &&
-                                          std::memcmp(folded_.constData() + foldedStarts_[r], needle.constData(), length) == 0;
+        for (int r = 0; r < d_.rows; ++r)
+            hit[static_cast<size_t>(r)] = d_.foldedStarts[r + 1] - d_.foldedStarts[r] > length &&
+                                          std::memcmp(d_.folded.constData() + d_.foldedStarts[r], needle.constData(), length) == 0;
     } else if (length > 0) {
-        const char* base = folded_.constData();
-        const size_t total = static_cast<size_t>(folded_.size());
+        const char* base = d_.folded.constData();
+        const size_t total = static_cast<size_t>(d_.folded.size());
         size_t from = 0;
         while (from < total) {
             const void* found = memmem(base + from, total - from, needle.constData(), length);
             if (!found)
                 break;
             const auto at = static_cast<quint32>(static_cast<const char*>(found) - base);
-            const auto row = std::upper_bound(foldedStarts_.begin(), foldedStarts_.end(), at) - foldedStarts_.begin() - 1;
+            const auto row = std::upper_bound(d_.foldedStarts.begin(), d_.foldedStarts.end(), at) - d_.foldedStarts.begin() - 1;
             hit[static_cast<size_t>(row)] = 1;
-            from = foldedStarts_[static_cast<size_t>(row) + 1];
+            from = d_.foldedStarts[static_cast<size_t>(row) + 1];
         }
     }
     // A text that only grew can only narrow what is shown: those rows alone, in their order.
     const bool narrowing = !needle_.isEmpty() && (anywhere_ ? needle.contains(needle_) : needle.startsWith(needle_));
     beginResetModel();
     if (needle.isEmpty()) {
-        shown_ = order_;
+        shown_ = d_.order;
     } else {
-        const std::vector<int>& from = narrowing ? shown_ : order_;
+        const std::vector<int>& from = narrowing ? shown_ : d_.order;
         std::vector<int> kept;
         kept.reserve(from.size());
         for (const int r : from)
@@ -237,12 +232,12 @@ void SearchListModel::setFilter(const QString& text) {
 QVariant SearchListModel::fieldValue(int row, const QString& field) const {
     if (row < 0 || row >= static_cast<int>(shown_.size()))
         return {};
-    const int i = fieldIndex_.value(field.toLower(), -1);
+    const int i = d_.fieldIndex.value(field.toLower(), -1);
     if (i < 0)
         throw db::DbError(QStringLiteral("The search list has no field %1.").arg(field), QString());
     const int r = shown_[row];
-    const QByteArrayView t = cellText(r, i);
-    switch (kinds_[static_cast<size_t>(r) * fieldCount_ + i]) {
+    const QByteArrayView t = d_.cellText(r, i);
+    switch (d_.kinds[static_cast<size_t>(r) * d_.fieldCount + i]) {
     case db::RawKind::Null:
         return {};
     case db::RawKind::Integer:
@@ -265,9 +260,9 @@ int SearchListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant SearchListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount() ||
-        index.column() >= columnCount() || columnIndex_[index.column()] < 0)
+        index.column() >= columnCount() || d_.columnIndex[index.column()] < 0)
         return {};
-    const QByteArrayView t = cellText(shown_[index.row()], columnIndex_[index.column()]);
+    const QByteArrayView t = d_.cellText(shown_[index.row()], d_.columnIndex[index.column()]);
     return QString::fromUtf8(t.data(), t.size());
 }
 
@@ -318,10 +313,7 @@ SearchListDialog::SearchListDialog(const SearchListConfig& config, QWidget* pare
 }
 
 void SearchListDialog::fill(const QString& sql) {
-    db::Connection* connection = config_.connection ? config_.connection : db::gConnection;
-    if (!connection)
-        throw db::DbError(QStringLiteral("The search list has no database connection."), sql);
-    model_->load(*connection, db::Statement(sql, config_.params), config_);
+    model_->load(connectionFor(), db::Statement(sql, config_.params), config_);
     for (int c = 0; c < config_.columns.size(); ++c) {
         const int twips = config_.columns.at(c).width;
         lst_Items->setColumnHidden(c, twips <= 0);
@@ -370,13 +362,87 @@ void SearchListDialog::loadFirstRows() {
     fill(config_.sql + QStringLiteral(" ORDER BY %1 LIMIT %2").arg(config_.sortField).arg(kFirstRows));
     partial_ = model_->totalRows() >= kFirstRows;
     startSearch();
+    if (partial_)
+        readTheRest();
 }
 
-void SearchListDialog::completeRows() {
+SearchListDialog::~SearchListDialog() {
+    stopReading_ = true;
+    if (reader_.joinable())
+        reader_.join();
+}
+
+void SearchListDialog::readTheRest() {
+    db::Connection& connection = connectionFor();
+    // Inside a transaction only this connection sees what it wrote, and a database in memory is
+    // this connection's alone: then the rest is read here, once the first rows are painted.
+    const db::ConnectionSettings settings = connection.settings();
+    if (connection.inTransaction() ||
+        (settings.engine == db::Engine::SQLite &&
+         (settings.database.isEmpty() || settings.database.startsWith(QLatin1String(":memory:"))))) {
+        readHere_ = true;
+        return;
+    }
+    reader_ = std::thread([this, settings, timeout = connection.commandTimeout(),
+                           statement = db::Statement(config_.sql, config_.params), config = config_] {
+        SearchListRows rows;
+        QString error;
+        bool opened = false;
+        {
+            db::Connection own;
+            if (own.open(settings)) {
+                opened = true;
+                try {
+                    own.setCommandTimeout(timeout);
+                    rows = SearchListRows::read(own, statement, config, &stopReading_);
+                } catch (const db::DbError& e) {
+                    error = e.message();
+                }
+            }
+        }
+        if (stopReading_)
+            return;
+        // Back on the window's own thread; dropped when the window is gone by then.
+        QMetaObject::invokeMethod(
+            this,
+            [this, opened, error, rows = std::move(rows)]() mutable {
+                if (!opened)
+                    readHereNow(); // no second connection
+                else if (!error.isEmpty())
+                    failRest(error);
+                else
+                    completeRows(std::move(rows));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SearchListDialog::readHereNow() {
+    try {
+        completeRows(SearchListRows::read(connectionFor(), db::Statement(config_.sql, config_.params), config_));
+    } catch (const db::DbError& e) {
+        failRest(e.message());
+    }
+}
+
+void SearchListDialog::failRest(const QString& message) {
+    // The first rows stay; the list is what it can be.
+    partial_ = false;
+    ui::msgCritical(message);
+}
+
+db::Connection& SearchListDialog::connectionFor() const {
+    db::Connection* connection = config_.connection ? config_.connection : db::gConnection;
+    if (!connection)
+        throw db::DbError(QStringLiteral("The search list has no database connection."), config_.sql);
+    return *connection;
+}
+
+void SearchListDialog::completeRows(SearchListRows rows) {
     if (!partial_)
         return;
     const QVariant current = currentValue();
-    fill(config_.sql);
+    model_->adopt(std::move(rows), config_);
     partial_ = false;
     model_->setFilter(txt_Search->text());
     int row = 0;
@@ -393,7 +459,6 @@ void SearchListDialog::setSearchText(const QString& text) {
         txt_Search->setText(text); // comes back here through textChanged
         return;
     }
-    completeRows();
     model_->setFilter(text);
     setCurrentRow(0);
 }
@@ -434,16 +499,10 @@ void SearchListDialog::chooseCurrent() {
 }
 
 bool SearchListDialog::eventFilter(QObject* watched, QEvent* event) {
-    // The first rows are being painted: the rest of the list is read right after.
-    if (watched == lst_Items->viewport() && event->type() == QEvent::Paint && partial_ && !completing_) {
-        completing_ = true;
-        QTimer::singleShot(0, this, [this] {
-            try {
-                completeRows();
-            } catch (const db::DbError& e) {
-                ui::msgCritical(e.message());
-            }
-        });
+    // The first rows are being painted: a rest that cannot be read elsewhere is read right after.
+    if (watched == lst_Items->viewport() && event->type() == QEvent::Paint && partial_ && readHere_) {
+        readHere_ = false;
+        QTimer::singleShot(0, this, [this] { readHereNow(); });
     }
     if (watched == txt_Search && event->type() == QEvent::FocusIn) {
         // The text the list started with is the beginning of the search, not a text to replace:

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -205,7 +206,31 @@ bool DataCombo::eventFilter(QObject* watched, QEvent* event) {
     return QComboBox::eventFilter(watched, event);
 }
 
+bool DataCombo::leavesWindow(const QFocusEvent* event) const {
+    if (event->reason() == Qt::ActiveWindowFocusReason)
+        return true;
+    if (event->reason() == Qt::PopupFocusReason)
+        return false;
+    // Within the main window: the focus went to a control of another child window's form.
+    const QWidget* next = QApplication::focusWidget();
+    if (!next || next == this || isAncestorOf(next) || (view() && view()->isAncestorOf(next)))
+        return false;
+    // The combo's child window in the main window's area, or its own window.
+    const QWidget* scope = parentWidget();
+    while (scope && !scope->inherits("QMdiSubWindow"))
+        scope = scope->parentWidget();
+    if (!scope)
+        scope = window();
+    return scope != next && !scope->isAncestorOf(next);
+}
+
 void DataCombo::focusOutEvent(QFocusEvent* event) {
+    // The user leaves the window (for another child window, another program): what he typed
+    // stays as it is, for him to go on with when he comes back.
+    if (leavesWindow(event)) {
+        QComboBox::focusOutEvent(event);
+        return;
+    }
     // A typed text that names an item chooses it; anything else leaves no choice and no text. A
     // name box keeps its text as typed, so only the very same text chooses an item there.
     const int match = findText(currentText(), freeText_ ? Qt::MatchFixedString | Qt::MatchCaseSensitive
@@ -216,7 +241,10 @@ void DataCombo::focusOutEvent(QFocusEvent* event) {
         if (match < 0) {
             // A name box keeps the typed name; it names no item, so nothing is chosen.
             const QString typed = freeText_ ? currentText() : QString();
-            setCurrentIndex(-1);
+            // Without a choice already, no index is set: the combo would announce afresh a
+            // choice it lost quietly in a refill, and a code box beside it would be wiped.
+            if (currentIndex() >= 0)
+                setCurrentIndex(-1);
             setEditText(typed);
         }
     }

@@ -77,6 +77,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Whether the focus leaves for another window (not another control of the combo's form).
+    bool leavesWindow(const QFocusEvent* event) const;
     db::RecordSet rows_;
     QString listField_;
     QString boundColumn_;

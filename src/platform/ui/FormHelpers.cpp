@@ -1,5 +1,7 @@
 #include "platform/ui/FormHelpers.h"
 
+#include "platform/db/Rounding.h"
+
 #include "platform/ui/ChildWindows.h"
 
 #include "platform/ui/DataCombo.h"
@@ -300,6 +302,20 @@ QString plainNumber(double value) {
     else
         text = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
     return negative ? QLatin1Char('-') + text : text;
+}
+
+QString plainAmount(double value) { return plainNumber(db::roundHalfEven(value, 2)); }
+
+QString plainValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plainNumber(value.toDouble());
+    default:
+        return value.toString();
+    }
 }
 
 void NumericKeyFilter(QLineEdit* box, int maxDecimals) {

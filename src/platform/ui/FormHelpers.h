@@ -61,6 +61,12 @@ bool leadingNumberHasFraction(const QString& text);
 // fixed decimals, no exponent, at most 15 significant digits, whatever the locale (0, 750.5,
 // 2250, -0.25, 1234567890123450000).
 QString plainNumber(double value);
+// A computed amount as the boxes show it: rounded to 2 decimals, halves to the even digit, as
+// plain number text (0, 750.5, 2250).
+QString plainAmount(double value);
+// A stored value as a box or a grid cell shows it: NULL empty, a number as plain number text,
+// anything else its text.
+QString plainValue(const QVariant& value);
 
 // Makes a box never narrower than `sample` needs to show whole (a code box: its longest code).
 void ShowsWhole(QLineEdit* box, const QString& sample);

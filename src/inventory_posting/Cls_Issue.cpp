@@ -1,0 +1,106 @@
+#include "inventory_posting/Cls_Issue.h"
+
+#include "frame/Settings.h"
+#include "inventory_posting/DocumentVouchers.h"
+#include "ledger/Posting.h"
+#include "platform/db/Connection.h"
+
+using inventory_posting::AccountConfigured;
+using inventory_posting::ConfiguredAccount;
+using inventory_posting::PostingDocument;
+
+namespace {
+
+// The accounts of a stock voucher's two lines: the first credited (or debited) with the gross
+// amount, the second the other way round.
+struct StockLines {
+    double* firstSetting;
+    bool firstCredited;
+    double* secondSetting;
+};
+
+// One kind of stock voucher.
+inventory_posting::DocumentVoucherKind stockKind(const char* prefix, const char* autoText, double* firstTested,
+                                                 const char* firstName, double* secondTested,
+                                                 const char* secondName, StockLines lines) {
+    const QString fixed = QString::fromLatin1(autoText);
+    const QString voucherPrefix = QString::fromLatin1(prefix);
+    return {
+        .prefix = voucherPrefix,
+        .cashPrefix = {},
+        .cashReceived = false,
+        .headerRemarks = [fixed](const PostingDocument& d) { return d.remarksOr(fixed); },
+        .repostedHeaderRemarks = [fixed](const PostingDocument& d) { return d.remarksOr(fixed); },
+        .lineRemarks =
+            [voucherPrefix](const PostingDocument& d) {
+                return d.remarksOr(d.onDate(QStringLiteral(" Auto ") + voucherPrefix + QString::number(d.salesVNo)));
+            },
+        .cashText = {},
+        .before =
+            [=](const PostingDocument&, bool) {
+                return AccountConfigured(*firstTested, firstName) && AccountConfigured(*secondTested, secondName);
+            },
+        .lines =
+            [lines](db::Connection& c, const PostingDocument& d, qint64 voucher, const QString& remarks, bool) {
+                if (d.grossAmount > 0) {
+                    const double first = lines.firstCredited ? d.grossAmount : -d.grossAmount;
+                    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(*lines.firstSetting), first, remarks, 0);
+                    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(*lines.secondSetting), -first, remarks, 0);
+                }
+                return true;
+            },
+    };
+}
+
+// The purchase account credited, the stock out account debited.
+const inventory_posting::DocumentVoucherKind& issueKind() {
+    static const inventory_posting::DocumentVoucherKind kind =
+        stockKind("SO-", "Auto S.Issue Voucher", &gPurchaseAccount, "Purchase", &gStockOutAccount, "Stock Out",
+                  {&gPurchaseAccount, true, &gStockOutAccount});
+    return kind;
+}
+
+// The stock in account debited, the stock out account credited.
+const inventory_posting::DocumentVoucherKind& receiveKind() {
+    static const inventory_posting::DocumentVoucherKind kind =
+        stockKind("SI-", "Auto S.Receive Voucher", &gStockOutAccount, "Stock Out", &gStockInAccount, "Stock In",
+                  {&gStockInAccount, false, &gStockOutAccount});
+    return kind;
+}
+
+bool isReceive(db::Connection& c, qint64 salesId) {
+    return c.scalar(QStringLiteral("SELECT Type FROM data_SalesInfo WHERE SalesID = ?"), {salesId})
+               .toString()
+               .compare(QLatin1String("RECEIVE"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool Cls_Issue::Add_IssueAccountVoucher(db::Connection& c, qint64 pVoucherID) {
+    return inventory_posting::PostDocument(c, pVoucherID, issueKind());
+}
+
+bool Cls_Issue::Update_IssueAccountVoucher(db::Connection& c, qint64 pVoucherID) {
+    return inventory_posting::RepostDocument(c, pVoucherID, issueKind());
+}
+
+bool Cls_Issue::Delete_StockAccountVoucher(db::Connection& c, qint64 pVoucherID) {
+    return inventory_posting::RemovePostedVouchers(c, pVoucherID);
+}
+
+bool Cls_Issue::Add_ReceiveAccountVoucher(db::Connection& c, qint64 pVoucherID) {
+    return inventory_posting::PostDocument(c, pVoucherID, receiveKind());
+}
+
+bool Cls_Issue::Update_ReceiveAccountVoucher(db::Connection& c, qint64 pVoucherID) {
+    return inventory_posting::RepostDocument(c, pVoucherID, receiveKind());
+}
+
+bool Cls_Issue::AddVoucher(db::Connection& c, qint64 documentId) {
+    return isReceive(c, documentId) ? Add_ReceiveAccountVoucher(c, documentId) : Add_IssueAccountVoucher(c, documentId);
+}
+
+bool Cls_Issue::UpdateVoucher(db::Connection& c, qint64 documentId) {
+    return isReceive(c, documentId) ? Update_ReceiveAccountVoucher(c, documentId)
+                                    : Update_IssueAccountVoucher(c, documentId);
+}

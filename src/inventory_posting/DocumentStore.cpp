@@ -1,0 +1,240 @@
+#include "inventory_posting/DocumentStore.h"
+
+#include "frame/DocumentPosting.h"
+#include "inventory_master/mod_Inv.h"
+#include "ledger/Lookups.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace inventory_posting {
+
+namespace {
+
+using StoreColumns = QList<std::pair<QString, QVariant>>;
+
+QString kindOf(const InventoryDocument& d) { return d.type.trimmed().toUpper(); }
+
+bool isStockVoucher(const QString& type) {
+    return type == QLatin1String("ISSUE") || type == QLatin1String("RECEIVE");
+}
+bool isPending(const QString& type) { return type == QLatin1String("PENDING"); }
+bool isReturn(const QString& type) {
+    return type == QLatin1String("PRETURN") || type == QLatin1String("SRETURN");
+}
+// The kinds that move stock in; the others (but pending sales, which move none) move it out.
+bool movesStockIn(const QString& type) {
+    return type == QLatin1String("PURCHASE") || type == QLatin1String("SRETURN") || type == QLatin1String("RECEIVE");
+}
+// The net cash sale and the pending sale: a package, a patient for a customer, always paid.
+bool isCounterKind(const InventoryDocument& d) {
+    const QString type = kindOf(d);
+    return isPending(type) || (type == QLatin1String("SALES") && d.netCashSale);
+}
+
+void requireKnownType(const QString& type) {
+    for (const char* known : kDocumentTypes)
+        if (type == QLatin1String(known))
+            return;
+    throw std::invalid_argument("not a kind of inventory document: " + type.toStdString());
+}
+
+QVariant customerNameOf(const InventoryDocument& d) {
+    const QString type = kindOf(d);
+    if (type == QLatin1String("ISSUE"))
+        return QStringLiteral("Net Stock Issue");
+    if (type == QLatin1String("RECEIVE"))
+        return QStringLiteral("Net Stock Receive");
+    const bool blank = d.customerName.trimmed().isEmpty();
+    if (isPending(type) || type == QLatin1String("SRETURN") || d.netCashSale)
+        return blank ? QString::number(isPending(type) ? 2 : 1) : d.patientId;
+    return blank ? QVariant() : QVariant(d.customerName);
+}
+
+QVariant remarksOf(const InventoryDocument& d) {
+    if (d.remarks.isNull())
+        return {};
+    if (!isStockVoucher(kindOf(d)))
+        return d.remarks;
+    // The stock vouchers keep their remarks on one line.
+    QString oneLine = d.remarks;
+    oneLine.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    return oneLine;
+}
+
+// Settled when the net amount is the cash, to the stored 4 decimals.
+int paidOf(const InventoryDocument& d) {
+    return db::roundHalfEven(d.grossAmount - d.specialDiscount, 4) == db::roundHalfEven(d.cashReceived, 4) ? 1 : 0;
+}
+
+// The header columns of the document's kind; `adding` with those only an insert writes.
+StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
+    const QString type = kindOf(d);
+    StoreColumns cols{{QStringLiteral("SalesDate"), d.date.isValid() ? QVariant(d.date) : QVariant()}};
+    if (adding || !isReturn(type))
+        cols.append({QStringLiteral("SalesVNo"), d.salesVNo});
+    cols.append({QStringLiteral("SessionID"), db::nullIfZero(d.sessionId)});
+    cols.append({QStringLiteral("BusinessUnitID"), db::nullIfZero(d.businessUnitId)});
+    if (isStockVoucher(type)) {
+        cols.append({{QStringLiteral("TotalAmount"), d.totalAmount},
+                     {QStringLiteral("GrossAmount"), d.grossAmount},
+                     {QStringLiteral("CashReceived"), d.cashReceived}});
+    } else {
+        if (isCounterKind(d))
+            cols.append({QStringLiteral("PackageID"), db::nullIfZero(d.packageId)});
+        cols.append({{QStringLiteral("PartyID"), db::nullIfZero(d.partyId)},
+                     {QStringLiteral("TotalAmount"), d.totalAmount},
+                     {QStringLiteral("Expense"), d.expense},
+                     {QStringLiteral("GrossAmount"), d.grossAmount},
+                     {QStringLiteral("SpecialDiscount"), d.specialDiscount},
+                     {QStringLiteral("CashReceived"), d.cashReceived}});
+    }
+    if (adding)
+        cols.append({QStringLiteral("Type"), type});
+    cols.append({{QStringLiteral("CustomerName"), customerNameOf(d)}, {QStringLiteral("Remarks"), remarksOf(d)}});
+    if (!isStockVoucher(type)) {
+        if (adding)
+            cols.append({QStringLiteral("EntryLoginID"), d.entryLoginId});
+        if (adding || !isCounterKind(d))
+            cols.append({QStringLiteral("Paid"), isCounterKind(d) ? 1 : paidOf(d)});
+    }
+    return cols;
+}
+
+// "INSERT INTO table (columns) VALUES (?, ...)" of the columns, their values into `values`.
+QString insertSql(const QString& table, const StoreColumns& cols, QVariantList& values) {
+    QStringList names;
+    QStringList marks;
+    for (const auto& [name, value] : cols) {
+        names << name;
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+// Each line followed by its stock row (none on pending sales), in the window's order.
+void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) {
+    const QString type = kindOf(d);
+    const bool purchase = type == QLatin1String("PURCHASE");
+    const int workingDay = ledger::GetDailyBalancesID(c, d.date);
+    for (const InventoryLine& l : d.lines) {
+        StoreColumns cols{{QStringLiteral("SalesID"), salesId},
+                          {QStringLiteral("ProductID"), l.productId},
+                          {QStringLiteral("Quantity"), l.quantity},
+                          {QStringLiteral("UnitRate"), l.unitRate}};
+        if (!isStockVoucher(type))
+            cols.append({QStringLiteral("Remarks"), l.remarks.trimmed()});
+        if (purchase)
+            cols.append({{QStringLiteral("Weight"), 1},
+                         {QStringLiteral("ExpiryDate"), l.expiryDate.isValid() ? QVariant(l.expiryDate) : QVariant()}});
+        QVariantList values;
+        const QString sql = insertSql(QStringLiteral("data_SalesDetail"), cols, values);
+        c.execute(sql, values);
+        if (purchase)
+            c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
+                      {l.unitRate, l.salePrice, l.productId});
+        if (!isPending(type))
+            inventory_master::AddStockEntry(c, d.date, static_cast<int>(d.sessionId), workingDay, l.productId,
+                                            movesStockIn(type), l.quantity, l.unitRate,
+                                            db::roundAmount(l.quantity * l.unitRate), salesId, type);
+    }
+}
+
+void deleteLines(db::Connection& c, qint64 salesId) {
+    c.execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {salesId});
+}
+
+// The kind and session a document is stored with; none for an id without a document.
+struct StoredKind {
+    QString type;
+    int sessionId = 0;
+};
+std::optional<StoredKind> storedKind(db::Connection& c, qint64 salesId) {
+    const db::RecordSet rs =
+        c.query(QStringLiteral("SELECT Type, SessionID FROM data_SalesInfo WHERE SalesID = ?"), {salesId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return StoredKind{rs.text(QStringLiteral("Type")).trimmed().toUpper(),
+                      rs.isNull(QStringLiteral("SessionID")) ? 0 : int(rs.integer(QStringLiteral("SessionID")))};
+}
+
+DocumentPosting& postingOf(DocumentPosting* posting, const QString& type) {
+    if (!posting)
+        throw std::invalid_argument("an inventory document of kind " + type.toStdString() + " needs its posting");
+    return *posting;
+}
+
+} // namespace
+
+qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type) {
+    const QString series = type.trimmed().toUpper();
+    db::lockNumberSeries(c, QStringLiteral("data_SalesInfo"), series, sessionId);
+    const QVariant highest = c.scalar(
+        QStringLiteral("SELECT MAX(SalesVNo) AS MxVNo FROM data_SalesInfo WHERE SessionID = ? AND Type = ?"),
+        {sessionId, series});
+    return highest.isNull() ? 1 : highest.toLongLong() + 1;
+}
+
+qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting) {
+    const QString type = kindOf(document);
+    requireKnownType(type);
+    document.salesVNo = GetNextSalesVNo(c, document.sessionId, type);
+    QVariantList values;
+    const QString sql = insertSql(QStringLiteral("data_SalesInfo"), headerColumns(document, true), values);
+    const qint64 salesId = c.insertReturningId(sql, values, QStringLiteral("SalesID"));
+    insertLines(c, salesId, document);
+    if (!isPending(type) && !postingOf(posting, type).AddVoucher(c, salesId))
+        return 0;
+    return salesId;
+}
+
+bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocument& document,
+                        DocumentPosting* posting) {
+    const QString type = kindOf(document);
+    requireKnownType(type);
+    // The stock rows are those of the session the document was stored in.
+    const std::optional<StoredKind> stored = storedKind(c, salesId);
+    if (!stored)
+        return true;
+    const StoreColumns cols = headerColumns(document, false);
+    QStringList sets;
+    QVariantList values;
+    for (const auto& [name, value] : cols) {
+        sets << name + QStringLiteral(" = ?");
+        values << value;
+    }
+    values << salesId;
+    c.execute(QStringLiteral("UPDATE data_SalesInfo SET %1 WHERE SalesID = ?").arg(sets.join(QStringLiteral(", "))),
+              values);
+    if (!isPending(type))
+        inventory_master::DeleteStockEntries(c, salesId, stored->sessionId, stored->type);
+    deleteLines(c, salesId);
+    insertLines(c, salesId, document);
+    return isPending(type) || postingOf(posting, type).UpdateVoucher(c, salesId);
+}
+
+bool DeleteDocument(db::Connection& c, qint64 salesId, DocumentPosting* posting) {
+    const std::optional<StoredKind> stored = storedKind(c, salesId);
+    if (!stored)
+        return true;
+    if (!isPending(stored->type)) {
+        if (!postingOf(posting, stored->type).DeleteVoucher(c, salesId))
+            return false;
+        inventory_master::DeleteStockEntries(c, salesId, stored->sessionId, stored->type);
+    }
+    deleteLines(c, salesId);
+    c.execute(QStringLiteral("DELETE FROM data_SalesInfo WHERE SalesID = ?"), {salesId});
+    return true;
+}
+
+} // namespace inventory_posting

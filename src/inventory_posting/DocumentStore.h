@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+class DocumentPosting;
+
+namespace db {
+class Connection;
+}
+
+// The inventory document store: how every inventory window writes its documents, a header row
+// of data_SalesInfo and its data_SalesDetail lines, with one stock row per line (but on pending
+// sales) and the document's posting. Each call runs inside the window's own transaction and
+// opens none; on false the window shows its posting message and rolls the whole transaction
+// back, so nothing of the document stays. A failed statement throws db::DbError, a refused
+// voucher db::SaveRefused.
+namespace inventory_posting {
+
+// The kinds of inventory document.
+inline constexpr const char* kDocumentTypes[] = {"SALES",   "PENDING", "PURCHASE", "PRETURN",
+                                                 "SRETURN", "ISSUE",   "RECEIVE"};
+
+// One line of a document as the window holds it.
+struct InventoryLine {
+    qint64 productId = 0;
+    double quantity = 0;
+    double unitRate = 0;
+    QString remarks{}; // stored trimmed; stock voucher lines store none
+    QDate expiryDate{}; // purchase lines
+    double salePrice = 0; // purchase lines: the product's sale price from now on
+};
+
+// A document as the window holds it: what its fields show, before the rules of its kind.
+struct InventoryDocument {
+    QString type{};           // one of kDocumentTypes
+    bool netCashSale = false; // a "SALES" document of the net cash sale counter
+    qint64 salesVNo = 0;      // given by the save; an update stores it as shown
+    QDate date{};
+    qint64 sessionId = 0;      // 0 for none (stored as NULL), as the ids below
+    qint64 businessUnitId = 0;
+    qint64 packageId = 0;      // net cash sale and pending sale
+    qint64 partyId = 0;
+    double totalAmount = 0;
+    double expense = 0;
+    double grossAmount = 0;
+    double specialDiscount = 0;
+    double cashReceived = 0;
+    QString customerName{}; // the customer name box as typed
+    QString patientId{};    // the patient id box (net cash sale, sales return, pending sale)
+    QString remarks{};      // as typed (a null text is stored as NULL)
+    qint64 entryLoginId = 0;
+    QList<InventoryLine> lines{};
+};
+
+// The next document number of a kind in a session: the highest SalesVNo of the session's
+// documents of that Type + 1, 1 for the first ("SALES" is one series for the sales invoice and
+// the net cash sale). Inside a transaction it first takes the series' lock, held until the
+// transaction ends, so two workstations saving at once never take one number; outside one the
+// number is only a proposal.
+qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type);
+
+// Saves a new document: the number taken (GetNextSalesVNo, set into `document`), the header
+// inserted and its SalesID read back, each line followed by its stock row, and last the kind's
+// posting (`posting`'s add; none for "PENDING"). The new SalesID; 0 when the posting refused.
+qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting);
+
+// Saves an edited document: the header rewritten (the returns keep their number, the net cash
+// sale and the pending sale their Paid), the document's stock rows cleared, its lines replaced
+// with their stock rows, and last the posting's update. False when the posting refused.
+bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocument& document,
+                        DocumentPosting* posting);
+
+// Deletes a document: the posting's delete, the stock rows, the lines, the header. False when
+// the posting refused. Nothing, and true, for an id without a document.
+bool DeleteDocument(db::Connection& c, qint64 salesId, DocumentPosting* posting);
+
+} // namespace inventory_posting

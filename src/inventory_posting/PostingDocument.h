@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ledger/SystemVouchers.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// What the posting classes of the inventory documents share: the document header as a posting
+// reads it, the configured accounts, the party's account and the links.
+namespace inventory_posting {
+
+// A data_SalesInfo row as its posting reads it, afresh on every call.
+struct PostingDocument {
+    qint64 salesId = 0;
+    qint64 salesVNo = 0;
+    QDate date;
+    QVariant sessionId;      // or NULL
+    QVariant businessUnitId; // or NULL
+    qint64 businessUnit = 0;
+    qint64 partyId = 0;
+    QVariant remarks; // the document's remarks as stored: NULL, empty or text
+    double totalAmount = 0;
+    double expense = 0;
+    double grossAmount = 0;
+    double specialDiscount = 0;
+    double cashReceived = 0;
+    qint64 accountVoucherId = 0;
+    qint64 cashVoucherId = 0;
+
+    // The session whose series numbers the document's cash voucher: its own, the current one
+    // when it has none.
+    int numberingSession() const;
+    // The document's trimmed remarks, or `fixed` when they are NULL (empty stays empty).
+    QString remarksOr(const QString& fixed) const;
+    // "<text> On dd-MMM-yyyy" of the document's date.
+    QString onDate(const QString& text) const;
+    // A voucher header of the document's date, session and unit.
+    ledger::SystemVoucher header(const QString& voucherRemarks) const;
+};
+
+// The document with that SalesID; none when there is no such row.
+std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 salesId);
+
+// A configured account (a settings global) as a whole number; 0 when not configured.
+qint64 ConfiguredAccount(double setting);
+
+// Whether a configured account is set; when it is not, "<name> Account is missing in
+// Configuration..." is shown (critical) and false returned.
+bool AccountConfigured(double setting, const char* name);
+
+// The party's ledger account; when the party has none that is a number, "Party Account is
+// missing in Parties Information..." is shown (critical) and 0 returned.
+qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId);
+
+// Writes both links of the document.
+void LinkVouchers(db::Connection& c, qint64 salesId, qint64 accountVoucherId, qint64 cashVoucherId);
+
+// Removes both vouchers of a document, with their lines, and clears both links (the links of
+// vouchers that no longer exist too). Nothing, and true, when there is no such document.
+bool RemovePostedVouchers(db::Connection& c, qint64 salesId);
+
+} // namespace inventory_posting

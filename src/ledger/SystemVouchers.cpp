@@ -1,0 +1,79 @@
+#include "ledger/SystemVouchers.h"
+
+#include "ledger/Posting.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+
+namespace ledger {
+
+qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo, const SystemVoucher& header) {
+    return connection.insertReturningId(
+        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, Remarks, ReadOnly) "
+                       "VALUES (?, ?, ?, ?, ?, 1)"),
+        {header.date, voucherNo, header.sessionId, header.businessUnitId,
+         header.remarks.isNull() ? QStringLiteral("") : header.remarks},
+        QStringLiteral("VoucherID"));
+}
+
+bool SystemVoucherExists(db::Connection& connection, qint64 voucherId) {
+    return voucherId != 0 &&
+           !connection.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ?"), {voucherId})
+                .isNull();
+}
+
+bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const SystemVoucher& header) {
+    if (voucherId == 0)
+        return false;
+    const int rewritten = connection.execute(
+        QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ?, BusinessUnitID = ?, Remarks = ?, "
+                       "ReadOnly = 1 WHERE VoucherID = ?"),
+        {header.date, header.sessionId, header.businessUnitId,
+         header.remarks.isNull() ? QStringLiteral("") : header.remarks, voucherId});
+    if (rewritten == 0)
+        return false;
+    DeleteVoucher(connection, voucherId, false);
+    return true;
+}
+
+qint64 MakeCashVoucher(db::Connection& connection, const QString& prefix, int numberingSession,
+                       const SystemVoucher& header, const CashVoucherLines& lines) {
+    const int serial = prefix == QLatin1String("CP-") ? GetNextCPVNo(connection, numberingSession)
+                                                      : GetNextCRVNo(connection, numberingSession);
+    const qint64 id = InsertSystemVoucher(connection, prefix + QString::number(serial), header);
+    lines(id, true);
+    return id;
+}
+
+qint64 SettleCashVoucher(db::Connection& connection, qint64 linkedId, bool wanted, const QString& prefix,
+                         int numberingSession, const SystemVoucher& header, const CashVoucherLines& lines) {
+    if (wanted && ResetSystemVoucher(connection, linkedId, header)) {
+        lines(linkedId, false);
+        return linkedId;
+    }
+    // Not wanted, or vanished: it goes, with any lines left under its id.
+    if (linkedId != 0)
+        DeleteVoucher(connection, linkedId, true);
+    return wanted ? MakeCashVoucher(connection, prefix, numberingSession, header, lines) : 0;
+}
+
+void LinkDocumentVouchers(db::Connection& connection, const QString& table, const QString& keyColumn,
+                          qint64 documentId, qint64 accountVoucherId, qint64 cashVoucherId) {
+    connection.execute(QStringLiteral("UPDATE %1 SET AccountVoucherID = ?, CashVoucherID = ? WHERE %2 = ?")
+                           .arg(table, keyColumn),
+                       {db::nullIfZero(accountVoucherId), db::nullIfZero(cashVoucherId), documentId});
+}
+
+void RemoveDocumentVouchers(db::Connection& connection, const QString& table, const QString& keyColumn,
+                            qint64 documentId) {
+    const db::RecordSet links = connection.query(
+        QStringLiteral("SELECT AccountVoucherID, CashVoucherID FROM %1 WHERE %2 = ?").arg(table, keyColumn), {documentId});
+    if (links.isEmpty())
+        return;
+    for (const QString& link : {QStringLiteral("AccountVoucherID"), QStringLiteral("CashVoucherID")})
+        if (!links.isNull(link) && links.integer(link) != 0)
+            DeleteVoucher(connection, links.integer(link), true);
+    LinkDocumentVouchers(connection, table, keyColumn, documentId, 0, 0);
+}
+
+} // namespace ledger

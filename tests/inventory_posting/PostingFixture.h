@@ -1,0 +1,173 @@
+#pragma once
+
+// A fresh delivered database with the accounts, parties, business unit, products and working day
+// of the inventory postings, the settings that name the accounts, and the reads the tests
+// compare: a document's links, a voucher's header and its lines, and the whole ledger's check
+// after every save, re-posting and delete.
+#include "TestDatabase.h"
+#include "VoucherRows.h"
+#include "WorkingDay.h"
+
+#include "frame/DocumentPosting.h"
+#include "frame/Settings.h"
+#include "inventory_posting/DocumentStore.h"
+#include "ledger/LedgerCheck.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <functional>
+
+constexpr qint64 kSales = 410101;
+constexpr qint64 kSalesExpense = 410102;
+constexpr qint64 kSalesDiscount = 410103;
+constexpr qint64 kPurchase = 110101;
+constexpr qint64 kPurchaseExpense = 110102;
+constexpr qint64 kPurchaseDiscount = 110103;
+constexpr qint64 kCGS = 110104;
+constexpr qint64 kStockOut = 110105;
+constexpr qint64 kStockIn = 110106;
+constexpr qint64 kCustomer = 120101;
+constexpr qint64 kSupplier = 210101;
+constexpr qint64 kBranchCash = 110002;
+
+class PostingTest : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        olderSession = int(testsupport::addSession(conn(), QStringLiteral("2023"), QDate(2023, 1, 1),
+                                                   QDate(2023, 12, 31), false));
+        session = int(testsupport::openWorkingDay(conn(), {.date = QDate(2024, 8, 15)}).session);
+        for (const auto& [account, parent] :
+             {std::pair<qint64, qint64>{kSales, 410000}, {kSalesExpense, 410000}, {kSalesDiscount, 410000},
+              {kPurchase, 110000}, {kPurchaseExpense, 110000}, {kPurchaseDiscount, 110000}, {kCGS, 110000},
+              {kStockOut, 110000}, {kStockIn, 110000}, {kCustomer, 120000}, {kSupplier, 210000},
+              {kBranchCash, 110000}})
+            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                          "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', 'Detail', ?, 3)"),
+                           {account, QStringLiteral("Account %1").arg(account), parent});
+        branch = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitTitle, CashAccount) VALUES (?, ?)"),
+            {QStringLiteral("City Branch"), kBranchCash}, QStringLiteral("BusinessUnitID"));
+        customer = party(QStringLiteral("Customer"), kCustomer);
+        supplier = party(QStringLiteral("Supplier"), kSupplier);
+        productA = product(1, QStringLiteral("Paracetamol"));
+        productB = product(2, QStringLiteral("Bandage"));
+        configureAccounts();
+    }
+
+    // Every account of the postings configured, cost posting off.
+    static void configureAccounts() {
+        gSalesAccount = kSales;
+        gSalesExpenseAccount = kSalesExpense;
+        gSalesDiscountAccount = kSalesDiscount;
+        gPurchaseAccount = kPurchase;
+        gPurchaseExpenseAccount = kPurchaseExpense;
+        gPurchaseDiscountAccount = kPurchaseDiscount;
+        gCGSAccount = kCGS;
+        gStockOutAccount = kStockOut;
+        gStockInAccount = kStockIn;
+        gCashAccount = 110001;
+        gAutoPostCGSVoucher = false;
+    }
+
+    qint64 party(const QString& title, const QVariant& account) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyTitle, SectorID, PartyTypeID, AccountNo) "
+                           "VALUES (?, 3, 2, ?)"),
+            {title, account}, QStringLiteral("PartyID"));
+    }
+    qint64 product(int code, const QString& title) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle) VALUES (?, ?)"), {code, title},
+            QStringLiteral("ProductID"));
+    }
+
+    // A document of the kind with amounts that balance: lines of product A, its total, an
+    // expense, the gross amount, a discount and the cash.
+    inventory_posting::InventoryDocument document(const QString& type, double total, double expense = 0,
+                                                  double discount = 0, double cash = 0) {
+        inventory_posting::InventoryDocument d;
+        d.type = type;
+        d.date = QDate(2024, 8, 15);
+        d.sessionId = session;
+        d.businessUnitId = branch;
+        const bool stock = type == QLatin1String("ISSUE") || type == QLatin1String("RECEIVE");
+        if (!stock)
+            d.partyId = type == QLatin1String("PURCHASE") ? supplier : customer;
+        d.totalAmount = total;
+        d.expense = stock ? 0 : expense;
+        d.grossAmount = total + d.expense;
+        d.specialDiscount = stock ? 0 : discount;
+        d.cashReceived = stock ? total : cash;
+        d.remarks = QStringLiteral("Ward 3");
+        if (total > 0)
+            d.lines = {{.productId = productA, .quantity = 4, .unitRate = total / 4, .remarks = QStringLiteral(" L1 ")}};
+        return d;
+    }
+
+    // As every window runs a store call: in its own transaction, committed on true and rolled
+    // back on false; the whole ledger is sound afterwards either way.
+    bool inSave(const std::function<bool()>& step) {
+        db::Transaction t(conn());
+        const bool ok = step();
+        if (ok)
+            t.commit();
+        else
+            t.rollback();
+        EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+        return ok;
+    }
+    qint64 save(inventory_posting::InventoryDocument& d, DocumentPosting* posting) {
+        qint64 id = 0;
+        inSave([&] { return (id = inventory_posting::SaveNewDocument(conn(), d, posting)) != 0; });
+        return id;
+    }
+    bool edit(qint64 id, const inventory_posting::InventoryDocument& d, DocumentPosting* posting) {
+        return inSave([&] { return inventory_posting::SaveEditedDocument(conn(), id, d, posting); });
+    }
+    bool remove(qint64 id, DocumentPosting* posting) {
+        return inSave([&] { return inventory_posting::DeleteDocument(conn(), id, posting); });
+    }
+    // A posting call alone, as the party data transfer makes it.
+    bool post(const std::function<bool()>& call) { return inSave(call); }
+
+    using Links = testsupport::VoucherLinks;
+    Links links(qint64 salesId) {
+        return testsupport::voucherLinks(conn(), QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), salesId);
+    }
+    QString header(qint64 voucherId) { return testsupport::voucherHeader(conn(), voucherId); }
+    QStringList lines(qint64 voucherId) { return testsupport::voucherLines(conn(), voucherId); }
+    // The distinct remarks of a voucher's lines.
+    QStringList lineRemarks(qint64 voucherId) {
+        QStringList out;
+        db::RecordSet rs = conn().query(
+            QStringLiteral("SELECT DISTINCT Remarks FROM VoucherDetails WHERE VoucherID = ? ORDER BY Remarks"),
+            {voucherId});
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("Remarks"));
+        return out;
+    }
+    int count(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params).toInt(); }
+    int vouchers() { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher")); }
+    // The rows of the documents, their stock and the ledger, table by table.
+    QList<int> rowCounts() {
+        QList<int> counts;
+        for (const char* table : {"data_SalesInfo", "data_SalesDetail", "data_StockInfo", "Voucher", "VoucherDetails"})
+            counts << count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+        return counts;
+    }
+    int voucherLines() { return count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")); }
+
+    int olderSession = 0;
+    int session = 0;
+    qint64 branch = 0;
+    qint64 customer = 0;
+    qint64 supplier = 0;
+    qint64 productA = 0;
+    qint64 productB = 0;
+};
