@@ -124,8 +124,10 @@ void frm_PatientsAdmitInfo::makeFields() {
     lookUp(dbc_Package, {.entry = Lookup::Packages});
     txt_Remarks = ui::makeRemarks(this, "txt_Remarks", 150, 48);
     for (const Fee& fee : shape_.fees) {
-        // Any decimals typed, each figure as it stands.
-        feeBoxes_ << ui::makeAmount(this, fee.name, 8, -1);
+        // Any decimals typed, each figure as it stands; a fee as long as the box takes shows whole.
+        ui::AmountBox* box = ui::makeAmount(this, fee.name, 8, -1);
+        ui::ShowsWhole(box, QStringLiteral("99999999"));
+        feeBoxes_ << box;
     }
     txt_PackageFee = feeBox(QStringLiteral("PackageFee"));
     txt_SurgeonFee = feeBox(QStringLiteral("SurgeonFee"));
@@ -226,7 +228,7 @@ void frm_PatientsAdmitInfo::describeWindow() {
     }
     describe({.rows = {{cell("dbc_Shift", "Shift :", dbc_Shift),
                         {label("dtp_Date", "Entry Date And Time :"), Slot::Date}},
-                       {{label("txt_VNo", "&Entry No : #"), Slot::Number},
+                       {{label("txt_VNo", "Ent&ry No : #"), Slot::Number},
                         {label("dbc_Session", "Session :"), Slot::Session}},
                        {Cell::group(left).span(2), Cell::group({feeColumns}).span(2)}},
               .tabAfter = {{cmd_Close, {Cbo_PrintStyle, chk_AutoPrint, dbc_Session}}},

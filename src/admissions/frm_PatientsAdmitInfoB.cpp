@@ -27,7 +27,7 @@ frm_PatientsAdmitInfo::Shape frm_PatientsAdmitInfoB::secondShape() {
     Shape s;
     s.labels = {
         {QStringLiteral("dbc_Shift"), QStringLiteral("Shift")},
-        {QStringLiteral("txt_VNo"), QStringLiteral("&Entry No #")},
+        {QStringLiteral("txt_VNo"), QStringLiteral("Ent&ry No #")},
         {QStringLiteral("dbc_Session"), QStringLiteral("Session")},
         {QStringLiteral("dtp_Date"), QStringLiteral("Admission Date Time")},
         {QStringLiteral("txt_PatientID"), QStringLiteral("Patient ID       Patient Name")},

@@ -193,7 +193,7 @@ void frm_HospitalServicesB::makeFields() {
     txt_NetExpenses = total("txt_NetExpenses");
     txt_Balance = total("txt_Balance");
     connect(txt_Discount, &QLineEdit::textEdited, this, &frm_HospitalServicesB::discountTyped);
-    Cmd_PrintEst = ui::make<QPushButton>(this, "Cmd_PrintEst", QStringLiteral("Estimate &Bill Print"));
+    Cmd_PrintEst = ui::make<QPushButton>(this, "Cmd_PrintEst", QStringLiteral("Estimate B&ill Print"));
     connect(Cmd_PrintEst, &QPushButton::clicked, this, &frm_HospitalServicesB::PrintBillEstimate);
     lbl_PtBalance = ui::make<QLabel>(this, "lbl_PtBalance");
     lbl_PtBalance1 = ui::make<QLabel>(this, "lbl_PtBalance1");
@@ -270,7 +270,7 @@ void frm_HospitalServicesB::describeWindow() {
     const Cell tabs =
         Cell::tabs(SSTab1, {Cell::page(QStringLiteral("Services Bill"), {{Cell::group(feeRows).named("Frame4")}}),
                             Cell::page(QStringLiteral("Income Receipts"), {{Cell(GridGRec)}}).named("Frame5"),
-                            Cell::page(QStringLiteral("E&xpense Receipts"), {{Cell(GridExp)}}).named("Frame1")});
+                            Cell::page(QStringLiteral("Expense &Receipts"), {{Cell(GridExp)}}).named("Frame1")});
     describe({.heading = QStringLiteral("Patients Hospital Services Bill"),
               .rows = {{Cell::group(header).named("Fra_Main")}, {tabs}},
               .tabAfter = {{cmd_Close, {GridGRec, GridExp, Cmd_PrintEst}}},

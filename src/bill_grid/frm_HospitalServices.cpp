@@ -66,7 +66,7 @@ DocumentForm::Options gridBillOptions() {
     using frame::LineKind;
     d.lineTable = QStringLiteral("data_PatientChargesDetail");
     d.lineOrder = QStringLiteral("d.ChargesID, d.ChargesDetailID");
-    d.lines = {{.name = "ChargesID", .caption = "#", .width = 600, .align = 4, .kind = LineKind::Key},
+    d.lines = {{.name = "ChargesID", .caption = "#", .width = 840, .align = 4, .kind = LineKind::Key},
                {.name = "ChargesTitle", .caption = "Fees / Charges", .width = 3375,
                 .shows = {.entry = frame::Lookup::Charges, .key = "ChargesID"}},
                {.name = "Amount", .caption = "Amount", .width = 1425, .align = 7, .kind = LineKind::Amount,

@@ -505,8 +505,9 @@ void DataForm::arriving(bool fromMessageBox) {
     }
     if (away_ != Away::None && !answered) {
         // Back to the control that opened the window closed, unless a modal list's answer moved
-        // the focus on in this window already.
-        QWidget* now = QApplication::focusWidget();
+        // the focus on in this window already (the window's own focus control tells: the
+        // application's is none until the activation is done).
+        QWidget* now = focusWidget();
         if ((away_ == Away::Child || !now || !isAncestorOf(now)) && canTakeFocus(lastFocus_))
             lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
     } else if (!fromMessageBox && (mode_ == ModeBrowse || layout_.focus.activationWhileEntering)) {

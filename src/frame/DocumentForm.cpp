@@ -113,6 +113,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
     txt_VNo = ui::make<QLineEdit>(numberRow_, "txt_VNo");
     txt_VNo->setMaxLength(10);
     ui::NumericKeyFilter(txt_VNo);
+    ui::ShowsWhole(txt_VNo, QStringLiteral("999999"));
     cmd_GO = formcycle::makeButton(numberRow_, "cmd_GO", QStringLiteral("&Go"));
     numberRow->addWidget(txt_Code);
     numberRow->addWidget(txt_VNo, 1);

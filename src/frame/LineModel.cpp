@@ -233,8 +233,10 @@ QString LineModel::cellText(int column, const QVariant& v) const {
         return d.isValid() ? ui::formatDate(d) : v.toString();
     }
     case LineKind::DateTime: {
+        // A moment read back comes as the engine gives it (a text on one, a date and time on the
+        // other); one entered as the window wrote it. Either shows in the program's format.
         const QDateTime t = db::toDateTime(v);
-        return t.isValid() ? t.toString(QStringLiteral("dd-MMM-yyyy hh:mm:ss")) : v.toString();
+        return t.isValid() ? QLocale::c().toString(t, QStringLiteral("dd-MMM-yyyy hh:mm:ss")) : v.toString();
     }
     case LineKind::Text:
         break;

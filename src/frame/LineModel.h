@@ -22,7 +22,7 @@ enum class LineKind {
     Quantity, // a number, shown with the column's decimals (0 by default)
     Amount,   // money: shown with 2 decimals, kept with the 4 it is stored with
     Date,     // a date, shown dd-MMM-yyyy
-    DateTime, // a date and time, shown dd-MMM-yyyy hh:mm:ss
+    DateTime, // a moment, shown as dd-MMM-yyyy hh:mm:ss whether it was entered or read back
 };
 
 // A column that shows what a catalogue entry holds for the line's key: the title (or the code)

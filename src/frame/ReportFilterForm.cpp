@@ -137,6 +137,7 @@ ui::DataCombo* ReportFilterForm::addLookupCombo(const QString& name, const QStri
     auto* box = new QLineEdit(fra_Filters);
     box->setObjectName(codeBox);
     box->setMaximumWidth(90);
+    ui::ShowsWhole(box, QStringLiteral("99999999")); // an account number of eight digits
     auto* pair = new QWidget(fra_Filters);
     auto* h = new QHBoxLayout(pair);
     h->setContentsMargins(0, 0, 0, 0);

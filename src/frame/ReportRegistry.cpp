@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace frame {
 
 namespace {
@@ -211,8 +213,12 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
         option->setChecked(first);
         control = option;
     }
-    if (f.width > 0)
-        control->setMinimumWidth(f.width);
+    // Never narrower than the control asks for itself: a look-up list as wide as its longest
+    // name, however long a name it lists later.
+    if (auto* combo = qobject_cast<ui::DataCombo*>(control); combo && f.width > 0)
+        combo->setLeastWidth(f.width);
+    else if (f.width > 0)
+        control->setMinimumWidth(std::max(f.width, control->minimumSizeHint().width()));
     return control;
 }
 

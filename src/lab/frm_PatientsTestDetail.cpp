@@ -39,11 +39,11 @@ DocumentForm::Options resultEntryOptions() {
     d.lines = {{.name = "TestCategoryID", .caption = "TCID", .kind = LineKind::Key},
                {.name = "TestCategoryTitle", .caption = "Test Categories", .width = 1770,
                 .shows = {.entry = frame::Lookup::AllTestCategories, .key = "TestCategoryID"}},
-               {.name = "CategoryRate", .caption = "C.Rs", .width = 450, .align = 4, .kind = LineKind::Amount},
+               {.name = "CategoryRate", .caption = "C.Rs", .width = 900, .align = 4, .kind = LineKind::Amount},
                {.name = "TestID", .caption = "TID", .kind = LineKind::Key},
-               {.name = "TestTitle", .caption = "Test Title", .width = 1815,
+               {.name = "TestTitle", .caption = "Test Title", .width = 2800,
                 .shows = {.entry = frame::Lookup::LabTests, .key = "TestID"}},
-               {.name = "TestRate", .caption = "T.Rs", .width = 450, .align = 4, .kind = LineKind::Amount},
+               {.name = "TestRate", .caption = "T.Rs", .width = 900, .align = 4, .kind = LineKind::Amount},
                {.name = "PatientValue", .caption = "Patient Value", .width = 2025, .align = 4, .editable = true,
                 .maxLength = 50},
                {.name = "NormalValue", .caption = "Normal Value", .width = 2450,
@@ -87,7 +87,7 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
     txt_PatientValue = ui::makeLine(this, "txt_PatientValue", 50);
     txt_PatientValue->setAlignment(Qt::AlignCenter);
     txt_DetailRemarks = ui::makeLine(this, "txt_DetailRemarks", 50);
-    Cmd_TestAdd = ui::make<QPushButton>(this, "Cmd_TestAdd", QStringLiteral("&Load"));
+    Cmd_TestAdd = ui::make<QPushButton>(this, "Cmd_TestAdd", QStringLiteral("Load"));
     connect(Cmd_TestAdd, &QPushButton::clicked, this, &frm_PatientsTestDetail::LoadCategoryTests);
     for (QWidget* hidden : {static_cast<QWidget*>(txt_CategoryRate), static_cast<QWidget*>(txt_TestRate)})
         hidden->hide();
@@ -122,12 +122,12 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
 
     using frame::Cell;
     using frame::Slot;
-    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"&Entry No : #", Slot::Number}, {"Shift :", dbc_Shift}},
+    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Entr&y No : #", Slot::Number}, {"Shift :", dbc_Shift}},
                            {{"Entry Date :", Slot::Date}, {"Sample Date :", dtp_SampleDate},
                             {"Report On Date :", dtp_ReportDate}}};
     rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
                            {.number = QStringLiteral("MR #       :       Patient Name :")});
-    rows << frame::Row{Cell("On Accoun&t of : ( Doctor Name : )", dbc_Accountof).span(2),
+    rows << frame::Row{Cell("On Account &of : ( Doctor Name : )", dbc_Accountof).span(2),
                        Cell("Remarks :", txt_Remarks).enterTo(dbc_Tests)}
          << frame::Row{Cell(Slot::LineEntry)} << frame::Row{Cell(Slot::Lines)}
          << frame::Row{{"Total Amount", txt_TotalAmount}, {Chk_Hide}, {Chk_HidePrvs}};
@@ -135,7 +135,7 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
               .rows = rows,
               .lineEntry = {{"Test Category Title", dbc_TestCategories},
                             {Cmd_TestAdd},
-                            {"Test Name / &Title", dbc_Tests},
+                            {"Test Name / T&itle", dbc_Tests},
                             {"Patient Value", txt_PatientValue},
                             {"Remarks", txt_DetailRemarks}},
               .focus = {.afterNew = txt_PatientID, .afterEdit = dbc_Tests}});

@@ -51,7 +51,7 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
     ui::NumericKeyFilter(txt_RecNo);
     Cbo_OPD = ui::make<QComboBox>(this, "Cbo_OPD");
     Cbo_OPD->setEditable(false);
-    Cmd_Recpt = ui::make<QPushButton>(this, "Cmd_Recpt", QStringLiteral("&Go"));
+    Cmd_Recpt = ui::make<QPushButton>(this, "Cmd_Recpt", QStringLiteral("Go"));
     connect(Cmd_Recpt, &QPushButton::clicked, this, &frm_PatientsTestDetail2::LoadFromReceipt);
 
     // The patient comes from the source document: never typed here, written back at the save.
@@ -75,7 +75,7 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
 
     using frame::Cell;
     using frame::Slot;
-    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"&Entry No : #", Slot::Number}, {"Shift :", dbc_Shift}},
+    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Entr&y No : #", Slot::Number}, {"Shift :", dbc_Shift}},
                            {{"Entry Date :", Slot::Date}, {"Sample Date :", dtp_SampleDate},
                             {"Report On Date :", dtp_ReportDate}},
                            {Cell::group({{Cell("Group Tests", Lst_Group).above(), Cell("Single Tests", Lst_Test).above()}})
@@ -83,7 +83,7 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
                            {{"&Receipt # :  Type :", txt_RecNo}, {Cbo_OPD}, {Cmd_Recpt}}};
     rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
                            {.number = QStringLiteral("MR #       :       Patient Name :")});
-    rows << frame::Row{Cell("On Accoun&t of : ( Doctor Name : )", dbc_Accountof).span(2),
+    rows << frame::Row{Cell("On Account &of : ( Doctor Name : )", dbc_Accountof).span(2),
                        Cell("Total Amount", txt_TotalAmount)}
          << frame::Row{Cell("Remarks :", txt_Remarks).enterTo(Lst_Test).span(3)}
          << frame::Row{{Chk_Hide}, {Chk_HidePrvs}};

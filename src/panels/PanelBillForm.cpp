@@ -162,6 +162,8 @@ void PanelBillForm::declareFields() {
            << account("dbc_Tax", "TaxID", "W.Holding Tax A/c") << account("dbc_Debts", "DebtsID", "Bad Debts A/c")
            << account("dbc_income", "incomeID", "Panel income A/c");
     declare(fields);
+    // An employee's name as long as the doctors' names the look-up lists show whole.
+    ui::ShowsWhole(field<QLineEdit>("txt_EmpName"), QString(ui::DataCombo::kNameChars, QLatin1Char('n')));
     proposeRemarksIn(field("txt_Remarks"));
 }
 
@@ -263,7 +265,7 @@ void PanelBillForm::describeWindow() {
         line({"txt_TotalBill", "txt_Advance", "txt_NetBill", "txt_Claimed", "txt_CHQNo", "dtp_CHQDate"}),
         line({"txt_Gross", "txt_Tax", "txt_Debts", "txt_Net", "txt_Share1", "txt_Share2", "txt_Share3"})};
     describe({.heading = opd ? QStringLiteral("Panel OPD Bills Information") : QStringLiteral("Panel InDoor Bills Information"),
-              .rows = {{line({Cell("Session", Slot::Session).above(), "dbc_Shift", Cell("&Entry No", Slot::Number).above(),
+              .rows = {{line({Cell("Session", Slot::Session).above(), "dbc_Shift", Cell("Ent&ry No", Slot::Number).above(),
                               Cell(opd ? "Entry Date" : "Admit Date", Slot::Date).above(), "dtp_DischargeDate"})
                             .first()
                             .named("Frame2")},

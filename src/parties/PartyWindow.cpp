@@ -101,7 +101,7 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
         {.input = Input::List, .name = "dbc_Business", .into = &dbc_Business, .length = 100, .column = "BusinessType",
          .caption = "Business :", .editable = true},
         text("txt_Mobile", 20, "MobilePhone", "Mobile No :", kPartyMobile),
-        text("txt_City", 50, "City", "Ci&ty :", kPartyCity),
+        text("txt_City", 50, "City", "Cit&y :", kPartyCity),
         text("txt_Phone", 20, "HomePhone", "Home Phone :", ""),
         text("txt_Country", 50, "Country", "Country :", kPartyCountry),
         text("txt_NICNo", 20, "NICNO", "NIC No :", kPartyIdentityCard),

@@ -77,7 +77,7 @@ frm_PartyAreaSectorChange::frm_PartyAreaSectorChange(QWidget* parent) : QWidget(
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cmd_Transfer = formcycle::makeButton(this, "cmd_Transfer", QStringLiteral("&Transfer Data"));
+    cmd_Transfer = formcycle::makeButton(this, "cmd_Transfer", QStringLiteral("T&ransfer Data"));
     cmd_Close = formcycle::makeButton(this, "cmd_Close", QStringLiteral("&Close"));
     buttons->addWidget(cmd_Transfer);
     buttons->addWidget(cmd_Close);

@@ -35,6 +35,7 @@ PatientBlock::PatientBlock(DataForm* window, PatientFields& fields, Options opti
         f_.Chk_NewEntry->setEnabled(false);
     }
     f_.txt_PatientID = ui::makeLine(window, "txt_PatientID", 12);
+    ui::ShowsWhole(f_.txt_PatientID, QStringLiteral("99999999")); // an MR number of eight digits
     f_.dbc_Patient = ui::make<ui::DataCombo>(window, "dbc_Patient");
     // A new patient's name is typed into the list and kept.
     f_.dbc_Patient->setFreeText(options_.registers || options_.newEntryStopsLookup);

@@ -142,7 +142,7 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
          .age = QStringLiteral("Age")});
     describe({.heading = heading,
               .rows = {{{"Shift", dbc_Shift}, {"Entry Date And Time", Slot::Date}},
-                       {{"&Entry No #", Slot::Number}, {"Session", Slot::Session}},
+                       {{"Ent&ry No #", Slot::Number}, {"Session", Slot::Session}},
                        {Cell::group(patient + card).span(4)}},
               .tabAfter = {{cmd_Close, {Cbo_PrintStyle, chk_AutoPrint, dbc_Session}}}});
     resize(760, birth ? 640 : 600);

@@ -73,7 +73,7 @@ frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(const Variant& variant, QWidg
     // Enter in the remarks passes over the OPD list to Paid.
     rows += QList<frame::Row>{{remarksCell(Chk_Paid)},
                               {{Cbo_OPD}, {Chk_Paid}},
-                              {{"X-Ray Opera&tor", dbc_XOpr},
+                              {{"X-R&ay Operator", dbc_XOpr},
                                {"X-Ray Film Size", dbc_XSize},
                                {"Panel Letter information", dbc_Letter}}};
     // The print style and Auto Print follow Print, before Close.

@@ -236,7 +236,7 @@ QList<frame::Row> ReceiptBookForm::patientRows() const {
                           {.number = QLatin1String(variant_.patientLabel)});
 }
 
-frame::Cell ReceiptBookForm::doctorCell() const { return {"On Accoun&t of : ( Doctor Name : )", dbc_Accountof}; }
+frame::Cell ReceiptBookForm::doctorCell() const { return {"On Account &of : ( Doctor Name : )", dbc_Accountof}; }
 
 frame::Cell ReceiptBookForm::typeCell() const { return {"Receipt Type :", dbc_Receipt}; }
 

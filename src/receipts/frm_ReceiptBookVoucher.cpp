@@ -55,7 +55,7 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
     using frame::Cell;
     describeBook({.afterDoctor = {{{"Panel Company :", dbc_PanelCompany}}},
                   .visit = {{Cell::group({{{Cbo_OPD}, Cell(Chk_Paid).enterTo(dbc_XOpr),
-                                           {"X-Ray Opera&tor", dbc_XOpr}, {"X-Ray Film Size", dbc_XSize}}})
+                                           {"X-R&ay Operator", dbc_XOpr}, {"X-Ray Film Size", dbc_XSize}}})
                                  .caption(QString())}},
                   .last = {{Cell(Lst_Group).caption(QString()).span(2), {Cmd_Insert}}},
                   .remarksEnter = Cbo_OPD,

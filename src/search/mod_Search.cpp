@@ -98,12 +98,28 @@ const char* kProductSelect = "SELECT ProductCode AS P_Code, ProductID, ProductTi
                              "SalePrice AS S_Rate, UnitPrice AS P_Rate, CategoryTitle "
                              "FROM vw_ProductsInfo WHERE Discontinue = 0";
 
-// Runs a launcher for the box the user is in: its list starts with what was typed there.
-void showFromBox(const QString& typed, const std::function<void()>& launcher) {
+// Runs a launcher for the box the user is in: its list starts with what was typed there, on the
+// entry the box suggested for it.
+void showFromBox(const QString& typed, const std::function<void()>& launcher,
+                 const QString& suggested = QString()) {
     Zerv_Search().setStartText(typed.trimmed());
+    Zerv_Search().setStartChoice(suggested);
     launcher();
     // A launcher that showed no list leaves nothing for the next one.
     Zerv_Search().setStartText(QString());
+    Zerv_Search().setStartChoice(QString());
+}
+
+// The entry a look-up combo suggests for its typed text, as its completion does: the first of
+// its list that starts with the text (without regard to case); empty when none does.
+QString suggestedEntry(const ui::DataCombo* combo, const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return {};
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).startsWith(t, Qt::CaseInsensitive))
+            return combo->itemText(i);
+    return {};
 }
 
 // What the user typed in a look-up combo: its text, unless that is the chosen entry's own
@@ -446,7 +462,8 @@ void ConnectSearchList(ui::DataCombo* combo, std::function<void()> launcher, boo
     combo->setSearchWhenTextBlank(patientCombo);
     QObject::connect(combo, &ui::DataCombo::searchRequested, combo,
                      [combo, launcher = std::move(launcher), afterList = std::move(afterList)] {
-                         showFromBox(typedText(combo), launcher);
+                         const QString typed = typedText(combo);
+                         showFromBox(typed, launcher, suggestedEntry(combo, typed));
                          TakeSelectedValue(combo);
                          if (afterList)
                              afterList();

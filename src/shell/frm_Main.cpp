@@ -160,6 +160,7 @@ void frm_Main::hostChildWindow(QWidget* form) {
             ownWindows_.removeAll(nullptr);
             ownWindows_ << form;
         }
+        ui::closeOnEscape(form);
         form->show();
         form->raise();
         form->activateWindow();
@@ -332,7 +333,8 @@ void frm_Main::updateBackground() {
     const QSize size = mdiArea_->viewport()->size();
     if (background_.isNull() || size.isEmpty())
         return;
-    mdiArea_->setBackground(QBrush(ui::ScaledToCover(background_, size)));
+    // Whole at every size: a picture cut at an edge loses its name and its sign.
+    mdiArea_->setBackground(QBrush(ui::ScaledToFit(background_, size)));
 }
 
 void frm_Main::takeConnection() {

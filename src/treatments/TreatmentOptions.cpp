@@ -30,7 +30,7 @@ DocumentForm::Options PatientDocumentOptions(const QString& table, const QString
 QList<frame::Row> PatientDocumentRows(ui::DataCombo* shift, const QList<frame::Row>& body) {
     using frame::Cell;
     using frame::Slot;
-    return {frame::Row{Cell("Session :", Slot::Session), Cell("&Entry No : #", Slot::Number)},
+    return {frame::Row{Cell("Session :", Slot::Session), Cell("Ent&ry No : #", Slot::Number)},
             frame::Row{Cell("Entry Date :", Slot::Date), Cell("Shift :", shift)},
             frame::Row{Cell::group(body).span(4)}};
 }

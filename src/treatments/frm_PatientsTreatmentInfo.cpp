@@ -58,7 +58,7 @@ frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent) : Document
     patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false, .editable = true});
     setFields({patient_->numberField()});
     declare({{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
-              .caption = "On Accoun&t of : ( Doctor Name : )", .cell = placed, .kept = true,
+              .caption = "On Account &of : ( Doctor Name : )", .cell = placed, .kept = true,
               .lookup = {.entry = Lookup::Parties},
               .searchList = search::SearchListOf([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })},
              {.input = Input::Amount, .name = "txt_TotalPackage", .into = &txt_TotalPackage, .length = 15,

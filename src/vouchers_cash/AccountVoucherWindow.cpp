@@ -186,7 +186,7 @@ VoucherKind JournalKind() {
             .labels = {.session = QStringLiteral("Session"),
                        .unit = QStringLiteral("Business Unit"),
                        .date = QStringLiteral("Date"),
-                       .number = QStringLiteral("&V.No"),
+                       .number = QStringLiteral("V.N&o"),
                        .remarks = QStringLiteral("Remarks")},
             .masterRemarksToLine = false,
             .remarksWithoutLineBreaks = true,

@@ -415,6 +415,24 @@ TEST_F(PatternCore, LinesKeepTypedValuesByNameAndTheirTotals) {
     EXPECT_EQ(grid.rows(), 1);
 }
 
+// A moment shows in one format whether the line was entered (a date and time) or read back from
+// the database, which gives it as text on one engine and as a date and time on the other.
+TEST_F(PatternCore, AMomentInALineShowsTheSameEnteredAndReadBack) {
+    using frame::LineKind;
+    frame::LineModel model({{.name = "At", .caption = "Service Date Time", .width = 2640, .kind = LineKind::DateTime}});
+    const QDateTime at(QDate(2026, 12, 16), QTime(10, 56, 42));
+    const db::RecordSet read = conn().query(QStringLiteral("SELECT ? AS At"), {at});
+    for (const QVariant& v : {QVariant(at), QVariant(QStringLiteral("2026-12-16 10:56:42.000")),
+                              QVariant(QStringLiteral("2026-12-16T10:56:42")), read.value(QStringLiteral("At"))}) {
+        frame::Line line = model.blank();
+        line.set(QStringLiteral("At"), v);
+        const int row = model.append(line);
+        EXPECT_EQ(model.displayText(row, QStringLiteral("At")), QStringLiteral("16-Dec-2026 10:56:42")) << v.toString().toStdString();
+    }
+    frame::Line empty = model.blank();
+    EXPECT_EQ(model.displayText(model.append(empty), QStringLiteral("At")), QString());
+}
+
 TEST_F(PatternCore, AReportRegisteredOnlyAsDataFiltersAndPrintsToPdf) {
     QTemporaryDir dir;
     QFile layout(dir.filePath(QStringLiteral("rpt_DataVoucherList.json")));

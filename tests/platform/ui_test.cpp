@@ -2,8 +2,12 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,26 @@ TEST(ModalSeam, AHandlerAnswersTheDialogWithoutAnEventLoop) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     EXPECT_FALSE(ui::hasModalHandler());
+}
+
+// The real box, shown on its own event loop: as wide as its title needs in the title bar, a long
+// title as much as a short one, so the window manager never cuts it.
+TEST(MessageService, ARealBoxIsWideEnoughForItsTitle) {
+    ui::setMessageService(nullptr);
+    for (const QString& title : {QStringLiteral("Set Administrator Password For The First Login"), QStringLiteral("Ok")}) {
+        int width = 0;
+        QTimer::singleShot(100, [&width] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                width = box->width();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        ui::msgInformation(QStringLiteral("Done."), title);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100) << title.toStdString();
+        EXPECT_GE(width, ui::messageBoxWidthFor(title)) << title.toStdString();
+    }
 }
 
 } // namespace

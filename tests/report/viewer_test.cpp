@@ -7,12 +7,16 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/Modal.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -20,6 +24,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -206,6 +211,44 @@ TEST_F(ReportTest, ViewerSavesAsPdfAndPrintsThroughThePrinterDialog) {
     }
     EXPECT_FALSE(QFile::exists(cancelled));
     EXPECT_TRUE(messages().messages().isEmpty());
+}
+
+// A clerk types a full path into the real dialog, key by key, on its own event loop: no list of
+// the folder's names pops up over the box meanwhile, and every letter stays ("ledger.pdf", not
+// "dger.pdf"); the report is saved there.
+TEST_F(ReportTest, SaveAsPdfKeepsAFullPathTypedIntoTheDialog) {
+    ReportViewer v;
+    v.SetReportSource(filledLedger());
+    ASSERT_TRUE(v.ViewReport());
+    const QDir folder(tempPath(QStringLiteral("typed")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    // Names the completion would offer for the folder's own letters.
+    for (const char* name : {"ledger-old.pdf", "letters.pdf"})
+        QFile(folder.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
+    const QString typed = folder.filePath(QStringLiteral("ledger.pdf"));
+    QString shown;
+    bool popup = false;
+    ui::ScopedModalHandler handler([&](QDialog& d) {
+        QTimer::singleShot(50, &d, [&] {
+            auto* box = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(box);
+            box->setFocus();
+            box->selectAll();
+            for (const QChar c : typed) {
+                QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : box, QString(c));
+                QTest::qWait(2);
+                if (box->completer() && box->completer()->popup() && box->completer()->popup()->isVisible())
+                    popup = true;
+            }
+            shown = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        return d.exec();
+    });
+    EXPECT_TRUE(v.saveAsPdf());
+    EXPECT_FALSE(popup);
+    EXPECT_EQ(shown, typed);
+    EXPECT_TRUE(QFileInfo::exists(typed));
 }
 
 TEST_F(ReportTest, PrinterDialogPageRangeIsHonoured) {

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -663,7 +664,8 @@ private:
 };
 
 // A window taller and wider than the area scrolls inside its frame, which stays in the area
-// with its title bar; the field that gets the focus is scrolled into view. The frame is the
+// with its title bar; it opens at its top, and the field that gets the focus once the user works
+// in it is scrolled into view. The frame is the
 // active child by the time the window shows.
 TEST_F(MainWindow, AChildLargerThanTheAreaScrollsInsideItsFrame) {
     QLineEdit* last = nullptr;
@@ -695,6 +697,9 @@ TEST_F(MainWindow, AChildLargerThanTheAreaScrollsInsideItsFrame) {
     ASSERT_NE(scroller, nullptr);
     EXPECT_EQ(ui::childForm(frame), form);
     EXPECT_EQ(scroller->windowTitle(), QStringLiteral("frm_RegionInfo"));
+    // It opens at its top; once the user works in it, the field with the focus is kept in view.
+    EXPECT_EQ(scroller->verticalScrollBar()->value(), 0);
+    QTest::mouseClick(form->findChild<QLineEdit*>(QStringLiteral("txt_0")), Qt::LeftButton);
     last->setFocus();
     QCoreApplication::processEvents();
     const QPoint seen = last->mapTo(scroller->viewport(), QPoint(0, 0));

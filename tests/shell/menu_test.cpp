@@ -71,7 +71,7 @@ TEST(KeyedMenuBar, BuildsTheTreeReportsTheChosenKeyAndRemovesByKey) {
     menu::KeyedMenuBar bar;
     bar.build(menu::mainMenuItems());
     ASSERT_EQ(bar.actions().size(), 10);
-    EXPECT_EQ(bar.actions().first()->text(), "&General");
+    EXPECT_EQ(bar.actions().first()->text(), "General");
     EXPECT_EQ(bar.actions().last()->text(), "Window");
 
     QAction* cpv = bar.item("mnuAccCPV");

@@ -1,18 +1,27 @@
 // Every window the program registers for its menu, toolbar and start-up, opened from the main
 // window on the laptop screens a clerk works on (1366x768 and 1024x768, the main window
-// maximized), fits the main window's area and shows its captions whole: its frame with the
-// title bar lies inside the area, no field or button is cut or squeezed below the height it
-// needs (a window larger than the area scrolls inside its frame, so every field stays within
-// reach), no label, check box, radio button or button text is wider than the widget showing it,
-// and no grid column caption is cut. A window that lands later is held to this by its
-// registration alone.
+// maximized), in each of its modes: browsing, its boxes showing a record as long as a clerk's
+// records get (long names, six-digit and longer numbers, amounts near ten million, the longest
+// entry of each list), New with the same values typed, a document's line-entry row shown and a
+// line of such values added, and Edit where a record can be edited. In every mode the window fits
+// the main window's area: its frame with the title bar lies inside the area, it opens at its top
+// left (not scrolled down or to the right), no box, list, grid or button lies outside the window,
+// is cut by what holds it or is squeezed below the height it needs (a window larger than the area
+// scrolls inside its frame); no box or list shows its text cut; no label, check box, radio button
+// or button text is wider than the widget showing it, and no grid cell in view or column caption
+// is cut. A window that lands later is held to this by its registration alone.
 //
 // With MEDIVANE_WINDOW_SHOTS naming a folder, each window is also saved there as a picture of
-// the main window showing it (one per tab page), named after the window and the screen.
+// the main window showing it, one per mode and tab page, named after the window, the screen and
+// the mode (frm_CashPaymentVoucher-1366x768-new.png).
 #include "ProgramFixture.h"
 
+#include "frame/DataForm.h"
+#include "frame/DocumentForm.h"
+#include "frame/LineModel.h"
 #include "frame/Settings.h"
 #include "platform/ui/ChildWindows.h"
+#include "platform/ui/FormHelpers.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -20,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,11 +40,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QtMath>
 #include <QToolButton>
 
 #include <algorithm>
@@ -136,7 +149,9 @@ QStringList cutCaptions(QWidget* window) {
                         const QString text = index.data().toString();
                         if (text.isEmpty() || cell.width() <= 0 || !view->viewport()->rect().intersects(cell))
                             continue;
-                        const int needs = view->fontMetrics().horizontalAdvance(text) + margin;
+                        // Measured in fractions of a pixel and rounded up: a text that whole
+                        // pixels call fitting can still lose its last stroke.
+                        const int needs = qCeil(QFontMetricsF(view->font(), view).horizontalAdvance(text)) + margin;
                         if (cell.width() < needs)
                             cut << describe(view, QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(text),
                                             needs, cell.width());
@@ -255,6 +270,175 @@ QStringList fitProblems(frm_Main* main, QWidget* form) {
     return problems;
 }
 
+
+// A clerk's longest values: a name, an amount near ten million, an account number of seven
+// digits, an MR or document number of six, an identity card and a telephone number, a remark.
+const QString kLongName = QStringLiteral("Dr. Muhammad Waseem Akhtar");
+const QString kLongNumber = QStringLiteral("9999999.99");
+const QString kLongKey = QStringLiteral("2100001");
+const QString kLongSerial = QStringLiteral("123456");
+const QString kLongNic = QStringLiteral("35202-1234567-1");
+const QString kLongPhone = QStringLiteral("0300-1234567");
+const QString kRemark = QStringLiteral("Paid in cash");
+
+// What a box holds as long as a clerk's records get it, by what the box is for (its name, as the
+// windows name their boxes); a number box without a name of its kind holds an amount, a box of
+// free text a remark, one for a name or a title the long name. As much of it as the box takes.
+QString longSample(const QLineEdit* box) {
+    const QString n = box->objectName();
+    auto has = [&n](const char* part) { return n.contains(QLatin1String(part), Qt::CaseInsensitive); };
+    QString sample;
+    if (has("NIC"))
+        sample = kLongNic;
+    else if (has("Phone") || has("Mobile") || has("Cell"))
+        sample = kLongPhone;
+    else if (has("AccountNo") || has("AccNo") || has("Code"))
+        sample = kLongKey;
+    else if (has("PatientID") || n.endsWith(QLatin1String("No"), Qt::CaseInsensitive) || has("VNo") || has("RecNo"))
+        sample = kLongSerial;
+    else if (ui::IsNumericBox(box))
+        sample = kLongNumber;
+    else if (has("Name") || has("Title") || has("Party"))
+        sample = kLongName;
+    else
+        sample = kRemark;
+    return sample.left(box->maxLength());
+}
+
+// The width a line edit has for its text: its contents less the style's frame, its text margins
+// and the two pixels a side it keeps clear, less the cursor.
+int lineEditRoom(const QLineEdit* e) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    const QMargins m = e->textMargins();
+    return r.width() - m.left() - m.right() - 2 * 2 - 1;
+}
+
+// The boxes and lists that show their text cut: a box whose text is wider than its room (it
+// scrolls, showing its end), a list whose chosen entry does not fit (an editable list is a box),
+// a date box whose date does not fit.
+QStringList elidedBoxes(QWidget* window) {
+    QStringList cut;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window->window())
+            continue;
+        QString text;
+        int has = 0;
+        const QWidget* shown = w;
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            text = combo->currentText();
+            if (combo->isEditable() && combo->lineEdit()) {
+                has = lineEditRoom(combo->lineEdit());
+            } else {
+                QStyleOptionComboBox opt;
+                opt.initFrom(combo);
+                opt.editable = false;
+                opt.frame = combo->hasFrame();
+                has = combo->style()
+                          ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo)
+                          .width() - 4;
+            }
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // A combo's own box is its list's.
+            if (qobject_cast<QComboBox*>(edit->parentWidget()))
+                continue;
+            text = edit->displayText();
+            has = lineEditRoom(edit);
+            if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+                shown = edit->parentWidget();
+        } else {
+            continue;
+        }
+        if (text.isEmpty())
+            continue;
+        const int needs = w->fontMetrics().horizontalAdvance(text);
+        if (needs > has)
+            cut << describe(shown, text, needs, has) + QStringLiteral(" (text cut)");
+    }
+    return cut;
+}
+
+// The window opens at its top left: a window larger than its frame is not scrolled down or to
+// the right (its title, number and dates out of view) when it opens.
+QStringList scrolledAway(QWidget* form) {
+    QMdiSubWindow* frame = ui::childFrame(form);
+    auto* scroller = frame ? qobject_cast<QScrollArea*>(frame->widget()) : nullptr;
+    if (!scroller)
+        return {};
+    QStringList away;
+    if (const int down = scroller->verticalScrollBar()->value(); down != 0)
+        away << QStringLiteral("the window opens scrolled %1 px down from its top").arg(down);
+    if (const int right = scroller->horizontalScrollBar()->value(); right != 0)
+        away << QStringLiteral("the window opens scrolled %1 px right from its left edge").arg(right);
+    return away;
+}
+
+// Every box and list of the window shows a long value: a box its kind's (a number box as much of
+// the long number as its length allows), a list its longest entry. A box that is read only or
+// disabled shows it as a stored record would.
+void showLongValues(QWidget* window) {
+    for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+        if (!combo->isVisible() || combo->count() == 0)
+            continue;
+        int longest = 0;
+        for (int i = 1; i < combo->count(); ++i)
+            if (combo->itemText(i).size() > combo->itemText(longest).size())
+                longest = i;
+        if (combo->currentIndex() != longest)
+            combo->setCurrentIndex(longest);
+    }
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || qobject_cast<QComboBox*>(edit->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) || edit->echoMode() != QLineEdit::Normal)
+            continue;
+        edit->setText(longSample(edit));
+    }
+}
+
+// A line of long values at the end of a document's line grid: keys of seven digits, line amounts
+// of five digits, quantities of three, the long name in a column of names or titles, a remark in
+// another wide text column and a short mark (a side, a unit) in a narrow one.
+void addLongLine(QWidget* window) {
+    auto* doc = qobject_cast<DocumentForm*>(window);
+    if (!doc || !doc->Grid || !doc->Grid->isVisible())
+        return;
+    frame::LineModel* model = doc->Grid->lineModel();
+    frame::Line line = model->blank();
+    for (const frame::LineColumn& c : model->columns()) {
+        switch (c.kind) {
+        case frame::LineKind::Key:
+            line.set(c.name, kLongKey.toLongLong());
+            break;
+        case frame::LineKind::Amount:
+            line.set(c.name, 99999.99);
+            break;
+        case frame::LineKind::Quantity:
+            line.set(c.name, 999);
+            break;
+        case frame::LineKind::Lookup:
+            break;
+        case frame::LineKind::Date:
+            line.set(c.name, QDate(2026, 12, 16));
+            break;
+        case frame::LineKind::DateTime:
+            line.set(c.name, QDateTime(QDate(2026, 12, 16), QTime(10, 56, 42)));
+            break;
+        case frame::LineKind::Text:
+            if (c.caption.contains(QLatin1String("Title")) || c.caption.contains(QLatin1String("Name")))
+                line.set(c.name, kLongName);
+            else
+                line.set(c.name, c.width >= 1500 ? kRemark : QStringLiteral("Dr"));
+            break;
+        }
+    }
+    model->append(line);
+}
+
 class EveryWindow : public testsupport::ProgramTest,
                     public ::testing::WithParamInterface<std::tuple<std::string, int>> {
 protected:
@@ -263,6 +447,7 @@ protected:
         if (HasFatalFailure())
             return;
         // Maximized on the laptop's screen: the whole room the screen leaves it.
+        seedLongRecords();
         main_->showNormal();
         main_->setGeometry(QRect(QPoint(0, 0), screen().maximizedWindow()));
         settle();
@@ -270,15 +455,40 @@ protected:
 
     const LaptopScreen& screen() const { return kLaptopScreens[std::get<1>(GetParam())]; }
 
-    // The picture's name: the window, the screen and, past the first, the tab page.
-    void shoot(const QString& name, int page = 0) {
+    // The lists' longest entries, as a hospital's records have them: a patient, a doctor, a room,
+    // a receipt type, a service and an account of seven digits, with long names.
+    void seedLongRecords() {
+        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Age, Gender, NICNo, "
+                                      "PhoneNo, Address) VALUES (123456, ?, '45', 1, '35202-1234567-1', "
+                                      "'0300-1234567', 'House 12, Street 4, Model Town')"),
+                       {QStringLiteral("Muhammad Waseem Akhtar Khan")});
+        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                      "ParentAccount, AccountLevel) VALUES (2100001, ?, 'LIABILITIES', 'Detail', "
+                                      "210000, 3)"),
+                       {kLongName});
+        conn().execute(QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, SectorID, PartyTypeID, "
+                                      "AccountNo) VALUES (2100001, ?, 3, 2, 2100001)"),
+                       {kLongName});
+        conn().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, Remarks, DefaultRate, GID, Discontinue) "
+                                      "VALUES (?, '', 2500, NULL, 0)"),
+                       {QStringLiteral("Private Room 101-B")});
+        conn().execute(QStringLiteral("INSERT INTO gen_ReceiptTypesInfo (ReceiptTypeTitle, RDType, Discontinue) "
+                                      "VALUES (?, 1, 0)"),
+                       {QStringLiteral("Ultrasound Abdomen / Pelvis")});
+        conn().execute(QStringLiteral("INSERT INTO gen_ChargesInfo (ChargesTitle, Remarks, DefaultRate, Discontinue) "
+                                      "VALUES (?, '', 1500, 0)"),
+                       {QStringLiteral("Operation Theatre Charges (Major)")});
+    }
+
+    // The picture's name: the window, the screen, the mode and, past the first, the tab page.
+    void shoot(const QString& name, const QString& mode, int page = 0) {
         const QString folder = qEnvironmentVariable("MEDIVANE_WINDOW_SHOTS");
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
         // A window of its own (outside the main window's area) is pictured by itself.
         QWidget* shown = window_ && window_->isWindow() ? window_.data() : main_.data();
-        QString file = name + QLatin1Char('-') + QLatin1String(screen().name);
+        QString file = name + QLatin1Char('-') + QLatin1String(screen().name) + QLatin1Char('-') + mode;
         if (page > 0)
             file += QStringLiteral("-%1").arg(page);
         shown->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
@@ -287,7 +497,7 @@ protected:
     QPointer<QWidget> window_;
 };
 
-TEST_P(EveryWindow, FitsTheMainWindowOnALaptopWithItsCaptionsWhole) {
+TEST_P(EveryWindow, FitsTheMainWindowOnALaptopInEveryModeWithItsTextsWhole) {
     const QString name = QString::fromStdString(std::get<0>(GetParam()));
     QPointer<QWidget> window = main_->ShowChildWindow(name);
     window_ = window;
@@ -298,31 +508,78 @@ TEST_P(EveryWindow, FitsTheMainWindowOnALaptopWithItsCaptionsWhole) {
         << "the window closed as it opened; messages: "
         << messages().texts().join(QStringLiteral(" | ")).toStdString();
 
-    QStringList cut = cutCaptions(window);
-    QStringList misfits = fitProblems(main_, window);
-    shoot(name);
-    // Every page of every tab control in turn.
-    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-        const int shown = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (i == shown)
+    QStringList found;
+    // Every page of every tab control in turn, in the mode the window is in.
+    auto check = [&](const QString& mode) {
+        auto note = [&](const QStringList& problems) {
+            for (const QString& p : problems)
+                if (!found.contains(mode + QStringLiteral(": ") + p))
+                    found << mode + QStringLiteral(": ") + p;
+        };
+        auto all = [&] {
+            note(fitProblems(main_, window));
+            note(cutCaptions(window));
+            note(elidedBoxes(window));
+        };
+        all();
+        shoot(name, mode);
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible())
                 continue;
-            tabs->setCurrentIndex(i);
+            const int shown = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == shown)
+                    continue;
+                tabs->setCurrentIndex(i);
+                settle();
+                all();
+                shoot(name, mode, i + 1);
+            }
+            tabs->setCurrentIndex(shown);
             settle();
-            for (const QString& c : cutCaptions(window))
-                if (!cut.contains(c))
-                    cut << c;
-            for (const QString& m : fitProblems(main_, window))
-                if (!misfits.contains(m))
-                    misfits << m;
-            shoot(name, i + 1);
         }
-        tabs->setCurrentIndex(shown);
+    };
+    found << scrolledAway(window);
+    check(QStringLiteral("browse"));
+    showLongValues(window);
+    settle();
+    check(QStringLiteral("long"));
+
+    auto* form = qobject_cast<DataForm*>(window.data());
+    auto leaveEntry = [&] {
+        if (!window || form->FormMode() == DataForm::ModeBrowse)
+            return;
+        messages().answerYes();
+        form->cmd_Close->click();
+        settle();
+    };
+    if (form && form->cmd_New->isEnabled() && form->cmd_New->isVisible()) {
+        messages().answerYes();
+        form->cmd_New->click();
+        settle();
+        if (window && form->FormMode() != DataForm::ModeBrowse) {
+            check(QStringLiteral("new"));
+            showLongValues(window);
+            addLongLine(window);
+            settle();
+            check(QStringLiteral("new-long"));
+        }
+        leaveEntry();
     }
-    EXPECT_TRUE(misfits.isEmpty()) << name.toStdString() << " on " << screen().name << ":\n  "
-                                   << misfits.join(QStringLiteral("\n  ")).toStdString();
-    EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << " at " << window->width() << "x" << window->height()
-                               << " on " << screen().name << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+    if (window && form && form->cmd_Edit && form->cmd_Edit->isEnabled() && form->cmd_Edit->isVisible()) {
+        messages().answerYes();
+        form->cmd_Edit->click();
+        settle();
+        if (window && form->FormMode() == DataForm::ModeEdit) {
+            showLongValues(window);
+            addLongLine(window);
+            settle();
+            check(QStringLiteral("edit"));
+        }
+        leaveEntry();
+    }
+    EXPECT_TRUE(found.isEmpty()) << name.toStdString() << " on " << screen().name << ":\n  "
+                                 << found.join(QStringLiteral("\n  ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(windowsOnScreens()),

@@ -18,12 +18,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -195,6 +198,149 @@ TEST_F(MainWindowFocus, TheFocusComesBackToPrintAfterTheReportViewerAndItsSaveDi
     ASSERT_TRUE(activeChild());
     EXPECT_EQ(ui::childForm(activeChild()), patientsWindow);
     EXPECT_EQ(focus(), patientsWindow->cmd_Print) << (focus() ? focus()->objectName().toStdString() : "nowhere");
+}
+
+
+// A window manager that makes the main window active again only a while after a modal window
+// closed (as a real one may, busy or slow): meanwhile another window of the desktop holds the
+// activation. With a pause of 0 the main window comes back at once.
+class SlowWindowManager {
+public:
+    explicit SlowWindowManager(QWidget* main) : main_(main) {
+        desk_.setObjectName(QStringLiteral("Desktop"));
+        // The program asks for its window back at once; until the pause is over the desktop keeps
+        // the activation.
+        QObject::connect(&keep_, &QTimer::timeout, &desk_, [this] {
+            if (QApplication::activeWindow() != &desk_)
+                desk_.activateWindow();
+        });
+    }
+    void setPause(int ms) { pause_ = ms; }
+    // Right after a modal window closed.
+    void modalClosed() {
+        if (pause_ <= 0)
+            return;
+        holding_ = true;
+        desk_.show();
+        desk_.activateWindow();
+        keep_.start(5);
+        QTimer::singleShot(pause_, &desk_, [this] {
+            keep_.stop();
+            holding_ = false;
+            desk_.hide();
+            main_->activateWindow();
+        });
+        QElapsedTimer t;
+        t.start();
+        while (QApplication::activeWindow() != &desk_ && t.elapsed() < 50)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+    }
+    bool holding() const { return holding_; }
+
+private:
+    QWidget* main_;
+    QWidget desk_;
+    QTimer keep_;
+    int pause_ = 0;
+    bool holding_ = false;
+};
+
+// A clerk's keys, each played on the real event loop (from within a modal list's own loop too)
+// once the window it goes to is active, as a clerk types on what the screen shows, a moment after
+// the one before: the focus each key met is noted.
+struct PlayedKeys {
+    QStringList focusBefore;
+    int played = 0;
+};
+
+PlayedKeys playKeys(const QList<QPair<Qt::Key, Qt::KeyboardModifiers>>& keys, const SlowWindowManager& wm,
+                    const std::function<bool()>& done) {
+    PlayedKeys out;
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    int pause = 0;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (out.played >= keys.size() || done() || sinceLast.elapsed() < pause)
+            return;
+        QWidget* active = QApplication::activeWindow();
+        if (wm.holding() || !active || active->objectName() == QLatin1String("Desktop"))
+            return;
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : active;
+        out.focusBefore << (to == active ? QStringLiteral("(window)") : to->objectName());
+        const auto [key, modifiers] = keys.at(out.played++);
+        // A button's mnemonic clicks it as a press shown for a moment.
+        pause = modifiers & Qt::AltModifier ? 250 : 30;
+        sinceLast.restart();
+        // Played from a timer of its own: a key that opens a modal list runs the list's loop
+        // inside it, where the next keys are played.
+        QTimer::singleShot(0, to, [to = QPointer<QWidget>(to), key, modifiers] {
+            if (to)
+                QTest::keyClick(to, key, modifiers);
+        });
+    });
+    typist.start(5);
+    QElapsedTimer t;
+    t.start();
+    while (!(out.played >= keys.size() || done()) && t.elapsed() < 30000)
+        QTest::qWait(10);
+    typist.stop();
+    return out;
+}
+
+TEST_F(MainWindowFocus, AReceiptByKeysAloneTakesTheSameFocusPathEveryTime) {
+    addPatientAndDoctor();
+    SlowWindowManager wm(main_);
+    // The search lists are real windows, closed by the keys typed into them.
+    ui::ScopedModalHandler real([&wm](QDialog& list) {
+        const int result = list.exec();
+        wm.modalClosed();
+        return result;
+    });
+    using K = QPair<Qt::Key, Qt::KeyboardModifiers>;
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    // New; the MR number; to the doctor, "D" and its list, chosen; the type, "E" and its list on
+    // the entry the box suggested, chosen; the amount; on by Enter to Save, which Space presses.
+    const QList<K> keys{{Qt::Key_N, Qt::AltModifier}, {Qt::Key_2, none},      {Qt::Key_Return, none},
+                        {Qt::Key_D, none},           {Qt::Key_Return, none}, {Qt::Key_Return, none},
+                        {Qt::Key_E, none},           {Qt::Key_Return, none}, {Qt::Key_Return, none},
+                        {Qt::Key_5, none},           {Qt::Key_0, none},      {Qt::Key_0, none},
+                        {Qt::Key_Return, none},      {Qt::Key_Return, none}, {Qt::Key_Return, none},
+                        {Qt::Key_Return, none},      {Qt::Key_Space, none}};
+    QStringList firstPath;
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        wm.setPause((run % 4) * 70);
+        auto* receipt = show<receipts::frm_ReceiptBookVoucherA>("frm_ReceiptBookVoucherA");
+        ASSERT_TRUE(receipt);
+        const int before = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo"), {}, 0).toInt();
+        bool started = false;
+        const PlayedKeys played = playKeys(keys, wm, [&] {
+            started = started || receipt->FormMode() == DataForm::ModeNew;
+            return started && receipt->FormMode() == DataForm::ModeBrowse;
+        });
+        settle();
+        ASSERT_EQ(receipt->FormMode(), DataForm::ModeBrowse)
+            << "not saved; the focus went " << played.focusBefore.join(QStringLiteral(" > ")).toStdString()
+            << "; messages: " << messages().texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_LE(played.played, 20);
+        const db::RecordSet saved = conn().query(
+            QStringLiteral("SELECT PatientID, ReceiptTypeID, Amount FROM data_ReceiptsInfo ORDER BY ReceiptID DESC"));
+        ASSERT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo"), {}, 0).toInt(), before + 1);
+        EXPECT_EQ(saved.value(QStringLiteral("PatientID")).toInt(), 2);
+        EXPECT_EQ(saved.value(QStringLiteral("ReceiptTypeID")).toInt(), 3); // ECG / Treatment, as the box suggested
+        EXPECT_DOUBLE_EQ(saved.value(QStringLiteral("Amount")).toDouble(), 500.0);
+        if (run == 0)
+            firstPath = played.focusBefore;
+        else
+            EXPECT_EQ(played.focusBefore.join(QStringLiteral(" > ")).toStdString(),
+                      firstPath.join(QStringLiteral(" > ")).toStdString());
+        ui::closeChildWindow(receipt);
+        settle();
+        // Each run opens the window as the first did: a receipt shown would leave its type
+        // chosen for the next one (New keeps it), and the same keys would meet another window.
+        conn().execute(QStringLiteral("DELETE FROM data_ReceiptsInfo"));
+    }
 }
 
 } // namespace

@@ -20,9 +20,10 @@ constexpr Kind C = Kind::Item;
 constexpr Kind S = Kind::Separator;
 
 // The menu tree as the user sees it. Ctrl+E, Ctrl+Shift+A and Ctrl+Shift+C are each carried by
-// one item only (a shortcut on two items fires neither).
+// one item only (a shortcut on two items fires neither). No menu of the bar takes an Alt key:
+// every letter of "General" is one a data window's own buttons or its Go hold (Alt+G is Go).
 const Row kRows[] = {
-    {1, T, "mnu_General", "&General", ""},
+    {1, T, "mnu_General", "General", ""},
     {2, C, "mnuAccCOA", "Chart of Accounts", "Ctrl+E"},
     {2, C, "mnuAccOpening", "Account Opening Balances", ""},
     {2, S, "mnuGeneralline0", "", ""},

@@ -12,7 +12,7 @@ struct MenuItem {
     // Item: a command; Separator: a line between items.
     enum class Kind { Top, Item, Separator, Submenu };
     QString key;      // menu key ("mnuPatientInfo"); separators carry their own key too; the one
-                      // header "Products Information" under "&General" has none
+                      // header "Products Information" under "General" has none
     QString caption;  // "&Patient Information"; empty for a separator
     QString shortcut; // QKeySequence text ("Ctrl+R"), empty for none
     Kind kind = Kind::Item;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -328,6 +329,10 @@ bool ReportViewer::saveAsPdf() {
     dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // A path is typed whole into the name box: no completion list pops up over it while a
+    // folder's names are read, which took the focus (and the letters typed meanwhile) away.
+    if (auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nameBox->setCompleter(nullptr);
     const QString title = source_.ReportTitle().trimmed();
     const QString name = title.isEmpty() ? source_.layoutName() : title;
     dialog.setDirectory(saveFolder());

@@ -24,6 +24,7 @@ void SearchList::ShowList() {
     selected_ = QVariant();
     SearchListDialog dialog(config_, ui::mainWindow());
     config_.searchText.clear();
+    config_.startChoice.clear();
     try {
         dialog.loadFirstRows();
     } catch (const db::DbError& e) {

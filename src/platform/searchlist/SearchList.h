@@ -36,6 +36,9 @@ struct SearchListConfig {
     QFont font;
     // What the search box starts with: the rows shown are those it lets through already.
     QString searchText;
+    // The row current at the start among them: the one whose search field is this text (the
+    // entry the box the list is opened from suggested), else the first that starts with it.
+    QString startChoice;
 };
 
 // The modal pick list that serves the whole program: given a connection, a query, its columns,
@@ -65,6 +68,9 @@ public:
     // list is opened from), its rows already filtered by it. ShowList uses it once: the list
     // after it starts empty unless it is given again.
     void setStartText(const QString& text) { config_.searchText = text; }
+    // The entry the box suggested for that text: the row of the next list that is current at
+    // the start (used once, as the start text).
+    void setStartChoice(const QString& text) { config_.startChoice = text; }
 
     // Shows the list modally and returns when the user has chosen a row or closed the list.
     // SelectedValue is emptied first, so a list closed without a choice leaves it empty. A

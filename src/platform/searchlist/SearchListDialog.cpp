@@ -327,6 +327,22 @@ void SearchListDialog::startSearch() {
         setSearchText(config_.searchText); // filters and makes the first row current
     else
         setCurrentRow(0);
+    // The entry the box suggested is the row current, so that Enter chooses what the box showed.
+    const QString wanted = config_.startChoice.trimmed();
+    if (wanted.isEmpty() || config_.searchField.isEmpty())
+        return;
+    int startsWith = -1;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const QString field = model_->fieldValue(r, config_.searchField).toString().trimmed();
+        if (field.compare(wanted, Qt::CaseInsensitive) == 0) {
+            setCurrentRow(r);
+            return;
+        }
+        if (startsWith < 0 && field.startsWith(wanted, Qt::CaseInsensitive))
+            startsWith = r;
+    }
+    if (startsWith >= 0)
+        setCurrentRow(startsWith);
 }
 
 void SearchListDialog::load() {

@@ -1,5 +1,6 @@
 #include "platform/ui/ChildWindows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,6 +11,8 @@
 #include <QScrollArea>
 #include <QPointer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -43,9 +46,13 @@ public:
                     frame->close();
             }, Qt::QueuedConnection);
         });
+        // The form opens at its top, its heading, number and dates in view, wherever the focus it
+        // gives itself as it opens stands; from the user's first key or click in it on, the
+        // field with the focus is kept in view.
+        qApp->installEventFilter(this);
         // Scrolled once the layouts the focus change brings about (a scroll bar shown) are done.
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (!now || !widget() || !widget()->isAncestorOf(now))
+            if (!now || !widget() || !widget()->isAncestorOf(now) || opening_)
                 return;
             QMetaObject::invokeMethod(this, [this, field = QPointer<QWidget>(now)] {
                 if (field && field->hasFocus())
@@ -62,6 +69,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         QWidget* form = widget();
+        if (opening_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
+                         event->type() == QEvent::ShortcutOverride)) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (form && w && (w == form || form->isAncestorOf(w))) {
+                opening_ = false;
+                qApp->removeEventFilter(this);
+            }
+        }
         if (watched == form) {
             switch (event->type()) {
             case QEvent::WindowTitleChange:
@@ -72,6 +87,12 @@ protected:
                 break;
             case QEvent::ModifiedChange:
                 setWindowModified(form->isWindowModified());
+                break;
+            case QEvent::LayoutRequest:
+                // A list filled as the window opens widens its combo: the frame grows with it
+                // while the area has room, once the form's layout has taken the change.
+                if (opening_)
+                    QMetaObject::invokeMethod(this, [this] { growToForm(); }, Qt::QueuedConnection);
                 break;
             case QEvent::HideToParent:
                 if (placed_)
@@ -104,10 +125,48 @@ protected:
             event->accept();
     }
 
-    // The keys a form leaves go on to the frame, as they would without the scroll area.
-    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+    // Esc that the form leaves is a click on its Close (or Cancel) button, as in every data
+    // window; the other keys a form leaves go on to the frame, as they would without the scroll
+    // area.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && widget())
+            if (QAbstractButton* close = closeButtonOf(widget())) {
+                close->click();
+                event->accept();
+                return;
+            }
+        event->ignore();
+    }
+
+    // The focus moved on by Tab or by a field switched off while it had it: the field it reaches
+    // is brought into view by the focus rule above, not by the scroll area's own, which would
+    // scroll the form away from its top left while it opens (its fields switched off for
+    // browsing).
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
 private:
+    // The frame as large as the form needs, as far as the area has room (the user's own size
+    // is left alone once the user works in the window).
+    void growToForm() {
+        QWidget* form = widget();
+        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (!form || !frame || !frame->isVisible() || frame->isMaximized() || frame->isMinimized() || !frame->mdiArea())
+            return;
+        const QSize needs = form->minimumSizeHint().expandedTo(form->minimumSize());
+        const QSize shown = viewport()->size();
+        const QSize grow(std::max(0, needs.width() - shown.width()), std::max(0, needs.height() - shown.height()));
+        if (grow.isNull())
+            return;
+        const QSize room = frame->mdiArea()->viewport()->size();
+        QRect g = frame->geometry();
+        g.setSize((g.size() + grow).boundedTo(room));
+        if (g.size() == frame->size())
+            return;
+        g.moveLeft(std::clamp(g.left(), 0, room.width() - g.width()));
+        g.moveTop(std::clamp(g.top(), 0, room.height() - g.height()));
+        frame->setGeometry(g);
+    }
+
     // The whole field in view (a field wider or higher than the view: its start), a few pixels
     // clear of the edge. The scroll area's own rule shows a box's text cursor only.
     void showField(QWidget* field) {
@@ -118,9 +177,62 @@ private:
     }
 
     bool placed_ = false;
+    bool opening_ = true;
 };
 
 } // namespace
+
+QAbstractButton* closeButtonOf(QWidget* form) {
+    if (!form)
+        return nullptr;
+    auto usable = [form](QAbstractButton* b) { return b && b->isVisibleTo(form) && b->isEnabled(); };
+    if (auto* named = form->findChild<QAbstractButton*>(QStringLiteral("cmd_Close")); usable(named))
+        return named;
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        QString text = b->text();
+        text.remove(QLatin1Char('&'));
+        text = text.trimmed();
+        if (usable(b) && (text.compare(QLatin1String("Close"), Qt::CaseInsensitive) == 0 ||
+                          text.compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0))
+            return b;
+    }
+    return nullptr;
+}
+
+namespace {
+// Esc that reaches a window of its own (its controls had no use for it) clicks its Close button.
+class EscapeClicksClose : public QObject {
+public:
+    explicit EscapeClicksClose(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == form_ && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+                if (QAbstractButton* close = closeButtonOf(form_)) {
+                    close->click();
+                    return true;
+                }
+        }
+        return false;
+    }
+
+private:
+    QWidget* form_;
+};
+} // namespace
+
+void closeOnEscape(QWidget* form) {
+    if (!form)
+        return;
+    // Once per window (the watcher is no class of the meta-object system: findChild would take
+    // any child for it).
+    for (QObject* child : form->children())
+        if (dynamic_cast<EscapeClicksClose*>(child))
+            return;
+    new EscapeClicksClose(form);
+}
 
 QWidget* scrollingFrameContent(QWidget* form) { return new FrameScroller(form); }
 

@@ -4,6 +4,7 @@
 
 #include <QSize>
 
+class QAbstractButton;
 class QMdiSubWindow;
 class QObject;
 class QWidget;
@@ -29,6 +30,11 @@ void closeChildWindow(QWidget* form);
 // may refuse it), hides with the form and scrolls the field that gets the focus into view; it
 // takes no focus and no keys of its own. What goes into the frame is what this returns.
 QWidget* scrollingFrameContent(QWidget* form);
+// The button that closes a form: its Close button (cmd_Close), or the one shown as "Close" or
+// "Cancel", when it is shown and enabled; Esc that the form leaves clicks it.
+QAbstractButton* closeButtonOf(QWidget* form);
+// The same for a window of its own, outside the main window's area.
+void closeOnEscape(QWidget* form);
 // The frame a form has in the main window's area; nullptr for a form shown on its own.
 QMdiSubWindow* childFrame(const QWidget* form);
 // The form a child window's frame holds; nullptr when it holds none.

@@ -5,8 +5,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -19,8 +24,27 @@ DataCombo::DataCombo(QWidget* parent) : QComboBox(parent) {
         c->setFilterMode(Qt::MatchStartsWith);
         c->setCaseSensitivity(Qt::CaseInsensitive);
     }
+    // Enter while the suggestions show and none is picked is the combo's Enter (its search list,
+    // on the suggested entry), not a key the suggestions swallow: the same key does the same thing
+    // whether the suggestions opened or not. Their list exists once typing has shown it (made
+    // sooner, it would be a window of its own for every combo, shown or not).
+    if (QLineEdit* box = lineEdit())
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            QCompleter* c = completer();
+            if (!c || suggestions_ == c->popup())
+                return;
+            if (suggestions_)
+                suggestions_->removeEventFilter(this);
+            suggestions_ = c->popup();
+            suggestions_->installEventFilter(this);
+        });
     setCurrentIndex(-1);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT choiceChanged(); });
+}
+
+DataCombo::~DataCombo() {
+    if (suggestions_)
+        suggestions_->removeEventFilter(this);
 }
 
 void DataCombo::setRowSource(const db::RecordSet& rows, const QString& listField,
@@ -34,6 +58,8 @@ void DataCombo::setRowSource(const db::RecordSet& rows, const QString& listField
         addItem(rows_.text(listField), rows_.value(boundColumn));
     setCurrentIndex(-1);
     setEditText(QString());
+    // The width follows the entries: a longer name listed later shows whole too.
+    updateGeometry();
 }
 
 void DataCombo::fill(db::Connection& connection, const QString& sql, const QVariantList& params,
@@ -100,6 +126,36 @@ void DataCombo::setBoundText(const QString& value) {
         setEditText(QString());
 }
 
+namespace {
+// The width the combo's longest entry takes in its font (no more than a long name of kNameChars
+// characters), with the arrow beside it: a short list (the sessions, the shifts) stays narrow.
+int nameWidth(const QComboBox* combo) {
+    const QFontMetrics fm = combo->fontMetrics();
+    const int cap = fm.horizontalAdvance(QString(DataCombo::kNameChars, QLatin1Char('n')));
+    int text = 0;
+    for (int i = 0; i < combo->count() && text < cap; ++i)
+        text = std::max(text, fm.horizontalAdvance(combo->itemText(i)));
+    return std::min(text, cap) + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo) + 16;
+}
+} // namespace
+
+void DataCombo::setLeastWidth(int width) {
+    leastWidth_ = width;
+    updateGeometry();
+}
+
+QSize DataCombo::minimumSizeHint() const {
+    QSize s = QComboBox::minimumSizeHint();
+    s.setWidth(std::max({s.width(), nameWidth(this), leastWidth_}));
+    return s;
+}
+
+QSize DataCombo::sizeHint() const {
+    QSize s = QComboBox::sizeHint();
+    s.setWidth(std::max({s.width(), nameWidth(this), leastWidth_}));
+    return s;
+}
+
 qint64 DataCombo::boundId() const { return BoundText().toLongLong(); }
 
 void DataCombo::clearChoice() {
@@ -120,7 +176,11 @@ void DataCombo::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->key() == Qt::Key_F1 ||
         (enter && (searchWhenBlank_ ? currentText().trimmed().isEmpty() : !hasChoice()))) {
+        // A list that opened and closed without a choice leaves the focus here; a combo without
+        // a search list lets Enter move on.
+        const bool listed = isSignalConnected(QMetaMethod::fromSignal(&DataCombo::searchRequested));
         Q_EMIT searchRequested();
+        listClosedEmpty_ = enter && listed && !hasChoice();
         event->accept();
         return;
     }
@@ -130,6 +190,20 @@ void DataCombo::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+bool DataCombo::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && completer() && watched == completer()->popup()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier &&
+            !completer()->popup()->currentIndex().isValid()) {
+            completer()->popup()->hide();
+            QKeyEvent enter(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(lineEdit() ? static_cast<QWidget*>(lineEdit()) : this, &enter);
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 bool DataCombo::leavesWindow(const QFocusEvent* event) const {

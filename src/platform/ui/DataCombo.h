@@ -3,6 +3,9 @@
 #include "platform/db/RecordSet.h"
 
 #include <QComboBox>
+#include <QPointer>
+
+#include <utility>
 
 namespace db {
 class Connection;
@@ -20,6 +23,7 @@ class DataCombo : public QComboBox {
     Q_OBJECT
 public:
     explicit DataCombo(QWidget* parent = nullptr);
+    ~DataCombo() override;
 
     // The list: a copy of `rows`, showing `listField`, bound to `boundColumn`. An empty set
     // clears the list and the text.
@@ -49,6 +53,18 @@ public:
     // new patient's name), instead of being emptied.
     void setFreeText(bool on) { freeText_ = on; }
     bool freeText() const { return freeText_; }
+    // Whether the last Enter opened a search list that closed without a choice (the focus then
+    // stays on the combo); asking clears it.
+    bool takeListClosedWithoutChoice() { return std::exchange(listClosedEmpty_, false); }
+    // Never narrower than its longest entry needs, up to a long name (a doctor's, a patient's,
+    // an account's title of kNameChars characters), whenever its list is filled: its chosen
+    // entry shows whole.
+    static constexpr int kNameChars = 28;
+    // The least width a window asks of the combo, wider than its entries need where they are
+    // short (setMinimumWidth would fix it at that width, however long a name its list gets).
+    void setLeastWidth(int width);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void searchRequested();
@@ -56,6 +72,7 @@ Q_SIGNALS:
     void choiceChanged();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -67,6 +84,11 @@ private:
     QString boundColumn_;
     bool searchWhenBlank_ = false;
     bool freeText_ = false;
+    bool listClosedEmpty_ = false;
+    int leastWidth_ = 0;
+    // The suggestions' list this combo watches for Enter: it goes with the box's completer, which
+    // the box deletes after this combo is gone, so the watch ends first.
+    QPointer<QWidget> suggestions_;
 };
 
 // Whether a stored value is the key `wanted` names: keys compare as whole numbers (exactly, beyond

@@ -4,6 +4,7 @@
 
 #include "platform/ui/ChildWindows.h"
 
+#include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QAbstractSpinBox>
@@ -13,12 +14,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -187,6 +190,36 @@ QPixmap ScaledToCover(const QPixmap& picture, QSize size) {
     return scaled;
 }
 
+QPixmap ScaledToFit(const QPixmap& picture, QSize size) {
+    if (picture.isNull() || size.isEmpty() || picture.size() == size)
+        return picture;
+    const QString key = QStringLiteral("medivane-fit %1 %2x%3").arg(picture.cacheKey()).arg(size.width()).arg(size.height());
+    QPixmap canvas;
+    if (QPixmapCache::find(key, &canvas))
+        return canvas;
+    const QPixmap scaled = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    canvas = QPixmap(size);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    const int x = (size.width() - scaled.width()) / 2;
+    const int y = (size.height() - scaled.height()) / 2;
+    // The room beside (or above and below) the picture continues its edge, so no band shows.
+    if (x > 0) {
+        p.drawPixmap(QRect(0, 0, x, size.height()), scaled, QRect(0, 0, 1, scaled.height()));
+        p.drawPixmap(QRect(x + scaled.width(), 0, size.width() - x - scaled.width(), size.height()), scaled,
+                     QRect(scaled.width() - 1, 0, 1, scaled.height()));
+    }
+    if (y > 0) {
+        p.drawPixmap(QRect(0, 0, size.width(), y), scaled, QRect(0, 0, scaled.width(), 1));
+        p.drawPixmap(QRect(0, y + scaled.height(), size.width(), size.height() - y - scaled.height()), scaled,
+                     QRect(0, scaled.height() - 1, scaled.width(), 1));
+    }
+    p.drawPixmap(x, y, scaled);
+    p.end();
+    QPixmapCache::insert(key, canvas);
+    return canvas;
+}
+
 void SetBackgroundPicture(QWidget* window, const QPixmap& picture) {
     if (!window || picture.isNull())
         return;
@@ -296,6 +329,16 @@ bool IsNumericBox(const QLineEdit* box) {
     return box && box->property(kNumericProperty).toBool();
 }
 
+void ShowsWhole(QLineEdit* box, const QString& sample) {
+    if (!box)
+        return;
+    // The text, the two pixels a side a box keeps clear and its cursor, its margins and frame.
+    const QMargins m = box->textMargins();
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(sample) + 2 * 2 + 1 + m.left() + m.right() +
+                         2 * frame + 4);
+}
+
 QLineEdit* makeLine(QWidget* parent, const char* name, int maxLength) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
@@ -363,14 +406,24 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             if (auto* p = qobject_cast<QComboBox*>(active->parentWidget()))
                 active = p;
             // Let the control's own Enter handling run first (a combo's search list, a button's
-            // click), then move on unless it already moved the focus.
-            QWidget* before = QApplication::focusWidget();
+            // click), then move on unless it already moved the focus. The window's own focus
+            // control tells, not the application's: after a search list or a message box the
+            // window is active again only when the window manager says so, and the same keys
+            // must move the focus the same way whatever the timing.
+            QWidget* top = window_->window();
+            QWidget* before = top->focusWidget();
+            auto* combo = qobject_cast<DataCombo*>(active);
+            if (combo)
+                combo->takeListClosedWithoutChoice();
             widget->removeEventFilter(this);
             forwardingEnter_ = true;
             QCoreApplication::sendEvent(widget, event);
             forwardingEnter_ = false;
             widget->installEventFilter(this);
-            if (QApplication::focusWidget() == before)
+            // A search list Enter opened and closed without a choice leaves the focus on its
+            // combo, which still has none.
+            const bool stay = combo && combo->takeListClosedWithoutChoice();
+            if (top->focusWidget() == before && !stay)
                 MoveToNextControl(window_, active);
             // Handled: an Enter left ignored would go on to the parents as a fresh key press.
             event->accept();

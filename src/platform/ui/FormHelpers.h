@@ -68,6 +68,9 @@ QString plainAmount(double value);
 // anything else its text.
 QString plainValue(const QVariant& value);
 
+// Makes a box never narrower than `sample` needs to show whole (a code box: its longest code).
+void ShowsWhole(QLineEdit* box, const QString& sample);
+
 // A one-line box named `name` that takes at most `maxLength` characters.
 QLineEdit* makeLine(QWidget* parent, const char* name, int maxLength);
 // A remarks box named `name`: several lines with the scroll bar always shown, `height` pixels
@@ -108,6 +111,11 @@ void SetBackgroundPicture(QWidget* window, const QPixmap& picture);
 // picture costs more than opening the window, and the same windows open again at the same
 // sizes: the scaled pictures are kept a while (Qt's pixmap cache) for the next one.
 QPixmap ScaledToCover(const QPixmap& picture, QSize size);
+
+// `picture` scaled smoothly to fit whole within `size`, keeping its proportions, centred, the
+// room beside or above it continuing its edges: nothing of it is cut at any size (the main
+// window's background).
+QPixmap ScaledToFit(const QPixmap& picture, QSize size);
 
 // Twips (1/1440 inch) in pixels of the screen, for widths given in twips.
 int twipsToPixels(int twips);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QVariant>
@@ -44,6 +46,14 @@ public:
         } else {
             box.setStandardButtons(QMessageBox::Ok);
         }
+        // The window manager cuts a title wider than the box ("Set Admini...r Password"): the
+        // box is made as wide as its title needs.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+            const QMargins m = grid->contentsMargins();
+            const int wide = messageBoxWidthFor(title) - m.left() - m.right();
+            grid->addItem(new QSpacerItem(wide, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                          grid->columnCount());
+        }
         const FocusKeeper keep;
         const int r = box.exec();
         if (!question)
@@ -73,6 +83,15 @@ QString titleOr(const QString& title) { return title.isEmpty() ? productName() :
 } // namespace
 
 QString productName() { return QStringLiteral("Medivane"); }
+
+int messageBoxWidthFor(const QString& title) {
+    // The title bar's font is the window manager's, often bold and larger than the program's:
+    // the title's width in the program's bold font and a fifth more, beside the bar's icon and
+    // its buttons.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) * 6 / 5 + 160;
+}
 
 void setMessageService(MessageService* service) { gService = service; }
 

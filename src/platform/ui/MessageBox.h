@@ -48,6 +48,8 @@ bool msgQuestion(const QString& text, const QString& title = QString(), QWidget*
                  MessageIcon icon = MessageIcon::Question,
                  MessageAnswer defaultAnswer = MessageAnswer::Yes);
 
+// The width a message box takes at least, so that the window manager shows its title whole.
+int messageBoxWidthFor(const QString& title);
 // True while one of the program's message boxes is open (the stand-in's too).
 bool messageBoxOpen();
 

@@ -28,20 +28,17 @@ FocusKeeper::~FocusKeeper() {
     QWidget* control = control_.data();
     if (!control)
         return;
-    QWidget* now = QApplication::focusWidget();
-    // The focus stayed in the window it left, or the answer moved it on there: left alone.
-    if (now && now->window() == control->window() && QApplication::activeWindow() == control->window())
-        return;
-    if (!control->isVisible() || !control->isEnabled())
-        return;
-    // Once its window is active again, which hands the focus round its children first.
     QWidget* window = control->window();
-    window->activateWindow();
-    for (int i = 0; i < 20 && QApplication::activeWindow() != window; ++i)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (control_)
-        control_->setFocus(Qt::ActiveWindowFocusReason);
+    // The window's own focus control counts, not the application's: whether the window manager
+    // has made the window active again yet is a matter of timing, and the same keys must give
+    // the same focus every time. A control the modal window's answer moved it to keeps it.
+    QWidget* now = window->focusWidget();
+    if ((!now || now == control || !now->isVisible() || !now->isEnabled()) && control->isVisible() &&
+        control->isEnabled())
+        control->setFocus(Qt::ActiveWindowFocusReason); // it has it once its window is active
+    // Made active again when the window manager says so: the focus is decided already.
+    if (QApplication::activeWindow() != window)
+        window->activateWindow();
 }
 
 void setModalHandler(ModalHandler h) { handler() = std::move(h); }
