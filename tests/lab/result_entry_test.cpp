@@ -15,6 +15,7 @@
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/db/RecordSet.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DateBox.h"
