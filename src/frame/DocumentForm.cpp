@@ -458,9 +458,11 @@ void DocumentForm::insertLines(db::Connection& c, qint64 key) {
         QVariantList values{key};
         for (const QString& name : stored) {
             // A number as a number, whatever the cell holds (an amount typed over as text).
-            const frame::LineKind kind = lineColumns_[lines_->column(name)].kind;
-            if (kind == frame::LineKind::Amount || kind == frame::LineKind::Quantity)
+            const frame::LineColumn& col = lineColumns_[lines_->column(name)];
+            if (col.kind == frame::LineKind::Amount || col.kind == frame::LineKind::Quantity)
                 values << line.number(name);
+            else if (col.trimmed)
+                values << line.text(name).trimmed().left(col.maxLength);
             else
                 values << line.value(name);
         }
