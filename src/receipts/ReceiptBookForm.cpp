@@ -270,7 +270,7 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     rows += patientRows();
     rows << frame::Row{doctorCell()};
     rows += parts.afterDoctor;
-    rows += QList<frame::Row>{{typeCell()}, {amountCell()}, {remarksCell(parts.remarksEnter)}};
+    rows += QList<frame::Row>{{typeCell()}, {amountCell()}, frame::Row{remarksCell(parts.remarksEnter)} + parts.besideRemarks};
     if (parts.visit.isEmpty())
         rows << frame::Row{Cell("", Chk_Paid).saveOnEnter()};
     else

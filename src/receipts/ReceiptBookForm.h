@@ -136,6 +136,7 @@ protected:
         QList<frame::Row> afterDoctor{};
         QList<frame::Row> visit{};
         QList<frame::Row> last{};
+        QList<frame::Cell> besideRemarks{}; // on the remarks' row, after them
         QWidget* remarksEnter = nullptr;
         QList<frame::Layout::TabAfter> tabAfter{};
         frame::FocusTarget afterNew{};
