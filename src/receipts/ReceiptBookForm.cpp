@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -165,8 +166,10 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
         setFields(amounts_->fields());
         reservedOnEdit_ = amounts_->typedBoxes();
     } else {
-        declare({{.input = Input::Number, .name = "txt_Amount", .into = &txt_Amount, .length = 15, .column = "Amount",
-                  .caption = "Amount :", .cell = placed, .save = FieldKind::Amount}});
+        // The one amount, with the decimals typed.
+        declare({{.input = Input::Amount, .name = "txt_Amount", .into = &oneAmount_, .length = 15, .column = "Amount",
+                  .caption = "Amount :", .cell = placed, .decimals = -1}});
+        txt_Amount = oneAmount_;
         txt_Amount->setAlignment(Qt::AlignRight);
         reservedOnEdit_ = {txt_Amount};
     }
@@ -330,7 +333,7 @@ void ReceiptBookForm::applyPercentRule(const ui::DataCombo* changed) {
 }
 
 double ReceiptBookForm::amountValue() const {
-    return amounts_ ? amounts_->value(txt_Amount) : ui::leadingNumber(txt_Amount->text());
+    return amounts_ ? amounts_->value(txt_Amount) : oneAmount_->value();
 }
 
 QList<frame::Check> ReceiptBookForm::saveChecks() {
