@@ -210,15 +210,17 @@ void ReceiptBookForm::addVisitFields(bool letter) {
     const frame::Place placed{.elsewhere = true};
     QList<frame::FieldSpec> fields{
         {.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
-         .cell = placed, .save = FieldKind::LookupOrZero, .lookup = {.entry = Lookup::PanelCompanies},
+         .caption = "Panel Company :", .cell = placed, .save = FieldKind::LookupOrZero,
+         .lookup = {.entry = Lookup::PanelCompanies},
          .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })},
-        {.input = Input::Lookup, .name = "dbc_XOpr", .into = &dbc_XOpr, .column = "XOpr", .cell = placed,
-         .lookup = {.entry = Lookup::XRayOperators}},
-        {.input = Input::Lookup, .name = "dbc_XSize", .into = &dbc_XSize, .column = "XSize", .cell = placed,
+        {.input = Input::Lookup, .name = "dbc_XOpr", .into = &dbc_XOpr, .column = "XOpr", .caption = "X-R&ay Operator",
+         .cell = placed, .lookup = {.entry = Lookup::XRayOperators}},
+        {.input = Input::Lookup, .name = "dbc_XSize", .column = "XSize", .caption = "X-Ray Film Size", .cell = placed,
          .lookup = {.entry = Lookup::FilmSizes}}};
     if (letter)
-        fields << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Letter", .into = &dbc_Letter,
-                                   .column = "Letter", .cell = placed, .lookup = {.entry = Lookup::PanelLetters}};
+        fields << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Letter", .column = "Letter",
+                                   .caption = "Panel Letter information", .cell = placed,
+                                   .lookup = {.entry = Lookup::PanelLetters}};
     fields << frame::FieldSpec{.input = Input::List, .name = "Cbo_OPD", .into = &Cbo_OPD, .column = "OPD",
                                .cell = placed, .items = {"OPD", "In Door"}};
     declare(fields);

@@ -43,11 +43,10 @@ public:
     ui::DataCombo* dbc_Receipt = nullptr; // nullptr in a book without receipt types
     ui::MemoBox* txt_Remarks = nullptr;
     QCheckBox* Chk_Paid = nullptr; // nullptr in a book without it
-    // The visit details, in the books that take them (addVisitFields).
+    // The visit details, in the books that take them (addVisitFields); the X-ray film size and
+    // the panel letter are reached by name.
     ui::DataCombo* dbc_PanelCompany = nullptr;
     ui::DataCombo* dbc_XOpr = nullptr;
-    ui::DataCombo* dbc_XSize = nullptr;
-    ui::DataCombo* dbc_Letter = nullptr;
     QComboBox* Cbo_OPD = nullptr;
 
 protected:

@@ -54,9 +54,9 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
     // remarks, and the item list comes after every other control, the buttons included. The
     // item list stands beside the remarks it fills, so the window fits a laptop's screen.
     using frame::Cell;
-    describeBook({.afterDoctor = {{{"Panel Company :", dbc_PanelCompany}}},
-                  .visit = {{Cell::group({{{Cbo_OPD}, Cell(Chk_Paid).enterTo(dbc_XOpr),
-                                           {"X-R&ay Operator", dbc_XOpr}, {"X-Ray Film Size", dbc_XSize}}})
+    describeBook({.afterDoctor = {{cell("dbc_PanelCompany")}},
+                  .visit = {{Cell::group({{{Cbo_OPD}, Cell(Chk_Paid).enterTo(dbc_XOpr), cell("dbc_XOpr"),
+                                           cell("dbc_XSize")}})
                                  .caption(QString())}},
                   .besideRemarks = {Cell(Lst_Group).caption(QString()), {Cmd_Insert}},
                   .remarksEnter = Cbo_OPD,
