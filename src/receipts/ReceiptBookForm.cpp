@@ -167,9 +167,8 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
         reservedOnEdit_ = amounts_->typedBoxes();
     } else {
         // The one amount, with the decimals typed.
-        declare({{.input = Input::Amount, .name = "txt_Amount", .into = &oneAmount_, .length = 15, .column = "Amount",
+        declare({{.input = Input::Amount, .name = "txt_Amount", .into = &txt_Amount, .length = 15, .column = "Amount",
                   .caption = "Amount :", .cell = placed, .decimals = -1}});
-        txt_Amount = oneAmount_;
         txt_Amount->setAlignment(Qt::AlignRight);
         reservedOnEdit_ = {txt_Amount};
     }
@@ -335,7 +334,7 @@ void ReceiptBookForm::applyPercentRule(const ui::DataCombo* changed) {
 }
 
 double ReceiptBookForm::amountValue() const {
-    return amounts_ ? amounts_->value(txt_Amount) : oneAmount_->value();
+    return txt_Amount->value();
 }
 
 QList<frame::Check> ReceiptBookForm::saveChecks() {
@@ -353,7 +352,7 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
                 {amountValue() > 0, amountMissing, txt_Amount}};
     }
     const double amount = amountValue();
-    const double concession = amounts_->value(txt_Concession);
+    const double concession = txt_Concession->value();
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
     checks += QList<Check>{

@@ -214,7 +214,6 @@ private:
     search::SearchCaller search_;
     patients::PatientBlock* patient_ = nullptr;
     ReceiptAmountBoxes* amounts_ = nullptr; // the income amounts; nullptr with the one amount
-    ui::AmountBox* oneAmount_ = nullptr;    // the one amount (txt_Amount) of the other books
     QList<QWidget*> reservedOnEdit_;
     // The session browsed: the one current when the window opened.
     mutable qint64 browseSession_ = 0;
