@@ -469,10 +469,11 @@ void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {
     bill_fixed::DeleteBillLinks(c, key);
     c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
     // The stay billed is open again: its admission row, found by the admission moment the bill
-    // carries, compared as a moment.
-    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = NULL WHERE PatientID = ? AND "
-                             "Type = 'ADMIT' AND AdmitDate = ?"),
-              {bill.value(QStringLiteral("PatientID")), db::toDateTime(bill.value(QStringLiteral("AdmitDate")))});
+    // carries, as the save closed it.
+    bill_fixed::BillValues stay;
+    stay.patientId = bill.integer(QStringLiteral("PatientID"));
+    stay.admitDate = db::toDateTime(bill.value(QStringLiteral("AdmitDate")));
+    bill_fixed::ReopenStay(c, stay);
 }
 
 // ---- printing ------------------------------------------------------------------------------------
