@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
@@ -147,6 +148,27 @@ db::Statement StayDocument::baseStatement() const {
 void StayDocument::showRecord(const db::RecordSet& record) {
     if (record.value(QStringLiteral("RoomType")).isNull())
         Cbo_RoomType->setCurrentIndex(0);
+}
+
+QString StayDocument::deleteRefusal(db::Connection& c, qint64 key) const {
+    Q_UNUSED(c);
+    Q_UNUSED(key);
+    return {};
+}
+
+bool StayDocument::refuseDelete(qint64 key) {
+    QString why;
+    if (!guarded(QStringLiteral("reading the document"), [&] { why = deleteRefusal(db::current(), key); }))
+        return true;
+    if (why.isEmpty())
+        return false;
+    ui::msgCritical(why, deleteRefusalTitle, this);
+    return true;
+}
+
+void StayDocument::beforeDelete(db::Connection& c, qint64 key) {
+    if (const QString why = deleteRefusal(c, key); !why.isEmpty())
+        throw db::SaveRefused(why);
 }
 
 // ---- the totals of a stay's charges --------------------------------------------------------------

@@ -84,6 +84,15 @@ protected:
     db::Statement baseStatement() const override;
     void showRecord(const db::RecordSet& record) override;
 
+    // Why the document `key` may not be deleted (its stay would be opened twice, a document made
+    // from it is posted); empty when it may. Asked before the question, its answer shown under
+    // `title`, and again inside the delete's transaction: another workstation may have admitted
+    // or posted meanwhile.
+    virtual QString deleteRefusal(db::Connection& c, qint64 key) const;
+    bool refuseDelete(qint64 key) override;
+    void beforeDelete(db::Connection& c, qint64 key) override;
+    QString deleteRefusalTitle;
+
     StayRow row() const { return row_; }
     patients::PatientBlock* patient_ = nullptr;
 

@@ -435,26 +435,14 @@ void frm_HospitalServicesB::updateRecord(db::Connection& c, qint64 key) {
 
 // ---- delete --------------------------------------------------------------------------------------
 
-bool frm_HospitalServicesB::patientReadmitted(db::Connection& c, qint64 key) const {
-    // The stay this bill closed may be opened again only while the patient has no other open
-    // admission.
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo a INNER JOIN data_PatientAdmitInfo b "
-                                   "ON b.PatientID = a.PatientID WHERE a.AdmitID = ? AND b.Type = 'ADMIT' "
-                                   "AND b.DischargeDate IS NULL"),
-                    {key}, 0)
-               .toLongLong() > 0;
-}
-
-bool frm_HospitalServicesB::refuseDelete(qint64 key) {
-    if (!patientReadmitted(db::current(), key))
-        return false;
-    ui::msgCritical(kBillReadmitted, QString(), this);
-    return true;
-}
-
-void frm_HospitalServicesB::beforeDelete(db::Connection& c, qint64 key) {
-    if (patientReadmitted(c, key))
-        throw db::SaveRefused(kBillReadmitted);
+QString frm_HospitalServicesB::deleteRefusal(db::Connection& c, qint64 key) const {
+    const bool readmitted =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo a INNER JOIN data_PatientAdmitInfo b "
+                                "ON b.PatientID = a.PatientID WHERE a.AdmitID = ? AND b.Type = 'ADMIT' "
+                                "AND b.DischargeDate IS NULL"),
+                 {key}, 0)
+            .toLongLong() > 0;
+    return readmitted ? kBillReadmitted : QString();
 }
 
 void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {

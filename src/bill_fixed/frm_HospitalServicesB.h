@@ -60,8 +60,9 @@ protected:
     QList<frame::Check> saveChecks() override;
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
-    bool refuseDelete(qint64 key) override;
-    void beforeDelete(db::Connection& c, qint64 key) override;
+    // The stay this bill closed may be opened again only while the patient has no other open
+    // admission.
+    QString deleteRefusal(db::Connection& c, qint64 key) const override;
     void deleteRecord(db::Connection& c, qint64 key) override;
     std::optional<report::PrintJob> printJob() override;
 
@@ -76,7 +77,6 @@ private:
     void loadStayReceipts(frame::DetailList* list, const QStringList& types);
     // The net amount and balance after the discount is typed; Total Charges stays.
     void discountTyped();
-    bool patientReadmitted(db::Connection& c, qint64 key) const;
     // The bill as the boxes, combos and grids hold it, for the save and the update.
     bill_fixed::BillValues billValues() const;
 

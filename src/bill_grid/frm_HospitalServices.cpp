@@ -71,6 +71,7 @@ frm_HospitalServices::frm_HospitalServices(QWidget* parent)
     : StayDocument(gridBillOptions(), bill_fixed::StayRow::Discharge, parent) {
     setObjectName(QStringLiteral("frm_HospitalServices"));
     setWindowTitle(QStringLiteral("Hospital Services Bill"));
+    deleteRefusalTitle = QStringLiteral("Delete Confirmation");
     declareFields();
     describeWindow();
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
@@ -424,7 +425,8 @@ void frm_HospitalServices::UpdateIndoorPanelBill(db::Connection& c) {
                txt_Advance->value(), txt_Remarks->text(), sessionId(), number(), patient_->number()});
 }
 
-QString frm_HospitalServices::deleteRefusal(db::Connection& c) const {
+QString frm_HospitalServices::deleteRefusal(db::Connection& c, qint64 key) const {
+    Q_UNUSED(key);
     const db::RecordSet& bill = navigation().recordSet;
     if (bill.isEmpty())
         return {};
@@ -443,24 +445,6 @@ QString frm_HospitalServices::deleteRefusal(db::Connection& c) const {
             .toLongLong() > 0)
         return QStringLiteral("The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First.");
     return {};
-}
-
-bool frm_HospitalServices::refuseDelete(qint64 key) {
-    Q_UNUSED(key);
-    QString why;
-    if (!guarded(QStringLiteral("reading the bill"), [&] { why = deleteRefusal(db::current()); }))
-        return true;
-    if (why.isEmpty())
-        return false;
-    ui::msgCritical(why, QStringLiteral("Delete Confirmation"), this);
-    return true;
-}
-
-void frm_HospitalServices::beforeDelete(db::Connection& c, qint64 key) {
-    Q_UNUSED(key);
-    // Asked again inside the delete: another workstation may have admitted or posted meanwhile.
-    if (const QString why = deleteRefusal(c); !why.isEmpty())
-        throw db::SaveRefused(why);
 }
 
 void frm_HospitalServices::deleteRecord(db::Connection& c, qint64 key) {

@@ -71,8 +71,8 @@ protected:
     // The lines are typed over in the grid: a double click takes none back.
     void lineChosen(int line) override { Q_UNUSED(line); }
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
-    bool refuseDelete(qint64 key) override;
-    void beforeDelete(db::Connection& c, qint64 key) override;
+    // The patient admitted again, or the bill's panel bill posted.
+    QString deleteRefusal(db::Connection& c, qint64 key) const override;
     void deleteRecord(db::Connection& c, qint64 key) override;
     std::optional<report::PrintJob> printJob() override;
 
@@ -81,9 +81,6 @@ private:
     // with it on every update.
     void AddIndoorPanelBill(db::Connection& c);
     void UpdateIndoorPanelBill(db::Connection& c);
-    // Why the bill shown may not be deleted (the patient admitted again, its panel bill
-    // posted); empty when it may.
-    QString deleteRefusal(db::Connection& c) const;
     // The stay the bill accounts for: the patient and the admission's date and time, with the
     // discharge date and time shown.
     bill_fixed::BillValues stayValues() const;
