@@ -173,14 +173,11 @@ void StayDocument::beforeDelete(db::Connection& c, qint64 key) {
 
 // ---- the totals of a stay's charges --------------------------------------------------------------
 
-void StayTotals::recompute(double charges) const {
-    txt_TotalCharges->setValue(db::roundHalfEven(charges, 2));
-    typed();
-}
-
-void StayTotals::typed() const {
-    txt_TotalAmount->setValue(db::roundHalfEven(txt_TotalCharges->value() - txt_Discount->value(), 2));
-    txt_RemainingBalance->setValue(db::roundHalfEven(txt_TotalAmount->value() - txt_Advance->value(), 2));
+QList<frame::Formula> StayTotals::stayFormulas() {
+    using frame::amount;
+    return {{.box = "txt_TotalCharges", .is = frame::linesTotal(QStringLiteral("Amount"))},
+            {.box = "txt_TotalAmount", .is = (amount("txt_TotalCharges") - amount("txt_Discount")).rounded(2)},
+            {.box = "txt_RemainingBalance", .is = (amount("txt_TotalAmount") - amount("txt_Advance")).rounded(2)}};
 }
 
 QList<QWidget*> StayTotals::computed() const {

@@ -111,12 +111,10 @@ struct StayTotals {
     ui::AmountBox* txt_NetGRAmount = nullptr;
     ui::AmountBox* txt_NetExpenses = nullptr;
 
-    // The charges, the net amount and the remaining balance, each rounded to 2 decimals; the
-    // discount and the advance as they are typed.
-    void recompute(double charges) const;
-    // The net amount and the remaining balance from the charges shown (a discount or an advance
-    // typed).
-    void typed() const;
+    // Their formulas: the charges the lines add up to, less the discount typed, less the advance,
+    // each rounded to 2 decimals; recomputed as the lines change and as the discount or the
+    // advance is typed.
+    static QList<frame::Formula> stayFormulas();
     // The boxes whose figure the window computes, never typed.
     QList<QWidget*> computed() const;
 };

@@ -156,15 +156,27 @@ void frm_HospitalServicesB::declareFields() {
     }
     declare(fields);
     txt_PackageFee = feeBox(QStringLiteral("txt_PackageFee"));
-    for (const BillFeeBox& fee : kBillFeeBoxes) {
-        ui::AmountBox* box = feeBox(billFeeBoxName(fee));
-        box->setAlignment(Qt::AlignRight);
-        // Only what the user types recomputes; the window's own fills do not.
-        connect(box, &QLineEdit::textEdited, this, [this] { CalculateBillTotals(); });
-    }
+    for (const BillFeeBox& fee : kBillFeeBoxes)
+        feeBox(billFeeBoxName(fee))->setAlignment(Qt::AlignRight);
     for (const auto& t : totals)
         (*t.into)->setAlignment(Qt::AlignRight);
-    connect(txt_Discount, &QLineEdit::textEdited, this, &frm_HospitalServicesB::discountTyped);
+    // Total Charges is every fee but the package's (loaded, saved and shown, but in no total),
+    // the medicine returned taken off; any fee typed (the package's too) recomputes it and what
+    // follows from it, the discount typed only what follows. The window's own fills recompute nothing.
+    frame::Figure charges = 0.0;
+    QStringList fees;
+    for (const BillFeeBox& fee : kBillFeeBoxes) {
+        const char* box = billFeeSpec(fee.fee).box;
+        fees << QString::fromLatin1(box);
+        if (fee.fee != Fee::Package)
+            charges = fee.fee == Fee::PharmacyRet ? charges - frame::amount(box) : charges + frame::amount(box);
+    }
+    setFormulas({{.box = "txt_TotalCharges", .is = charges.rounded(2), .when = fees},
+                 {.box = "txt_TotalAmount", .is = (frame::amount("txt_TotalCharges") - frame::amount("txt_Discount")).rounded(2)},
+                 {.box = "txt_Balance",
+                  .is = (frame::amount("txt_TotalCharges") - frame::amount("txt_TotalReceipts") - frame::amount("txt_Discount") +
+                         frame::amount("txt_NetExpenses"))
+                            .rounded(2)}});
     for (QDateTimeEdit* picker : {static_cast<QDateTimeEdit*>(dtp_Date), static_cast<QDateTimeEdit*>(dtp_DischargeDate)})
         picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
     Cmd_PrintEst = ui::make<QPushButton>(this, "Cmd_PrintEst", QStringLiteral("Estimate B&ill Print"));
@@ -284,25 +296,7 @@ void frm_HospitalServicesB::showMedicineBalance() {
 
 // ---- totals --------------------------------------------------------------------------------------
 
-void frm_HospitalServicesB::CalculateBillTotals() {
-    double charges = 0;
-    for (const BillFeeBox& fee : kBillFeeBoxes) {
-        if (fee.fee == Fee::Package)
-            continue; // loaded, saved and shown, but in no total
-        const double v = feeBox(billFeeBoxName(fee))->value();
-        charges += fee.fee == Fee::PharmacyRet ? -v : v;
-    }
-    txt_TotalCharges->setValue(db::roundAmount(charges));
-    discountTyped();
-}
-
-void frm_HospitalServicesB::discountTyped() {
-    const double charges = txt_TotalCharges->value();
-    const double discount = txt_Discount->value();
-    txt_TotalAmount->setValue(db::roundAmount(charges - discount));
-    txt_Balance->setValue(
-        db::roundAmount(charges - txt_TotalReceipts->value() - discount + txt_NetExpenses->value()));
-}
+void frm_HospitalServicesB::CalculateBillTotals() { formulas().recomputeAll(); }
 
 // ---- Load ----------------------------------------------------------------------------------------
 

@@ -75,8 +75,6 @@ private:
     // The stay's receipts (REC, Dr) or refunds (EXP, Cr) from the admission day to the discharge
     // day that no other bill counts.
     void loadStayReceipts(frame::DetailList* list, const QStringList& types);
-    // The net amount and balance after the discount is typed; Total Charges stays.
-    void discountTyped();
     // The bill as the boxes, combos and grids hold it, for the save and the update.
     bill_fixed::BillValues billValues() const;
 

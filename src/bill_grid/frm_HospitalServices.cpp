@@ -127,10 +127,9 @@ void frm_HospitalServices::declareFields() {
                                               {.date = 1250, .number = 1080, .amount = 1000, .type = 3200, .remarks = 12800}),
                      bill_fixed::BillLinkList("GridExp", LinkGrid::Expenses, txt_NetExpenses,
                                               {.date = 1250, .number = 1150, .amount = 1100, .remarks = 15500}));
-    // Typing the discount or the advance recomputes what follows from them, from the charges
-    // total as it stands; the window's own fills do not.
-    for (QLineEdit* box : {txt_Discount, txt_Advance})
-        connect(box, &QLineEdit::textEdited, this, [this] { typed(); });
+    // The charges and the panel's amounts of the lines, and what follows from them; typing the
+    // discount or the advance recomputes from the charges total as it stands.
+    setFormulas(stayFormulas() << frame::Formula{.box = "txt_TotalChargesP", .is = frame::linesTotal(QStringLiteral("AmountP"))});
 }
 
 void frm_HospitalServices::describeWindow() {
@@ -293,8 +292,7 @@ void frm_HospitalServices::startEdit() {
 // ---- totals --------------------------------------------------------------------------------------
 
 void frm_HospitalServices::CalculateBillTotals() {
-    txt_TotalChargesP->setValue(db::roundHalfEven(lines()->total(QStringLiteral("AmountP")), 2));
-    recompute(lines()->total(QStringLiteral("Amount")));
+    formulas().recomputeAll();
 }
 
 // ---- save, update and delete ---------------------------------------------------------------------

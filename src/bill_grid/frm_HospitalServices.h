@@ -67,7 +67,6 @@ protected:
     void insertLines(db::Connection& c, qint64 key) override;
     void deleteLines(db::Connection& c, qint64 key) override;
     void completeLine(frame::Line& line) override;
-    void recomputeTotals() override { CalculateBillTotals(); }
     // The lines are typed over in the grid: a double click takes none back.
     void lineChosen(int line) override { Q_UNUSED(line); }
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;

@@ -182,10 +182,9 @@ void StayServicesForm::declareFields() {
              amount("txt_RemainingBalance", &txt_RemainingBalance), amount("txt_NetGRAmount", &txt_NetGRAmount),
              amount("txt_NetExpenses", &txt_NetExpenses)});
     makeReceiptLists(stayReceiptList("GridGRec", txt_NetGRAmount), stayReceiptList("GridExp", txt_NetExpenses));
-    // Typing the discount or the advance recomputes what follows from them; the window's own
-    // fills do not.
-    for (QLineEdit* box : {txt_Discount, txt_Advance})
-        connect(box, &QLineEdit::textEdited, this, [this] { typed(); });
+    // The charges of the lines and what follows from them; typing the discount or the advance
+    // recomputes what follows, the window's own fills do not.
+    setFormulas(stayFormulas());
 }
 
 void StayServicesForm::describeWindow() {
@@ -279,10 +278,8 @@ bool StayServicesForm::linesOpen() const {
 // ---- totals --------------------------------------------------------------------------------------
 
 void StayServicesForm::RecalcStayTotals() {
-    recompute(lines()->total(QStringLiteral("Amount")));
+    formulas().recomputeAll();
 }
-
-void StayServicesForm::recomputeTotals() { RecalcStayTotals(); }
 
 // ---- Load ----------------------------------------------------------------------------------------
 

@@ -58,7 +58,6 @@ protected:
     void deleteLines(db::Connection& c, qint64 key) override;
     QList<frame::Check> lineChecks() override;
     bool acceptLine(frame::Line& line) override;
-    void recomputeTotals() override;
     void lineChosen(int line) override;
     bool refuseEdit() override;
     // Print: the stay shown with its service lines as the services estimate (default variant)
