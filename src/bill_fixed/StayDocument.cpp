@@ -173,6 +173,23 @@ void StayDocument::beforeDelete(db::Connection& c, qint64 key) {
 
 // ---- the totals of a stay's charges --------------------------------------------------------------
 
+frame::FieldSpec StayTotals::amountField(const char* name, ui::AmountBox** into, int length, const char* column,
+                                         bool typed) {
+    return {.input = frame::Input::Amount, .name = name, .into = into, .length = length, .column = column,
+            .save = frame::FieldKind::Number, .role = typed ? frame::Role::Entered : frame::Role::ShowOnly,
+            .decimals = -1};
+}
+
+QList<frame::FieldSpec> StayTotals::stayTotalFields(int length) {
+    return {amountField("txt_TotalCharges", &txt_TotalCharges, length),
+            amountField("txt_Discount", &txt_Discount, length, "Discount", true),
+            amountField("txt_TotalAmount", &txt_TotalAmount, length, "TotalAmount"),
+            amountField("txt_Advance", &txt_Advance, length, "AdvanceRec", true),
+            amountField("txt_RemainingBalance", &txt_RemainingBalance, length),
+            amountField("txt_NetGRAmount", &txt_NetGRAmount, length),
+            amountField("txt_NetExpenses", &txt_NetExpenses, length)};
+}
+
 QList<frame::Formula> StayTotals::stayFormulas() {
     using frame::amount;
     return {{.box = "txt_TotalCharges", .is = frame::linesTotal(QStringLiteral("Amount"))},

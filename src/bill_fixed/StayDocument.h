@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/DocumentForm.h"
+#include "frame/FieldDeclaration.h"
 #include "patients/PatientBlock.h"
 #include "platform/ui/AmountBox.h"
 
@@ -111,6 +112,13 @@ struct StayTotals {
     ui::AmountBox* txt_NetGRAmount = nullptr;
     ui::AmountBox* txt_NetExpenses = nullptr;
 
+    // An amount of the stay as stored (a plain number, `length` characters): typed (the
+    // discount, the advance) or computed and only shown; `column` the one it shows, if any.
+    static frame::FieldSpec amountField(const char* name, ui::AmountBox** into, int length, const char* column = "",
+                                        bool typed = false);
+    // The seven boxes declared: the discount and the advance received typed and stored, the
+    // net amount stored, the others computed.
+    QList<frame::FieldSpec> stayTotalFields(int length);
     // Their formulas: the charges the lines add up to, less the discount typed, less the advance,
     // each rounded to 2 decimals; recomputed as the lines change and as the discount or the
     // advance is typed.

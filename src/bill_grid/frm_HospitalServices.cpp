@@ -97,13 +97,6 @@ void frm_HospitalServices::declareFields() {
         if (active == dbc_Patient || dbc_Patient->isAncestorOf(active))
             cutGrids();
     });
-    // The amounts as stored (a plain number); the discount, the advance and the balance received
-    // are typed, the others computed.
-    const auto amount = [](const char* name, ui::AmountBox** into, const char* column = "", bool typed = false) {
-        return frame::FieldSpec{.input = Input::Amount, .name = name, .into = into, .length = 15, .column = column,
-                                .save = FieldKind::Number, .role = typed ? Role::Entered : Role::ShowOnly,
-                                .decimals = -1};
-    };
     declare({{.input = Input::DateTime, .name = "dtp_DischargeDate", .into = &dtp_DischargeDate,
               .column = "DischargeDate"},
              {.input = Input::List, .name = "Cbo_Status", .into = &Cbo_Status, .column = "Status",
@@ -115,13 +108,10 @@ void frm_HospitalServices::declareFields() {
              // The operative procedure lists the charge types, so a stored one shows its title.
              {.input = Input::Lookup, .name = "dbc_Charges", .into = &dbc_Charges, .column = "ChargesID",
               .role = Role::ShowOnly, .lookup = {.entry = Lookup::Charges}},
-             amount("txt_TotalCharges", &txt_TotalCharges), amount("txt_TotalChargesP", &txt_TotalChargesP),
-             amount("txt_Discount", &txt_Discount, "Discount", true),
-             amount("txt_TotalAmount", &txt_TotalAmount, "TotalAmount"),
-             amount("txt_Advance", &txt_Advance, "AdvanceRec", true),
-             amount("txt_RemainingBalance", &txt_RemainingBalance),
-             amount("txt_BalanceRec", &txt_BalanceRec, "BalanceRec", true),
-             amount("txt_NetGRAmount", &txt_NetGRAmount), amount("txt_NetExpenses", &txt_NetExpenses)});
+             // The balance received at discharge is typed and stored, the panel's total computed.
+             amountField("txt_BalanceRec", &txt_BalanceRec, 15, "BalanceRec", true),
+             amountField("txt_TotalChargesP", &txt_TotalChargesP, 15)});
+    declare(stayTotalFields(15));
     using bill_fixed::LinkGrid;
     makeReceiptLists(bill_fixed::BillLinkList("GridGRec", LinkGrid::Receipts, txt_NetGRAmount,
                                               {.date = 1250, .number = 1080, .amount = 1000, .type = 3200, .remarks = 12800}),

@@ -171,16 +171,7 @@ void StayServicesForm::declareFields() {
 
     // The stay's totals: the discount and the advance typed, the others computed; the lab tests
     // and medicines pages laid out, totalled, left empty.
-    const auto amount = [](const char* name, ui::AmountBox** into, const char* column = "", bool typed = false) {
-        return frame::FieldSpec{.input = Input::Amount, .name = name, .into = into, .length = 12, .column = column,
-                                .save = FieldKind::Number, .role = typed ? Role::Entered : Role::ShowOnly,
-                                .decimals = -1};
-    };
-    declare({amount("txt_TotalCharges", &txt_TotalCharges), amount("txt_Discount", &txt_Discount, "Discount", true),
-             amount("txt_TotalAmount", &txt_TotalAmount, "TotalAmount"),
-             amount("txt_Advance", &txt_Advance, "AdvanceRec", true),
-             amount("txt_RemainingBalance", &txt_RemainingBalance), amount("txt_NetGRAmount", &txt_NetGRAmount),
-             amount("txt_NetExpenses", &txt_NetExpenses)});
+    declare(stayTotalFields(12));
     makeReceiptLists(stayReceiptList("GridGRec", txt_NetGRAmount), stayReceiptList("GridExp", txt_NetExpenses));
     // The charges of the lines and what follows from them; typing the discount or the advance
     // recomputes what follows, the window's own fills do not.
