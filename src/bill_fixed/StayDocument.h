@@ -50,10 +50,10 @@ public:
 protected:
     StayDocument(Options options, StayRow row, QWidget* parent);
 
-    // What the stay fields take from the window.
+    // What differs between the windows' stay fields (the doctor, the room and its type are
+    // Load's and the stay's in all three, shown and never typed).
     struct StayFields {
-        // The doctor, the room and its type are Load's (and the stay's), never typed.
-        bool roomTypeKept = false;
+        bool roomTypeKept = false; // New carries the room type over from the document shown
         frame::FieldKind remarks = frame::FieldKind::CleanText;
         int patientNumberLength = 0; // the digits the MR number takes; 0: the block's own
     };
@@ -64,7 +64,7 @@ protected:
                            const std::function<void()>& load);
     // The patient block's rows, one across the window, with the window's captions.
     QList<frame::Row> patientRows(const patients::PatientCaptions& captions) const;
-    // The two lists of the receipt pages and the tab control.
+    // The two lists of the receipt pages, and the tab control that holds them.
     void makeReceiptLists(frame::DetailListSpec receipts, frame::DetailListSpec expenses);
     // The tab control: the window's first page, then the receipts and the expenses pages.
     struct ReceiptPages {
@@ -87,7 +87,7 @@ protected:
 
     // Why the document `key` may not be deleted (its stay would be opened twice, a document made
     // from it is posted); empty when it may. Asked before the question, its answer shown under
-    // `title`, and again inside the delete's transaction: another workstation may have admitted
+    // `deleteRefusalTitle`, and again inside the delete's transaction: another workstation may have admitted
     // or posted meanwhile.
     virtual QString deleteRefusal(db::Connection& c, qint64 key) const;
     bool refuseDelete(qint64 key) override;
