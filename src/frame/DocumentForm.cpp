@@ -238,6 +238,11 @@ QList<QWidget*> DocumentForm::layerArrange(QWidget* entry, const QList<frame::Sl
     if (!lines_)
         outer->addStretch(1);
     QList<QWidget*> tail;
+    // Lines without an entry row (typed over in the grid) have no Add or Clear to show.
+    if (lines_ && description().hides(frame::Slot::LineEntry) && cmd_AddEntry) {
+        cmd_AddEntry->hide();
+        cmd_ClearEntry->hide();
+    }
     if (lines_) {
         for (frame::Slot s : {frame::Slot::LineEntry, frame::Slot::Lines}) {
             if (placed.contains(s) || description().hides(s))

@@ -7,9 +7,11 @@
 // the main window's area: its frame with the title bar lies inside the area, it opens at its top
 // left (not scrolled down or to the right), no box, list, grid or button lies outside the window,
 // is cut by what holds it or is squeezed below the height it needs, and it needs no more room than
-// the area has (only the windows listed as still to be regrouped scroll inside their frame); no
-// box or list shows its text cut; no label, check box, radio button or button text is wider than
-// the widget showing it, and no grid cell in view or column caption is cut. A window that lands later is held to this by its registration alone.
+// the area has (only the windows listed as still to be regrouped scroll inside their frame, and
+// on the 1366x768 screen none of them sideways); no box or list shows its text cut; no label,
+// check box, radio button or button text is wider than the widget showing it, and no grid cell
+// in view or column caption is cut. A window that lands later is held to this by its
+// registration alone.
 //
 // With MEDIVANE_WINDOW_SHOTS naming a folder, each window is also saved there as a picture of
 // the main window showing it, one per mode and tab page, named after the window, the screen and
@@ -378,6 +380,18 @@ QStringList elidedBoxes(QWidget* window) {
     return cut;
 }
 
+// On the wider laptop screen a window scrolls, if at all, only up and down: a clerk never
+// scrolls sideways to reach a field or a button.
+QStringList scrollsSideways(QWidget* form) {
+    QMdiSubWindow* frame = ui::childFrame(form);
+    auto* scroller = frame ? qobject_cast<QScrollArea*>(frame->widget()) : nullptr;
+    if (!scroller || form->width() <= scroller->viewport()->width())
+        return {};
+    return {QStringLiteral("the window is %1 px wide in a frame showing %2: it scrolls sideways")
+                .arg(form->width())
+                .arg(scroller->viewport()->width())};
+}
+
 // The window opens at its top left: a window larger than its frame is not scrolled down or to
 // the right (its title, number and dates out of view) when it opens.
 QStringList scrolledAway(QWidget* form) {
@@ -535,6 +549,8 @@ TEST_P(EveryWindow, FitsTheMainWindowOnALaptopInEveryModeWithItsTextsWhole) {
             note(fitProblems(main_, window));
             note(cutCaptions(window));
             note(elidedBoxes(window));
+            if (&screen() == &kLaptopScreens[0])
+                note(scrollsSideways(window));
         };
         all();
         shoot(name, mode);
