@@ -244,7 +244,10 @@ frame::ReportSpec AccountComparisonReport() {
                 return QStringLiteral("Account Wise Monthly Comparison Report...  ( ") + named + QStringLiteral(" )");
             },
         .fromCaption = kFromCaption, .toCaption = kToCaption, .singleDateLabel = "Dated: ",
-        .filters = {group, account, session, unit, {.kind = Filter::Dates},
+        // The group above the accounts it narrows, the session and the unit beside the group, the
+        // period beside the account, then the style and the two options: the account's code box and
+        // title alone in their column, so the window fits a 1024 px screen.
+        .filters = {group, session, unit, account, {.kind = Filter::Dates},
                     {.kind = Filter::Style, .caption = "Style :"},
                     {.kind = Filter::Check, .name = kComparisonTransactionMonths, .text = "Show Transaction Months Only"},
                     {.kind = Filter::Check, .name = kComparisonAccountWithNumber, .text = "Show Account No with Title",

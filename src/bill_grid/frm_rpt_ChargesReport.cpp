@@ -111,6 +111,10 @@ db::Statement BuildReportQuery(const ReportWindow& w) {
     return s;
 }
 
+// Three filters a row: the kind of report and the period on top, then the patient and the
+// doctors, the charge type and the package, the rooms and the panels. The look-ups of long names
+// share the two left columns; the right one holds the short lists (status, shift, package), so
+// the window fits a 1024 px screen.
 QList<F> chargesFilters() {
     const frame::LookupSource doctors{.entry = frame::Lookup::ReceiptDoctors};
     return {
@@ -125,10 +129,12 @@ QList<F> chargesFilters() {
          .searchList = search::ReportSearchList([] { search::ShowPatientSearch(0); }, true), .width = 200, .keepsTypedText = true},
         {.name = "dbc_Party", .caption = "Party :", .source = doctors, .codeBox = "txt_PCode",
          .codeRules = PartyCodeRules(true), .searchList = search::ReceiptDoctorSearchList()},
+        {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
         {.name = "dbc_AdmitBy", .caption = "Adimt By:", .source = doctors, .searchList = search::ReceiptDoctorSearchList()},
         {.name = "dbc_Charges", .caption = "C.Type :", .source = {.entry = frame::Lookup::Charges},
          .searchList = search::ReportSearchList([] { search::ShowChargesSearch(std::nullopt); })},
-        {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
+        {.name = "dbc_Package", .caption = "Pakg :", .source = {.entry = frame::Lookup::Packages},
+         .searchList = search::ReportSearchList([] { search::ShowPackageSearch(); })},
         {.name = "dbc_GRoom", .caption = "Room :", .source = {.entry = frame::Lookup::RoomGroups}},
         {.name = "dbc_Room", .source = {.entry = frame::Lookup::Rooms},
          .dependsOn = {{.filter = "dbc_GRoom", .column = "GID", .clearedRefills = false}},
@@ -137,8 +143,6 @@ QList<F> chargesFilters() {
         {.name = "dbc_PanelCompany", .source = {.entry = frame::Lookup::PanelCompanies},
          .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}},
          .searchList = search::ReportSearchList([] { search::ShowPanelCompanySearch(); }), .beside = true},
-        {.name = "dbc_Package", .caption = "Pakg :", .source = {.entry = frame::Lookup::Packages},
-         .searchList = search::ReportSearchList([] { search::ShowPackageSearch(); })},
     };
 }
 

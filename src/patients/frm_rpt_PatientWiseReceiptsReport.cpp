@@ -52,6 +52,9 @@ frame::ReportSpec PatientLedgerReport() {
         .defaultStyle = int(LedgerStyle::HospitalLedger),
         .statement = [](const frame::ReportWindow& w) { return BuildReportSQL(LedgerStyle(w.style()), LedgerFiltersOf(w)); },
         .fromDaysBack = 30, .fromCaption = "From :", .toCaption = "To :", .singleDateLabel = " Date: ",
+        // The patient, the doctor and the shift, then the receipt type and the period: the short
+        // shift list, not the receipt types' long titles, beside the doctor, so the window fits a
+        // 1024 px screen.
         .filters = {
             {.name = "dbc_Patient", .caption = "Patient :", .source = {.entry = frame::Lookup::Patients},
              .codeBox = "txt_PatientID", .codeRules = PatientNumberRules(),
@@ -60,8 +63,8 @@ frame::ReportSpec PatientLedgerReport() {
             {.name = "dbc_Party", .caption = "Party :", .source = {.entry = frame::Lookup::ReceiptDoctors},
              .codeBox = "txt_PCode", .codeRules = PartyCodeRules(),
              .searchList = search::ReceiptDoctorSearchList(), .width = 180},
-            {.name = "dbc_Receipt", .caption = "R.Type :", .source = {.entry = frame::Lookup::ReceiptTypes}},
             {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
+            {.name = "dbc_Receipt", .caption = "R.Type :", .source = {.entry = frame::Lookup::ReceiptTypes}},
             {.kind = frame::ReportSpec::Filter::Dates},
         },
         .criteria = {{.filter = "dbc_Patient", .label = "MR # & Name : ", .withKey = true},

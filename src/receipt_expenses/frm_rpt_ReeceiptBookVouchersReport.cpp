@@ -57,30 +57,35 @@ frame::ReportSpec ReceiptBookVouchersReport() {
         .statement = [](const frame::ReportWindow& w) { return receipts::ReceiptBookReportSQL(ReceiptBookFiltersOf(w)); },
         .datesMayBeEmpty = true, .fromDaysBack = 0, .fromCaption = "From :", .toCaption = "To :",
         .singleDateLabel = " Dated: ", .fromLabel = " From ", .toLabel = " To ", .namesEmptyPeriod = true,
+        // Three filters a row: the region beside the doctors it narrows and the style; the X-ray
+        // operator beside the patient and the OPD; the film size beside the panels and their
+        // letter; the receipt type with the period; the unit and the shift. The long captions
+        // share the left column and the look-ups of long names the two left ones, so the window
+        // fits a 1024 px screen.
         .filters = {
             {.name = "dbc_Region", .caption = "Region Title :", .source = {.entry = frame::Lookup::Regions}},
-            {.kind = F::List, .name = "Cbo_OPD", .caption = "OPD :", .items = {"OPD", "In Door", "ALL"}, .item = 2},
-            {.kind = F::Style, .caption = "Style :"},
-            {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
-            {.name = "dbc_Patient", .caption = "P.ID :", .source = {.entry = frame::Lookup::Patients},
-             .codeBox = "txt_PatientID", .codeRules = PatientNumberRules(),
-             .searchList = search::ReportSearchList([] { search::ShowPatientSearch(0); }, true),
-             .width = 180, .keepsTypedText = true},
-            {.name = "dbc_XOpr", .caption = "XRay Oprt :", .source = {.entry = frame::Lookup::XRayOperators}},
-            {.name = "dbc_Receipt", .caption = "R.Type :", .source = {.entry = frame::Lookup::ReceiptTypes}},
-            {.kind = F::Dates},
-            {.kind = F::BusinessUnit, .caption = "B-Unit :"},
-            {.name = "dbc_XSize", .caption = "X-Ray Film :", .source = {.entry = frame::Lookup::FilmSizes}},
-            {.name = "dbc_Letter", .caption = "Letter :", .source = {.entry = frame::Lookup::PanelLetters}},
             {.name = "dbc_Party", .caption = "Party :", .source = {.entry = frame::Lookup::ReceiptDoctorsByPlace},
              .dependsOn = {{.filter = "dbc_Region", .column = "RegionID"}},
              .codeBox = "txt_PCode", .codeRules = PartyCodeRules(true),
              .searchList = search::ReceiptDoctorSearchList(), .width = 180},
+            {.kind = F::Style, .caption = "Style :"},
+            {.name = "dbc_XOpr", .caption = "XRay Oprt :", .source = {.entry = frame::Lookup::XRayOperators}},
+            {.name = "dbc_Patient", .caption = "P.ID :", .source = {.entry = frame::Lookup::Patients},
+             .codeBox = "txt_PatientID", .codeRules = PatientNumberRules(),
+             .searchList = search::ReportSearchList([] { search::ShowPatientSearch(0); }, true),
+             .width = 180, .keepsTypedText = true},
+            {.kind = F::List, .name = "Cbo_OPD", .caption = "OPD :", .items = {"OPD", "In Door", "ALL"}, .item = 2},
+            {.name = "dbc_XSize", .caption = "X-Ray Film :", .source = {.entry = frame::Lookup::FilmSizes}},
             {.name = "dbc_GPanel", .caption = "Panel :", .source = {.entry = frame::Lookup::PanelGroups}},
             {.name = "dbc_PanelCompany", .caption = "Panel :", .source = {.entry = frame::Lookup::PanelCompanies},
              .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}},
              .searchList = search::ReportSearchList([] { search::ShowPanelCompanySearch(); }),
              .beside = true},
+            {.name = "dbc_Letter", .caption = "Letter :", .source = {.entry = frame::Lookup::PanelLetters}},
+            {.name = "dbc_Receipt", .caption = "R.Type :", .source = {.entry = frame::Lookup::ReceiptTypes}},
+            {.kind = F::Dates},
+            {.kind = F::BusinessUnit, .caption = "B-Unit :"},
+            {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
         },
         .criteria = {{.text = [](const frame::ReportWindow&) {
                           return QStringLiteral("User: ") +

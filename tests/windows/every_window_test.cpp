@@ -217,9 +217,7 @@ bool isWorkedControl(QWidget* w, QWidget* form) {
 const QStringList kScrollingWindows{
     QStringLiteral("frm_ApplicationConfiguration"), QStringLiteral("frm_HospitalServices"),
     QStringLiteral("frm_HospitalServicesB"),        QStringLiteral("frm_PanelInfo"),
-    QStringLiteral("frm_PanelOPD"),                 QStringLiteral("frm_rpt_AccountComparissionReport"),
-    QStringLiteral("frm_rpt_ChargesReport"),        QStringLiteral("frm_rpt_PatientWiseReceiptsReport"),
-    QStringLiteral("frm_rpt_ReeceiptBookVouchersReport")};
+    QStringLiteral("frm_PanelOPD")};
 
 // Where a window does not fit the main window's area: its frame (title bar included) outside
 // the area, or a control outside the window, cut by what holds it, or squeezed below the size
