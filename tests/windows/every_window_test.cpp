@@ -212,11 +212,10 @@ bool isWorkedControl(QWidget* w, QWidget* form) {
 
 // The windows still taller than a laptop screen's area in some mode, to be regrouped.
 const QStringList kTallerThanTheArea{
-    QStringLiteral("frm_ApplicationConfiguration"), QStringLiteral("frm_BankPaymentVoucher"),
-    QStringLiteral("frm_BankReceiptVoucher"),       QStringLiteral("frm_CashPaymentVoucher"),
-    QStringLiteral("frm_CashReceiptVoucher"),       QStringLiteral("frm_HospitalServicesB"),
-    QStringLiteral("frm_JournalVoucher"),           QStringLiteral("frm_PanelInfo"),
-    QStringLiteral("frm_PanelOPD"),                 QStringLiteral("frm_ReceiptBookVoucher")};
+    QStringLiteral("frm_BankPaymentVoucher"), QStringLiteral("frm_BankReceiptVoucher"),
+    QStringLiteral("frm_CashPaymentVoucher"), QStringLiteral("frm_CashReceiptVoucher"),
+    QStringLiteral("frm_HospitalServicesB"),  QStringLiteral("frm_JournalVoucher"),
+    QStringLiteral("frm_ReceiptBookVoucher")};
 
 // Where a window does not fit the main window's area: its frame (title bar included) outside
 // the area, or a control outside the window, cut by what holds it, or squeezed below the size
