@@ -698,17 +698,47 @@ void DataForm::Edit() {
     SetButtonState(ModeEdit);
     SetFieldState(FieldsEntry);
     layerStartEdit();
+    proposeMissingCodes();
     startEdit();
     layerBrowsing();
     focusOn(layout_.focus.afterEdit, firstEntryField());
 }
 
+qint64 DataForm::nextCode(db::Connection& c, const frame::Field& f) const {
+    const QVariant max = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(f.column, options_.tableName));
+    return max.isNull() ? 1 : max.toLongLong() + 1;
+}
+
 void DataForm::takeCodes(db::Connection& c) {
+    for (const frame::Field& f : fields_.fields())
+        if (f.code)
+            frame::FieldTable::setValue(f, nextCode(c, f));
+}
+
+// A record stored without a code (none, or 0) cannot be told by it: Edit proposes the next one,
+// and the update takes it again under the lock and writes it. A stored code never changes.
+void DataForm::proposeMissingCodes() {
+    if (!options_.codeGivenAtEdit)
+        return;
+    for (const frame::Field& f : fields_.fields())
+        if (f.code && frame::FieldTable::value(f).toLongLong() <= 0)
+            frame::FieldTable::setValue(f, nextCode(db::current(), f));
+}
+
+void DataForm::writeMissingCodes(db::Connection& c, qint64 key) {
+    if (!options_.codeGivenAtEdit)
+        return;
     for (const frame::Field& f : fields_.fields()) {
         if (!f.code)
             continue;
-        const QVariant max = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(f.column, options_.tableName));
-        frame::FieldTable::setValue(f, max.isNull() ? 1 : max.toLongLong() + 1);
+        const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(f.column, options_.tableName,
+                                                                                     options_.keyColumn);
+        if (c.scalar(select, {key}).toLongLong() > 0)
+            continue;
+        const qint64 next = nextCode(c, f);
+        c.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(options_.tableName, f.column, options_.keyColumn),
+                  {next, key});
+        frame::FieldTable::setValue(f, next);
     }
 }
 
@@ -758,6 +788,7 @@ qint64 DataForm::layerWrite(db::Connection& c, bool adding) {
     prepareWrite(c, adding);
     if (!adding) {
         updateRecord(c, nav_.currentKey);
+        writeMissingCodes(c, nav_.currentKey);
         afterWrite(c, nav_.currentKey, false);
         return nav_.currentKey;
     }
@@ -970,8 +1001,15 @@ void DataForm::Delete() {
         return;
     const qint64 key = nav_.currentKey;
     guarded(QStringLiteral("deleting the record"), [&] {
+        if (options_.fixedRecords && options_.fixedRecords->is(key)) {
+            ui::msgCritical(options_.fixedRecords->message, QStringLiteral("Delete Confirmation"), this);
+            return;
+        }
         if (options_.checkReferences && CheckReferences(options_.tableName, options_.keyColumn, key))
             return;
+        for (const Options::UsedIn& u : options_.usedIn)
+            if (refuseWhenUsed(u.table, u.column, key, u.message))
+                return;
         if (refuseDelete(key))
             return;
         if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Record..."),

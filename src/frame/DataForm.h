@@ -175,6 +175,25 @@ public:
         // Delete asks TableRelationships first; false: the window's own checks are its only ones
         // (or it asks CheckReferences itself, among them).
         bool checkReferences = true;
+        // A record stored without a code (none, or 0) is given the next one: Edit proposes it,
+        // the update takes it again under the lock and writes it. false: such a record keeps
+        // none, and the code field's `required` refuses its update.
+        bool codeGivenAtEdit = false;
+        // Records a delete never removes (rows the program's own windows and reports need):
+        // refused with `message` (critical, "Delete Confirmation") before anything else is asked.
+        struct Fixed {
+            std::function<bool(qint64)> is;
+            QString message;
+        };
+        std::optional<Fixed> fixedRecords{};
+        // Tables whose rows name a record by its key: a record still named is kept, with the
+        // message of the first table naming it (after TableRelationships, before refuseDelete).
+        struct UsedIn {
+            QString table;
+            QString column;
+            QString message;
+        };
+        QList<UsedIn> usedIn{};
         // The main window is disabled while a record is written or deleted; false: it stays
         // usable (windows whose description says so).
         bool disablesMainWindow = true;
@@ -499,6 +518,10 @@ protected:
     // Puts the next code (the table's highest + 1) into each code field. Read outside a save it
     // is a proposal; the save takes it again under the table's lock.
     void takeCodes(db::Connection& c);
+    qint64 nextCode(db::Connection& c, const frame::Field& f) const;
+    // With Options::codeGivenAtEdit: a record stored without a code is given one.
+    void proposeMissingCodes();
+    void writeMissingCodes(db::Connection& c, qint64 key);
     void showCounter();
 
 private:

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabBar>
+#include <QStyle>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -91,6 +92,11 @@ Cell& Cell::span(int columns) {
 
 Cell& Cell::above() {
     above_ = true;
+    return *this;
+}
+
+Cell& Cell::tight() {
+    tight_ = true;
     return *this;
 }
 
@@ -298,7 +304,21 @@ void FormBuilder::build(QGridLayout* grid, const QList<Row>& rows) {
                     inner->setContentsMargins(0, 0, 0, 0);
                     grid->addLayout(inner, fieldRow, col, 1, span, Qt::AlignTop);
                 }
+                if (c.tight_)
+                    ++tight_;
+                if (tight_ > 0) {
+                    // Only the rows close up: the fields of a row keep the style's room between them.
+                    QStyle* style = window_->style();
+                    int across = style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, window_);
+                    if (across < 0)
+                        across = style->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType,
+                                                      Qt::Horizontal, nullptr, window_);
+                    inner->setHorizontalSpacing(std::max(across, 0));
+                    inner->setVerticalSpacing(1);
+                }
                 build(inner, c.rows_);
+                if (c.tight_)
+                    --tight_;
                 for (int k = col; k < col + span && k < columns; ++k)
                     ++fieldColumn[k];
                 col += span;

@@ -76,6 +76,9 @@ public:
     Cell& enterTo(FocusTarget target);
     // The final field: Enter in it goes to New (Save or Update while entering).
     Cell& saveOnEnter();
+    // A group whose rows (and the rows of the groups in it) stand one pixel apart, each caption
+    // right over its field: a window of many rows that must fit a laptop screen's height.
+    Cell& tight();
 
     Kind kind() const { return kind_; }
 
@@ -96,6 +99,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     FocusTarget enter_;
     bool saveOnEnter_ = false;
+    bool tight_ = false;
 };
 using Row = Cell::Row;
 
@@ -173,6 +177,7 @@ private:
     int width(const Cell& c) const;
     QWidget* groupWidget(const Cell& c);
     QWidget* tabsWidget(const Cell& c);
+    int tight_ = 0; // the tight groups being built around the current one
     QLabel* captionOf(const Cell& c, QWidget* buddy, const QString& fallback);
     void addStops(QWidget* w);
 

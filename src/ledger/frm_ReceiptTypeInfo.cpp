@@ -1,7 +1,6 @@
 #include "ledger/frm_ReceiptTypeInfo.h"
 
 #include "frame/WindowDress.h"
-#include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 
 namespace {
@@ -17,6 +16,8 @@ MasterDataForm::Options typeOptions() {
                      {QStringLiteral("ReceiptTypeTitle"), QStringLiteral("Receipt Name "), 5000},
                      {QString(), QStringLiteral("Account Title ")}};
     o.master.listOrder = QStringLiteral("ReceiptTypeTitle");
+    o.fixedRecords = {{[](qint64 key) { return frm_ReceiptTypeInfo::FixedReceiptTypeIDs().contains(key); },
+                       QStringLiteral("This Receipt Type is Used by the System Reports and Cannot Be Deleted...")}};
     return o;
 }
 
@@ -54,13 +55,4 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
     describe({.heading = QStringLiteral("Receipt Types Information")});
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
     resize(560, 520);
-}
-
-bool frm_ReceiptTypeInfo::refuseDelete(qint64 key) {
-    if (FixedReceiptTypeIDs().contains(key)) {
-        ui::msgCritical(QStringLiteral("This Receipt Type is Used by the System Reports and Cannot Be Deleted..."),
-                        QStringLiteral("Delete Confirmation"), this);
-        return true;
-    }
-    return false;
 }

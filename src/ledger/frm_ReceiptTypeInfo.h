@@ -11,7 +11,4 @@ public:
 
     // The keys that reports and windows select receipts by; such a type is never deleted.
     static const QList<qint64>& FixedReceiptTypeIDs();
-
-protected:
-    bool refuseDelete(qint64 key) override;
 };

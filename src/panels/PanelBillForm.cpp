@@ -268,9 +268,10 @@ void PanelBillForm::describeWindow() {
               .rows = {{line({Cell("Session", Slot::Session).above(), "dbc_Shift", Cell("Ent&ry No", Slot::Number).above(),
                               Cell(opd ? "Entry Date" : "Admit Date", Slot::Date).above(), "dtp_DischargeDate"})
                             .first()
-                            .named("Frame2")},
-                       {Cell::group(panel).named("Frame1")},
-                       {Cell::group(amounts).named("Frame4")}},
+                            .named("Frame2")
+                            .tight()},
+                       {Cell::group(panel).named("Frame1").tight()},
+                       {Cell::group(amounts).named("Frame4").tight()}},
               // New Entry stands after the patient but is taken before it; the print options
               // between Print and Close.
               .tabAfter = {{field("dtp_DischargeDate"), {Chk_NewEntry}}, {cmd_Print, {chk_AutoPrint, Cbo_PrintStyle}}},

@@ -21,6 +21,8 @@ MasterDataForm::Options areaOptions() {
     o.master.parentColumn = QStringLiteral("RegionID");
     // Its one delete check is its own: the sectors of the area.
     o.checkReferences = false;
+    o.usedIn = {{QStringLiteral("gen_SectorInfo"), QStringLiteral("AreaID"),
+                 QStringLiteral("This Area is Used in Sector Information...")}};
     o.master.saveScroll = {7, 6};
     return o;
 }
@@ -76,7 +78,3 @@ db::Statement frm_AreaInfo::listStatement() const {
         .add(QStringLiteral(" ORDER BY gen_RegionInfo.RegionTitle, gen_AreaInfo.AreaTitle"));
 }
 
-bool frm_AreaInfo::refuseDelete(qint64 key) {
-    return refuseWhenUsed(QStringLiteral("gen_SectorInfo"), QStringLiteral("AreaID"), key,
-                          QStringLiteral("This Area is Used in Sector Information..."));
-}

@@ -14,5 +14,4 @@ public:
 protected:
     db::Statement baseStatement() const override;
     db::Statement listStatement() const override;
-    bool refuseDelete(qint64 key) override;
 };

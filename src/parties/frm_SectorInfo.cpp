@@ -24,6 +24,8 @@ MasterDataForm::Options sectorOptions() {
     o.master.parentColumn = QStringLiteral("AreaID");
     // Its one delete check is its own: the parties of the sector.
     o.checkReferences = false;
+    o.usedIn = {{QStringLiteral("gen_PartiesInfo"), QStringLiteral("SectorID"),
+                 QStringLiteral("This Sector is Used in Parties Information...")}};
     o.master.saveScroll = {9, 8};
     o.master.listTail = 7;
     o.master.listBeside = true;
@@ -108,7 +110,3 @@ QList<frame::Check> frm_SectorInfo::saveChecks() {
             {dbc_Area->hasChoice(), QStringLiteral("Please Select a Valid Area"), nullptr, title}};
 }
 
-bool frm_SectorInfo::refuseDelete(qint64 key) {
-    return refuseWhenUsed(QStringLiteral("gen_PartiesInfo"), QStringLiteral("SectorID"), key,
-                          QStringLiteral("This Sector is Used in Parties Information..."));
-}

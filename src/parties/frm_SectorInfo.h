@@ -19,7 +19,6 @@ protected:
     db::Statement listStatement() const override;
     void enableFields(bool entering) override;
     QList<frame::Check> saveChecks() override;
-    bool refuseDelete(qint64 key) override;
 
 private:
     // The areas of the chosen region (every active area when none is chosen), the first chosen.

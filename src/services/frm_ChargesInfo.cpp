@@ -1,10 +1,8 @@
 #include "services/frm_ChargesInfo.h"
 
-#include "frame/DeleteGuard.h"
 #include "frame/WindowDress.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MemoBox.h"
-#include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 #include "services/ChargeSlots.h"
 
@@ -16,8 +14,8 @@ MasterDataForm::Options chargesOptions() {
     o.keyColumn = QStringLiteral("ChargesID");
     // Rates and income accounts: written only by users allowed to.
     o.menuKey = QStringLiteral("mnuChargesInfo");
-    // The fixed slots are refused before the references are counted (refuseDelete).
-    o.checkReferences = false;
+    o.fixedRecords = {{services::IsFixedChargeSlot,
+                       QStringLiteral("This Charges ID is a Fixed Hospital Bill Charge and can't be Deleted...")}};
     using frame::FieldKind;
     o.master.list = {{QStringLiteral("ChargesID"), QStringLiteral("id")},
                      {QStringLiteral("ChargesID"), QStringLiteral("Code"), 600},
@@ -72,13 +70,4 @@ QList<frame::Check> frm_ChargesInfo::saveChecks() {
                     txt_CIDString->setPlainText(*ids);
                 return true;
             })};
-}
-
-bool frm_ChargesInfo::refuseDelete(qint64 key) {
-    if (services::IsFixedChargeSlot(key)) {
-        ui::msgCritical(QStringLiteral("This Charges ID is a Fixed Hospital Bill Charge and can't be Deleted..."),
-                        QStringLiteral("Delete Confirmation"), this);
-        return true;
-    }
-    return CheckReferences(options().tableName, options().keyColumn, key);
 }

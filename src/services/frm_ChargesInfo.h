@@ -19,5 +19,4 @@ public:
 
 protected:
     QList<frame::Check> saveChecks() override;
-    bool refuseDelete(qint64 key) override;
 };

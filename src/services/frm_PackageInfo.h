@@ -13,13 +13,4 @@ public:
     explicit frm_PackageInfo(QWidget* parent = nullptr);
 
     QLineEdit* txt_Code = nullptr;
-
-protected:
-    void startEdit() override;
-    QList<frame::Check> saveChecks() override;
-    void updateRecord(db::Connection& c, qint64 key) override;
-    bool refuseDelete(qint64 key) override;
-
-private:
-    qint64 code() const;
 };

@@ -318,9 +318,11 @@ void frm_ApplicationConfiguration::buildSystemTab() {
     place(6, 2, QStringLiteral("Lab Report Sign"), txt_ReportSign);
     place(7, 0, QStringLiteral("Default Lab Print Style"), Cbo_DefaultLabPrintStyle);
     place(7, 1, QStringLiteral("Admission Fee"), txt_AdmissionFee);
-    place(8, 0, QStringLiteral("Default Purchase Print Style"), Cbo_PurchasePrintStyle);
-    place(9, 0, QStringLiteral("Default Receive Print Style"), Cbo_DefaultRecivePrintStyle);
-    place(10, 0, QStringLiteral("Lab Reports Bottom Line"), txt_ReportValid, 3);
+    // The last print styles fill the third column's free row, so the page fits a laptop
+    // screen's height; the tab order still reads them row by row.
+    place(7, 2, QStringLiteral("Default Purchase Print Style"), Cbo_PurchasePrintStyle);
+    place(8, 0, QStringLiteral("Default Receive Print Style"), Cbo_DefaultRecivePrintStyle);
+    place(9, 0, QStringLiteral("Lab Reports Bottom Line"), txt_ReportValid, 3);
     grid->setRowStretch(22, 1);
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 1);
@@ -420,11 +422,13 @@ void frm_ApplicationConfiguration::buildAccountsTab() {
         (*title)->setEnabled(false);
         (*title)->setFocusPolicy(Qt::NoFocus);
         (*box)->setMaximumWidth(110);
+        // Each caption to the left of its number and title, so that the eleven rows fit a
+        // laptop screen's height.
         auto* label = new QLabel(QLatin1String(caption), Frame2);
         label->setBuddy(*box);
-        grid->addWidget(label, row * 2, col * 2, 1, 2);
-        grid->addWidget(*box, row * 2 + 1, col * 2);
-        grid->addWidget(*title, row * 2 + 1, col * 2 + 1);
+        grid->addWidget(label, row, col * 3);
+        grid->addWidget(*box, row, col * 3 + 1);
+        grid->addWidget(*title, row, col * 3 + 2);
         accountBoxes_ << *box;
     };
     int r = 0;
@@ -433,9 +437,10 @@ void frm_ApplicationConfiguration::buildAccountsTab() {
         place(r, 1, row.rightCaption, row.right, row.rightTitle, row.rightName);
         ++r;
     }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(22, 1);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(5, 1);
+    grid->setRowStretch(r, 1);
 }
 
 void frm_ApplicationConfiguration::buildButtons() {

@@ -17,25 +17,21 @@ MasterDataForm::Options unitOptions() {
     o.master.listOrder = QStringLiteral("BusinessUnitTitle");
     // This window's refusals carry no title.
     o.noRecordTitle = o.duplicateTitle = o.openEntryTitle = QString();
+    // The records a unit's id is kept in, in the order they are asked; deleting the unit would
+    // leave them pointing nowhere.
+    const auto usedIn = [&o](const char* table, const char* column, const char* message) {
+        o.usedIn << MasterDataForm::Options::UsedIn{QLatin1String(table), QLatin1String(column), QLatin1String(message)};
+    };
+    usedIn("gen_StoreInfo", "BusinessUnitID", "This Business Unit is Used in Stores Infromation...");
+    usedIn("Voucher", "BusinessUnitID", "This Business Unit is Used in Vouchers Information...");
+    usedIn("data_SalesInfo", "BusinessUnitID", "This Business Unit is Used in Inventory Documents...");
+    usedIn("Employees", "BusinessUnitID", "This Business Unit is Used in Employees Information...");
+    usedIn("data_EmpAdvanceInfo", "BusinessUnitID", "This Business Unit is Used in Employee Advances...");
+    usedIn("data_EmpPayRollInfo", "BusinessUnitID", "This Business Unit is Used in Pay Roll Information...");
+    usedIn("data_EmpSalaryInfo", "BusinessUnitID", "This Business Unit is Used in Salary Information...");
+    usedIn("gen_AppConfig", "CashBusinessUnitID", "This Business Unit is Used in Application Configuration...");
     return o;
 }
-
-// The records a unit's id is kept in, in the order they are asked; deleting the unit would leave
-// them pointing nowhere.
-const struct {
-    const char* table;
-    const char* column;
-    const char* message;
-} kReferences[] = {
-    {"gen_StoreInfo", "BusinessUnitID", "This Business Unit is Used in Stores Infromation..."},
-    {"Voucher", "BusinessUnitID", "This Business Unit is Used in Vouchers Information..."},
-    {"data_SalesInfo", "BusinessUnitID", "This Business Unit is Used in Inventory Documents..."},
-    {"Employees", "BusinessUnitID", "This Business Unit is Used in Employees Information..."},
-    {"data_EmpAdvanceInfo", "BusinessUnitID", "This Business Unit is Used in Employee Advances..."},
-    {"data_EmpPayRollInfo", "BusinessUnitID", "This Business Unit is Used in Pay Roll Information..."},
-    {"data_EmpSalaryInfo", "BusinessUnitID", "This Business Unit is Used in Salary Information..."},
-    {"gen_AppConfig", "CashBusinessUnitID", "This Business Unit is Used in Application Configuration..."},
-};
 
 } // namespace
 
@@ -55,10 +51,6 @@ frm_BusinessUnitInfo::frm_BusinessUnitInfo(QWidget* parent) : MasterDataForm(uni
 }
 
 bool frm_BusinessUnitInfo::refuseDelete(qint64 key) {
-    // A unit still carried by any record is kept, so that nothing is left naming a lost unit.
-    for (const auto& r : kReferences)
-        if (refuseWhenUsed(QLatin1String(r.table), QLatin1String(r.column), key, QString::fromLatin1(r.message)))
-            return true;
     if (registry::GetSetting(QStringLiteral("MyDefaultBSUnitID"), 1).toLongLong() == key) {
         ui::msgCritical(QStringLiteral("This Business Unit is the Default Business Unit of this Workstation..."),
                         QStringLiteral("Delete Confirmation"), this);
