@@ -33,6 +33,13 @@ inline void deleteWindows(QList<QPointer<QWidget>>& windows) {
     windows.clear();
 }
 
+// Whether a window that refuses to open closes itself (hidden, or deleted) as the events it
+// posted run: waits for that, at most 5 s.
+template <typename Window>
+bool closedItself(const QPointer<Window>& w) {
+    return QTest::qWaitFor([&w] { return w.isNull() || !w->isVisible(); }, 5000);
+}
+
 // A control of a window by its object name, as the window declared it; a failure (and nullptr)
 // when the window has none of that type.
 template <typename T>
