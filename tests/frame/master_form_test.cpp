@@ -261,7 +261,7 @@ TEST_F(MasterForm, FocusAfterARefusalStaysOnTheNamedField) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     const auto settle = [&f] {
         EXPECT_TRUE(QTest::qWaitFor([&f] { return f.isActiveWindow(); }, 2000));
-        QTest::qWait(20);
+        testsupport::runPendingEvents();
     };
     struct Case {
         const char* typed;    // nullptr: Edit, confirmed

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 #include "WorkingDay.h"
 
 #include "ProgramWindows.h"
@@ -107,28 +108,8 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // Lets the windows' queued work and deferred deletes run until none is left: a round of
-    // events may post the next (a list that widens a window asks for its layout again, which
-    // resizes the window, whose frame lays itself out ...), so rounds run until one delivers no
-    // event at all.
-    static void settle() {
-        struct Delivered : QObject {
-            int events = 0;
-            bool eventFilter(QObject*, QEvent*) override {
-                ++events;
-                return false;
-            }
-        } delivered;
-        QCoreApplication::instance()->installEventFilter(&delivered);
-        for (int round = 0; round < 200; ++round) {
-            delivered.events = 0;
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (delivered.events == 0)
-                break;
-        }
-        QCoreApplication::instance()->removeEventFilter(&delivered);
-    }
+    // Lets the windows' queued work and deferred deletes run until none is left.
+    static void settle() { testsupport::runPendingEvents(); }
 
     QPointer<frm_Main> main_;
     QTemporaryDir appDir_;
