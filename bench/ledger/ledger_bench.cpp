@@ -49,6 +49,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <random>
 #include <thread>
 
@@ -713,19 +714,34 @@ int nextSerial(db::Connection& conn, const QString& prefix, int session) {
     return ledger::GetNextJVNo(conn, session);
 }
 
+// The steps of a posting, in the order it takes them, with the time each took (milliseconds).
+enum PostingStep { Serial, Header, Lines, Check, Commit, kPostingSteps };
+const char* const kPostingStepNames[kPostingSteps] = {"serial", "header", "lines", "check", "commit"};
+using StepTimes = std::array<double, kPostingSteps>;
+
 // One 10-line voucher of `prefix` in its own transaction, through the path every posting takes:
 // the serial under its series' lock, the header, the lines in one statement and the last check,
 // CheckPostedVouchers. Four vouchers in ten have a leg on the cash account, as in the ledger.
+// With `steps`, the time of each step.
 void postVoucher(db::Connection& conn, const Ledger& ledger, std::mt19937& rng,
-                 const QString& prefix = QStringLiteral("JV-")) {
+                 const QString& prefix = QStringLiteral("JV-"), StepTimes* steps = nullptr) {
+    QElapsedTimer timer;
+    timer.start();
+    const auto step = [&](PostingStep done) {
+        if (steps)
+            (*steps)[done] = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+    };
     db::Transaction t(conn);
     const int serial = nextSerial(conn, prefix, ledger.session);
+    step(Serial);
     const qint64 voucher = conn.insertReturningId(
         QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, "
                        "BusinessUnitID, Remarks, ReadOnly) VALUES (?, ?, ?, 1, ?, 0)"),
         {ledger.sessionTo, prefix + QString::number(serial), ledger.session,
          QStringLiteral("Benchmark voucher")},
         QStringLiteral("VoucherID"));
+    step(Header);
     QList<ledger::VoucherLine> lines;
     double net = 0;
     const bool cash = rng() % 10 < 4;
@@ -737,8 +753,11 @@ void postVoucher(db::Connection& conn, const Ledger& ledger, std::mt19937& rng,
         lines.append({account, amount, QStringLiteral("Benchmark line"), 0});
     }
     ledger::AddVoucherDetails(conn, voucher, lines);
+    step(Lines);
     ledger::CheckPostedVouchers(conn, {voucher});
+    step(Check);
     t.commit();
+    step(Commit);
 }
 
 // The CPU time of the calling thread, in milliseconds.
@@ -754,12 +773,13 @@ double median(std::vector<double> v) {
 }
 
 // Posting with the totals beside the same posting without them, in turns of `each` postings, so
-// that both see the same load: the medians of the times and of this program's CPU time per
-// posting, and their ratios.
+// that both see the same load: the medians of the times, of this program's CPU time and of each
+// step of a posting, and their ratios.
 std::vector<std::pair<std::string, double>> postingWithAndWithoutTotals(const Ledger& ledger, const std::string& prefix,
                                                                         int rounds, int each) {
     std::vector<double> wall[2];
     std::vector<double> cpu[2];
+    std::vector<double> steps[2][kPostingSteps];
     std::mt19937 rng(7);
     for (int round = 0; round < rounds; ++round)
         for (int withTotals = 1; withTotals >= 0; --withTotals) {
@@ -769,9 +789,12 @@ std::vector<std::pair<std::string, double>> postingWithAndWithoutTotals(const Le
                 QElapsedTimer timer;
                 timer.start();
                 const double c0 = threadCpuMs();
-                postVoucher(*ledger.conn, ledger, rng);
+                StepTimes times{};
+                postVoucher(*ledger.conn, ledger, rng, QStringLiteral("JV-"), &times);
                 cpu[withTotals].push_back(threadCpuMs() - c0);
                 wall[withTotals].push_back(timer.nsecsElapsed() / 1e6);
+                for (int s = 0; s < kPostingSteps; ++s)
+                    steps[withTotals][s].push_back(times[s]);
             }
         }
     setTotalsTriggers(*ledger.conn, true);
@@ -782,6 +805,12 @@ std::vector<std::pair<std::string, double>> postingWithAndWithoutTotals(const Le
                 "%.3f and %.3f ms, ratio %.2f (medians of %d in turns; load %s)\n",
                 with, without, with / without, median(cpu[1]), median(cpu[0]), median(cpu[1]) / median(cpu[0]),
                 static_cast<int>(wall[1].size()), qPrintable(machineLoad()));
+    QStringList parts;
+    for (int s = 0; s < kPostingSteps; ++s)
+        parts << QStringLiteral("%1 %2 / %3").arg(QLatin1String(kPostingStepNames[s]))
+                     .arg(median(steps[1][s]), 0, 'f', 3)
+                     .arg(median(steps[0][s]), 0, 'f', 3);
+    std::printf("    its steps with / without the totals (ms, medians): %s\n", qPrintable(parts.join(QStringLiteral(", "))));
     return {{prefix + "post 10-line voucher with the totals (ms)", with},
             {prefix + "post 10-line voucher without the totals (ms)", without},
             {prefix + "posting with the totals / without (ratio)", with / without}};
@@ -853,6 +882,7 @@ private:
 // Vouchers a second that workstations post at once, one per prefix, each `each` vouchers on its
 // own connection; on PostgreSQL with what their server processes waited for.
 double postingRate(const Ledger& ledger, const QStringList& prefixes, int each, QString* waits = nullptr) {
+    std::vector<StepTimes> stepSums(static_cast<size_t>(prefixes.size()), StepTimes{});
     std::atomic<int> failures{0};
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
@@ -867,6 +897,19 @@ double postingRate(const Ledger& ledger, const QStringList& prefixes, int each, 
                 if (c.engine() == db::Engine::PostgreSQL)
                     pids[static_cast<size_t>(w)] = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
             }
+            std::mt19937 rng(100 + w);
+            const auto post = [&](StepTimes* times) {
+                try {
+                    postVoucher(c, ledger, rng, prefixes.at(w), times);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "bench_ledger: a workstation's posting failed: %s\n", e.what());
+                    ++failures;
+                }
+            };
+            // A workstation's connection is long-lived: its first posting, which prepares the
+            // statements (and on PostgreSQL compiles the totals' trigger functions), is not timed.
+            if (open)
+                post(nullptr);
             ++ready;
             while (!go)
                 std::this_thread::yield();
@@ -874,14 +917,11 @@ double postingRate(const Ledger& ledger, const QStringList& prefixes, int each, 
                 ++failures;
                 return;
             }
-            std::mt19937 rng(100 + w);
+            StepTimes times{};
             for (int i = 0; i < each; ++i) {
-                try {
-                    postVoucher(c, ledger, rng, prefixes.at(w));
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "bench_ledger: a workstation's posting failed: %s\n", e.what());
-                    ++failures;
-                }
+                post(&times);
+                for (int s = 0; s < kPostingSteps; ++s)
+                    stepSums[static_cast<size_t>(w)][s] += times[s];
             }
         });
     }
@@ -896,9 +936,33 @@ double postingRate(const Ledger& ledger, const QStringList& prefixes, int each, 
     for (std::thread& t : workstations)
         t.join();
     const qint64 ms = timer.elapsed();
-    if (sampler) {
+    if (sampler)
         sampler->stop();
-        *waits = sampler->summary();
+    if (waits) {
+        // How much of a posting its series' lock is held: from the serial (which takes it; on
+        // SQLite the database's write lock, taken as the transaction begins) to the end of the
+        // commit, beside the whole posting (the serial's own wait for the lock apart).
+        double held = 0;
+        double waited = 0;
+        double whole = 0;
+        for (const StepTimes& t : stepSums) {
+            waited += t[Serial];
+            for (int s = 0; s < kPostingSteps; ++s)
+                whole += t[s];
+            for (int s = Header; s < kPostingSteps; ++s)
+                held += t[s];
+        }
+        const double n = static_cast<double>(prefixes.size()) * each;
+        *waits = (sampler ? QStringLiteral("the server processes: ") + sampler->summary() + QStringLiteral("; ")
+                          : QString()) +
+                 QStringLiteral("a posting %1 ms, of which %2 ms taking the serial (with the wait for its lock) "
+                                "and %3 ms holding it (the commit %4 ms of them)")
+                     .arg(whole / n, 0, 'f', 2)
+                     .arg(waited / n, 0, 'f', 2)
+                     .arg(held / n, 0, 'f', 2)
+                     .arg(std::accumulate(stepSums.begin(), stepSums.end(), 0.0,
+                                          [](double sum, const StepTimes& t) { return sum + t[Commit]; }) / n,
+                          0, 'f', 2);
     }
     if (failures > 0)
         fail(QStringLiteral("%1 postings of the workstations failed").arg(failures.load()));
@@ -933,7 +997,7 @@ std::vector<std::pair<std::string, double>> workstationRates(const Ledger& ledge
         std::printf("  %s: %.0f vouchers/s, %.2fx one (median of 3; load %s)\n", loads[i].first.c_str(), rate,
                     rate / one, qPrintable(machineLoad()));
         if (!waits[i].isEmpty())
-            std::printf("    the server processes: %s\n", qPrintable(waits[i]));
+            std::printf("    %s\n", qPrintable(waits[i]));
     }
     return out;
 }
@@ -1185,7 +1249,8 @@ void runEngine(Reporter& reporter, db::Connection& conn, const Size& size) {
     db::SchemaLoader::load(conn, db::SchemaLoader::defaultDatabaseDir());
     holdAutovacuum(conn);
     Ledger ledger = buildOneSession(conn, size);
-    const int postingsEach = std::max(20, size.vouchers / 500);
+    // Enough postings per workstation that a quick run (--scale) measures rates, not start-up.
+    const int postingsEach = std::max(100, size.vouchers / 500);
     runLayout(reporter, ledger, QStringLiteral("1 session"), postingsEach);
     if (gOneLayout) {
         db::gConnection = nullptr;

@@ -210,11 +210,9 @@ QString BillValues::partyText() const {
     return patientText + QLatin1Char('-') + patientName + QStringLiteral(" (") + doctorName + QLatin1Char(')');
 }
 
-void ReadFeeBoxes(const QWidget* window, BillValues& v) {
-    for (const FeeSpec& f : BillFees()) {
-        const auto* box = window ? window->findChild<QLineEdit*>(QLatin1String(f.box)) : nullptr;
-        v.setFee(f.fee, box ? ui::leadingNumber(box->text()) : 0.0);
-    }
+void ReadFeeBoxes(const std::function<double(const char* box)>& valueOf, BillValues& v) {
+    for (const FeeSpec& f : BillFees())
+        v.setFee(f.fee, valueOf(f.box));
 }
 
 BillValues StoredBillValues(db::Connection& c, qint64 admitId) {

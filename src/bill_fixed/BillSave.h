@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -76,9 +78,8 @@ struct BillValues {
     QString partyText() const;
 };
 
-// Reads the fee boxes of `window` by their names (the leading number of each box's text; a box
-// missing counts 0).
-void ReadFeeBoxes(const QWidget* window, BillValues& v);
+// Reads every fee from its box, by the box's name (`valueOf` answers 0 for a box it lacks).
+void ReadFeeBoxes(const std::function<double(const char* box)>& valueOf, BillValues& v);
 
 // The values of a stored bill, read from its row with the patient's and the doctor's names and
 // its links; empty values when there is no such bill.

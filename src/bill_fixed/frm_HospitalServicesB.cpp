@@ -6,16 +6,15 @@
 #include "bill_fixed/BillLinks.h"
 #include "bill_fixed/BillPrint.h"
 #include "bill_fixed/BillSave.h"
-#include "frame/FieldTable.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
-#include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -29,10 +28,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-
 namespace {
 
-const QString kBillTable = QStringLiteral("data_PatientAdmitInfo");
 const QString kBillReadmitted = QStringLiteral("This Patient is Admitted Again. Bill Can't be Deleted...");
 
 // Where a fee box takes its value from on Load.
@@ -80,70 +77,47 @@ const bill_fixed::FeeSpec& billFeeSpec(Fee fee) {
     Q_UNREACHABLE();
 }
 QString billFeeBoxName(const BillFeeBox& b) { return QString::fromLatin1(billFeeSpec(b.fee).box); }
-constexpr int kBillFeeColumnRows = 11;
 
 DocumentForm::Options billOptions() {
-    auto o = DocumentForm::Options::forDocument();
-    o.tableName = kBillTable;
-    o.keyColumn = QStringLiteral("AdmitID");
-    o.menuKey = QStringLiteral("mnuHospitalService");
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"), QStringLiteral("Accounts")};
+    auto o = bill_fixed::StayDocument::stayOptions(bill_fixed::StayRow::Discharge, QStringLiteral("mnuHospitalService"));
     // Save and Update are one button, which follows the right to add.
     o.updateNeedsAddNew = true;
     // Nothing to search for: the button stands disabled.
     o.searchEnabled = false;
-    o.searchWhenEmpty = false;
-    o.retryOnDuplicate = false;
     o.print.styles = {QStringLiteral("Detail Bill"), QStringLiteral("Summary Bill")};
-    o.print.styleStart = 1;
-    o.print.autoPrintDefault = gAutoPrintSales;
     o.print.autoPrintNeedsRecord = true;
-    o.print.afterUpdate = false;
-    DataForm::Options::Document& d = o.document;
-    d.numberColumn = QStringLiteral("AdmitVNo");
-    d.numberSeries = QStringLiteral("DISCHARGE");
-    d.remarksPrefix = QStringLiteral("Hopital Services V.No. ");
-    d.dateColumn = QStringLiteral("AdmitDate");
-    d.dateWithTime = true;
-    d.dateFixed = true;
-    d.sessionFixed = true;
-    d.dateLimit = DocumentForm::DateUpToDailyDate;
-    d.kindCondition = QStringLiteral("Type = 'DISCHARGE'");
-    d.fixedValues = {{QStringLiteral("Type"), QStringLiteral("DISCHARGE")}};
-    d.readOnlyColumn = QStringLiteral("ReadOnly");
+    o.document.dateFixed = true;
     // A bill is dated by its discharge, not by the admission it carries.
-    d.lockDateColumn = QStringLiteral("DischargeDate");
+    o.document.lockDateColumn = QStringLiteral("DischargeDate");
     return o;
 }
 
-double billBoxValue(const QLineEdit* box) { return box ? ui::leadingNumber(box->text()) : 0; }
-
 } // namespace
 
-frm_HospitalServicesB::frm_HospitalServicesB(QWidget* parent) : DocumentForm(billOptions(), parent) {
+frm_HospitalServicesB::frm_HospitalServicesB(QWidget* parent)
+    : StayDocument(billOptions(), bill_fixed::StayRow::Discharge, parent) {
     setObjectName(QStringLiteral("frm_HospitalServicesB"));
     setWindowTitle(QStringLiteral(" Patients Hospital Services Bill - B"));
-    makeFields();
+    declareFields();
     describeWindow();
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
     resize(1180, 720);
 }
 
-void frm_HospitalServicesB::makeFields() {
-    using frame::Lookup;
-    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
-    dtp_DischargeDate = ui::make<ui::DateTimeBox>(this, "dtp_DischargeDate");
-    for (QDateTimeEdit* picker : {static_cast<QDateTimeEdit*>(dtp_Date), static_cast<QDateTimeEdit*>(dtp_DischargeDate)})
-        picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
+ui::AmountBox* frm_HospitalServicesB::feeBox(const QString& name) const {
+    return field<ui::AmountBox>(name.toLatin1().constData());
+}
+
+void frm_HospitalServicesB::declareFields() {
+    using frame::FieldKind;
+    using frame::Input;
     // The patient is a registered one; the particulars are shown, never typed here.
     // A bill stays on the stay it was saved for: the patient is chosen at New only.
-    patient_ = new patients::PatientBlock(this, *this,
-                                          {.newEntryBox = false,
-                                           .byName = true,
-                                           .pick = patients::PatientBlock::Pick::AtNew,
-                                           .detailsChecked = false});
-    txt_PatientID->setMaxLength(10);
+    declareStayFields({.newEntryBox = false,
+                       .byName = true,
+                       .pick = patients::PatientBlock::Pick::AtNew,
+                       .detailsChecked = false},
+                      {.patientNumberLength = 10}, [this] { Load(); });
     ui::NumericKeyFilter(txt_PatientID);
     patient_->onShown([this](const patients::ShownPatient&) {
         // Another patient's receipts are no part of this bill: Load lists them again.
@@ -153,154 +127,117 @@ void frm_HospitalServicesB::makeFields() {
         }
         showMedicineBalance();
     });
-    Cmd_Load = ui::make<QPushButton>(this, "Cmd_Load", QStringLiteral("Load"));
-    connect(Cmd_Load, &QPushButton::clicked, this, &frm_HospitalServicesB::Load);
-    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
-    lookUp(dbc_Accountof, {.entry = Lookup::Parties});
-    dbc_Room = ui::make<ui::DataCombo>(this, "dbc_Room");
-    lookUp(dbc_Room, {.entry = Lookup::Rooms});
-    Cbo_RoomType = ui::make<QComboBox>(this, "Cbo_RoomType");
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 150);
-    proposeRemarksIn(txt_Remarks);
-    ui::NumericKeyFilter(txt_VNo);
-
-    SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
-    for (const BillFeeBox& fee : kBillFeeBoxes) {
-        QLineEdit* box = ui::makeLine(this, billFeeSpec(fee.fee).box, 12);
-        box->setAlignment(Qt::AlignRight);
-        ui::NumericKeyFilter(box);
-        fees_.insert(billFeeBoxName(fee), box);
-        // Only what the user types recomputes; the window's own fills do not.
-        connect(box, &QLineEdit::textEdited, this, [this] { CalculateBillTotals(); });
-    }
-    txt_PackageFee = feeBox(QStringLiteral("txt_PackageFee"));
-    txt_MedicineCharges = feeBox(QStringLiteral("txt_MedicineCharges"));
-    txt_PharmacyRet = feeBox(QStringLiteral("txt_PharmacyRet"));
-    txt_AcHeater = feeBox(QStringLiteral("txt_AcHeater"));
-    txt_ServiceCharges = feeBox(QStringLiteral("txt_ServiceCharges"));
-    txt_OtherConsultant = feeBox(QStringLiteral("txt_OtherConsultant"));
-    const auto total = [this](const char* name) {
-        QLineEdit* box = ui::makeLine(this, name, 12);
-        box->setAlignment(Qt::AlignRight);
-        ui::NumericKeyFilter(box);
-        totalBoxes_ << box;
-        return box;
+    // Each fee box, then the totals: amounts as they are typed, stored as numbers.
+    const auto amount = [](const char* name, const QString& column, const QString& caption) {
+        return frame::FieldSpec{.input = Input::Amount, .name = name, .length = 12, .column = column,
+                                .caption = caption, .save = FieldKind::Number, .decimals = -1};
     };
-    txt_TotalCharges = total("txt_TotalCharges");
-    txt_Discount = total("txt_Discount");
-    txt_TotalAmount = total("txt_TotalAmount");
-    txt_TotalReceipts = total("txt_TotalReceipts");
-    txt_NetExpenses = total("txt_NetExpenses");
-    txt_Balance = total("txt_Balance");
-    connect(txt_Discount, &QLineEdit::textEdited, this, &frm_HospitalServicesB::discountTyped);
+    QList<frame::FieldSpec> fields{{.input = Input::DateTime, .name = "dtp_DischargeDate", .into = &dtp_DischargeDate,
+                                    .column = "DischargeDate", .save = FieldKind::DateTime}};
+    for (const BillFeeBox& fee : kBillFeeBoxes)
+        fields << amount(billFeeSpec(fee.fee).box, QString::fromLatin1(billFeeSpec(fee.fee).column),
+                         QString::fromLatin1(fee.caption));
+    const struct {
+        const char* name;
+        ui::AmountBox** into;
+        const char* column;
+        const char* caption;
+    } totals[] = {{"txt_TotalCharges", &txt_TotalCharges, "TotalCharges", "Total Charges"},
+                  {"txt_Discount", &txt_Discount, "Discount", "Discount"},
+                  {"txt_TotalAmount", &txt_TotalAmount, "TotalAmount", "Net Bill Amount"},
+                  {"txt_TotalReceipts", &txt_TotalReceipts, "TotalReceipts", "Total Receipts"},
+                  // The refunds have no column of their own: their total is always the list's.
+                  {"txt_NetExpenses", &txt_NetExpenses, "", "Total Expenses"},
+                  {"txt_Balance", &txt_Balance, "Balance", "Balance"}};
+    for (const auto& t : totals) {
+        frame::FieldSpec spec = amount(t.name, QString::fromLatin1(t.column), QString::fromLatin1(t.caption));
+        spec.into = t.into;
+        fields << spec;
+    }
+    declare(fields);
+    txt_PackageFee = feeBox(QStringLiteral("txt_PackageFee"));
+    for (const BillFeeBox& fee : kBillFeeBoxes)
+        feeBox(billFeeBoxName(fee))->setAlignment(Qt::AlignRight);
+    for (const auto& t : totals)
+        (*t.into)->setAlignment(Qt::AlignRight);
+    // Total Charges is every fee but the package's (loaded, saved and shown, but in no total),
+    // the medicine returned taken off; any fee typed (the package's too) recomputes it and what
+    // follows from it, the discount typed only what follows. The window's own fills recompute nothing.
+    frame::Figure charges = 0.0;
+    QStringList fees;
+    for (const BillFeeBox& fee : kBillFeeBoxes) {
+        const char* box = billFeeSpec(fee.fee).box;
+        fees << QString::fromLatin1(box);
+        if (fee.fee != Fee::Package)
+            charges = fee.fee == Fee::PharmacyRet ? charges - frame::amount(box) : charges + frame::amount(box);
+    }
+    setFormulas({{.box = "txt_TotalCharges", .is = charges.rounded(2), .when = fees},
+                 {.box = "txt_TotalAmount", .is = (frame::amount("txt_TotalCharges") - frame::amount("txt_Discount")).rounded(2)},
+                 {.box = "txt_Balance",
+                  .is = (frame::amount("txt_TotalCharges") - frame::amount("txt_TotalReceipts") - frame::amount("txt_Discount") +
+                         frame::amount("txt_NetExpenses"))
+                            .rounded(2)}});
+    for (QDateTimeEdit* picker : {static_cast<QDateTimeEdit*>(dtp_Date), static_cast<QDateTimeEdit*>(dtp_DischargeDate)})
+        picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
     Cmd_PrintEst = ui::make<QPushButton>(this, "Cmd_PrintEst", QStringLiteral("Estimate B&ill Print"));
     connect(Cmd_PrintEst, &QPushButton::clicked, this, &frm_HospitalServicesB::PrintBillEstimate);
     lbl_PtBalance = ui::make<QLabel>(this, "lbl_PtBalance");
     lbl_PtBalance1 = ui::make<QLabel>(this, "lbl_PtBalance1");
     lbl_PtBalance2 = ui::make<QLabel>(this, "lbl_PtBalance2");
-    // The refunds have no column of their own: their total is always the list's.
     using bill_fixed::LinkGrid;
-    GridGRec = detailList(bill_fixed::BillLinkList(
-        "GridGRec", LinkGrid::Receipts, txt_TotalReceipts,
-        {.date = 1500, .number = 1600, .amount = 1700, .type = 3000, .remarks = 6300}));
-    GridExp = detailList(bill_fixed::BillLinkList("GridExp", LinkGrid::Expenses, txt_NetExpenses,
-                                                  {.date = 1500, .number = 1600, .amount = 1700, .remarks = 9300}));
-
-    using frame::FieldKind;
-    QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
-                               {QStringLiteral("DischargeDate"), dtp_DischargeDate, FieldKind::DateTime},
-                               patient_->numberField(),
-                               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
-                               {QStringLiteral("RoomID"), dbc_Room, FieldKind::Lookup},
-                               {QStringLiteral("RoomType"), Cbo_RoomType, FieldKind::Text},
-                               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText}};
-    for (const BillFeeBox& fee : kBillFeeBoxes)
-        fields.append(
-            {QString::fromLatin1(billFeeSpec(fee.fee).column), feeBox(billFeeBoxName(fee)), FieldKind::Number});
-    fields.append({{QStringLiteral("TotalCharges"), txt_TotalCharges, FieldKind::Number},
-                   {QStringLiteral("Discount"), txt_Discount, FieldKind::Number},
-                   {QStringLiteral("TotalAmount"), txt_TotalAmount, FieldKind::Number},
-                   {QStringLiteral("TotalReceipts"), txt_TotalReceipts, FieldKind::Number},
-                   {QStringLiteral("Balance"), txt_Balance, FieldKind::Number}});
-    setFields(fields);
-    setKeptOnClear({dbc_Session, dbc_Shift});
+    makeReceiptLists(bill_fixed::BillLinkList("GridGRec", LinkGrid::Receipts, txt_TotalReceipts,
+                                              {.date = 1500, .number = 1600, .amount = 1700, .type = 3000, .remarks = 6300}),
+                     bill_fixed::BillLinkList("GridExp", LinkGrid::Expenses, txt_NetExpenses,
+                                              {.date = 1500, .number = 1600, .amount = 1700, .remarks = 9300}));
 }
 
 void frm_HospitalServicesB::describeWindow() {
     using frame::Cell;
     using frame::Slot;
-    const QList<frame::Row> patient =
-        patient_->rows(patients::PatientBlock::Arrangement::Across,
-                       {.number = QStringLiteral("Patient ID- Name :"),
-                        .gender = QStringLiteral("Gender :"),
-                        .age = QStringLiteral("Age :"),
-                        .nic = QStringLiteral("N.I.C. No # :"),
-                        .phone = QStringLiteral("Phone :"),
-                        .address = QStringLiteral("Address :")});
-    QList<frame::Row> header{{{"Session :", Slot::Session},
-                              {"Shift :", dbc_Shift},
-                              {"Admission Date And Time :", Slot::Date},
+    // Rows of at most four captioned fields, so that the bill fits a laptop's screen.
+    QList<frame::Row> header{{{"Session :", Slot::Session}, {"Shift :", dbc_Shift}},
+                             {{"Admission Date And Time :", Slot::Date},
                               {"Discharge Date And Time :", dtp_DischargeDate},
                               {"V.No :", Slot::Number}}};
-    header += patient;
+    header += patientRows({.number = QStringLiteral("Patient ID- Name :"),
+                           .gender = QStringLiteral("Gender :"),
+                           .age = QStringLiteral("Age :"),
+                           .nic = QStringLiteral("N.I.C. No # :"),
+                           .phone = QStringLiteral("Phone :"),
+                           .address = QStringLiteral("Address :")});
     header.append({{"Doctor Name : ", dbc_Accountof}, {"Room No. # :", dbc_Room}, {"Room Type :", Cbo_RoomType},
                    {Cmd_Load}});
     header.append({Cell("Remrarks :", txt_Remarks).enterTo(txt_PackageFee)});
 
-    QList<frame::Row> feeRows;
+    // The fee boxes in two columns (the left one first), the totals in a third.
     const int count = int(std::size(kBillFeeBoxes));
-    const QList<std::pair<const char*, QLineEdit*>> totals{
-        {"Total Charges", txt_TotalCharges}, {"Discount", txt_Discount},       {"Net Bill Amount", txt_TotalAmount},
-        {"Total Receipts", txt_TotalReceipts}, {"Total Expenses", txt_NetExpenses}, {"Balance", txt_Balance}};
     QList<frame::Row> left, middle, right;
-    for (int i = 0; i < count; ++i) {
-        const BillFeeBox& fee = kBillFeeBoxes[i];
-        (i < kBillFeeColumnRows ? left : middle)
-            .append({{QString::fromLatin1(fee.caption), feeBox(billFeeBoxName(fee))}});
-    }
-    for (const auto& [caption, box] : totals)
-        right.append({{QString::fromLatin1(caption), box}});
-    right.append(frame::Row{frame::Cell(Cmd_PrintEst)});
-    right.append(frame::Row{frame::Cell(lbl_PtBalance)});
-    right.append(frame::Row{frame::Cell(lbl_PtBalance1)});
-    right.append(frame::Row{frame::Cell(lbl_PtBalance2)});
-    feeRows.append({Cell::group(left), Cell::group(middle), Cell::group(right)});
+    for (int i = 0; i < count; ++i)
+        (i < (count + 1) / 2 ? left : middle).append({cell(billFeeSpec(kBillFeeBoxes[i].fee).box)});
+    for (const char* total : {"txt_TotalCharges", "txt_Discount", "txt_TotalAmount", "txt_TotalReceipts",
+                              "txt_NetExpenses", "txt_Balance"})
+        right.append({cell(total)});
+    for (QWidget* w : std::initializer_list<QWidget*>{Cmd_PrintEst, lbl_PtBalance, lbl_PtBalance1, lbl_PtBalance2})
+        right.append(frame::Row{frame::Cell(w)});
+    const QList<frame::Row> feeRows{{Cell::group(left), Cell::group(middle), Cell::group(right)}};
 
     // The fee boxes stand on the first page of the tabs, the receipts and refunds on the others.
-    const Cell tabs =
-        Cell::tabs(SSTab1, {Cell::page(QStringLiteral("Services Bill"), {{Cell::group(feeRows).named("Frame4")}}),
-                            Cell::page(QStringLiteral("Income Receipts"), {{Cell(GridGRec)}}).named("Frame5"),
-                            Cell::page(QStringLiteral("Expense &Receipts"), {{Cell(GridExp)}}).named("Frame1")});
+    const Cell tabs = stayTabs(Cell::page(QStringLiteral("Services Bill"), {{Cell::group(feeRows).named("Frame4")}}),
+                               {.receipts = QStringLiteral("Income Receipts"),
+                                .expenses = QStringLiteral("Expense &Receipts"),
+                                .receiptsName = "Frame5",
+                                .expensesName = "Frame1"});
     describe({.heading = QStringLiteral("Patients Hospital Services Bill"),
               .rows = {{Cell::group(header).named("Fra_Main")}, {tabs}},
               .tabAfter = {{cmd_Close, {GridGRec, GridExp, Cmd_PrintEst}}},
               .focus = {.afterNew = [this]() -> QWidget* { return txt_PatientID; },
                         .afterEdit = [this]() -> QWidget* { return txt_PackageFee; }}});
-    ResetDetailGrids();
 }
 
 // ---- records -------------------------------------------------------------------------------------
 
-db::Statement frm_HospitalServicesB::baseStatement() const {
-    // No current session: the bills of every session.
-    db::Statement s(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE Type = 'DISCHARGE'"));
-    if (dbc_Session->hasChoice())
-        s.add(QStringLiteral(" AND SessionID = ?"), {sessionId()});
-    return s;
-}
-
-void frm_HospitalServicesB::fillCombos() {
-    // Filled once: coming back to the window keeps the room type Load took from the stay.
-    if (Cbo_RoomType->count() > 0)
-        return;
-    Cbo_RoomType->addItems(
-        {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
-    Cbo_RoomType->setCurrentIndex(0);
-}
-
 void frm_HospitalServicesB::showRecord(const db::RecordSet& record) {
-    if (record.value(QStringLiteral("RoomType")).isNull())
-        Cbo_RoomType->setCurrentIndex(0);
+    StayDocument::showRecord(record);
     if (record.value(QStringLiteral("DischargeDate")).isNull())
         dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
     // The totals are the stored ones, the figures the bill was saved and posted with; the
@@ -334,21 +271,11 @@ void frm_HospitalServicesB::startNew() {
     dtp_Date->setDateTime(QDateTime(gDailyDate, QTime(0, 0)));
     dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
     SSTab1->setCurrentIndex(0);
-    ResetDetailGrids();
 }
 
 void frm_HospitalServicesB::startEdit() {
     SSTab1->setCurrentIndex(0);
-    ResetDetailGrids();
     showMedicineBalance();
-}
-
-void frm_HospitalServicesB::ResetDetailGrids() {
-    for (frame::DetailList* list : {GridGRec, GridExp})
-        if (QWidget* frame = list->parentWidget(); frame && frame->layout())
-            frame->layout()->setContentsMargins(frame->layout()->contentsMargins().left(), 10,
-                                                frame->layout()->contentsMargins().right(),
-                                                frame->layout()->contentsMargins().bottom());
 }
 
 // ---- patient and receipts ------------------------------------------------------------------------
@@ -367,74 +294,17 @@ void frm_HospitalServicesB::showMedicineBalance() {
     });
 }
 
-void frm_HospitalServicesB::AddIncomeReceiptRow(const QVariantList& row) { bill_fixed::AppendLinkRow(GridGRec, row); }
-
-void frm_HospitalServicesB::AddExpenseReceiptRow(const QVariantList& row) { bill_fixed::AppendLinkRow(GridExp, row); }
-
-void frm_HospitalServicesB::SumReceiptGrids() {
-    GridGRec->writeTotal();
-    GridExp->writeTotal();
-}
-
 // ---- totals --------------------------------------------------------------------------------------
 
-void frm_HospitalServicesB::CalculateBillTotals() {
-    double charges = 0;
-    for (const BillFeeBox& fee : kBillFeeBoxes) {
-        if (fee.fee == Fee::Package)
-            continue; // loaded, saved and shown, but in no total
-        const double v = billBoxValue(feeBox(billFeeBoxName(fee)));
-        charges += fee.fee == Fee::PharmacyRet ? -v : v;
-    }
-    txt_TotalCharges->setText(ui::plainNumber(db::roundAmount(charges)));
-    discountTyped();
-}
-
-void frm_HospitalServicesB::discountTyped() {
-    const double charges = billBoxValue(txt_TotalCharges);
-    const double discount = billBoxValue(txt_Discount);
-    txt_TotalAmount->setText(ui::plainNumber(db::roundAmount(charges - discount)));
-    txt_Balance->setText(ui::plainNumber(db::roundAmount(
-        charges - billBoxValue(txt_TotalReceipts) - discount + billBoxValue(txt_NetExpenses))));
-}
+void frm_HospitalServicesB::CalculateBillTotals() { formulas().recomputeAll(); }
 
 // ---- Load ----------------------------------------------------------------------------------------
 
 void frm_HospitalServicesB::Load() {
     if (FormMode() != ModeNew)
         return;
-    const qint64 patient = ui::leadingWhole(txt_PatientID->text());
-    const auto focus = [](QWidget* w) {
-        if (w->isEnabled())
-            w->setFocus();
-    };
-    if (patient <= 0) {
-        ui::msgInformation(QStringLiteral("Please Select A Valid Patient ID..."), QString(), this);
-        return focus(txt_PatientID);
-    }
-    if (!dbc_Patient->hasChoice()) {
-        ui::msgInformation(QStringLiteral("Please Select A Valid Patient Name..."), QString(), this);
-        return focus(dbc_Patient);
-    }
-    qint64 rows = 0, open = 0;
-    if (!guarded(QStringLiteral("reading the patient's admissions"), [&] {
-            db::Connection& c = db::current();
-            rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ?"), {patient}, 0)
-                       .toLongLong();
-            open = c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ? AND "
-                                           "DischargeDate IS NULL"),
-                            {patient}, 0)
-                       .toLongLong();
-        }))
+    if (!patientLoadable(true))
         return;
-    if (rows == 0) {
-        ui::msgCritical(bill_fixed::kBillNoAdmission, bill_fixed::kBillRepeated, this);
-        return focus(txt_PatientID);
-    }
-    if (open == 0) {
-        ui::msgCritical(bill_fixed::kBillDischarged, bill_fixed::kBillRepeated, this);
-        return focus(dbc_Room);
-    }
     if (!guarded(QStringLiteral("loading the patient's stay"), [this] { LoadStayFees(); }))
         return;
     SSTab1->setCurrentIndex(0);
@@ -454,7 +324,10 @@ void frm_HospitalServicesB::LoadStayFees() {
         dbc_Accountof->clearChoice();
         dbc_Room->clearChoice();
         for (const BillFeeBox& fee : kBillFeeBoxes)
-            feeBox(billFeeBoxName(fee))->setText(fee.emptiedWithoutStay ? QString() : QStringLiteral("0"));
+            if (fee.emptiedWithoutStay)
+                feeBox(billFeeBoxName(fee))->clearValue();
+            else
+                feeBox(billFeeBoxName(fee))->setValue(0);
     } else {
         const QVariant admitted = stay.value(QStringLiteral("AdmitDate"));
         dtp_Date->setDateTime(admitted.isNull() ? ui::DateTimeBox::now() : db::toDateTime(admitted));
@@ -465,7 +338,7 @@ void frm_HospitalServicesB::LoadStayFees() {
             Cbo_RoomType->setCurrentIndex(type);
         const QVariant days = stay.value(QStringLiteral("TotalDays"));
         for (const BillFeeBox& fee : kBillFeeBoxes) {
-            QLineEdit* box = feeBox(billFeeBoxName(fee));
+            ui::AmountBox* box = feeBox(billFeeBoxName(fee));
             const QString column = QString::fromLatin1(fee.stayColumn);
             switch (fee.from) {
             case FromStay::Column:
@@ -473,14 +346,13 @@ void frm_HospitalServicesB::LoadStayFees() {
                 break;
             case FromStay::DayRate:
             case FromStay::WholeDayRate:
-                box->setText(ui::plainNumber(
-                    bill_fixed::DayRateCharge(days, stay.value(column), fee.from == FromStay::WholeDayRate)));
+                box->setValue(bill_fixed::DayRateCharge(days, stay.value(column), fee.from == FromStay::WholeDayRate));
                 break;
             case FromStay::MedicineBill:
-                box->setText(ui::plainNumber(GetPatientBalance(patient, 1, 0, gPharmacyReceiptIDs)));
+                box->setValue(GetPatientBalance(patient, 1, 0, gPharmacyReceiptIDs));
                 break;
             case FromStay::MedicineReturned:
-                box->setText(ui::plainNumber(GetPatientBalance(patient, 3, 0, gPharmacyReceiptIDs)));
+                box->setValue(GetPatientBalance(patient, 3, 0, gPharmacyReceiptIDs));
                 break;
             }
         }
@@ -514,8 +386,7 @@ QList<frame::Check> frm_HospitalServicesB::saveChecks() {
     using frame::Check;
     QList<Check> checks{Check::Session, Check::DateLimit, Check::SessionStart, Check::Number};
     checks << bill_fixed::StayChoiceChecks(dbc_Patient, dbc_Accountof, dbc_Room)
-           << Check{billBoxValue(txt_Discount) <= billBoxValue(txt_TotalCharges),
-                    QStringLiteral("Discount Can't Be Greater Than Total Charges..."), txt_Discount}
+           << discountCheck(txt_Discount, txt_TotalCharges)
            << bill_fixed::AdmissionChecks(ui::leadingWhole(txt_PatientID->text()), FormMode() == ModeNew,
                                           txt_PatientID, nullptr);
     return checks;
@@ -537,12 +408,12 @@ bill_fixed::BillValues frm_HospitalServicesB::billValues() const {
     v.patientText = txt_PatientID->text();
     v.patientName = dbc_Patient->currentText();
     v.doctorName = dbc_Accountof->currentText();
-    bill_fixed::ReadFeeBoxes(this, v);
-    v.totalCharges = billBoxValue(txt_TotalCharges);
-    v.discount = billBoxValue(txt_Discount);
-    v.totalAmount = billBoxValue(txt_TotalAmount);
-    v.totalReceipts = billBoxValue(txt_TotalReceipts);
-    v.balance = billBoxValue(txt_Balance);
+    bill_fixed::ReadFeeBoxes([this](const char* box) { return field<ui::AmountBox>(box)->value(); }, v);
+    v.totalCharges = txt_TotalCharges->value();
+    v.discount = txt_Discount->value();
+    v.totalAmount = txt_TotalAmount->value();
+    v.totalReceipts = txt_TotalReceipts->value();
+    v.balance = txt_Balance->value();
     v.receipts = GridGRec->keys(QStringLiteral("ReceiptID"));
     v.expenses = GridExp->keys(QStringLiteral("ReceiptID"));
     // The number this save stores, already taken under the numbering lock.
@@ -558,26 +429,14 @@ void frm_HospitalServicesB::updateRecord(db::Connection& c, qint64 key) {
 
 // ---- delete --------------------------------------------------------------------------------------
 
-bool frm_HospitalServicesB::patientReadmitted(db::Connection& c, qint64 key) const {
-    // The stay this bill closed may be opened again only while the patient has no other open
-    // admission.
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo a INNER JOIN data_PatientAdmitInfo b "
-                                   "ON b.PatientID = a.PatientID WHERE a.AdmitID = ? AND b.Type = 'ADMIT' "
-                                   "AND b.DischargeDate IS NULL"),
-                    {key}, 0)
-               .toLongLong() > 0;
-}
-
-bool frm_HospitalServicesB::refuseDelete(qint64 key) {
-    if (!patientReadmitted(db::current(), key))
-        return false;
-    ui::msgCritical(kBillReadmitted, QString(), this);
-    return true;
-}
-
-void frm_HospitalServicesB::beforeDelete(db::Connection& c, qint64 key) {
-    if (patientReadmitted(c, key))
-        throw db::SaveRefused(kBillReadmitted);
+QString frm_HospitalServicesB::deleteRefusal(db::Connection& c, qint64 key) const {
+    const bool readmitted =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo a INNER JOIN data_PatientAdmitInfo b "
+                                "ON b.PatientID = a.PatientID WHERE a.AdmitID = ? AND b.Type = 'ADMIT' "
+                                "AND b.DischargeDate IS NULL"),
+                 {key}, 0)
+            .toLongLong() > 0;
+    return readmitted ? kBillReadmitted : QString();
 }
 
 void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {
@@ -592,10 +451,11 @@ void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {
     bill_fixed::DeleteBillLinks(c, key);
     c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
     // The stay billed is open again: its admission row, found by the admission moment the bill
-    // carries, compared as a moment.
-    c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET DischargeDate = NULL WHERE PatientID = ? AND "
-                             "Type = 'ADMIT' AND AdmitDate = ?"),
-              {bill.value(QStringLiteral("PatientID")), db::toDateTime(bill.value(QStringLiteral("AdmitDate")))});
+    // carries, as the save closed it.
+    bill_fixed::BillValues stay;
+    stay.patientId = bill.integer(QStringLiteral("PatientID"));
+    stay.admitDate = db::toDateTime(bill.value(QStringLiteral("AdmitDate")));
+    bill_fixed::ReopenStay(c, stay);
 }
 
 // ---- printing ------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/login/LoginManager.h"
@@ -35,31 +36,11 @@ const QString kBillTable = QStringLiteral("data_PatientAdmitInfo");
 constexpr qint64 kGridBillAdvanceTypes[] = {9, 20};
 
 DocumentForm::Options gridBillOptions() {
-    auto o = DocumentForm::Options::forDocument();
-    o.tableName = kBillTable;
-    o.keyColumn = QStringLiteral("AdmitID");
-    o.menuKey = QStringLiteral("mnuHospitalService");
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"), QStringLiteral("Accounts")};
+    auto o = bill_fixed::StayDocument::stayOptions(bill_fixed::StayRow::Discharge, QStringLiteral("mnuHospitalService"));
     // Search is offered while bills are listed, and looks for nothing.
-    o.searchWhenEmpty = false;
-    o.retryOnDuplicate = false;
     o.print.styles = {QStringLiteral("Hospital A"), QStringLiteral("Hospital B"), QStringLiteral("Panel A"),
                       QStringLiteral("Panel B")};
-    o.print.styleStart = 1;
-    o.print.autoPrintDefault = gAutoPrintSales;
-    // Only a new bill is printed as it is saved.
-    o.print.afterUpdate = false;
     DataForm::Options::Document& d = o.document;
-    d.numberColumn = QStringLiteral("AdmitVNo");
-    d.numberSeries = QStringLiteral("DISCHARGE");
-    d.remarksPrefix = QStringLiteral("Hopital Services V.No. ");
-    d.dateColumn = QStringLiteral("AdmitDate");
-    d.dateWithTime = true;
-    d.dateLimit = DocumentForm::DateUpToDailyDate;
-    d.kindCondition = QStringLiteral("Type = 'DISCHARGE'");
-    d.fixedValues = {{QStringLiteral("Type"), QStringLiteral("DISCHARGE")}};
-    d.readOnlyColumn = QStringLiteral("ReadOnly");
-    d.sessionFixed = true;
     // The charge lines, typed over in the grid: the amounts as typed (no key filter, a text below
     // 0 turns into "0") and the remarks. A line whose charge type is gone still shows, with an
     // empty title, so that an update stores it again rather than dropping it.
@@ -86,22 +67,24 @@ DocumentForm::Options gridBillOptions() {
 
 } // namespace
 
-frm_HospitalServices::frm_HospitalServices(QWidget* parent) : DocumentForm(gridBillOptions(), parent) {
+frm_HospitalServices::frm_HospitalServices(QWidget* parent)
+    : StayDocument(gridBillOptions(), bill_fixed::StayRow::Discharge, parent) {
     setObjectName(QStringLiteral("frm_HospitalServices"));
     setWindowTitle(QStringLiteral("Hospital Services Bill"));
-    makeFields();
+    deleteRefusalTitle = QStringLiteral("Delete Confirmation");
+    declareFields();
     describeWindow();
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
 }
 
-void frm_HospitalServices::makeFields() {
+void frm_HospitalServices::declareFields() {
+    using frame::FieldKind;
+    using frame::Input;
     using frame::Lookup;
-    dtp_DischargeDate = ui::make<ui::DateTimeBox>(this, "dtp_DischargeDate");
-    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
+    using frame::Role;
     // The patient is chosen for a new bill only: an edited bill stays on its patient and stay.
-    patient_ = new patients::PatientBlock(
-        this, *this, {.newEntryBox = false, .byName = true, .pick = patients::PatientBlock::Pick::AtNew});
+    declareStayFields({.newEntryBox = false, .byName = true, .pick = patients::PatientBlock::Pick::AtNew},
+                      {.roomTypeKept = true, .remarks = FieldKind::Text}, [this] { Load(); });
     // F1, or Enter on a blank number: the patients with an open admission.
     search::ConnectSearchList(txt_PatientID, [] { search::ShowAdmittedPatientSearch(); }, true, [this] {
         guarded(QStringLiteral("reading the patient"), [this] { patient_->take(patient_->number()); });
@@ -114,97 +97,49 @@ void frm_HospitalServices::makeFields() {
         if (active == dbc_Patient || dbc_Patient->isAncestorOf(active))
             cutGrids();
     });
-    Cmd_Load = ui::make<QPushButton>(this, "Cmd_Load", QStringLiteral("Load"));
-    connect(Cmd_Load, &QPushButton::clicked, this, &frm_HospitalServices::Load);
-    Cbo_Status = ui::make<QComboBox>(this, "Cbo_Status");
-    dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
-    lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 150);
-    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
-    lookUp(dbc_Accountof, {.entry = Lookup::Parties});
-    dbc_Room = ui::make<ui::DataCombo>(this, "dbc_Room");
-    lookUp(dbc_Room, {.entry = Lookup::Rooms});
-    Cbo_RoomType = ui::make<QComboBox>(this, "Cbo_RoomType");
-    dbc_Package = ui::make<ui::DataCombo>(this, "dbc_Package");
-    lookUp(dbc_Package, {.entry = Lookup::Packages});
-    // The operative procedure lists the charge types, so a stored one shows its title.
-    dbc_Charges = ui::make<ui::DataCombo>(this, "dbc_Charges");
-    lookUp(dbc_Charges, {.entry = Lookup::Charges});
-    ui::NumericKeyFilter(txt_VNo);
-
-    SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
-    const auto box = [this](const char* name) { return ui::makeLine(this, name, 15); };
-    txt_TotalCharges = box("txt_TotalCharges");
-    txt_TotalChargesP = box("txt_TotalChargesP");
-    txt_Discount = box("txt_Discount");
-    txt_TotalAmount = box("txt_TotalAmount");
-    txt_Advance = box("txt_Advance");
-    txt_RemainingBalance = box("txt_RemainingBalance");
-    txt_BalanceRec = box("txt_BalanceRec");
-    txt_NetGRAmount = box("txt_NetGRAmount");
-    txt_NetExpenses = box("txt_NetExpenses");
-    for (QLineEdit* typed : {txt_Discount, txt_Advance, txt_BalanceRec})
-        ui::NumericKeyFilter(typed);
+    declare({{.input = Input::DateTime, .name = "dtp_DischargeDate", .into = &dtp_DischargeDate,
+              .column = "DischargeDate"},
+             {.input = Input::List, .name = "Cbo_Status", .into = &Cbo_Status, .column = "Status",
+              .save = FieldKind::Text, .kept = true, .items = {"Finalized", "Pending"}},
+             {.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
+              .save = FieldKind::LookupOrZero, .lookup = {.entry = Lookup::PanelCompanies}},
+             {.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
+              .role = Role::ShowOnly, .lookup = {.entry = Lookup::Packages}},
+             // The operative procedure lists the charge types, so a stored one shows its title.
+             {.input = Input::Lookup, .name = "dbc_Charges", .into = &dbc_Charges, .column = "ChargesID",
+              .role = Role::ShowOnly, .lookup = {.entry = Lookup::Charges}},
+             // The balance received at discharge is typed and stored, the panel's total computed.
+             amountField("txt_BalanceRec", &txt_BalanceRec, 15, "BalanceRec", true),
+             amountField("txt_TotalChargesP", &txt_TotalChargesP, 15)});
+    declare(stayTotalFields(15));
     using bill_fixed::LinkGrid;
-    GridGRec = detailList(bill_fixed::BillLinkList(
-        "GridGRec", LinkGrid::Receipts, txt_NetGRAmount,
-        {.date = 1250, .number = 1080, .amount = 1000, .type = 3200, .remarks = 12800}));
-    GridExp = detailList(bill_fixed::BillLinkList("GridExp", LinkGrid::Expenses, txt_NetExpenses,
-                                                  {.date = 1250, .number = 1150, .amount = 1100, .remarks = 15500}));
-    // Typing the discount or the advance recomputes what follows from them, from the charges
-    // total as it stands; the window's own fills do not.
-    for (QLineEdit* typed : {txt_Discount, txt_Advance})
-        connect(typed, &QLineEdit::textEdited, this, [this] {
-            txt_TotalAmount->setText(ui::plainAmount(ui::leadingNumber(txt_TotalCharges->text()) -
-                                                ui::leadingNumber(txt_Discount->text())));
-            txt_RemainingBalance->setText(ui::plainAmount(ui::leadingNumber(txt_TotalAmount->text()) -
-                                                     ui::leadingNumber(txt_Advance->text())));
-        });
-
-    using frame::Field;
-    using frame::FieldKind;
-    const auto shown = [](const char* column, QWidget* widget, FieldKind kind) {
-        return Field::shown(QString::fromLatin1(column), widget, kind);
-    };
-    setFields({{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
-               {QStringLiteral("DischargeDate"), dtp_DischargeDate, FieldKind::DateTime},
-               patient_->numberField(),
-               {QStringLiteral("Status"), Cbo_Status, FieldKind::Text},
-               {QStringLiteral("PanelCompanyID"), dbc_PanelCompany, FieldKind::LookupOrZero},
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::Text},
-               shown("PartyID", dbc_Accountof, FieldKind::Lookup),
-               shown("RoomID", dbc_Room, FieldKind::Lookup),
-               shown("RoomType", Cbo_RoomType, FieldKind::Text),
-               shown("PackageID", dbc_Package, FieldKind::Lookup),
-               shown("ChargesID", dbc_Charges, FieldKind::Lookup)});
-    setKeptOnClear({dbc_Session, dbc_Shift, Cbo_RoomType, Cbo_Status});
-    proposeRemarksIn(txt_Remarks);
+    makeReceiptLists(bill_fixed::BillLinkList("GridGRec", LinkGrid::Receipts, txt_NetGRAmount,
+                                              {.date = 1250, .number = 1080, .amount = 1000, .type = 3200, .remarks = 12800}),
+                     bill_fixed::BillLinkList("GridExp", LinkGrid::Expenses, txt_NetExpenses,
+                                              {.date = 1250, .number = 1150, .amount = 1100, .remarks = 15500}));
+    // The charges and the panel's amounts of the lines, and what follows from them; typing the
+    // discount or the advance recomputes from the charges total as it stands.
+    setFormulas(stayFormulas() << frame::Formula{.box = "txt_TotalChargesP", .is = frame::linesTotal(QStringLiteral("AmountP"))});
 }
 
 void frm_HospitalServices::describeWindow() {
     using frame::Cell;
     using frame::Slot;
-    const QList<frame::Row> patient =
-        patient_->rows(patients::PatientBlock::Arrangement::Across,
-                       {.number = QStringLiteral("MR #               Patient Name"),
-                        .gender = QStringLiteral("Gender"),
-                        .age = QStringLiteral("Age"),
-                        .nic = QStringLiteral("NIC No"),
-                        .phone = QStringLiteral("Phone"),
-                        .address = QStringLiteral("Address")});
+    // Rows of at most four captioned fields in the header, so that the bill fits a laptop's screen.
     QList<frame::Row> main{{{"Session", Slot::Session},
                             {"Bill No", Slot::Number},
                             {"Admission Date", Slot::Date},
-                            {"Discharge Date", dtp_DischargeDate},
-                            {"Shift", dbc_Shift}}};
-    main += patient;
-    main += QList<frame::Row>{{{"", Cmd_Load}, {"Bill Status", Cbo_Status}, {"Panel Company", dbc_PanelCompany},
-                               {"Remrarks :", txt_Remarks}},
-                              {{"Doctor", dbc_Accountof},
-                               {"Room", dbc_Room},
-                               {"Room Type", Cbo_RoomType},
-                               {"Package", dbc_Package},
-                               {"Operative Procedure", dbc_Charges}}};
+                            {"Discharge Date", dtp_DischargeDate}}};
+    main += patientRows({.number = QStringLiteral("MR #               Patient Name"),
+                         .gender = QStringLiteral("Gender"),
+                         .age = QStringLiteral("Age"),
+                         .nic = QStringLiteral("NIC No"),
+                         .phone = QStringLiteral("Phone"),
+                         .address = QStringLiteral("Address")});
+    main += QList<frame::Row>{
+        {{"", Cmd_Load}, {"Bill Status", Cbo_Status}, {"Panel Company", dbc_PanelCompany}, {"Shift", dbc_Shift}},
+        {{"Doctor", dbc_Accountof}, {"Room", dbc_Room}, {"Room Type", Cbo_RoomType}, {"Package", dbc_Package}},
+        {{"Operative Procedure", dbc_Charges}, Cell("Remrarks :", txt_Remarks).span(5)}};
     const QList<frame::Row> totals{{{"Total Charges", txt_TotalCharges},
                                     {"Total Panel", txt_TotalChargesP},
                                     {"Discount", txt_Discount},
@@ -214,9 +149,8 @@ void frm_HospitalServices::describeWindow() {
                                     {"Balance Received", txt_BalanceRec},
                                     {"Total Receipts", txt_NetGRAmount},
                                     {"Total Expenses", txt_NetExpenses}}};
-    const Cell tabs = Cell::tabs(SSTab1, {Cell::page(QStringLiteral("Fees / Charges"), {{Cell(Slot::Lines)}}),
-                                          Cell::page(QStringLiteral("Receipts"), {{Cell(GridGRec)}}),
-                                          Cell::page(QStringLiteral("Expenses"), {{Cell(GridExp)}})});
+    const Cell tabs = stayTabs(Cell::page(QStringLiteral("Fees / Charges"), {{Cell(Slot::Lines)}}),
+                               {.receipts = QStringLiteral("Receipts"), .expenses = QStringLiteral("Expenses")});
     describe({.heading = QStringLiteral("Hospital Services Bill"),
               .rows = {{Cell::group(main).named("Fra_Main")}, {tabs}, {Cell::group(totals).named("Frame2")}},
               .hidden = {Slot::LineEntry},
@@ -258,21 +192,18 @@ qint64 frm_HospitalServices::nextNumber(db::Connection& c, qint64 sessionId) {
 }
 
 void frm_HospitalServices::fillCombos() {
-    // Filled once, on their first entries: coming back to the window keeps what the bill holds.
-    if (Cbo_RoomType->count() > 0)
+    // On their first entries when the window opens: coming back to it keeps what the bill holds.
+    if (loaded())
         return;
     Cbo_Gender->setCurrentIndex(-1);
-    Cbo_RoomType->addItems(
-        {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
     Cbo_RoomType->setCurrentIndex(0);
-    Cbo_Status->addItems({QStringLiteral("Finalized"), QStringLiteral("Pending")});
     Cbo_Status->setCurrentIndex(0);
 }
 
 void frm_HospitalServices::clearRecord() {
     dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
-    for (QLineEdit* b : {txt_TotalCharges, txt_Discount, txt_TotalAmount, txt_Advance, txt_RemainingBalance,
-                         txt_BalanceRec, txt_NetGRAmount, txt_NetExpenses})
+    for (QLineEdit* b : {txt_TotalCharges, txt_TotalChargesP, txt_Discount, txt_TotalAmount, txt_Advance,
+                         txt_RemainingBalance, txt_BalanceRec, txt_NetGRAmount, txt_NetExpenses})
         b->clear();
     cutGrids();
     admitBy_ = 0;
@@ -294,14 +225,9 @@ void frm_HospitalServices::showRecord(const db::RecordSet& record) {
     if (record.value(QStringLiteral("DischargeDate")).isNull())
         dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
     admitBy_ = record.value(QStringLiteral("AdmitBy")).toLongLong();
-    if (record.value(QStringLiteral("RoomType")).isNull())
-        Cbo_RoomType->setCurrentIndex(0);
+    StayDocument::showRecord(record);
     if (record.value(QStringLiteral("Status")).isNull())
         Cbo_Status->setCurrentIndex(0);
-    txt_Discount->setText(ui::plainValue(record.value(QStringLiteral("Discount"))));
-    txt_TotalAmount->setText(ui::plainValue(record.value(QStringLiteral("TotalAmount"))));
-    txt_Advance->setText(ui::plainValue(record.value(QStringLiteral("AdvanceRec"))));
-    txt_BalanceRec->setText(ui::plainValue(record.value(QStringLiteral("BalanceRec"))));
 }
 
 void frm_HospitalServices::completeLine(frame::Line& line) {
@@ -325,11 +251,6 @@ void frm_HospitalServices::AddReceiptRow(const QVariant& receiptId, const QStrin
     bill_fixed::AppendLinkRow(GridGRec, {receiptId, date, receiptVNo, amount, typeTitle, remarks});
 }
 
-void frm_HospitalServices::AddExpenseRow(const QVariant& receiptId, const QString& date, const QVariant& receiptVNo,
-                                         const QVariant& amount, const QVariant& typeTitle, const QVariant& remarks) {
-    bill_fixed::AppendLinkRow(GridExp, {receiptId, date, receiptVNo, amount, typeTitle, remarks});
-}
-
 // ---- modes ---------------------------------------------------------------------------------------
 
 void frm_HospitalServices::enableFields(bool entering) {
@@ -337,9 +258,9 @@ void frm_HospitalServices::enableFields(bool entering) {
     Cmd_Load->setEnabled(entering && FormMode() == ModeNew);
     for (QLineEdit* typed : {txt_Discount, txt_Advance, txt_BalanceRec})
         typed->setEnabled(entering);
-    for (QLineEdit* computed : {txt_TotalCharges, txt_TotalChargesP, txt_TotalAmount, txt_RemainingBalance,
-                                txt_NetGRAmount, txt_NetExpenses})
-        computed->setEnabled(false);
+    for (QWidget* box : computed())
+        box->setEnabled(false);
+    txt_TotalChargesP->setEnabled(false);
     for (QWidget* stay : std::initializer_list<QWidget*>{dbc_Accountof, dbc_Room, Cbo_RoomType, dbc_Package,
                                                          dbc_Charges, Cbo_Gender, txt_Age, txt_NICNo, txt_Phone,
                                                          txt_Address})
@@ -361,17 +282,7 @@ void frm_HospitalServices::startEdit() {
 // ---- totals --------------------------------------------------------------------------------------
 
 void frm_HospitalServices::CalculateBillTotals() {
-    txt_TotalCharges->setText(ui::plainAmount(lines()->total(QStringLiteral("Amount"))));
-    txt_TotalChargesP->setText(ui::plainAmount(lines()->total(QStringLiteral("AmountP"))));
-    txt_TotalAmount->setText(
-        ui::plainAmount(ui::leadingNumber(txt_TotalCharges->text()) - ui::leadingNumber(txt_Discount->text())));
-    txt_RemainingBalance->setText(
-        ui::plainAmount(ui::leadingNumber(txt_TotalAmount->text()) - ui::leadingNumber(txt_Advance->text())));
-}
-
-void frm_HospitalServices::CalculateReceiptTotals() {
-    GridGRec->writeTotal();
-    GridExp->writeTotal();
+    formulas().recomputeAll();
 }
 
 // ---- save, update and delete ---------------------------------------------------------------------
@@ -411,11 +322,11 @@ QVariantList frm_HospitalServices::billValues() const {
             dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0,
             chosenOrNull(dbc_Package),
             chosenOrNull(dbc_Charges),
-            ui::leadingNumber(txt_TotalCharges->text()),
-            ui::leadingNumber(txt_Discount->text()),
-            ui::leadingNumber(txt_TotalAmount->text()),
-            ui::leadingNumber(txt_Advance->text()),
-            ui::leadingNumber(txt_BalanceRec->text())};
+            txt_TotalCharges->value(),
+            txt_Discount->value(),
+            txt_TotalAmount->value(),
+            txt_Advance->value(),
+            txt_BalanceRec->value()};
 }
 
 qint64 frm_HospitalServices::insertRecord(db::Connection& c) {
@@ -484,8 +395,8 @@ void frm_HospitalServices::AddIndoorPanelBill(db::Connection& c) {
                Cbo_RoomType->currentText(), txt_Remarks->text(), sessionId(),
                dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0, patient_->number(), dbc_Room->boundId(), admitBy_,
                dbc_Accountof->boundId(), chosenOrNull(dbc_Package), dbc_PanelCompany->boundId(),
-               ui::leadingNumber(txt_TotalAmount->text()), ui::leadingNumber(txt_Advance->text()),
-               ui::leadingNumber(txt_RemainingBalance->text()), login::LoginManager::instance().UserCode()});
+               txt_TotalAmount->value(), txt_Advance->value(),
+               txt_RemainingBalance->value(), login::LoginManager::instance().UserCode()});
 }
 
 void frm_HospitalServices::UpdateIndoorPanelBill(db::Connection& c) {
@@ -498,11 +409,12 @@ void frm_HospitalServices::UpdateIndoorPanelBill(db::Connection& c) {
               {dtp_Date->dateTime(), dtp_DischargeDate->dateTime(), dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0,
                patient_->number(), dbc_Accountof->boundId(), admitBy_, dbc_Room->boundId(), Cbo_RoomType->currentText(),
                dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0, chosenOrNull(dbc_Package),
-               ui::leadingNumber(txt_TotalAmount->text()), ui::leadingNumber(txt_RemainingBalance->text()),
-               ui::leadingNumber(txt_Advance->text()), txt_Remarks->text(), sessionId(), number(), patient_->number()});
+               txt_TotalAmount->value(), txt_RemainingBalance->value(),
+               txt_Advance->value(), txt_Remarks->text(), sessionId(), number(), patient_->number()});
 }
 
-QString frm_HospitalServices::deleteRefusal(db::Connection& c) const {
+QString frm_HospitalServices::deleteRefusal(db::Connection& c, qint64 key) const {
+    Q_UNUSED(key);
     const db::RecordSet& bill = navigation().recordSet;
     if (bill.isEmpty())
         return {};
@@ -521,24 +433,6 @@ QString frm_HospitalServices::deleteRefusal(db::Connection& c) const {
             .toLongLong() > 0)
         return QStringLiteral("The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First.");
     return {};
-}
-
-bool frm_HospitalServices::refuseDelete(qint64 key) {
-    Q_UNUSED(key);
-    QString why;
-    if (!guarded(QStringLiteral("reading the bill"), [&] { why = deleteRefusal(db::current()); }))
-        return true;
-    if (why.isEmpty())
-        return false;
-    ui::msgCritical(why, QStringLiteral("Delete Confirmation"), this);
-    return true;
-}
-
-void frm_HospitalServices::beforeDelete(db::Connection& c, qint64 key) {
-    Q_UNUSED(key);
-    // Asked again inside the delete: another workstation may have admitted or posted meanwhile.
-    if (const QString why = deleteRefusal(c); !why.isEmpty())
-        throw db::SaveRefused(why);
 }
 
 void frm_HospitalServices::deleteRecord(db::Connection& c, qint64 key) {
@@ -564,36 +458,8 @@ void frm_HospitalServices::deleteRecord(db::Connection& c, qint64 key) {
 void frm_HospitalServices::Load() {
     if (FormMode() == ModeBrowse)
         return;
-    const qint64 patient = patient_->number();
-    if (patient <= 0) {
-        frame::refuseSave(QStringLiteral("Please Select A Valid Patient ID..."), txt_PatientID);
+    if (!patientLoadable(true))
         return;
-    }
-    if (!dbc_Patient->hasChoice()) {
-        frame::refuseSave(QStringLiteral("Please Select A Valid Patient Name..."), dbc_Patient);
-        return;
-    }
-    qint64 rows = 0, open = 0;
-    if (!guarded(QStringLiteral("reading the patient's stays"), [&] {
-            db::Connection& c = db::current();
-            rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ?"), {patient}, 0)
-                       .toLongLong();
-            open = c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE PatientID = ? AND "
-                                           "DischargeDate IS NULL"),
-                            {patient}, 0)
-                       .toLongLong();
-        }))
-        return;
-    if (rows == 0) {
-        ui::msgCritical(bill_fixed::kBillNoAdmission, bill_fixed::kBillRepeated, this);
-        if (txt_PatientID->isEnabled())
-            txt_PatientID->setFocus();
-        return;
-    }
-    if (open == 0) {
-        ui::msgCritical(bill_fixed::kBillDischarged, bill_fixed::kBillRepeated, this);
-        return;
-    }
     LoadStayCharges();
     SSTab1->setCurrentIndex(0);
     if (txt_Remarks->isEnabled())
@@ -606,7 +472,7 @@ void frm_HospitalServices::LoadStayCharges() {
     if (!guarded(QStringLiteral("loading the stay's charges"), [this] { loadStay(db::current()); }))
         cutGrids();
     CalculateBillTotals();
-    CalculateReceiptTotals();
+    SumReceiptGrids();
 }
 
 void frm_HospitalServices::loadStay(db::Connection& c) {
@@ -654,10 +520,6 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
                             ? 0
                             : services::StayDayCount(admitted, discharged,
                                                      dbc_Package->hasChoice() ? dbc_Package->boundId() : 0);
-    const auto perDay = [days](double rate) {
-        return ui::plainNumber(days) + QStringLiteral(" Days Charges @ ") + ui::plainNumber(rate) +
-               QStringLiteral("/-Day.");
-    };
     for (charges.moveFirst(); !charges.eof(); charges.moveNext()) {
         const qint64 id = charges.integer(QStringLiteral("ChargesID"));
         const QString filter = charges.text(QStringLiteral("CIDString"));
@@ -671,11 +533,11 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
             break;
         case 13:
             amount = days * rate;
-            remark = perDay(rate);
+            remark = services::DayChargesRemark(days, rate);
             break;
         case 14:
             amount = days * roomRate;
-            remark = perDay(roomRate);
+            remark = services::DayChargesRemark(days, roomRate);
             break;
         case 16:
             if (filter.isEmpty())
@@ -729,7 +591,7 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
     }
     // No receipt in the stay: the advance stays as typed.
     if (anyReceipt)
-        txt_Advance->setText(ui::plainNumber(advance));
+        txt_Advance->setValue(advance);
 }
 
 // ---- printing ------------------------------------------------------------------------------------

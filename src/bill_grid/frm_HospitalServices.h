@@ -1,14 +1,9 @@
 #pragma once
 
 #include "bill_fixed/BillSave.h"
-#include "frame/DocumentForm.h"
-#include "patients/PatientBlock.h"
+#include "bill_fixed/StayDocument.h"
 
 #include <QVariant>
-
-class QComboBox;
-class QLineEdit;
-class QTabWidget;
 
 namespace ui {
 class DateTimeBox;
@@ -18,54 +13,30 @@ class DateTimeBox;
 // charge grid row per charge line, the stay's receipts and expense receipts linked to it, and the
 // bill's totals. It browses the bills of the session that was current when it first opened (of
 // every session when none was), finds a bill by its number, and starts a new bill or edits the
-// one shown. A charge line's amount is typed over as text; totals read each text as the number it
-// begins with and are written back as plain number text.
-class frm_HospitalServices : public DocumentForm, public patients::PatientFields {
+// one shown. A charge line's amount is typed over as text, read by the number it begins with.
+class frm_HospitalServices : public bill_fixed::StayDocument, public bill_fixed::StayTotals {
     Q_OBJECT
 public:
     explicit frm_HospitalServices(QWidget* parent = nullptr);
 
     ui::DateTimeBox* dtp_DischargeDate = nullptr;
-    ui::DataCombo* dbc_Shift = nullptr;
-    QPushButton* Cmd_Load = nullptr;
     QComboBox* Cbo_Status = nullptr;
     ui::DataCombo* dbc_PanelCompany = nullptr;
-    QLineEdit* txt_Remarks = nullptr;
     // Taken from the stay, never typed.
-    ui::DataCombo* dbc_Accountof = nullptr;
-    ui::DataCombo* dbc_Room = nullptr;
-    QComboBox* Cbo_RoomType = nullptr;
     ui::DataCombo* dbc_Package = nullptr;
     ui::DataCombo* dbc_Charges = nullptr;
-
-    QTabWidget* SSTab1 = nullptr;
-    // The charge lines (typed over in the grid: their amount and remarks) and the stay's receipts
-    // and expense receipts.
+    // The charge lines (typed over in the grid: their amount and remarks).
     frame::LineGrid*& GridChrg = Grid;
-    frame::DetailList* GridGRec = nullptr;
-    frame::DetailList* GridExp = nullptr;
-
-    QLineEdit* txt_TotalCharges = nullptr;
-    QLineEdit* txt_TotalChargesP = nullptr;
-    QLineEdit* txt_Discount = nullptr;
-    QLineEdit* txt_TotalAmount = nullptr;
-    QLineEdit* txt_Advance = nullptr;
-    QLineEdit* txt_RemainingBalance = nullptr;
-    QLineEdit* txt_BalanceRec = nullptr;
-    QLineEdit* txt_NetGRAmount = nullptr;
-    QLineEdit* txt_NetExpenses = nullptr;
+    ui::AmountBox* txt_TotalChargesP = nullptr;
+    ui::AmountBox* txt_BalanceRec = nullptr;
 
     // The bill's totals from the charge lines, the discount and the advance; each running sum is
     // rounded to 2 decimals as a line is added.
     void CalculateBillTotals();
-    // The totals of the receipts and expenses lists, rounded the same way.
-    void CalculateReceiptTotals();
     // Rows appended to the lines and the lists; past 15 rows the newest stay in view.
     void AddChargeRow(const QVariant& chargesId, const QVariant& title, const QVariant& amount,
                       const QVariant& receiptNo, const QVariant& amountP);
     void AddReceiptRow(const QVariant& receiptId, const QString& date, const QVariant& receiptVNo,
-                       const QVariant& amount, const QVariant& typeTitle, const QVariant& remarks);
-    void AddExpenseRow(const QVariant& receiptId, const QString& date, const QVariant& receiptVNo,
                        const QVariant& amount, const QVariant& typeTitle, const QVariant& remarks);
     // The next serial of a number column of `table` within the session chosen (every session
     // without one), over the DISCHARGE rows unless `allTypes`: the bill numbers, and the panel
@@ -96,12 +67,11 @@ protected:
     void insertLines(db::Connection& c, qint64 key) override;
     void deleteLines(db::Connection& c, qint64 key) override;
     void completeLine(frame::Line& line) override;
-    void recomputeTotals() override { CalculateBillTotals(); }
     // The lines are typed over in the grid: a double click takes none back.
     void lineChosen(int line) override { Q_UNUSED(line); }
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
-    bool refuseDelete(qint64 key) override;
-    void beforeDelete(db::Connection& c, qint64 key) override;
+    // The patient admitted again, or the bill's panel bill posted.
+    QString deleteRefusal(db::Connection& c, qint64 key) const override;
     void deleteRecord(db::Connection& c, qint64 key) override;
     std::optional<report::PrintJob> printJob() override;
 
@@ -110,16 +80,13 @@ private:
     // with it on every update.
     void AddIndoorPanelBill(db::Connection& c);
     void UpdateIndoorPanelBill(db::Connection& c);
-    // Why the bill shown may not be deleted (the patient admitted again, its panel bill
-    // posted); empty when it may.
-    QString deleteRefusal(db::Connection& c) const;
     // The stay the bill accounts for: the patient and the admission's date and time, with the
     // discharge date and time shown.
     bill_fixed::BillValues stayValues() const;
     // The columns the bill's insert and update share, in their order.
     QVariantList billValues() const;
     static QVariant chosenOrNull(const ui::DataCombo* combo);
-    void makeFields();
+    void declareFields();
     void loadStay(db::Connection& c);
     void describeWindow();
     void cutGrids();
@@ -129,5 +96,4 @@ private:
     qint64 admitBy_ = 0;
     // New or Edit began: the next bill shown (a cancel) starts on the first page again.
     bool backToFirstPage_ = false;
-    patients::PatientBlock* patient_ = nullptr;
 };

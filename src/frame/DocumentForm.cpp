@@ -238,6 +238,11 @@ QList<QWidget*> DocumentForm::layerArrange(QWidget* entry, const QList<frame::Sl
     if (!lines_)
         outer->addStretch(1);
     QList<QWidget*> tail;
+    // Lines without an entry row (typed over in the grid) have no Add or Clear to show.
+    if (lines_ && description().hides(frame::Slot::LineEntry) && cmd_AddEntry) {
+        cmd_AddEntry->hide();
+        cmd_ClearEntry->hide();
+    }
     if (lines_) {
         for (frame::Slot s : {frame::Slot::LineEntry, frame::Slot::Lines}) {
             if (placed.contains(s) || description().hides(s))
@@ -458,9 +463,11 @@ void DocumentForm::insertLines(db::Connection& c, qint64 key) {
         QVariantList values{key};
         for (const QString& name : stored) {
             // A number as a number, whatever the cell holds (an amount typed over as text).
-            const frame::LineKind kind = lineColumns_[lines_->column(name)].kind;
-            if (kind == frame::LineKind::Amount || kind == frame::LineKind::Quantity)
+            const frame::LineColumn& col = lineColumns_[lines_->column(name)];
+            if (col.kind == frame::LineKind::Amount || col.kind == frame::LineKind::Quantity)
                 values << line.number(name);
+            else if (col.trimmed)
+                values << line.text(name).trimmed().left(col.maxLength);
             else
                 values << line.value(name);
         }

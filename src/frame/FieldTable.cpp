@@ -322,17 +322,9 @@ bool FieldTable::checkRequired() const {
         // A number too large for the ledger is refused before anything is written.
         const auto* amount = qobject_cast<const ui::AmountBox*>(f.widget);
         if (amount && f.entry() && !amount->withinLimit())
-            return refuseSave(AmountTooLarge(f.caption.isEmpty() ? f.column : f.caption), f.widget, f.title);
+            return refuseSave(db::AmountTooLarge(f.caption.isEmpty() ? f.column : f.caption), f.widget, f.title);
     }
     return true;
-}
-
-QString AmountTooLarge(const QString& caption) {
-    QString name = caption.trimmed();
-    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char('*')))
-        name = name.chopped(1).trimmed();
-    name.remove(QLatin1Char('&'));
-    return QStringLiteral("The %1 is too large to be stored.").arg(name);
 }
 
 bool FieldTable::checkUnique(db::Connection& c, const QString& table, const QString& keyColumn, qint64 exceptKey,

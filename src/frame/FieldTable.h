@@ -193,10 +193,6 @@ struct AuditValue {
 };
 QList<AuditValue> auditValues(const AuditColumns& audit, bool insert, const db::Connection& c);
 
-// The refusal of an amount beyond what its box may hold, named by the box's caption (its colon
-// and mnemonic left out): "The Gross is too large to be stored.", as the ledger words it.
-QString AmountTooLarge(const QString& caption);
-
 // Cleaned typed text: trimmed, every line break removed.
 QString cleanText(const QString& text);
 // Typed text on one line: trimmed, every line break (CR LF, LF or CR) becoming one blank.

@@ -57,6 +57,9 @@ struct LineColumn {
     bool editable = false;
     int maxLength = 100;
     bool anyText = false;
+    // A text stored trimmed and at most `maxLength` characters long, however it was typed or
+    // stored before (a result typed with blanks around it).
+    bool trimmed = false;
     LineShows shows{}; // a catalogue entry's title or code for the line's key (not stored)
 };
 

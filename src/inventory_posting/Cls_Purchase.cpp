@@ -2,13 +2,12 @@
 
 #include "frame/Settings.h"
 #include "inventory_posting/DocumentVouchers.h"
-#include "ledger/Posting.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Rounding.h"
 
-using inventory_posting::AccountConfigured;
-using inventory_posting::ConfiguredAccount;
+using inventory_posting::LineSide;
 using inventory_posting::PostingDocument;
+using inventory_posting::WriteAccountLine;
+using inventory_posting::WritePartyLine;
 
 namespace {
 
@@ -18,31 +17,12 @@ const QString kPurchaseAuto = QStringLiteral("Auto Purchase Voucher");
 // tested just before its line.
 bool writePurchaseLines(db::Connection& c, const PostingDocument& d, qint64 voucher, const QString& remarks,
                         bool) {
-    if (d.totalAmount > 0) {
-        if (!AccountConfigured(gPurchaseAccount, "Purchase"))
-            return false;
-        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gPurchaseAccount), -db::roundAmount(d.totalAmount),
-                                 remarks, 0);
-    }
-    if (d.expense > 0) {
-        if (!AccountConfigured(gPurchaseExpenseAccount, "Purchase Expense"))
-            return false;
-        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gPurchaseExpenseAccount),
-                                 -db::roundAmount(d.expense), remarks, 0);
-    }
-    if (d.specialDiscount > 0) {
-        if (!AccountConfigured(gPurchaseDiscountAccount, "Purchase Discount"))
-            return false;
-        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gPurchaseDiscountAccount),
-                                 db::roundAmount(d.specialDiscount), remarks, 0);
-    }
-    if (const double owed = d.grossAmount - d.specialDiscount; owed > 0) {
-        const qint64 supplier = inventory_posting::PartyAccountOrSay(c, d.partyId);
-        if (supplier == 0)
-            return false;
-        ledger::AddVoucherDetail(c, voucher, supplier, owed, remarks, 0);
-    }
-    return true;
+    return WriteAccountLine(c, voucher, gPurchaseAccount, "Purchase", d.totalAmount, LineSide::Debit, remarks) &&
+           WriteAccountLine(c, voucher, gPurchaseExpenseAccount, "Purchase Expense", d.expense, LineSide::Debit,
+                            remarks) &&
+           WriteAccountLine(c, voucher, gPurchaseDiscountAccount, "Purchase Discount", d.specialDiscount,
+                            LineSide::Credit, remarks) &&
+           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, LineSide::Credit, remarks);
 }
 
 const inventory_posting::DocumentVoucherKind& purchaseKind() {

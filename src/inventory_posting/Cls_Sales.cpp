@@ -4,11 +4,13 @@
 #include "inventory_posting/DocumentVouchers.h"
 #include "ledger/Posting.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Rounding.h"
 
 using inventory_posting::AccountConfigured;
 using inventory_posting::ConfiguredAccount;
+using inventory_posting::LineSide;
 using inventory_posting::PostingDocument;
+using inventory_posting::WriteAccountLine;
+using inventory_posting::WritePartyLine;
 
 namespace {
 
@@ -18,12 +20,8 @@ const QString kSalesAuto = QStringLiteral("Auto Sales Voucher");
 // account is tested here only in the first posting: a re-posting tests it before anything.
 bool writeSalesLines(db::Connection& c, const PostingDocument& d, qint64 voucher, const QString& remarks,
                      bool adding) {
-    if (d.totalAmount > 0) {
-        if (adding && !AccountConfigured(gSalesAccount, "Sales"))
-            return false;
-        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gSalesAccount), db::roundAmount(d.totalAmount),
-                                 remarks, 0);
-    }
+    if (!WriteAccountLine(c, voucher, gSalesAccount, "Sales", d.totalAmount, LineSide::Credit, remarks, adding))
+        return false;
     if (gAutoPostCGSVoucher) {
         if (!AccountConfigured(gPurchaseAccount, "Purchase") || !AccountConfigured(gCGSAccount, "CGS"))
             return false;
@@ -35,25 +33,11 @@ bool writeSalesLines(db::Connection& c, const PostingDocument& d, qint64 voucher
             ledger::AddVoucherDetail(c, voucher, cgs, -d.totalAmount, remarks, 0);
         }
     }
-    if (d.expense > 0) {
-        if (!AccountConfigured(gSalesExpenseAccount, "Sales Expense"))
-            return false;
-        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gSalesExpenseAccount), db::roundAmount(d.expense),
-                                 remarks, 0);
-    }
-    if (d.specialDiscount > 0) {
-        if (!AccountConfigured(gSalesDiscountAccount, "Sales Discount"))
-            return false;
-        ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(gSalesDiscountAccount),
-                                 -db::roundAmount(d.specialDiscount), remarks, 0);
-    }
-    if (const double owed = d.grossAmount - d.specialDiscount; owed > 0) {
-        const qint64 party = inventory_posting::PartyAccountOrSay(c, d.partyId);
-        if (party == 0)
-            return false;
-        ledger::AddVoucherDetail(c, voucher, party, -owed, remarks, 0);
-    }
-    return true;
+    return WriteAccountLine(c, voucher, gSalesExpenseAccount, "Sales Expense", d.expense, LineSide::Credit,
+                            remarks) &&
+           WriteAccountLine(c, voucher, gSalesDiscountAccount, "Sales Discount", d.specialDiscount, LineSide::Debit,
+                            remarks) &&
+           WritePartyLine(c, voucher, d.partyId, d.grossAmount - d.specialDiscount, LineSide::Debit, remarks);
 }
 
 const inventory_posting::DocumentVoucherKind& salesKind() {

@@ -5,6 +5,7 @@
 #include "ledger/Posting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MessageBox.h"
 
@@ -21,6 +22,8 @@ qint64 documentWholeOrZero(const db::RecordSet& rs, const QString& field) {
 double documentAmount(const db::RecordSet& rs, const QString& field) {
     return rs.isNull(field) ? 0.0 : rs.number(field);
 }
+
+double signedFor(double amount, LineSide side) { return side == LineSide::Credit ? amount : -amount; }
 
 } // namespace
 
@@ -86,6 +89,27 @@ qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId) {
         return account;
     ui::msgCritical(QStringLiteral("Party Account is missing in Parties Information..."));
     return 0;
+}
+
+bool WriteAccountLine(db::Connection& c, qint64 voucher, double setting, const char* name, double amount,
+                      LineSide side, const QString& remarks, bool test) {
+    if (amount <= 0)
+        return true;
+    if (test && !AccountConfigured(setting, name))
+        return false;
+    ledger::AddVoucherDetail(c, voucher, ConfiguredAccount(setting), signedFor(db::roundAmount(amount), side), remarks, 0);
+    return true;
+}
+
+bool WritePartyLine(db::Connection& c, qint64 voucher, qint64 partyId, double amount, LineSide side,
+                    const QString& remarks) {
+    if (amount <= 0)
+        return true;
+    const qint64 party = PartyAccountOrSay(c, partyId);
+    if (party == 0)
+        return false;
+    ledger::AddVoucherDetail(c, voucher, party, signedFor(amount, side), remarks, 0);
+    return true;
 }
 
 void LinkVouchers(db::Connection& c, qint64 salesId, qint64 accountVoucherId, qint64 cashVoucherId) {

@@ -60,6 +60,20 @@ bool AccountConfigured(double setting, const char* name);
 // missing in Parties Information..." is shown (critical) and 0 returned.
 qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId);
 
+enum class LineSide { Debit, Credit };
+
+// The line of a configured account for an amount above 0 (none for 0 or less): the account
+// required first (AccountConfigured; `test` false where the caller has required it already),
+// then the amount rounded to 2 decimals written on its side. False, the line not written, after
+// the missing account's message.
+bool WriteAccountLine(db::Connection& c, qint64 voucher, double setting, const char* name, double amount,
+                      LineSide side, const QString& remarks, bool test = true);
+
+// The line of the party's account for an amount above 0 (none for 0 or less), the amount as it
+// is; false, the line not written, after the message of a party without an account.
+bool WritePartyLine(db::Connection& c, qint64 voucher, qint64 partyId, double amount, LineSide side,
+                    const QString& remarks);
+
 // Writes both links of the document.
 void LinkVouchers(db::Connection& c, qint64 salesId, qint64 accountVoucherId, qint64 cashVoucherId);
 

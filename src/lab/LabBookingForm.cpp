@@ -58,20 +58,31 @@ LabBookingForm::LabBookingForm(const Options& options, PrintLabSheet::Variant va
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
     txt_VNo->setAlignment(Qt::AlignCenter);
     txt_VNo->setMaxLength(10);
-    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    lookUp(dbc_Shift, {.entry = frame::Lookup::Shifts});
-    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
-    lookUp(dbc_Accountof, {.entry = frame::Lookup::Parties});
-    txt_TotalAmount = ui::makeLine(this, "txt_TotalAmount", 10);
+    using frame::FieldKind;
+    using frame::Input;
+    // Each window places them in its own rows. The report time is written by the save itself.
+    const frame::Place placed{.elsewhere = true};
+    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID",
+              .caption = "Shift :", .cell = placed, .save = FieldKind::LookupOrZero, .kept = true,
+              .lookup = {.entry = frame::Lookup::Shifts}},
+             {.input = Input::DateTime, .name = "dtp_SampleDate", .into = &dtp_SampleDate, .column = "SampleDate",
+              .caption = "Sample Date :", .cell = placed},
+             {.input = Input::DateTime, .name = "dtp_ReportDate", .into = &dtp_ReportDate,
+              .caption = "Report On Date :", .cell = placed},
+             {.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
+              .caption = "On Account &of : ( Doctor Name : )", .cell = placed, .kept = true,
+              .lookup = {.entry = frame::Lookup::Parties}},
+             // Shown as stored ("500.00"): a total the window computes or the source document brings.
+             {.input = Input::Number, .name = "txt_TotalAmount", .into = &txt_TotalAmount, .length = 10,
+              .column = "Amount", .caption = "Total Amount", .cell = placed, .save = FieldKind::Amount},
+             // As wide as the column that stores it.
+             {.name = "txt_Remarks", .into = &txt_Remarks, .length = 150, .column = "Remarks", .caption = "Remarks :",
+              .cell = placed, .save = FieldKind::Text},
+             {.input = Input::Check, .name = "Chk_Hide", .into = &Chk_Hide, .caption = hideCaption, .cell = placed},
+             {.input = Input::Check, .name = "Chk_HidePrvs", .into = &Chk_HidePrvs, .caption = "Hide Prvs Results",
+              .cell = placed}});
     txt_TotalAmount->setAlignment(Qt::AlignCenter);
-    ui::NumericKeyFilter(txt_TotalAmount);
-    // As wide as the column that stores it.
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 150);
     proposeRemarksIn(txt_Remarks);
-    dtp_SampleDate = ui::make<ui::DateTimeBox>(this, "dtp_SampleDate");
-    dtp_ReportDate = ui::make<ui::DateTimeBox>(this, "dtp_ReportDate");
-    Chk_Hide = ui::make<QCheckBox>(this, "Chk_Hide", hideCaption);
-    Chk_HidePrvs = ui::make<QCheckBox>(this, "Chk_HidePrvs", QStringLiteral("Hide Prvs Results"));
 }
 
 void LabBookingForm::proposeTimes() {

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -45,16 +46,10 @@ DocumentForm::Options resultEntryOptions() {
                 .shows = {.entry = frame::Lookup::LabTests, .key = "TestID"}},
                {.name = "TestRate", .caption = "T.Rs", .width = 900, .align = 4, .kind = LineKind::Amount},
                {.name = "PatientValue", .caption = "Patient Value", .width = 2025, .align = 4, .editable = true,
-                .maxLength = 50},
+                .maxLength = 50, .trimmed = true},
                {.name = "NormalValue", .caption = "Normal Value", .width = 2450,
                 .shows = {.entry = frame::Lookup::LabTests, .key = "TestID", .column = "NormalValue"}}};
     return o;
-}
-
-// A key cell read as a number; NULL when it is not above 0.
-QVariant keyOrNull(const QVariant& v) {
-    const qint64 key = ui::leadingWhole(v.toString());
-    return key > 0 ? QVariant(key) : QVariant();
 }
 
 } // namespace
@@ -72,36 +67,38 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
     // Enter in the MR # box: on to the name while no patient is chosen, else to the doctor.
     patient_->enterFromNumber(dbc_Accountof);
 
-    // The line entry: a category and its rate, a test and its rate, the value.
-    dbc_TestCategories = ui::make<ui::DataCombo>(this, "dbc_TestCategories");
-    lookUp(dbc_TestCategories,
-           {.statement = QStringLiteral("SELECT TestCategoryID, TestCategoryTitle FROM gen_TestCategoryInfo "
-                                        "WHERE Discontinue = 0"),
-            .key = QStringLiteral("TestCategoryID"),
-            .text = QStringLiteral("TestCategoryTitle"),
-            .order = QStringLiteral(" ORDER BY TestCategoryTitle")});
-    txt_CategoryRate = ui::makeLine(this, "txt_CategoryRate", 8);
-    dbc_Tests = ui::make<ui::DataCombo>(this, "dbc_Tests");
-    lookUp(dbc_Tests, {.entry = Lookup::LabTests});
-    txt_TestRate = ui::makeLine(this, "txt_TestRate", 9);
-    txt_PatientValue = ui::makeLine(this, "txt_PatientValue", 50);
+    // The line entry: a category and its rate, a test and its rate (both hidden), the value.
+    using frame::Input;
+    const frame::Place placed{.elsewhere = true};
+    declare({{.input = Input::Lookup, .name = "dbc_TestCategories", .into = &dbc_TestCategories,
+              .caption = "Test Category Title", .cell = placed,
+              .lookup = {.entry = Lookup::TestCategories}, .start = frame::LookupField::Start::Nothing},
+             {.input = Input::Amount, .name = "txt_CategoryRate", .into = &txt_CategoryRate, .length = 8, .cell = placed,
+              .decimals = -1},
+             {.input = Input::Lookup, .name = "dbc_Tests", .into = &dbc_Tests, .caption = "Test Name / T&itle",
+              .cell = placed, .lookup = {.entry = Lookup::LabTests}},
+             {.input = Input::Amount, .name = "txt_TestRate", .into = &txt_TestRate, .length = 9, .cell = placed,
+              .decimals = -1},
+             {.name = "txt_PatientValue", .into = &txt_PatientValue, .length = 50, .caption = "Patient Value",
+              .cell = placed},
+             {.name = "txt_DetailRemarks", .into = &txt_DetailRemarks, .length = 50, .caption = "Remarks",
+              .cell = placed}});
     txt_PatientValue->setAlignment(Qt::AlignCenter);
-    txt_DetailRemarks = ui::makeLine(this, "txt_DetailRemarks", 50);
     Cmd_TestAdd = ui::make<QPushButton>(this, "Cmd_TestAdd", QStringLiteral("Load"));
     connect(Cmd_TestAdd, &QPushButton::clicked, this, &frm_PatientsTestDetail::LoadCategoryTests);
-    for (QWidget* hidden : {static_cast<QWidget*>(txt_CategoryRate), static_cast<QWidget*>(txt_TestRate)})
-        hidden->hide();
+    txt_CategoryRate->hide();
+    txt_TestRate->hide();
     connect(dbc_TestCategories, &ui::DataCombo::choiceChanged, this, [this] {
         if (!dbc_TestCategories->hasFocus())
             return;
-        txt_CategoryRate->setText(
-            dbc_TestCategories->hasChoice() ? ui::plainNumber(GetTestCategoryRate(dbc_TestCategories->boundId())) : "0");
+        txt_CategoryRate->setValue(dbc_TestCategories->hasChoice() ? GetTestCategoryRate(dbc_TestCategories->boundId())
+                                                                   : 0);
         if (dbc_TestCategories->hasChoice())
             dbc_Tests->clearChoice();
     });
     connect(dbc_Tests, &ui::DataCombo::choiceChanged, this, [this] {
         if (dbc_Tests->hasFocus())
-            txt_TestRate->setText(dbc_Tests->hasChoice() ? ui::plainNumber(GetTestRate(dbc_Tests->boundId())) : "0");
+            txt_TestRate->setValue(dbc_Tests->hasChoice() ? GetTestRate(dbc_Tests->boundId()) : 0);
     });
     search::ConnectSearchList(dbc_TestCategories, [] { search::ShowTestCategorySearch(); });
     search::ConnectSearchList(dbc_Tests, [this] {
@@ -122,34 +119,21 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
 
     using frame::Cell;
     using frame::Slot;
-    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Entr&y No : #", Slot::Number}, {"Shift :", dbc_Shift}},
-                           {{"Entry Date :", Slot::Date}, {"Sample Date :", dtp_SampleDate},
-                            {"Report On Date :", dtp_ReportDate}}};
+    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Entr&y No : #", Slot::Number}, cell("dbc_Shift")},
+                           {{"Entry Date :", Slot::Date}, cell("dtp_SampleDate"), cell("dtp_ReportDate")}};
     rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
                            {.number = QStringLiteral("MR #       :       Patient Name :")});
-    rows << frame::Row{Cell("On Account &of : ( Doctor Name : )", dbc_Accountof).span(2),
-                       Cell("Remarks :", txt_Remarks).enterTo(dbc_Tests)}
+    rows << frame::Row{cell("dbc_Accountof").span(2), cell("txt_Remarks").enterTo(dbc_Tests)}
          << frame::Row{Cell(Slot::LineEntry)} << frame::Row{Cell(Slot::Lines)}
-         << frame::Row{{"Total Amount", txt_TotalAmount}, {Chk_Hide}, {Chk_HidePrvs}};
+         << frame::Row{cell("txt_TotalAmount"), cell("Chk_Hide"), cell("Chk_HidePrvs")};
     describe({.heading = QStringLiteral("Patients Tests Detail Information"),
               .rows = rows,
-              .lineEntry = {{"Test Category Title", dbc_TestCategories},
-                            {Cmd_TestAdd},
-                            {"Test Name / T&itle", dbc_Tests},
-                            {"Patient Value", txt_PatientValue},
-                            {"Remarks", txt_DetailRemarks}},
+              .lineEntry = {cell("dbc_TestCategories"), {Cmd_TestAdd}, cell("dbc_Tests"), cell("txt_PatientValue"),
+                            cell("txt_DetailRemarks")},
               .focus = {.afterNew = txt_PatientID, .afterEdit = dbc_Tests}});
     cmd_AddEntry->setText(QStringLiteral("&Add "));
     cmd_ClearEntry->setText(QStringLiteral("Clea&r "));
-
-    using frame::FieldKind;
-    setFields({{QStringLiteral("SampleDate"), dtp_SampleDate, FieldKind::DateTime},
-               {QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
-               patient_->numberField(),
-               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
-               {QStringLiteral("Amount"), txt_TotalAmount, FieldKind::Amount},
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::Text}});
-    setKeptOnClear({dbc_Shift, dbc_Accountof, dbc_TestCategories});
+    setFields({patient_->numberField()});
     resize(900, 680);
 }
 
@@ -191,7 +175,7 @@ void frm_PatientsTestDetail::LoadCategoryTests() {
             frame::Line line = lines()->blank();
             line.set(QStringLiteral("TestCategoryID"), dbc_TestCategories->boundId());
             line.set(QStringLiteral("TestCategoryTitle"), dbc_TestCategories->currentText());
-            line.set(QStringLiteral("CategoryRate"), ui::leadingNumber(txt_CategoryRate->text()));
+            line.set(QStringLiteral("CategoryRate"), txt_CategoryRate->value());
             line.set(QStringLiteral("TestID"), tests.value(QStringLiteral("TestID")));
             line.set(QStringLiteral("TestTitle"), tests.text(QStringLiteral("TestTitle")));
             line.set(QStringLiteral("TestRate"), tests.value(QStringLiteral("TestRate")).toDouble());
@@ -224,7 +208,7 @@ void frm_PatientsTestDetail::recomputeTotals() {
 
 void frm_PatientsTestDetail::startNew() {
     proposeTimes();
-    txt_CategoryRate->clear();
+    txt_CategoryRate->clearValue();
 }
 
 void frm_PatientsTestDetail::enableFields(bool enabled) {
@@ -241,15 +225,12 @@ void frm_PatientsTestDetail::showRecord(const db::RecordSet& record) {
     showReportDate(record);
 }
 
-void frm_PatientsTestDetail::insertLines(db::Connection& c, qint64 key) {
-    for (int i = 0; i < lines()->count(); ++i) {
-        const frame::Line l = lines()->line(i);
-        c.execute(QStringLiteral("INSERT INTO data_PatientTestsDetail (PatientTestID, TestCategoryID, CategoryRate, "
-                                 "TestID, TestRate, PatientValue) VALUES (?, ?, ?, ?, ?, ?)"),
-                  {key, keyOrNull(l.value(QStringLiteral("TestCategoryID"))), l.number(QStringLiteral("CategoryRate")),
-                   keyOrNull(l.value(QStringLiteral("TestID"))), l.number(QStringLiteral("TestRate")),
-                   l.text(QStringLiteral("PatientValue")).trimmed().left(50)});
-    }
+void frm_PatientsTestDetail::completeLine(frame::Line& line) {
+    // A line without a category (a test booked alone) or without a test (a category alone)
+    // stores none, never 0.
+    for (const QString& key : {QStringLiteral("TestCategoryID"), QStringLiteral("TestID")})
+        if (line.key(key) <= 0)
+            line.set(key, QVariant());
 }
 
 void frm_PatientsTestDetail::afterWrite(db::Connection& c, qint64 key, bool adding) {

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
+class AmountBox;
 class DataCombo;
 class DateTimeBox;
 } // namespace ui
@@ -23,9 +24,9 @@ public:
     explicit frm_PatientsTestDetail(QWidget* parent = nullptr);
 
     ui::DataCombo* dbc_TestCategories = nullptr;
-    QLineEdit* txt_CategoryRate = nullptr;
+    ui::AmountBox* txt_CategoryRate = nullptr;
     ui::DataCombo* dbc_Tests = nullptr;
-    QLineEdit* txt_TestRate = nullptr;
+    ui::AmountBox* txt_TestRate = nullptr;
     QLineEdit* txt_PatientValue = nullptr;
     QLineEdit* txt_DetailRemarks = nullptr;
     QPushButton* Cmd_TestAdd = nullptr;
@@ -40,7 +41,7 @@ private:
     void startNew() override;
     void enableFields(bool enabled) override;
     void showRecord(const db::RecordSet& record) override;
-    void insertLines(db::Connection& c, qint64 key) override;
+    void completeLine(frame::Line& line) override;
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     // The lines' total: each line's category rate and test rate, rounded after every line.
     double linesTotal() const;

@@ -46,11 +46,13 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
     setObjectName(QStringLiteral("frm_PatientsTestDetail2"));
     setWindowTitle(QStringLiteral(" Patient Lab Test Booking"));
 
-    // The source document: its kind, its number and Go.
-    txt_RecNo = ui::makeLine(this, "txt_RecNo", 10);
-    ui::NumericKeyFilter(txt_RecNo);
-    Cbo_OPD = ui::make<QComboBox>(this, "Cbo_OPD");
-    Cbo_OPD->setEditable(false);
+    // The source document: its number, its kind and Go.
+    using frame::Input;
+    const frame::Place placed{.elsewhere = true};
+    declare({{.input = Input::Number, .name = "txt_RecNo", .into = &txt_RecNo, .length = 10, .column = "RecNo",
+              .caption = "&Receipt # :  Type :", .cell = placed},
+             {.input = Input::List, .name = "Cbo_OPD", .into = &Cbo_OPD, .column = "OPD", .cell = placed,
+              .items = {QStringLiteral("OPD"), QStringLiteral("IN-D"), QStringLiteral("Panel")}}});
     Cmd_Recpt = ui::make<QPushButton>(this, "Cmd_Recpt", QStringLiteral("Go"));
     connect(Cmd_Recpt, &QPushButton::clicked, this, &frm_PatientsTestDetail2::LoadFromReceipt);
 
@@ -75,32 +77,20 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
 
     using frame::Cell;
     using frame::Slot;
-    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Entr&y No : #", Slot::Number}, {"Shift :", dbc_Shift}},
-                           {{"Entry Date :", Slot::Date}, {"Sample Date :", dtp_SampleDate},
-                            {"Report On Date :", dtp_ReportDate}},
+    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Entr&y No : #", Slot::Number}, cell("dbc_Shift")},
+                           {{"Entry Date :", Slot::Date}, cell("dtp_SampleDate"), cell("dtp_ReportDate")},
                            {Cell::group({{Cell("Group Tests", Lst_Group).above(), Cell("Single Tests", Lst_Test).above()}})
                                 .span(3)},
-                           {{"&Receipt # :  Type :", txt_RecNo}, {Cbo_OPD}, {Cmd_Recpt}}};
+                           {cell("txt_RecNo"), cell("Cbo_OPD"), {Cmd_Recpt}}};
     rows += patient_->rows(patients::PatientBlock::Arrangement::Across,
                            {.number = QStringLiteral("MR #       :       Patient Name :")});
-    rows << frame::Row{Cell("On Account &of : ( Doctor Name : )", dbc_Accountof).span(2),
-                       Cell("Total Amount", txt_TotalAmount)}
-         << frame::Row{Cell("Remarks :", txt_Remarks).enterTo(Lst_Test).span(3)}
-         << frame::Row{{Chk_Hide}, {Chk_HidePrvs}};
+    rows << frame::Row{cell("dbc_Accountof").span(2), cell("txt_TotalAmount")}
+         << frame::Row{cell("txt_Remarks").enterTo(Lst_Test).span(3)}
+         << frame::Row{cell("Chk_Hide"), cell("Chk_HidePrvs")};
     describe({.heading = QStringLiteral("Patient Lab Test Booking"),
               .rows = rows,
               .focus = {.afterNew = txt_RecNo, .afterEdit = Lst_Test}});
-
-    using frame::FieldKind;
-    setFields({{QStringLiteral("SampleDate"), dtp_SampleDate, FieldKind::DateTime},
-               {QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
-               patient_->numberField(),
-               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
-               {QStringLiteral("Amount"), txt_TotalAmount, FieldKind::Amount},
-               {QStringLiteral("RecNo"), txt_RecNo, FieldKind::Number},
-               {QStringLiteral("OPD"), Cbo_OPD, FieldKind::ListIndex},
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::Text}});
-    setKeptOnClear({dbc_Shift, dbc_Accountof});
+    setFields({patient_->numberField()});
     resize(900, 680);
 }
 
@@ -110,10 +100,6 @@ db::Statement frm_PatientsTestDetail2::baseStatement() const {
 }
 
 void frm_PatientsTestDetail2::fillCombos() {
-    if (Cbo_OPD->count() == 0) {
-        Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("IN-D"), QStringLiteral("Panel")});
-        Cbo_OPD->setCurrentIndex(0);
-    }
     // Navigation stays within the session chosen when the window was loaded.
     if (browsedSession_ <= 0)
         browsedSession_ = sessionId();

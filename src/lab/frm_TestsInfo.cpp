@@ -41,16 +41,16 @@ frm_TestsInfo::frm_TestsInfo(QWidget* parent) : MasterDataForm(testOptions(), pa
     const frame::Place above{.above = true};
     // The name is checked before the category.
     declare({{.input = Input::Memo, .name = "txt_Title", .into = &txt_Title, .length = 100, .column = "TestTitle",
-              .caption = "Test Name", .cell = {.row = 2, .span = 2, .above = true},
+              .caption = "Test Name", .cell = wide,
               .required = " Please Enter The Test Name ", .save = FieldKind::TrimmedText, .lines = 2},
              {.input = Input::Lookup, .name = "dbc_Group", .into = &dbc_Group, .column = "TestCategoryID",
-              .caption = "Test Category", .cell = {.row = 0, .span = 2, .above = true}, .enterTo = "txt_Title",
+              .caption = "Test Category", .cell = {.elsewhere = true}, .enterTo = "txt_Title",
               .required = " Please Select The Valid Test Category ", .role = frame::Role::Parent,
               .lookup = {.entry = frame::Lookup::TestCategories}},
              {.input = Input::Number, .name = "txt_Code", .length = 9, .column = "TestCode", .caption = "Test Code",
-              .cell = {.row = 1, .above = true}, .role = frame::Role::Code},
+              .cell = {.elsewhere = true}, .role = frame::Role::Code},
              {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
-              .cell = {.row = 1}},
+              .cell = {.elsewhere = true}},
              {.input = Input::Memo, .name = "txt_NormalValue", .length = 150, .column = "NormalValue",
               .caption = "Normal Value", .cell = wide, .save = FieldKind::TrimmedText, .lines = 3},
              {.input = Input::Memo, .name = "txt_Notes", .length = 150, .column = "Notes", .caption = "Notes Value",
@@ -63,7 +63,13 @@ frm_TestsInfo::frm_TestsInfo(QWidget* parent) : MasterDataForm(testOptions(), pa
              {.input = Input::Memo, .name = "txt_DefaultValueT", .length = 150, .column = "DefaultValueT",
               .caption = "Default Value", .cell = wide, .saveOnEnter = true, .save = FieldKind::TrimmedText,
               .lines = 3}});
-    describe({.heading = QStringLiteral("Lab Tests Information"), .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
+    // The category and the code with their captions beside them, so that the window fits a
+    // laptop's screen whole; the rest each caption over its box, in the order declared.
+    QList<frame::Row> rows{{cell("dbc_Group")}, {cell("txt_Code"), cell("chk_Discontinoue")}};
+    rows += declaredRows();
+    describe({.heading = QStringLiteral("Lab Tests Information"),
+              .rows = rows,
+              .focus = {.afterNew = txt_Title, .afterEdit = txt_Title}});
     frame::dressEntryBoxes({dbc_Group, field("txt_Code"), txt_Title, field("txt_NormalValue"), field("txt_Notes"),
                             field("txt_InUnits"), field("txt_Rate"), field("txt_DefaultValueT")},
                            QColor(192, 255, 192));

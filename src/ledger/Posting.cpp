@@ -192,13 +192,9 @@ void DeleteVoucher(db::Connection& connection, qint64 voucherId, bool deleteHead
         connection.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
 }
 
-bool PostCostOfSales(db::Connection& connection, qint64 salesId, qint64 voucherId,
-                     const QString& remarks, qint64 purchaseAccount, qint64 cgsAccount) {
+double GetCostOfSales(db::Connection& connection, qint64 salesId) {
     db::RecordSet lines = connection.query(
-        QStringLiteral("SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
-                       "data_SalesInfo.SalesDate, data_SalesInfo.SessionID, "
-                       "data_SalesInfo.BusinessUnitID, data_SalesInfo.Remarks, "
-                       "data_SalesDetail.ProductID, data_SalesDetail.Quantity, "
+        QStringLiteral("SELECT data_SalesInfo.SessionID, data_SalesDetail.ProductID, data_SalesDetail.Quantity, "
                        "data_SalesDetail.UnitRate "
                        "FROM data_SalesInfo INNER JOIN data_SalesDetail "
                        "ON data_SalesDetail.SalesID = data_SalesInfo.SalesID "
@@ -214,6 +210,12 @@ bool PostCostOfSales(db::Connection& connection, qint64 salesId, qint64 voucherI
         cost += quantity * (rate > 0 ? rate : numberOrZero(lines, QStringLiteral("UnitRate")));
         cost = db::roundAmount(cost);
     }
+    return cost;
+}
+
+bool PostCostOfSales(db::Connection& connection, qint64 salesId, qint64 voucherId,
+                     const QString& remarks, qint64 purchaseAccount, qint64 cgsAccount) {
+    const double cost = GetCostOfSales(connection, salesId);
     if (cost <= 0)
         return false;
     const QString narration = remarks.trimmed();

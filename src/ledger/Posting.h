@@ -106,12 +106,15 @@ QList<double> SplitAmount(double amount, const QList<double>& weights);
 // Deletes a voucher's lines, and its header too when `deleteHeader` is set.
 void DeleteVoucher(db::Connection& connection, qint64 voucherId, bool deleteHeader);
 
-// Posts the cost of an inventory document's lines to voucher `voucherId`: each line costs its
-// quantity at the product's average cost in the document's session, or at the line's unit rate
-// when there is none, the running cost rounded to 2 decimals after every line. A positive cost
-// credits `purchaseAccount` and debits `cgsAccount` (callers pass gPurchaseAccount and
-// gCGSAccount, and refuse to post when either is 0). False, and nothing written, when there is
-// no cost.
+// The cost of an inventory document's lines: each line costs its quantity at the product's
+// average cost in the document's session, or at the line's unit rate when there is none, the
+// running cost rounded to 2 decimals after every line. 0 for a document without lines.
+double GetCostOfSales(db::Connection& connection, qint64 salesId);
+
+// Posts the cost of an inventory document's lines (GetCostOfSales) to voucher `voucherId` in the
+// direction of a sale: a positive cost credits `purchaseAccount` and debits `cgsAccount` (callers
+// pass gPurchaseAccount and gCGSAccount, and refuse to post when either is 0). False, and
+// nothing written, when there is no cost.
 bool PostCostOfSales(db::Connection& connection, qint64 salesId, qint64 voucherId,
                      const QString& remarks, qint64 purchaseAccount, qint64 cgsAccount);
 

@@ -284,10 +284,8 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
                               : frame::Row{{k.number, f_.txt_PatientID}, {f_.dbc_Patient}}};
     case Arrangement::Down:
         return {{Cell::group({{numberCell(QString()), Cell(f_.dbc_Patient).span(3)}}).caption(k.number)},
-                {{k.age, f_.txt_Age}},
-                {{k.gender, f_.Cbo_Gender}},
-                {{k.nic, f_.txt_NICNo}},
-                {{k.phone, f_.txt_Phone}},
+                {{k.age, f_.txt_Age}, {k.gender, f_.Cbo_Gender}},
+                {{k.nic, f_.txt_NICNo}, {k.phone, f_.txt_Phone}},
                 {{k.address, f_.txt_Address}}};
     case Arrangement::Card:
         return {{Cell::text(k.number).span(4)},

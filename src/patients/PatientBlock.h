@@ -147,7 +147,8 @@ public:
     enum class Arrangement {
         Across, // the number and name on a row, the four details side by side, the address and room
         NameOnly, // the number, the name and the room on one row (a block without its details)
-        Down,   // the number and name in a captioned group, then each detail on its own row
+        Down,   // the number and name in a captioned group, then the age and gender, the N.I.C. and
+                // phone numbers two to a row, the address on its own
         Card,   // the caption over the number and name, the four details, the address under its caption
     };
     QList<frame::Row> rows(Arrangement arrangement, const PatientCaptions& captions = {}) const;

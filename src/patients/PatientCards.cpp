@@ -124,18 +124,19 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     using frame::Cell;
     using frame::Slot;
     const auto over = [this](const char* name, int span) { return cell(name).above().span(span); };
+    // A birth card fits a laptop's screen whole: the child's sex and weight beside the religion
+    // and the procedure, the birth mark beside the remarks.
     QList<frame::Row> card;
     if (birth)
         card = {{over("txt_FName", 2), over("txt_MName", 2)},
-                {over("Cbo_Religion", 2), over("dbc_Package", 2)},
-                {over("Cbo_Sex", 2), over("txt_Weight", 2)},
-                {over("txt_BirthMark", 4)},
-                {over("dbc_Accountof", 2), over("dbc_PanelCompany", 2)}};
+                {over("Cbo_Sex", 1), over("txt_Weight", 1), over("Cbo_Religion", 1), over("dbc_Package", 1)},
+                {over("dbc_Accountof", 2), over("dbc_PanelCompany", 2)},
+                {over("txt_BirthMark", 2), over("txt_Remarks", 2).saveOnEnter()}};
     else
         card = {{over("Cbo_Religion", 2), over("txt_DeathCause", 2)},
                 {over("dbc_Accountof", 4)},
-                {over("txt_PName", 2), over("txt_FName", 1), over("txt_Relation", 1)}};
-    card << frame::Row{over("txt_Remarks", 4).saveOnEnter()};
+                {over("txt_PName", 2), over("txt_FName", 1), over("txt_Relation", 1)},
+                {over("txt_Remarks", 4).saveOnEnter()}};
     const QList<frame::Row> patient = patient_->rows(
         PatientBlock::Arrangement::Card,
         {.number = QStringLiteral("MR #             Patient Name"), .gender = QStringLiteral("Gender"),

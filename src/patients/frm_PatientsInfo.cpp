@@ -54,24 +54,44 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
     setWindowTitle(QLatin1Char(' ') + heading);
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
 
-    txt_PatientID = ui::makeLine(this, "txt_PatientID", 12);
-    dbc_Patient = ui::make<ui::DataCombo>(this, "dbc_Patient");
+    // Every text is stored as typed. A new general patient starts with the district's NIC
+    // prefix, the mobile prefix and the town; New keeps the panel company, or a dependant's
+    // employee, contact numbers and address.
+    using frame::FieldKind;
+    using frame::Input;
+    const auto text = [general](const char* name, QLineEdit** into, int length, const char* column,
+                                const char* caption, const char* label, const char* cleared, bool kept) {
+        return frame::FieldSpec{.name = name, .into = into, .length = length, .column = column, .caption = caption,
+                                .label = label, .cell = {.above = true, .elsewhere = true}, .save = FieldKind::Text,
+                                .kept = kept && !general, .cleared = general ? cleared : ""};
+    };
+    declare({{.name = "txt_PatientID", .into = &txt_PatientID, .length = 12, .cell = {.elsewhere = true}},
+             {.input = Input::Lookup, .name = "dbc_Patient", .into = &dbc_Patient, .column = "PatientName",
+              .cell = {.elsewhere = true}, .required = "Patient Name is missing...", .title = "",
+              .save = FieldKind::Text,
+              // The register's own patients by name.
+              .lookup = {.entry = frame::Lookup::Patients, .where = {{QStringLiteral("Type"), patientType()}}}},
+             {.name = "txt_Age", .into = &txt_Age, .length = 10, .column = "Age", .caption = "Age :", .label = "Label11",
+              .cell = {.above = true, .elsewhere = true}, .required = "Invalid or Missing Age", .title = "",
+              .save = FieldKind::Text},
+             {.input = Input::List, .name = "Cbo_Gender", .into = &Cbo_Gender, .column = "Gender", .caption = "Gender :",
+              .label = "Label7", .cell = {.above = true, .elsewhere = true},
+              .items = {QStringLiteral("Male"), QStringLiteral("Female")}},
+             text("txt_NICNo", &txt_NICNo, 30, "NICNo", "N.I.C. No. :", "Label12", "71953", false),
+             text("txt_Phone", &txt_Phone, 30, "PhoneNo", "Contact No's :", "Label13", "03", true),
+             text("txt_Address", &txt_Address, 150, "Address", "", nullptr, "Kavrel", true)});
+    if (general)
+        declare({{.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany,
+                  .column = "PanelCompanyID", .cell = {.elsewhere = true}, .kept = true,
+                  .lookup = {.entry = frame::Lookup::PanelCompanies},
+                  .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })}});
+    else
+        declare({{.input = Input::Lookup, .name = "dbc_Employee", .into = &dbc_Employee, .column = "EmployeeID",
+                  .cell = {.elsewhere = true}, .required = " Please Select The Employee Name ", .kept = true,
+                  .lookup = {.entry = frame::Lookup::Employees},
+                  .searchList = search::SearchListOf([] { search::ShowEmployeeSearch(0, 0); })}});
     dbc_Patient->setFreeText(true);
-    // The register's own patients by name.
-    lookUp(dbc_Patient, {.entry = frame::Lookup::Patients, .where = {{QStringLiteral("Type"), patientType()}}});
-    txt_Age = ui::makeLine(this, "txt_Age", 10);
-    Cbo_Gender = ui::make<QComboBox>(this, "Cbo_Gender");
-    txt_NICNo = ui::makeLine(this, "txt_NICNo", 30);
-    txt_Phone = ui::makeLine(this, "txt_Phone", 30);
-    txt_Address = ui::makeLine(this, "txt_Address", 150);
     txt_Address->setMinimumHeight(txt_Address->sizeHint().height() * 2);
-    if (general) {
-        dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
-        lookUp(dbc_PanelCompany, {.entry = frame::Lookup::PanelCompanies});
-    } else {
-        dbc_Employee = ui::make<ui::DataCombo>(this, "dbc_Employee");
-        lookUp(dbc_Employee, {.entry = frame::Lookup::Employees});
-    }
 
     // Four columns, each caption over its box; Auto Print comes before the style list.
     using frame::Cell;
@@ -81,16 +101,14 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
                             : QStringLiteral("Patient ID :            Patient Name :"))
              .named("Label22")
              .span(4)},
-        {{txt_PatientID}, Cell(dbc_Patient).span(3)},
-        {Cell("Age :", txt_Age).above().named("Label11"), Cell("Gender :", Cbo_Gender).above().named("Label7"),
-         Cell("N.I.C. No. :", txt_NICNo).above().named("Label12"),
-         Cell("Contact No's :", txt_Phone).above().named("Label13")}};
+        {cell("txt_PatientID"), cell("dbc_Patient").span(3)},
+        {cell("txt_Age"), cell("Cbo_Gender"), cell("txt_NICNo"), cell("txt_Phone")}};
     if (!general)
-        rows << frame::Row{Cell::text(QStringLiteral("Employee Name :")).named("Label1"), Cell(dbc_Employee).span(3)};
+        rows << frame::Row{Cell::text(QStringLiteral("Employee Name :")).named("Label1"), cell("dbc_Employee").span(3)};
     rows << frame::Row{Cell::text(QStringLiteral("Address :")).named("Label14").span(4)}
-         << frame::Row{Cell(txt_Address).span(4)};
+         << frame::Row{cell("txt_Address").span(4)};
     if (general)
-        rows << frame::Row{Cell::text(QStringLiteral("Panel Company :")).named("Label2"), {dbc_PanelCompany},
+        rows << frame::Row{Cell::text(QStringLiteral("Panel Company :")).named("Label2"), cell("dbc_PanelCompany"),
                            {Slot::PrintStyle}, {Slot::AutoPrint}};
     else
         rows << frame::Row{Cell::text(QString()).span(2), {Slot::PrintStyle}, {Slot::AutoPrint}};
@@ -105,34 +123,10 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
                         .afterEdit = dbc_Patient,
                         .afterUpdate = txt_PatientID}});
 
-    QList<frame::Field> table{
-        {QStringLiteral("PatientName"), dbc_Patient, frame::FieldKind::Text, QStringLiteral("Patient Name is missing..."),
-         {}, QString()},
-        {QStringLiteral("Age"), txt_Age, frame::FieldKind::Text, QStringLiteral("Invalid or Missing Age"), {}, QString()},
-        {QStringLiteral("Gender"), Cbo_Gender, frame::FieldKind::ListIndex},
-        {QStringLiteral("NICNo"), txt_NICNo, frame::FieldKind::Text},
-        {QStringLiteral("PhoneNo"), txt_Phone, frame::FieldKind::Text},
-        {QStringLiteral("Address"), txt_Address, frame::FieldKind::Text}};
-    if (general)
-        table << frame::Field{QStringLiteral("PanelCompanyID"), dbc_PanelCompany, frame::FieldKind::Lookup};
-    else
-        table << frame::Field{QStringLiteral("EmployeeID"), dbc_Employee, frame::FieldKind::Lookup,
-                              QStringLiteral(" Please Select The Employee Name ")};
-    setFields(table);
-    // New keeps the panel company; a dependant's employee, contact numbers and address.
-    if (general)
-        setKeptOnClear({dbc_PanelCompany});
-    else
-        setKeptOnClear({dbc_Employee, txt_Phone, txt_Address});
-
     connect(txt_PatientID, &QLineEdit::returnPressed, this, &PatientForm::FindByNumber);
     // Only the name changes, and only to a name of the list.
     search::ConnectSearchList(dbc_Patient, [this] { search::ShowPatientSearch(kind_ == Kind::General ? 0 : 1); },
                               true);
-    if (general)
-        search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
-    else
-        search::ConnectSearchList(dbc_Employee, [] { search::ShowEmployeeSearch(0, 0); });
     resize(720, 420);
 }
 
@@ -147,24 +141,11 @@ db::Statement PatientForm::baseStatement() const {
         {patientType(), kNoPatientID});
 }
 
-void PatientForm::fillCombos() {
-    // Filled once: coming back to the window keeps the gender chosen.
-    if (Cbo_Gender->count() == 0)
-        Cbo_Gender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
-}
-
 void PatientForm::showRecord(const db::RecordSet& record) {
     txt_PatientID->setText(QString::number(record.integer(QStringLiteral("PatientID"))));
 }
 
-void PatientForm::clearRecord() {
-    txt_PatientID->clear();
-    if (kind_ == Kind::General) {
-        txt_NICNo->setText(QStringLiteral("71953"));
-        txt_Phone->setText(QStringLiteral("03"));
-        txt_Address->setText(QStringLiteral("Kavrel"));
-    }
-}
+void PatientForm::clearRecord() { txt_PatientID->clear(); }
 
 void PatientForm::enableFields(bool enabled) {
     // The general register's number box is open in every mode; the dependants' only while

@@ -41,7 +41,6 @@ private:
     qint64 typedNumber() const;
 
     db::Statement baseStatement() const override;
-    void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool enabled) override;

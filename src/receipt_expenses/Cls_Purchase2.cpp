@@ -4,10 +4,10 @@
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
 #include "ledger/SystemVouchers.h"
+#include "receipts/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
-#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -16,56 +16,15 @@
 
 namespace {
 
-// The expense receipt as its posting needs it, read afresh on every call.
-struct ExpenseToPost {
-    QVariant date;        // the day, or NULL
-    QVariant sessionId;   // the receipt's session, or NULL
-    int numberingSession; // where its "CP-" serial is taken: its session, else the current one
-    QVariant businessUnitId;
-    qint64 businessUnit = 0;
-    qint64 typeAccount = 0; // the receipt type's own account; 0 for none
-    QString typeTitle;
-    QString remarks;
-    double total = 0;
-    qint64 cashVoucherId = 0;
-};
-
-qint64 expenseWholeOrZero(const db::RecordSet& rs, const QString& field) {
-    return rs.isNull(field) ? 0 : rs.integer(field);
-}
+using receipts::ReceiptToPost;
 
 qint64 settingAccount(double setting) { return static_cast<qint64>(std::llround(setting)); }
 
-std::optional<ExpenseToPost> readExpenseToPost(db::Connection& c, qint64 receiptId) {
-    const db::RecordSet rs = c.query(
-        QStringLiteral("SELECT r.ReceiptDate, r.SessionID, r.BUID, r.Remarks, r.PatientID, p.PatientName, "
-                       "t.ReceiptTypeTitle, COALESCE(t.ReceiptAccountNo, 0) AS ReceiptAccountNo, r.TotalAmount, "
-                       "r.CashVoucherID "
-                       "FROM data_ReceiptsInfo r "
-                       "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
-                       "LEFT OUTER JOIN gen_PatientsInfo p ON p.PatientID = r.PatientID "
-                       "WHERE r.ReceiptID = ?"),
-        {receiptId});
-    if (rs.isEmpty())
-        return std::nullopt;
-    ExpenseToPost r;
-    if (const QDate day = rs.date(QStringLiteral("ReceiptDate")); day.isValid())
-        r.date = day;
-    if (!rs.isNull(QStringLiteral("SessionID")))
-        r.sessionId = rs.integer(QStringLiteral("SessionID"));
-    r.numberingSession = static_cast<int>(r.sessionId.isNull() ? gCurrentSessionID : r.sessionId.toLongLong());
-    r.businessUnit = expenseWholeOrZero(rs, QStringLiteral("BUID"));
-    r.businessUnitId = db::nullIfZero(r.businessUnit);
-    r.typeAccount = expenseWholeOrZero(rs, QStringLiteral("ReceiptAccountNo"));
-    r.typeTitle = rs.text(QStringLiteral("ReceiptTypeTitle"));
-    // A receipt without a patient still names where its number and name would stand.
-    r.remarks = rs.isNull(QStringLiteral("Remarks"))
-                    ? QStringLiteral("Auto Exp. Receipt Voucher")
-                    : rs.text(QStringLiteral("Remarks")) + QStringLiteral(", ") + rs.text(QStringLiteral("PatientID")) +
-                          QStringLiteral(" - ") + rs.text(QStringLiteral("PatientName"));
-    r.total = rs.number(QStringLiteral("TotalAmount"));
-    r.cashVoucherId = expenseWholeOrZero(rs, QStringLiteral("CashVoucherID"));
-    return r;
+// A receipt without a patient still names where its number and name would stand.
+QString expenseRemarks(const ReceiptToPost& r) {
+    return r.remarks.isNull() ? QStringLiteral("Auto Exp. Receipt Voucher")
+                              : r.remarks.toString() + QStringLiteral(", ") + r.patientId + QStringLiteral(" - ") +
+                                    r.patientName.toString();
 }
 
 // The accounts of the voucher's two lines.
@@ -77,7 +36,7 @@ struct ExpenseAccounts {
 // The accounts the voucher needs, each an existing Detail account; otherwise why not, naming the
 // receipt type, the setting or the business unit whose account is missing. Nothing is written
 // before this check.
-QString expenseAccountsRefusal(db::Connection& c, const ExpenseToPost& r, ExpenseAccounts& accounts) {
+QString expenseAccountsRefusal(db::Connection& c, const ReceiptToPost& r, ExpenseAccounts& accounts) {
     accounts.expense = r.typeAccount != 0 ? r.typeAccount : settingAccount(gReceiptExpenseAccount);
     if (!ledger::IsDetailAccount(c, accounts.expense))
         return r.typeAccount != 0
@@ -94,63 +53,51 @@ QString expenseAccountsRefusal(db::Connection& c, const ExpenseToPost& r, Expens
     return {};
 }
 
-// Signed amounts: the expense debited, the cash credited. No line names a patient.
-void addExpenseLines(db::Connection& c, qint64 voucherId, const ExpenseToPost& r, const ExpenseAccounts& a) {
-    ledger::AddVoucherDetails(c, voucherId, {{a.expense, -r.total, r.remarks, 0}, {a.cash, r.total, r.remarks, 0}});
-}
-
-ledger::SystemVoucher expenseVoucherHeader(const ExpenseToPost& r) {
-    return {r.date, r.sessionId, r.businessUnitId, r.remarks};
-}
-
-qint64 makeExpenseVoucher(db::Connection& c, const ExpenseToPost& r, const ExpenseAccounts& a) {
-    return ledger::MakeCashVoucher(c, QStringLiteral("CP-"), r.numberingSession, expenseVoucherHeader(r),
-                                   [&](qint64 voucherId, bool) { addExpenseLines(c, voucherId, r, a); });
-}
-
-void linkExpenseVoucher(db::Connection& c, qint64 receiptId, qint64 voucherId) {
-    c.execute(QStringLiteral("UPDATE data_ReceiptsInfo SET CashVoucherID = ? WHERE ReceiptID = ?"),
-              {db::nullIfZero(voucherId), receiptId});
+// The cash payment voucher rewritten in place (lines anew), or made when `linked` is none or
+// gone, then linked and checked. Signed amounts: the expense debited, the cash credited, with
+// the total as stored. No line names a patient.
+void postExpenseVoucher(db::Connection& c, qint64 receiptId, const ReceiptToPost& r, qint64 linked,
+                        const ExpenseAccounts& a) {
+    const QString remarks = expenseRemarks(r);
+    const qint64 voucher =
+        receipts::SettleReceiptCash(c, r, linked, true, QStringLiteral("CP-"), remarks, [&](qint64 voucherId, bool) {
+            ledger::AddVoucherDetails(c, voucherId, {{a.expense, -r.total, remarks, 0}, {a.cash, r.total, remarks, 0}});
+        });
+    receipts::LinkReceiptVouchers(c, receiptId, std::nullopt, voucher);
 }
 
 } // namespace
 
 bool Cls_Purchase2::Add_ReceiptBookExpVoucher(db::Connection& c, qint64 receiptId) {
     clearRefusal();
-    const std::optional<ExpenseToPost> r = readExpenseToPost(c, receiptId);
+    const std::optional<ReceiptToPost> r = receipts::ReadReceiptToPost(c, receiptId);
     if (!r || r->total <= 0)
         return true;
     ExpenseAccounts accounts;
     if (const QString why = expenseAccountsRefusal(c, *r, accounts); !why.isEmpty())
         return refuse(why);
-    const qint64 voucher = makeExpenseVoucher(c, *r, accounts);
-    linkExpenseVoucher(c, receiptId, voucher);
-    ledger::CheckPostedVouchers(c, {voucher});
+    postExpenseVoucher(c, receiptId, *r, 0, accounts);
     return true;
 }
 
 bool Cls_Purchase2::Update_ReceiptBookExpVoucher(db::Connection& c, qint64 receiptId) {
     clearRefusal();
-    const std::optional<ExpenseToPost> r = readExpenseToPost(c, receiptId);
+    const std::optional<ReceiptToPost> r = receipts::ReadReceiptToPost(c, receiptId);
     if (!r)
         return true;
     if (r->total <= 0) {
         // No voucher for a total of 0: the one it had goes, and the link with it.
         if (r->cashVoucherId != 0) {
             ledger::DeleteVoucher(c, r->cashVoucherId, true);
-            linkExpenseVoucher(c, receiptId, 0);
+            receipts::LinkReceiptVouchers(c, receiptId, std::nullopt, 0);
         }
         return true;
     }
     ExpenseAccounts accounts;
     if (const QString why = expenseAccountsRefusal(c, *r, accounts); !why.isEmpty())
         return refuse(why);
-    // Rewritten in place; not posted yet, or its voucher gone (lines left of it go first): a new one.
-    const qint64 voucher = ledger::SettleCashVoucher(
-        c, r->cashVoucherId, true, QStringLiteral("CP-"), r->numberingSession, expenseVoucherHeader(*r),
-        [&](qint64 voucherId, bool) { addExpenseLines(c, voucherId, *r, accounts); });
-    linkExpenseVoucher(c, receiptId, voucher);
-    ledger::CheckPostedVouchers(c, {voucher});
+    // Not posted yet, or its voucher gone (lines left of it go first): a new one.
+    postExpenseVoucher(c, receiptId, *r, r->cashVoucherId, accounts);
     return true;
 }
 
@@ -160,9 +107,9 @@ bool Cls_Purchase2::Delete_ReceiptBookExpVoucher(db::Connection& c, qint64 recei
         c.query(QStringLiteral("SELECT CashVoucherID FROM data_ReceiptsInfo WHERE ReceiptID = ?"), {receiptId});
     if (link.isEmpty())
         return true;
-    if (const qint64 voucher = expenseWholeOrZero(link, QStringLiteral("CashVoucherID")); voucher != 0)
-        ledger::DeleteVoucher(c, voucher, true);
-    linkExpenseVoucher(c, receiptId, 0);
+    if (!link.isNull(QStringLiteral("CashVoucherID")) && link.integer(QStringLiteral("CashVoucherID")) != 0)
+        ledger::DeleteVoucher(c, link.integer(QStringLiteral("CashVoucherID")), true);
+    receipts::LinkReceiptVouchers(c, receiptId, std::nullopt, 0);
     return true;
 }
 

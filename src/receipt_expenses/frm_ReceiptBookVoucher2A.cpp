@@ -1,7 +1,6 @@
 #include "receipt_expenses/frm_ReceiptBookVoucher2A.h"
 
 #include "platform/ui/DataCombo.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/MemoBox.h"
 #include "receipt_expenses/Cls_Purchase2.h"
 
@@ -51,9 +50,9 @@ frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(const Variant& variant, QWidg
     using frame::Slot;
     const bool journal = variant.documents == Documents::Journal;
     if (journal) {
-        Cbo_Type = ui::make<QComboBox>(this, "Cbo_Type");
-        Cbo_Type->addItems({QStringLiteral("Dr"), QStringLiteral("Cr")});
-        setFields({{QStringLiteral("Type"), Cbo_Type, frame::FieldKind::Text}});
+        declare({{.input = frame::Input::List, .name = "Cbo_Type", .into = &Cbo_Type, .column = "Type",
+                  .caption = "Type :", .cell = {.elsewhere = true}, .save = frame::FieldKind::Text,
+                  .items = {"Dr", "Cr"}}});
         // The amount-change setting governs the type with the date and the amount.
         reserveOnEdit(Cbo_Type);
         // New carries over the shift, the unit and the panel company.
@@ -64,18 +63,16 @@ frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(const Variant& variant, QWidg
         setKeptOnClear({dbc_Shift, dbc_BusinessUnit, dbc_PanelCompany, dbc_Accountof, txt_Remarks});
     }
 
-    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Shift :", dbc_Shift}},
+    QList<frame::Row> rows{{{"Session :", Slot::Session}, cell("dbc_Shift")},
                            {{"Date :", Slot::Date}, {"&Receipt No : #", Slot::Number}},
-                           {{"Business Unit :", Slot::BusinessUnit}, {"Panel Company :", dbc_PanelCompany}}};
+                           {{"Business Unit :", Slot::BusinessUnit}, cell("dbc_PanelCompany")}};
     rows += patientRows();
     rows += QList<frame::Row>{{typeCell()}, {doctorCell()}};
-    rows << (journal ? frame::Row{amountCell(), {"Type :", Cbo_Type}} : frame::Row{amountCell()});
+    rows << (journal ? frame::Row{amountCell(), cell("Cbo_Type")} : frame::Row{amountCell()});
     // Enter in the remarks passes over the OPD list to Paid.
     rows += QList<frame::Row>{{remarksCell(Chk_Paid)},
                               {{Cbo_OPD}, {Chk_Paid}},
-                              {{"X-R&ay Operator", dbc_XOpr},
-                               {"X-Ray Film Size", dbc_XSize},
-                               {"Panel Letter information", dbc_Letter}}};
+                              {cell("dbc_XOpr"), cell("dbc_XSize"), cell("dbc_Letter")}};
     // The print style and Auto Print follow Print, before Close.
     describeDocument(rows, {.tabAfter = {{cmd_Print, {Cbo_PrintStyle, chk_AutoPrint}}},
                             .afterNew = dbc_PanelCompany,

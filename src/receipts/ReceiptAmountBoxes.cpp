@@ -1,11 +1,11 @@
 #include "receipts/ReceiptAmountBoxes.h"
 
 #include "frame/DataForm.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 #include <cmath>
 
@@ -13,8 +13,11 @@ namespace receipts {
 
 namespace {
 
-QLineEdit* amountBox(QWidget* parent, const char* name) {
-    QLineEdit* box = ui::makeLine(parent, name, 10);
+// As the field table shows an amount: 2 decimals, or the 4 it is stored with; any decimals
+// may be typed (the amount rules round what they compute).
+ui::AmountBox* amountBox(QWidget* parent, const char* name) {
+    ui::AmountBox* box = ui::makeAmount(parent, name, 10, 2);
+    box->setFixed(true);
     ui::NumericKeyFilter(box);
     box->setAlignment(Qt::AlignRight);
     return box;
@@ -33,8 +36,8 @@ ReceiptAmountBoxes::ReceiptAmountBoxes(DataForm* window, ReceiptAmountFields& fi
     f_.lbl_DrPercent = ui::make<QLabel>(window, "lbl_DrPercent", QStringLiteral("Dr. % age"));
     f_.lbl_DrAmount = ui::make<QLabel>(window, "lbl_DrAmount", QStringLiteral("Dr. Amount"));
     f_.lbl_NetAmount = ui::make<QLabel>(window, "lbl_NetAmount", QStringLiteral("Net Amount"));
-    for (QLineEdit* box : {f_.txt_Amount, f_.txt_Concession, f_.txt_DrPercent, f_.txt_DrAmount})
-        connect(box, &QLineEdit::textEdited, this, [this, box] { typed(box); });
+    for (ui::AmountBox* box : {f_.txt_Amount, f_.txt_Concession, f_.txt_DrPercent, f_.txt_DrAmount})
+        connect(box, &ui::AmountBox::valueEdited, this, [this, box] { typed(box); });
 }
 
 QList<frame::Field> ReceiptAmountBoxes::fields() const {
@@ -63,24 +66,19 @@ void ReceiptAmountBoxes::showShare(bool shown) {
         w->setVisible(shown);
 }
 
-double ReceiptAmountBoxes::value(const QLineEdit* box) const { return ui::leadingNumber(box->text()); }
+double ReceiptAmountBoxes::value(const ui::AmountBox* box) { return box->value(); }
 
-void ReceiptAmountBoxes::put(QLineEdit* box, double value) const {
-    // As the field table shows an amount: 2 decimals, or the 4 it is stored with.
-    frame::FieldTable::setValue(frame::Field(QString(), box, frame::FieldKind::Amount), value);
-}
-
-void ReceiptAmountBoxes::show(const ReceiptAmounts& a, const QLineEdit* typed) {
-    put(f_.txt_TotalAmount, a.total);
+void ReceiptAmountBoxes::show(const ReceiptAmounts& a, const ui::AmountBox* typed) {
+    f_.txt_TotalAmount->setValue(a.total);
     // The box being typed in keeps its text unless a limit changed its value.
     if (typed != f_.txt_DrPercent || value(f_.txt_DrPercent) != a.drPercent)
-        put(f_.txt_DrPercent, a.drPercent);
+        f_.txt_DrPercent->setValue(a.drPercent);
     if (typed != f_.txt_DrAmount || value(f_.txt_DrAmount) != a.drAmount)
-        put(f_.txt_DrAmount, a.drAmount);
-    put(f_.txt_NetAmount, a.net);
+        f_.txt_DrAmount->setValue(a.drAmount);
+    f_.txt_NetAmount->setValue(a.net);
 }
 
-void ReceiptAmountBoxes::typed(QLineEdit* box) {
+void ReceiptAmountBoxes::typed(ui::AmountBox* box) {
     // A number too long for a double stays in its box alone, for the save to refuse by its
     // caption, rather than spread into the amounts computed from it.
     if (window_->FormMode() == DataForm::ModeBrowse || !std::isfinite(value(box)))
@@ -102,7 +100,7 @@ void ReceiptAmountBoxes::applyPercent(double percent) {
 QList<frame::Check> ReceiptAmountBoxes::checks() const {
     const struct {
         QString caption;
-        QLineEdit* box;
+        ui::AmountBox* box;
         bool limited;
     } amounts[] = {{QStringLiteral("Amount"), f_.txt_Amount, true},
                    {QStringLiteral("Concession"), f_.txt_Concession, true},
@@ -119,8 +117,8 @@ QList<frame::Check> ReceiptAmountBoxes::checks() const {
 void ReceiptAmountBoxes::settle() {
     const ReceiptAmounts a = SettledAmounts(value(f_.txt_Amount), value(f_.txt_Concession), value(f_.txt_DrPercent),
                                             value(f_.txt_DrAmount));
-    put(f_.txt_Amount, a.amount);
-    put(f_.txt_Concession, a.concession);
+    f_.txt_Amount->setValue(a.amount);
+    f_.txt_Concession->setValue(a.concession);
     show(a, nullptr);
 }
 

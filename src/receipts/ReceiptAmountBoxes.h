@@ -3,27 +3,28 @@
 #include "frame/FieldTable.h"
 #include "frame/FormLayout.h"
 #include "frame/SaveChecks.h"
+#include "platform/ui/AmountBox.h"
 #include "receipts/ReceiptAmounts.h"
 
 #include <QObject>
 
 class DataForm;
 class QLabel;
-class QLineEdit;
 
 namespace receipts {
 
-// The amount boxes of a receipt window, named as in every receipt book.
+// The amount boxes of a receipt window, named as in every receipt book: boxes that own their
+// value, shown with 2 decimals (or the 4 an amount is stored with).
 struct ReceiptAmountFields {
-    QLineEdit* txt_Amount = nullptr;
-    QLineEdit* txt_Concession = nullptr;
-    QLineEdit* txt_TotalAmount = nullptr;
+    ui::AmountBox* txt_Amount = nullptr;
+    ui::AmountBox* txt_Concession = nullptr;
+    ui::AmountBox* txt_TotalAmount = nullptr;
     QLabel* lbl_DrPercent = nullptr;
-    QLineEdit* txt_DrPercent = nullptr;
+    ui::AmountBox* txt_DrPercent = nullptr;
     QLabel* lbl_DrAmount = nullptr;
-    QLineEdit* txt_DrAmount = nullptr;
+    ui::AmountBox* txt_DrAmount = nullptr;
     QLabel* lbl_NetAmount = nullptr;
-    QLineEdit* txt_NetAmount = nullptr;
+    ui::AmountBox* txt_NetAmount = nullptr;
 };
 
 // The amounts of a receipt as the user types them: the amount, the concession and the total,
@@ -43,7 +44,7 @@ public:
     // The share boxes and their captions shown or hidden (the workstation's option).
     void showShare(bool shown);
     // The number a box holds.
-    double value(const QLineEdit* box) const;
+    static double value(const ui::AmountBox* box);
     // The total, the share and the net again from the boxes, the percent kept.
     void recompute() { typed(f_.txt_Amount); }
     // A percent a rule gives (the doctor's, the type's): the amounts from it.
@@ -58,9 +59,8 @@ public:
     QList<QWidget*> typedBoxes() const;
 
 private:
-    void typed(QLineEdit* box);
-    void show(const ReceiptAmounts& a, const QLineEdit* typed);
-    void put(QLineEdit* box, double value) const;
+    void typed(ui::AmountBox* box);
+    void show(const ReceiptAmounts& a, const ui::AmountBox* typed);
 
     DataForm* window_;
     ReceiptAmountFields& f_;

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -123,9 +124,14 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     txt_VNo->setAlignment(Qt::AlignCenter);
     const bool income = variant.documents == Documents::Income;
     using frame::FieldKind;
+    using frame::Input;
     using frame::Lookup;
-    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
+    // Each field stands where the book's description puts it. Without a shift chosen an expense
+    // or journal document stores 0, as its unit and company.
+    const frame::Place placed{.elsewhere = true};
+    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID", .caption = "Shift :",
+              .cell = placed, .save = income ? FieldKind::Lookup : FieldKind::LookupOrZero,
+              .lookup = {.entry = Lookup::Shifts}}});
 
     patient_ = new patients::PatientBlock(this, *this, variant.patient);
     patient_->onShown([this](const patients::ShownPatient& p) {
@@ -138,47 +144,47 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
             (variant_.admissionDoctor == AdmissionDoctor::Replaces && !p.admissionDoctor.isNull()))
             dbc_Accountof->setBoundText(KeyText(p.admissionDoctor));
     });
+    setFields({patient_->numberField()});
 
-    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
-    lookUp(dbc_Accountof, {.entry = variant.doctorsOfReceiptSectors ? Lookup::ReceiptDoctors : Lookup::Parties});
-    if (variant.receiptType) {
-        dbc_Receipt = ui::make<ui::DataCombo>(this, "dbc_Receipt");
-        lookUp(dbc_Receipt, {.entry = income ? Lookup::IncomeReceiptTypes : Lookup::ExpenseReceiptTypes});
-    }
+    QList<frame::FieldSpec> choices{
+        {.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
+         .caption = "On Account &of : ( Doctor Name : )", .cell = placed,
+         .lookup = {.entry = variant.doctorsOfReceiptSectors ? Lookup::ReceiptDoctors : Lookup::Parties},
+         .searchList = variant.doctorsOfReceiptSectors
+                           ? search::SearchListOf([] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); })
+                           : search::SearchListOf([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })}};
+    if (variant.receiptType)
+        choices << frame::FieldSpec{
+            .input = Input::Lookup, .name = "dbc_Receipt", .into = &dbc_Receipt, .column = "ReceiptTypeID",
+            .caption = "Receipt Type :", .cell = placed,
+            .lookup = {.entry = income ? Lookup::IncomeReceiptTypes : Lookup::ExpenseReceiptTypes},
+            .searchList = income ? search::SearchListOf([] { search::ShowReceiptTypeSearch({0, 1}); })
+                                 : search::SearchListOf([] { search::ShowReceiptTypeSearch({0, 2}); })};
+    declare(choices);
     if (variant.shareAmounts) {
         amounts_ = new ReceiptAmountBoxes(this, *this);
+        setFields(amounts_->fields());
         reservedOnEdit_ = amounts_->typedBoxes();
     } else {
-        txt_Amount = ui::makeLine(this, "txt_Amount", 15);
+        // The one amount, with the decimals typed.
+        declare({{.input = Input::Amount, .name = "txt_Amount", .into = &txt_Amount, .length = 15, .column = "Amount",
+                  .caption = "Amount :", .cell = placed, .decimals = -1}});
         txt_Amount->setAlignment(Qt::AlignRight);
-        ui::NumericKeyFilter(txt_Amount);
         reservedOnEdit_ = {txt_Amount};
     }
     reservedOnEdit_ << dtp_Date;
-    txt_Remarks = ui::make<ui::MemoBox>(this, "txt_Remarks");
-    txt_Remarks->setMaxLength(250);
+    QList<frame::FieldSpec> closing{
+        {.input = Input::Memo, .name = "txt_Remarks", .into = &txt_Remarks, .length = 250, .column = "Remarks",
+         .caption = "Remarks :", .cell = placed,
+         .save = variant.remarks == RemarksRule::Cleaned ? FieldKind::CleanText : FieldKind::Text}};
+    if (variant.paid)
+        closing << frame::FieldSpec{.input = Input::Check, .name = "Chk_Paid", .into = &Chk_Paid, .column = "Paid",
+                                    .caption = "Receipt Paid", .cell = placed};
+    declare(closing);
     txt_Remarks->setFixedHeight(txt_Remarks->fontMetrics().height() * 3 + 12);
     // The remarks left as proposed are written with the number stored.
     if (variant.remarksPrefix)
         proposeRemarksIn(txt_Remarks);
-    if (variant.paid)
-        Chk_Paid = ui::make<QCheckBox>(this, "Chk_Paid", QStringLiteral("Receipt Paid"));
-
-    // Without a shift chosen an expense or journal document stores 0, as its unit and company.
-    QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, income ? FieldKind::Lookup : FieldKind::LookupOrZero},
-                               patient_->numberField(),
-                               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup}};
-    if (dbc_Receipt)
-        fields.push_back({QStringLiteral("ReceiptTypeID"), dbc_Receipt, FieldKind::Lookup});
-    if (amounts_)
-        fields += amounts_->fields();
-    else
-        fields.push_back({QStringLiteral("Amount"), txt_Amount, FieldKind::Amount});
-    fields.push_back({QStringLiteral("Remarks"), txt_Remarks,
-                      variant.remarks == RemarksRule::Cleaned ? FieldKind::CleanText : FieldKind::Text});
-    if (Chk_Paid)
-        fields.push_back({QStringLiteral("Paid"), Chk_Paid, FieldKind::Flag});
-    setFields(fields);
     // New carries these over from the receipt shown.
     QList<QWidget*> kept{dbc_Shift, dbc_Accountof};
     if (dbc_Receipt)
@@ -194,40 +200,29 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
                     applyPercentRule(combo);
             });
     }
-    if (variant.doctorsOfReceiptSectors)
-        search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); });
-    else
-        search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
-    if (dbc_Receipt) {
-        if (income)
-            search::ConnectSearchList(dbc_Receipt, [] { search::ShowReceiptTypeSearch({0, 1}); });
-        else
-            search::ConnectSearchList(dbc_Receipt, [] { search::ShowReceiptTypeSearch({0, 2}); });
-    }
 }
 
 void ReceiptBookForm::addVisitFields(bool letter) {
     using frame::FieldKind;
+    using frame::Input;
     using frame::Lookup;
-    dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
-    lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
-    Cbo_OPD = ui::make<QComboBox>(this, "Cbo_OPD");
-    Cbo_OPD->addItems({QStringLiteral("OPD"), QStringLiteral("In Door")});
-    dbc_XOpr = ui::make<ui::DataCombo>(this, "dbc_XOpr");
-    lookUp(dbc_XOpr, {.entry = Lookup::XRayOperators});
-    dbc_XSize = ui::make<ui::DataCombo>(this, "dbc_XSize");
-    lookUp(dbc_XSize, {.entry = Lookup::FilmSizes});
-    QList<frame::Field> fields{{QStringLiteral("PanelCompanyID"), dbc_PanelCompany, FieldKind::LookupOrZero},
-                               {QStringLiteral("XOpr"), dbc_XOpr, FieldKind::Lookup},
-                               {QStringLiteral("XSize"), dbc_XSize, FieldKind::Lookup}};
-    if (letter) {
-        dbc_Letter = ui::make<ui::DataCombo>(this, "dbc_Letter");
-        lookUp(dbc_Letter, {.entry = Lookup::PanelLetters});
-        fields.push_back({QStringLiteral("Letter"), dbc_Letter, FieldKind::Lookup});
-    }
-    fields.push_back({QStringLiteral("OPD"), Cbo_OPD, FieldKind::ListIndex});
-    setFields(fields);
-    search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
+    const frame::Place placed{.elsewhere = true};
+    QList<frame::FieldSpec> fields{
+        {.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
+         .caption = "Panel Company :", .cell = placed, .save = FieldKind::LookupOrZero,
+         .lookup = {.entry = Lookup::PanelCompanies},
+         .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })},
+        {.input = Input::Lookup, .name = "dbc_XOpr", .into = &dbc_XOpr, .column = "XOpr", .caption = "X-R&ay Operator",
+         .cell = placed, .lookup = {.entry = Lookup::XRayOperators}},
+        {.input = Input::Lookup, .name = "dbc_XSize", .column = "XSize", .caption = "X-Ray Film Size", .cell = placed,
+         .lookup = {.entry = Lookup::FilmSizes}}};
+    if (letter)
+        fields << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Letter", .column = "Letter",
+                                   .caption = "Panel Letter information", .cell = placed,
+                                   .lookup = {.entry = Lookup::PanelLetters}};
+    fields << frame::FieldSpec{.input = Input::List, .name = "Cbo_OPD", .into = &Cbo_OPD, .column = "OPD",
+                               .cell = placed, .items = {"OPD", "In Door"}};
+    declare(fields);
 }
 
 QList<frame::Row> ReceiptBookForm::patientRows() const {
@@ -236,16 +231,14 @@ QList<frame::Row> ReceiptBookForm::patientRows() const {
                           {.number = QLatin1String(variant_.patientLabel)});
 }
 
-frame::Cell ReceiptBookForm::doctorCell() const { return {"On Account &of : ( Doctor Name : )", dbc_Accountof}; }
+frame::Cell ReceiptBookForm::doctorCell() const { return cell("dbc_Accountof"); }
 
-frame::Cell ReceiptBookForm::typeCell() const { return {"Receipt Type :", dbc_Receipt}; }
+frame::Cell ReceiptBookForm::typeCell() const { return cell("dbc_Receipt"); }
 
-frame::Cell ReceiptBookForm::amountCell() const {
-    return amounts_ ? amounts_->cell() : frame::Cell("Amount :", txt_Amount);
-}
+frame::Cell ReceiptBookForm::amountCell() const { return amounts_ ? amounts_->cell() : cell("txt_Amount"); }
 
 frame::Cell ReceiptBookForm::remarksCell(QWidget* remarksEnter, bool saveOnEnter) const {
-    frame::Cell cell("Remarks :", txt_Remarks);
+    frame::Cell cell = this->cell("txt_Remarks");
     if (remarksEnter)
         cell.enterTo(remarksEnter);
     else if (saveOnEnter)
@@ -259,7 +252,7 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     // Enter takes them.
     using frame::Cell;
     using frame::Slot;
-    QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Shift :", dbc_Shift}},
+    QList<frame::Row> rows{{{"Session :", Slot::Session}, cell("dbc_Shift")},
                            {{"Date :", Slot::Date}, {"&Receipt No.#", Slot::Number}}};
     // A new patient's name comes next; a registered one is given by number.
     const Cell newEntry = variant_.patient.registers ? patient_->newEntryCell() : Cell("", Chk_NewEntry);
@@ -270,7 +263,7 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     rows += patientRows();
     rows << frame::Row{doctorCell()};
     rows += parts.afterDoctor;
-    rows += QList<frame::Row>{{typeCell()}, {amountCell()}, {remarksCell(parts.remarksEnter)}};
+    rows += QList<frame::Row>{{typeCell()}, {amountCell()}, frame::Row{remarksCell(parts.remarksEnter)} + parts.besideRemarks};
     if (parts.visit.isEmpty())
         rows << frame::Row{Cell("", Chk_Paid).saveOnEnter()};
     else
@@ -341,7 +334,7 @@ void ReceiptBookForm::applyPercentRule(const ui::DataCombo* changed) {
 }
 
 double ReceiptBookForm::amountValue() const {
-    return amounts_ ? amounts_->value(txt_Amount) : ui::leadingNumber(txt_Amount->text());
+    return txt_Amount->value();
 }
 
 QList<frame::Check> ReceiptBookForm::saveChecks() {
@@ -359,7 +352,7 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
                 {amountValue() > 0, amountMissing, txt_Amount}};
     }
     const double amount = amountValue();
-    const double concession = amounts_->value(txt_Concession);
+    const double concession = txt_Concession->value();
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
     checks += QList<Check>{

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 
 namespace ui {
+class AmountBox;
 class DataCombo;
 class MemoBox;
 } // namespace ui
@@ -42,11 +43,10 @@ public:
     ui::DataCombo* dbc_Receipt = nullptr; // nullptr in a book without receipt types
     ui::MemoBox* txt_Remarks = nullptr;
     QCheckBox* Chk_Paid = nullptr; // nullptr in a book without it
-    // The visit details, in the books that take them (addVisitFields).
+    // The visit details, in the books that take them (addVisitFields); the X-ray film size and
+    // the panel letter are reached by name.
     ui::DataCombo* dbc_PanelCompany = nullptr;
     ui::DataCombo* dbc_XOpr = nullptr;
-    ui::DataCombo* dbc_XSize = nullptr;
-    ui::DataCombo* dbc_Letter = nullptr;
     QComboBox* Cbo_OPD = nullptr;
 
 protected:
@@ -136,6 +136,7 @@ protected:
         QList<frame::Row> afterDoctor{};
         QList<frame::Row> visit{};
         QList<frame::Row> last{};
+        QList<frame::Cell> besideRemarks{}; // on the remarks' row, after them
         QWidget* remarksEnter = nullptr;
         QList<frame::Layout::TabAfter> tabAfter{};
         frame::FocusTarget afterNew{};

@@ -51,13 +51,14 @@ frm_ReceiptBookVoucher::frm_ReceiptBookVoucher(QWidget* parent) : ReceiptBookFor
 
     // The panel company under the doctor, where Enter takes it, Insert after the receipt type;
     // the visit details (OPD or In Door, Paid, the X-ray operator and film size) follow the
-    // remarks, and the item list comes after every other control, the buttons included.
+    // remarks, and the item list comes after every other control, the buttons included. The
+    // item list stands beside the remarks it fills, so the window fits a laptop's screen.
     using frame::Cell;
-    describeBook({.afterDoctor = {{{"Panel Company :", dbc_PanelCompany}}},
-                  .visit = {{Cell::group({{{Cbo_OPD}, Cell(Chk_Paid).enterTo(dbc_XOpr),
-                                           {"X-R&ay Operator", dbc_XOpr}, {"X-Ray Film Size", dbc_XSize}}})
+    describeBook({.afterDoctor = {{cell("dbc_PanelCompany")}},
+                  .visit = {{Cell::group({{{Cbo_OPD}, Cell(Chk_Paid).enterTo(dbc_XOpr), cell("dbc_XOpr"),
+                                           cell("dbc_XSize")}})
                                  .caption(QString())}},
-                  .last = {{Cell(Lst_Group).caption(QString()).span(2), {Cmd_Insert}}},
+                  .besideRemarks = {Cell(Lst_Group).caption(QString()), {Cmd_Insert}},
                   .remarksEnter = Cbo_OPD,
                   .tabAfter = {{dbc_Receipt, {Cmd_Insert}}, {cmd_Close, {Lst_Group}}},
                   .afterNew = Chk_NewEntry,

@@ -1,5 +1,7 @@
 #include "services/StayDays.h"
 
+#include "platform/ui/FormHelpers.h"
+
 namespace services {
 
 namespace {
@@ -22,6 +24,10 @@ double StayDayCount(const QDateTime& admitted, const QDateTime& now, qint64 pack
         return 1;
     const qint64 rest = hours % 24;
     return static_cast<double>(hours / 24) + (rest == 0 ? 0.0 : rest <= 6 ? 0.5 : 1.0);
+}
+
+QString DayChargesRemark(double days, double rate) {
+    return ui::plainNumber(days) + QStringLiteral(" Days Charges @ ") + ui::plainNumber(rate) + QStringLiteral("/-Day.");
 }
 
 } // namespace services

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 
 namespace services {
 
@@ -13,5 +14,8 @@ inline constexpr qint64 kOneDayPackage = 3;
 // rest of 1 to 6 hours and a day for 7 to 23. No hours, or an admission still to come, is 0;
 // the one-day package is always 1. The stay windows and the grid bill count days so.
 double StayDayCount(const QDateTime& admitted, const QDateTime& now, qint64 packageId);
+
+// The remark of a charge by the day: "2.5 Days Charges @ 300/-Day.", the figures as plain numbers.
+QString DayChargesRemark(double days, double rate);
 
 } // namespace services

@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -30,47 +31,29 @@ namespace {
 
 using Variant = StayServicesForm::Variant;
 
-const QString kStayTable = QStringLiteral("data_PatientAdmitInfo");
 const QString kChangedMeanwhile =
     QStringLiteral("This Record was changed at another workstation. Please Cancel and Edit again.");
 // Lines and grid rows in view while browsing and while the entry row shows over the lines.
 constexpr int kStayBrowseLines = 14;
 constexpr int kStayEntryLines = 12;
 
-DocumentForm::Options stayOptions(Variant variant) {
-    auto o = DocumentForm::Options::forDocument();
-    o.tableName = kStayTable;
-    o.keyColumn = QStringLiteral("AdmitID");
-    o.menuKey = QStringLiteral("mnuHospitalService2");
-    o.prerequisites = {QStringLiteral("SessionInfo"), QStringLiteral("DailyBalances"), QStringLiteral("Accounts")};
+DocumentForm::Options stayServicesOptions(Variant variant) {
+    auto o = bill_fixed::StayDocument::stayOptions(bill_fixed::StayRow::Admit, QStringLiteral("mnuHospitalService2"));
     // The stays are made by the admission windows: New adds nothing, and Update, like New,
     // needs the right to add.
     o.newRecords = false;
     o.updateNeedsAddNew = true;
     // Nothing to search for here: the button stands disabled.
     o.searchEnabled = false;
-    o.searchWhenEmpty = false;
-    // The style list chooses 2A's bill; the estimate prints one way whatever is chosen. An
-    // update prints nothing.
+    // The style list chooses 2A's bill; the estimate prints one way whatever is chosen.
     o.print.button = true;
     o.print.styles = {QStringLiteral("Summarize Bill"), QStringLiteral("Detail... Bill")};
-    o.print.styleStart = 0;
     o.print.autoPrint = true;
-    o.print.autoPrintDefault = gAutoPrintSales;
-    o.print.afterUpdate = false;
-    o.retryOnDuplicate = false;
     if (variant == Variant::Entered)
         o.cancelQuestion = {}; // the lines are stored as they are entered: Cancel asks nothing
     DataForm::Options::Document& d = o.document;
-    d.numberColumn = QStringLiteral("AdmitVNo");
-    d.numberSeries = QStringLiteral("ADMIT");
-    d.dateColumn = QStringLiteral("AdmitDate");
-    d.dateWithTime = true;
     d.dateFixed = true;
-    d.sessionFixed = true;
     d.dateLimit = DocumentForm::DateNoUpperLimit;
-    d.kindCondition = QStringLiteral("Type = 'ADMIT'");
-    d.readOnlyColumn = QStringLiteral("ReadOnly");
     // An open stay takes its services day by day, whatever day it began; a discharged one is
     // never edited here at all.
     d.backDateLock = false;
@@ -135,38 +118,30 @@ QDateTime admittedAt(const db::RecordSet& stay, const QDateTime& now) {
 } // namespace
 
 StayServicesForm::StayServicesForm(Variant variant, QWidget* parent)
-    : DocumentForm(stayOptions(variant), parent), variant_(variant) {
+    : StayDocument(stayServicesOptions(variant), bill_fixed::StayRow::Admit, parent), variant_(variant) {
     const bool entered = variant_ == Variant::Entered;
     setObjectName(entered ? QStringLiteral("frm_HospitalServices2A") : QStringLiteral("frm_HospitalServices2"));
     setWindowTitle(entered ? QStringLiteral(" Patients Hospital Services Information (2A)")
                            : QStringLiteral(" Patients Hospital Services Information"));
-    makeFields();
+    declareFields();
     describeWindow();
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
     resize(1000, 720);
 }
 
-void StayServicesForm::makeFields() {
+void StayServicesForm::declareFields() {
+    using frame::FieldKind;
+    using frame::Input;
     using frame::Lookup;
+    using frame::Role;
     const bool entered = variant_ == Variant::Entered;
-    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
-    txt_Remarks = ui::makeLine(this, "txt_Remarks", 150);
     // The patient is the stay's: shown, never changed here.
-    patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false, .byName = true});
-    txt_PatientID->setMaxLength(10);
-    Cmd_Load = ui::make<QPushButton>(this, "Cmd_Load", QStringLiteral("Load"));
-    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
-    lookUp(dbc_Accountof, {.entry = Lookup::Parties});
-    dbc_Room = ui::make<ui::DataCombo>(this, "dbc_Room");
-    lookUp(dbc_Room, {.entry = Lookup::Rooms});
-    Cbo_RoomType = ui::make<QComboBox>(this, "Cbo_RoomType");
-    Cbo_RoomType->addItems(
-        {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
-    dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
-    lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
-    dbc_Package = ui::make<ui::DataCombo>(this, "dbc_Package");
-    lookUp(dbc_Package, {.entry = Lookup::Packages});
+    declareStayFields({.newEntryBox = false, .byName = true}, {.roomTypeKept = true, .patientNumberLength = 10},
+                      [this] { Load(); });
+    declare({{.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
+              .role = Role::ShowOnly, .kept = true, .lookup = {.entry = Lookup::PanelCompanies}},
+             {.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
+              .role = Role::ShowOnly, .kept = true, .lookup = {.entry = Lookup::Packages}}});
     for (QWidget* held : std::initializer_list<QWidget*>{Cbo_RoomType, dbc_PanelCompany, dbc_Package})
         held->setVisible(false);
 
@@ -175,17 +150,16 @@ void StayServicesForm::makeFields() {
     lookUp(dbc_Charges, {.entry = entered ? Lookup::FreeCharges : Lookup::Products});
     txt_ReceiptNo = ui::makeLine(this, "txt_ReceiptNo", 150);
     dtp_ServiceDateTime = ui::make<ui::NullableDateTimeBox>(this, "dtp_ServiceDateTime");
-    txt_Amount = ui::makeLine(this, "txt_Amount", 8);
+    txt_Amount = ui::makeAmount(this, "txt_Amount", 8, -1);
     txt_Amount->setAlignment(Qt::AlignCenter);
-    ui::NumericKeyFilter(txt_Amount);
     if (entered) {
         search::ConnectSearchList(dbc_Charges, [] { search::ShowChargesSearch(services::kFixedChargeSlots); });
         // A charge type chosen proposes its rate; none chosen, nothing.
         connect(dbc_Charges, &ui::DataCombo::choiceChanged, this, [this] {
             if (FormMode() == ModeBrowse)
                 return;
-            txt_Amount->setText(dbc_Charges->hasChoice() ? ui::plainAmount(GetChargesDefaultRate(dbc_Charges->boundId()))
-                                                         : QStringLiteral("0"));
+            txt_Amount->setValue(
+                dbc_Charges->hasChoice() ? db::roundHalfEven(GetChargesDefaultRate(dbc_Charges->boundId()), 2) : 0);
         });
         setLineEntries({{.column = QStringLiteral("ChargesID"), .field = dbc_Charges},
                         {.column = QStringLiteral("ChargesTitle"), .field = dbc_Charges},
@@ -195,63 +169,20 @@ void StayServicesForm::makeFields() {
         search::ConnectSearchList(dbc_Charges, [] { search::ShowProductSearchByTitle(); });
     }
 
-    connect(Cmd_Load, &QPushButton::clicked, this, &StayServicesForm::Load);
-
-    // The lab tests and medicines pages: laid out, totalled, left empty.
-    SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
-
-    const auto total = [this](const char* name) {
-        QLineEdit* box = ui::makeLine(this, name, 12);
-        ui::NumericKeyFilter(box);
-        return box;
-    };
-    txt_TotalCharges = total("txt_TotalCharges");
-    txt_Discount = total("txt_Discount");
-    txt_TotalAmount = total("txt_TotalAmount");
-    txt_Advance = total("txt_Advance");
-    txt_RemainingBalance = total("txt_RemainingBalance");
-    txt_NetGRAmount = total("txt_NetGRAmount");
-    txt_NetExpenses = total("txt_NetExpenses");
-    GridGRec = detailList(stayReceiptList("GridGRec", txt_NetGRAmount));
-    GridExp = detailList(stayReceiptList("GridExp", txt_NetExpenses));
-    ui::NumericKeyFilter(txt_VNo);
-    // Typing the discount or the advance recomputes what follows from them; the window's own
-    // fills do not.
-    for (QLineEdit* typed : {txt_Discount, txt_Advance})
-        connect(typed, &QLineEdit::textEdited, this, [this] {
-            txt_TotalAmount->setText(ui::plainAmount(ui::leadingNumber(txt_TotalCharges->text()) -
-                                           ui::leadingNumber(txt_Discount->text())));
-            txt_RemainingBalance->setText(ui::plainAmount(ui::leadingNumber(txt_TotalAmount->text()) -
-                                                ui::leadingNumber(txt_Advance->text())));
-        });
-
-    using frame::FieldKind;
-    const auto shown = [](const char* column, QWidget* widget, FieldKind kind) {
-        return frame::Field::shown(QString::fromLatin1(column), widget, kind);
-    };
-    // Shift, patient and remarks open while editing but are the stay's: the update writes only
-    // the totals.
-    setFields({{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
-               patient_->numberField(),
-               shown("PartyID", dbc_Accountof, FieldKind::Lookup),
-               shown("RoomID", dbc_Room, FieldKind::Lookup),
-               shown("PanelCompanyID", dbc_PanelCompany, FieldKind::Lookup),
-               shown("RoomType", Cbo_RoomType, FieldKind::Text),
-               shown("PackageID", dbc_Package, FieldKind::Lookup),
-               {QStringLiteral("Remarks"), txt_Remarks, FieldKind::CleanText},
-               {QStringLiteral("Discount"), txt_Discount, FieldKind::Number},
-               shown("TotalAmount", txt_TotalAmount, FieldKind::Number),
-               {QStringLiteral("AdvanceRec"), txt_Advance, FieldKind::Number}});
-    setKeptOnClear({dbc_Session, dbc_Shift, dbc_PanelCompany, dbc_Package, Cbo_RoomType});
-
+    // The stay's totals: the discount and the advance typed, the others computed; the lab tests
+    // and medicines pages laid out, totalled, left empty.
+    declare(stayTotalFields(12));
+    makeReceiptLists(stayReceiptList("GridGRec", txt_NetGRAmount), stayReceiptList("GridExp", txt_NetExpenses));
+    // The charges of the lines and what follows from them; typing the discount or the advance
+    // recomputes what follows, the window's own fills do not.
+    setFormulas(stayFormulas());
 }
 
 void StayServicesForm::describeWindow() {
     using frame::Cell;
     using frame::Slot;
     const bool entered = variant_ == Variant::Entered;
-    const QList<frame::Row> patient = patient_->rows(
-        patients::PatientBlock::Arrangement::Across,
+    const QList<frame::Row> patient = patientRows(
         {.number = entered ? QStringLiteral("P.ID.#      - Patient Name :") : QStringLiteral("MR #        Patient Name :"),
          .gender = QStringLiteral("Gender :"),
          .age = QStringLiteral("Age :"),
@@ -268,11 +199,10 @@ void StayServicesForm::describeWindow() {
                                     {"Remaining Balance :", txt_RemainingBalance}},
                                    {{"Receipts Total :", txt_NetGRAmount},
                                     {"Expense Receipts Total :", txt_NetExpenses}}};
-    const Cell tabs = Cell::tabs(
-        SSTab1, {Cell::page(QStringLiteral("Services / Charges Details"), {{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}})
-                     .named("pag_Services"),
-                 Cell::page(QStringLiteral("Lab Tests Detail"), {{Cell(GridGRec)}}),
-                 Cell::page(QStringLiteral("&Medicines Detail"), {{Cell(GridExp)}})});
+    const Cell tabs = stayTabs(
+        Cell::page(QStringLiteral("Services / Charges Details"), {{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}})
+            .named("pag_Services"),
+        {.receipts = QStringLiteral("Lab Tests Detail"), .expenses = QStringLiteral("&Medicines Detail")});
     describe({.heading = QStringLiteral("Patients Hospital Services Information"),
               .rows = {{Cell::group(main).named("Fra_Main")}, {tabs}, {Cell::group(totals).named("Frame2")}},
               .lineEntry = {{"Services / Charges Details", dbc_Charges},
@@ -284,14 +214,6 @@ void StayServicesForm::describeWindow() {
 }
 
 // ---- records -------------------------------------------------------------------------------------
-
-db::Statement StayServicesForm::baseStatement() const {
-    // No current session: the stays of every session.
-    db::Statement s(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE Type = 'ADMIT'"));
-    if (dbc_Session->hasChoice())
-        s.add(QStringLiteral(" AND SessionID = ?"), {sessionId()});
-    return s;
-}
 
 qint64 StayServicesForm::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
     // Without a session chosen no stay has the number.
@@ -308,11 +230,6 @@ void StayServicesForm::fillCombos() {
         Cbo_RoomType->setCurrentIndex(0);
 }
 
-void StayServicesForm::showRecord(const db::RecordSet& record) {
-    if (record.value(QStringLiteral("RoomType")).isNull())
-        Cbo_RoomType->setCurrentIndex(0);
-}
-
 void StayServicesForm::clearRecord() {
     for (QLineEdit* box : {txt_TotalCharges, txt_RemainingBalance, txt_NetGRAmount, txt_NetExpenses})
         box->clear();
@@ -324,9 +241,8 @@ void StayServicesForm::enableFields(bool entering) {
     txt_PatientID->setEnabled(false);
     dbc_Patient->setEnabled(false);
     Cmd_Load->setEnabled(entering);
-    for (QLineEdit* computed :
-         {txt_TotalCharges, txt_TotalAmount, txt_RemainingBalance, txt_NetGRAmount, txt_NetExpenses})
-        computed->setEnabled(false);
+    for (QWidget* w : computed())
+        w->setEnabled(false);
 }
 
 bool StayServicesForm::refuseEdit() {
@@ -353,37 +269,16 @@ bool StayServicesForm::linesOpen() const {
 // ---- totals --------------------------------------------------------------------------------------
 
 void StayServicesForm::RecalcStayTotals() {
-    txt_TotalCharges->setText(ui::plainAmount(lines()->total(QStringLiteral("Amount"))));
-    txt_TotalAmount->setText(
-        ui::plainAmount(ui::leadingNumber(txt_TotalCharges->text()) - ui::leadingNumber(txt_Discount->text())));
-    txt_RemainingBalance->setText(
-        ui::plainAmount(ui::leadingNumber(txt_TotalAmount->text()) - ui::leadingNumber(txt_Advance->text())));
+    formulas().recomputeAll();
 }
-
-void StayServicesForm::SumReceiptGrids() {
-    GridGRec->writeTotal();
-    GridExp->writeTotal();
-}
-
-void StayServicesForm::recomputeTotals() { RecalcStayTotals(); }
 
 // ---- Load ----------------------------------------------------------------------------------------
 
 void StayServicesForm::Load() {
     if (FormMode() == ModeBrowse)
         return;
-    if (ui::leadingWhole(txt_PatientID->text()) <= 0) {
-        ui::msgInformation(QStringLiteral("Please Select A Valid Patient ID..."), QString(), this);
-        if (txt_PatientID->isEnabled())
-            txt_PatientID->setFocus();
+    if (!patientLoadable(false))
         return;
-    }
-    if (!dbc_Patient->hasChoice()) {
-        ui::msgInformation(QStringLiteral("Please Select A Valid Patient Name..."), QString(), this);
-        if (dbc_Patient->isEnabled())
-            dbc_Patient->setFocus();
-        return;
-    }
     if (!guarded(QStringLiteral("loading the stay's charges"), [this] {
             if (variant_ == Variant::Grid)
                 LoadChargeSlots();
@@ -442,7 +337,6 @@ void StayServicesForm::LoadChargeSlots() {
     db::RecordSet fixedSlots = c.query(QStringLiteral(
         "SELECT ChargesID, ChargesTitle, DefaultRate, COALESCE(CIDString, '0') AS CIDString, Remarks "
         "FROM gen_ChargesInfo WHERE Discontinue = 0 AND ChargesID BETWEEN 1 AND 30 ORDER BY ChargesID"));
-    const auto number = [](double v) { return QString::number(v, 'g', 15); };
     lines()->clear();
     for (fixedSlots.moveFirst(); !fixedSlots.eof(); fixedSlots.moveNext()) {
         const qint64 id = fixedSlots.integer(QStringLiteral("ChargesID"));
@@ -458,11 +352,11 @@ void StayServicesForm::LoadChargeSlots() {
             }
             break;
         case 13:
-            remark = number(days) + QStringLiteral(" Days Charges @ ") + number(rate) + QStringLiteral("/-Day.");
+            remark = services::DayChargesRemark(days, rate);
             amount = days * rate;
             break;
         case 14:
-            remark = number(days) + QStringLiteral(" Days Charges @ ") + number(roomRate) + QStringLiteral("/-Day.");
+            remark = services::DayChargesRemark(days, roomRate);
             amount = days * roomRate;
             break;
         case 16:
@@ -498,8 +392,7 @@ void StayServicesForm::LoadChargeSlots() {
 // ---- update --------------------------------------------------------------------------------------
 
 QList<frame::Check> StayServicesForm::saveChecks() {
-    return {{ui::leadingNumber(txt_Discount->text()) <= ui::leadingNumber(txt_TotalCharges->text()),
-             QStringLiteral("Discount Can't Be Greater Than Total Charges..."), txt_Discount, QString()}};
+    return {discountCheck(txt_Discount, txt_TotalCharges)};
 }
 
 void StayServicesForm::updateRecord(db::Connection& c, qint64 key) {
@@ -507,8 +400,7 @@ void StayServicesForm::updateRecord(db::Connection& c, qint64 key) {
     // admission window's.
     c.execute(QStringLiteral("UPDATE data_PatientAdmitInfo SET TotalCharges = ?, Discount = ?, TotalAmount = ?, "
                              "AdvanceRec = ? WHERE AdmitID = ?"),
-              {ui::leadingNumber(txt_TotalCharges->text()), ui::leadingNumber(txt_Discount->text()),
-               ui::leadingNumber(txt_TotalAmount->text()), ui::leadingNumber(txt_Advance->text()), key});
+              {txt_TotalCharges->value(), txt_Discount->value(), txt_TotalAmount->value(), txt_Advance->value(), key});
 }
 
 void StayServicesForm::deleteLines(db::Connection& c, qint64 key) {
@@ -558,7 +450,7 @@ bool StayServicesForm::acceptLine(frame::Line& line) {
             QStringLiteral("INSERT INTO data_PatientChargesDetail (AdmitID, ChargesID, ReceiptNo, Amount, "
                            "ServiceDateTime) VALUES (?, ?, ?, ?, ?)"),
             {currentKey(), line.key(QStringLiteral("ChargesID")), txt_ReceiptNo->text(),
-             ui::leadingNumber(txt_Amount->text()), at.isValid() ? QVariant(at) : QVariant(QMetaType(QMetaType::QDateTime))},
+             txt_Amount->value(), at.isValid() ? QVariant(at) : QVariant(QMetaType(QMetaType::QDateTime))},
             QStringLiteral("ChargesDetailID"));
         storeLineTotals(c);
         t.commit();

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "frame/DocumentForm.h"
-#include "patients/PatientBlock.h"
-
-class QComboBox;
-class QLineEdit;
-class QTabWidget;
+#include "bill_fixed/StayDocument.h"
 
 namespace ui {
 class NullableDateTimeBox;
@@ -21,7 +16,7 @@ class NullableDateTimeBox;
 // lines Load brings in, typed over in the grid); variant 2A stores each service as it is entered
 // in its entry row (a free charge type above the fixed slots), deletes a line on a double click,
 // and keeps the stay's totals with its lines in the same transaction.
-class StayServicesForm : public DocumentForm, public patients::PatientFields {
+class StayServicesForm : public bill_fixed::StayDocument, public bill_fixed::StayTotals {
     Q_OBJECT
 public:
     enum class Variant { Grid, Entered };
@@ -29,40 +24,21 @@ public:
 
     Variant variant() const { return variant_; }
 
-    ui::DataCombo* dbc_Shift = nullptr;
-    ui::DataCombo* dbc_Accountof = nullptr;
-    ui::DataCombo* dbc_Room = nullptr;
-    QLineEdit* txt_Remarks = nullptr;
-    QPushButton* Cmd_Load = nullptr;
     // Held for Load and printing, never shown.
-    QComboBox* Cbo_RoomType = nullptr;
     ui::DataCombo* dbc_PanelCompany = nullptr;
     ui::DataCombo* dbc_Package = nullptr;
 
-    QTabWidget* SSTab1 = nullptr;
     // The service entry row over the lines (page 0).
     ui::DataCombo* dbc_Charges = nullptr;
     QLineEdit* txt_ReceiptNo = nullptr;
     ui::NullableDateTimeBox* dtp_ServiceDateTime = nullptr;
-    QLineEdit* txt_Amount = nullptr;
+    ui::AmountBox* txt_Amount = nullptr;
     QPushButton*& Cmd_SaveDetail = cmd_AddEntry;
     frame::LineGrid*& GridChrg = Grid;
-    frame::DetailList* GridGRec = nullptr;
-    frame::DetailList* GridExp = nullptr;
-
-    QLineEdit* txt_TotalCharges = nullptr;
-    QLineEdit* txt_Discount = nullptr;
-    QLineEdit* txt_TotalAmount = nullptr;
-    QLineEdit* txt_Advance = nullptr;
-    QLineEdit* txt_RemainingBalance = nullptr;
-    QLineEdit* txt_NetGRAmount = nullptr;
-    QLineEdit* txt_NetExpenses = nullptr;
 
     // The stay totals from the lines, the discount and the advance; the charges summed line by
     // line, rounded after every line.
     void RecalcStayTotals();
-    // The two receipt totals over the lab tests and medicines lists.
-    void SumReceiptGrids();
     // Load: the stay's charges brought into the grid from what the database knows of the stay.
     void Load();
     // The default variant's Load: one line per fixed charge slot of the stay shown.
@@ -71,10 +47,8 @@ public:
     void LoadOrderedServices();
 
 protected:
-    db::Statement baseStatement() const override;
     qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     void fillCombos() override;
-    void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void enableFields(bool entering) override;
     void startEdit() override;
@@ -84,7 +58,6 @@ protected:
     void deleteLines(db::Connection& c, qint64 key) override;
     QList<frame::Check> lineChecks() override;
     bool acceptLine(frame::Line& line) override;
-    void recomputeTotals() override;
     void lineChosen(int line) override;
     bool refuseEdit() override;
     // Print: the stay shown with its service lines as the services estimate (default variant)
@@ -92,7 +65,7 @@ protected:
     std::optional<report::PrintJob> printJob() override;
 
 private:
-    void makeFields();
+    void declareFields();
     void describeWindow();
     // 2A: the stay shown may take service lines (entering, still admitted, the EDIT right).
     bool linesOpen() const;
@@ -100,7 +73,6 @@ private:
     void storeLineTotals(db::Connection& c);
 
     Variant variant_;
-    patients::PatientBlock* patient_ = nullptr;
 };
 
 // The two variants as the dispatcher opens them.

@@ -30,8 +30,8 @@ VoucherKind bankKind(VoucherKind k) {
     k.grid.eachLine = true;
     k.grid.browse = {.from = 19, .back = 17};
     k.grid.entry = {.from = 17, .back = 15};
-    k.grid.browseHeight = 5415;
-    k.grid.entryHeight = 4815;
+    k.grid.browseHeight = 4815;
+    k.grid.entryHeight = 4215;
     k.grid.captionPercent = 130;
     k.remarksWithoutLineBreaks = true;
     k.printStyles = false;

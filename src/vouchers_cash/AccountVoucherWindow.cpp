@@ -13,6 +13,7 @@
 #include "platform/login/LoginManager.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -143,7 +144,7 @@ VoucherKind CashPaymentKind() {
             .userSide = QStringLiteral("Dr"),
             .netRemarks = QStringLiteral("Cash Payment Voucher"),
             .columns = cashColumns(),
-            .grid = gridOf(17, 15, 5865, 5175),
+            .grid = gridOf(17, 15, 5265, 4575),
             .printTitle = QStringLiteral("Cash Payment Voucher"),
             .dateText = QStringLiteral("Date: "),
             .colour = QColor(255, 255, 192)};
@@ -161,7 +162,7 @@ VoucherKind CashReceiptKind() {
             .linesByTitle = true,
             .netRemarks = QStringLiteral("Cash Receipt Voucher"),
             .columns = cashColumns(),
-            .grid = gridOf(17, 15, 5865, 5175),
+            .grid = gridOf(17, 15, 5265, 4575),
             .printTitle = QStringLiteral("Cash Receipt Voucher"),
             .dateText = QStringLiteral("As On Date : "),
             .colour = QColor(192, 255, 192)};
@@ -182,7 +183,7 @@ VoucherKind JournalKind() {
                         column("AccountTitle", "Account Title", 4860, 1),
                         column("Amount", "Amount", 1320, 4, frame::LineKind::Amount),
                         column("DrOrCr", "Dr/Cr", 780, 4), column("Remarks", "Remarks", 11300, 1)},
-            .grid = gridOf(18, 15, 6000, 5400),
+            .grid = gridOf(18, 15, 5325, 4725),
             .labels = {.session = QStringLiteral("Session"),
                        .unit = QStringLiteral("Business Unit"),
                        .date = QStringLiteral("Date"),
@@ -203,11 +204,52 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     setWindowTitle(QLatin1Char(' ') + kind_.heading);
     frame::setDesktopBackground(this, kind_.background);
 
-    txt_RemarksMaster = ui::makeLine(this, "txt_RemarksMaster", 200);
-    txt_Amount = ui::makeLine(this, "txt_Amount", 10);
-    txt_Amount->setAlignment(Qt::AlignCenter);
+    // The header's remarks and, for a bank voucher, its bank account and panel company; the line
+    // entry's amount and remark, the side of a journal line, and the totals. The bank accounts
+    // are the detail accounts under gBanksAccount, the first chosen (the search list leaves out
+    // read-only ones); the panel company may stay empty (0). New starts with the bank account and
+    // the panel company of the voucher shown.
+    using frame::Input;
+    const VoucherKind::Labels& L = kind_.labels;
+    const frame::Place placed{.elsewhere = true};
     // Money takes two decimals, so a net counter line balances the lines it sums.
-    ui::NumericKeyFilter(txt_Amount, 2);
+    QList<frame::FieldSpec> fields{
+        {.name = "txt_RemarksMaster", .into = &txt_RemarksMaster, .length = 200, .column = "Remarks",
+         .caption = L.remarks, .cell = placed, .save = frame::FieldKind::Text},
+        {.input = Input::Amount, .name = "txt_Amount", .into = &txt_Amount, .length = 10, .caption = "Amount",
+         .cell = placed},
+        {.name = "txt_RemarksDetail", .into = &txt_RemarksDetail, .length = 200, .caption = "Remarks", .cell = placed},
+        {.input = Input::Amount, .name = "txt_NetAmount", .into = &txt_NetAmount, .length = 20,
+         .caption = journal() ? "Total Debit :" : "Total :", .cell = placed}};
+    if (journal())
+        fields << frame::FieldSpec{.input = Input::List, .name = "Cbo_DrorCr", .into = &Cbo_DrorCr,
+                                   .caption = "Dr / Cr", .cell = placed, .items = {"Dr", "Cr"}}
+               << frame::FieldSpec{.input = Input::Amount, .name = "txt_NetCredit", .into = &txt_NetCredit,
+                                   .length = 20, .caption = "Total Credit :", .cell = placed};
+    if (bank())
+        fields << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_BankAccount", .into = &dbc_BankAccount,
+                                   .column = "BankAccountID", .caption = "Bank A/c :", .cell = placed, .kept = true,
+                                   .lookup = {.entry = frame::Lookup::DetailAccounts,
+                                              .where = {{QStringLiteral("ParentAccount"), qint64(gBanksAccount)}}},
+                                   .start = frame::LookupField::Start::FirstRow,
+                                   .searchList = search::SearchListOf([] {
+                                       search::ShowAccountSearchByTitle(0, {}, true, {qint64(gBanksAccount)});
+                                   })}
+               << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany,
+                                   .column = "PanelCompanyID", .caption = "Panel Company :", .cell = placed,
+                                   .save = frame::FieldKind::LookupOrZero, .kept = true,
+                                   .lookup = {.entry = frame::Lookup::PanelCompanies},
+                                   .start = frame::LookupField::Start::FirstRow,
+                                   .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })};
+    declare(fields);
+    txt_Amount->setAlignment(Qt::AlignCenter);
+    txt_NetAmount->setEnabled(false);
+    if (txt_NetCredit)
+        txt_NetCredit->setEnabled(false);
+    proposeRemarksIn(txt_RemarksMaster);
+    txt_VNo->setMaxLength(8);
+    txt_VNo->setAlignment(Qt::AlignCenter);
+
     // The account number and the title feed each other; the title shows the session balance.
     // The journals' messages end in dots.
     account_ = new blocks::CodeBlock(
@@ -222,42 +264,14 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     txt_AccountNo = account_->box();
     dbc_AccountTitle = account_->combo();
     lbl_Balance = account_->caption();
-    txt_RemarksDetail = ui::makeLine(this, "txt_RemarksDetail", 200);
-    txt_NetAmount = ui::makeLine(this, "txt_NetAmount", 20);
-    txt_NetAmount->setEnabled(false);
-    txt_VNo->setMaxLength(8);
-    txt_VNo->setAlignment(Qt::AlignCenter);
 
     QList<frame::LineEntry> entries = account_->entries(QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"));
     entries << frame::LineEntry{.column = "Amount", .field = txt_Amount};
-    if (journal()) {
-        Cbo_DrorCr = ui::make<QComboBox>(this, "Cbo_DrorCr");
-        Cbo_DrorCr->addItems({QStringLiteral("Dr"), QStringLiteral("Cr")});
-        txt_NetCredit = ui::makeLine(this, "txt_NetCredit", 20);
-        txt_NetCredit->setEnabled(false);
-        // The side stays from one line to the next.
+    // The side stays from one line to the next.
+    if (journal())
         entries << frame::LineEntry{.column = "DrOrCr", .field = Cbo_DrorCr, .kept = true, .marksBusy = false};
-    }
     entries << frame::LineEntry{.column = "Remarks", .field = txt_RemarksDetail, .kept = true, .marksBusy = false};
-    setFields({{QStringLiteral("Remarks"), txt_RemarksMaster, frame::FieldKind::Text}});
-    proposeRemarksIn(txt_RemarksMaster);
     if (bank()) {
-        // The bank accounts: the detail accounts under gBanksAccount, the first chosen; the
-        // search list leaves out read-only ones. The panel company may stay empty (0).
-        dbc_BankAccount = ui::make<ui::DataCombo>(this, "dbc_BankAccount");
-        lookUp(dbc_BankAccount, {.entry = frame::Lookup::DetailAccounts,
-                                 .where = {{QStringLiteral("ParentAccount"), qint64(gBanksAccount)}}})
-            .startWith(frame::LookupField::Start::FirstRow);
-        dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
-        lookUp(dbc_PanelCompany, {.entry = frame::Lookup::PanelCompanies}).startWith(frame::LookupField::Start::FirstRow);
-        search::ConnectSearchList(dbc_BankAccount, [] {
-            search::ShowAccountSearchByTitle(0, {}, true, {qint64(gBanksAccount)});
-        });
-        search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
-        setFields({{QStringLiteral("BankAccountID"), dbc_BankAccount, frame::FieldKind::Lookup},
-                   {QStringLiteral("PanelCompanyID"), dbc_PanelCompany, frame::FieldKind::LookupOrZero}});
-        // New starts with the bank account and the panel company of the voucher shown.
-        setKeptOnClear({dbc_BankAccount, dbc_PanelCompany});
         // The MR # of a line: read by its leading number, its name shown beside; no patient (0)
         // or a registered one, so no ledger line names a patient who does not exist.
         patient_ = new blocks::CodeBlock(this, patients::PatientNumbers({.box = "txt_PatientID",
@@ -282,37 +296,38 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
 
     using frame::Cell;
     using frame::Slot;
-    const VoucherKind::Labels& L = kind_.labels;
     QList<frame::Row> rows;
     if (bank())
-        rows = {{{L.session, Slot::Session}, {L.unit, Slot::BusinessUnit}, {"Bank A/c :", dbc_BankAccount}},
+        rows = {{{L.session, Slot::Session}, {L.unit, Slot::BusinessUnit}, cell("dbc_BankAccount")},
                 {{L.date, Slot::Date}, {L.number, Slot::Number}},
-                {{"Panel Company :", dbc_PanelCompany}, {L.remarks, txt_RemarksMaster}}};
+                {cell("dbc_PanelCompany"), cell("txt_RemarksMaster")}};
     else if (kind_.dateBeforeUnit)
         rows = {{{L.session, Slot::Session}, {L.date, Slot::Date}},
                 {{L.unit, Slot::BusinessUnit}, {L.number, Slot::Number}},
-                {{L.remarks, txt_RemarksMaster}}};
+                {cell("txt_RemarksMaster")}};
     else
         rows = {{{L.session, Slot::Session}, {L.unit, Slot::BusinessUnit}},
-                {{L.remarks, txt_RemarksMaster}},
+                {cell("txt_RemarksMaster")},
                 {{L.date, Slot::Date}, {L.number, Slot::Number}}};
     rows << frame::Row{Cell(Slot::LineEntry)} << frame::Row{Cell(Slot::Lines)};
+    // The print controls beside the totals (a bank voucher's below them), so the window fits a
+    // laptop's screen; Tab still takes them after Print or Close.
     if (bank())
-        rows << frame::Row{{"Total :", txt_NetAmount}, Cell(dbc_Patient)};
+        rows << frame::Row{cell("txt_NetAmount"), Cell(dbc_Patient)};
     else if (!journal())
-        rows << frame::Row{{"Total :", txt_NetAmount}};
+        rows << frame::Row{cell("txt_NetAmount"), Cell(Slot::AutoPrint), Cell(Slot::PrintStyle)};
     else if (kind_.autoPrintBesideTotals)
-        rows << frame::Row{{"Total Debit :", txt_NetAmount}, Cell(Slot::AutoPrint), {"Total Credit :", txt_NetCredit}};
+        rows << frame::Row{cell("txt_NetAmount"), Cell(Slot::AutoPrint), cell("txt_NetCredit")};
     else
-        rows << frame::Row{{"Total Debit :", txt_NetAmount}, {"Total Credit :", txt_NetCredit}};
+        rows << frame::Row{cell("txt_NetAmount"), cell("txt_NetCredit"), Cell(Slot::AutoPrint)};
     frame::Row entryRow{account_->codeCell(L.accountNo), account_->comboCell(QStringLiteral("Accountt Title")),
                         account_->captionCell()};
     if (bank())
         entryRow << Cell("MR#", txt_PatientID);
-    entryRow << Cell("Amount", txt_Amount);
+    entryRow << cell("txt_Amount");
     if (journal())
-        entryRow << Cell("Dr / Cr", Cbo_DrorCr);
-    entryRow << Cell("Remarks", txt_RemarksDetail);
+        entryRow << cell("Cbo_DrorCr");
+    entryRow << cell("txt_RemarksDetail");
     QList<frame::Layout::TabAfter> tabAfter;
     if (kind_.printStyles)
         tabAfter = {{cmd_Print, {chk_AutoPrint, Cbo_PrintStyle}}};
@@ -342,8 +357,7 @@ QList<frame::Check> AccountVoucherWindow::lineChecks() {
     using frame::Check;
     // The journals' messages end in dots, and an empty amount box is emptied.
     const QString dots = journal() ? QStringLiteral("...") : QString();
-    Check amount{ui::leadingNumber(txt_Amount->text()) > 0, QStringLiteral("Account Amount is Missing") + dots,
-                 txt_Amount};
+    Check amount{txt_Amount->value() > 0, QStringLiteral("Account Amount is Missing") + dots, txt_Amount};
     if (journal())
         amount.emptied();
     QList<Check> checks{account_->check(), amount};

@@ -3,6 +3,7 @@
 #include "frame/DocumentForm.h"
 #include "search/SearchWindow.h"
 #include "ledger/Posting.h"
+#include "platform/ui/AmountBox.h"
 
 #include <QColor>
 #include <QStringList>
@@ -119,12 +120,12 @@ public:
     QLineEdit* txt_AccountNo = nullptr;
     ui::DataCombo* dbc_AccountTitle = nullptr;
     QLabel* lbl_Balance = nullptr;
-    QLineEdit* txt_Amount = nullptr;
+    ui::AmountBox* txt_Amount = nullptr;
     QLineEdit* txt_RemarksDetail = nullptr;
-    QLineEdit* txt_NetAmount = nullptr;
+    ui::AmountBox* txt_NetAmount = nullptr;
     // The journals.
     QComboBox* Cbo_DrorCr = nullptr;
-    QLineEdit* txt_NetCredit = nullptr;
+    ui::AmountBox* txt_NetCredit = nullptr;
     // The bank vouchers.
     ui::DataCombo* dbc_BankAccount = nullptr;
     ui::DataCombo* dbc_PanelCompany = nullptr;

@@ -8,6 +8,7 @@
 #include "ledger/LedgerCheck.h"
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/AmountBox.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -313,17 +314,21 @@ TEST_F(BillSave, AnUpdateRewritesTheBillInPlaceAndKeepsItsNumberAndVoucher) {
     gModifyBackDateVouchers = false;
 }
 
-// The fee boxes read by their names as numbers: letters give 0, a box the window lacks 0.
+// The fee boxes read by their names as amounts: letters give 0, a box the window lacks 0.
 TEST_F(BillSave, FeeBoxesAreReadByTheirNames) {
     QWidget window;
     for (const auto& [name, text] : {std::pair{"txt_SurgeonFee", "1500"}, std::pair{"txt_Ligasure", "12.5 kg"},
                                      std::pair{"txt_PharmacyRet", "abc"}, std::pair{"txt_RoomCharges", " 832"}}) {
-        auto* box = new QLineEdit(QString::fromLatin1(text), &window);
-        box->setObjectName(QLatin1String(name));
+        ui::makeAmount(&window, name, 0, -1)->setText(QString::fromLatin1(text));
     }
     bill_fixed::BillValues v;
     v.setFee(Fee::HService4, 99);
-    bill_fixed::ReadFeeBoxes(&window, v);
+    bill_fixed::ReadFeeBoxes(
+        [&window](const char* box) {
+            const auto* found = window.findChild<ui::AmountBox*>(QLatin1String(box));
+            return found ? found->value() : 0.0;
+        },
+        v);
     EXPECT_DOUBLE_EQ(v.fee(Fee::Surgeon), 1500);
     EXPECT_DOUBLE_EQ(v.fee(Fee::Ligasure), 12.5);
     EXPECT_DOUBLE_EQ(v.fee(Fee::PharmacyRet), 0);

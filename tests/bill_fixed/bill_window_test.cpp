@@ -197,13 +197,13 @@ TEST_F(BillWindow, TypedFeesKeepTheTotalsWithThePackageFeeInNone) {
         EXPECT_EQ(f->txt_Balance->text(), QString::fromLatin1(c.balance)) << c.charges;
     }
     // A change the window makes does not recompute; typing does, at each accepted key.
-    f->txt_ServiceCharges->setText(QStringLiteral("400"));
+    f->feeBox(QStringLiteral("txt_ServiceCharges"))->setText(QStringLiteral("400"));
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("0.2"));
-    f->txt_ServiceCharges->setFocus();
-    f->txt_ServiceCharges->selectAll();
-    QTest::keyClick(f->txt_ServiceCharges, Qt::Key_7);
+    f->feeBox(QStringLiteral("txt_ServiceCharges"))->setFocus();
+    f->feeBox(QStringLiteral("txt_ServiceCharges"))->selectAll();
+    QTest::keyClick(f->feeBox(QStringLiteral("txt_ServiceCharges")), Qt::Key_7);
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("7.1"));
-    QTest::keyClick(f->txt_ServiceCharges, Qt::Key_5);
+    QTest::keyClick(f->feeBox(QStringLiteral("txt_ServiceCharges")), Qt::Key_5);
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("75.1"));
 }
 
@@ -289,12 +289,12 @@ TEST_F(BillWindow, LoadTakesTheStayAndItsUnbilledReceiptsOfItsDays) {
     // Three days: the day rates times three, the consultant's rate rounded first.
     EXPECT_EQ(f->txt_PackageFee->text(), QStringLiteral("5000"));
     EXPECT_EQ(box(f, "txt_SurgeonFee")->text(), QStringLiteral("1000"));
-    EXPECT_EQ(f->txt_AcHeater->text(), QStringLiteral("300"));
-    EXPECT_EQ(f->txt_ServiceCharges->text(), QStringLiteral("150"));
-    EXPECT_EQ(f->txt_OtherConsultant->text(), QStringLiteral("450"));
+    EXPECT_EQ(f->feeBox(QStringLiteral("txt_AcHeater"))->text(), QStringLiteral("300"));
+    EXPECT_EQ(f->feeBox(QStringLiteral("txt_ServiceCharges"))->text(), QStringLiteral("150"));
+    EXPECT_EQ(f->feeBox(QStringLiteral("txt_OtherConsultant"))->text(), QStringLiteral("450"));
     EXPECT_EQ(box(f, "txt_RoomCharges")->text(), QStringLiteral("900"));
     EXPECT_EQ(box(f, "txt_Visits")->text(), QStringLiteral("600"));
-    EXPECT_EQ(f->txt_MedicineCharges->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->feeBox(QStringLiteral("txt_MedicineCharges"))->text(), QStringLiteral("0"));
     EXPECT_EQ(column(f->GridGRec, 0), (QStringList{QString::number(onAdmission), QString::number(journal),
                                                    QString::number(onDischarge)}));
     EXPECT_EQ(column(f->GridGRec, 4), (QStringList{"Advance", "Advance", "Advance"}));
@@ -342,7 +342,7 @@ TEST_F(BillWindow, ASavedBillShowsItsStoredFiguresAndTheLinksThatRemain) {
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
     EXPECT_EQ(f->txt_PatientID->text(), QStringLiteral("601"));
     EXPECT_EQ(f->dbc_Patient->currentText(), QStringLiteral("Amina Bibi"));
-    EXPECT_EQ(f->txt_MedicineCharges->text(), QStringLiteral("300"));
+    EXPECT_EQ(f->feeBox(QStringLiteral("txt_MedicineCharges"))->text(), QStringLiteral("300"));
     EXPECT_EQ(f->txt_PackageFee->text(), QStringLiteral("5000"));
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("1250"));
     EXPECT_EQ(f->txt_TotalAmount->text(), QStringLiteral("1150"));

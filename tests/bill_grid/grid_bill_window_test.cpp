@@ -260,11 +260,19 @@ TEST_F(GridBill, PastFifteenRowsTheNewestChargeLinesStayInView) {
 TEST_F(GridBill, NewCancelAndEditSetTheBillsModesAndDefaults) {
     const qint64 bill = addBill({.number = 5});
     const qint64 charge = addCharge(QStringLiteral("Ward Nursing"));
-    addLine(bill, charge, 5000);
+    addLine(bill, charge, 5000, QString(), 700);
     auto* f = open();
     EXPECT_EQ(f->txt_TotalCharges->text(), QStringLiteral("5000"));
+    EXPECT_EQ(f->txt_TotalChargesP->text(), QStringLiteral("700"));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    // No figure of the bill shown stays, the panel's total among them; the lines are typed over
+    // in the grid, so there is no Add or Clear to press.
+    for (QLineEdit* total : std::initializer_list<QLineEdit*>{f->txt_TotalCharges, f->txt_TotalChargesP, f->txt_Discount,
+                                                              f->txt_TotalAmount, f->txt_Advance, f->txt_RemainingBalance,
+                                                              f->txt_BalanceRec, f->txt_NetGRAmount, f->txt_NetExpenses})
+        EXPECT_TRUE(total->text().isEmpty()) << total->objectName().toStdString();
+    EXPECT_FALSE(f->cmd_AddEntry->isVisible());
     EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&Save"));
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("6"));
     EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("Hopital Services V.No. 6"));

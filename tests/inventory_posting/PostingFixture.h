@@ -10,6 +10,11 @@
 
 #include "frame/DocumentPosting.h"
 #include "frame/Settings.h"
+#include "inventory_posting/Cls_Issue.h"
+#include "inventory_posting/Cls_PReturn.h"
+#include "inventory_posting/Cls_Purchase.h"
+#include "inventory_posting/Cls_SReturn.h"
+#include "inventory_posting/Cls_Sales.h"
 #include "inventory_posting/DocumentStore.h"
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
@@ -32,6 +37,12 @@ constexpr qint64 kStockIn = 110106;
 constexpr qint64 kCustomer = 120101;
 constexpr qint64 kSupplier = 210101;
 constexpr qint64 kBranchCash = 110002;
+constexpr qint64 kSalesReturn = 410201;
+constexpr qint64 kSalesReturnExpense = 410202;
+constexpr qint64 kSalesReturnDiscount = 410203;
+constexpr qint64 kPurchaseReturn = 110201;
+constexpr qint64 kPurchaseReturnExpense = 110202;
+constexpr qint64 kPurchaseReturnDiscount = 110203;
 
 class PostingTest : public testsupport::DatabaseTest {
 protected:
@@ -46,7 +57,9 @@ protected:
              {std::pair<qint64, qint64>{kSales, 410000}, {kSalesExpense, 410000}, {kSalesDiscount, 410000},
               {kPurchase, 110000}, {kPurchaseExpense, 110000}, {kPurchaseDiscount, 110000}, {kCGS, 110000},
               {kStockOut, 110000}, {kStockIn, 110000}, {kCustomer, 120000}, {kSupplier, 210000},
-              {kBranchCash, 110000}})
+              {kBranchCash, 110000}, {kSalesReturn, 410000}, {kSalesReturnExpense, 410000},
+              {kSalesReturnDiscount, 410000}, {kPurchaseReturn, 110000}, {kPurchaseReturnExpense, 110000},
+              {kPurchaseReturnDiscount, 110000}})
             conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                                           "ParentAccount, AccountLevel) VALUES (?, ?, 'ASSESTS', 'Detail', ?, 3)"),
                            {account, QStringLiteral("Account %1").arg(account), parent});
@@ -71,6 +84,12 @@ protected:
         gCGSAccount = kCGS;
         gStockOutAccount = kStockOut;
         gStockInAccount = kStockIn;
+        gSalesRAccount = kSalesReturn;
+        gSalesRExpenseAccount = kSalesReturnExpense;
+        gSalesRDiscountAccount = kSalesReturnDiscount;
+        gPurchaseRAccount = kPurchaseReturn;
+        gPurchaseRExpenseAccount = kPurchaseReturnExpense;
+        gPurchaseRDiscountAccount = kPurchaseReturnDiscount;
         gCashAccount = 110001;
         gAutoPostCGSVoucher = false;
     }
@@ -98,7 +117,7 @@ protected:
         d.businessUnitId = branch;
         const bool stock = type == QLatin1String("ISSUE") || type == QLatin1String("RECEIVE");
         if (!stock)
-            d.partyId = type == QLatin1String("PURCHASE") ? supplier : customer;
+            d.partyId = type == QLatin1String("PURCHASE") || type == QLatin1String("PRETURN") ? supplier : customer;
         d.totalAmount = total;
         d.expense = stock ? 0 : expense;
         d.grossAmount = total + d.expense;
@@ -136,6 +155,19 @@ protected:
     // A posting call alone, as the party data transfer makes it.
     bool post(const std::function<bool()>& call) { return inSave(call); }
 
+    // The posting class of a kind of document, one instance of each for the test's life.
+    DocumentPosting* classFor(const QString& type) {
+        if (type == QLatin1String("SALES"))
+            return &salesPosting;
+        if (type == QLatin1String("PURCHASE"))
+            return &purchasePosting;
+        if (type == QLatin1String("SRETURN"))
+            return &salesReturnPosting;
+        if (type == QLatin1String("PRETURN"))
+            return &purchaseReturnPosting;
+        return &stockPosting;
+    }
+
     using Links = testsupport::VoucherLinks;
     Links links(qint64 salesId) {
         return testsupport::voucherLinks(conn(), QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), salesId);
@@ -162,6 +194,12 @@ protected:
         return counts;
     }
     int voucherLines() { return count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")); }
+
+    Cls_Sales salesPosting;
+    Cls_Purchase purchasePosting;
+    Cls_SReturn salesReturnPosting;
+    Cls_PReturn purchaseReturnPosting;
+    Cls_Issue stockPosting;
 
     int olderSession = 0;
     int session = 0;

@@ -199,8 +199,6 @@ TEST_F(PostingTest, EachKindPostsItsLinesItsCashAndTellsTheFirstMissingAccount) 
 TEST_F(PostingTest, APartyWithoutAnAccountNumberStopsThePosting) {
     const qint64 noAccount = party(QStringLiteral("No account"), QVariant(QMetaType(QMetaType::LongLong)));
     const qint64 zeroAccount = party(QStringLiteral("Zero account"), 0);
-    Cls_Sales sales;
-    Cls_Purchase purchase;
     struct Case {
         const char* name;
         QString type;
@@ -213,14 +211,21 @@ TEST_F(PostingTest, APartyWithoutAnAccountNumberStopsThePosting) {
         {"sales: the cash line alone (the party owes nothing)", QStringLiteral("SALES"), zeroAccount, 100, 30},
         {"purchase: the supplier line", QStringLiteral("PURCHASE"), zeroAccount, 0, 0},
         {"purchase: no party at all, with cash", QStringLiteral("PURCHASE"), 0, 100, 30},
+        {"sales return: the party line", QStringLiteral("SRETURN"), noAccount, 0, 0},
+        {"sales return: the cash line alone", QStringLiteral("SRETURN"), zeroAccount, 100, 30},
+        {"purchase return: the supplier line", QStringLiteral("PRETURN"), zeroAccount, 0, 0},
+        {"purchase return: no party at all, with cash", QStringLiteral("PRETURN"), 0, 100, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages().clear();
         inventory_posting::InventoryDocument d = document(c.type, 100, 0, c.discount, c.cash);
         d.partyId = c.party;
-        EXPECT_EQ(save(d, c.type == QLatin1String("SALES") ? static_cast<DocumentPosting*>(&sales) : &purchase), 0);
-        EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Party Account is missing in Parties Information...")});
+        EXPECT_EQ(save(d, classFor(c.type)), 0);
+        ASSERT_EQ(messages().messages().size(), 1);
+        EXPECT_EQ(messages().messages().first().text, QStringLiteral("Party Account is missing in Parties Information..."));
+        EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
+        EXPECT_EQ(messages().messages().first().title, ui::productName());
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 0);
         EXPECT_EQ(vouchers(), 0);
         EXPECT_EQ(voucherLines(), 0);

@@ -14,22 +14,37 @@ TEST_F(PostingTest, TheCashVoucherIsKeptRemovedOrMadeAsTheCashChanges) {
         QString type;
         double cashBefore;
         double cashAfter;
+        QStringList cashLines; // after the re-posting
     };
     const Case cases[] = {
-        {"sales: cash to none", QStringLiteral("SALES"), 50, 0},
-        {"sales: none to cash", QStringLiteral("SALES"), 0, 30},
-        {"sales: one amount to another", QStringLiteral("SALES"), 50, 70},
-        {"purchase: cash to none", QStringLiteral("PURCHASE"), 50, 0},
-        {"purchase: none to cash", QStringLiteral("PURCHASE"), 0, 30},
-        {"purchase: one amount to another", QStringLiteral("PURCHASE"), 50, 70},
+        {"sales: cash to none", QStringLiteral("SALES"), 50, 0, {}},
+        {"sales: none to cash", QStringLiteral("SALES"), 0, 30, {"120101 Cr 30.00", "110002 Dr 30.00"}},
+        {"sales: one amount to another", QStringLiteral("SALES"), 50, 70, {"120101 Cr 70.00", "110002 Dr 70.00"}},
+        {"purchase: cash to none", QStringLiteral("PURCHASE"), 50, 0, {}},
+        {"purchase: none to cash", QStringLiteral("PURCHASE"), 0, 30, {"210101 Dr 30.00", "110002 Cr 30.00"}},
+        {"purchase: one amount to another", QStringLiteral("PURCHASE"), 50, 70, {"210101 Dr 70.00", "110002 Cr 70.00"}},
+        {"sales return: cash to none", QStringLiteral("SRETURN"), 50, 0, {}},
+        {"sales return: none to cash", QStringLiteral("SRETURN"), 0, 30, {"120101 Dr 30.00", "110002 Cr 30.00"}},
+        {"sales return: one amount to another", QStringLiteral("SRETURN"), 50, 70,
+         {"120101 Dr 70.00", "110002 Cr 70.00"}},
+        {"purchase return: cash to none", QStringLiteral("PRETURN"), 50, 0, {}},
+        {"purchase return: none to cash", QStringLiteral("PRETURN"), 0, 30, {"210101 Cr 30.00", "110002 Dr 30.00"}},
+        {"purchase return: one amount to another", QStringLiteral("PRETURN"), 50, 70,
+         {"210101 Cr 70.00", "110002 Dr 70.00"}},
+        // A kept voucher takes the cash whatever its sign; one made for a negative amount has no lines.
+        {"purchase return: one amount to a negative one", QStringLiteral("PRETURN"), 50, -20,
+         {"210101 Dr 20.00", "110002 Cr 20.00"}},
+        {"purchase return: none to a negative amount", QStringLiteral("PRETURN"), 0, -20, {}},
     };
-    Cls_Sales sales;
-    Cls_Purchase purchase;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool receipt = c.type == QLatin1String("SALES");
-        DocumentPosting* posting = receipt ? static_cast<DocumentPosting*>(&sales) : &purchase;
+        DocumentPosting* posting = classFor(c.type);
+        const bool receipt = c.type == QLatin1String("SALES") || c.type == QLatin1String("PRETURN");
         const QString prefix = receipt ? QStringLiteral("CR-") : QStringLiteral("CP-");
+        const QString cashText = c.type == QLatin1String("SALES")      ? QStringLiteral("Auto Sales Voucher")
+                                 : c.type == QLatin1String("PURCHASE") ? QStringLiteral("Auto Purchase Voucher")
+                                 : c.type == QLatin1String("SRETURN")  ? QStringLiteral("Auto SReturn Voucher")
+                                                                       : QStringLiteral("Auto PReturn Voucher");
         const auto serials = [&] {
             return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?"), {prefix + QLatin1Char('%')});
         };
@@ -37,10 +52,11 @@ TEST_F(PostingTest, TheCashVoucherIsKeptRemovedOrMadeAsTheCashChanges) {
         const qint64 id = save(d, posting);
         ASSERT_NE(id, 0);
         const Links before = links(id);
-        const QString cashHeader = header(before.cash);
+        const QString cashNumber = header(before.cash).section(QLatin1Char('|'), 0, 0);
         const int serialsBefore = serials();
 
         d.cashReceived = c.cashAfter;
+        d.date = QDate(2024, 8, 16);
         ASSERT_TRUE(edit(id, d, posting));
         const Links after = links(id);
         EXPECT_EQ(after.account, before.account);
@@ -50,21 +66,21 @@ TEST_F(PostingTest, TheCashVoucherIsKeptRemovedOrMadeAsTheCashChanges) {
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {before.cash}), 0);
             continue;
         }
-        const QString amount = QString::number(c.cashAfter, 'f', 2);
-        const QStringList cashLines =
-            receipt ? QStringList{QStringLiteral("120101 Cr ") + amount, QStringLiteral("110002 Dr ") + amount}
-                    : QStringList{QStringLiteral("210101 Dr ") + amount, QStringLiteral("110002 Cr ") + amount};
-        EXPECT_EQ(lines(after.cash), cashLines);
+        ASSERT_NE(after.cash, 0);
+        EXPECT_EQ(lines(after.cash), c.cashLines);
         if (c.cashBefore == 0) {
             // A new voucher with the next serial of the session.
-            EXPECT_NE(after.cash, 0);
             EXPECT_EQ(serials(), serialsBefore + 1);
-            EXPECT_TRUE(header(after.cash).startsWith(prefix + QString::number(serialsBefore + 1) + QLatin1Char('|')));
         } else {
             EXPECT_EQ(after.cash, before.cash);
-            EXPECT_EQ(header(after.cash), cashHeader);
             EXPECT_EQ(serials(), serialsBefore);
         }
+        // The number kept or new, the header taking the document's new date.
+        EXPECT_EQ(header(after.cash), QStringLiteral("%1|16-Aug-2024|%2|%3|1|%4 On 16-Aug-2024")
+                                          .arg(c.cashBefore == 0 ? prefix + QString::number(serialsBefore + 1) : cashNumber)
+                                          .arg(session)
+                                          .arg(branch)
+                                          .arg(cashText));
     }
 }
 
@@ -85,15 +101,14 @@ TEST_F(PostingTest, ARepostingKeepsTheVoucherAndItsNumberAndTakesTheNewDateAndUn
          {"110101 Cr 60.00", "110105 Dr 60.00"}},
         {"receive", QStringLiteral("RECEIVE"), QStringLiteral("SI-"), QStringLiteral("New remarks"),
          {"110106 Dr 60.00", "110105 Cr 60.00"}},
+        {"sales return", QStringLiteral("SRETURN"), QStringLiteral("SR-"), QStringLiteral("New remarks"),
+         {"410201 Dr 60.00", "120101 Cr 60.00"}},
+        {"purchase return: the fixed remark", QStringLiteral("PRETURN"), QStringLiteral("PR-"),
+         QStringLiteral("Auto P.Return Voucher"), {"110201 Cr 60.00", "210101 Dr 60.00"}},
     };
-    Cls_Sales sales;
-    Cls_Purchase purchase;
-    Cls_Issue stock;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DocumentPosting* posting = c.type == QLatin1String("SALES")      ? static_cast<DocumentPosting*>(&sales)
-                                   : c.type == QLatin1String("PURCHASE") ? static_cast<DocumentPosting*>(&purchase)
-                                                                         : &stock;
+        DocumentPosting* posting = classFor(c.type);
         inventory_posting::InventoryDocument d = document(c.type, 100);
         const qint64 id = save(d, posting);
         ASSERT_NE(id, 0);
@@ -156,6 +171,12 @@ TEST_F(PostingTest, AnUnpostedDocumentIsPostedAfreshAndAnUnknownIdWritesNothing)
         [&] { return stock.Delete_StockAccountVoucher(conn(), nowhere); },
         [&] { return stock.Add_ReceiveAccountVoucher(conn(), nowhere); },
         [&] { return stock.Update_ReceiveAccountVoucher(conn(), nowhere); },
+        [&] { return salesReturnPosting.Add_SReturnAccountVoucher(conn(), nowhere); },
+        [&] { return salesReturnPosting.Update_SReturnAccountVoucher(conn(), nowhere); },
+        [&] { return salesReturnPosting.Delete_SReturnAccountVoucher(conn(), nowhere); },
+        [&] { return purchaseReturnPosting.Add_PReturnAccountVoucher(conn(), nowhere); },
+        [&] { return purchaseReturnPosting.Update_PReturnAccountVoucher(conn(), nowhere); },
+        [&] { return purchaseReturnPosting.Delete_PReturnAccountVoucher(conn(), nowhere); },
         [&] { return inventory_posting::DeleteDocument(conn(), nowhere, &sales); },
     };
     for (const auto& call : calls)
@@ -204,6 +225,9 @@ TEST_F(PostingTest, VouchersThatNoLongerExistArePostedAgainAndTheirLinksCleared)
         {"purchase: the account voucher", QStringLiteral("PURCHASE"), &purchase, true, false},
         {"purchase: the cash voucher", QStringLiteral("PURCHASE"), &purchase, false, true},
         {"issue: the account voucher", QStringLiteral("ISSUE"), &stock, true, false},
+        {"sales return: both", QStringLiteral("SRETURN"), &salesReturnPosting, true, true},
+        {"purchase return: the account voucher", QStringLiteral("PRETURN"), &purchaseReturnPosting, true, false},
+        {"purchase return: the cash voucher", QStringLiteral("PRETURN"), &purchaseReturnPosting, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,24 +272,26 @@ TEST_F(PostingTest, VouchersThatNoLongerExistArePostedAgainAndTheirLinksCleared)
 }
 
 TEST_F(PostingTest, TheCashSerialOfADocumentOfAnEarlierSessionIsTakenInThatSession) {
-    Cls_Sales sales;
-    Cls_Purchase purchase;
-    // The current session has cash vouchers already.
+    // The current session has cash vouchers of both series already.
     inventory_posting::InventoryDocument current = document(QStringLiteral("SALES"), 100, 0, 0, 10);
-    ASSERT_NE(save(current, &sales), 0);
+    ASSERT_NE(save(current, classFor(current.type)), 0);
     inventory_posting::InventoryDocument currentPurchase = document(QStringLiteral("PURCHASE"), 100, 0, 0, 10);
-    ASSERT_NE(save(currentPurchase, &purchase), 0);
-    ASSERT_NE(save(currentPurchase, &purchase), 0);
+    ASSERT_NE(save(currentPurchase, classFor(currentPurchase.type)), 0);
+    ASSERT_NE(save(currentPurchase, classFor(currentPurchase.type)), 0);
 
-    for (const QString& type : {QStringLiteral("SALES"), QStringLiteral("PURCHASE")}) {
+    const std::pair<QString, QString> kinds[] = {
+        {QStringLiteral("SALES"), QStringLiteral("CR-1|30-Dec-2023|%1|%2|1|Auto Sales Voucher On 30-Dec-2023")},
+        {QStringLiteral("PURCHASE"), QStringLiteral("CP-1|30-Dec-2023|%1|%2|1|Auto Purchase Voucher On 30-Dec-2023")},
+        {QStringLiteral("SRETURN"), QStringLiteral("CP-2|30-Dec-2023|%1|%2|1|Auto SReturn Voucher On 30-Dec-2023")},
+        {QStringLiteral("PRETURN"), QStringLiteral("CR-2|30-Dec-2023|%1|%2|1|Auto PReturn Voucher On 30-Dec-2023")},
+    };
+    for (const auto& [type, expected] : kinds) {
         SCOPED_TRACE(type.toStdString());
         inventory_posting::InventoryDocument earlier = document(type, 100, 0, 0, 20);
         earlier.sessionId = olderSession;
         earlier.date = QDate(2023, 12, 30);
-        const qint64 id = save(earlier, type == QLatin1String("SALES") ? static_cast<DocumentPosting*>(&sales) : &purchase);
+        const qint64 id = save(earlier, classFor(type));
         ASSERT_NE(id, 0);
-        const QString expected = type == QLatin1String("SALES") ? QStringLiteral("CR-1|30-Dec-2023|%1|%2|1|Auto Sales Voucher On 30-Dec-2023")
-                                                                : QStringLiteral("CP-1|30-Dec-2023|%1|%2|1|Auto Purchase Voucher On 30-Dec-2023");
         EXPECT_EQ(header(links(id).cash), expected.arg(olderSession).arg(branch));
         EXPECT_EQ(header(links(id).account).section(QLatin1Char('|'), 2, 2), QString::number(olderSession));
     }

@@ -16,6 +16,7 @@
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/db/RecordSet.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DateBox.h"
@@ -111,7 +112,9 @@ TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) 
     EXPECT_FALSE(f->dbc_Accountof->isEnabled());
     EXPECT_FALSE(f->dtp_Date->isEnabled());
     EXPECT_TRUE(f->dtp_SampleDate->isEnabled());
+    // Results are stored trimmed, at most the column's 50 characters.
     f->Grid->lineModel()->setValue(0, QStringLiteral("PatientValue"), QStringLiteral(" 105 "));
+    f->Grid->lineModel()->setValue(1, QStringLiteral("PatientValue"), QStringLiteral("  ") + QString(60, u'9'));
     QTest::mouseClick(f->cmd_New, Qt::LeftButton);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
 
@@ -133,6 +136,12 @@ TEST_F(ResultEntry, ABookedEntryIsOpenedEditedAndUpdatedWithItsPreviousResults) 
                                            "AND TestID = ?"),
                             {id, kHbTest})
                     .isNull());
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT PatientValue FROM data_PatientTestsDetail WHERE PatientTestID = ? "
+                                         "AND TestID = ?"),
+                          {id, kHbTest})
+                  .toString(),
+              QString(50, u'9'));
 }
 
 TEST_F(ResultEntry, ALoadedCategoryCarriesItsRateOnEveryLineAndACategoryAloneSaves) {

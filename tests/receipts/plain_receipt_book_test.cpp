@@ -161,7 +161,7 @@ TEST_F(PlainReceiptBookTest, TheTabOrderTakesThePanelAfterTheDoctorAndTheItemLis
         QWidget* to;
     };
     for (const Move& m : {Move{f->dbc_Accountof, f->dbc_PanelCompany}, Move{f->dbc_PanelCompany, f->dbc_Receipt},
-                          Move{f->dbc_Receipt, f->Cmd_Insert}, Move{f->dbc_XSize, f->cmd_New}}) {
+                          Move{f->dbc_Receipt, f->Cmd_Insert}, Move{testsupport::field<ui::DataCombo>(f, "dbc_XSize"), f->cmd_New}}) {
         m.from->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), m.to) << m.from->objectName().toStdString();
@@ -338,7 +338,7 @@ TEST_F(PlainReceiptBookTest, SaveRegistersThePatientWithItemsPostingAndLog) {
     f->dbc_Accountof->setBoundText(QString::number(doctor));
     f->dbc_Receipt->setBoundText(QString::number(kPlainBookLabType));
     f->Cbo_OPD->setCurrentIndex(1);
-    f->dbc_XSize->setBoundText(QStringLiteral("7"));
+    testsupport::field<ui::DataCombo>(f, "dbc_XSize")->setBoundText(QStringLiteral("7"));
     mark(f->Lst_Group, {QStringLiteral("CBC-350"), QStringLiteral("ESR-120")});
     click(f->Cmd_Insert);
     typeInto(f->txt_DrPercent, QStringLiteral("10"));

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -255,52 +257,122 @@ private:
 };
 
 // A clerk's keys, each played on the real event loop (from within a modal list's own loop too)
-// once the window it goes to is active, as a clerk types on what the screen shows, a moment after
-// the one before: the focus each key met is noted.
+// as soon as the screen is ready for it, as a clerk types on what the screen shows: the active
+// window is the program's (the window manager gave it back), a list opened is the active window,
+// the focus is in the active window, and no button pressed by its Alt key is still down. Nothing
+// waits for a time: readiness is looked at again after every focus, activation, show and hide
+// and every button timer, and a key goes only once the program has handled all it posted since
+// the screen last changed. The focus each key met is noted.
 struct PlayedKeys {
     QStringList focusBefore;
     int played = 0;
 };
 
-PlayedKeys playKeys(const QList<QPair<Qt::Key, Qt::KeyboardModifiers>>& keys, const SlowWindowManager& wm,
-                    const std::function<bool()>& done) {
-    PlayedKeys out;
-    QElapsedTimer sinceLast;
-    sinceLast.start();
-    int pause = 0;
-    QTimer typist;
-    QObject::connect(&typist, &QTimer::timeout, [&] {
-        if (out.played >= keys.size() || done() || sinceLast.elapsed() < pause)
+class KeyPlayer : public QObject {
+public:
+    using Keys = QList<QPair<Qt::Key, Qt::KeyboardModifiers>>;
+    KeyPlayer(const Keys& keys, const SlowWindowManager& wm, std::function<bool()> done)
+        : keys_(keys), wm_(wm), done_(std::move(done)) {}
+
+    PlayedKeys play() {
+        qApp->installEventFilter(this);
+        // A safety stop only: a path that hangs fails instead of blocking the suite.
+        QTimer::singleShot(60000, &loop_, [this] { loop_.quit(); });
+        look();
+        loop_.exec();
+        qApp->removeEventFilter(this);
+        return out_;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::Show:
+        case QEvent::Hide:
+            changed();
+            break;
+        case QEvent::Timer: // an Alt key's button released by its own timer
+            if (qobject_cast<QAbstractButton*>(watched))
+                changed();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void changed() {
+        settled_ = false;
+        look();
+    }
+    // Looked at once the events posted before it are handled.
+    void look() {
+        if (looking_)
             return;
+        looking_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            looking_ = false;
+            next();
+        }, Qt::QueuedConnection);
+    }
+    bool ready() const {
         QWidget* active = QApplication::activeWindow();
-        if (wm.holding() || !active || active->objectName() == QLatin1String("Desktop"))
+        if (wm_.holding() || !active || !active->isVisible() || active->objectName() == QLatin1String("Desktop"))
+            return false;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && active != modal)
+            return false;
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && focus->window() != active)
+            return false;
+        const auto buttons = active->findChildren<QAbstractButton*>();
+        return std::none_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isDown(); });
+    }
+    void next() {
+        if (out_.played >= keys_.size() || done_()) {
+            loop_.quit();
             return;
+        }
+        if (delivering_ || !ready())
+            return;
+        if (!settled_) {
+            // Ready: one more turn, so whatever the last change posted is handled first.
+            settled_ = true;
+            look();
+            return;
+        }
+        QWidget* active = QApplication::activeWindow();
         QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : active;
-        out.focusBefore << (to == active ? QStringLiteral("(window)") : to->objectName());
-        const auto [key, modifiers] = keys.at(out.played++);
-        // A button's mnemonic clicks it as a press shown for a moment.
-        pause = modifiers & Qt::AltModifier ? 250 : 30;
-        sinceLast.restart();
-        // Played from a timer of its own: a key that opens a modal list runs the list's loop
+        out_.focusBefore << (to == active ? QStringLiteral("(window)") : to->objectName());
+        const auto [key, modifiers] = keys_.at(out_.played++);
+        settled_ = false;
+        delivering_ = true;
+        // Played from a call of its own: a key that opens a modal list runs the list's loop
         // inside it, where the next keys are played.
-        QTimer::singleShot(0, to, [to = QPointer<QWidget>(to), key, modifiers] {
+        QMetaObject::invokeMethod(to, [this, to = QPointer<QWidget>(to), key, modifiers] {
+            delivering_ = false;
+            look();
             if (to)
                 QTest::keyClick(to, key, modifiers);
-        });
-    });
-    typist.start(5);
-    QElapsedTimer t;
-    t.start();
-    while (!(out.played >= keys.size() || done()) && t.elapsed() < 30000)
-        QTest::qWait(10);
-    typist.stop();
-    return out;
-}
+            look();
+        }, Qt::QueuedConnection);
+    }
 
-// Off for now: under the sanitizers, with the rest of the suite running beside it, one of its
-// twenty runs can miss the save (it passes alone and on PostgreSQL); it is to wait for the window
-// manager by events rather than by its pauses before it runs again.
-TEST_F(MainWindowFocus, DISABLED_AReceiptByKeysAloneTakesTheSameFocusPathEveryTime) {
+    Keys keys_;
+    const SlowWindowManager& wm_;
+    std::function<bool()> done_;
+    QEventLoop loop_;
+    PlayedKeys out_;
+    bool looking_ = false;
+    bool settled_ = false;
+    bool delivering_ = false;
+};
+
+TEST_F(MainWindowFocus, AReceiptByKeysAloneTakesTheSameFocusPathEveryTime) {
     addPatientAndDoctor();
     SlowWindowManager wm(main_);
     // The search lists are real windows, closed by the keys typed into them.
@@ -327,10 +399,10 @@ TEST_F(MainWindowFocus, DISABLED_AReceiptByKeysAloneTakesTheSameFocusPathEveryTi
         ASSERT_TRUE(receipt);
         const int before = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM data_ReceiptsInfo"), {}, 0).toInt();
         bool started = false;
-        const PlayedKeys played = playKeys(keys, wm, [&] {
-            started = started || receipt->FormMode() == DataForm::ModeNew;
-            return started && receipt->FormMode() == DataForm::ModeBrowse;
-        });
+        const PlayedKeys played = KeyPlayer(keys, wm, [&] {
+                                      started = started || receipt->FormMode() == DataForm::ModeNew;
+                                      return started && receipt->FormMode() == DataForm::ModeBrowse;
+                                  }).play();
         settle();
         ASSERT_EQ(receipt->FormMode(), DataForm::ModeBrowse)
             << "not saved; the focus went " << played.focusBefore.join(QStringLiteral(" > ")).toStdString()

@@ -62,6 +62,12 @@ bool isStorableAmount(double value) {
     return std::isfinite(value) && std::fabs(roundHalfEven(value, 4)) <= kLargestAmount;
 }
 
-QString AmountTooLarge(const QString& what) { return QStringLiteral("The %1 is too large to be stored.").arg(what); }
+QString AmountTooLarge(const QString& what) {
+    QString name = what.trimmed();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char('*')))
+        name = name.chopped(1).trimmed();
+    name.remove(QLatin1Char('&'));
+    return QStringLiteral("The %1 is too large to be stored.").arg(name);
+}
 
 } // namespace db

@@ -26,8 +26,8 @@ inline constexpr double kLargestAmount = 922337203685477.5;
 // Whether an amount, taken to the 4 decimals it is stored with, is a finite number within
 // kLargestAmount either way.
 bool isStorableAmount(double value);
-// The refusal of an amount beyond kLargestAmount, naming the box or the value refused: "The
-// Amount is too large to be stored."
+// The refusal of an amount beyond kLargestAmount, naming the box (by its caption, its colon,
+// asterisk and mnemonic left out) or the value refused: "The Amount is too large to be stored."
 QString AmountTooLarge(const QString& what);
 
 } // namespace db

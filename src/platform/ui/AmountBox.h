@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/db/Rounding.h"
+
 #include <QLineEdit>
 
 namespace ui {
-
-// The largest amount a box takes: what a total of the ledger holds in ten-thousandths
-// (922,337,203,685,477.5807) as far as a double carries it to the ten-thousandth.
-constexpr double kLargestAmount = 922337203685477.5;
 
 // A box of money (or of any number a window computes with) that owns its value: the number it
 // holds, the decimals it shows and takes, and the largest value it may hold. The value is shown
@@ -35,7 +33,7 @@ public:
     bool fixed() const { return fixed_; }
     void setFixed(bool fixed) { fixed_ = fixed; }
     // The largest value the box may hold (in absolute value, taken to the 4 decimals it is stored
-    // with): a save refuses a value beyond it.
+    // with): a save refuses a value beyond it. By default the largest amount stored.
     double limit() const { return limit_; }
     void setLimit(double limit) { limit_ = limit; }
     bool withinLimit() const;
@@ -51,7 +49,7 @@ private:
     double value_ = 0;
     int decimals_ = 2;
     bool fixed_ = false;
-    double limit_ = kLargestAmount;
+    double limit_ = db::kLargestAmount;
     bool setting_ = false;
 };
 
