@@ -181,8 +181,11 @@ endfunction()
 # them all. Starting a test program costs more than most of its cases, so CTest starts it once
 # per run: the test named after the program runs every case (in n processes side by side when
 # SHARDS is given), each from a copy of the template database that the fixture
-# MedivaneTemplate builds. Then every GoogleTest case is its own CTest test, named as the case,
-# that reports how its case ended and what it wrote (tests/support/CaseRunner.h).
+# MedivaneTemplate builds. The shards share the cases by the seconds each took as measured in the
+# sanitizer build, listed in the folder's case-seconds.txt where it has one (a run leaves the
+# figures in <name>.results/times-*.txt), else by turns. Then every GoogleTest case is its own
+# CTest test, named as the case, that reports how its case ended and what it wrote
+# (tests/support/CaseRunner.h).
 function(medivane_test name)
   cmake_parse_arguments(ARG "" "FOLDER;SHARDS" "LINKS" ${ARGN})
   if(NOT ARG_SHARDS)
@@ -203,6 +206,7 @@ function(medivane_test name)
       set(run "${name}_${shard}of${ARG_SHARDS}")
     endif()
     add_test(NAME ${run} COMMAND ${name} --medivane-run=${results} --medivane-shard=${shard}/${ARG_SHARDS}
+                                 "--medivane-times=${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/case-seconds.txt"
              WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${ARG_FOLDER}")
     set_tests_properties(${run} PROPERTIES FIXTURES_SETUP ${name} FIXTURES_REQUIRED MedivaneTemplate
                                            ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 3600)

@@ -1,6 +1,7 @@
 // The grid discharge bill window driven offscreen: the prerequisites, the bills browsed within
 // the session current at the first load, Go, the edit lock, a stored bill shown with its lines,
 // links and totals, New / Cancel / Edit, and the charge grid typed over in its cells.
+#include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -110,8 +111,7 @@ TEST_F(GridBill, AnEmptySessionTableShowsOnlyItsMessageAndClosesTheWindow) {
     f->show();
     EXPECT_EQ(messages().texts(),
               QStringList{QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")});
-    QTest::qWait(20);
-    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    EXPECT_TRUE(testsupport::closedItself(f));
     delete f.data();
 }
 

@@ -5,6 +5,7 @@
 #include "OtherWorkstation.h"
 #include "Readability.h"
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 #include "WorkingDay.h"
 
 #include "frame/DocumentForm.h"
@@ -370,7 +371,7 @@ TEST_F(DocumentFormTest, FocusAfterARefusalStaysOnTheNamedField) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     const auto settle = [f] {
         EXPECT_TRUE(QTest::qWaitFor([f] { return f->isActiveWindow(); }, 2000));
-        QTest::qWait(20);
+        testsupport::runPendingEvents();
     };
     struct Case {
         std::function<void()> act;

@@ -1,6 +1,7 @@
 // The master data window pattern, proved with a small regions window driven offscreen through
 // its whole cycle: load, New, refused and duplicate saves, Save, Edit, Update, Cancel, the delete
 // guard, Delete, navigation and the close refusal.
+#include "WindowDriving.h"
 #include "Readability.h"
 #include "TestDatabase.h"
 
@@ -260,7 +261,7 @@ TEST_F(MasterForm, FocusAfterARefusalStaysOnTheNamedField) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     const auto settle = [&f] {
         EXPECT_TRUE(QTest::qWaitFor([&f] { return f.isActiveWindow(); }, 2000));
-        QTest::qWait(20);
+        testsupport::runPendingEvents();
     };
     struct Case {
         const char* typed;    // nullptr: Edit, confirmed
@@ -381,8 +382,7 @@ TEST_F(MasterForm, EscCancelsOrClosesAndASavedRowTakesItsScrollPlace) {
     QTest::keyClick(f->txt_Title, Qt::Key_Escape);
     EXPECT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
     QTest::keyClick(f->cmd_New, Qt::Key_Escape);
-    QTest::qWait(20);
-    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    EXPECT_TRUE(testsupport::closedItself(f));
     EXPECT_EQ(messages().unansweredQuestions(), 0);
 }
 

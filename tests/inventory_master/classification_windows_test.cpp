@@ -5,6 +5,7 @@
 // codes over the whole table, the list's last row after a save and an update, the list's scroll
 // rows, the keyboard in the unit categories' list, the hidden and the visible Discontinue box,
 // the scale box, the focus at every activation and the rights of the menu items.
+#include "WindowDriving.h"
 #include "ClassFixture.h"
 
 #include "inventory_master/frm_CategoryInfo.h"
@@ -284,8 +285,7 @@ TEST_F(ClassWindows, WithoutAParentTheWindowClosesAndWithOnlyDiscontinuedOnesOnl
         QPointer<QWidget> f = frame::CreateRegisteredWindow(QLatin1String(c.window));
         f->show();
         EXPECT_EQ(messages().texts(), QStringList{c.missing});
-        QTest::qWait(20);
-        EXPECT_TRUE(f.isNull() || !f->isVisible());
+        EXPECT_TRUE(testsupport::closedItself(f));
         delete f.data();
     }
 

@@ -164,9 +164,8 @@ TEST_F(LabCatalogue, WithoutACategoryInUseTheTestsWindowClosesOrSavesNothing) {
     // No category at all: the message, and the window closes.
     QPointer<frm_TestsInfo> f = new frm_TestsInfo();
     f->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(testsupport::closedItself(f));
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Test Category is Defined. Please First Make At least One Test Category."));
-    EXPECT_TRUE(f.isNull() || !f->isVisible());
     delete f.data();
 
     // Only discontinued ones: an empty combo, no test shown, and a new test is refused.

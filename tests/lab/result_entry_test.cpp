@@ -2,6 +2,7 @@
 // typed and updated (the report time the server's, the booked amount kept, the previous results
 // stored), a category loaded with its rate on every line, a category-only line, Go, and the
 // back-date lock.
+#include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -403,18 +404,16 @@ TEST_F(ResultEntry, TheWindowClosesWithoutASessionOrAParty) {
     conn().execute(QStringLiteral("DELETE FROM gen_PartiesInfo"));
     QPointer<frm_PatientsTestDetail> f = new frm_PatientsTestDetail();
     f->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(testsupport::closedItself(f));
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Account No is  Defined. Please First Make At least One Account."));
-    EXPECT_TRUE(f.isNull() || !f->isVisible());
     delete f.data();
     conn().execute(QStringLiteral("DELETE FROM DailyBalances"));
     conn().execute(QStringLiteral("DELETE FROM SessionInfo"));
     messages().clear();
     f = new frm_PatientsTestDetail();
     f->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(testsupport::closedItself(f));
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
-    EXPECT_TRUE(f.isNull() || !f->isVisible());
     delete f.data();
 }
 

@@ -1,6 +1,7 @@
 // The chart of accounts report: the report window's viewer shows every account in number order
 // with the company's name and footer, an empty chart is refused, and the printout written to PDF
 // reads as the chart.
+#include "WindowDriving.h"
 #include "PdfText.h"
 #include "TestDatabase.h"
 
@@ -89,8 +90,7 @@ TEST_F(ChartReport, WindowShowsEveryAccountDiscontinuedOnesIncluded) {
     // F4 received by the window itself closes it.
     f->setFocus();
     QTest::keyClick(f, Qt::Key_F4);
-    QTest::qWait(10);
-    EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+    EXPECT_TRUE(testsupport::closedItself(guard));
 
     auto* again = new frm_rpt_COA();
     again->show();

@@ -214,8 +214,7 @@ TEST_F(ReceiptTypeWindow, AnEmptyChartClosesTheWindow) {
     QPointer<frm_ReceiptTypeInfo> f = new frm_ReceiptTypeInfo();
     f->show();
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Account No is  Defined. Please First Make At least One Account."));
-    QTest::qWait(20);
-    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    EXPECT_TRUE(testsupport::closedItself(f));
 }
 
 TEST_F(ReceiptTypeWindow, LedgerWindowsAreRegistered) {

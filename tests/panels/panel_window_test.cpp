@@ -1,6 +1,7 @@
 // The two panel bill windows driven offscreen: the first activation's checks, the bills each
 // variant lists, finds and numbers, the fields as a bill shows them and as New leaves them, the
 // edit lock, the rights of each window's own menu item, the tab order and the patient look-up.
+#include "WindowDriving.h"
 #include "PanelFixture.h"
 
 #include "platform/db/Transaction.h"
@@ -46,8 +47,7 @@ TEST_F(PanelWindow, PrerequisitesInOrderEachAloneAndTheWindowCloses) {
         EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
         EXPECT_EQ(messages().messages().last().title, ui::productName()); // no title of its own
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Information);
-        QTest::qWait(20);
-        EXPECT_TRUE(f.isNull() || !f->isVisible());
+        EXPECT_TRUE(testsupport::closedItself(f));
     }
 }
 

@@ -37,8 +37,7 @@ TEST_F(AreaWindow, WithoutRegionsItClosesAndWithOnlyDiscontinuedOnesItOpensEmpty
     f->show();
     EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("No Region is Defined. Please First Make At least One Region.")});
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane"));
-    QTest::qWait(20);
-    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    EXPECT_TRUE(testsupport::closedItself(f));
 
     // The delivered area's region is gone; a discontinued region's area is not loaded either.
     area(QStringLiteral("Old Town"), region(QStringLiteral("Old"), 1));

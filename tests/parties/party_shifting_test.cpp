@@ -90,8 +90,7 @@ TEST_F(PartyShifting, ClosesAtTheFirstMissingPrerequisiteSessionThenDateThenPart
         QPointer<frm_PartyAreaSectorChange> w = new frm_PartyAreaSectorChange();
         w->show();
         EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
-        QTest::qWait(20);
-        EXPECT_TRUE(w.isNull() || !w->isVisible());
+        EXPECT_TRUE(testsupport::closedItself(w));
     }
 }
 

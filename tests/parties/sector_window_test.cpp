@@ -57,10 +57,9 @@ TEST_F(SectorWindow, ARegionAndThenAnAreaMustExist) {
         messages().clear();
         QPointer<frm_SectorInfo> f = new frm_SectorInfo();
         f->show();
-        QTest::qWait(20);
+        EXPECT_TRUE(testsupport::closedItself(f)) << c.change;
         EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
         EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")); // no title of its own
-        EXPECT_TRUE(f.isNull() || !f->isVisible()) << c.change;
     }
 }
 

@@ -460,8 +460,7 @@ TEST_F(PanelCompanies, AnEmptyGroupsTableClosesTheWindow) {
     EXPECT_EQ(messages().lastText(),
               QStringLiteral("No Panel Company Group is Defined. Please First Make At least One Panel Company Group."));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")); // no title of its own
-    QTest::qWait(20);
-    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    EXPECT_TRUE(testsupport::closedItself(f));
 }
 
 // The menu item opens the window; its write buttons follow the user's rights words.

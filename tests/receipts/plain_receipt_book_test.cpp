@@ -1,6 +1,7 @@
 // The plain counter receipt book driven offscreen: the patient registered or rewritten on the
 // spot, the doctor's-share rules, the item list with Insert, the save with its items, posting and
 // log, the refused posting, the update and the delete with their items.
+#include "WindowDriving.h"
 #include "LostSave.h"
 #include "PdfText.h"
 #include "ReceiptBookFixture.h"
@@ -133,8 +134,7 @@ TEST_F(PlainReceiptBookTest, PrerequisitesInOrderCloseTheWindow) {
         QPointer<frm_ReceiptBookVoucher> f = new frm_ReceiptBookVoucher();
         f->show();
         EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
-        QTest::qWait(20);
-        EXPECT_TRUE(f.isNull() || !f->isVisible());
+        EXPECT_TRUE(testsupport::closedItself(f));
     }
 }
 

@@ -2,6 +2,7 @@
 // their three checks, taken back by a click and added again, replaced as a whole by Update, the
 // quantity box that takes one decimal point, the long list, and the windows with no package or
 // none in use.
+#include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
@@ -234,8 +235,7 @@ TEST_F(PackageContents, WithoutPackagesItClosesAndWithNoneInUseNothingCanBeStore
     g->show();
     EXPECT_EQ(messages().texts(),
               QStringList{QStringLiteral("No Group is Defined. Please First Make At least One Group.")});
-    QTest::qWait(20);
-    EXPECT_TRUE(g.isNull() || !g->isVisible());
+    EXPECT_TRUE(testsupport::closedItself(g));
     delete g.data();
 }
 

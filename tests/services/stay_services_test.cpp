@@ -2,6 +2,7 @@
 // number, the locks, Edit on a discharged stay, 2A's entry row storing and deleting lines with
 // the stay's totals, the default variant's update rewriting exactly the lines it loaded, and the
 // in-grid cell editor.
+#include "WindowDriving.h"
 #include "OtherWorkstation.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
@@ -133,8 +134,7 @@ TEST_F(StayServices, PrerequisitesAreCountedInOrderAndTheFirstMissingOneClosesTh
         QPointer<frm_HospitalServices2A> f = new frm_HospitalServices2A();
         f->show();
         EXPECT_EQ(messages().texts(), QStringList{QString::fromLatin1(c.message)}) << c.emptied;
-        QTest::qWait(20);
-        EXPECT_TRUE(f.isNull() || !f->isVisible()) << c.emptied;
+        EXPECT_TRUE(testsupport::closedItself(f)) << c.emptied;
         delete f.data();
     }
 }

@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,9 +120,12 @@ void flushAll() {
 
 // In the child: while a case runs, its standard output and error go to <case>.running, which
 // becomes <case>.<status> when it ends; an alarm ends a case that hangs.
+//
+// Each case's time is appended to `timesFile` as "<seconds> <case>", the form the times file of
+// a program's folder takes (see casesOfShard()).
 class CaseFiles : public ::testing::EmptyTestEventListener {
 public:
-    explicit CaseFiles(std::string dir) : dir_(std::move(dir)) {}
+    CaseFiles(std::string dir, std::string timesFile) : dir_(std::move(dir)), timesFile_(std::move(timesFile)) {}
 
     void OnTestStart(const ::testing::TestInfo& info) override {
         flushAll();
@@ -147,6 +154,10 @@ public:
         const ::testing::TestResult& r = *info.result();
         const char* status = r.Skipped() ? "skipped" : r.Passed() ? "passed" : "failed";
         std::rename((base_ + ".running").c_str(), (base_ + '.' + status).c_str());
+        if (FILE* f = std::fopen(timesFile_.c_str(), "a")) {
+            std::fprintf(f, "%.1f %s.%s\n", double(r.elapsed_time()) / 1000.0, info.test_suite_name(), info.name());
+            std::fclose(f);
+        }
     }
 
 private:
@@ -159,12 +170,14 @@ private:
     }
 
     std::string dir_;
+    std::string timesFile_;
     std::string base_;
     int out_ = -1;
     int err_ = -1;
 };
 
-[[noreturn]] void runChild(int argc, char** argv, const std::string& dir, const std::vector<Case>& cases) {
+[[noreturn]] void runChild(int argc, char** argv, const std::string& dir, const std::string& timesFile,
+                          const std::vector<Case>& cases) {
     std::string filter;
     for (const Case& c : cases) {
         if (!filter.empty())
@@ -172,7 +185,7 @@ private:
         filter += c.name;
     }
     GTEST_FLAG_SET(filter, filter);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CaseFiles(dir));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CaseFiles(dir, timesFile));
     const int code = runTests(argc, argv);
 #if defined(__SANITIZE_ADDRESS__)
     // Once every case has run and the application is gone, what is left unreachable was leaked.
@@ -185,19 +198,79 @@ private:
 #endif
 }
 
+// The seconds each case took when last measured, from a file of "<seconds> <case>" lines (the
+// lines a run appends to its times file); empty when there is none.
+std::map<std::string, double> measuredSeconds(const std::string& path) {
+    std::map<std::string, double> seconds;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        double s = 0;
+        std::string name;
+        if (fields >> s >> name)
+            seconds[name] = s;
+    }
+    return seconds;
+}
+
+// The cases the shard `shard` of `shards` runs. Without measured times, every `shards`-th case
+// from the `shard`-th. With them, the shards take about equal time: the longest case first, each
+// case to the shard with the least time so far; a case not measured yet counts as long as the
+// median of those measured. Every shard computes the same split from the same list and file.
+std::vector<Case> casesOfShard(const std::vector<Case>& all, int shard, int shards,
+                               const std::map<std::string, double>& seconds) {
+    std::vector<Case> mine;
+    if (seconds.empty()) {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (static_cast<int>(i % static_cast<size_t>(shards)) == shard - 1)
+                mine.push_back(all[i]);
+        return mine;
+    }
+    std::vector<double> known;
+    for (const auto& [name, s] : seconds)
+        known.push_back(s);
+    std::nth_element(known.begin(), known.begin() + known.size() / 2, known.end());
+    const double median = known[known.size() / 2];
+    std::vector<double> weight(all.size());
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto at = seconds.find(all[i].name);
+        weight[i] = at == seconds.end() ? median : at->second;
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return weight[a] > weight[b]; });
+    std::vector<double> load(static_cast<size_t>(shards), 0.0);
+    std::vector<bool> taken(all.size(), false);
+    for (size_t i : order) {
+        const size_t least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        load[least] += weight[i];
+        if (static_cast<int>(least) == shard - 1)
+            taken[i] = true;
+    }
+    // In the program's own order, as a run of all cases has them.
+    for (size_t i = 0; i < all.size(); ++i)
+        if (taken[i])
+            mine.push_back(all[i]);
+    return mine;
+}
+
 // The parent: runs the cases in children until each has left its result.
-int supervise(int argc, char** argv, const std::string& dir, int shard, int shards) {
+int supervise(int argc, char** argv, const std::string& dir, int shard, int shards, const std::string& timesPath) {
     std::vector<Case> mine;
     {
-        const std::vector<Case> all = allCases();
-        for (size_t i = 0; i < all.size(); ++i)
-            if (static_cast<int>(i % static_cast<size_t>(shards)) == shard - 1 && !disabled(all[i].name))
-                mine.push_back(all[i]);
+        std::vector<Case> all;
+        for (Case& c : allCases())
+            if (!disabled(c.name))
+                all.push_back(std::move(c));
+        mine = casesOfShard(all, shard, shards, measuredSeconds(timesPath));
     }
     if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
         std::fprintf(stderr, "Cannot make the results folder %s: %s\n", dir.c_str(), std::strerror(errno));
         return 2;
     }
+    const std::string timesFile = dir + "/times-" + std::to_string(shard) + "of" + std::to_string(shards) + ".txt";
+    ::unlink(timesFile.c_str());
     for (const Case& c : mine) {
         const std::string base = dir + '/' + c.stem;
         ::unlink((base + ".running").c_str());
@@ -216,7 +289,7 @@ int supervise(int argc, char** argv, const std::string& dir, int shard, int shar
             return 2;
         }
         if (pid == 0)
-            runChild(argc, argv, dir, remaining);
+            runChild(argc, argv, dir, timesFile, remaining);
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
@@ -275,7 +348,7 @@ int runCTestRole(int argc, char** argv) {
         std::fprintf(stderr, "--medivane-shard takes I/N with 1 <= I <= N, not %s\n", shardText.c_str());
         return 2;
     }
-    return supervise(argc, argv, dir, shard, shards);
+    return supervise(argc, argv, dir, shard, shards, optionValue(argc, argv, "--medivane-times"));
 }
 
 int runTests(int argc, char** argv) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
@@ -31,6 +33,35 @@ inline void deleteWindows(QList<QPointer<QWidget>>& windows) {
         delete w.data();
     }
     windows.clear();
+}
+
+// Runs the queued work and deferred deletes of the windows until none is left: a round of
+// events may post the next (a list that widens a window asks for its layout again, which resizes
+// the window, whose frame lays itself out ...), so rounds run until one delivers no event at all.
+inline void runPendingEvents() {
+    struct Delivered : QObject {
+        int events = 0;
+        bool eventFilter(QObject*, QEvent*) override {
+            ++events;
+            return false;
+        }
+    } delivered;
+    QCoreApplication::instance()->installEventFilter(&delivered);
+    for (int round = 0; round < 200; ++round) {
+        delivered.events = 0;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (delivered.events == 0)
+            break;
+    }
+    QCoreApplication::instance()->removeEventFilter(&delivered);
+}
+
+// Whether a window that refuses to open closes itself (hidden, or deleted) as the events it
+// posted run: waits for that, at most 5 s.
+template <typename Window>
+bool closedItself(const QPointer<Window>& w) {
+    return QTest::qWaitFor([&w] { return w.isNull() || !w->isVisible(); }, 5000);
 }
 
 // A control of a window by its object name, as the window declared it; a failure (and nullptr)

@@ -1,6 +1,7 @@
 // The treatment package voucher driven offscreen: an empty session, New and what it carries over,
 // the checks in their order with the package and date edges, the patient written back with the
 // voucher, the locks and rights, numbers taken again at the save, Go, Delete, and the print.
+#include "WindowDriving.h"
 #include "OtherWorkstation.h"
 #include "TreatmentFixture.h"
 
@@ -81,8 +82,7 @@ TEST_F(TreatmentWindowTest, TheThreePrerequisitesCloseTheWindowInTheirOrder) {
         QPointer<frm_PatientsTreatmentInfo> f = new frm_PatientsTreatmentInfo();
         f->show();
         EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
-        QTest::qWait(20);
-        EXPECT_TRUE(!f || !f->isVisible()) << c.emptied;
+        EXPECT_TRUE(testsupport::closedItself(f)) << c.emptied;
     }
 }
 

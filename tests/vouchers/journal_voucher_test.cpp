@@ -2,6 +2,7 @@
 // and nothing added, sides read without regard to case, the balance check in its place among the
 // checks, the texts stored, the bank journal's prerequisites, business unit, number and rows in
 // view, the amount rule over sides, and the journal print.
+#include "WindowDriving.h"
 #include "VoucherFixture.h"
 
 namespace {
@@ -193,8 +194,7 @@ TEST_F(JournalVoucherTest, TheBankJournalsOwnRules) {
         QPointer<frm_JournalVoucherBank> gone = new frm_JournalVoucherBank();
         gone->show();
         EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
-        QTest::qWait(20);
-        EXPECT_TRUE(gone.isNull() || !gone->isVisible());
+        EXPECT_TRUE(testsupport::closedItself(gone));
         delete gone.data();
     }
     day = testsupport::openWorkingDay(conn(), {.title = QStringLiteral("Again"), .sessionId = 1});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 #include "WorkingDay.h"
 
 #include "ProgramWindows.h"
@@ -14,6 +15,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -41,6 +44,24 @@ inline std::vector<std::string> programDataWindows() {
             out.push_back(name);
     }
     return out;
+}
+
+// The data windows are taken in slices, one case each, so that the cases that open every data
+// window in turn can run side by side in the shards of the program's run: the slice-th of
+// kDataWindowSlices, every kDataWindowSlices-th data window from the slice-th (0-based).
+inline constexpr int kDataWindowSlices = 8;
+
+inline std::vector<std::string> dataWindowsOfSlice(int slice) {
+    static const std::vector<std::string> all = programDataWindows();
+    std::vector<std::string> out;
+    for (size_t i = static_cast<size_t>(slice); i < all.size(); i += kDataWindowSlices)
+        out.push_back(all[i]);
+    return out;
+}
+
+// The case name of a slice: "Slice3of8".
+inline std::string dataWindowSliceName(const ::testing::TestParamInfo<int>& info) {
+    return "Slice" + std::to_string(info.param + 1) + "of" + std::to_string(kDataWindowSlices);
 }
 
 // The real main window, shown and active, on a workstation in use: the current session and
@@ -87,14 +108,8 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // Lets the windows' queued work and deferred deletes run.
-    static void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        QTest::qWait(30);
-    }
+    // Lets the windows' queued work and deferred deletes run until none is left.
+    static void settle() { testsupport::runPendingEvents(); }
 
     QPointer<frm_Main> main_;
     QTemporaryDir appDir_;

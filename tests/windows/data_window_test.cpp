@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -117,11 +118,11 @@ protected:
     }
 };
 
-TEST_F(DataWindows, EveryOneTabsAsDescribedCarriesTheCaptionsAndTakesEsc) {
-    int data = 0;
-    for (const std::string& name : testsupport::programDataWindows()) {
+class EveryDataWindow : public DataWindows, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryDataWindow, TabsAsDescribedCarriesTheCaptionsAndTakesEsc) {
+    for (const std::string& name : testsupport::dataWindowsOfSlice(GetParam())) {
         SCOPED_TRACE(name);
-        ++data;
         QPointer<QWidget> w = main_->ShowChildWindow(QString::fromStdString(name));
         settle();
         ASSERT_TRUE(w && w->isVisible()) << messages().texts().join(QStringLiteral(" | ")).toStdString();
@@ -130,8 +131,21 @@ TEST_F(DataWindows, EveryOneTabsAsDescribedCarriesTheCaptionsAndTakesEsc) {
             ui::closeChildWindow(w);
         settle();
     }
-    // The parties, patients, cards, receipt books, admissions, rooms, staff, sessions ...
-    EXPECT_GE(data, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, EveryDataWindow, ::testing::Range(0, testsupport::kDataWindowSlices),
+                         testsupport::dataWindowSliceName);
+
+// The parties, patients, cards, receipt books, admissions, rooms, staff, sessions ...: the slices
+// above miss none of them.
+TEST_F(DataWindows, TheSlicesTakeEveryDataWindowOnce) {
+    std::vector<std::string> sliced;
+    for (int slice = 0; slice < testsupport::kDataWindowSlices; ++slice)
+        for (const std::string& name : testsupport::dataWindowsOfSlice(slice))
+            sliced.push_back(name);
+    std::sort(sliced.begin(), sliced.end());
+    EXPECT_EQ(sliced, testsupport::programDataWindows());
+    EXPECT_GE(sliced.size(), 20u);
 }
 
 // The save checks are one list in each window's order, the pattern's named checks among the

@@ -49,8 +49,16 @@ protected:
         QWidget* to = focus() ? focus() : QApplication::activeWindow();
         ASSERT_TRUE(to);
         QTest::keyClick(to, key, modifiers);
-        // A button's mnemonic clicks it as a press shown for a moment.
-        QTest::qWait(modifiers & Qt::AltModifier ? 200 : 0);
+        // A button's mnemonic clicks it as a press shown for a moment: it is down until the click.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    for (const QAbstractButton* b : top->findChildren<QAbstractButton*>())
+                        if (b->isDown())
+                            return false;
+                return true;
+            },
+            5000));
         settle();
     }
     void addPatientAndDoctor() {
