@@ -4,6 +4,7 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "ledger/OpeningBalances.h"
+#include "ledger/OpeningGrid.h"
 #include "ledger/Sessions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -25,22 +26,18 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <cmath>
 
 namespace {
 
 using formcycle::conn;
-using formcycle::makeButton;
 
 enum StockColumn { ColProduct = 0, ColCode = 1, ColTitle = 2, ColQuantity = 3, ColRate = 4, ColAmount = 5 };
 
@@ -70,27 +67,21 @@ frm_StockOpening::frm_StockOpening(QWidget* parent) : QWidget(parent) {
                                              QStringLiteral(" Stock Opening Balances"),
                                              QStringLiteral("formGraphicsMedium"),
                                              QStringLiteral("Stock Opening Balances"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbl_Caption);
+    const ledger::OpeningGrid g = ledger::LayOutOpeningGrid(
+        this, lbl_Caption,
+        {.orderBy = "Order By Product Name", .newCaption = "Ne&w", .firstTotal = "txt_NetStockIn",
+         .firstCaption = "Total Qty :", .secondTotal = "txt_NetStockOut", .secondCaption = "Total Amount :"});
+    dbc_Session = g.dbc_Session;
+    Chk_OrderBy = g.Chk_OrderBy;
+    Grid = g.Grid;
+    txt_NetStockIn = g.firstTotal;
+    txt_NetStockOut = g.secondTotal;
+    cmd_Edit = g.cmd_Edit;
+    cmd_New = g.cmd_New;
+    cmd_Print = g.cmd_Print;
+    cmd_Close = g.cmd_Close;
+    stb_Message = g.stb_Message;
 
-    auto* top = new QHBoxLayout();
-    auto* sessionLabel = new QLabel(QStringLiteral("Session :"), this);
-    dbc_Session = ui::make<ui::DataCombo>(this, "dbc_Session");
-    dbc_Session->setMinimumWidth(ui::twipsToPixels(3500));
-    sessionLabel->setBuddy(dbc_Session);
-    Chk_OrderBy = ui::make<QCheckBox>(this, "Chk_OrderBy", QStringLiteral("Order By Product Name"));
-    top->addWidget(sessionLabel);
-    top->addWidget(dbc_Session);
-    top->addSpacing(20);
-    top->addWidget(Chk_OrderBy);
-    top->addStretch(1);
-    layout->addLayout(top);
-
-    Grid = ui::make<ui::FlexGrid>(this, "Grid");
-    Grid->setWordWrap(true);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->verticalHeader()->setVisible(false);
-    layout->addWidget(Grid, 1);
     // InitStockGrid: the six columns, the caption row a third higher and wrapping.
     ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Code"), 850, 4,
                               QStringLiteral("Product Title"), 4750, 1, QStringLiteral("Quantity"), 850, 4,
@@ -106,47 +97,7 @@ frm_StockOpening::frm_StockOpening(QWidget* parent) : QWidget(parent) {
     txt_Grid->setOpenOnClick(true);
     txt_Grid->setStoresPlainText(true);
     txt_Grid->setEscapeLeavesGrid(true);
-
-    auto* totals = new QHBoxLayout();
-    txt_NetStockIn = ui::make<QLineEdit>(this, "txt_NetStockIn");
-    txt_NetStockOut = ui::make<QLineEdit>(this, "txt_NetStockOut");
-    totals->addStretch(1);
-    for (auto [caption, box] : {std::pair{"Total Qty :", txt_NetStockIn}, std::pair{"Total Amount :", txt_NetStockOut}}) {
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setFixedWidth(ui::twipsToPixels(1700));
-        box->setEnabled(false);
-        totals->addWidget(new QLabel(QLatin1String(caption), this));
-        totals->addWidget(box);
-    }
-    layout->addLayout(totals);
-
-    auto* buttons = new QHBoxLayout();
-    cmd_Edit = makeButton(this, "cmd_Edit", QStringLiteral("&Edit"));
-    cmd_New = makeButton(this, "cmd_New", QStringLiteral("Ne&w"));
-    cmd_Print = makeButton(this, "cmd_Print", QStringLiteral("&Print"));
-    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    // Edit lies under New (Update), which shows only while editing.
-    auto* sameSpot = new QGridLayout();
-    sameSpot->addWidget(cmd_Edit, 0, 0);
-    sameSpot->addWidget(cmd_New, 0, 0);
-    cmd_New->hide();
-    buttons->addStretch(1);
-    buttons->addLayout(sameSpot);
-    buttons->addWidget(cmd_Print);
-    buttons->addWidget(cmd_Close);
-    layout->addLayout(buttons);
     txt_Grid->setKeepsTextFor({cmd_New});
-
-    stb_Message = ui::make<QStatusBar>(this, "stb_Message");
-    stb_Message->setSizeGripEnabled(false);
-    layout->addWidget(stb_Message);
-
-    setTabOrder(dbc_Session, Chk_OrderBy);
-    setTabOrder(Chk_OrderBy, Grid);
-    setTabOrder(Grid, cmd_Edit);
-    setTabOrder(cmd_Edit, cmd_New);
-    setTabOrder(cmd_New, cmd_Print);
-    setTabOrder(cmd_Print, cmd_Close);
 
     connect(cmd_Edit, &QPushButton::clicked, this, &frm_StockOpening::Edit);
     connect(cmd_New, &QPushButton::clicked, this, &frm_StockOpening::SaveStockGrid);
@@ -394,13 +345,7 @@ void frm_StockOpening::keyPressEvent(QKeyEvent* event) {
 // ---- modes and buttons -----------------------------------------------------------------------
 
 void frm_StockOpening::Edit() {
-    if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Edit Validation"), this);
-        return;
-    }
-    if (!mayEdit() ||
-        !ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."), QString(), this,
-                         ui::MessageIcon::Information))
+    if (!mayEdit() || !ledger::ConfirmOpeningEdit(!nav_.recordSet.isEmpty(), this))
         return;
     SetButtonState(ModeEdit);
     dbc_Session->setEnabled(false);
@@ -448,8 +393,7 @@ void frm_StockOpening::Close() {
         ui::closeChildWindow(this);
         return;
     }
-    if (!ui::msgQuestion(QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"), this,
-                         ui::MessageIcon::Question, ui::MessageAnswer::No))
+    if (!ledger::ConfirmOpeningCancel(this))
         return;
     try {
         toBrowse();
@@ -461,12 +405,8 @@ void frm_StockOpening::Close() {
 }
 
 void frm_StockOpening::closeEvent(QCloseEvent* event) {
-    if (mode_ != ModeBrowse) {
-        ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), QString(), this);
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
+    if (!ledger::RefuseCloseWhileEditing(event, mode_ != ModeBrowse, this))
+        QWidget::closeEvent(event);
 }
 
 // ---- print -----------------------------------------------------------------------------------
