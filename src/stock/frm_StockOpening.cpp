@@ -82,9 +82,10 @@ frm_StockOpening::frm_StockOpening(QWidget* parent) : QWidget(parent) {
     cmd_Close = g.cmd_Close;
     stb_Message = g.stb_Message;
 
-    // InitStockGrid: the six columns, the caption row a third higher and wrapping.
+    // InitStockGrid: the six columns (Quantity wide enough for its caption), the caption row a
+    // third higher.
     ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Code"), 850, 4,
-                              QStringLiteral("Product Title"), 4750, 1, QStringLiteral("Quantity"), 850, 4,
+                              QStringLiteral("Product Title"), 4750, 1, QStringLiteral("Quantity"), 900, 4,
                               QStringLiteral("Rate"), 850, 4, QStringLiteral("Amount"), 1100, 4});
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     Grid->horizontalHeader()->setMinimumHeight(
