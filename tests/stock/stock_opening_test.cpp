@@ -6,6 +6,7 @@
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/Modal.h"
 #include "stock/frm_ProductRatesInfo2.h"
 #include "stock/frm_StockOpening.h"
@@ -251,6 +252,57 @@ TEST_F(StockOpeningTest, PrintListsOnlyPositiveOpeningsAndRefusesAnAllZeroSessio
     EXPECT_TRUE(text.contains(QStringLiteral("30.00")));
     EXPECT_FALSE(text.contains(QStringLiteral("Beta Syrup")));
     EXPECT_FALSE(text.contains(QStringLiteral("Gamma Drops")));
+}
+
+TEST_F(StockOpeningTest, ALongListOpensOnItsLastLinesAndF1BringsAProductsLineUp) {
+    for (int i = 0; i < 30; ++i)
+        product(200 + i, QStringLiteral("Zeta %1").arg(i, 2, 10, QLatin1Char('0')));
+    frm_StockOpening* w = open(); // seeded: 33 lines, in code order
+    ASSERT_EQ(w->Grid->rows(), 34);
+    EXPECT_EQ(w->Grid->topRow(), 14);
+    startEdit(w);
+    // A typed value the reorder drops: the grid is read again.
+    enterInto(w, alpha, ColQuantity, QStringLiteral("5"));
+    w->Chk_OrderBy->setChecked(true);
+    EXPECT_EQ(w->Grid->textMatrix(1, 2), QStringLiteral("Alpha Tabs"));
+    EXPECT_EQ(w->Grid->textMatrix(rowOf(w, alpha), ColQuantity), QStringLiteral("0"));
+
+    const ui::ScopedModalHandler choose([this](QDialog& d) {
+        auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+        for (int r = 0; r < list.visibleRows(); ++r)
+            if (list.fieldValue(r, QStringLiteral("ProductID")).toLongLong() == gamma) {
+                list.chooseRow(r);
+                return static_cast<int>(QDialog::Accepted);
+            }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    w->Grid->setFocus();
+    QTest::keyClick(w->Grid, Qt::Key_F1);
+    EXPECT_EQ(w->Grid->row(), rowOf(w, gamma));
+    EXPECT_EQ(w->Grid->topRow(), rowOf(w, gamma));
+}
+
+TEST_F(StockOpeningTest, LeavingBothWindowsWhileEnteringAndComingBackChangesNothing) {
+    seedCurrent();
+    frm_StockOpening* grid = open();
+    startEdit(grid);
+    enterInto(grid, alpha, ColQuantity, QStringLiteral("6"));
+    auto* rates = openWindow<frm_ProductRatesInfo2>();
+    rates->txt_ProductCode->setFocus();
+    QTest::keyClicks(rates->txt_ProductCode, QStringLiteral("102"));
+    rates->txt_Stock->setFocus();
+    QTest::keyClicks(rates->txt_Stock, QStringLiteral("4"));
+
+    for (QWidget* back : {static_cast<QWidget*>(grid), static_cast<QWidget*>(rates)}) {
+        back->activateWindow();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(grid->FormMode(), frm_StockOpening::ModeEdit);
+    EXPECT_EQ(grid->Grid->textMatrix(rowOf(grid, alpha), ColQuantity), QStringLiteral("6"));
+    EXPECT_EQ(grid->txt_NetStockIn->text(), QStringLiteral("6"));
+    EXPECT_EQ(rates->dbc_Product->boundId(), beta);
+    EXPECT_EQ(rates->txt_Stock->text(), QStringLiteral("4"));
+    EXPECT_EQ(rates->lbl_NewStock->text(), QStringLiteral("4"));
 }
 
 } // namespace
