@@ -17,6 +17,7 @@
 #include "setup/Registration.h"
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
+#include "stock/Registration.h"
 #include "treatments/Registration.h"
 #include "vouchers_bank/Registration.h"
 #include "vouchers_cash/Registration.h"
@@ -41,4 +42,5 @@ void registerProgramWindows() {
     lab::registerWindows();
     inventory_master::registerWindows();
     vouchers::registerBankWindows();
+    stock::registerWindows();
 }

@@ -89,6 +89,9 @@ LookupRows entry(Lookup which) {
     case Lookup::Products:
         return rows("SELECT ProductID, ProductTitle FROM gen_ProductsInfo WHERE Discontinue = 0", "ProductID",
                     "ProductTitle", " ORDER BY ProductTitle");
+    case Lookup::AllProducts:
+        return rows("SELECT ProductID, ProductTitle FROM gen_ProductsInfo", "ProductID", "ProductTitle",
+                    " ORDER BY ProductTitle");
     case Lookup::Patients:
         return rows("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo WHERE PatientID <> ?", "PatientID",
                     "PatientName", " ORDER BY PatientName", false, {kNoPatientID});

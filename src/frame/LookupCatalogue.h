@@ -48,6 +48,7 @@ enum class Lookup {
     Charges,              // charges (operative procedures) in use, by title
     FreeCharges,          // the charge types in use above the fixed slots (free service items), by title
     Products,             // products in use, by title
+    AllProducts,          // every product, discontinued ones included, by title
     Patients,             // every patient but the stored "no patient" row, by name
     Parties,              // every party in use, by title
     ReceiptDoctors,       // the parties of the sectors shown in receipts, by title

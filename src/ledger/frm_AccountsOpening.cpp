@@ -6,6 +6,7 @@
 #include "frame/WindowDress.h"
 #include "frame/Settings.h"
 #include "ledger/OpeningBalances.h"
+#include "ledger/OpeningGrid.h"
 #include "ledger/Sessions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -39,7 +40,6 @@
 namespace {
 
 using formcycle::conn;
-using formcycle::makeButton;
 
 enum GridColumn { ColKey = 0, ColAccountNo = 1, ColTitle = 2, ColDebit = 3, ColCredit = 4 };
 
@@ -73,77 +73,26 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
         this, QStringLiteral("frm_AccountsOpening"),
         QString(60, QLatin1Char(' ')) + QStringLiteral("Accounts Opening Balances"),
         QStringLiteral("formGraphicsLarge2"), QStringLiteral("Accounts Opening Balances"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbl_Caption);
-
-    auto* top = new QHBoxLayout();
-    auto* sessionLabel = new QLabel(QStringLiteral("Session :"), this);
-    dbc_Session = ui::make<ui::DataCombo>(this, "dbc_Session");
-    dbc_Session->setMinimumWidth(ui::twipsToPixels(3500));
-    sessionLabel->setBuddy(dbc_Session);
-    Chk_OrderBy = ui::make<QCheckBox>(this, "Chk_OrderBy", QStringLiteral("Order By Account No"));
-    top->addWidget(sessionLabel);
-    top->addWidget(dbc_Session);
-    top->addSpacing(20);
-    top->addWidget(Chk_OrderBy);
-    top->addStretch(1);
-    layout->addLayout(top);
-
-    Grid = ui::make<ui::FlexGrid>(this, "Grid");
-    Grid->setWordWrap(true);
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->verticalHeader()->setVisible(false);
-    layout->addWidget(Grid, 1);
+    const ledger::OpeningGrid g = ledger::LayOutOpeningGrid(
+        this, lbl_Caption,
+        {.orderBy = "Order By Account No", .newCaption = "&Update", .firstTotal = "txt_NetDebit",
+         .firstCaption = "Total Debit :", .secondTotal = "txt_NetCredit", .secondCaption = "Total Credit :"});
+    dbc_Session = g.dbc_Session;
+    Chk_OrderBy = g.Chk_OrderBy;
+    Grid = g.Grid;
+    txt_NetDebit = g.firstTotal;
+    txt_NetCredit = g.secondTotal;
+    cmd_Edit = g.cmd_Edit;
+    cmd_New = g.cmd_New;
+    cmd_Print = g.cmd_Print;
+    cmd_Close = g.cmd_Close;
+    stb_Message = g.stb_Message;
 
     txt_Grid = ui::make<QLineEdit>(this, "txt_Grid");
     txt_Grid->setAlignment(Qt::AlignCenter);
     txt_Grid->setMaxLength(12);
     txt_Grid->setFrame(false);
     txt_Grid->hide();
-
-    auto* totals = new QHBoxLayout();
-    txt_NetDebit = ui::make<QLineEdit>(this, "txt_NetDebit");
-    txt_NetCredit = ui::make<QLineEdit>(this, "txt_NetCredit");
-    totals->addStretch(1);
-    for (auto [caption, box] : {std::pair{"Total Debit :", txt_NetDebit},
-                                std::pair{"Total Credit :", txt_NetCredit}}) {
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setFixedWidth(ui::twipsToPixels(1700));
-        box->setEnabled(false);
-        totals->addWidget(new QLabel(QLatin1String(caption), this));
-        totals->addWidget(box);
-    }
-    layout->addLayout(totals);
-
-    auto* buttons = new QHBoxLayout();
-    cmd_Edit = makeButton(this, "cmd_Edit", QStringLiteral("&Edit"));
-    cmd_New = makeButton(this, "cmd_New", QStringLiteral("&Update"));
-    cmd_Print = makeButton(this, "cmd_Print", QStringLiteral("&Print"));
-    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    // Edit and Update lie on the same spot: Update is shown only while editing.
-    auto* sameSpot = new QGridLayout();
-    sameSpot->addWidget(cmd_Edit, 0, 0);
-    sameSpot->addWidget(cmd_New, 0, 0);
-    cmd_New->hide();
-    buttons->addStretch(1);
-    buttons->addLayout(sameSpot);
-    buttons->addWidget(cmd_Print);
-    buttons->addWidget(cmd_Close);
-    layout->addLayout(buttons);
-
-    stb_Message = ui::make<QStatusBar>(this, "stb_Message");
-    stb_Message->setSizeGripEnabled(false);
-    layout->addWidget(stb_Message);
-
-    setTabOrder(dbc_Session, Chk_OrderBy);
-    setTabOrder(Chk_OrderBy, Grid);
-    setTabOrder(Grid, cmd_Edit);
-    setTabOrder(cmd_Edit, cmd_New);
-    setTabOrder(cmd_New, cmd_Print);
-    setTabOrder(cmd_Print, cmd_Close);
-    setTabOrder(cmd_Close, txt_NetDebit);
-    setTabOrder(txt_NetDebit, txt_NetCredit);
 
     ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Acc.No"), 1500, 4,
                               QStringLiteral("Account Title"), 5500, 1, QStringLiteral("Debit"), 1700, 4,
@@ -670,12 +619,7 @@ void frm_AccountsOpening::toBrowse() {
 }
 
 void frm_AccountsOpening::Edit() {
-    if (nav_.recordSet.isEmpty()) {
-        ui::msgInformation(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Edit Validation"), this);
-        return;
-    }
-    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Edit this Record..."), QString(), this,
-                         ui::MessageIcon::Information))
+    if (!ledger::ConfirmOpeningEdit(!nav_.recordSet.isEmpty(), this))
         return;
     SetButtonsState(ModeEdit);
     dbc_Session->setEnabled(false);
@@ -756,8 +700,7 @@ void frm_AccountsOpening::Close() {
         ui::closeChildWindow(this);
         return;
     }
-    if (!ui::msgQuestion(QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
-                         this, ui::MessageIcon::Question, ui::MessageAnswer::No))
+    if (!ledger::ConfirmOpeningCancel(this))
         return;
     try {
         toBrowse();
@@ -769,12 +712,8 @@ void frm_AccountsOpening::Close() {
 }
 
 void frm_AccountsOpening::closeEvent(QCloseEvent* event) {
-    if (mode_ != ModeBrowse) {
-        ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), QString(), this);
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
+    if (!ledger::RefuseCloseWhileEditing(event, mode_ != ModeBrowse, this))
+        QWidget::closeEvent(event);
 }
 
 // ---- print -----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/ui/FormHelpers.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -19,6 +20,7 @@ CellEditor::CellEditor(QAbstractItemView* view, QList<Column> columns)
     viewport_->installEventFilter(this);
     // A scroll moves the cells away from the box: it closes without storing.
     const auto scrolled = [this] {
+        pendingAt_ = QPersistentModelIndex();
         if (editing_.isValid())
             close();
     };
@@ -38,6 +40,7 @@ bool CellEditor::openAt(const QModelIndex& index) {
         return false;
     if (editing_.isValid())
         close();
+    pendingAt_ = QPersistentModelIndex();
     // Scrolled into view first: a scroll closes an open box.
     view_->setCurrentIndex(index);
     view_->scrollTo(index);
@@ -77,7 +80,9 @@ void CellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const 
 void CellEditor::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     const QString text = static_cast<QLineEdit*>(editor)->text();
     const Column* c = columnOf(index.column());
-    if (c && c->number)
+    if (c && c->number && plainText_)
+        model->setData(index, text.trimmed().isEmpty() ? QString() : plainNumber(leadingNumber(text)), Qt::EditRole);
+    else if (c && c->number)
         model->setData(index, leadingNumber(text), Qt::EditRole);
     else
         model->setData(index, text, Qt::EditRole);
@@ -88,6 +93,24 @@ void CellEditor::store(QWidget* editor) {
     setModelData(editor, view_->model(), index);
     close();
     Q_EMIT stored(index);
+}
+
+bool CellEditor::storeOpen() {
+    if (editing_.isValid()) {
+        if (QWidget* box = view_->indexWidget(editing_)) {
+            store(box);
+            return true;
+        }
+    }
+    const QModelIndex at = pendingAt_;
+    pendingAt_ = QPersistentModelIndex();
+    if (!at.isValid())
+        return false;
+    QLineEdit box;
+    box.setText(pendingText_);
+    setModelData(&box, view_->model(), at);
+    Q_EMIT stored(at);
+    return true;
 }
 
 void CellEditor::close() {
@@ -182,6 +205,10 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case Qt::Key_Escape:
             close();
+            if (escapeLeaves_) {
+                Q_EMIT escaped();
+                return true;
+            }
             view_->setFocus();
             return true;
         default:
@@ -189,6 +216,12 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::FocusOut) {
+        QWidget* next = QApplication::focusWidget();
+        pendingAt_ = QPersistentModelIndex();
+        if (next && takers_.contains(next)) {
+            pendingAt_ = editing_;
+            pendingText_ = editor->text();
+        }
         // Hidden without storing; closed once the focus has gone, never under its own event.
         QTimer::singleShot(0, this, [this, index = QPersistentModelIndex(editing_)] {
             QWidget* box = editing_.isValid() && editing_ == index ? view_->indexWidget(index) : nullptr;

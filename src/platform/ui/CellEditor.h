@@ -36,6 +36,18 @@ public:
     void setEnabledWhen(std::function<bool()> open) { open_ = std::move(open); }
     // A click on an editable cell opens the box too.
     void setOpenOnClick(bool on) { openOnClick_ = on; }
+    // Number cells take the plain text of the number typed ("12.5"; an empty box an empty cell),
+    // for a grid whose cells hold texts (a FlexGrid).
+    void setStoresPlainText(bool on) { plainText_ = on; }
+    // Esc closes the box without storing and signals escaped (the window's own Esc: its Cancel)
+    // instead of leaving the focus on the grid.
+    void setEscapeLeavesGrid(bool on) { escapeLeaves_ = on; }
+    // The focus going from the box to one of these (an Update button clicked) keeps what the box
+    // held for storeOpen; any other way the box closes, its text is dropped.
+    void setKeepsTextFor(QList<QWidget*> takers) { takers_ = std::move(takers); }
+    // Stores the box still open, or the text it held when the focus went to a taker, as Enter
+    // would (without moving on); false when there was nothing to store.
+    bool storeOpen();
     // Opens the box over the cell, when editing is open and the cell is an editable one.
     bool openAt(const QModelIndex& index);
     bool isOpen() const { return editing_.isValid(); }
@@ -49,6 +61,8 @@ Q_SIGNALS:
     void stored(const QModelIndex& index);
     // A move went past the first or the last editable cell.
     void leftGrid();
+    // Esc in the box, with setEscapeLeavesGrid.
+    void escaped();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,7 +81,13 @@ private:
     QList<Column> columns_;
     std::function<bool()> open_;
     bool openOnClick_ = false;
+    bool plainText_ = false;
+    bool escapeLeaves_ = false;
+    QList<QWidget*> takers_;
     QPersistentModelIndex editing_;
+    // The text the box held when the focus went to a taker, and its cell.
+    QPersistentModelIndex pendingAt_;
+    QString pendingText_;
 };
 
 } // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace db {
+class Connection;
+}
+
+namespace stock {
+
+// The opening stock of a product in a session has one source, OpeningBal (signed). Every writer
+// of a StockBalances row goes through here, so the row stays consistent with it: StockIn holds
+// a positive opening, StockOut a negative one (signed), and StockAmount the opening times its
+// rate, rounded to 2 decimals.
+struct OpeningStock {
+    double openingBal = 0;
+    double stockRate = 0;
+
+    double stockIn() const { return openingBal > 0 ? openingBal : 0.0; }
+    double stockOut() const { return openingBal < 0 ? openingBal : 0.0; }
+    double stockAmount() const;
+};
+
+// Rewrites the product's row of the session; the number of rows written (0: it has none).
+int UpdateOpeningStock(db::Connection& connection, qint64 sessionId, qint64 productId, const OpeningStock& opening);
+// The same, and a row for a product that has none in the session.
+void WriteOpeningStock(db::Connection& connection, qint64 sessionId, qint64 productId, const OpeningStock& opening);
+
+// The product's stored opening quantity in the session; 0 without a row.
+double StoredOpeningBal(db::Connection& connection, qint64 sessionId, qint64 productId);
+
+} // namespace stock

@@ -1,0 +1,14 @@
+#include "stock/Registration.h"
+
+#include "frame/WindowRegistry.h"
+#include "stock/frm_ProductRatesInfo2.h"
+#include "stock/frm_StockOpening.h"
+
+namespace stock {
+
+void registerWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_StockOpening"), [] { return new frm_StockOpening(); });
+    frame::RegisterWindow(QStringLiteral("frm_ProductRatesInfo2"), [] { return new frm_ProductRatesInfo2(); });
+}
+
+} // namespace stock

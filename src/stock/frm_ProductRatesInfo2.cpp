@@ -1,0 +1,315 @@
+#include "stock/frm_ProductRatesInfo2.h"
+
+#include "frame/FormCycle.h"
+#include "frame/LookupCatalogue.h"
+#include "frame/Settings.h"
+#include "frame/SharedLookups.h"
+#include "inventory_master/mod_Inv.h"
+#include "ledger/OpeningBalances.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/CodeComboPair.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+#include "stock/OpeningStock.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+using formcycle::conn;
+using formcycle::makeButton;
+
+const QString kProductRatesKey = QStringLiteral("mnuProductOrderInfo");
+
+QString shownValue(const QVariant& v) { return v.isNull() ? QString() : ui::plainNumber(v.toDouble()); }
+
+} // namespace
+
+frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : QWidget(parent) {
+    lbl_Caption = ledger::SetUpOpeningWindow(
+        this, QStringLiteral("frm_ProductRatesInfo2"),
+        QStringLiteral(" Products Purchase Sales Rate And Opening Stock Modifications"),
+        QStringLiteral("formGraphicsLarge"), QStringLiteral("Product Rates And Stocks Updation Informations"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_Caption);
+    layout->addSpacing(8);
+
+    txt_ProductCode = ui::make<QLineEdit>(this, "txt_ProductCode");
+    txt_ProductCode->setMaxLength(11);
+    txt_ProductCode->setFixedWidth(ui::twipsToPixels(1500));
+    dbc_Product = ui::make<ui::DataCombo>(this, "dbc_Product");
+    dbc_Product->setMinimumWidth(ui::twipsToPixels(5000));
+    lbl_StockQty = ui::make<QLabel>(this, "lbl_StockQty");
+    QFont large = lbl_StockQty->font();
+    large.setBold(true);
+    large.setPointSizeF(large.pointSizeF() * 1.6);
+    lbl_StockQty->setFont(large);
+    lbl_StockQty->setMinimumWidth(ui::twipsToPixels(2000));
+    lbl_StockQty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txt_UnitPrice = ui::make<QLineEdit>(this, "txt_UnitPrice");
+    txt_SPrice = ui::make<QLineEdit>(this, "txt_SPrice");
+    txt_Stock = ui::make<QLineEdit>(this, "txt_Stock");
+    for (QLineEdit* box : {txt_UnitPrice, txt_SPrice, txt_Stock}) {
+        box->setMaxLength(12);
+        box->setFixedWidth(ui::twipsToPixels(1500));
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    ui::NumericKeyFilter(txt_UnitPrice);
+    ui::NumericKeyFilter(txt_SPrice);
+    lbl_NewStock = ui::make<QLabel>(this, "lbl_NewStock");
+    lbl_NewStock->setMinimumWidth(ui::twipsToPixels(1500));
+    lbl_NewStock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    const auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QLatin1String(text), this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto* product = new QGridLayout();
+    product->addWidget(label("Code :", txt_ProductCode), 0, 0);
+    product->addWidget(txt_ProductCode, 0, 1, Qt::AlignLeft);
+    product->addWidget(lbl_StockQty, 0, 2, 2, 1, Qt::AlignRight);
+    product->addWidget(label("Product Title :", dbc_Product), 1, 0);
+    product->addWidget(dbc_Product, 1, 1);
+    product->setColumnStretch(1, 1);
+    layout->addLayout(product);
+
+    auto* figures = new QGridLayout();
+    figures->addWidget(label("Puchase Rate :", txt_UnitPrice), 0, 0);
+    figures->addWidget(txt_UnitPrice, 1, 0);
+    figures->addWidget(label("Sale Rate C :", txt_SPrice), 0, 1);
+    figures->addWidget(txt_SPrice, 1, 1);
+    figures->addWidget(label("Opening Stock :", txt_Stock), 0, 2);
+    figures->addWidget(txt_Stock, 1, 2);
+    figures->addWidget(lbl_NewStock, 2, 2);
+    figures->setColumnStretch(3, 1);
+    layout->addLayout(figures);
+    layout->addStretch(1);
+
+    auto* buttons = new QHBoxLayout();
+    Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update"));
+    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
+    buttons->addStretch(1);
+    buttons->addWidget(Cmd_Update);
+    buttons->addWidget(cmd_Close);
+    layout->addLayout(buttons);
+
+    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+
+    setTabOrder(txt_ProductCode, dbc_Product);
+    setTabOrder(dbc_Product, txt_UnitPrice);
+    setTabOrder(txt_UnitPrice, txt_SPrice);
+    setTabOrder(txt_SPrice, txt_Stock);
+    setTabOrder(txt_Stock, Cmd_Update);
+    setTabOrder(Cmd_Update, cmd_Close);
+
+    ui::CodePairRules rules = ProductCodeRules();
+    rules.enterTarget = txt_Stock;
+    rules.guard = [](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            formcycle::reportError(QStringLiteral("finding the product"), e);
+        }
+    };
+    ui::CodeComboPair::pair(txt_ProductCode, dbc_Product, rules);
+    search::ConnectSearchList(txt_ProductCode, [] { search::ShowProductSearchByCode(); }, false,
+                              [this] { ui::CodeComboPair::of(txt_ProductCode)->takeCode(); });
+    search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
+
+    connect(dbc_Product, &ui::DataCombo::choiceChanged, this, [this] {
+        try {
+            productChosen();
+        } catch (const std::exception& e) {
+            formcycle::reportError(QStringLiteral("reading the product"), e);
+        }
+    });
+    connect(txt_ProductCode, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (txt_ProductCode->hasFocus() && text.isEmpty())
+            ClearProductFields();
+    });
+    connect(txt_Stock, &QLineEdit::textChanged, this, [this] {
+        if (txt_Stock->hasFocus())
+            showNewStock();
+    });
+    connect(Cmd_Update, &QPushButton::clicked, this, [this] {
+        UpdateProductRates();
+        focusCode();
+    });
+    connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
+
+    ui::KeyboardRules::install(this);
+    // After the keyboard rules, so that the signed boxes see their keys first.
+    txt_ProductCode->installEventFilter(this);
+    txt_Stock->installEventFilter(this);
+
+    resize(ui::twipsToPixels(9600), ui::twipsToPixels(4600));
+}
+
+frm_ProductRatesInfo2::~frm_ProductRatesInfo2() {
+    ledger::DetachFromWindow(this, {txt_ProductCode, txt_Stock, dbc_Product});
+}
+
+void frm_ProductRatesInfo2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (ui::CenterOnFirstShow(this, activated_))
+        firstActivation();
+}
+
+bool frm_ProductRatesInfo2::event(QEvent* e) {
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_)
+        focusCode();
+    return QWidget::event(e);
+}
+
+void frm_ProductRatesInfo2::focusCode() {
+    if (txt_ProductCode->isEnabled())
+        txt_ProductCode->setFocus();
+}
+
+void frm_ProductRatesInfo2::firstActivation() {
+    try {
+        const std::pair<const char*, const char*> needed[] = {
+            {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
+            {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
+            {"gen_ProductsInfo", "No Products is  Defined. Please First Make At least One Product."}};
+        for (const auto& [table, message] : needed) {
+            if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, 0).toInt() == 0) {
+                ui::msgInformation(QLatin1String(message), QString(), this);
+                QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
+                return;
+            }
+        }
+        // PopulateProducts: every product, discontinued ones included.
+        frame::LookupField::bind(dbc_Product, {.entry = frame::Lookup::AllProducts})->fill();
+        StatusBar1->showMessage(QStringLiteral("Products Purchase Sales Rates Updation Information..."));
+        Cmd_Update->setEnabled(GetFormRights(kProductRatesKey, login::LoginManager::instance().UserCode())
+                                   .contains(QLatin1String("EDIT")));
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("loading the products"), e);
+    }
+    focusCode();
+}
+
+void frm_ProductRatesInfo2::productChosen() {
+    stock_ = 0;
+    ratesLoaded_ = false;
+    if (dbc_Product->hasChoice()) {
+        stock_ = inventory_master::GetOpeningStockQty(conn(), static_cast<int>(gCurrentSessionID),
+                                                      dbc_Product->boundId(), gDailyDate, true)
+                     .value_or(0.0);
+        lbl_StockQty->setText(ui::plainNumber(stock_));
+        LoadProductRates();
+    } else {
+        lbl_StockQty->clear();
+    }
+    showNewStock();
+}
+
+void frm_ProductRatesInfo2::LoadProductRates() {
+    db::RecordSet rows = conn().query(
+        QStringLiteral("SELECT vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductTitle, "
+                       "vw_ProductsInfo.UnitPrice, vw_ProductsInfo.SalePrice, COALESCE(StockBalances.OpeningBal, 0) "
+                       "AS OpeningBal FROM vw_ProductsInfo LEFT OUTER JOIN StockBalances ON "
+                       "vw_ProductsInfo.ProductID = StockBalances.ProductID WHERE vw_ProductsInfo.ProductID = ?"),
+        {dbc_Product->boundId()});
+    if (rows.isEmpty()) {
+        // Never another product's code and rates in the boxes.
+        if (!txt_ProductCode->hasFocus())
+            txt_ProductCode->clear();
+        txt_UnitPrice->clear();
+        txt_SPrice->clear();
+        return;
+    }
+    rows.moveFirst();
+    ratesLoaded_ = true;
+    const QString code = rows.text(QStringLiteral("ProductCode"));
+    if (!txt_ProductCode->hasFocus() && txt_ProductCode->text() != code)
+        txt_ProductCode->setText(code);
+    txt_UnitPrice->setText(shownValue(rows.value(QStringLiteral("UnitPrice"))));
+    txt_SPrice->setText(shownValue(rows.value(QStringLiteral("SalePrice"))));
+    StatusBar1->showMessage(QStringLiteral("Total Records Found....") + QString::number(rows.recordCount()));
+}
+
+void frm_ProductRatesInfo2::showNewStock() {
+    lbl_NewStock->setText(ui::plainNumber(ui::leadingNumber(txt_Stock->text()) + stock_));
+}
+
+bool frm_ProductRatesInfo2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != txt_ProductCode && watched != txt_Stock))
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* box = static_cast<QLineEdit*>(watched);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Backspace)
+        return false;
+    const QString typed = key->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    const QString after = ledger::TextAfterTyping(box->text(), box->cursorPosition(), box->selectionStart(),
+                                                  static_cast<int>(box->selectedText().size()), typed);
+    // A signed number: a minus only in front.
+    return !ledger::IsAmountText(after, true);
+}
+
+void frm_ProductRatesInfo2::UpdateProductRates() {
+    if (!dbc_Product->hasChoice() || !ratesLoaded_) {
+        ui::msgInformation(QStringLiteral("Sorry, No Data Found to update..."), QString(), this);
+        return;
+    }
+    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to update selected Products Rates information..."),
+                         QString(), this, ui::MessageIcon::Information))
+        return;
+    const qint64 product = dbc_Product->boundId();
+    const double adjustment = ui::leadingNumber(txt_Stock->text());
+    const double purchaseRate = ui::leadingNumber(txt_UnitPrice->text());
+    try {
+        db::Transaction tx(conn());
+        // The code column holds whole numbers: a box that holds none keeps the stored code.
+        bool whole = false;
+        const int code = txt_ProductCode->text().trimmed().toInt(&whole);
+        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductCode = COALESCE(?, ProductCode), "
+                                      "UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
+                       {whole ? QVariant(code) : QVariant(QMetaType(QMetaType::Int)), purchaseRate,
+                        ui::leadingNumber(txt_SPrice->text()), product});
+        // The adjustment joins the opening; a product without its row in the session gets one.
+        const double opening = stock::StoredOpeningBal(conn(), gCurrentSessionID, product) + adjustment;
+        stock::WriteOpeningStock(conn(), gCurrentSessionID, product, {opening, purchaseRate});
+        tx.commit();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("updating the product's rates"), e);
+        return;
+    }
+    ClearProductFields();
+}
+
+void frm_ProductRatesInfo2::ClearProductFields() {
+    txt_ProductCode->clear();
+    dbc_Product->clearChoice();
+    dbc_Product->setEditText(QString());
+    txt_UnitPrice->clear();
+    txt_SPrice->clear();
+    txt_Stock->clear();
+    stock_ = 0;
+    ratesLoaded_ = false;
+    focusCode();
+    lbl_StockQty->clear();
+    lbl_NewStock->clear();
+}

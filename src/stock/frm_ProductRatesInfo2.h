@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace ui {
+class DataCombo;
+}
+
+// One product at a time: its code and title, its current stock in the current session, its
+// purchase rate and sale rate C, and a stock adjustment added to its opening stock of the
+// current session, written in one transaction on Update.
+class frm_ProductRatesInfo2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_ProductRatesInfo2(QWidget* parent = nullptr);
+    ~frm_ProductRatesInfo2() override;
+
+    QLabel* lbl_Caption = nullptr;
+    QLineEdit* txt_ProductCode = nullptr;
+    ui::DataCombo* dbc_Product = nullptr;
+    QLabel* lbl_StockQty = nullptr;
+    QLineEdit* txt_UnitPrice = nullptr;
+    QLineEdit* txt_SPrice = nullptr;
+    QLineEdit* txt_Stock = nullptr;
+    QLabel* lbl_NewStock = nullptr;
+    QPushButton* Cmd_Update = nullptr;
+    QPushButton* cmd_Close = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    // The product's stock in the current session, as shown; 0 while none is chosen.
+    double currentStock() const { return stock_; }
+
+    void UpdateProductRates();
+    void ClearProductFields();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void firstActivation();
+    void productChosen();
+    void LoadProductRates();
+    void showNewStock();
+    void focusCode();
+
+    bool activated_ = false;
+    double stock_ = 0;
+    // Whether the rates shown are the chosen product's own (its row was found).
+    bool ratesLoaded_ = false;
+};

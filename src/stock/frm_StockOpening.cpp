@@ -1,0 +1,435 @@
+#include "stock/frm_StockOpening.h"
+
+#include "frame/FormCycle.h"
+#include "frame/LookupCatalogue.h"
+#include "frame/Settings.h"
+#include "ledger/OpeningBalances.h"
+#include "ledger/OpeningGrid.h"
+#include "ledger/Sessions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+#include "stock/OpeningStock.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <cmath>
+
+namespace {
+
+using formcycle::conn;
+
+enum StockColumn { ColProduct = 0, ColCode = 1, ColTitle = 2, ColQuantity = 3, ColRate = 4, ColAmount = 5 };
+
+const QString kStockOpeningKey = QStringLiteral("mnuInvStockOpening");
+
+// The columns every statement of the window reads.
+const QString kStockColumns = QStringLiteral(
+    "SELECT StockBalances.StockBalancesID, StockBalances.SessionID, StockBalances.ProductID, "
+    "gen_ProductsInfo.ProductCode, gen_ProductsInfo.ProductTitle, StockBalances.OpeningBal, "
+    "StockBalances.StockIn, StockBalances.StockOut, StockBalances.StockAmount, ");
+const QString kStockJoin =
+    QStringLiteral(" FROM gen_ProductsInfo LEFT OUTER JOIN StockBalances ON gen_ProductsInfo.ProductID = "
+                   "StockBalances.ProductID");
+
+QString cellText(const QVariant& v, bool absolute) {
+    if (v.isNull())
+        return QString();
+    return ui::plainNumber(absolute ? std::fabs(v.toDouble()) : v.toDouble());
+}
+
+bool sameFigure(double a, double b) { return std::fabs(a - b) < 0.00005; }
+
+} // namespace
+
+frm_StockOpening::frm_StockOpening(QWidget* parent) : QWidget(parent) {
+    lbl_Caption = ledger::SetUpOpeningWindow(this, QStringLiteral("frm_StockOpening"),
+                                             QStringLiteral(" Stock Opening Balances"),
+                                             QStringLiteral("formGraphicsMedium"),
+                                             QStringLiteral("Stock Opening Balances"));
+    const ledger::OpeningGrid g = ledger::LayOutOpeningGrid(
+        this, lbl_Caption,
+        {.orderBy = "Order By Product Name", .newCaption = "Ne&w", .firstTotal = "txt_NetStockIn",
+         .firstCaption = "Total Qty :", .secondTotal = "txt_NetStockOut", .secondCaption = "Total Amount :"});
+    dbc_Session = g.dbc_Session;
+    Chk_OrderBy = g.Chk_OrderBy;
+    Grid = g.Grid;
+    txt_NetStockIn = g.firstTotal;
+    txt_NetStockOut = g.secondTotal;
+    cmd_Edit = g.cmd_Edit;
+    cmd_New = g.cmd_New;
+    cmd_Print = g.cmd_Print;
+    cmd_Close = g.cmd_Close;
+    stb_Message = g.stb_Message;
+
+    // InitStockGrid: the six columns (Quantity wide enough for its caption), the caption row a
+    // third higher.
+    ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Code"), 850, 4,
+                              QStringLiteral("Product Title"), 4750, 1, QStringLiteral("Quantity"), 900, 4,
+                              QStringLiteral("Rate"), 850, 4, QStringLiteral("Amount"), 1100, 4});
+    Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    Grid->horizontalHeader()->setMinimumHeight(
+        static_cast<int>(std::lround(Grid->horizontalHeader()->sizeHint().height() * 1.3)));
+
+    txt_Grid = new ui::CellEditor(Grid, {{.column = ColQuantity, .maxLength = 12, .number = true},
+                                         {.column = ColRate, .maxLength = 12, .number = true}});
+    txt_Grid->setObjectName(QStringLiteral("txt_GridEditor"));
+    txt_Grid->setEnabledWhen([this] { return mode_ == ModeEdit && Grid->rows() > 1; });
+    txt_Grid->setOpenOnClick(true);
+    txt_Grid->setStoresPlainText(true);
+    txt_Grid->setEscapeLeavesGrid(true);
+    txt_Grid->setKeepsTextFor({cmd_New});
+
+    connect(cmd_Edit, &QPushButton::clicked, this, &frm_StockOpening::Edit);
+    connect(cmd_New, &QPushButton::clicked, this, &frm_StockOpening::SaveStockGrid);
+    connect(cmd_Print, &QPushButton::clicked, this, &frm_StockOpening::PrintStockOpening);
+    connect(cmd_Close, &QPushButton::clicked, this, &frm_StockOpening::Close);
+    connect(dbc_Session, &ui::DataCombo::choiceChanged, this, &frm_StockOpening::sessionChanged);
+    connect(Chk_OrderBy, &QCheckBox::toggled, this, [this] {
+        try {
+            LoadStockGrid();
+        } catch (const std::exception& e) {
+            formcycle::reportError(QStringLiteral("reading the opening stock"), e);
+        }
+    });
+    connect(txt_Grid, &ui::CellEditor::stored, this, [this](const QModelIndex& index) { cellStored(index.row() + 1); });
+    connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {
+        if (cmd_New->isEnabled() && cmd_New->isVisible())
+            cmd_New->setFocus();
+        else
+            Grid->setFocus();
+    });
+    connect(txt_Grid, &ui::CellEditor::escaped, this, [this] {
+        Grid->setFocus();
+        Close();
+    });
+
+    ui::KeyboardRules::install(this);
+    // After the keyboard rules and the cell editor, so that F1 in the grid is seen first.
+    Grid->installEventFilter(this);
+
+    resize(ui::twipsToPixels(9800), ui::twipsToPixels(8200));
+}
+
+frm_StockOpening::~frm_StockOpening() {
+    ledger::DetachFromWindow(this, {txt_Grid, Grid, dbc_Session, Chk_OrderBy});
+}
+
+// ---- activation ------------------------------------------------------------------------------
+
+void frm_StockOpening::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (ui::CenterOnFirstShow(this, activated_))
+        firstActivation();
+}
+
+bool frm_StockOpening::event(QEvent* e) {
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ && mode_ == ModeBrowse &&
+        cmd_Edit->isEnabled())
+        cmd_Edit->setFocus();
+    return QWidget::event(e);
+}
+
+void frm_StockOpening::firstActivation() {
+    try {
+        const auto missing = [this](const char* table, const char* message) {
+            if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, 0).toInt() > 0)
+                return false;
+            ui::msgInformation(QLatin1String(message), QString(), this);
+            QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
+            return true;
+        };
+        if (missing("SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session.") ||
+            missing("gen_ProductsInfo", "No Products is  Defined. Please First Make At least One Product."))
+            return;
+        // An empty table is seeded for the current session; rows of other sessions alone are not.
+        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM StockBalances"), {}, 0).toInt() == 0) {
+            db::Transaction tx(conn());
+            ledger::sp_InsertIntoStockBalances(conn(), gCurrentSessionID);
+            tx.commit();
+        }
+        stb_Message->showMessage(QStringLiteral("Please wait while loading Products Information"));
+        navigateSession();
+        dbc_Session->setEnabled(true);
+        SetButtonState(ModeBrowse);
+        frame::LookupField::bind(dbc_Session, {.entry = frame::Lookup::CurrentSessions})->fill();
+        RefreshSessionView();
+        if (cmd_Edit->isEnabled())
+            cmd_Edit->setFocus();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("loading the opening stock"), e);
+    }
+}
+
+qint64 frm_StockOpening::chosenSession() const { return dbc_Session->hasChoice() ? dbc_Session->boundId() : 0; }
+
+bool frm_StockOpening::mayEdit() const {
+    return GetFormRights(kStockOpeningKey, login::LoginManager::instance().UserCode()).contains(QLatin1String("EDIT"));
+}
+
+void frm_StockOpening::sessionChanged() {
+    if (mode_ != ModeBrowse || !dbc_Session->hasChoice())
+        return;
+    try {
+        navigateSession();
+        SetButtonState(ModeBrowse);
+        RefreshSessionView();
+        dbc_Session->setEnabled(true);
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("reading the opening stock"), e);
+    }
+}
+
+void frm_StockOpening::navigateSession() {
+    const qint64 session = chosenSession();
+    nav_.tableName = QStringLiteral("StockBalances");
+    nav_.keyColumn = QStringLiteral("StockBalancesID");
+    const QString base = kStockColumns + QStringLiteral("0 AS StockRate") + kStockJoin;
+    nav_.base = session > 0 ? db::Statement(base + QStringLiteral(" WHERE StockBalances.SessionID = ?"), {session})
+                            : db::Statement(base + QStringLiteral(" WHERE StockBalances.SessionID IS NOT NULL"));
+    NavigateRecords(nav_, Move::Newest);
+}
+
+void frm_StockOpening::SetButtonState(int mode) {
+    mode_ = mode;
+    const bool edits = mayEdit();
+    if (mode == ModeBrowse) {
+        if (nav_.recordCount > 0) {
+            cmd_New->hide();
+            // The edit path is open for the current session's rows to a user with the right.
+            cmd_Edit->setEnabled(edits);
+            cmd_Print->setEnabled(true);
+        } else {
+            cmd_New->setEnabled(false);
+            cmd_Edit->setEnabled(false);
+        }
+        cmd_Close->setEnabled(true);
+        cmd_Close->setText(QStringLiteral("&Close"));
+    } else {
+        cmd_Edit->setEnabled(false);
+        cmd_Print->setEnabled(false);
+        cmd_New->setEnabled(edits);
+        cmd_New->setText(QStringLiteral("&Update"));
+        cmd_Close->setText(QStringLiteral("&Cancel"));
+    }
+}
+
+void frm_StockOpening::RefreshSessionView() {
+    txt_NetStockIn->clear();
+    txt_NetStockOut->clear();
+    Grid->setRows(1);
+    loaded_.clear();
+    stb_Message->showMessage(QStringLiteral("Stock Opening Balance of Current ") + dbc_Session->currentText());
+    if (nav_.recordSet.isEmpty())
+        return;
+    if (chosenSession() == 0 || chosenSession() != gCurrentSessionID) {
+        cmd_New->setEnabled(false);
+        cmd_Edit->setEnabled(false);
+    }
+    LoadStockGrid();
+}
+
+void frm_StockOpening::LoadStockGrid() {
+    db::Statement s(kStockColumns + QStringLiteral("StockBalances.StockRate, gen_ProductsInfo.UnitPrice") + kStockJoin);
+    if (chosenSession() > 0)
+        s.add(QStringLiteral(" WHERE StockBalances.SessionID = ?"), {chosenSession()});
+    s.add(Chk_OrderBy->isChecked() ? QStringLiteral(" ORDER BY gen_ProductsInfo.ProductTitle, gen_ProductsInfo.ProductID")
+                                   : QStringLiteral(" ORDER BY gen_ProductsInfo.ProductCode, gen_ProductsInfo.ProductID"));
+    db::RecordSet rows = conn().query(s);
+    Grid->setRows(1);
+    loaded_.clear();
+    {
+        const QSignalBlocker block(Grid);
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const int r = Grid->rows();
+            Grid->setRows(r + 1);
+            const qint64 product = rows.value(QStringLiteral("ProductID")).toLongLong();
+            Grid->setTextMatrix(r, ColProduct, cellText(rows.value(QStringLiteral("ProductID")), false));
+            Grid->setTextMatrix(r, ColCode, rows.text(QStringLiteral("ProductCode")));
+            Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
+            // The opening quantity as stored, signed: a carried-over shortage shows as such.
+            Grid->setTextMatrix(r, ColQuantity, cellText(rows.value(QStringLiteral("OpeningBal")), false));
+            Grid->setTextMatrix(r, ColRate, cellText(rows.value(QStringLiteral("StockRate")), true));
+            Grid->setTextMatrix(r, ColAmount, cellText(rows.value(QStringLiteral("StockAmount")), true));
+            loaded_.insert(product, {rows.number(QStringLiteral("OpeningBal")),
+                                     std::fabs(rows.number(QStringLiteral("StockRate")))});
+        }
+    }
+    if (Grid->rows() > 21)
+        Grid->setTopRow(Grid->rows() - 20);
+    UpdateStockTotals();
+}
+
+double frm_StockOpening::cellNumber(int row, int col) const { return ui::leadingNumber(Grid->textMatrix(row, col)); }
+
+void frm_StockOpening::UpdateStockTotals() {
+    double quantity = 0;
+    double amount = 0;
+    for (int r = 1; r < Grid->rows(); ++r) {
+        quantity = db::roundAmount(quantity + cellNumber(r, ColQuantity));
+        amount = db::roundAmount(amount + cellNumber(r, ColAmount));
+    }
+    txt_NetStockIn->setText(ui::plainNumber(quantity));
+    txt_NetStockOut->setText(ui::plainNumber(amount));
+}
+
+void frm_StockOpening::cellStored(int row) {
+    Grid->setTextMatrix(row, ColAmount,
+                        ui::plainNumber(stock::OpeningStock{cellNumber(row, ColQuantity), cellNumber(row, ColRate)}
+                                            .stockAmount()));
+    UpdateStockTotals();
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
+void frm_StockOpening::searchProduct() {
+    search::ShowProductSearchByTitle();
+    const qint64 wanted = search::Zerv_Search().SelectedValue().toLongLong();
+    for (int r = 1; r < Grid->rows(); ++r) {
+        if (wanted != 0 && Grid->textMatrix(r, ColProduct).toLongLong() == wanted) {
+            Grid->setCurrentCell(r - 1, ColProduct);
+            Grid->clearSelection();
+            Grid->setRangeSelected(QTableWidgetSelectionRange(r - 1, 0, r - 1, Grid->cols() - 1), true);
+            Grid->setTopRow(r);
+            return;
+        }
+    }
+    if (Grid->rows() > 21)
+        Grid->setTopRow(Grid->rows() - 20);
+}
+
+bool frm_StockOpening::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            Close();
+            return true;
+        }
+        if (key->key() == Qt::Key_F1 && mode_ == ModeEdit) {
+            searchProduct();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_StockOpening::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- modes and buttons -----------------------------------------------------------------------
+
+void frm_StockOpening::Edit() {
+    if (!mayEdit() || !ledger::ConfirmOpeningEdit(!nav_.recordSet.isEmpty(), this))
+        return;
+    SetButtonState(ModeEdit);
+    dbc_Session->setEnabled(false);
+    cmd_New->show();
+    cmd_New->raise();
+    Grid->setFocus();
+}
+
+void frm_StockOpening::toBrowse() {
+    SetButtonState(ModeBrowse);
+    dbc_Session->setEnabled(true);
+    RefreshSessionView();
+}
+
+// Writes the lines whose quantity or rate differs from what was read: a line never edited keeps
+// its stored row (a carried-over negative opening, an adjustment made elsewhere).
+void frm_StockOpening::SaveStockGrid() {
+    if (mode_ != ModeEdit || !mayEdit())
+        return;
+    // The cell still being typed is part of what the user updates.
+    txt_Grid->storeOpen();
+    const qint64 session = chosenSession();
+    try {
+        {
+            formcycle::MainWindowBusy busy;
+            db::Transaction tx(conn());
+            for (int r = 1; r < Grid->rows(); ++r) {
+                const qint64 product = Grid->textMatrix(r, ColProduct).toLongLong();
+                const LoadedLine was = loaded_.value(product);
+                const stock::OpeningStock typed{cellNumber(r, ColQuantity), cellNumber(r, ColRate)};
+                if (sameFigure(typed.openingBal, was.openingBal) && sameFigure(typed.stockRate, was.stockRate))
+                    continue;
+                stock::UpdateOpeningStock(conn(), session, product, typed);
+            }
+            tx.commit();
+        }
+        toBrowse();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("updating the opening stock"), e);
+    }
+}
+
+void frm_StockOpening::Close() {
+    if (mode_ == ModeBrowse) {
+        ui::closeChildWindow(this);
+        return;
+    }
+    if (!ledger::ConfirmOpeningCancel(this))
+        return;
+    try {
+        toBrowse();
+        if (cmd_Close->isEnabled())
+            cmd_Close->setFocus();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("reading the opening stock"), e);
+    }
+}
+
+void frm_StockOpening::closeEvent(QCloseEvent* event) {
+    if (!ledger::RefuseCloseWhileEditing(event, mode_ != ModeBrowse, this))
+        QWidget::closeEvent(event);
+}
+
+// ---- print -----------------------------------------------------------------------------------
+
+void frm_StockOpening::PrintStockOpening() {
+    report::PrintJob job;
+    // The current session's list, whatever the combo shows: it lists only current sessions.
+    job.sql = QStringLiteral(
+        "SELECT vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductTitle, vw_ProductsInfo.UnitTitle, "
+        "StockBalances.OpeningBal AS OpeningQTY, StockBalances.StockAmount, 0 AS StockIn, 0 AS StockOut, "
+        "0 AS InAmount, 0 AS OutAmount "
+        "FROM StockBalances LEFT OUTER JOIN vw_ProductsInfo ON StockBalances.ProductID = vw_ProductsInfo.ProductID "
+        "WHERE StockBalances.OpeningBal > 0 AND StockBalances.SessionID = ?");
+    job.params = {gCurrentSessionID};
+    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("StockReportA")); };
+    job.title = QStringLiteral("Stock Opening Balances Report");
+    job.parameters = {gCompanyName,
+                      QStringLiteral("Stock Opening of Session : ") + dbc_Session->currentText() +
+                          QStringLiteral(", Dated: ") + ledger::ShortDate(gSessionFrom),
+                      gLetterHeadFooter, 1};
+    job.zoomPercent = 120;
+    job.parent = this;
+    job.disable = {cmd_Print};
+    report::RunPrintRoutine(job);
+}
