@@ -68,6 +68,22 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
                                       "VALUES (1, ?, '', 0)"),
                        {QStringLiteral("Tablets")});
+        // One category, unit and brand company for the products window, and one product for the
+        // product group and category shifting.
+        conn().execute(QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryCode, CategoryTitle, Remarks, Discontinue, "
+                                      "GroupID) SELECT 1, ?, '', 0, GroupID FROM gen_GroupInfo"),
+                       {QStringLiteral("Analgesics")});
+        conn().execute(QStringLiteral("INSERT INTO gen_Units (UnitTitle, UnitCategoryId, Scale, Discontinue, Remarks) "
+                                      "VALUES (?, 1, 1, 0, '')"),
+                       {QStringLiteral("Strip of 10 Tablets")});
+        conn().execute(QStringLiteral("INSERT INTO gen_CompanyInfo (CompanyCode, CompanyTitle, Remarks, Discontinue) "
+                                      "VALUES (1, ?, '', 0)"),
+                       {QStringLiteral("Global Pharmaceuticals (Pvt) Ltd")});
+        conn().execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, SalePrice, "
+                                      "ReOrder, CompanyID, GroupID, CategoryID, UnitID, Discontinue, Remarks) "
+                                      "SELECT 1, ?, 120, 150, 10, c.CompanyID, g.GroupID, k.CategoryID, u.UnitId, 0, '' "
+                                      "FROM gen_CompanyInfo c, gen_GroupInfo g, gen_CategoryInfo k, gen_Units u"),
+                       {QStringLiteral("Paracetamol 500mg Tablets (Box of 100)")});
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
         registerProgramWindows();
 
