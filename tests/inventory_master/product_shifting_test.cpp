@@ -194,4 +194,11 @@ TEST_F(ProductShifting, ChoicesStillListedSurviveALaterActivation) {
     EXPECT_EQ(w->txt_PCode->text(), QStringLiteral("7"));
 }
 
+TEST_F(ProductShifting, TransferFollowsTheMenuItemsRightToEdit) {
+    testsupport::grantRights(conn(), {QStringLiteral("mnuProductGroupCategoryShifting")}, QStringLiteral("ADD NEW"));
+    auto* w = openShift();
+    EXPECT_FALSE(w->cmd_Transfer->isEnabled());
+    EXPECT_TRUE(w->cmd_Close->isEnabled());
+}
+
 } // namespace

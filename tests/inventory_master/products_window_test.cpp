@@ -309,4 +309,12 @@ TEST_F(ProductWindow, TheSearchWindowsChoiceIsShownUnderItsBrandCompanyAndADisco
     EXPECT_EQ(value(QStringLiteral("SELECT Discontinue FROM gen_ProductsInfo WHERE ProductID = ?"), {gone}).toInt(), 1);
 }
 
+TEST_F(ProductWindow, TheWriteButtonsFollowTheMenuItemsRights) {
+    addProduct(QStringLiteral("Aspirin"), alpha_);
+    testsupport::grantRights(conn(), {QStringLiteral("mnuGeneralProducts")}, QStringLiteral("EDIT"));
+    auto* f = openProducts();
+    EXPECT_EQ(buttonsEnabled(f), (QStringList{"cmd_First", "cmd_Previous", "cmd_Next", "cmd_Last", "cmd_Edit",
+                                              "cmd_Search", "cmd_Close"}));
+}
+
 } // namespace
