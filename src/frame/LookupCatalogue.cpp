@@ -167,6 +167,15 @@ LookupRows entry(Lookup which) {
     case Lookup::UnitCategories:
         return rows("SELECT UnitCategoryId, UnitCategory FROM gen_UnitCategoriesInfo WHERE Discontinue = 0",
                     "UnitCategoryId", "UnitCategory", " ORDER BY UnitCategory", true);
+    case Lookup::BrandCompanies:
+        return rows("SELECT CompanyID, CompanyTitle FROM gen_CompanyInfo WHERE Discontinue = 0", "CompanyID",
+                    "CompanyTitle", " ORDER BY CompanyTitle", true);
+    case Lookup::ProductCategories:
+        return rows("SELECT CategoryID, CategoryTitle FROM gen_CategoryInfo WHERE Discontinue = 0", "CategoryID",
+                    "CategoryTitle", " ORDER BY CategoryTitle", true);
+    case Lookup::Units:
+        return rows("SELECT UnitId, UnitTitle FROM gen_Units WHERE 0 = 0", "UnitId", "UnitTitle", " ORDER BY UnitTitle",
+                    true);
     }
     return {};
 }

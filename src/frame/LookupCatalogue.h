@@ -75,6 +75,9 @@ enum class Lookup {
     RatedTests,           // every lab test with a rate of its own (booked alone), by title, with its rate
     ProductGroups,        // product groups in use, by title; the first chosen
     UnitCategories,       // unit categories in use, by title; the first chosen
+    BrandCompanies,       // product brand companies in use, by title; the first chosen
+    ProductCategories,    // product categories in use, by title (narrowed by their group: "GroupID"); the first chosen
+    Units,                // every unit of measure, discontinued ones too, by title; the first chosen
 };
 
 // A fixed narrowing of a source's rows: " AND column = ?" (with `differs`, " AND column <> ?"),

@@ -224,8 +224,9 @@ protected:
 
     // The master rows windows need before they open at all (the employees window refuses to
     // open without a staff group, the lab tests window without a test category, the package
-    // contents without a package, the product categories without a product group, the stock
-    // windows without a product), as a user would have made them.
+    // contents without a package, the product categories without a product group, the products
+    // without a category and a unit, the product shifting and the stock windows without a
+    // product), as a user would have made them.
     void addWhatWindowsNeed() {
         program_->execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle) VALUES ('Nursing')"));
         program_->execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
@@ -234,8 +235,13 @@ protected:
                                          "VALUES (1, 'Normal Delivery', '', 0)"));
         program_->execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
                                          "VALUES (1, 'Tablets', '', 0)"));
-        program_->execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, Discontinue) "
-                                         "VALUES (1, 'Paracetamol 500mg', 0)"));
+        program_->execute(QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryCode, CategoryTitle, Remarks, Discontinue, "
+                                         "GroupID) SELECT 1, 'Analgesics', '', 0, GroupID FROM gen_GroupInfo"));
+        program_->execute(QStringLiteral("INSERT INTO gen_Units (UnitTitle, UnitCategoryId, Scale, Discontinue, Remarks) "
+                                         "VALUES ('Strip', 1, 1, 0, '')"));
+        program_->execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, GroupID, CategoryID, "
+                                         "UnitID, Discontinue) SELECT 1, 'Paracetamol 500mg', g.GroupID, c.CategoryID, u.UnitId, 0 "
+                                         "FROM gen_GroupInfo g, gen_CategoryInfo c, gen_Units u"));
     }
 
     QStringList openEveryWindow(const QList<std::pair<QString, QString>>& keys, bool close) {

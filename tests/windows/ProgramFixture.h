@@ -90,9 +90,22 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
                                       "VALUES (1, ?, '', 0)"),
                        {QStringLiteral("Tablets")});
+        // One category, unit and brand company for the products window, and one product, with
+        // long values, for the product group and category shifting and the stock windows.
+        conn().execute(QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryCode, CategoryTitle, Remarks, Discontinue, "
+                                      "GroupID) SELECT 1, ?, '', 0, GroupID FROM gen_GroupInfo"),
+                       {QStringLiteral("Analgesics")});
+        conn().execute(QStringLiteral("INSERT INTO gen_Units (UnitTitle, UnitCategoryId, Scale, Discontinue, Remarks) "
+                                      "VALUES (?, 1, 1, 0, '')"),
+                       {QStringLiteral("Strip of 10 Tablets")});
+        conn().execute(QStringLiteral("INSERT INTO gen_CompanyInfo (CompanyCode, CompanyTitle, Remarks, Discontinue) "
+                                      "VALUES (1, ?, '', 0)"),
+                       {QStringLiteral("Global Pharmaceuticals (Pvt) Ltd")});
         conn().execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, SalePrice, "
-                                      "Discontinue) VALUES (100001, ?, 9999999.5, 9999999.5, 0)"),
-                       {QStringLiteral("Amoxicillin Clavulanate 625mg Tablets")});
+                                      "ReOrder, CompanyID, GroupID, CategoryID, UnitID, Discontinue, Remarks) "
+                                      "SELECT 100001, ?, 9999999.5, 9999999.5, 10, c.CompanyID, g.GroupID, k.CategoryID, "
+                                      "u.UnitId, 0, '' FROM gen_CompanyInfo c, gen_GroupInfo g, gen_CategoryInfo k, gen_Units u"),
+                       {QStringLiteral("Paracetamol 500mg Tablets (Box of 100)")});
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
         registerProgramWindows();
 
