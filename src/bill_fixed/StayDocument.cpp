@@ -79,8 +79,9 @@ void StayDocument::declareStayFields(const patients::PatientBlock::Options& pati
         proposeRemarksIn(txt_Remarks);
 }
 
-QList<frame::Row> StayDocument::patientRows(const patients::PatientCaptions& captions) const {
-    return patient_->rows(patients::PatientBlock::Arrangement::Across, captions);
+QList<frame::Row> StayDocument::patientRows(const patients::PatientCaptions& captions,
+                                            patients::PatientBlock::Arrangement arrangement) const {
+    return patient_->rows(arrangement, captions);
 }
 
 void StayDocument::makeReceiptLists(frame::DetailListSpec receipts, frame::DetailListSpec expenses) {

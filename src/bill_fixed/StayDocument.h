@@ -62,8 +62,11 @@ protected:
     // fields follow.
     void declareStayFields(const patients::PatientBlock::Options& patient, StayFields stay,
                            const std::function<void()>& load);
-    // The patient block's rows, one across the window, with the window's captions.
-    QList<frame::Row> patientRows(const patients::PatientCaptions& captions) const;
+    // The patient block's rows with the window's captions: across the window, or the number and
+    // name on one row and the details with the address on the next.
+    QList<frame::Row> patientRows(const patients::PatientCaptions& captions,
+                                  patients::PatientBlock::Arrangement arrangement =
+                                      patients::PatientBlock::Arrangement::Across) const;
     // The two lists of the receipt pages, and the tab control that holds them.
     void makeReceiptLists(frame::DetailListSpec receipts, frame::DetailListSpec expenses);
     // The tab control: the window's first page, then the receipts and the expenses pages.

@@ -216,8 +216,7 @@ bool isWorkedControl(QWidget* w, QWidget* form) {
 // gives them (in height at 1366x768, or in width at 1024x768) and scroll inside their frame.
 const QStringList kScrollingWindows{
     QStringLiteral("frm_ApplicationConfiguration"), QStringLiteral("frm_HospitalServices"),
-    QStringLiteral("frm_HospitalServicesB"),        QStringLiteral("frm_PanelInfo"),
-    QStringLiteral("frm_PanelOPD")};
+    QStringLiteral("frm_PanelInfo"), QStringLiteral("frm_PanelOPD")};
 
 // Where a window does not fit the main window's area: its frame (title bar included) outside
 // the area, or a control outside the window, cut by what holds it, or squeezed below the size
