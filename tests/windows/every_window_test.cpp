@@ -215,8 +215,7 @@ bool isWorkedControl(QWidget* w, QWidget* form) {
 // The windows whose rows are still to be regrouped: they need more room than a laptop's screen
 // gives them (in height at 1366x768, or in width at 1024x768) and scroll inside their frame.
 const QStringList kScrollingWindows{
-    QStringLiteral("frm_ApplicationConfiguration"), QStringLiteral("frm_HospitalServices"),
-    QStringLiteral("frm_PanelInfo"), QStringLiteral("frm_PanelOPD")};
+    QStringLiteral("frm_ApplicationConfiguration"), QStringLiteral("frm_PanelInfo"), QStringLiteral("frm_PanelOPD")};
 
 // Where a window does not fit the main window's area: its frame (title bar included) outside
 // the area, or a control outside the window, cut by what holds it, or squeezed below the size
