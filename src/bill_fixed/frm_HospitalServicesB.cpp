@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString kBillWidestAmount = QStringLiteral("9999999.99");
 const QString kBillReadmitted = QStringLiteral("This Patient is Admitted Again. Bill Can't be Deleted...");
 
 // Where a fee box takes its value from on Load.
@@ -157,15 +156,14 @@ void frm_HospitalServicesB::declareFields() {
     }
     declare(fields);
     txt_PackageFee = feeBox(QStringLiteral("txt_PackageFee"));
-    // Each box as wide as an amount of millions with its decimals.
-    for (const BillFeeBox& fee : kBillFeeBoxes) {
-        feeBox(billFeeBoxName(fee))->setAlignment(Qt::AlignRight);
-        ui::ShowsWhole(feeBox(billFeeBoxName(fee)), kBillWidestAmount);
-    }
-    for (const auto& t : totals) {
-        (*t.into)->setAlignment(Qt::AlignRight);
-        ui::ShowsWhole(*t.into, kBillWidestAmount);
-    }
+    QList<QLineEdit*> amounts;
+    for (const BillFeeBox& fee : kBillFeeBoxes)
+        amounts << feeBox(billFeeBoxName(fee));
+    for (const auto& t : totals)
+        amounts << *t.into;
+    for (QLineEdit* box : amounts)
+        box->setAlignment(Qt::AlignRight);
+    showAmountsWhole(amounts);
     // Total Charges is every fee but the package's (loaded, saved and shown, but in no total),
     // the medicine returned taken off; any fee typed (the package's too) recomputes it and what
     // follows from it, the discount typed only what follows. The window's own fills recompute nothing.
@@ -208,16 +206,12 @@ void frm_HospitalServicesB::describeWindow() {
         {{"Admission Date And Time :", Slot::Date},
          {"Discharge Date And Time :", dtp_DischargeDate},
          {"V.No :", Slot::Number}}};
-    QList<frame::Row> patient = patientRows({.number = QStringLiteral("Patient ID- Name :"),
-                                             .gender = QStringLiteral("Gender :"),
-                                             .age = QStringLiteral("Age :"),
-                                             .nic = QStringLiteral("N.I.C. No # :"),
-                                             .phone = QStringLiteral("Phone :"),
-                                             .address = QStringLiteral("Address :")},
-                                            patients::PatientBlock::Arrangement::Lines);
-    patient[0][1].span(3);
-    patient[0].append(Cell(Cmd_Load));
-    header += patient;
+    header += billPatientRows({.number = QStringLiteral("Patient ID- Name :"),
+                               .gender = QStringLiteral("Gender :"),
+                               .age = QStringLiteral("Age :"),
+                               .nic = QStringLiteral("N.I.C. No # :"),
+                               .phone = QStringLiteral("Phone :"),
+                               .address = QStringLiteral("Address :")});
     header.append({{"Doctor Name : ", dbc_Accountof}, {"Room No. # :", dbc_Room}, {"Room Type :", Cbo_RoomType}});
     header.append({Cell("Remrarks :", txt_Remarks).enterTo(txt_PackageFee)});
 

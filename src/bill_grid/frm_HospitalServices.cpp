@@ -112,11 +112,8 @@ void frm_HospitalServices::declareFields() {
              amountField("txt_BalanceRec", &txt_BalanceRec, 15, "BalanceRec", true),
              amountField("txt_TotalChargesP", &txt_TotalChargesP, 15)});
     declare(stayTotalFields(15));
-    // Each total as wide as an amount of millions with its decimals.
-    for (QLineEdit* box : std::initializer_list<QLineEdit*>{txt_TotalCharges, txt_TotalChargesP, txt_Discount,
-                                                            txt_TotalAmount, txt_Advance, txt_RemainingBalance,
-                                                            txt_BalanceRec, txt_NetGRAmount, txt_NetExpenses})
-        ui::ShowsWhole(box, QStringLiteral("9999999.99"));
+    showAmountsWhole({txt_TotalCharges, txt_TotalChargesP, txt_Discount, txt_TotalAmount, txt_Advance,
+                      txt_RemainingBalance, txt_BalanceRec, txt_NetGRAmount, txt_NetExpenses});
     using bill_fixed::LinkGrid;
     makeReceiptLists(bill_fixed::BillLinkList("GridGRec", LinkGrid::Receipts, txt_NetGRAmount,
                                               {.date = 1250, .number = 1080, .amount = 1000, .type = 3200, .remarks = 12800}),
@@ -138,16 +135,12 @@ void frm_HospitalServices::describeWindow() {
                            {{"Admission Date", Slot::Date},
                             {"Discharge Date", dtp_DischargeDate},
                             {"Bill Status", Cbo_Status}}};
-    QList<frame::Row> patient = patientRows({.number = QStringLiteral("MR #               Patient Name"),
-                                             .gender = QStringLiteral("Gender"),
-                                             .age = QStringLiteral("Age"),
-                                             .nic = QStringLiteral("NIC No"),
-                                             .phone = QStringLiteral("Phone"),
-                                             .address = QStringLiteral("Address")},
-                                            patients::PatientBlock::Arrangement::Lines);
-    patient[0][1].span(3);
-    patient[0].append(Cell(Cmd_Load));
-    main += patient;
+    main += billPatientRows({.number = QStringLiteral("MR #               Patient Name"),
+                             .gender = QStringLiteral("Gender"),
+                             .age = QStringLiteral("Age"),
+                             .nic = QStringLiteral("NIC No"),
+                             .phone = QStringLiteral("Phone"),
+                             .address = QStringLiteral("Address")});
     main += QList<frame::Row>{
         {{"Doctor", dbc_Accountof}, {"Room", dbc_Room}, {"Room Type", Cbo_RoomType}},
         {{"Operative Procedure", dbc_Charges}, {"Panel Company", dbc_PanelCompany}, {"Package", dbc_Package}},
