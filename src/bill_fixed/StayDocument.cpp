@@ -83,6 +83,18 @@ QList<frame::Row> StayDocument::patientRows(const patients::PatientCaptions& cap
     return patient_->rows(patients::PatientBlock::Arrangement::Across, captions);
 }
 
+QList<frame::Row> StayDocument::billPatientRows(const patients::PatientCaptions& captions) const {
+    QList<frame::Row> rows = patient_->rows(patients::PatientBlock::Arrangement::Lines, captions);
+    rows[0][1].span(3);
+    rows[0].append(frame::Cell(Cmd_Load));
+    return rows;
+}
+
+void StayDocument::showAmountsWhole(const QList<QLineEdit*>& boxes) {
+    for (QLineEdit* box : boxes)
+        ui::ShowsWhole(box, QStringLiteral("9999999.99"));
+}
+
 void StayDocument::makeReceiptLists(frame::DetailListSpec receipts, frame::DetailListSpec expenses) {
     SSTab1 = ui::make<QTabWidget>(this, "SSTab1");
     GridGRec = detailList(std::move(receipts));

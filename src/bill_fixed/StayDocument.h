@@ -64,6 +64,11 @@ protected:
                            const std::function<void()>& load);
     // The patient block's rows, one across the window, with the window's captions.
     QList<frame::Row> patientRows(const patients::PatientCaptions& captions) const;
+    // A bill's patient rows in a header of three captioned fields a row: the number, the name over
+    // the next two fields' columns and Load beside it; the details with the address on the next row.
+    QList<frame::Row> billPatientRows(const patients::PatientCaptions& captions) const;
+    // Each box at least as wide as an amount of millions with its decimals.
+    static void showAmountsWhole(const QList<QLineEdit*>& boxes);
     // The two lists of the receipt pages, and the tab control that holds them.
     void makeReceiptLists(frame::DetailListSpec receipts, frame::DetailListSpec expenses);
     // The tab control: the window's first page, then the receipts and the expenses pages.

@@ -156,10 +156,14 @@ void frm_HospitalServicesB::declareFields() {
     }
     declare(fields);
     txt_PackageFee = feeBox(QStringLiteral("txt_PackageFee"));
+    QList<QLineEdit*> amounts;
     for (const BillFeeBox& fee : kBillFeeBoxes)
-        feeBox(billFeeBoxName(fee))->setAlignment(Qt::AlignRight);
+        amounts << feeBox(billFeeBoxName(fee));
     for (const auto& t : totals)
-        (*t.into)->setAlignment(Qt::AlignRight);
+        amounts << *t.into;
+    for (QLineEdit* box : amounts)
+        box->setAlignment(Qt::AlignRight);
+    showAmountsWhole(amounts);
     // Total Charges is every fee but the package's (loaded, saved and shown, but in no total),
     // the medicine returned taken off; any fee typed (the package's too) recomputes it and what
     // follows from it, the discount typed only what follows. The window's own fills recompute nothing.
@@ -194,42 +198,48 @@ void frm_HospitalServicesB::declareFields() {
 void frm_HospitalServicesB::describeWindow() {
     using frame::Cell;
     using frame::Slot;
-    // Rows of at most four captioned fields, so that the bill fits a laptop's screen.
-    QList<frame::Row> header{{{"Session :", Slot::Session}, {"Shift :", dbc_Shift}},
-                             {{"Admission Date And Time :", Slot::Date},
-                              {"Discharge Date And Time :", dtp_DischargeDate},
-                              {"V.No :", Slot::Number}}};
-    header += patientRows({.number = QStringLiteral("Patient ID- Name :"),
-                           .gender = QStringLiteral("Gender :"),
-                           .age = QStringLiteral("Age :"),
-                           .nic = QStringLiteral("N.I.C. No # :"),
-                           .phone = QStringLiteral("Phone :"),
-                           .address = QStringLiteral("Address :")});
-    header.append({{"Doctor Name : ", dbc_Accountof}, {"Room No. # :", dbc_Room}, {"Room Type :", Cbo_RoomType},
-                   {Cmd_Load}});
+    // The session with the print controls, the bill's dates and number, the patient with Load
+    // beside the name, the patient's details on one row, the stay's doctor and room, the remarks.
+    QList<frame::Row> header{
+        {{"Session :", Slot::Session},
+         Cell::group({{{"Shift :", dbc_Shift}, {Cmd_PrintEst}, {Slot::PrintStyle}, {Slot::AutoPrint}}})},
+        {{"Admission Date And Time :", Slot::Date},
+         {"Discharge Date And Time :", dtp_DischargeDate},
+         {"V.No :", Slot::Number}}};
+    header += billPatientRows({.number = QStringLiteral("Patient ID- Name :"),
+                               .gender = QStringLiteral("Gender :"),
+                               .age = QStringLiteral("Age :"),
+                               .nic = QStringLiteral("N.I.C. No # :"),
+                               .phone = QStringLiteral("Phone :"),
+                               .address = QStringLiteral("Address :")});
+    header.append({{"Doctor Name : ", dbc_Accountof}, {"Room No. # :", dbc_Room}, {"Room Type :", Cbo_RoomType}});
     header.append({Cell("Remrarks :", txt_Remarks).enterTo(txt_PackageFee)});
 
-    // The fee boxes in two columns (the left one first), the totals in a third.
+    // The fee boxes in three columns (the left one first) on the first page; the totals beside
+    // the pages, in view whichever page is shown, with the patient's medicine figures.
     const int count = int(std::size(kBillFeeBoxes));
-    QList<frame::Row> left, middle, right;
+    QList<frame::Row> columns[3];
     for (int i = 0; i < count; ++i)
-        (i < (count + 1) / 2 ? left : middle).append({cell(billFeeSpec(kBillFeeBoxes[i].fee).box)});
+        columns[i * 3 / count].append({cell(billFeeSpec(kBillFeeBoxes[i].fee).box)});
+    QList<frame::Row> totals;
     for (const char* total : {"txt_TotalCharges", "txt_Discount", "txt_TotalAmount", "txt_TotalReceipts",
                               "txt_NetExpenses", "txt_Balance"})
-        right.append({cell(total)});
-    for (QWidget* w : std::initializer_list<QWidget*>{Cmd_PrintEst, lbl_PtBalance, lbl_PtBalance1, lbl_PtBalance2})
-        right.append(frame::Row{frame::Cell(w)});
-    const QList<frame::Row> feeRows{{Cell::group(left), Cell::group(middle), Cell::group(right)}};
-
-    // The fee boxes stand on the first page of the tabs, the receipts and refunds on the others.
-    const Cell tabs = stayTabs(Cell::page(QStringLiteral("Services Bill"), {{Cell::group(feeRows).named("Frame4")}}),
+        totals.append({cell(total)});
+    for (QLabel* l : {lbl_PtBalance, lbl_PtBalance1, lbl_PtBalance2})
+        totals.append({Cell(l).span(2)});
+    const Cell tabs = stayTabs(Cell::page(QStringLiteral("Services Bill"),
+                                          {{Cell::group(columns[0]), Cell::group(columns[1]), Cell::group(columns[2])}})
+                                   .named("Frame4"),
                                {.receipts = QStringLiteral("Income Receipts"),
                                 .expenses = QStringLiteral("Expense &Receipts"),
                                 .receiptsName = "Frame5",
                                 .expensesName = "Frame1"});
     describe({.heading = QStringLiteral("Patients Hospital Services Bill"),
-              .rows = {{Cell::group(header).named("Fra_Main")}, {tabs}},
-              .tabAfter = {{cmd_Close, {GridGRec, GridExp, Cmd_PrintEst}}},
+              .rows = {{Cell::group(header)}, {tabs, Cell::group(totals)}},
+              // The print controls, although they stand at the top, after the totals; the
+              // estimate and the lists after Close.
+              .tabAfter = {{txt_Balance, {Cbo_PrintStyle, chk_AutoPrint}},
+                           {cmd_Close, {GridGRec, GridExp, Cmd_PrintEst}}},
               .focus = {.afterNew = [this]() -> QWidget* { return txt_PatientID; },
                         .afterEdit = [this]() -> QWidget* { return txt_PackageFee; }}});
 }

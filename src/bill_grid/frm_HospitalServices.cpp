@@ -112,6 +112,8 @@ void frm_HospitalServices::declareFields() {
              amountField("txt_BalanceRec", &txt_BalanceRec, 15, "BalanceRec", true),
              amountField("txt_TotalChargesP", &txt_TotalChargesP, 15)});
     declare(stayTotalFields(15));
+    showAmountsWhole({txt_TotalCharges, txt_TotalChargesP, txt_Discount, txt_TotalAmount, txt_Advance,
+                      txt_RemainingBalance, txt_BalanceRec, txt_NetGRAmount, txt_NetExpenses});
     using bill_fixed::LinkGrid;
     makeReceiptLists(bill_fixed::BillLinkList("GridGRec", LinkGrid::Receipts, txt_NetGRAmount,
                                               {.date = 1250, .number = 1080, .amount = 1000, .type = 3200, .remarks = 12800}),
@@ -125,21 +127,24 @@ void frm_HospitalServices::declareFields() {
 void frm_HospitalServices::describeWindow() {
     using frame::Cell;
     using frame::Slot;
-    // Rows of at most four captioned fields in the header, so that the bill fits a laptop's screen.
-    QList<frame::Row> main{{{"Session", Slot::Session},
-                            {"Bill No", Slot::Number},
-                            {"Admission Date", Slot::Date},
-                            {"Discharge Date", dtp_DischargeDate}}};
-    main += patientRows({.number = QStringLiteral("MR #               Patient Name"),
-                         .gender = QStringLiteral("Gender"),
-                         .age = QStringLiteral("Age"),
-                         .nic = QStringLiteral("NIC No"),
-                         .phone = QStringLiteral("Phone"),
-                         .address = QStringLiteral("Address")});
+    // Three captioned fields a row, the long look-ups (the doctor, the procedure, the panel
+    // company) in two columns of their own, so that the bill fits a laptop's screen: the bill's
+    // number, dates and status, the patient with Load beside the name and the details on one
+    // row, the stay's doctor, room and package, the remarks.
+    QList<frame::Row> main{{{"Session", Slot::Session}, {"Bill No", Slot::Number}, {"Shift", dbc_Shift}},
+                           {{"Admission Date", Slot::Date},
+                            {"Discharge Date", dtp_DischargeDate},
+                            {"Bill Status", Cbo_Status}}};
+    main += billPatientRows({.number = QStringLiteral("MR #               Patient Name"),
+                             .gender = QStringLiteral("Gender"),
+                             .age = QStringLiteral("Age"),
+                             .nic = QStringLiteral("NIC No"),
+                             .phone = QStringLiteral("Phone"),
+                             .address = QStringLiteral("Address")});
     main += QList<frame::Row>{
-        {{"", Cmd_Load}, {"Bill Status", Cbo_Status}, {"Panel Company", dbc_PanelCompany}, {"Shift", dbc_Shift}},
-        {{"Doctor", dbc_Accountof}, {"Room", dbc_Room}, {"Room Type", Cbo_RoomType}, {"Package", dbc_Package}},
-        {{"Operative Procedure", dbc_Charges}, Cell("Remrarks :", txt_Remarks).span(5)}};
+        {{"Doctor", dbc_Accountof}, {"Room", dbc_Room}, {"Room Type", Cbo_RoomType}},
+        {{"Operative Procedure", dbc_Charges}, {"Panel Company", dbc_PanelCompany}, {"Package", dbc_Package}},
+        {Cell("Remrarks :", txt_Remarks)}};
     const QList<frame::Row> totals{{{"Total Charges", txt_TotalCharges},
                                     {"Total Panel", txt_TotalChargesP},
                                     {"Discount", txt_Discount},

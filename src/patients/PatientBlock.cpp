@@ -279,6 +279,13 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
                      .caption(QString())},
                 f_.lbl_RoomNo ? frame::Row{Cell(k.address, f_.txt_Address).span(2), {f_.lbl_RoomNo}}
                               : frame::Row{Cell(k.address, f_.txt_Address)}};
+    case Arrangement::Lines:
+        return {{numberCell(k.number), {f_.dbc_Patient}},
+                {Cell::group({{{k.gender, f_.Cbo_Gender},
+                               {k.age, f_.txt_Age},
+                               {k.nic, f_.txt_NICNo},
+                               {k.phone, f_.txt_Phone},
+                               {k.address, f_.txt_Address}}})}};
     case Arrangement::NameOnly:
         return {f_.lbl_RoomNo ? frame::Row{{k.number, f_.txt_PatientID}, Cell(f_.dbc_Patient).span(2), {f_.lbl_RoomNo}}
                               : frame::Row{{k.number, f_.txt_PatientID}, {f_.dbc_Patient}}};

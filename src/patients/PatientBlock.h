@@ -150,6 +150,8 @@ public:
         Down,   // the number and name in a captioned group, then the age and gender, the N.I.C. and
                 // phone numbers two to a row, the address on its own
         Card,   // the caption over the number and name, the four details, the address under its caption
+        Lines,  // the number and name on a row, the four details and the address side by side on the
+                // next, each caption to its field's left
     };
     QList<frame::Row> rows(Arrangement arrangement, const PatientCaptions& captions = {}) const;
 

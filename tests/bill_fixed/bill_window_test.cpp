@@ -280,8 +280,11 @@ TEST_F(BillWindow, LoadTakesTheStayAndItsUnbilledReceiptsOfItsDays) {
     startNew(f);
     choosePatient(f, 601);
     f->dtp_DischargeDate->setDateTime(QDateTime(kBillToday, QTime(12, 0)));
-    QTest::mouseClick(f->Cmd_Load, Qt::LeftButton);
+    f->Cmd_Load->setFocus();
+    QTest::keyClick(f->Cmd_Load, Qt::Key_Space);
     ASSERT_EQ(messages().texts(), QStringList()) << messages().lastText().toStdString();
+    // Load, beside the name, moves on past the details and the stay's fields it filled.
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_Remarks);
     EXPECT_EQ(f->dtp_Date->dateTime(), kAdmitted);
     EXPECT_EQ(f->dbc_Accountof->boundId(), doctor_);
     EXPECT_EQ(f->dbc_Room->boundId(), room_);

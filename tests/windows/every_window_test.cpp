@@ -7,8 +7,7 @@
 // the main window's area: its frame with the title bar lies inside the area, it opens at its top
 // left (not scrolled down or to the right), no box, list, grid or button lies outside the window,
 // is cut by what holds it or is squeezed below the height it needs, and it needs no more room than
-// the area has (only the windows listed as still to be regrouped scroll inside their frame, and
-// on the 1366x768 screen none of them sideways); no box or list shows its text cut; no label,
+// the area has, so that nothing scrolls; no box or list shows its text cut; no label,
 // check box, radio button or button text is wider than the widget showing it, and no grid cell
 // in view or column caption is cut. A window that lands later is held to this by its
 // registration alone.
@@ -212,10 +211,6 @@ bool isWorkedControl(QWidget* w, QWidget* form) {
     return true;
 }
 
-// The windows whose rows are still to be regrouped: they need more room than a laptop's screen
-// gives them (in height at 1366x768, or in width at 1024x768) and scroll inside their frame.
-const QStringList kScrollingWindows{QStringLiteral("frm_HospitalServices"), QStringLiteral("frm_HospitalServicesB")};
-
 // Where a window does not fit the main window's area: its frame (title bar included) outside
 // the area, or a control outside the window, cut by what holds it, or squeezed below the size
 // it needs. A window larger than its frame must scroll inside it.
@@ -240,10 +235,8 @@ QStringList fitProblems(frm_Main* main, QWidget* form) {
         const QSize shown = scroller->viewport()->size();
         // A window the area has room for shows whole, without scrolling.
         const QSize room = area.size() - (frame->size() - scroller->size());
-        // A clerk sees a window whole: only the windows still to be regrouped need more room
-        // than the area has and scroll.
-        if ((needs.width() > room.width() || needs.height() > room.height()) &&
-            !kScrollingWindows.contains(form->objectName()))
+        // A clerk sees every window whole, without scrolling.
+        if (needs.width() > room.width() || needs.height() > room.height())
             problems << QStringLiteral("the window needs %1x%2, more than the %3x%4 the area has, so it scrolls")
                             .arg(needs.width()).arg(needs.height()).arg(room.width()).arg(room.height());
         if (needs.width() <= room.width() && needs.height() <= room.height() &&
@@ -373,18 +366,6 @@ QStringList elidedBoxes(QWidget* window) {
             cut << describe(shown, text, needs, has) + QStringLiteral(" (text cut)");
     }
     return cut;
-}
-
-// On the wider laptop screen a window scrolls, if at all, only up and down: a clerk never
-// scrolls sideways to reach a field or a button.
-QStringList scrollsSideways(QWidget* form) {
-    QMdiSubWindow* frame = ui::childFrame(form);
-    auto* scroller = frame ? qobject_cast<QScrollArea*>(frame->widget()) : nullptr;
-    if (!scroller || form->width() <= scroller->viewport()->width())
-        return {};
-    return {QStringLiteral("the window is %1 px wide in a frame showing %2: it scrolls sideways")
-                .arg(form->width())
-                .arg(scroller->viewport()->width())};
 }
 
 // The window opens at its top left: a window larger than its frame is not scrolled down or to
@@ -544,8 +525,6 @@ TEST_P(EveryWindow, FitsTheMainWindowOnALaptopInEveryModeWithItsTextsWhole) {
             note(fitProblems(main_, window));
             note(cutCaptions(window));
             note(elidedBoxes(window));
-            if (&screen() == &kLaptopScreens[0])
-                note(scrollsSideways(window));
         };
         all();
         shoot(name, mode);
