@@ -56,7 +56,8 @@ protected:
         testsupport::openWorkingDay(conn());
         // The master rows a window needs before it opens (a window without them says so and
         // closes): one staff group for the employees window, one package for the package contents,
-        // one test category for the lab tests, one product group for the product categories.
+        // one test category for the lab tests, one product group for the product categories, one
+        // product for the inventory documents.
         conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
                        {QStringLiteral("Doctors")});
         conn().execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
@@ -68,6 +69,9 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
                                       "VALUES (1, ?, '', 0)"),
                        {QStringLiteral("Tablets")});
+        conn().execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) "
+                                      "VALUES (1, ?, 12.5, 0)"),
+                       {QStringLiteral("Paracetamol 500mg")});
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
         registerProgramWindows();
 
