@@ -74,8 +74,7 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
         {QStringLiteral("Employees"), QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
         {QStringLiteral("gen_ProductsInfo"),
          QStringLiteral("No Product is Defined. Please First Make At least One Product.")}};
-    // Update is New's button: storing an edit needs ADD NEW beside EDIT.
-    o.updateNeedsAddNew = true;
+    // Save needs ADD NEW, Update EDIT alone: a user who may edit stores his edit.
     o.checkReferences = true;
     o.print.styles = kInvoiceStyles;
     const int style = kind.printStyle ? kInvoiceStyles.indexOf(kind.printStyle()) : 0;
@@ -121,6 +120,8 @@ InventoryDocumentForm::InventoryDocumentForm(InventoryKind kind, QWidget* parent
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
     declareFields();
     describeWindow();
+    // A new document keeps the session and the business unit shown.
+    setKeptOnClear({dbc_Session, dbc_BusinessUnit});
 }
 
 void InventoryDocumentForm::declareFields() {
