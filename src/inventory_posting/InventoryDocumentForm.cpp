@@ -257,6 +257,14 @@ db::Statement InventoryDocumentForm::baseStatement() const {
     return s;
 }
 
+qint64 InventoryDocumentForm::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
+    db::Statement s(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE SalesVNo = ? AND Type = ? AND SessionID = ?"),
+                    {number, kind_.type, sessionId});
+    addPartyCondition(s, kind_);
+    s.add(QStringLiteral(" ORDER BY SalesID"));
+    return c.scalar(s.sql, s.params, 0).toLongLong();
+}
+
 // ---- the line entry -----------------------------------------------------------------------------
 
 void InventoryDocumentForm::productChosen() {
@@ -344,6 +352,13 @@ void InventoryDocumentForm::completeLine(frame::Line& line) {
 QList<frame::Check> InventoryDocumentForm::saveChecks() {
     return {frame::Check::Session, frame::Check::BusinessUnit, party_->check(), frame::Check::DateLimit,
             frame::Check::SessionStart, frame::Check::Number, frame::Check::Lines};
+}
+
+bool InventoryDocumentForm::refuseNew() {
+    if (dbc_Session->hasChoice())
+        return false;
+    ui::msgInformation(QStringLiteral("Please Select The Session"), QStringLiteral("Saving Validation"));
+    return true;
 }
 
 void InventoryDocumentForm::startNew() { dtp_Date->setDate(gDailyDate); }

@@ -100,9 +100,12 @@ protected:
     InventoryDocument heldDocument() const;
 
     db::Statement baseStatement() const override;
+    qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     QList<frame::Check> saveChecks() override;
     QList<frame::Check> lineChecks() override;
     void completeLine(frame::Line& line) override;
+    // No current session to take the document's number in: New says so and stays in browse.
+    bool refuseNew() override;
     void startNew() override;
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;

@@ -13,12 +13,14 @@
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "search/frm_SearchWindowSystem.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +43,10 @@ protected:
         const QString party = QStringLiteral(
             "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, Discontinue) VALUES (?, ?, ?, ?, 0)");
         conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
+        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                      "ParentAccount, AccountLevel) VALUES (?, 'Counter Cash', 'ASSESTS', 'Detail', "
+                                      "120000, 3)"),
+                       {kCashParty});
         buyer = conn().insertReturningId(party, {kCustomer, QStringLiteral("Zeta Traders"), kCustomer, 0},
                                          QStringLiteral("PartyID"));
         gMyCashPartyID = conn().insertReturningId(party, {kCashParty, QStringLiteral("Counter Cash"), kCashParty, 2},
@@ -324,6 +330,211 @@ TEST_F(SalesInvoice, AnUpdateByAnEditOnlyUserLeavesExactlyTheGridsLinesUnderTheS
     EXPECT_EQ(after.account, before.account);
     EXPECT_EQ(after.cash, before.cash);
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+// The report the Print button showed, its viewer closed.
+report::ReportObject printed(Invoice* f, const QString& style) {
+    f->Cbo_PrintStyle->setCurrentIndex(f->Cbo_PrintStyle->findText(style));
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    report::ReportObject shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frm_ReportViewer*>(w)) {
+            shown = v->Temp;
+            delete v;
+        }
+    return shown;
+}
+
+TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter) {
+    gCompanyName = QStringLiteral("City Hospital");
+    gLetterHeadFooter = QStringLiteral("Thank you for your visit");
+    conn().execute(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeCode = 1"),
+                   {QStringLiteral("Asad Khan")});
+    stock(saline, 5);
+    open();
+    startNew();
+    line(101, "4");
+    type(f->txt_DetailRemarks, QStringLiteral("Ward 3 dressing"));
+    line(102, "1");
+    type(testsupport::field<QLineEdit>(f, "txt_Expense"), QStringLiteral("10"));
+    type(testsupport::field<QLineEdit>(f, "txt_SpecicalDisc"), QStringLiteral("2.5"));
+    type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("50"));
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryDateTime = ? WHERE SalesID = ?"),
+                   {QDateTime(QDate(2025, 1, 5), QTime(15, 7)), shown()});
+    QTemporaryDir dir;
+    for (const QString& style : inventory_posting::kInvoiceStyles) {
+        SCOPED_TRACE(style.toStdString());
+        const report::ReportObject r = printed(f, style);
+        ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
+        const QString pdf = dir.filePath(style + QStringLiteral(".pdf"));
+        ASSERT_TRUE(r.exportToPdf(pdf));
+        const QString text = testsupport::pdfText(pdf).simplified();
+        for (const char* part : {"City Hospital", "Sales Bill Invoice", "As On Date : 15-Aug-2024", "Zeta Traders", "Gauze",
+                                 "Saline", "12.50", "50.00", "40.00", "90.00", "100.00", "97.50", "Asad Khan, Jan 5 2025 3:07PM",
+                                 "Thank you for your visit"})
+            EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains(QLatin1String("Ward 3 dressing")), style == QLatin1String("Style-1")) << text.toStdString();
+        if (qEnvironmentVariableIsSet("MEDIVANE_INVOICE_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_INVOICE_PDF") + QLatin1Char('/') + style + QStringLiteral(".pdf"));
+    }
+    // An invoice without lines still prints its header.
+    conn().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {shown()});
+    const report::ReportObject empty = printed(f, QStringLiteral("Style-2"));
+    ASSERT_FALSE(empty.isNull()) << messages().lastText().toStdString();
+    EXPECT_TRUE(empty.text().contains(QStringLiteral("Zeta Traders")));
+}
+
+TEST_F(SalesInvoice, AStyleNamedByNoneOfTheFourPresetsTheFirst) {
+    gDefaultSalesPrintStyle = QStringLiteral("Style-9");
+    open();
+    EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Style-1"));
+    EXPECT_EQ(inventory_posting::InvoiceLayoutOf(QStringLiteral("Style-9")), QStringLiteral("InvoiceStyle1"));
+    EXPECT_EQ(inventory_posting::EntryTimeText(QDateTime(QDate(2025, 11, 25), QTime(0, 30))),
+              QStringLiteral("Nov 25 2025 12:30AM"));
+}
+
+} // namespace
+
+namespace {
+
+// Invoices stored as the window stores them: one line of Gauze each.
+class SalesInvoiceCycle : public SalesInvoice {
+protected:
+    qint64 stored(qint64 partyId, const QDate& date) {
+        inventory_posting::InventoryDocument d = document(QStringLiteral("SALES"), 50);
+        d.partyId = partyId;
+        d.date = date;
+        d.lines = {{.productId = gauze, .quantity = 1, .unitRate = 50}};
+        return PostingTest::save(d, &salesPosting);
+    }
+    search::frm_SearchWindowSystem* searchWindow() const {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<search::frm_SearchWindowSystem*>(top); s && s->isVisible())
+                return s;
+        return nullptr;
+    }
+};
+
+TEST_F(SalesInvoiceCycle, EditAndDeleteFollowTheRightsAndTheBackDateLock) {
+    const qint64 yesterday = stored(buyer, QDate(2024, 8, 14));
+    const qint64 today = stored(buyer, QDate(2024, 8, 15));
+    struct Case {
+        bool backDates;
+        qint64 shown;
+        bool open;
+    };
+    for (const Case& c : {Case{false, today, true}, Case{false, yesterday, false}, Case{true, yesterday, true}}) {
+        SCOPED_TRACE(testing::Message() << c.backDates << " " << c.shown);
+        gModifyBackDateVouchers = c.backDates;
+        open();
+        f->ShowKey(c.shown);
+        EXPECT_EQ(f->cmd_Edit->isEnabled(), c.open);
+        EXPECT_EQ(f->cmd_Delete->isEnabled(), c.open);
+        delete f.data();
+    }
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInvSales")}, QStringLiteral("ADD NEW"));
+    open();
+    f->ShowKey(today);
+    EXPECT_FALSE(f->cmd_Edit->isEnabled());
+    EXPECT_FALSE(f->cmd_Delete->isEnabled());
+}
+
+TEST_F(SalesInvoiceCycle, TheDateIsHeldBetweenTheSessionStartAndTheWorkingDate) {
+    open();
+    struct Case {
+        QDate date;
+        const char* refusal;
+    };
+    const Case cases[] = {{QDate(2024, 8, 16), "Entry Date Can't Greater then Current Date..."},
+                          {QDate(2023, 12, 31), "Entry Date Can't Less Than Current Session Start Date..."},
+                          {QDate(2024, 8, 15), ""},
+                          {QDate(2024, 1, 1), ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date.toString().toStdString());
+        startNew();
+        line(101, "1");
+        f->dtp_Date->setDate(c.date);
+        messages().clear();
+        save();
+        if (*c.refusal) {
+            EXPECT_EQ(messages().lastText(), QLatin1String(c.refusal));
+            EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+            messages().answerYes();
+            f->Close();
+        } else {
+            EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+            EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SalesDate FROM data_SalesInfo WHERE SalesID = ?"), {shown()})
+                          .toDate(),
+                      c.date);
+        }
+    }
+}
+
+TEST_F(SalesInvoiceCycle, ADeleteTakesTheInvoiceItsStockAndVouchersAndShowsANeighbour) {
+    const qint64 first = stored(buyer, QDate(2024, 8, 15));
+    const qint64 second = stored(buyer, QDate(2024, 8, 15));
+    const qint64 third = stored(buyer, QDate(2024, 8, 15));
+    open();
+    f->ShowKey(second);
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ?"), {second}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"),
+                    {second}),
+              0);
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+    EXPECT_EQ(shown(), first);
+    // The lowest goes: the next one is shown.
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_EQ(shown(), third);
+    EXPECT_EQ(vouchers(), 1); // the sales voucher of the one left
+}
+
+TEST_F(SalesInvoiceCycle, GoAndSearchShowOnlyTheWindowsInvoices) {
+    const qint64 own = stored(buyer, QDate(2024, 8, 15));
+    stored(buyer, QDate(2024, 8, 15));
+    const qint64 counter = stored(gMyCashPartyID, QDate(2024, 8, 15));
+    const qint64 last = stored(buyer, QDate(2024, 8, 15));
+    open();
+    ASSERT_EQ(shown(), last);
+    for (auto [typed, message] : {std::pair{"0", "Invalid Voucher No..."}, std::pair{"3", "Sorry.. Voucher No Not Found..."}}) {
+        type(f->txt_VNo, QLatin1String(typed));
+        click(f->cmd_GO);
+        EXPECT_EQ(messages().lastText(), QLatin1String(message));
+        EXPECT_EQ(shown(), last);
+    }
+    // A search choice the window does not list keeps the invoice shown; one it lists shows it;
+    // a list closed without a choice changes nothing.
+    for (auto [chosen, expected] : {std::pair{QVariant(counter), last}, std::pair{QVariant(own), own},
+                                    std::pair{QVariant(), own}}) {
+        messages().clear();
+        click(f->cmd_Search);
+        search::frm_SearchWindowSystem* w = searchWindow();
+        ASSERT_NE(w, nullptr);
+        w->gSelectedId = chosen;
+        w->close();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), expected);
+        EXPECT_EQ(messages().texts().contains(QStringLiteral("Sorry.. Voucher No Not Found...")), chosen == QVariant(counter));
+    }
+}
+
+TEST_F(SalesInvoiceCycle, NewWithoutACurrentSessionAsksForOne) {
+    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    open();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Session"));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
 }
 
 } // namespace
