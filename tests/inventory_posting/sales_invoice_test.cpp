@@ -264,13 +264,34 @@ TEST_F(SalesInvoice, ASaveStoresTheInvoiceItsStockRowsAndBalancedVouchers) {
     EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("SV-1"))) << header(l.account).toStdString();
     EXPECT_TRUE(header(l.cash).startsWith(QStringLiteral("CR-"))) << header(l.cash).toStdString();
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
-    // Cash below the net leaves the invoice unpaid; the next number follows.
+    // Cash below the net leaves the invoice unpaid. Number 2, proposed, was taken at another
+    // workstation meanwhile: the save takes 3, and the remark left as proposed names it.
     startNew();
     EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("SV.No. 2"));
     line(101, "1");
     type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("5"));
+    inventory_posting::InventoryDocument other = document(QStringLiteral("SALES"), 20);
+    other.partyId = buyer;
+    ASSERT_GT(PostingTest::save(other, &salesPosting), 0);
     save();
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Paid FROM data_SalesInfo WHERE SalesID = ?"), {shown()}).toInt(), 0);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    h = conn().query(QStringLiteral("SELECT Paid, SalesVNo, Remarks FROM data_SalesInfo WHERE SalesID = ?"), {shown()});
+    EXPECT_EQ(h.integer(QStringLiteral("Paid")), 0);
+    EXPECT_EQ(h.integer(QStringLiteral("SalesVNo")), 3);
+    EXPECT_EQ(h.text(QStringLiteral("Remarks")), QStringLiteral("SV.No. 3"));
+    // An update of an invoice another workstation deleted meanwhile stores nothing.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    const qint64 gone = shown();
+    ASSERT_TRUE(PostingTest::remove(gone, &salesPosting));
+    save();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    for (const char* table : {"data_SalesInfo", "data_SalesDetail"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SalesID = ?").arg(QLatin1String(table)), {gone}), 0);
+    if (f->FormMode() != DataForm::ModeBrowse) {
+        messages().answerYes();
+        f->Close();
+    }
 }
 
 TEST_F(SalesInvoice, ARefusedPostingStoresNothingAndKeepsTheEntry) {
