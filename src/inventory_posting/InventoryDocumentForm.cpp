@@ -89,6 +89,8 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.businessUnitColumn = QStringLiteral("BusinessUnitID");
     // The kind's Type, a text of ours.
     d.kindCondition = QStringLiteral("Type = '%1'").arg(kind.type);
+    // The session is the working one, never chosen.
+    d.sessionFixed = true;
     d.newOnToday = false;
     d.dateLimit = DateUpToDailyDate;
     d.postingAddKind = d.postingUpdateKind = d.postingDeleteKind = kind.postingKind;
@@ -172,7 +174,6 @@ void InventoryDocumentForm::declareFields() {
     txt_ProductCode = product_->box();
     dbc_Product = product_->combo();
     lbl_StockQty = product_->caption();
-    txt_Amount->setEnabled(false);
     // The entry row's boxes show a long remark and the largest line figures whole.
     ui::ShowsWhole(txt_DetailRemarks, QStringLiteral("Paid in cash."));
     ui::ShowsWhole(txt_ProductCode, QStringLiteral("999999"));
@@ -187,8 +188,7 @@ void InventoryDocumentForm::declareFields() {
         product_->entries(QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
     entries << frame::LineEntry{.column = "Remarks", .field = txt_DetailRemarks, .marksBusy = false}
             << frame::LineEntry{.column = "Quantity", .field = txt_Quantity}
-            << frame::LineEntry{.column = "UnitRate", .field = txt_rate}
-            << frame::LineEntry{.column = "Amount", .field = txt_Amount};
+            << frame::LineEntry{.column = "UnitRate", .field = txt_rate};
     setLineEntries(entries);
 
     // The totals: the number of lines, the running total of their amounts, the expense, the
@@ -246,7 +246,16 @@ void InventoryDocumentForm::describeWindow() {
                             product_->comboCell(QStringLiteral("Product Title")), product_->captionCell(),
                             up("Remarks", txt_DetailRemarks), up("Qty", txt_Quantity), up("Rate", txt_rate),
                             up("Amount", txt_Amount)},
+              // Auto Print and the print style between Search and Print.
+              .tabAfter = {{cmd_Search, {chk_AutoPrint, Cbo_PrintStyle}}},
               .focus = {.afterNew = txt_PartyCode, .afterEdit = txt_ProductCode}});
+}
+
+void InventoryDocumentForm::enableFields(bool enabled) {
+    Q_UNUSED(enabled);
+    // The computed figures are only shown, in every mode.
+    for (const char* name : {"txt_Amount", "txt_NetQty", "txt_TotalAmount", "txt_NetAmount"})
+        field(name)->setEnabled(false);
 }
 
 // ---- the documents of the window --------------------------------------------------------------
@@ -280,11 +289,10 @@ void InventoryDocumentForm::productChosen() {
             {dbc_Product->boundId()});
         if (price.isNull()) {
             // A product without a price: a typed code chooses nothing; picked in the list, it is
-            // chosen and its rate typed.
-            if (txt_ProductCode->hasFocus()) {
+            // chosen, without its stock, and its rate typed.
+            if (txt_ProductCode->hasFocus())
                 dbc_Product->clearChoice();
-                lbl_StockQty->clear();
-            }
+            lbl_StockQty->clear();
             txt_rate->setText(QStringLiteral("0"));
             return;
         }
@@ -295,6 +303,12 @@ void InventoryDocumentForm::productChosen() {
 void InventoryDocumentForm::computeLineAmount() {
     if (FormMode() == ModeBrowse)
         return;
+    // The amount follows its quantity and rate, never typed (a line's own is computed again as
+    // it is added); an entry row cleared shows none.
+    if (txt_rate->text().isEmpty() && txt_Quantity->text().isEmpty()) {
+        txt_Amount->clear();
+        return;
+    }
     txt_Amount->setText(ui::plainNumber(
         db::roundHalfEven(ui::leadingNumber(txt_rate->text()) * ui::leadingNumber(txt_Quantity->text()), 2)));
 }

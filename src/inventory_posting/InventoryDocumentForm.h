@@ -106,6 +106,7 @@ protected:
     void completeLine(frame::Line& line) override;
     // No current session to take the document's number in: New says so and stays in browse.
     bool refuseNew() override;
+    void enableFields(bool enabled) override;
     void startNew() override;
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;

@@ -162,6 +162,13 @@ TEST_F(SalesInvoice, EachLineIsCheckedAgainstTheStockTheProductAndTheLinesBefore
     type(f->txt_ProductCode, QStringLiteral("103"));
     EXPECT_FALSE(f->dbc_Product->hasChoice());
     EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
+    // Picked in the list it is chosen, with no stock shown and its rate to be typed.
+    click(f->cmd_ClearEntry);
+    f->dbc_Product->setFocus();
+    f->dbc_Product->setCurrentIndex(f->dbc_Product->findText(QStringLiteral("Sample Pack")));
+    EXPECT_TRUE(f->dbc_Product->hasChoice());
+    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->lbl_StockQty->text(), QString());
     type(f->txt_PartyCode, QString::number(kCashParty));
     EXPECT_FALSE(f->dbc_Party->hasChoice());
     messages().answerYes();
