@@ -215,7 +215,11 @@ TEST_F(SalesInvoice, TotalsRoundHalvesToEvenAndCashStaysWithinTheNet) {
     f->takeLineBack(0);
     click(f->cmd_ClearEntry);
     line(101, "3", "20");
-    line(102, "4", "10");
+    // Enter in the rate adds the line.
+    type(f->txt_ProductCode, QStringLiteral("102"));
+    type(f->txt_Quantity, QStringLiteral("4"));
+    type(f->txt_rate, QStringLiteral("10"));
+    QTest::keyClick(f->txt_rate, Qt::Key_Return);
     EXPECT_EQ(box("txt_NetQty"), QStringLiteral("2"));
     EXPECT_EQ(box("txt_TotalAmount"), QStringLiteral("100"));
     type(testsupport::field<QLineEdit>(f, "txt_Expense"), QStringLiteral("10"));
