@@ -404,15 +404,15 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     return d;
 }
 
-DocumentPosting& InventoryDocumentForm::documentPosting() {
-    if (!posting_)
+DocumentPosting* InventoryDocumentForm::documentPosting() {
+    if (!posting_ && kind_.posting)
         posting_ = kind_.posting();
-    return *posting_;
+    return posting_.get();
 }
 
 qint64 InventoryDocumentForm::insertRecord(db::Connection& c) {
     InventoryDocument d = heldDocument();
-    const qint64 key = SaveNewDocument(c, d, &documentPosting());
+    const qint64 key = SaveNewDocument(c, d, documentPosting());
     if (key == 0)
         throw db::SaveRefused(
             QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(kind_.postingKind));
@@ -421,13 +421,13 @@ qint64 InventoryDocumentForm::insertRecord(db::Connection& c) {
 }
 
 void InventoryDocumentForm::updateRecord(db::Connection& c, qint64 key) {
-    if (!SaveEditedDocument(c, key, heldDocument(), &documentPosting()))
+    if (!SaveEditedDocument(c, key, heldDocument(), documentPosting()))
         throw db::SaveRefused(
             QStringLiteral("Error Found Updating %1 Account Voucher Transaction....").arg(kind_.postingKind));
 }
 
 void InventoryDocumentForm::deleteRecord(db::Connection& c, qint64 key) {
-    if (!DeleteDocument(c, key, &documentPosting()))
+    if (!DeleteDocument(c, key, documentPosting()))
         throw db::SaveRefused(QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(kind_.postingKind));
 }
 

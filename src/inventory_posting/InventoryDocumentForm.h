@@ -37,8 +37,8 @@ struct InventoryKind {
     // The posting of the kind's documents; none: a kind that posts nothing (pending sales).
     std::function<std::unique_ptr<DocumentPosting>()> posting{};
     // The parties offered: never the workstation's cash party unless `cashPartyOnly`, which
-    // offers nothing else; `partyShowIn` the ShowIn value the parties of the kind do not have
-    // (1: suppliers only, for a customer's document).
+    // offers nothing else; `partyShowInLeftOut` the ShowIn value of the parties the kind leaves
+    // out (1: the purchase side's, for a customer's document).
     bool cashPartyOnly = false;
     int partyShowInLeftOut = 1;
     // The product's price a new line proposes as its rate: "SalePrice" or "UnitPrice".
@@ -124,7 +124,8 @@ private:
     void describeWindow();
     void productChosen();
     void computeLineAmount();
-    DocumentPosting& documentPosting();
+    // The kind's posting, made at its first use; none for a kind that posts nothing.
+    DocumentPosting* documentPosting();
 
     InventoryKind kind_;
     blocks::CodeBlock* party_ = nullptr;
