@@ -224,8 +224,8 @@ protected:
 
     // The master rows windows need before they open at all (the employees window refuses to
     // open without a staff group, the lab tests window without a test category, the package
-    // contents without a package, the product categories without a product group), as a user
-    // would have made them.
+    // contents without a package, the product categories without a product group, the inventory
+    // documents without a product), as a user would have made them.
     void addWhatWindowsNeed() {
         program_->execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle) VALUES ('Nursing')"));
         program_->execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
@@ -234,6 +234,8 @@ protected:
                                          "VALUES (1, 'Normal Delivery', '', 0)"));
         program_->execute(QStringLiteral("INSERT INTO gen_GroupInfo (GroupCode, GroupTitle, Remarks, Discontinue) "
                                          "VALUES (1, 'Tablets', '', 0)"));
+        program_->execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, "
+                                         "Discontinue) VALUES (1, 'Paracetamol 500mg', 12.5, 0)"));
     }
 
     QStringList openEveryWindow(const QList<std::pair<QString, QString>>& keys, bool close) {
