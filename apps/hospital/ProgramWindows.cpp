@@ -6,6 +6,7 @@
 #include "bill_grid/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "inventory_master/Registration.h"
+#include "inventory_posting/Registration.h"
 #include "lab/Registration.h"
 #include "ledger/Registration.h"
 #include "panels/Registration.h"
@@ -41,6 +42,7 @@ void registerProgramWindows() {
     bill_fixed::registerWindows();
     lab::registerWindows();
     inventory_master::registerWindows();
+    inventory_posting::registerWindows();
     vouchers::registerBankWindows();
     stock::registerWindows();
 }

@@ -665,7 +665,7 @@ void DataForm::New() {
         save();
         return;
     }
-    if (!options_.newRecords)
+    if (!options_.newRecords || refuseNew())
         return;
     guarded(QStringLiteral("starting a new record"), [this] {
         SetButtonState(ModeNew);

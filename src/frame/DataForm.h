@@ -473,8 +473,10 @@ protected:
     virtual void deleteRecord(db::Connection& c, qint64 key);
     // Inside the delete's transaction, before anything is removed (a log entry, a refusal thrown).
     virtual void beforeDelete(db::Connection& c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
-    // The window's own refusals of Edit (before its question) and of Delete (after the delete
-    // guard, before the question): true after the message.
+    // The window's own refusals of New (before anything is cleared), of Edit (before its
+    // question) and of Delete (after the delete guard, before the question): true after the
+    // message.
+    virtual bool refuseNew() { return false; }
     virtual bool refuseEdit() { return false; }
     virtual bool refuseDelete(qint64 key) { Q_UNUSED(key); return false; }
     // One delete refusal: when a row of `table` holds `key` in `column` (names of the window's

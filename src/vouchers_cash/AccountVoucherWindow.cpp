@@ -510,21 +510,9 @@ qint64 AccountVoucherWindow::findNumber(db::Connection& c, qint64 sessionId, qin
 void AccountVoucherWindow::openSearch() { search_.open<search::frm_SearchWindowAccounts>(kind_.searchKind); }
 
 std::optional<qint64> AccountVoucherWindow::takeSearchAnswer() {
-    const std::optional<qint32> id = search_.takeSelectedId();
-    if (!id)
-        return std::nullopt;
     // The search window searches a session of its own choice: a voucher outside this window's
     // session and kind is not shown here.
-    const db::Statement base = baseStatement();
-    const bool held = db::current()
-                          .scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) v WHERE v.VoucherID = ?").arg(base.sql),
-                                  base.params + QVariantList{*id}, 0)
-                          .toInt() > 0;
-    if (!held) {
-        ui::msgInformation(QStringLiteral("Sorry.. Voucher No Not Found..."));
-        return std::nullopt;
-    }
-    return *id;
+    return search_.takeDocumentIn(baseStatement(), QStringLiteral("VoucherID"));
 }
 
 // ---- storage ------------------------------------------------------------------------------------

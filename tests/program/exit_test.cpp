@@ -225,8 +225,8 @@ protected:
     // The master rows windows need before they open at all (the employees window refuses to
     // open without a staff group, the lab tests window without a test category, the package
     // contents without a package, the product categories without a product group, the products
-    // without a category and a unit, the product shifting and the stock windows without a
-    // product), as a user would have made them.
+    // without a category and a unit, the product shifting, the stock windows and the inventory
+    // documents without a product), as a user would have made them.
     void addWhatWindowsNeed() {
         program_->execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle) VALUES ('Nursing')"));
         program_->execute(QStringLiteral("INSERT INTO gen_TestCategoryInfo (TestCategoryCode, TestCategoryTitle, "
@@ -239,9 +239,9 @@ protected:
                                          "GroupID) SELECT 1, 'Analgesics', '', 0, GroupID FROM gen_GroupInfo"));
         program_->execute(QStringLiteral("INSERT INTO gen_Units (UnitTitle, UnitCategoryId, Scale, Discontinue, Remarks) "
                                          "VALUES ('Strip', 1, 1, 0, '')"));
-        program_->execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, GroupID, CategoryID, "
-                                         "UnitID, Discontinue) SELECT 1, 'Paracetamol 500mg', g.GroupID, c.CategoryID, u.UnitId, 0 "
-                                         "FROM gen_GroupInfo g, gen_CategoryInfo c, gen_Units u"));
+        program_->execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, GroupID, "
+                                         "CategoryID, UnitID, Discontinue) SELECT 1, 'Paracetamol 500mg', 12.5, g.GroupID, "
+                                         "c.CategoryID, u.UnitId, 0 FROM gen_GroupInfo g, gen_CategoryInfo c, gen_Units u"));
     }
 
     QStringList openEveryWindow(const QList<std::pair<QString, QString>>& keys, bool close) {

@@ -78,7 +78,7 @@ protected:
         // The master rows a window needs before it opens (a window without them says so and
         // closes): one staff group for the employees window, one package for the package contents,
         // one test category for the lab tests, one product group for the product categories, one
-        // product for the stock windows.
+        // product for the stock windows and the inventory documents.
         conn().execute(QStringLiteral("INSERT INTO gen_StaffGroups (StaffGroupTitle, Discontinue) VALUES (?, 0)"),
                        {QStringLiteral("Doctors")});
         conn().execute(QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Remarks, Discontinue) "
@@ -91,7 +91,8 @@ protected:
                                       "VALUES (1, ?, '', 0)"),
                        {QStringLiteral("Tablets")});
         // One category, unit and brand company for the products window, and one product, with
-        // long values, for the product group and category shifting and the stock windows.
+        // long values, for the product group and category shifting, the stock windows and the
+        // inventory documents.
         conn().execute(QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryCode, CategoryTitle, Remarks, Discontinue, "
                                       "GroupID) SELECT 1, ?, '', 0, GroupID FROM gen_GroupInfo"),
                        {QStringLiteral("Analgesics")});

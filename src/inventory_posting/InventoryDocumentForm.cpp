@@ -1,0 +1,499 @@
+#include "inventory_posting/InventoryDocumentForm.h"
+
+#include "blocks/CodeBlock.h"
+#include "frame/SharedLookups.h"
+#include "frame/Settings.h"
+#include "frame/WindowDress.h"
+#include "inventory_master/mod_Inv.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/MessageBox.h"
+#include "search/frm_SearchWindowSystem.h"
+#include "search/mod_Search.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+namespace inventory_posting {
+
+namespace {
+
+const QString kHeaderTable = QStringLiteral("data_SalesInfo");
+
+// The document's own parties: never the workstation's cash party, or for a counter kind only it.
+QList<frame::LookupNarrowing> partyNarrowing(const InventoryKind& kind) {
+    if (kind.cashPartyOnly)
+        return {{QStringLiteral("PartyID"), gMyCashPartyID}};
+    return {{QStringLiteral("ShowIn"), kind.partyShowInLeftOut, true}, {QStringLiteral("PartyID"), gMyCashPartyID, true}};
+}
+
+// The party condition of the kind's documents, its value bound.
+void addPartyCondition(db::Statement& s, const InventoryKind& kind) {
+    s.add(kind.cashPartyOnly ? QStringLiteral(" AND PartyID = ?") : QStringLiteral(" AND PartyID <> ?"),
+          {gMyCashPartyID});
+}
+
+} // namespace
+
+QString InvoiceLayoutOf(const QString& style) {
+    const int i = kInvoiceStyles.indexOf(style);
+    return QStringLiteral("InvoiceStyle%1").arg(i < 0 ? 1 : i + 1);
+}
+
+QString EntryTimeText(const QDateTime& at) {
+    if (!at.isValid())
+        return {};
+    // Month, day and year, then the hour of a 12-hour clock with the minutes and AM or PM.
+    const QLocale c = QLocale::c();
+    return c.toString(at.date(), QStringLiteral("MMM d yyyy ")) + c.toString(at.time(), QStringLiteral("h:mmAP"));
+}
+
+DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
+    Options o = Options::forDocument();
+    o.tableName = kHeaderTable;
+    o.keyColumn = QStringLiteral("SalesID");
+    o.menuKey = kind.menuKey;
+    o.prerequisites = {
+        {QStringLiteral("SessionInfo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
+        {QStringLiteral("DailyBalances"), QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.")},
+        {QStringLiteral("gen_BusinessUnitsInfo"),
+         QStringLiteral("No Business Unit is Defined. Please First Make At least one Business Unit.")},
+        {QStringLiteral("gen_StoreInfo"), QStringLiteral("No Store is Defined. Please First Make At least one Store.")},
+        {QStringLiteral("gen_PartiesInfo"), QStringLiteral("No Party is Defined. Please First Make At least One Party.")},
+        {QStringLiteral("Employees"), QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
+        {QStringLiteral("gen_ProductsInfo"),
+         QStringLiteral("No Product is Defined. Please First Make At least One Product.")}};
+    // Save needs ADD NEW, Update EDIT alone: a user who may edit stores his edit.
+    o.checkReferences = true;
+    o.print.styles = kInvoiceStyles;
+    const int style = kind.printStyle ? kInvoiceStyles.indexOf(kind.printStyle()) : 0;
+    o.print.styleStart = style < 0 ? 0 : style;
+    o.print.autoPrintDefault = kind.autoPrint && kind.autoPrint();
+    o.print.afterUpdate = false;
+    Options::Document& d = o.document;
+    d.numberColumn = QStringLiteral("SalesVNo");
+    d.numberSeries = kind.type;
+    d.remarksPrefix = kind.remarksPrefix;
+    d.dateColumn = QStringLiteral("SalesDate");
+    d.businessUnitColumn = QStringLiteral("BusinessUnitID");
+    // The kind's Type, a text of ours.
+    d.kindCondition = QStringLiteral("Type = '%1'").arg(kind.type);
+    // The session is the working one, never chosen.
+    d.sessionFixed = true;
+    d.newOnToday = false;
+    d.dateLimit = DateUpToDailyDate;
+    d.postingAddKind = d.postingUpdateKind = d.postingDeleteKind = kind.postingKind;
+    d.lineTable = QStringLiteral("data_SalesDetail");
+    d.lineIdColumn = QStringLiteral("SalesDetailID");
+    d.lineOrder = QStringLiteral("d.SalesDetailID");
+    d.lineGrid.captionPercent = 150;
+    d.lineGrid.captionWraps = true;
+    using frame::LineKind;
+    const frame::LineShows product{.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID"), .required = true};
+    d.lines = {{.name = "SalesDetailID", .kind = LineKind::Key, .stored = false},
+               {.name = "ProductID", .caption = "ItemID", .kind = LineKind::Key},
+               {.name = "ProductCode", .caption = "Code", .width = 765, .align = 4,
+                .shows = {.entry = product.entry, .key = product.key, .column = "ProductCode", .required = true}},
+               {.name = "ProductTitle", .caption = "Item Title", .width = 4275, .shows = product},
+               {.name = "Remarks", .caption = "Remarks", .width = 3255},
+               {.name = "Quantity", .caption = "Qty", .width = 660, .align = 4, .kind = LineKind::Quantity,
+                .decimals = 4, .plain = true},
+               {.name = "UnitRate", .caption = "Rate", .width = 900, .align = 4, .kind = LineKind::Amount},
+               {.name = "Amount", .caption = "Amount", .width = 1125, .align = 7, .kind = LineKind::Amount,
+                .stored = false}};
+    return o;
+}
+
+InventoryDocumentForm::InventoryDocumentForm(InventoryKind kind, QWidget* parent)
+    : DocumentForm(optionsOf(kind), parent), kind_(std::move(kind)) {
+    setObjectName(kind_.windowName);
+    setWindowTitle(kind_.caption);
+    frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
+    declareFields();
+    describeWindow();
+    // A new document keeps the session and the business unit shown.
+    setKeptOnClear({dbc_Session, dbc_BusinessUnit});
+}
+
+void InventoryDocumentForm::declareFields() {
+    using frame::FieldKind;
+    using frame::Input;
+    const frame::Place elsewhere{.elsewhere = true};
+    declare({{.name = "txt_CustomerName", .into = &txt_CustomerName, .length = 100, .column = "CustomerName",
+              .caption = "Customer Name", .cell = elsewhere, .save = FieldKind::Text}});
+    // The customer by code, list or F1; the balance of a party picked in the combo.
+    const QList<int> shownIn{0, 2};
+    party_ = new blocks::CodeBlock(
+        this, blocks::Parties({.box = "txt_PartyCode",
+                               .combo = "dbc_Party",
+                               .caption = "lbl_Balance",
+                               .captionText = QStringLiteral("Balance"),
+                               .codeLength = 6,
+                               .rows = {.entry = frame::Lookup::Parties, .where = partyNarrowing(kind_)},
+                               .start = frame::LookupField::Start::FirstRow,
+                               .figureWhenPicked = true,
+                               .codeList = [shownIn] { search::ShowPartySearchByCode(shownIn, {}, std::nullopt); },
+                               .titleList = [shownIn] { search::ShowPartySearchByTitle(shownIn, {}, std::nullopt); },
+                               .next = [this]() -> QWidget* { return txt_CustomerName; },
+                               .column = QStringLiteral("PartyID"),
+                               .missing = QStringLiteral("Please Select The Party..."),
+                               .title = QStringLiteral("Saving Validation")}));
+    txt_PartyCode = party_->box();
+    dbc_Party = party_->combo();
+    lbl_Balance = party_->caption();
+    declare({{.name = "txt_Remarks", .into = &txt_Remarks, .length = 100, .column = "Remarks", .caption = "Remarks",
+              .cell = elsewhere, .save = FieldKind::Text}});
+    proposeRemarksIn(txt_Remarks);
+
+    // The line entry: the product by code, list or F1, with its stock in hand and its price.
+    declare({{.name = "txt_DetailRemarks", .into = &txt_DetailRemarks, .length = 100, .cell = elsewhere},
+             {.input = Input::Number, .name = "txt_Quantity", .into = &txt_Quantity, .length = 5, .cell = elsewhere},
+             {.input = Input::Amount, .name = "txt_rate", .into = &txt_rate, .length = 8, .cell = elsewhere,
+              .decimals = -1},
+             {.input = Input::Amount, .name = "txt_Amount", .into = &txt_Amount, .cell = elsewhere,
+              .role = frame::Role::ShowOnly, .decimals = -1}});
+    product_ = new blocks::CodeBlock(this, blocks::Products({.box = "txt_ProductCode",
+                                                              .combo = "dbc_Product",
+                                                              .caption = "lbl_StockQty",
+                                                              .captionText = QStringLiteral("Stock"),
+                                                              .codeLength = 6,
+                                                              .next = txt_DetailRemarks,
+                                                              .missing = QStringLiteral(" Product Title is Missing"),
+                                                              .icon = ui::MessageIcon::Critical}));
+    txt_ProductCode = product_->box();
+    dbc_Product = product_->combo();
+    lbl_StockQty = product_->caption();
+    // The entry row's boxes show a long remark and the largest line figures whole.
+    ui::ShowsWhole(txt_DetailRemarks, QStringLiteral("Paid in cash."));
+    ui::ShowsWhole(txt_ProductCode, QStringLiteral("999999"));
+    ui::ShowsWhole(txt_Quantity, QStringLiteral("99999"));
+    for (QLineEdit* figure : {txt_rate, txt_Amount})
+        ui::ShowsWhole(figure, QStringLiteral("9999999.99"));
+    connect(dbc_Product, &ui::DataCombo::choiceChanged, this, [this] { productChosen(); });
+    connect(txt_Quantity, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
+    connect(txt_rate, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
+
+    QList<frame::LineEntry> entries =
+        product_->entries(QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
+    entries << frame::LineEntry{.column = "Remarks", .field = txt_DetailRemarks, .marksBusy = false}
+            << frame::LineEntry{.column = "Quantity", .field = txt_Quantity}
+            << frame::LineEntry{.column = "UnitRate", .field = txt_rate};
+    setLineEntries(entries);
+
+    // The totals: the number of lines, the running total of their amounts, the expense, the
+    // gross, the discount, the net and the cash received, at most the net. The computed ones are
+    // written as shown; the total is never read back.
+    const auto total = [elsewhere](const char* name, const char* column, const char* caption, bool computed) {
+        return frame::FieldSpec{.input = Input::Amount, .name = name, .length = 9, .column = column, .caption = caption,
+                                .cell = elsewhere, .save = FieldKind::Number,
+                                .role = computed ? frame::Role::Locked : frame::Role::Entered, .decimals = -1};
+    };
+    declare({{.input = Input::Amount, .name = "txt_NetQty", .caption = "Net of Items.", .cell = elsewhere,
+              .role = frame::Role::ShowOnly, .decimals = -1},
+             {.input = Input::Amount, .name = "txt_TotalAmount", .caption = "Total Amount", .cell = elsewhere,
+              .role = frame::Role::ShowOnly, .decimals = -1},
+             total("txt_Expense", "Expense", "Expense", false), total("txt_GrossAmount", "GrossAmount", "Gross Amount", true),
+             total("txt_SpecicalDisc", "SpecialDiscount", "D&iscount", false),
+             {.input = Input::Amount, .name = "txt_NetAmount", .length = 9, .caption = "Net Amount", .cell = elsewhere,
+              .role = frame::Role::ShowOnly, .decimals = -1},
+             total("txt_CashPaid", "CashReceived", "Cash Received", false)});
+    for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_Expense", "txt_GrossAmount", "txt_SpecicalDisc",
+                             "txt_NetAmount", "txt_CashPaid"}) {
+        auto* box = field<QLineEdit>(name);
+        ui::ShowsWhole(box, QStringLiteral("99999999.99"));
+        box->setMaximumWidth(box->minimumWidth());
+    }
+    using frame::amount;
+    setFormulas({{.box = "txt_NetQty", .is = frame::linesCount()},
+                 {.box = "txt_TotalAmount", .is = frame::linesTotal("Amount")},
+                 {.box = "txt_GrossAmount", .is = (amount("txt_TotalAmount") + amount("txt_Expense")).rounded(2),
+                  .zeroWithoutLines = true},
+                 {.box = "txt_NetAmount", .is = (amount("txt_GrossAmount") - amount("txt_SpecicalDisc")).rounded(2),
+                  .zeroWithoutLines = true},
+                 {.box = "txt_CashPaid", .upTo = amount("txt_NetAmount")}});
+}
+
+void InventoryDocumentForm::describeWindow() {
+    using frame::Cell;
+    using frame::Slot;
+    const auto up = [](const char* caption, QWidget* w) { return Cell(caption, w).above(); };
+    const Cell header =
+        Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                      Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
+                      cell("txt_CustomerName").above().span(2)},
+                     {party_->codeCell(QStringLiteral("Code")), party_->comboCell(QStringLiteral("Party Name")).span(2),
+                      party_->captionCell(), cell("txt_Remarks").above().span(2)}})
+            .named("Frame2");
+    const Cell totals = Cell::group({{cell("txt_NetQty")}, {cell("txt_TotalAmount")}, {cell("txt_Expense")},
+                                     {cell("txt_GrossAmount")}, {cell("txt_SpecicalDisc")}, {cell("txt_NetAmount")},
+                                     {cell("txt_CashPaid")}})
+                            .named("Frame4");
+    const Cell lines = Cell::group({{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}}).named("Frame1").span(3);
+    describe({.heading = kind_.heading,
+              .rows = {{header}, {lines, totals}},
+              .lineEntry = {product_->codeCell(QStringLiteral("Code")),
+                            product_->comboCell(QStringLiteral("Product Title")), product_->captionCell(),
+                            up("Remarks", txt_DetailRemarks), up("Qty", txt_Quantity), up("Rate", txt_rate),
+                            up("Amount", txt_Amount)},
+              // Auto Print and the print style between Search and Print.
+              .tabAfter = {{cmd_Search, {chk_AutoPrint, Cbo_PrintStyle}}},
+              .focus = {.afterNew = txt_PartyCode, .afterEdit = txt_ProductCode}});
+}
+
+void InventoryDocumentForm::enableFields(bool enabled) {
+    Q_UNUSED(enabled);
+    // The computed figures are only shown, in every mode.
+    for (const char* name : {"txt_Amount", "txt_NetQty", "txt_TotalAmount", "txt_NetAmount"})
+        field(name)->setEnabled(false);
+}
+
+// ---- the documents of the window --------------------------------------------------------------
+
+db::Statement InventoryDocumentForm::baseStatement() const {
+    db::Statement s = DocumentForm::baseStatement();
+    addPartyCondition(s, kind_);
+    return s;
+}
+
+qint64 InventoryDocumentForm::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
+    db::Statement s(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE SalesVNo = ? AND Type = ? AND SessionID = ?"),
+                    {number, kind_.type, sessionId});
+    addPartyCondition(s, kind_);
+    s.add(QStringLiteral(" ORDER BY SalesID"));
+    return c.scalar(s.sql, s.params, 0).toLongLong();
+}
+
+// ---- the line entry -----------------------------------------------------------------------------
+
+void InventoryDocumentForm::productChosen() {
+    if (FormMode() == ModeBrowse)
+        return;
+    if (!dbc_Product->hasChoice()) {
+        txt_rate->setText(QStringLiteral("0"));
+        return;
+    }
+    guarded(QStringLiteral("reading the product"), [&] {
+        const QVariant price = db::current().scalar(
+            QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?").arg(kind_.rateColumn),
+            {dbc_Product->boundId()});
+        if (price.isNull()) {
+            // A product without a price: a typed code chooses nothing; picked in the list, it is
+            // chosen, without its stock, and its rate typed.
+            if (txt_ProductCode->hasFocus())
+                dbc_Product->clearChoice();
+            lbl_StockQty->clear();
+            txt_rate->setText(QStringLiteral("0"));
+            return;
+        }
+        txt_rate->setText(ui::plainNumber(price.toDouble()));
+    });
+}
+
+void InventoryDocumentForm::computeLineAmount() {
+    if (FormMode() == ModeBrowse)
+        return;
+    // The amount follows its quantity and rate, never typed (a line's own is computed again as
+    // it is added); an entry row cleared shows none.
+    if (txt_rate->text().isEmpty() && txt_Quantity->text().isEmpty()) {
+        txt_Amount->clear();
+        return;
+    }
+    txt_Amount->setText(ui::plainNumber(
+        db::roundHalfEven(ui::leadingNumber(txt_rate->text()) * ui::leadingNumber(txt_Quantity->text()), 2)));
+}
+
+double InventoryDocumentForm::GetAvailableStock(qint64 productId) const {
+    db::Connection& c = db::current();
+    double available = inventory_master::GetOpeningStockQty(c, static_cast<int>(sessionId()), productId,
+                                                            dtp_Date->date(), true)
+                           .value_or(0);
+    if (FormMode() == ModeEdit) {
+        // The stored document's own stock rows took out every line of the product it holds.
+        const QVariant held = c.scalar(
+            QStringLiteral("SELECT SUM(Quantity) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
+            {currentKey(), productId});
+        if (held.toDouble() > 0)
+            available += held.toDouble();
+    }
+    return available;
+}
+
+QList<frame::Check> InventoryDocumentForm::lineChecks() {
+    using frame::Check;
+    QList<Check> checks{
+        product_->check(),
+        Check{ui::leadingNumber(txt_Quantity->text()) > 0, QStringLiteral("Product Quantity is Missing"), txt_Quantity}
+            .emptied(),
+        Check{ui::leadingNumber(txt_rate->text()) > 0, QStringLiteral("Product Rate is Missing"), txt_rate,
+              QStringLiteral("Missing Informtion")}
+            .critical()};
+    if (!(kind_.allowsDuplicates && kind_.allowsDuplicates()))
+        checks << Check{lines()->find(QStringLiteral("ProductID"), dbc_Product->boundId()) < 0,
+                        QStringLiteral("This Product has Been Already Entered..."), dbc_Product};
+    if (kind_.checksStock && kind_.checksStock())
+        checks << Check::step([this] {
+            if (GetAvailableStock(dbc_Product->boundId()) >= ui::leadingNumber(txt_Quantity->text()))
+                return true;
+            const bool yes = ui::msgQuestion(
+                QStringLiteral("There is InSufficent Stock Qty For This Product [ %1 ] \r\n Do You Want To Stock Out "
+                               "This Product in Negative Stock...")
+                    .arg(dbc_Product->currentText()),
+                QString(), this, ui::MessageIcon::Critical, ui::MessageAnswer::Yes);
+            if (!yes && dbc_Product->isEnabled())
+                dbc_Product->setFocus();
+            return yes;
+        });
+    return checks;
+}
+
+void InventoryDocumentForm::completeLine(frame::Line& line) {
+    line.set("Amount", db::roundHalfEven(line.number("Quantity") * line.number("UnitRate"), 2));
+}
+
+// ---- the record cycle ---------------------------------------------------------------------------
+
+QList<frame::Check> InventoryDocumentForm::saveChecks() {
+    return {frame::Check::Session, frame::Check::BusinessUnit, party_->check(), frame::Check::DateLimit,
+            frame::Check::SessionStart, frame::Check::Number, frame::Check::Lines};
+}
+
+bool InventoryDocumentForm::refuseNew() {
+    if (dbc_Session->hasChoice())
+        return false;
+    ui::msgInformation(QStringLiteral("Please Select The Session"), QStringLiteral("Saving Validation"));
+    return true;
+}
+
+void InventoryDocumentForm::startNew() { dtp_Date->setDate(gDailyDate); }
+
+InventoryDocument InventoryDocumentForm::heldDocument() const {
+    InventoryDocument d;
+    d.type = kind_.type;
+    d.salesVNo = number();
+    d.date = dtp_Date->date();
+    d.sessionId = sessionId();
+    d.businessUnitId = dbc_BusinessUnit && dbc_BusinessUnit->hasChoice() ? dbc_BusinessUnit->boundId() : 0;
+    d.partyId = party_->key();
+    const QVariantMap f = fieldValues();
+    d.totalAmount = ui::leadingNumber(field<QLineEdit>("txt_TotalAmount")->text());
+    d.expense = f.value(QStringLiteral("Expense")).toDouble();
+    d.grossAmount = f.value(QStringLiteral("GrossAmount")).toDouble();
+    d.specialDiscount = f.value(QStringLiteral("SpecialDiscount")).toDouble();
+    d.cashReceived = f.value(QStringLiteral("CashReceived")).toDouble();
+    d.customerName = txt_CustomerName->text();
+    d.remarks = txt_Remarks->text().isNull() ? QString(QLatin1String("")) : txt_Remarks->text();
+    d.entryLoginId = login::LoginManager::instance().UserCode();
+    for (int i = 0; i < lines()->count(); ++i) {
+        const frame::Line& l = lines()->line(i);
+        d.lines << InventoryLine{.productId = l.key("ProductID"),
+                                 .quantity = l.number("Quantity"),
+                                 .unitRate = l.number("UnitRate"),
+                                 .remarks = l.text("Remarks")};
+    }
+    return d;
+}
+
+DocumentPosting* InventoryDocumentForm::documentPosting() {
+    if (!posting_ && kind_.posting)
+        posting_ = kind_.posting();
+    return posting_.get();
+}
+
+qint64 InventoryDocumentForm::insertRecord(db::Connection& c) {
+    InventoryDocument d = heldDocument();
+    const qint64 key = SaveNewDocument(c, d, documentPosting());
+    if (key == 0)
+        throw db::SaveRefused(
+            QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(kind_.postingKind));
+    txt_VNo->setText(QString::number(d.salesVNo));
+    return key;
+}
+
+void InventoryDocumentForm::updateRecord(db::Connection& c, qint64 key) {
+    if (!SaveEditedDocument(c, key, heldDocument(), documentPosting()))
+        throw db::SaveRefused(
+            QStringLiteral("Error Found Updating %1 Account Voucher Transaction....").arg(kind_.postingKind));
+}
+
+void InventoryDocumentForm::deleteRecord(db::Connection& c, qint64 key) {
+    if (!DeleteDocument(c, key, documentPosting()))
+        throw db::SaveRefused(QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(kind_.postingKind));
+}
+
+// ---- search -------------------------------------------------------------------------------------
+
+void InventoryDocumentForm::openSearch() { search_.open<search::frm_SearchWindowSystem>(kind_.searchKind); }
+
+std::optional<qint64> InventoryDocumentForm::takeSearchAnswer() {
+    // The search lists documents this window does not show (a sale of the cash party): those
+    // leave the document shown as it is.
+    return search_.takeDocumentIn(baseStatement(), QStringLiteral("SalesID"));
+}
+
+// ---- print --------------------------------------------------------------------------------------
+
+std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
+    // One row per line, or one row of the header for a document without lines.
+    const db::RecordSet source = db::current().query(
+        QStringLiteral(
+            "SELECT s.SessionTitle, b.BusinessUnitTitle, p.PartyCode, "
+            "CASE WHEN h.PartyID = ? THEN COALESCE(h.CustomerName, p.PartyTitle) ELSE p.PartyTitle END AS PartyTitle, "
+            "e.EmployeeName, h.EntryDateTime, h.SalesVNo, h.SalesDate, h.BillDate, h.SalesVNo AS BILLNO, h.Remarks, "
+            "h.TotalAmount, h.Expense, h.GrossAmount, h.CashReceived, h.SpecialDiscount, g.ProductCode, "
+            "g.ProductTitle, u.UnitTitle, d.Quantity, d.UnitRate, d.Remarks AS DetailRemarks "
+            "FROM data_SalesInfo h "
+            "LEFT OUTER JOIN SessionInfo s ON s.SessionID = h.SessionID "
+            "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = h.BusinessUnitID "
+            "LEFT OUTER JOIN gen_PartiesInfo p ON p.PartyID = h.PartyID "
+            "LEFT OUTER JOIN Employees e ON e.EmployeeCode = h.EntryLoginID "
+            "LEFT OUTER JOIN data_SalesDetail d ON d.SalesID = h.SalesID "
+            "LEFT OUTER JOIN gen_ProductsInfo g ON g.ProductID = d.ProductID "
+            "LEFT OUTER JOIN gen_Units u ON u.UnitId = g.UnitID "
+            "WHERE h.SalesID = ? ORDER BY d.SalesDetailID"),
+        {gMyCashPartyID, currentKey()});
+    // The employee with the entry time, as the invoices print it.
+    QStringList names;
+    for (int i = 0; i < source.fieldCount(); ++i)
+        if (source.fieldName(i).compare(QLatin1String("EntryDateTime"), Qt::CaseInsensitive) != 0)
+            names << source.fieldName(i);
+    // Each line's amount and the document's net, which the layouts print beside the columns read.
+    names << QStringLiteral("LineAmount") << QStringLiteral("NetAmount");
+    QVector<QVariant> cells;
+    db::RecordSet rows = source;
+    for (bool more = rows.moveTo(0); more; more = rows.moveTo(rows.position() + 1)) {
+        for (const QString& name : names.mid(0, names.size() - 2)) {
+            if (name.compare(QLatin1String("EmployeeName"), Qt::CaseInsensitive) == 0)
+                cells << QVariant(rows.text(name) + QStringLiteral(", ") +
+                                  EntryTimeText(rows.dateTime(QStringLiteral("EntryDateTime"))));
+            else
+                cells << rows.value(name);
+        }
+        const QVariant quantity = rows.value(QStringLiteral("Quantity"));
+        cells << (quantity.isNull() ? QVariant()
+                                    : QVariant(db::roundHalfEven(quantity.toDouble() * rows.number(QStringLiteral("UnitRate")), 2)))
+              << QVariant(db::roundHalfEven(rows.number(QStringLiteral("GrossAmount")) -
+                                                rows.number(QStringLiteral("SpecialDiscount")),
+                                            2));
+    }
+    report::PrintJob job;
+    job.rows = db::RecordSet::fromRows(names, cells);
+    const QString layout = InvoiceLayoutOf(Cbo_PrintStyle->currentText());
+    job.layout = [layout] { return report::ReportLibrary::instance().open(layout); };
+    job.title = kind_.printTitle;
+    const QString company = gShowBUTitleAsCompanyName && dbc_BusinessUnit ? dbc_BusinessUnit->currentText() : gCompanyName;
+    job.parameters = {company, QStringLiteral(" As On Date : ") + ui::formatDate(dtp_Date->date()), gLetterHeadFooter};
+    return job;
+}
+
+} // namespace inventory_posting

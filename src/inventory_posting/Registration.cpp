@@ -1,0 +1,12 @@
+#include "inventory_posting/Registration.h"
+
+#include "frame/WindowRegistry.h"
+#include "inventory_posting/frm_SalesStyle1.h"
+
+namespace inventory_posting {
+
+void registerWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_SalesStyle1"), [] { return new frm_SalesStyle1(); });
+}
+
+} // namespace inventory_posting

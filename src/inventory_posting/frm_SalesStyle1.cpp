@@ -1,0 +1,30 @@
+#include "inventory_posting/frm_SalesStyle1.h"
+
+#include "frame/LookupCatalogue.h"
+#include "frame/Settings.h"
+#include "inventory_posting/Cls_Sales.h"
+
+namespace inventory_posting {
+
+InventoryKind SalesInvoiceKind() {
+    return {.type = QStringLiteral("SALES"),
+            .windowName = QStringLiteral("frm_SalesStyle1"),
+            .menuKey = QStringLiteral("mnuInvSales"),
+            .caption = QStringLiteral(" Sales Invoice"),
+            .heading = QStringLiteral("Sales Invoice"),
+            .remarksPrefix = QStringLiteral("SV.No. "),
+            .postingKind = QStringLiteral("Sales"),
+            .posting = [] { return std::make_unique<Cls_Sales>(); },
+            .checksStock = [] { return gCheckStockQtyInSales; },
+            .allowsDuplicates = [] { return gAllowDuplicateInSystemVouchers; },
+            .searchKind = 2,
+            .printTitle = QStringLiteral("Sales Bill Invoice"),
+            .printStyle = [] { return gDefaultSalesPrintStyle; },
+            .autoPrint = [] { return gAutoPrintSales; }};
+}
+
+frm_SalesStyle1::frm_SalesStyle1(QWidget* parent) : InventoryDocumentForm(SalesInvoiceKind(), parent) {}
+
+void frm_SalesStyle1::FillCombo() { frame::LookupField::refillAll(this); }
+
+} // namespace inventory_posting

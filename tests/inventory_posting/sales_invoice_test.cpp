@@ -1,0 +1,572 @@
+// The sales invoice window driven as a user drives it: its line checks (the stock question, the
+// stored quantity an edit adds back, duplicates, products without a price, the cash party), its
+// totals, a save with its lines, stock rows and vouchers, a refused posting, an update that
+// replaces a line, an edit by a user without ADD NEW, the edit lock and the date bounds, Go and a
+// search choice outside the window's documents, a delete, and each print style's text.
+#include "PdfText.h"
+#include "PostingFixture.h"
+#include "WindowDriving.h"
+
+#include "inventory_posting/InventoryDocumentForm.h"
+#include "inventory_posting/frm_SalesStyle1.h"
+#include "platform/report/ReportObject.h"
+#include "platform/report/frm_ReportViewer.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "search/frm_SearchWindowSystem.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The window, with a line taken back as a double-click on it does.
+class Invoice : public inventory_posting::frm_SalesStyle1 {
+public:
+    using DocumentForm::takeLineBack;
+};
+
+constexpr qint64 kCashParty = 120109;
+
+class SalesInvoice : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString party = QStringLiteral(
+            "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, Discontinue) VALUES (?, ?, ?, ?, 0)");
+        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
+        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                      "ParentAccount, AccountLevel) VALUES (?, 'Counter Cash', 'ASSESTS', 'Detail', "
+                                      "120000, 3)"),
+                       {kCashParty});
+        buyer = conn().insertReturningId(party, {kCustomer, QStringLiteral("Zeta Traders"), kCustomer, 0},
+                                         QStringLiteral("PartyID"));
+        gMyCashPartyID = conn().insertReturningId(party, {kCashParty, QStringLiteral("Counter Cash"), kCashParty, 2},
+                                                  QStringLiteral("PartyID"));
+        const QString product = QStringLiteral(
+            "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) VALUES (?, ?, ?, 0)");
+        gauze = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 12.5}, QStringLiteral("ProductID"));
+        saline = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 40}, QStringLiteral("ProductID"));
+        unpriced = conn().insertReturningId(product, {103, QStringLiteral("Sample Pack"), QVariant()},
+                                            QStringLiteral("ProductID"));
+        stock(gauze, 7);
+        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        gCheckStockQtyInSales = true;
+        gAllowDuplicateInSystemVouchers = false;
+        gModifyBackDateVouchers = false;
+        gDefaultSalesPrintStyle = QStringLiteral("Style-1");
+        testsupport::grantRights(conn(), {QStringLiteral("mnuInvSales")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
+    }
+    void TearDown() override {
+        delete f.data();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frm_ReportViewer*>(w))
+                delete w;
+        gCheckStockQtyInSales = false;
+        gAllowDuplicateInSystemVouchers = false;
+        gMyCashPartyID = 0;
+        PostingTest::TearDown();
+    }
+    void stock(qint64 product, double quantity) {
+        conn().execute(QStringLiteral("INSERT INTO data_StockInfo (SessionID, ProductID, StockIn, StockOut, VoucherID, "
+                                      "Type) VALUES (?, ?, ?, 0, 0, 'OPENING')"),
+                       {session, product, quantity});
+    }
+    void open() {
+        f = testsupport::openShown<Invoice>();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    }
+    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
+    void startNew() {
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
+        type(f->txt_PartyCode, QString::number(kCustomer));
+    }
+    // A line by its product code, with the rate the product proposes unless one is given.
+    void line(int code, const char* qty, const char* rate = nullptr) {
+        type(f->txt_ProductCode, QString::number(code));
+        type(f->txt_Quantity, QLatin1String(qty));
+        if (rate)
+            type(f->txt_rate, QLatin1String(rate));
+        click(f->cmd_AddEntry);
+    }
+    QString box(const char* name) const { return testsupport::field<QLineEdit>(f, name)->text(); }
+    void save() { click(f->cmd_New); }
+    qint64 shown() const { return f->navigation().currentKey; }
+
+    QPointer<Invoice> f;
+    qint64 buyer = 0, gauze = 0, saline = 0, unpriced = 0;
+};
+
+TEST_F(SalesInvoice, EachLineIsCheckedAgainstTheStockTheProductAndTheLinesBefore) {
+    open();
+    startNew();
+    struct Case {
+        const char* what;
+        int code;
+        const char* qty;
+        std::optional<bool> answer; // the stock question's answer, when it is asked
+        bool added;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the whole stock", 101, "7", std::nullopt, true, ""},
+        {"the product again", 101, "1", std::nullopt, false, "This Product has Been Already Entered..."},
+        {"one more than the stock, No", 102, "1", false, false, ""},
+        {"one more than the stock, Yes", 102, "1", true, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = int(messages().messages().size());
+        const int lines = f->Grid->rows() - 1;
+        if (c.answer)
+            *c.answer ? messages().answerYes() : messages().answerNo();
+        line(c.code, c.qty);
+        EXPECT_EQ(f->Grid->rows() - 1, lines + (c.added ? 1 : 0));
+        if (c.answer) {
+            EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Saline ] "
+                                                            "\r\n Do You Want To Stock Out This Product in Negative Stock..."));
+        } else if (*c.message) {
+            EXPECT_EQ(messages().lastText(), QLatin1String(c.message));
+        } else {
+            EXPECT_EQ(int(messages().messages().size()), before);
+        }
+        click(f->cmd_ClearEntry);
+    }
+    // Duplicates allowed: the product stands on a second line.
+    gAllowDuplicateInSystemVouchers = true;
+    line(101, "0");
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Product Quantity is Missing"));
+    type(f->txt_Quantity, QStringLiteral("1"));
+    messages().answerYes();
+    click(f->cmd_AddEntry);
+    EXPECT_EQ(f->Grid->rows() - 1, 3);
+
+    // A code of a product without a price, or of the cash party, chooses nothing.
+    click(f->cmd_ClearEntry);
+    type(f->txt_ProductCode, QStringLiteral("103"));
+    EXPECT_FALSE(f->dbc_Product->hasChoice());
+    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
+    // Picked in the list it is chosen, with no stock shown and its rate to be typed.
+    click(f->cmd_ClearEntry);
+    f->dbc_Product->setFocus();
+    f->dbc_Product->setCurrentIndex(f->dbc_Product->findText(QStringLiteral("Sample Pack")));
+    EXPECT_TRUE(f->dbc_Product->hasChoice());
+    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->lbl_StockQty->text(), QString());
+    type(f->txt_PartyCode, QString::number(kCashParty));
+    EXPECT_FALSE(f->dbc_Party->hasChoice());
+    messages().answerYes();
+    f->Close();
+}
+
+TEST_F(SalesInvoice, AnEditAddsBackWhatTheStoredInvoiceHoldsOfTheProduct) {
+    gAllowDuplicateInSystemVouchers = true;
+    stock(saline, 10);
+    open();
+    startNew();
+    line(102, "5");
+    line(102, "5");
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    // The stock is now 0; the invoice's own 10 come back while it is edited.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    const int asked = int(messages().messages().size());
+    line(102, "10");
+    EXPECT_EQ(int(messages().messages().size()), asked) << messages().lastText().toStdString();
+    EXPECT_EQ(f->Grid->rows() - 1, 3);
+    messages().answerNo();
+    line(102, "11");
+    EXPECT_EQ(f->Grid->rows() - 1, 3);
+    messages().answerYes();
+    f->Close();
+}
+
+TEST_F(SalesInvoice, TotalsRoundHalvesToEvenAndCashStaysWithinTheNet) {
+    gCheckStockQtyInSales = false;
+    open();
+    startNew();
+    line(101, "1", "0.125");
+    EXPECT_EQ(box("txt_TotalAmount"), QStringLiteral("0.12"));
+    click(f->cmd_ClearEntry);
+    type(f->txt_ProductCode, QStringLiteral("102"));
+    type(f->txt_Quantity, QStringLiteral("1"));
+    type(f->txt_rate, QStringLiteral("0.375"));
+    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("0.38"));
+    click(f->cmd_ClearEntry);
+    // Lines of 3 and 4 units are two items.
+    f->takeLineBack(0);
+    click(f->cmd_ClearEntry);
+    line(101, "3", "20");
+    // Enter in the rate adds the line.
+    type(f->txt_ProductCode, QStringLiteral("102"));
+    type(f->txt_Quantity, QStringLiteral("4"));
+    type(f->txt_rate, QStringLiteral("10"));
+    QTest::keyClick(f->txt_rate, Qt::Key_Return);
+    EXPECT_EQ(box("txt_NetQty"), QStringLiteral("2"));
+    EXPECT_EQ(box("txt_TotalAmount"), QStringLiteral("100"));
+    type(testsupport::field<QLineEdit>(f, "txt_Expense"), QStringLiteral("10"));
+    type(testsupport::field<QLineEdit>(f, "txt_SpecicalDisc"), QStringLiteral("2.5"));
+    EXPECT_EQ(box("txt_GrossAmount"), QStringLiteral("110"));
+    EXPECT_EQ(box("txt_NetAmount"), QStringLiteral("107.5"));
+    type(testsupport::field<QLineEdit>(f, "txt_SpecicalDisc"), QStringLiteral("-"));
+    EXPECT_EQ(box("txt_SpecicalDisc"), QString()) << "a sign is refused";
+    type(testsupport::field<QLineEdit>(f, "txt_SpecicalDisc"), QStringLiteral("-10"));
+    EXPECT_EQ(box("txt_NetAmount"), QStringLiteral("100"));
+    type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("150"));
+    EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("100"));
+    type(f->txt_Quantity, QStringLiteral("1.5.2"));
+    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("1.52"));
+    messages().answerYes();
+    f->Close();
+}
+
+TEST_F(SalesInvoice, ASaveStoresTheInvoiceItsStockRowsAndBalancedVouchers) {
+    stock(saline, 5);
+    open();
+    startNew();
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("SV.No. 1"));
+    type(f->txt_CustomerName, QStringLiteral("   "));
+    line(101, "4");
+    type(f->txt_DetailRemarks, QStringLiteral(" O'Brien "));
+    line(102, "1");
+    type(testsupport::field<QLineEdit>(f, "txt_Expense"), QStringLiteral("10"));
+    type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("100"));
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 id = shown();
+    db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
+    ASSERT_FALSE(h.isEmpty());
+    EXPECT_EQ(h.text(QStringLiteral("Type")), QStringLiteral("SALES"));
+    EXPECT_EQ(h.integer(QStringLiteral("PartyID")), buyer);
+    EXPECT_TRUE(h.isNull(QStringLiteral("CustomerName")));
+    EXPECT_EQ(h.number(QStringLiteral("TotalAmount")), 90);
+    EXPECT_EQ(h.number(QStringLiteral("GrossAmount")), 100);
+    EXPECT_EQ(h.integer(QStringLiteral("Paid")), 1);
+    EXPECT_EQ(h.text(QStringLiteral("Remarks")), QStringLiteral("SV.No. 1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Remarks = ?"),
+                    {id, QStringLiteral("O'Brien")}),
+              1);
+    // Each line out of stock at its sale rate and amount.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES' AND "
+                                   "((ProductID = ? AND StockOut = 4 AND UnitCost = 12.5 AND OutAmount = 50) OR "
+                                   "(ProductID = ? AND StockOut = 1 AND UnitCost = 40 AND OutAmount = 40))"),
+                    {id, gauze, saline}),
+              2);
+    const Links l = links(id);
+    EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("SV-1"))) << header(l.account).toStdString();
+    EXPECT_TRUE(header(l.cash).startsWith(QStringLiteral("CR-"))) << header(l.cash).toStdString();
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+    // Cash below the net leaves the invoice unpaid. Number 2, proposed, was taken at another
+    // workstation meanwhile: the save takes 3, and the remark left as proposed names it.
+    startNew();
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("SV.No. 2"));
+    line(101, "1");
+    type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("5"));
+    inventory_posting::InventoryDocument other = document(QStringLiteral("SALES"), 20);
+    other.partyId = buyer;
+    ASSERT_GT(PostingTest::save(other, &salesPosting), 0);
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    h = conn().query(QStringLiteral("SELECT Paid, SalesVNo, Remarks FROM data_SalesInfo WHERE SalesID = ?"), {shown()});
+    EXPECT_EQ(h.integer(QStringLiteral("Paid")), 0);
+    EXPECT_EQ(h.integer(QStringLiteral("SalesVNo")), 3);
+    EXPECT_EQ(h.text(QStringLiteral("Remarks")), QStringLiteral("SV.No. 3"));
+    // An update of an invoice another workstation deleted meanwhile stores nothing.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    const qint64 gone = shown();
+    ASSERT_TRUE(PostingTest::remove(gone, &salesPosting));
+    save();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Record No Longer Exists."));
+    for (const char* table : {"data_SalesInfo", "data_SalesDetail"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SalesID = ?").arg(QLatin1String(table)), {gone}), 0);
+    if (f->FormMode() != DataForm::ModeBrowse) {
+        messages().answerYes();
+        f->Close();
+    }
+}
+
+TEST_F(SalesInvoice, ARefusedPostingStoresNothingAndKeepsTheEntry) {
+    gSalesAccount = 0;
+    open();
+    startNew();
+    line(101, "2");
+    const QList<int> before = rowCounts();
+    save();
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Sales Account is missing in Configuration...")));
+    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Error Found Posting Sales Account Voucher Transaction....")));
+    EXPECT_EQ(rowCounts(), before);
+    EXPECT_EQ(f->Grid->rows() - 1, 1);
+    EXPECT_TRUE(f->isEnabled());
+    // With the account set the same entry is saved.
+    gSalesAccount = kSales;
+    save();
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+}
+
+TEST_F(SalesInvoice, AnUpdateByAnEditOnlyUserLeavesExactlyTheGridsLinesUnderTheSameVouchers) {
+    stock(saline, 5);
+    open();
+    startNew();
+    line(101, "2");
+    line(102, "1");
+    type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("20"));
+    save();
+    const qint64 id = shown();
+    const Links before = links(id);
+    delete f.data();
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInvSales")}, QStringLiteral("EDIT"));
+    open();
+    EXPECT_FALSE(f->cmd_New->isEnabled());
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_TRUE(f->cmd_New->isEnabled()) << "Update";
+    // Gauze goes out of the grid, Saline comes back into the entry with 3 units.
+    f->takeLineBack(0);
+    click(f->cmd_ClearEntry);
+    f->takeLineBack(0);
+    ASSERT_EQ(f->Grid->rows() - 1, 0);
+    type(f->txt_Quantity, QStringLiteral("3"));
+    click(f->cmd_AddEntry);
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"), {id}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND ProductID = ? AND "
+                                   "StockOut = 3"),
+                    {id, saline}),
+              1);
+    const Links after = links(id);
+    EXPECT_EQ(after.account, before.account);
+    EXPECT_EQ(after.cash, before.cash);
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+// The report the Print button showed, its viewer closed.
+report::ReportObject printed(Invoice* f, const QString& style) {
+    f->Cbo_PrintStyle->setCurrentIndex(f->Cbo_PrintStyle->findText(style));
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    report::ReportObject shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frm_ReportViewer*>(w)) {
+            shown = v->Temp;
+            delete v;
+        }
+    return shown;
+}
+
+TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter) {
+    gCompanyName = QStringLiteral("City Hospital");
+    gLetterHeadFooter = QStringLiteral("Thank you for your visit");
+    conn().execute(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeCode = 1"),
+                   {QStringLiteral("Asad Khan")});
+    stock(saline, 5);
+    open();
+    startNew();
+    line(101, "4");
+    type(f->txt_DetailRemarks, QStringLiteral("Ward 3 dressing"));
+    line(102, "1");
+    type(testsupport::field<QLineEdit>(f, "txt_Expense"), QStringLiteral("10"));
+    type(testsupport::field<QLineEdit>(f, "txt_SpecicalDisc"), QStringLiteral("2.5"));
+    type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("50"));
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryDateTime = ? WHERE SalesID = ?"),
+                   {QDateTime(QDate(2025, 1, 5), QTime(15, 7)), shown()});
+    QTemporaryDir dir;
+    for (const QString& style : inventory_posting::kInvoiceStyles) {
+        SCOPED_TRACE(style.toStdString());
+        const report::ReportObject r = printed(f, style);
+        ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
+        const QString pdf = dir.filePath(style + QStringLiteral(".pdf"));
+        ASSERT_TRUE(r.exportToPdf(pdf));
+        const QString text = testsupport::pdfText(pdf).simplified();
+        for (const char* part : {"City Hospital", "Sales Bill Invoice", "As On Date : 15-Aug-2024", "Zeta Traders", "Gauze",
+                                 "Saline", "12.50", "50.00", "40.00", "90.00", "100.00", "97.50", "Asad Khan, Jan 5 2025 3:07PM",
+                                 "Thank you for your visit"})
+            EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains(QLatin1String("Ward 3 dressing")), style == QLatin1String("Style-1")) << text.toStdString();
+        if (qEnvironmentVariableIsSet("MEDIVANE_INVOICE_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_INVOICE_PDF") + QLatin1Char('/') + style + QStringLiteral(".pdf"));
+    }
+    // An invoice without lines still prints its header.
+    conn().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {shown()});
+    const report::ReportObject empty = printed(f, QStringLiteral("Style-2"));
+    ASSERT_FALSE(empty.isNull()) << messages().lastText().toStdString();
+    EXPECT_TRUE(empty.text().contains(QStringLiteral("Zeta Traders")));
+}
+
+TEST_F(SalesInvoice, AStyleNamedByNoneOfTheFourPresetsTheFirst) {
+    gDefaultSalesPrintStyle = QStringLiteral("Style-9");
+    open();
+    EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Style-1"));
+    EXPECT_EQ(inventory_posting::InvoiceLayoutOf(QStringLiteral("Style-9")), QStringLiteral("InvoiceStyle1"));
+    EXPECT_EQ(inventory_posting::EntryTimeText(QDateTime(QDate(2025, 11, 25), QTime(0, 30))),
+              QStringLiteral("Nov 25 2025 12:30AM"));
+}
+
+} // namespace
+
+namespace {
+
+// Invoices stored as the window stores them: one line of Gauze each.
+class SalesInvoiceCycle : public SalesInvoice {
+protected:
+    qint64 stored(qint64 partyId, const QDate& date) {
+        inventory_posting::InventoryDocument d = document(QStringLiteral("SALES"), 50);
+        d.partyId = partyId;
+        d.date = date;
+        d.lines = {{.productId = gauze, .quantity = 1, .unitRate = 50}};
+        return PostingTest::save(d, &salesPosting);
+    }
+    search::frm_SearchWindowSystem* searchWindow() const {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<search::frm_SearchWindowSystem*>(top); s && s->isVisible())
+                return s;
+        return nullptr;
+    }
+};
+
+TEST_F(SalesInvoiceCycle, EditAndDeleteFollowTheRightsAndTheBackDateLock) {
+    const qint64 yesterday = stored(buyer, QDate(2024, 8, 14));
+    const qint64 today = stored(buyer, QDate(2024, 8, 15));
+    struct Case {
+        bool backDates;
+        qint64 shown;
+        bool open;
+    };
+    for (const Case& c : {Case{false, today, true}, Case{false, yesterday, false}, Case{true, yesterday, true}}) {
+        SCOPED_TRACE(testing::Message() << c.backDates << " " << c.shown);
+        gModifyBackDateVouchers = c.backDates;
+        open();
+        f->ShowKey(c.shown);
+        EXPECT_EQ(f->cmd_Edit->isEnabled(), c.open);
+        EXPECT_EQ(f->cmd_Delete->isEnabled(), c.open);
+        delete f.data();
+    }
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInvSales")}, QStringLiteral("ADD NEW"));
+    open();
+    f->ShowKey(today);
+    EXPECT_FALSE(f->cmd_Edit->isEnabled());
+    EXPECT_FALSE(f->cmd_Delete->isEnabled());
+}
+
+TEST_F(SalesInvoiceCycle, TheDateIsHeldBetweenTheSessionStartAndTheWorkingDate) {
+    open();
+    struct Case {
+        QDate date;
+        const char* refusal;
+    };
+    const Case cases[] = {{QDate(2024, 8, 16), "Entry Date Can't Greater then Current Date..."},
+                          {QDate(2023, 12, 31), "Entry Date Can't Less Than Current Session Start Date..."},
+                          {QDate(2024, 8, 15), ""},
+                          {QDate(2024, 1, 1), ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date.toString().toStdString());
+        startNew();
+        line(101, "1");
+        f->dtp_Date->setDate(c.date);
+        messages().clear();
+        save();
+        if (*c.refusal) {
+            EXPECT_EQ(messages().lastText(), QLatin1String(c.refusal));
+            EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+            messages().answerYes();
+            f->Close();
+        } else {
+            EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+            EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SalesDate FROM data_SalesInfo WHERE SalesID = ?"), {shown()})
+                          .toDate(),
+                      c.date);
+        }
+    }
+}
+
+TEST_F(SalesInvoiceCycle, ADeleteTakesTheInvoiceItsStockAndVouchersAndShowsANeighbour) {
+    const qint64 first = stored(buyer, QDate(2024, 8, 15));
+    const qint64 second = stored(buyer, QDate(2024, 8, 15));
+    const qint64 third = stored(buyer, QDate(2024, 8, 15));
+    open();
+    f->ShowKey(second);
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ?"), {second}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"),
+                    {second}),
+              0);
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+    EXPECT_EQ(shown(), first);
+    // The lowest goes: the next one is shown.
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_EQ(shown(), third);
+    EXPECT_EQ(vouchers(), 1); // the sales voucher of the one left
+}
+
+TEST_F(SalesInvoiceCycle, GoAndSearchShowOnlyTheWindowsInvoices) {
+    const qint64 own = stored(buyer, QDate(2024, 8, 15));
+    stored(buyer, QDate(2024, 8, 15));
+    const qint64 counter = stored(gMyCashPartyID, QDate(2024, 8, 15));
+    const qint64 last = stored(buyer, QDate(2024, 8, 15));
+    open();
+    ASSERT_EQ(shown(), last);
+    for (auto [typed, message] : {std::pair{"0", "Invalid Voucher No..."}, std::pair{"3", "Sorry.. Voucher No Not Found..."}}) {
+        type(f->txt_VNo, QLatin1String(typed));
+        click(f->cmd_GO);
+        EXPECT_EQ(messages().lastText(), QLatin1String(message));
+        EXPECT_EQ(shown(), last);
+    }
+    // A search choice the window does not list keeps the invoice shown; one it lists shows it;
+    // a list closed without a choice changes nothing.
+    for (auto [chosen, expected] : {std::pair{QVariant(counter), last}, std::pair{QVariant(own), own},
+                                    std::pair{QVariant(), own}}) {
+        messages().clear();
+        click(f->cmd_Search);
+        search::frm_SearchWindowSystem* w = searchWindow();
+        ASSERT_NE(w, nullptr);
+        w->gSelectedId = chosen;
+        w->close();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), expected);
+        EXPECT_EQ(messages().texts().contains(QStringLiteral("Sorry.. Voucher No Not Found...")), chosen == QVariant(counter));
+    }
+}
+
+TEST_F(SalesInvoiceCycle, NewWithoutACurrentSessionAsksForOne) {
+    conn().execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    open();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Session"));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
+}
+
+} // namespace
