@@ -700,6 +700,7 @@ void DataForm::Edit() {
     layerStartEdit();
     proposeMissingCodes();
     startEdit();
+    layerEditStarted();
     layerBrowsing();
     focusOn(layout_.focus.afterEdit, firstEntryField());
 }

@@ -542,6 +542,8 @@ private:
     virtual void layerShow(const db::RecordSet& record) { showRecord(record); }
     virtual void layerStartNew() {}
     virtual void layerStartEdit() {}
+    // After the window's own startEdit: the pattern's last word on what an edit opens.
+    virtual void layerEditStarted() {}
     virtual void layerLoaded() {}
     // After the first activation has loaded the records and shown the newest.
     virtual void layerOpened() {}

@@ -54,7 +54,7 @@ frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(const Variant& variant, QWidg
                   .caption = "Type :", .cell = {.elsewhere = true}, .save = frame::FieldKind::Text,
                   .items = {"Dr", "Cr"}}});
         // The amount-change setting governs the type with the date and the amount.
-        reserveOnEdit(Cbo_Type);
+        reserveOnEdit({Cbo_Type});
         // New carries over the shift, the unit and the panel company.
         setKeptOnClear({dbc_Shift, dbc_BusinessUnit, dbc_PanelCompany});
     } else {

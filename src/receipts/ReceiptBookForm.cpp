@@ -77,6 +77,8 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     o.prerequisites = DataForm::PatientDocumentPrerequisites();
     o.audit = ReceiptAudit();
     o.reloadCombosAfterSave = true;
+    if (v.billLinksOnDelete == BillLinks::Refuse)
+        o.usedIn = {{QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), kLinkedToBill}};
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("ReceiptVNo");
     d.numberSeries = SeriesLockName(seriesOf(v.documents));
@@ -164,15 +166,18 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     if (variant.shareAmounts) {
         amounts_ = new ReceiptAmountBoxes(this, *this);
         setFields(amounts_->fields());
-        reservedOnEdit_ = amounts_->typedBoxes();
+        if (variant.amountsReservable)
+            reserveOnEdit(amounts_->typedBoxes());
     } else {
         // The one amount, with the decimals typed.
         declare({{.input = Input::Amount, .name = "txt_Amount", .into = &txt_Amount, .length = 15, .column = "Amount",
                   .caption = "Amount :", .cell = placed, .decimals = -1}});
         txt_Amount->setAlignment(Qt::AlignRight);
-        reservedOnEdit_ = {txt_Amount};
+        if (variant.amountsReservable)
+            reserveOnEdit({txt_Amount});
     }
-    reservedOnEdit_ << dtp_Date;
+    if (variant.amountsReservable)
+        reserveOnEdit({dtp_Date});
     QList<frame::FieldSpec> closing{
         {.input = Input::Memo, .name = "txt_Remarks", .into = &txt_Remarks, .length = 250, .column = "Remarks",
          .caption = "Remarks :", .cell = placed,
@@ -372,51 +377,24 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
     return checks;
 }
 
-bool ReceiptBookForm::refuseDelete(qint64 key) {
-    if (variant_.billLinksOnDelete == BillLinks::Delete)
-        return false;
-    return refuseWhenUsed(QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), key,
-                          kLinkedToBill);
-}
-
 void ReceiptBookForm::openSearch() { search_.open<search::frm_SearchWindowSystem>(searchKind(variant_.documents)); }
 
 std::optional<qint64> ReceiptBookForm::takeSearchAnswer() {
-    const std::optional<qint32> id = search_.takeSelectedId();
-    if (!id)
-        return std::nullopt;
     // A document of another session or kind than the window browses: the one shown stays.
-    std::optional<qint64> shown;
-    guarded(QStringLiteral("finding the document"), [&] {
-        db::Statement s = baseStatement();
-        s.sql = QStringLiteral("SELECT COUNT(*) FROM (%1) Browsed WHERE ReceiptID = ?").arg(s.sql);
-        s.params << qint64(*id);
-        if (db::current().scalar(s.sql, s.params, 0).toLongLong() > 0)
-            shown = *id;
-        else
-            ui::msgInformation(QStringLiteral("Sorry.. Voucher No Not Found..."));
-    });
-    return shown;
+    return browsedChoice(search_.takeSelectedId());
 }
 
-void ReceiptBookForm::applyDateRules(bool editing) {
-    const qint64 user = login::LoginManager::instance().UserCode();
+void ReceiptBookForm::applyDateRule() {
     // Only the staff's own user codes may date a document; others keep the date proposed or
     // stored.
+    const qint64 user = login::LoginManager::instance().UserCode();
     if (variant_.dateByUserCode && (user < 1 || user > 200))
         dtp_Date->setEnabled(false);
-    if (!editing || !variant_.amountsReservable)
-        return;
-    // The date and the amounts of a stored document: open to every user, or to the administrator
-    // alone; any other setting leaves them as the entry opened them.
-    if (gAmountChangeInVouchers == 0 || gAmountChangeInVouchers == 1)
-        for (QWidget* w : std::as_const(reservedOnEdit_))
-            w->setEnabled(gAmountChangeInVouchers == 0 || user == 1);
 }
 
-void ReceiptBookForm::startNew() { applyDateRules(false); }
+void ReceiptBookForm::startNew() { applyDateRule(); }
 
-void ReceiptBookForm::startEdit() { applyDateRules(true); }
+void ReceiptBookForm::startEdit() { applyDateRule(); }
 
 qint64 ReceiptBookForm::nextNumber(db::Connection& c, qint64 sessionId) {
     // No session chosen: the next number over every session.

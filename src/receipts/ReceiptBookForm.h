@@ -162,8 +162,6 @@ protected:
     void clearRecord() override;
     void startNew() override;
     void startEdit() override;
-    // A control the amount-change setting governs in an edit, beside the date and the amounts.
-    void reserveOnEdit(QWidget* control) { reservedOnEdit_ << control; }
     // A patient shown (found or not): the patient's type, 0 an ordinary patient, 1 an employee's
     // dependant (0 when not found).
     virtual void patientShown(int patientType) { Q_UNUSED(patientType); }
@@ -185,7 +183,6 @@ private:
     static Options optionsOf(const Variant& variant);
     db::Statement baseStatement() const override;
     QList<frame::Check> saveChecks() override;
-    bool refuseDelete(qint64 key) override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
@@ -207,14 +204,13 @@ private:
     // The percent the rule gives for the change of `changed` (the doctor or the type); then
     // the amounts from it.
     void applyPercentRule(const ui::DataCombo* changed);
-    // The date and the controls the amount-change setting governs, as the book's rules leave them.
-    void applyDateRules(bool editing);
+    // The date as the book's user-code rule leaves it.
+    void applyDateRule();
 
     Variant variant_;
     search::SearchCaller search_;
     patients::PatientBlock* patient_ = nullptr;
     ReceiptAmountBoxes* amounts_ = nullptr; // the income amounts; nullptr with the one amount
-    QList<QWidget*> reservedOnEdit_;
     // The session browsed: the one current when the window opened.
     mutable qint64 browseSession_ = 0;
 };

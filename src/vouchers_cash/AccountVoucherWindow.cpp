@@ -243,10 +243,18 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
                                    .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })};
     declare(fields);
     txt_Amount->setAlignment(Qt::AlignCenter);
+    // Under the amount rule only the administrator changes the date and the amounts (and a
+    // journal line's side, which moves an amount from one total to the other) in an edit.
+    reserveOnEdit({dtp_Date, txt_Amount, cmd_ClearEntry});
+    if (Cbo_DrorCr)
+        reserveOnEdit({Cbo_DrorCr});
     txt_NetAmount->setEnabled(false);
     if (txt_NetCredit)
         txt_NetCredit->setEnabled(false);
+    // The voucher remarks and, as the same text, the line remarks; the lines' remarks left so
+    // name the number stored.
     proposeRemarksIn(txt_RemarksMaster);
+    proposeRemarksInLines(QStringLiteral("Remarks"));
     txt_VNo->setMaxLength(8);
     txt_VNo->setAlignment(Qt::AlignCenter);
 
@@ -380,15 +388,9 @@ void AccountVoucherWindow::completeLine(frame::Line& line) {
     // totals and the ledger agree.
     if (journal())
         line.set(QStringLiteral("DrOrCr"), NormalSide(line.text(QStringLiteral("DrOrCr"))));
-    if (FormMode() == ModeBrowse) {
-        // A stored line as it is stored; the "no patient" row shows as none.
-        if (bank() && line.key(QStringLiteral("PatientID")) <= 1)
-            line.set(QStringLiteral("PatientID"), 0);
-        return;
-    }
-    // A line added without a remark takes the voucher's number as its remark.
-    const QString remarks = line.text(QStringLiteral("Remarks")).trimmed();
-    line.set(QStringLiteral("Remarks"), remarks.isEmpty() ? defaultRemarks() : remarks);
+    // A stored line as it is stored; the "no patient" row shows as none.
+    if (FormMode() == ModeBrowse && bank() && line.key(QStringLiteral("PatientID")) <= 1)
+        line.set(QStringLiteral("PatientID"), 0);
 }
 
 void AccountVoucherWindow::clearRecord() {
@@ -403,23 +405,7 @@ QString AccountVoucherWindow::sideOf(const frame::Line& line) const {
 
 // ---- modes --------------------------------------------------------------------------------------
 
-void AccountVoucherWindow::startNew() {
-    // The pattern proposes the voucher remarks; the line remark starts as the same text.
-    linesProposed_ = defaultRemarks();
-    txt_RemarksDetail->setText(linesProposed_);
-    dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
-}
-
-void AccountVoucherWindow::startEdit() {
-    linesProposed_.clear();
-    // The amount rule: under setting 1 only user 1 may change the date and the amounts (and a
-    // journal line's side, which moves an amount from one total to the other).
-    if (gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1)
-        for (QWidget* w : {static_cast<QWidget*>(dtp_Date), static_cast<QWidget*>(txt_Amount),
-                           static_cast<QWidget*>(cmd_ClearEntry), static_cast<QWidget*>(Cbo_DrorCr)})
-            if (w)
-                w->setEnabled(false);
-}
+void AccountVoucherWindow::startNew() { dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID)); }
 
 QList<frame::Check> AccountVoucherWindow::saveChecks() {
     using frame::Check;
@@ -450,9 +436,9 @@ QList<frame::Check> AccountVoucherWindow::saveChecks() {
 
 bool AccountVoucherWindow::amountsUnchanged() {
     // Only an update by a user the rule binds; a taken-back line left out changes the amounts too.
-    if (FormMode() != ModeEdit || gAmountChangeInVouchers != 1 || login::LoginManager::instance().UserCode() == 1)
-        return true;
-    return storedAmounts(db::current(), currentKey()) == typedAmounts();
+    return FormMode() != ModeEdit || !amountsReserved() ||
+           linesAsRead(journal() ? QStringList{QStringLiteral("DrOrCr"), QStringLiteral("Amount")}
+                                 : QStringList{QStringLiteral("Amount")});
 }
 
 bool AccountVoucherWindow::balanced() const {
@@ -467,33 +453,6 @@ bool AccountVoucherWindow::balanced() const {
     return debit == credit;
 }
 
-QStringList AccountVoucherWindow::typedAmounts() const {
-    QStringList out;
-    for (int i = 0; i < lines()->count(); ++i) {
-        const frame::Line line = lines()->line(i);
-        out << sideOf(line) + QLatin1Char(' ') +
-                   QString::number(db::roundHalfEven(line.number(QStringLiteral("Amount")), 4), 'f', 4);
-    }
-    out.sort();
-    return out;
-}
-
-QStringList AccountVoucherWindow::storedAmounts(db::Connection& c, qint64 key) const {
-    QStringList out;
-    QString sql = QStringLiteral("SELECT DrOrCr, Amount FROM VoucherDetails WHERE VoucherID = ?");
-    QVariantList params{key};
-    if (!journal()) {
-        sql += QStringLiteral(" AND DrOrCr = ?");
-        params << userSide();
-    }
-    db::RecordSet rs = c.query(sql, params);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        out << NormalSide(rs.text(QStringLiteral("DrOrCr"))) + QLatin1Char(' ') +
-                   QString::number(db::roundHalfEven(rs.number(QStringLiteral("Amount")), 4), 'f', 4);
-    out.sort();
-    return out;
-}
-
 // ---- numbers and search -------------------------------------------------------------------------
 
 qint64 AccountVoucherWindow::nextNumber(db::Connection& c, qint64 sessionId) {
@@ -501,30 +460,12 @@ qint64 AccountVoucherWindow::nextNumber(db::Connection& c, qint64 sessionId) {
     return kind_.serial(c, static_cast<int>(sessionId > 0 ? sessionId : gCurrentSessionID));
 }
 
-qint64 AccountVoucherWindow::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
-    return c.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE SessionID = ? AND VoucherNo = ?"),
-                    {sessionId, kind_.prefix + QString::number(number)}, 0)
-        .toLongLong();
-}
-
 void AccountVoucherWindow::openSearch() { search_.open<search::frm_SearchWindowAccounts>(kind_.searchKind); }
 
 std::optional<qint64> AccountVoucherWindow::takeSearchAnswer() {
-    const std::optional<qint32> id = search_.takeSelectedId();
-    if (!id)
-        return std::nullopt;
     // The search window searches a session of its own choice: a voucher outside this window's
     // session and kind is not shown here.
-    const db::Statement base = baseStatement();
-    const bool held = db::current()
-                          .scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) v WHERE v.VoucherID = ?").arg(base.sql),
-                                  base.params + QVariantList{*id}, 0)
-                          .toInt() > 0;
-    if (!held) {
-        ui::msgInformation(QStringLiteral("Sorry.. Voucher No Not Found..."));
-        return std::nullopt;
-    }
-    return *id;
+    return browsedChoice(search_.takeSelectedId());
 }
 
 // ---- storage ------------------------------------------------------------------------------------
@@ -539,22 +480,10 @@ qint64 AccountVoucherWindow::counterAccount(db::Connection& c) {
     return account;
 }
 
-QString AccountVoucherWindow::storedRemarks(const QString& remarks) const {
-    // A remark left as New proposed it names the number stored, not the one proposed; any other
-    // remark is stored as typed.
-    if (!stored_.isEmpty() && remarks == linesProposed_)
-        return stored_;
-    return remarks;
-}
-
 void AccountVoucherWindow::beforeWrite(db::Connection& c, bool adding) {
+    Q_UNUSED(adding);
     if (!journal())
         counterAccount_ = counterAccount(c);
-    // The number is the one this save has just taken (txt_VNo): the lines' remarks left as New
-    // proposed them name it (the pattern does so for the voucher remarks). Worked out anew by
-    // each try of each save: the lines keep what was typed, so nothing of an earlier save or try
-    // is compared.
-    stored_ = adding && !linesProposed_.isEmpty() ? defaultRemarks() : QString();
     if (kind_.remarksWithoutLineBreaks)
         txt_RemarksMaster->setText(txt_RemarksMaster->text().remove(QStringLiteral("\r\n")));
 }
@@ -579,7 +508,7 @@ void AccountVoucherWindow::insertLines(db::Connection& c, qint64 key) {
     for (int i = 0; i < lines()->count(); ++i) {
         const frame::Line line = lines()->line(i);
         const double amount = line.number(QStringLiteral("Amount"));
-        const QString remarks = storedRemarks(line.text(QStringLiteral("Remarks")));
+        const QString remarks = storedLineRemarks(line.text(QStringLiteral("Remarks")));
         const qint64 patient = bank() ? line.key(QStringLiteral("PatientID")) : 0;
         posted << postedLine(line.key(QStringLiteral("AccountNo")), sideOf(line), amount, remarks, patient);
         if (!journal() && gAddEachDetailEntryInAccountVouchers)

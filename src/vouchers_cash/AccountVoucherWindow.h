@@ -142,8 +142,6 @@ protected:
     // The account of the counter lines, or a refusal (db::SaveRefused) when it is not a Detail
     // account: the business unit's cash account (else gCashAccount).
     qint64 counterAccount(db::Connection& c);
-    // A line's remark as it is stored: the proposed remarks of New replaced by the stored number's.
-    QString storedRemarks(const QString& remarks) const;
     // One line for the ledger's posting procedure, with its side.
     static ledger::VoucherLine postedLine(qint64 account, const QString& side, double amount, const QString& remarks,
                                           qint64 patient = 0);
@@ -151,15 +149,10 @@ protected:
     bool bank() const { return kind_.form == VoucherForm::Bank; }
     // A line's side as it is stored: the cash voucher's typed side, or the journal line's own.
     QString sideOf(const frame::Line& line) const;
-    // The user lines' sides and amounts, each "Dr 100.0000", sorted: of the stored voucher, or of
-    // the grid.
-    QStringList storedAmounts(db::Connection& c, qint64 key) const;
-    QStringList typedAmounts() const;
     bool balanced() const;
 
     // ---- the pattern's hooks ----
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
-    qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     void insertLines(db::Connection& c, qint64 key) override;
     void deleteLines(db::Connection& c, qint64 key) override;
     void updateRecord(db::Connection& c, qint64 key) override;
@@ -169,7 +162,6 @@ protected:
     QList<frame::Check> lineChecks() override;
     void completeLine(frame::Line& line) override;
     void startNew() override;
-    void startEdit() override;
     QList<frame::Check> saveChecks() override;
     std::optional<report::PrintJob> printJob() override;
     void openSearch() override;
@@ -182,8 +174,6 @@ private:
     blocks::CodeBlock* account_ = nullptr;
     blocks::CodeBlock* patient_ = nullptr; // the bank vouchers' MR # of a line
     search::SearchCaller search_{this};
-    QString linesProposed_;   // the line remark New proposed, with the number shown then
-    QString stored_;          // the remarks of the number the save took ("CP.V.No. 43")
     qint64 counterAccount_ = 0;
 };
 
