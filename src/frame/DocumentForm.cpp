@@ -348,7 +348,10 @@ db::Statement DocumentForm::kindRestricted(const QString& select, qint64 session
 }
 
 db::Statement DocumentForm::baseStatement() const {
-    return kindRestricted(QStringLiteral("SELECT * FROM ") + options().tableName, sessionId());
+    if (document().browsesOpeningSession && openingSession_ == 0)
+        openingSession_ = sessionId();
+    return kindRestricted(QStringLiteral("SELECT * FROM ") + options().tableName,
+                          document().browsesOpeningSession ? openingSession_ : sessionId());
 }
 
 qint64 DocumentForm::nextNumber(db::Connection& c, qint64 sessionId) {

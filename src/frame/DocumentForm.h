@@ -232,5 +232,6 @@ private:
     // The record's lines as they were shown (linesAsRead).
     QList<frame::Line> readLines_;
     QList<QWidget*> reservedOnEdit_;
+    mutable qint64 openingSession_ = 0; // Options::Document::browsesOpeningSession
     QList<frame::DetailList*> detailLists_;
 };

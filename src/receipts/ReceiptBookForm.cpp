@@ -91,6 +91,8 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     d.kindCondition = typeCondition(v.documents);
     d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.sessionFixed = true;
+    // The documents of the session current when the window opened.
+    d.browsesOpeningSession = true;
     d.titledChecks = false;
     // The expense and journal documents are dated up to the working date and start on it.
     if (v.documents != Documents::Income) {
@@ -113,6 +115,9 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
                                  gDefaultReceivePrintStyle < o.print.styles.size()
                              ? int(gDefaultReceivePrintStyle)
                              : 0;
+    // Filling the lists goes back to that style, so the print after a save uses it whatever was
+    // chosen before.
+    o.print.styleStartAtEveryFill = true;
     o.print.autoPrintDefault = gAutoPrint;
     return o;
 }
@@ -236,10 +241,6 @@ QList<frame::Row> ReceiptBookForm::patientRows() const {
                           {.number = QLatin1String(variant_.patientLabel)});
 }
 
-frame::Cell ReceiptBookForm::doctorCell() const { return cell("dbc_Accountof"); }
-
-frame::Cell ReceiptBookForm::typeCell() const { return cell("dbc_Receipt"); }
-
 frame::Cell ReceiptBookForm::amountCell() const { return amounts_ ? amounts_->cell() : cell("txt_Amount"); }
 
 frame::Cell ReceiptBookForm::remarksCell(QWidget* remarksEnter, bool saveOnEnter) const {
@@ -266,9 +267,9 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     else
         rows << frame::Row{newEntry};
     rows += patientRows();
-    rows << frame::Row{doctorCell()};
+    rows << frame::Row{cell("dbc_Accountof")};
     rows += parts.afterDoctor;
-    rows += QList<frame::Row>{{typeCell()}, {amountCell()}, frame::Row{remarksCell(parts.remarksEnter)} + parts.besideRemarks};
+    rows += QList<frame::Row>{{cell("dbc_Receipt")}, {amountCell()}, frame::Row{remarksCell(parts.remarksEnter)} + parts.besideRemarks};
     if (parts.visit.isEmpty())
         rows << frame::Row{Cell("", Chk_Paid).saveOnEnter()};
     else
@@ -287,25 +288,6 @@ void ReceiptBookForm::describeDocument(const QList<frame::Row>& rows, const Book
               .rows = rows,
               .tabAfter = parts.tabAfter,
               .focus = {.afterNew = parts.afterNew, .afterEdit = parts.afterEdit}});
-}
-
-bool ReceiptBookForm::entering() const { return FormMode() != ModeBrowse; }
-
-db::Statement ReceiptBookForm::baseStatement() const {
-    // The documents of the session current when the window opened, whatever the session box
-    // shows later.
-    if (browseSession_ == 0)
-        browseSession_ = sessionId();
-    return db::Statement(
-        QStringLiteral("SELECT * FROM data_ReceiptsInfo WHERE SessionID = ? AND (%1)").arg(typeCondition(variant_.documents)),
-        {browseSession_});
-}
-
-void ReceiptBookForm::fillCombos() {
-    // Filling the lists goes back to the configured print style, so the print after a save
-    // uses it whatever was chosen before.
-    if (Cbo_PrintStyle && Cbo_PrintStyle->count() > 0)
-        Cbo_PrintStyle->setCurrentIndex(qBound(0, options().print.styleStart, Cbo_PrintStyle->count() - 1));
 }
 
 void ReceiptBookForm::clearRecord() {
@@ -338,10 +320,6 @@ void ReceiptBookForm::applyPercentRule(const ui::DataCombo* changed) {
     });
 }
 
-double ReceiptBookForm::amountValue() const {
-    return txt_Amount->value();
-}
-
 QList<frame::Check> ReceiptBookForm::saveChecks() {
     using frame::Check;
     const QString doctorMissing = QStringLiteral("On Account of ( Doctor Name ) is missing...");
@@ -354,9 +332,9 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
                 Check::DateLimit,
                 Check::SessionStart,
                 {dbc_Accountof->hasChoice(), doctorMissing, dbc_Accountof},
-                {amountValue() > 0, amountMissing, txt_Amount}};
+                {txt_Amount->value() > 0, amountMissing, txt_Amount}};
     }
-    const double amount = amountValue();
+    const double amount = txt_Amount->value();
     const double concession = txt_Concession->value();
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
@@ -433,7 +411,7 @@ QList<frame::ColumnValue> ReceiptBookForm::fixedColumns() const {
         columns.push_back({QStringLiteral("BUID"), qint64(gMyBusinessUnitID)});
     // One amount, without a concession: the total is the amount, as typed.
     if (!amounts_)
-        columns.push_back({QStringLiteral("TotalAmount"), amountValue()});
+        columns.push_back({QStringLiteral("TotalAmount"), txt_Amount->value()});
     return columns;
 }
 

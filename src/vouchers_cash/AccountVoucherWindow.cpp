@@ -126,6 +126,10 @@ QList<frame::LineColumn> cashColumns() {
             column("Amount", "Amount", 1215, 4, frame::LineKind::Amount), column("Remarks", "Remarks", 11750, 1)};
 }
 
+// A journal line's side, read as the database compares it.
+bool debitLine(const frame::Line& line) { return NormalSide(line.text(QStringLiteral("DrOrCr"))) == QLatin1String("Dr"); }
+bool creditLine(const frame::Line& line) { return !debitLine(line); }
+
 } // namespace
 
 QString NormalSide(const QString& side) {
@@ -177,8 +181,8 @@ VoucherKind JournalKind() {
             .serial = ledger::GetNextJVNo,
             .remarksPrefix = QStringLiteral("JV.No. "),
             .searchKind = 4,
-            .checks = {frame::Check::Session, frame::Check::Number, frame::Check::Lines, VoucherCheck::Balance,
-                       frame::Check::DateLimit, frame::Check::SessionStart, VoucherCheck::Amounts},
+            .checks = {frame::Check::Session, frame::Check::Number, frame::Check::Lines, frame::Check::DateLimit,
+                       frame::Check::SessionStart},
             .columns = {column("AccountNo", "Acc. No.", 1155, 4, frame::LineKind::Key),
                         column("AccountTitle", "Account Title", 4860, 1),
                         column("Amount", "Amount", 1320, 4, frame::LineKind::Amount),
@@ -297,8 +301,8 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     }
     setLineEntries(entries);
     if (journal())
-        setLineTotals({{.box = txt_NetAmount, .column = "Amount", .which = [](const frame::Line& l) { return NormalSide(l.text(QStringLiteral("DrOrCr"))) == QLatin1String("Dr"); }},
-                       {.box = txt_NetCredit, .column = "Amount", .which = [](const frame::Line& l) { return NormalSide(l.text(QStringLiteral("DrOrCr"))) == QLatin1String("Cr"); }}});
+        setLineTotals({{.box = txt_NetAmount, .column = "Amount", .which = debitLine},
+                       {.box = txt_NetCredit, .column = "Amount", .which = creditLine}});
     else
         setLineTotals({{.box = txt_NetAmount, .column = "Amount"}});
 
@@ -409,29 +413,23 @@ void AccountVoucherWindow::startNew() { dbc_BusinessUnit->setBoundText(QString::
 
 QList<frame::Check> AccountVoucherWindow::saveChecks() {
     using frame::Check;
+    // The voucher's own checks among the pattern's: a bank voucher's bank account after the
+    // business unit, a journal's balance after the lines, the amount rule last.
     QList<Check> checks;
-    for (const VoucherStep& step : kind_.checks) {
-        if (const auto* named = std::get_if<Check::Named>(&step)) {
-            checks << *named;
-            continue;
-        }
-        switch (std::get<VoucherCheck>(step)) {
-        case VoucherCheck::Amounts:
-            checks << Check([this] { return amountsUnchanged(); }, kAmountsRefused, txt_AccountNo);
-            break;
-        case VoucherCheck::Balance:
-            checks << Check([this] { return balanced(); },
-                            QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."), txt_AccountNo,
-                            QStringLiteral("Saving Validation"));
-            break;
-        case VoucherCheck::BankAccount:
+    for (const Check::Named named : kind_.checks) {
+        checks << named;
+        if (named == Check::BusinessUnit && bank())
             checks << Check([this] { return dbc_BankAccount->hasChoice(); }, QStringLiteral("Bank Account is Missing..."),
                             dbc_BankAccount)
                           .critical();
-            break;
-        }
+        if (named == Check::Lines && journal())
+            // The amounts as they are stored (two decimals typed, four kept), side by side.
+            checks << Check([this] { return lines()->storedSum(QStringLiteral("Amount"), debitLine) ==
+                                            lines()->storedSum(QStringLiteral("Amount"), creditLine); },
+                            QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."), txt_AccountNo,
+                            QStringLiteral("Saving Validation"));
     }
-    return checks;
+    return checks << Check([this] { return amountsUnchanged(); }, kAmountsRefused, txt_AccountNo);
 }
 
 bool AccountVoucherWindow::amountsUnchanged() {
@@ -439,18 +437,6 @@ bool AccountVoucherWindow::amountsUnchanged() {
     return FormMode() != ModeEdit || !amountsReserved() ||
            linesAsRead(journal() ? QStringList{QStringLiteral("DrOrCr"), QStringLiteral("Amount")}
                                  : QStringList{QStringLiteral("Amount")});
-}
-
-bool AccountVoucherWindow::balanced() const {
-    // The sums of the amounts as they are stored (two decimals typed, four kept), side by side.
-    qint64 debit = 0;
-    qint64 credit = 0;
-    for (int i = 0; i < lines()->count(); ++i) {
-        const frame::Line line = lines()->line(i);
-        const auto tenThousandths = qint64(std::llround(line.number(QStringLiteral("Amount")) * 10000));
-        (sideOf(line) == QLatin1String("Dr") ? debit : credit) += tenThousandths;
-    }
-    return debit == credit;
 }
 
 // ---- numbers and search -------------------------------------------------------------------------
@@ -539,26 +525,24 @@ std::optional<report::PrintJob> AccountVoucherWindow::printJob() {
     const QString join = QStringLiteral(
         "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
         "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo ");
-    const QString full = QStringLiteral(
-        "SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, v.Remarks, a.AccountNo, "
-        "a.AccountTitle, d.DrOrCr, d.Amount, d.Remarks AS DetailRemarks ") + join +
+    // Every column of the voucher and its lines; a bank voucher's remarks with the panel company
+    // shown (a bound value), a bank receipt line's with its patient.
+    const QString detail = kind_.patientInLineRemarks
+                               ? QStringLiteral("CASE WHEN d.PatientID > 1 THEN COALESCE(d.Remarks, '') || ' ID#' || "
+                                                "CAST(d.PatientID AS VARCHAR(20)) ELSE d.Remarks END")
+                               : QStringLiteral("d.Remarks");
+    const QString full =
+        QStringLiteral("SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, %1 AS Remarks, "
+                       "a.AccountNo, a.AccountTitle, d.DrOrCr, d.Amount, %2 AS DetailRemarks ")
+            .arg(bank() ? QStringLiteral("COALESCE(v.Remarks, '') || ' *** ' || CAST(? AS VARCHAR(200))")
+                        : QStringLiteral("v.Remarks"),
+                 detail) +
+        join +
         QStringLiteral("LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
                        "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID ");
     if (bank()) {
-        // Every line, the counter lines too; the remarks with the panel company shown (a bound
-        // value), a receipt line's with its patient.
-        const QString detail = kind_.patientInLineRemarks
-                                   ? QStringLiteral("CASE WHEN d.PatientID > 1 THEN COALESCE(d.Remarks, '') || ' ID#' || "
-                                                    "CAST(d.PatientID AS VARCHAR(20)) ELSE d.Remarks END")
-                                   : QStringLiteral("d.Remarks");
-        job.sql = QStringLiteral("SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, "
-                                 "COALESCE(v.Remarks, '') || ' *** ' || CAST(? AS VARCHAR(200)) AS Remarks, "
-                                 "a.AccountNo, a.AccountTitle, d.DrOrCr, d.Amount, %1 AS DetailRemarks ")
-                      .arg(detail) +
-                  join +
-                  QStringLiteral("LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
-                                 "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID "
-                                 "WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID");
+        // Every line, the counter lines too.
+        job.sql = full + QStringLiteral("WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID");
         job.params = {dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->currentText() : QStringLiteral(""),
                       currentKey()};
     } else if (!kind_.printStyles) {
