@@ -46,7 +46,7 @@ CodeBlock::CodeBlock(DataForm* window, Options options)
         ui::CodePairRules rules = options_.table.rules;
         rules.guard = [this](const std::function<void()>& work) { guarded(work); };
         // While browsing the box shows what the record holds, whatever the combo lists.
-        rules.active = [this] { return entering(); };
+        rules.active = [this] { return window_->entering(); };
         pair_ = ui::CodeComboPair::pair(box_, combo_, rules);
         // An edit of the box is a code typed, with the focus elsewhere too (a pasted code).
         connect(box_, &QLineEdit::textEdited, this, [this] {
@@ -77,8 +77,6 @@ CodeBlock::CodeBlock(DataForm* window, Options options)
     if (!options_.column.isEmpty())
         window->addGroup(this);
 }
-
-bool CodeBlock::entering() const { return window_->FormMode() != DataForm::ModeBrowse; }
 
 void CodeBlock::guarded(const std::function<void()>& work) const {
     window_->guarded(QStringLiteral("looking up the code"), work);

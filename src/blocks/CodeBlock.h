@@ -127,7 +127,6 @@ public:
     void write(db::Connection& c, bool adding) override { Q_UNUSED(c); Q_UNUSED(adding); }
 
 private:
-    bool entering() const;
     void chosenChanged();
     void showFigure();
     void moveOn();

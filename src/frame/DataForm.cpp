@@ -419,12 +419,19 @@ void DataForm::fillAllCombos(bool first) {
         frame::LookupField::fillAll(this);
     else
         frame::LookupField::refillAll(this);
+    restartPrintStyle();
     fillCombos();
+}
+
+void DataForm::restartPrintStyle() {
+    if (options_.print.styleStartAtEveryFill && Cbo_PrintStyle && Cbo_PrintStyle->count() > 0)
+        Cbo_PrintStyle->setCurrentIndex(qBound(0, options_.print.styleStart, Cbo_PrintStyle->count() - 1));
 }
 
 void DataForm::fillAllCombosKeeping() {
     frame::LookupField::refillAll(this);
     const OwnListsKept kept(this);
+    restartPrintStyle();
     fillCombos();
 }
 
@@ -700,6 +707,7 @@ void DataForm::Edit() {
     layerStartEdit();
     proposeMissingCodes();
     startEdit();
+    layerEditStarted();
     layerBrowsing();
     focusOn(layout_.focus.afterEdit, firstEntryField());
 }

@@ -49,6 +49,8 @@ public:
     enum Right { RightAddNew = 1, RightEdit = 2, RightDelete = 4, RightPrint = 8 };
 
     int FormMode() const { return mode_; }
+    // A record is being entered (New or Edit), not browsed.
+    bool entering() const { return FormMode() != ModeBrowse; }
     const NavigationState& navigation() const { return nav_; }
     const QString& rightsText() const { return rights_; }
     bool may(Right right) const { return (rightFlags_ & right) != 0; }
@@ -211,6 +213,9 @@ public:
             bool button = false;
             QStringList styles;       // the style list; empty: none
             int styleStart = 0;       // chosen when the list is filled
+            // Chosen again whenever the window fills its lists (each activation, after a save
+            // with reloadCombosAfterSave), so a print after a save uses it.
+            bool styleStartAtEveryFill = false;
             int styleAfterClear = -1; // chosen again by every clear; -1: left as it is
             bool autoPrint = false;   // the Auto Print box
             bool autoPrintDefault = false;
@@ -318,6 +323,9 @@ public:
             bool deletable = true;
             // The session box shows the session of the documents browsed and is never chosen.
             bool sessionFixed = false;
+            // The documents browsed are those of the session current when the window first read
+            // them, whatever the session box shows later (a counter's book).
+            bool browsesOpeningSession = false;
             // The refusals of the session, the date limit, the session start and the number come
             // under "Saving Validation" and "Date Missing"; false: under the program's title (the
             // hospital documents).
@@ -544,6 +552,8 @@ private:
     virtual void layerShow(const db::RecordSet& record) { showRecord(record); }
     virtual void layerStartNew() {}
     virtual void layerStartEdit() {}
+    // After the window's own startEdit: the pattern's last word on what an edit opens.
+    virtual void layerEditStarted() {}
     virtual void layerLoaded() {}
     // After the first activation has loaded the records and shown the newest.
     virtual void layerOpened() {}
@@ -571,6 +581,8 @@ private:
     // The same when the user comes back to the window: nothing it holds changes, the window's
     // own lists included.
     void fillAllCombosKeeping();
+    // The print style of Options::Print::styleStartAtEveryFill.
+    void restartPrintStyle();
     void applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules);
     // Enabled, shown and a focus stop: a control the focus can go to now.
     static bool canTakeFocus(const QWidget* w);

@@ -6,7 +6,9 @@
 #include "frame/SaveChecks.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
@@ -346,7 +348,10 @@ db::Statement DocumentForm::kindRestricted(const QString& select, qint64 session
 }
 
 db::Statement DocumentForm::baseStatement() const {
-    return kindRestricted(QStringLiteral("SELECT * FROM ") + options().tableName, sessionId());
+    if (document().browsesOpeningSession && openingSession_ == 0)
+        openingSession_ = sessionId();
+    return kindRestricted(QStringLiteral("SELECT * FROM ") + options().tableName,
+                          document().browsesOpeningSession ? openingSession_ : sessionId());
 }
 
 qint64 DocumentForm::nextNumber(db::Connection& c, qint64 sessionId) {
@@ -362,8 +367,53 @@ qint64 DocumentForm::nextNumber(db::Connection& c, qint64 sessionId) {
 qint64 DocumentForm::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
     db::Statement s = kindRestricted(
         QStringLiteral("SELECT %1 FROM %2").arg(options().keyColumn, options().tableName), sessionId);
-    s.add(QStringLiteral(" AND %1 = ?").arg(document().numberColumn), {number});
+    const QString& prefix = document().numberPrefix;
+    s.add(QStringLiteral(" AND %1 = ?").arg(document().numberColumn),
+          {prefix.isEmpty() ? QVariant(number) : QVariant(prefix + QString::number(number))});
     return c.scalar(s.sql, s.params, 0).toLongLong();
+}
+
+std::optional<qint64> DocumentForm::browsedChoice(std::optional<qint32> chosen) {
+    if (!chosen)
+        return std::nullopt;
+    std::optional<qint64> shown;
+    guarded(QStringLiteral("finding the document"), [&] {
+        const db::Statement base = baseStatement();
+        const QString sql =
+            QStringLiteral("SELECT COUNT(*) FROM (%1) Browsed WHERE %2 = ?").arg(base.sql, options().keyColumn);
+        if (db::current().scalar(sql, base.params + QVariantList{qint64(*chosen)}, 0).toLongLong() > 0)
+            shown = *chosen;
+        else
+            ui::msgInformation(QStringLiteral("Sorry.. Voucher No Not Found..."));
+    });
+    return shown;
+}
+
+bool DocumentForm::amountsReserved() {
+    return gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1;
+}
+
+bool DocumentForm::linesAsRead(const QStringList& columns) const {
+    const auto rows = [&](const QList<frame::Line>& lines) {
+        QStringList out;
+        for (const frame::Line& line : lines) {
+            QStringList values;
+            for (const QString& name : columns) {
+                const auto column = std::find_if(lineColumns_.cbegin(), lineColumns_.cend(),
+                                                 [&](const frame::LineColumn& c) { return c.name == name; });
+                values << (column != lineColumns_.cend() && column->kind == frame::LineKind::Amount
+                               ? QString::number(db::roundHalfEven(line.number(name), 4), 'f', 4)
+                               : line.text(name));
+            }
+            out << values.join(QChar(0x1f));
+        }
+        out.sort();
+        return out;
+    };
+    QList<frame::Line> typed;
+    for (int i = 0; lines_ && i < lines_->count(); ++i)
+        typed << lines_->line(i);
+    return rows(typed) == rows(readLines_);
 }
 
 qint64 DocumentForm::insertRecord(db::Connection& c) {
@@ -437,6 +487,7 @@ void DocumentForm::showLines(db::RecordSet rows) {
         if (!id.isEmpty() && rows.hasField(id) && !rows.isNull(id))
             readLineKeys_ << rows.integer(id);
         completeLine(line);
+        readLines_ << line;
         lines_->append(line);
         lineAppended(false);
     }
@@ -466,6 +517,8 @@ void DocumentForm::insertLines(db::Connection& c, qint64 key) {
             const frame::LineColumn& col = lineColumns_[lines_->column(name)];
             if (col.kind == frame::LineKind::Amount || col.kind == frame::LineKind::Quantity)
                 values << line.number(name);
+            else if (name == lineRemarksColumn_)
+                values << storedLineRemarks(line.text(name));
             else if (col.trimmed)
                 values << line.text(name).trimmed().left(col.maxLength);
             else
@@ -536,6 +589,7 @@ void DocumentForm::layerFields(int state) {
         if (lines_)
             lines_->clear();
         readLineKeys_.clear();
+        readLines_.clear();
         for (frame::DetailList* list : std::as_const(detailLists_))
             list->clear();
         break;
@@ -622,9 +676,28 @@ void DocumentForm::layerStartNew() {
         proposedRemarks_ = defaultRemarks();
         frame::FieldTable::setValue(frame::Field(QString(), remarksBox_, frame::FieldKind::Text), proposedRemarks_);
     }
+    if (!lineRemarksColumn_.isEmpty()) {
+        linesProposed_ = defaultRemarks();
+        for (const frame::Field& f : entry_.fields())
+            if (f.column == lineRemarksColumn_)
+                frame::FieldTable::setValue(f, linesProposed_);
+    }
 }
 
-void DocumentForm::layerStartEdit() { entry_.clear(keptEntries()); }
+void DocumentForm::layerStartEdit() {
+    entry_.clear(keptEntries());
+    linesProposed_.clear();
+}
+
+QString DocumentForm::storedLineRemarks(const QString& remarks) const {
+    return !linesProposed_.isEmpty() && remarks == linesProposed_ ? defaultRemarks() : remarks;
+}
+
+void DocumentForm::layerEditStarted() {
+    if (gAmountChangeInVouchers == 0 || gAmountChangeInVouchers == 1)
+        for (QWidget* w : std::as_const(reservedOnEdit_))
+            w->setEnabled(!amountsReserved());
+}
 
 QList<QWidget*> DocumentForm::keptEntries() const {
     QList<QWidget*> kept;
@@ -821,6 +894,10 @@ void DocumentForm::AddEntry() {
     frame::Line line = lines_->blank();
     for (const frame::Field& f : entry_.fields())
         line.set(f.column, frame::FieldTable::value(f));
+    if (!lineRemarksColumn_.isEmpty()) {
+        const QString remarks = line.text(lineRemarksColumn_).trimmed();
+        line.set(lineRemarksColumn_, remarks.isEmpty() ? defaultRemarks() : remarks);
+    }
     completeLine(line);
     if (!acceptLine(line))
         return;

@@ -6,6 +6,7 @@
 #include "frame/LineModel.h"
 
 #include <memory>
+#include <optional>
 
 class QDateTimeEdit;
 class QLineEdit;
@@ -109,10 +110,31 @@ protected:
     // window's; a save that takes another number than the one proposed rewrites a remark the
     // user left as proposed, so that it names the number stored.
     void proposeRemarksIn(QWidget* box) { remarksBox_ = box; }
+    // The same for the lines' remarks column: New proposes the remarks in its entry field, a line
+    // added without a remark takes the remarks of the number shown, and a save writes a remark
+    // New proposed and the user left so with the number it took (storedLineRemarks; the default
+    // insert does so). Worked out anew by every try of a save, never by an update.
+    void proposeRemarksInLines(const QString& column) { lineRemarksColumn_ = column; }
+    QString storedLineRemarks(const QString& remarks) const;
     // The number shown (without the prefix); 0 when it is not a number.
     qint64 number() const;
     QString defaultRemarks() const;
     qint64 sessionId() const;
+    // The document a search window chose (its key), when it is one of those the window browses
+    // (baseStatement: its session and kind); else "Sorry.. Voucher No Not Found..." and none, so
+    // the document shown stays.
+    std::optional<qint64> browsedChoice(std::optional<qint32> chosen);
+    // Controls the amount-change setting (gAmountChangeInVouchers) governs in an edit, beside
+    // the amounts: the date, a side. Edit opens them to every user under 0 and to the
+    // administrator (user 1) alone under 1; any other setting leaves them as the entry opened them.
+    void reserveOnEdit(const QList<QWidget*>& controls) { reservedOnEdit_ += controls; }
+    // The setting keeps this user from changing a stored document's amounts (setting 1, a user
+    // other than the administrator).
+    static bool amountsReserved();
+    // The lines hold what the record's lines held when it was shown, compared by these columns
+    // (amounts to the ten-thousandth they are stored with), in any order: an edit that changed
+    // none of them, no line of them added or left out.
+    bool linesAsRead(const QStringList& columns) const;
 
     // ---- what a document window gives ----
     // The documents of the window's kind in the chosen session; default: the kind condition.
@@ -121,7 +143,8 @@ protected:
     qint64 insertRecord(db::Connection& c) override;
     // The highest number of the kind in the session + 1; default over the number column.
     virtual qint64 nextNumber(db::Connection& c, qint64 sessionId);
-    // The key of the document with this number in the session; 0 when there is none.
+    // The key of the document with this number in the session (the number with its prefix,
+    // as the insert stores it); 0 when there is none.
     virtual qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number);
     // The lines. The load reads the stored columns of the line table with the titles and codes
     // the columns show (`LineColumn::shows`, through a join), the document's rows of it
@@ -169,6 +192,7 @@ private:
     void layerShow(const db::RecordSet& record) final;
     void layerStartNew() final;
     void layerStartEdit() final;
+    void layerEditStarted() final;
     void layerBrowsing() final;
     qint64 layerWrite(db::Connection& c, bool adding) final;
     void layerDeleteAt(db::Connection& c, qint64 key) final;
@@ -201,7 +225,13 @@ private:
     QList<QWidget*> entryStops_;
     QWidget* remarksBox_ = nullptr;
     QString proposedRemarks_;
+    QString lineRemarksColumn_;
+    QString linesProposed_; // the line remarks New proposed, with the number shown then
     // The line keys the record's lines were read with (Options::Document::lineIdColumn).
     QList<qint64> readLineKeys_;
+    // The record's lines as they were shown (linesAsRead).
+    QList<frame::Line> readLines_;
+    QList<QWidget*> reservedOnEdit_;
+    mutable qint64 openingSession_ = 0; // Options::Document::browsesOpeningSession
     QList<frame::DetailList*> detailLists_;
 };

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 #include <stdexcept>
 
@@ -180,6 +181,15 @@ double LineModel::total(const QString& column, const LineFilter& which) const {
         if (!which || which(line(r)))
             total = db::roundHalfEven(total + numberOf(rows_[r].value(c)), 2);
     return total;
+}
+
+qint64 LineModel::storedSum(const QString& column, const LineFilter& which) const {
+    const int c = columnOf(column);
+    qint64 sum = 0;
+    for (int r = 0; r < count(); ++r)
+        if (!which || which(line(r)))
+            sum += qint64(std::llround(numberOf(rows_[r].value(c)) * 10000));
+    return sum;
 }
 
 void LineModel::setLookup(const QString& name, const db::RecordSet& rows, const QString& listField,

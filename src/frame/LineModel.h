@@ -123,6 +123,10 @@ public:
     // The running total of a column over the lines `which` counts, in their order, rounded to 2
     // decimals (halves to the even digit) after every line, as the documents add their totals.
     double total(const QString& column, const LineFilter& which = {}) const;
+    // The exact sum of a column over the lines `which` counts, in ten-thousandths (the four
+    // decimals amounts are stored with): sums that must agree to the last digit stored (a
+    // journal's debits and credits).
+    qint64 storedSum(const QString& column, const LineFilter& which = {}) const;
 
     // The titles a Lookup column shows for its keys: the rows' `listField` by `boundColumn`.
     void setLookup(const QString& name, const db::RecordSet& rows, const QString& listField,

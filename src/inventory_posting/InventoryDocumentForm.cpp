@@ -438,7 +438,7 @@ void InventoryDocumentForm::openSearch() { search_.open<search::frm_SearchWindow
 std::optional<qint64> InventoryDocumentForm::takeSearchAnswer() {
     // The search lists documents this window does not show (a sale of the cash party): those
     // leave the document shown as it is.
-    return search_.takeDocumentIn(baseStatement(), QStringLiteral("SalesID"));
+    return browsedChoice(search_.takeSelectedId());
 }
 
 // ---- print --------------------------------------------------------------------------------------

@@ -75,8 +75,6 @@ PatientBlock::PatientBlock(DataForm* window, PatientFields& fields, Options opti
 
 qint64 PatientBlock::number() const { return ui::leadingWhole(f_.txt_PatientID->text()); }
 
-bool PatientBlock::entering() const { return window_->FormMode() != DataForm::ModeBrowse; }
-
 bool PatientBlock::newEntryTicked() const { return f_.Chk_NewEntry && f_.Chk_NewEntry->isChecked(); }
 
 bool PatientBlock::registering() const {
@@ -86,7 +84,7 @@ bool PatientBlock::registering() const {
 // ---- look-ups -------------------------------------------------------------------------------------
 
 void PatientBlock::numberTyped() {
-    if (!entering())
+    if (!window_->entering())
         return;
     // A number no patient has keeps a new patient's name as typed.
     window_->guarded(QStringLiteral("reading the patient"), [this] {
@@ -112,7 +110,7 @@ void PatientBlock::choose(qint64 patientId, const QString& typed) {
 
 void PatientBlock::nameChosen() {
     // A new patient's name chosen or typed loads nobody.
-    if (showing_ || !entering() || newEntryTicked() || !f_.dbc_Patient->hasFocus() || !f_.dbc_Patient->hasChoice())
+    if (showing_ || !window_->entering() || newEntryTicked() || !f_.dbc_Patient->hasFocus() || !f_.dbc_Patient->hasChoice())
         return;
     window_->guarded(QStringLiteral("reading the patient"), [this] { show(f_.dbc_Patient->boundId()); });
 }

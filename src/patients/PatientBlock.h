@@ -170,7 +170,6 @@ public:
     QStringList tables() const override { return {QStringLiteral("gen_PatientsInfo")}; }
 
 private:
-    bool entering() const;
     bool newEntryTicked() const;
     void writeBack(db::Connection& c, qint64 id);
     void choose(qint64 patientId, const QString& typed);

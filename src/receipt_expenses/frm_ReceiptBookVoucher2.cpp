@@ -44,7 +44,7 @@ frm_ReceiptBookVoucher2::frm_ReceiptBookVoucher2(QWidget* parent) : ReceiptBookF
     using frame::Slot;
     QList<frame::Row> rows{{{"Session :", Slot::Session}, {"Shift :", dbc_Shift}},
                            {{"Date :", Slot::Date}, {"&Receipt No : #", Slot::Number}},
-                           {doctorCell()}};
+                           {cell("dbc_Accountof")}};
     rows += patientRows();
     rows += QList<frame::Row>{{amountCell()}, {remarksCell(nullptr, true)}};
     describeDocument(rows, {.afterNew = dbc_Accountof, .afterEdit = dbc_Accountof});

@@ -54,7 +54,7 @@ frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(const Variant& variant, QWidg
                   .caption = "Type :", .cell = {.elsewhere = true}, .save = frame::FieldKind::Text,
                   .items = {"Dr", "Cr"}}});
         // The amount-change setting governs the type with the date and the amount.
-        reserveOnEdit(Cbo_Type);
+        reserveOnEdit({Cbo_Type});
         // New carries over the shift, the unit and the panel company.
         setKeptOnClear({dbc_Shift, dbc_BusinessUnit, dbc_PanelCompany});
     } else {
@@ -67,7 +67,7 @@ frm_ReceiptBookVoucher2A::frm_ReceiptBookVoucher2A(const Variant& variant, QWidg
                            {{"Date :", Slot::Date}, {"&Receipt No : #", Slot::Number}},
                            {{"Business Unit :", Slot::BusinessUnit}, cell("dbc_PanelCompany")}};
     rows += patientRows();
-    rows += QList<frame::Row>{{typeCell()}, {doctorCell()}};
+    rows += QList<frame::Row>{{cell("dbc_Receipt")}, {cell("dbc_Accountof")}};
     rows << (journal ? frame::Row{amountCell(), cell("Cbo_Type")} : frame::Row{amountCell()});
     // Enter in the remarks passes over the OPD list to Paid.
     rows += QList<frame::Row>{{remarksCell(Chk_Paid)},

@@ -77,6 +77,8 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     o.prerequisites = DataForm::PatientDocumentPrerequisites();
     o.audit = ReceiptAudit();
     o.reloadCombosAfterSave = true;
+    if (v.billLinksOnDelete == BillLinks::Refuse)
+        o.usedIn = {{QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), kLinkedToBill}};
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("ReceiptVNo");
     d.numberSeries = SeriesLockName(seriesOf(v.documents));
@@ -89,6 +91,8 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     d.kindCondition = typeCondition(v.documents);
     d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.sessionFixed = true;
+    // The documents of the session current when the window opened.
+    d.browsesOpeningSession = true;
     d.titledChecks = false;
     // The expense and journal documents are dated up to the working date and start on it.
     if (v.documents != Documents::Income) {
@@ -111,6 +115,9 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
                                  gDefaultReceivePrintStyle < o.print.styles.size()
                              ? int(gDefaultReceivePrintStyle)
                              : 0;
+    // Filling the lists goes back to that style, so the print after a save uses it whatever was
+    // chosen before.
+    o.print.styleStartAtEveryFill = true;
     o.print.autoPrintDefault = gAutoPrint;
     return o;
 }
@@ -164,15 +171,18 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     if (variant.shareAmounts) {
         amounts_ = new ReceiptAmountBoxes(this, *this);
         setFields(amounts_->fields());
-        reservedOnEdit_ = amounts_->typedBoxes();
+        if (variant.amountsReservable)
+            reserveOnEdit(amounts_->typedBoxes());
     } else {
         // The one amount, with the decimals typed.
         declare({{.input = Input::Amount, .name = "txt_Amount", .into = &txt_Amount, .length = 15, .column = "Amount",
                   .caption = "Amount :", .cell = placed, .decimals = -1}});
         txt_Amount->setAlignment(Qt::AlignRight);
-        reservedOnEdit_ = {txt_Amount};
+        if (variant.amountsReservable)
+            reserveOnEdit({txt_Amount});
     }
-    reservedOnEdit_ << dtp_Date;
+    if (variant.amountsReservable)
+        reserveOnEdit({dtp_Date});
     QList<frame::FieldSpec> closing{
         {.input = Input::Memo, .name = "txt_Remarks", .into = &txt_Remarks, .length = 250, .column = "Remarks",
          .caption = "Remarks :", .cell = placed,
@@ -231,10 +241,6 @@ QList<frame::Row> ReceiptBookForm::patientRows() const {
                           {.number = QLatin1String(variant_.patientLabel)});
 }
 
-frame::Cell ReceiptBookForm::doctorCell() const { return cell("dbc_Accountof"); }
-
-frame::Cell ReceiptBookForm::typeCell() const { return cell("dbc_Receipt"); }
-
 frame::Cell ReceiptBookForm::amountCell() const { return amounts_ ? amounts_->cell() : cell("txt_Amount"); }
 
 frame::Cell ReceiptBookForm::remarksCell(QWidget* remarksEnter, bool saveOnEnter) const {
@@ -261,9 +267,9 @@ void ReceiptBookForm::describeBook(const BookParts& parts) {
     else
         rows << frame::Row{newEntry};
     rows += patientRows();
-    rows << frame::Row{doctorCell()};
+    rows << frame::Row{cell("dbc_Accountof")};
     rows += parts.afterDoctor;
-    rows += QList<frame::Row>{{typeCell()}, {amountCell()}, frame::Row{remarksCell(parts.remarksEnter)} + parts.besideRemarks};
+    rows += QList<frame::Row>{{cell("dbc_Receipt")}, {amountCell()}, frame::Row{remarksCell(parts.remarksEnter)} + parts.besideRemarks};
     if (parts.visit.isEmpty())
         rows << frame::Row{Cell("", Chk_Paid).saveOnEnter()};
     else
@@ -282,25 +288,6 @@ void ReceiptBookForm::describeDocument(const QList<frame::Row>& rows, const Book
               .rows = rows,
               .tabAfter = parts.tabAfter,
               .focus = {.afterNew = parts.afterNew, .afterEdit = parts.afterEdit}});
-}
-
-bool ReceiptBookForm::entering() const { return FormMode() != ModeBrowse; }
-
-db::Statement ReceiptBookForm::baseStatement() const {
-    // The documents of the session current when the window opened, whatever the session box
-    // shows later.
-    if (browseSession_ == 0)
-        browseSession_ = sessionId();
-    return db::Statement(
-        QStringLiteral("SELECT * FROM data_ReceiptsInfo WHERE SessionID = ? AND (%1)").arg(typeCondition(variant_.documents)),
-        {browseSession_});
-}
-
-void ReceiptBookForm::fillCombos() {
-    // Filling the lists goes back to the configured print style, so the print after a save
-    // uses it whatever was chosen before.
-    if (Cbo_PrintStyle && Cbo_PrintStyle->count() > 0)
-        Cbo_PrintStyle->setCurrentIndex(qBound(0, options().print.styleStart, Cbo_PrintStyle->count() - 1));
 }
 
 void ReceiptBookForm::clearRecord() {
@@ -333,10 +320,6 @@ void ReceiptBookForm::applyPercentRule(const ui::DataCombo* changed) {
     });
 }
 
-double ReceiptBookForm::amountValue() const {
-    return txt_Amount->value();
-}
-
 QList<frame::Check> ReceiptBookForm::saveChecks() {
     using frame::Check;
     const QString doctorMissing = QStringLiteral("On Account of ( Doctor Name ) is missing...");
@@ -349,9 +332,9 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
                 Check::DateLimit,
                 Check::SessionStart,
                 {dbc_Accountof->hasChoice(), doctorMissing, dbc_Accountof},
-                {amountValue() > 0, amountMissing, txt_Amount}};
+                {txt_Amount->value() > 0, amountMissing, txt_Amount}};
     }
-    const double amount = amountValue();
+    const double amount = txt_Amount->value();
     const double concession = txt_Concession->value();
     QList<Check> checks{Check::Session, Check::RequiredFields, Check::Number, Check::SessionStart};
     checks += patient_->checks();
@@ -372,51 +355,24 @@ QList<frame::Check> ReceiptBookForm::saveChecks() {
     return checks;
 }
 
-bool ReceiptBookForm::refuseDelete(qint64 key) {
-    if (variant_.billLinksOnDelete == BillLinks::Delete)
-        return false;
-    return refuseWhenUsed(QStringLiteral("data_PatientReceiptsDetail"), QStringLiteral("ReceiptID"), key,
-                          kLinkedToBill);
-}
-
 void ReceiptBookForm::openSearch() { search_.open<search::frm_SearchWindowSystem>(searchKind(variant_.documents)); }
 
 std::optional<qint64> ReceiptBookForm::takeSearchAnswer() {
-    const std::optional<qint32> id = search_.takeSelectedId();
-    if (!id)
-        return std::nullopt;
     // A document of another session or kind than the window browses: the one shown stays.
-    std::optional<qint64> shown;
-    guarded(QStringLiteral("finding the document"), [&] {
-        db::Statement s = baseStatement();
-        s.sql = QStringLiteral("SELECT COUNT(*) FROM (%1) Browsed WHERE ReceiptID = ?").arg(s.sql);
-        s.params << qint64(*id);
-        if (db::current().scalar(s.sql, s.params, 0).toLongLong() > 0)
-            shown = *id;
-        else
-            ui::msgInformation(QStringLiteral("Sorry.. Voucher No Not Found..."));
-    });
-    return shown;
+    return browsedChoice(search_.takeSelectedId());
 }
 
-void ReceiptBookForm::applyDateRules(bool editing) {
-    const qint64 user = login::LoginManager::instance().UserCode();
+void ReceiptBookForm::applyDateRule() {
     // Only the staff's own user codes may date a document; others keep the date proposed or
     // stored.
+    const qint64 user = login::LoginManager::instance().UserCode();
     if (variant_.dateByUserCode && (user < 1 || user > 200))
         dtp_Date->setEnabled(false);
-    if (!editing || !variant_.amountsReservable)
-        return;
-    // The date and the amounts of a stored document: open to every user, or to the administrator
-    // alone; any other setting leaves them as the entry opened them.
-    if (gAmountChangeInVouchers == 0 || gAmountChangeInVouchers == 1)
-        for (QWidget* w : std::as_const(reservedOnEdit_))
-            w->setEnabled(gAmountChangeInVouchers == 0 || user == 1);
 }
 
-void ReceiptBookForm::startNew() { applyDateRules(false); }
+void ReceiptBookForm::startNew() { applyDateRule(); }
 
-void ReceiptBookForm::startEdit() { applyDateRules(true); }
+void ReceiptBookForm::startEdit() { applyDateRule(); }
 
 qint64 ReceiptBookForm::nextNumber(db::Connection& c, qint64 sessionId) {
     // No session chosen: the next number over every session.
@@ -455,7 +411,7 @@ QList<frame::ColumnValue> ReceiptBookForm::fixedColumns() const {
         columns.push_back({QStringLiteral("BUID"), qint64(gMyBusinessUnitID)});
     // One amount, without a concession: the total is the amount, as typed.
     if (!amounts_)
-        columns.push_back({QStringLiteral("TotalAmount"), amountValue()});
+        columns.push_back({QStringLiteral("TotalAmount"), txt_Amount->value()});
     return columns;
 }
 

@@ -144,12 +144,11 @@ protected:
     };
     // Describes the income books' window; each such book's constructor calls it once.
     void describeBook(const BookParts& parts);
-    // The pieces of the description, for a book that arranges its window itself: the patient's
-    // rows under the book's label, the doctor, the type, the amount (or amounts) and the remarks
+    // The pieces of the description, for a book that arranges its window itself (beside the
+    // declared fields' cells): the patient's rows under the book's label, the amount (or amounts)
+    // and the remarks
     // (Enter in them going to `remarksEnter`, or with `saveOnEnter` to Save).
     QList<frame::Row> patientRows() const;
-    frame::Cell doctorCell() const;
-    frame::Cell typeCell() const;
     frame::Cell amountCell() const;
     frame::Cell remarksCell(QWidget* remarksEnter = nullptr, bool saveOnEnter = false) const;
     // Describes the window with these rows under the book's heading: the print controls where the
@@ -157,13 +156,10 @@ protected:
     void describeDocument(const QList<frame::Row>& rows, const BookParts& parts);
 
     // What a book adds to the shared window.
-    void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
     void startNew() override;
     void startEdit() override;
-    // A control the amount-change setting governs in an edit, beside the date and the amounts.
-    void reserveOnEdit(QWidget* control) { reservedOnEdit_ << control; }
     // A patient shown (found or not): the patient's type, 0 an ordinary patient, 1 an employee's
     // dependant (0 when not found).
     virtual void patientShown(int patientType) { Q_UNUSED(patientType); }
@@ -183,9 +179,7 @@ protected:
 
 private:
     static Options optionsOf(const Variant& variant);
-    db::Statement baseStatement() const override;
     QList<frame::Check> saveChecks() override;
-    bool refuseDelete(qint64 key) override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
@@ -197,9 +191,6 @@ private:
     void afterWrite(db::Connection& c, qint64 key, bool adding) override;
     void beforeDelete(db::Connection& c, qint64 key) override;
 
-    bool entering() const;
-    // The amount typed (the one amount, or the amount before the concession).
-    double amountValue() const;
     // The columns the window writes beside its fields.
     QList<frame::ColumnValue> fixedColumns() const;
     // The fields as a save (`adding`) or an update writes them: the remarks by the book's rule.
@@ -207,16 +198,13 @@ private:
     // The percent the rule gives for the change of `changed` (the doctor or the type); then
     // the amounts from it.
     void applyPercentRule(const ui::DataCombo* changed);
-    // The date and the controls the amount-change setting governs, as the book's rules leave them.
-    void applyDateRules(bool editing);
+    // The date as the book's user-code rule leaves it.
+    void applyDateRule();
 
     Variant variant_;
     search::SearchCaller search_;
     patients::PatientBlock* patient_ = nullptr;
     ReceiptAmountBoxes* amounts_ = nullptr; // the income amounts; nullptr with the one amount
-    QList<QWidget*> reservedOnEdit_;
-    // The session browsed: the one current when the window opened.
-    mutable qint64 browseSession_ = 0;
 };
 
 // Receipt book A: registered patients only, by their number; the doctor of the patient's open

@@ -454,19 +454,4 @@ std::optional<qint32> SearchCaller::takeSelectedId() {
     return static_cast<qint32>(qRound64(id.toDouble()));
 }
 
-std::optional<qint64> SearchCaller::takeDocumentIn(const db::Statement& base, const QString& keyColumn) {
-    const std::optional<qint32> id = takeSelectedId();
-    if (!id)
-        return std::nullopt;
-    const bool held = db::current()
-                          .scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) v WHERE v.%2 = ?").arg(base.sql, keyColumn),
-                                  base.params + QVariantList{*id}, 0)
-                          .toInt() > 0;
-    if (!held) {
-        ui::msgInformation(QStringLiteral("Sorry.. Voucher No Not Found..."));
-        return std::nullopt;
-    }
-    return *id;
-}
-
 } // namespace search

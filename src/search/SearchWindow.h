@@ -204,10 +204,6 @@ public:
     // The key the window opened last left, converted to a 32-bit key; nothing when it closed
     // without a choice or the choice was already taken.
     std::optional<qint32> takeSelectedId();
-    // The same for a document window, whose search window may offer documents the window does
-    // not show (another session, another kind): the key only when `base` (the window's documents,
-    // keyed by `keyColumn`) holds it; otherwise "Sorry.. Voucher No Not Found..." and nothing.
-    std::optional<qint64> takeDocumentIn(const db::Statement& base, const QString& keyColumn);
 
     SearchWindow* window() const { return window_; }
     // The recorded window name; empty once a choice has been taken.

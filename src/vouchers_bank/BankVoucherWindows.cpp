@@ -19,8 +19,7 @@ VoucherKind bankKind(VoucherKind k) {
                         QStringLiteral("No Business Unit is Defined. Please First Make At least one Business Unit.")},
                        QStringLiteral("Accounts")};
     using frame::Check;
-    k.checks = {Check::Session,   Check::BusinessUnit, VoucherCheck::BankAccount, Check::DateLimit,
-                Check::SessionStart, Check::Number,    Check::Lines,              VoucherCheck::Amounts};
+    k.checks = {Check::Session, Check::BusinessUnit, Check::DateLimit, Check::SessionStart, Check::Number, Check::Lines};
     k.columns = {{.name = "AccountNo", .caption = "Acc. No.", .width = 915, .align = 4, .kind = LineKind::Key},
                  {.name = "AccountTitle", .caption = "Account Title", .width = 4530},
                  {.name = "PatientID", .caption = "PT.ID", .width = 1080, .align = 4, .kind = LineKind::Key},

@@ -126,6 +126,10 @@ QList<frame::LineColumn> cashColumns() {
             column("Amount", "Amount", 1215, 4, frame::LineKind::Amount), column("Remarks", "Remarks", 11750, 1)};
 }
 
+// A journal line's side, read as the database compares it.
+bool debitLine(const frame::Line& line) { return NormalSide(line.text(QStringLiteral("DrOrCr"))) == QLatin1String("Dr"); }
+bool creditLine(const frame::Line& line) { return !debitLine(line); }
+
 } // namespace
 
 QString NormalSide(const QString& side) {
@@ -177,8 +181,8 @@ VoucherKind JournalKind() {
             .serial = ledger::GetNextJVNo,
             .remarksPrefix = QStringLiteral("JV.No. "),
             .searchKind = 4,
-            .checks = {frame::Check::Session, frame::Check::Number, frame::Check::Lines, VoucherCheck::Balance,
-                       frame::Check::DateLimit, frame::Check::SessionStart, VoucherCheck::Amounts},
+            .checks = {frame::Check::Session, frame::Check::Number, frame::Check::Lines, frame::Check::DateLimit,
+                       frame::Check::SessionStart},
             .columns = {column("AccountNo", "Acc. No.", 1155, 4, frame::LineKind::Key),
                         column("AccountTitle", "Account Title", 4860, 1),
                         column("Amount", "Amount", 1320, 4, frame::LineKind::Amount),
@@ -243,10 +247,18 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
                                    .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })};
     declare(fields);
     txt_Amount->setAlignment(Qt::AlignCenter);
+    // Under the amount rule only the administrator changes the date and the amounts (and a
+    // journal line's side, which moves an amount from one total to the other) in an edit.
+    reserveOnEdit({dtp_Date, txt_Amount, cmd_ClearEntry});
+    if (Cbo_DrorCr)
+        reserveOnEdit({Cbo_DrorCr});
     txt_NetAmount->setEnabled(false);
     if (txt_NetCredit)
         txt_NetCredit->setEnabled(false);
+    // The voucher remarks and, as the same text, the line remarks; the lines' remarks left so
+    // name the number stored.
     proposeRemarksIn(txt_RemarksMaster);
+    proposeRemarksInLines(QStringLiteral("Remarks"));
     txt_VNo->setMaxLength(8);
     txt_VNo->setAlignment(Qt::AlignCenter);
 
@@ -289,8 +301,8 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     }
     setLineEntries(entries);
     if (journal())
-        setLineTotals({{.box = txt_NetAmount, .column = "Amount", .which = [](const frame::Line& l) { return NormalSide(l.text(QStringLiteral("DrOrCr"))) == QLatin1String("Dr"); }},
-                       {.box = txt_NetCredit, .column = "Amount", .which = [](const frame::Line& l) { return NormalSide(l.text(QStringLiteral("DrOrCr"))) == QLatin1String("Cr"); }}});
+        setLineTotals({{.box = txt_NetAmount, .column = "Amount", .which = debitLine},
+                       {.box = txt_NetCredit, .column = "Amount", .which = creditLine}});
     else
         setLineTotals({{.box = txt_NetAmount, .column = "Amount"}});
 
@@ -380,15 +392,9 @@ void AccountVoucherWindow::completeLine(frame::Line& line) {
     // totals and the ledger agree.
     if (journal())
         line.set(QStringLiteral("DrOrCr"), NormalSide(line.text(QStringLiteral("DrOrCr"))));
-    if (FormMode() == ModeBrowse) {
-        // A stored line as it is stored; the "no patient" row shows as none.
-        if (bank() && line.key(QStringLiteral("PatientID")) <= 1)
-            line.set(QStringLiteral("PatientID"), 0);
-        return;
-    }
-    // A line added without a remark takes the voucher's number as its remark.
-    const QString remarks = line.text(QStringLiteral("Remarks")).trimmed();
-    line.set(QStringLiteral("Remarks"), remarks.isEmpty() ? defaultRemarks() : remarks);
+    // A stored line as it is stored; the "no patient" row shows as none.
+    if (FormMode() == ModeBrowse && bank() && line.key(QStringLiteral("PatientID")) <= 1)
+        line.set(QStringLiteral("PatientID"), 0);
 }
 
 void AccountVoucherWindow::clearRecord() {
@@ -403,95 +409,34 @@ QString AccountVoucherWindow::sideOf(const frame::Line& line) const {
 
 // ---- modes --------------------------------------------------------------------------------------
 
-void AccountVoucherWindow::startNew() {
-    // The pattern proposes the voucher remarks; the line remark starts as the same text.
-    linesProposed_ = defaultRemarks();
-    txt_RemarksDetail->setText(linesProposed_);
-    dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID));
-}
-
-void AccountVoucherWindow::startEdit() {
-    linesProposed_.clear();
-    // The amount rule: under setting 1 only user 1 may change the date and the amounts (and a
-    // journal line's side, which moves an amount from one total to the other).
-    if (gAmountChangeInVouchers == 1 && login::LoginManager::instance().UserCode() != 1)
-        for (QWidget* w : {static_cast<QWidget*>(dtp_Date), static_cast<QWidget*>(txt_Amount),
-                           static_cast<QWidget*>(cmd_ClearEntry), static_cast<QWidget*>(Cbo_DrorCr)})
-            if (w)
-                w->setEnabled(false);
-}
+void AccountVoucherWindow::startNew() { dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID)); }
 
 QList<frame::Check> AccountVoucherWindow::saveChecks() {
     using frame::Check;
+    // The voucher's own checks among the pattern's: a bank voucher's bank account after the
+    // business unit, a journal's balance after the lines, the amount rule last.
     QList<Check> checks;
-    for (const VoucherStep& step : kind_.checks) {
-        if (const auto* named = std::get_if<Check::Named>(&step)) {
-            checks << *named;
-            continue;
-        }
-        switch (std::get<VoucherCheck>(step)) {
-        case VoucherCheck::Amounts:
-            checks << Check([this] { return amountsUnchanged(); }, kAmountsRefused, txt_AccountNo);
-            break;
-        case VoucherCheck::Balance:
-            checks << Check([this] { return balanced(); },
-                            QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."), txt_AccountNo,
-                            QStringLiteral("Saving Validation"));
-            break;
-        case VoucherCheck::BankAccount:
+    for (const Check::Named named : kind_.checks) {
+        checks << named;
+        if (named == Check::BusinessUnit && bank())
             checks << Check([this] { return dbc_BankAccount->hasChoice(); }, QStringLiteral("Bank Account is Missing..."),
                             dbc_BankAccount)
                           .critical();
-            break;
-        }
+        if (named == Check::Lines && journal())
+            // The amounts as they are stored (two decimals typed, four kept), side by side.
+            checks << Check([this] { return lines()->storedSum(QStringLiteral("Amount"), debitLine) ==
+                                            lines()->storedSum(QStringLiteral("Amount"), creditLine); },
+                            QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."), txt_AccountNo,
+                            QStringLiteral("Saving Validation"));
     }
-    return checks;
+    return checks << Check([this] { return amountsUnchanged(); }, kAmountsRefused, txt_AccountNo);
 }
 
 bool AccountVoucherWindow::amountsUnchanged() {
     // Only an update by a user the rule binds; a taken-back line left out changes the amounts too.
-    if (FormMode() != ModeEdit || gAmountChangeInVouchers != 1 || login::LoginManager::instance().UserCode() == 1)
-        return true;
-    return storedAmounts(db::current(), currentKey()) == typedAmounts();
-}
-
-bool AccountVoucherWindow::balanced() const {
-    // The sums of the amounts as they are stored (two decimals typed, four kept), side by side.
-    qint64 debit = 0;
-    qint64 credit = 0;
-    for (int i = 0; i < lines()->count(); ++i) {
-        const frame::Line line = lines()->line(i);
-        const auto tenThousandths = qint64(std::llround(line.number(QStringLiteral("Amount")) * 10000));
-        (sideOf(line) == QLatin1String("Dr") ? debit : credit) += tenThousandths;
-    }
-    return debit == credit;
-}
-
-QStringList AccountVoucherWindow::typedAmounts() const {
-    QStringList out;
-    for (int i = 0; i < lines()->count(); ++i) {
-        const frame::Line line = lines()->line(i);
-        out << sideOf(line) + QLatin1Char(' ') +
-                   QString::number(db::roundHalfEven(line.number(QStringLiteral("Amount")), 4), 'f', 4);
-    }
-    out.sort();
-    return out;
-}
-
-QStringList AccountVoucherWindow::storedAmounts(db::Connection& c, qint64 key) const {
-    QStringList out;
-    QString sql = QStringLiteral("SELECT DrOrCr, Amount FROM VoucherDetails WHERE VoucherID = ?");
-    QVariantList params{key};
-    if (!journal()) {
-        sql += QStringLiteral(" AND DrOrCr = ?");
-        params << userSide();
-    }
-    db::RecordSet rs = c.query(sql, params);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        out << NormalSide(rs.text(QStringLiteral("DrOrCr"))) + QLatin1Char(' ') +
-                   QString::number(db::roundHalfEven(rs.number(QStringLiteral("Amount")), 4), 'f', 4);
-    out.sort();
-    return out;
+    return FormMode() != ModeEdit || !amountsReserved() ||
+           linesAsRead(journal() ? QStringList{QStringLiteral("DrOrCr"), QStringLiteral("Amount")}
+                                 : QStringList{QStringLiteral("Amount")});
 }
 
 // ---- numbers and search -------------------------------------------------------------------------
@@ -501,18 +446,12 @@ qint64 AccountVoucherWindow::nextNumber(db::Connection& c, qint64 sessionId) {
     return kind_.serial(c, static_cast<int>(sessionId > 0 ? sessionId : gCurrentSessionID));
 }
 
-qint64 AccountVoucherWindow::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
-    return c.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE SessionID = ? AND VoucherNo = ?"),
-                    {sessionId, kind_.prefix + QString::number(number)}, 0)
-        .toLongLong();
-}
-
 void AccountVoucherWindow::openSearch() { search_.open<search::frm_SearchWindowAccounts>(kind_.searchKind); }
 
 std::optional<qint64> AccountVoucherWindow::takeSearchAnswer() {
     // The search window searches a session of its own choice: a voucher outside this window's
     // session and kind is not shown here.
-    return search_.takeDocumentIn(baseStatement(), QStringLiteral("VoucherID"));
+    return browsedChoice(search_.takeSelectedId());
 }
 
 // ---- storage ------------------------------------------------------------------------------------
@@ -527,22 +466,10 @@ qint64 AccountVoucherWindow::counterAccount(db::Connection& c) {
     return account;
 }
 
-QString AccountVoucherWindow::storedRemarks(const QString& remarks) const {
-    // A remark left as New proposed it names the number stored, not the one proposed; any other
-    // remark is stored as typed.
-    if (!stored_.isEmpty() && remarks == linesProposed_)
-        return stored_;
-    return remarks;
-}
-
 void AccountVoucherWindow::beforeWrite(db::Connection& c, bool adding) {
+    Q_UNUSED(adding);
     if (!journal())
         counterAccount_ = counterAccount(c);
-    // The number is the one this save has just taken (txt_VNo): the lines' remarks left as New
-    // proposed them name it (the pattern does so for the voucher remarks). Worked out anew by
-    // each try of each save: the lines keep what was typed, so nothing of an earlier save or try
-    // is compared.
-    stored_ = adding && !linesProposed_.isEmpty() ? defaultRemarks() : QString();
     if (kind_.remarksWithoutLineBreaks)
         txt_RemarksMaster->setText(txt_RemarksMaster->text().remove(QStringLiteral("\r\n")));
 }
@@ -567,7 +494,7 @@ void AccountVoucherWindow::insertLines(db::Connection& c, qint64 key) {
     for (int i = 0; i < lines()->count(); ++i) {
         const frame::Line line = lines()->line(i);
         const double amount = line.number(QStringLiteral("Amount"));
-        const QString remarks = storedRemarks(line.text(QStringLiteral("Remarks")));
+        const QString remarks = storedLineRemarks(line.text(QStringLiteral("Remarks")));
         const qint64 patient = bank() ? line.key(QStringLiteral("PatientID")) : 0;
         posted << postedLine(line.key(QStringLiteral("AccountNo")), sideOf(line), amount, remarks, patient);
         if (!journal() && gAddEachDetailEntryInAccountVouchers)
@@ -598,26 +525,24 @@ std::optional<report::PrintJob> AccountVoucherWindow::printJob() {
     const QString join = QStringLiteral(
         "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
         "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo ");
-    const QString full = QStringLiteral(
-        "SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, v.Remarks, a.AccountNo, "
-        "a.AccountTitle, d.DrOrCr, d.Amount, d.Remarks AS DetailRemarks ") + join +
+    // Every column of the voucher and its lines; a bank voucher's remarks with the panel company
+    // shown (a bound value), a bank receipt line's with its patient.
+    const QString detail = kind_.patientInLineRemarks
+                               ? QStringLiteral("CASE WHEN d.PatientID > 1 THEN COALESCE(d.Remarks, '') || ' ID#' || "
+                                                "CAST(d.PatientID AS VARCHAR(20)) ELSE d.Remarks END")
+                               : QStringLiteral("d.Remarks");
+    const QString full =
+        QStringLiteral("SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, %1 AS Remarks, "
+                       "a.AccountNo, a.AccountTitle, d.DrOrCr, d.Amount, %2 AS DetailRemarks ")
+            .arg(bank() ? QStringLiteral("COALESCE(v.Remarks, '') || ' *** ' || CAST(? AS VARCHAR(200))")
+                        : QStringLiteral("v.Remarks"),
+                 detail) +
+        join +
         QStringLiteral("LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
                        "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID ");
     if (bank()) {
-        // Every line, the counter lines too; the remarks with the panel company shown (a bound
-        // value), a receipt line's with its patient.
-        const QString detail = kind_.patientInLineRemarks
-                                   ? QStringLiteral("CASE WHEN d.PatientID > 1 THEN COALESCE(d.Remarks, '') || ' ID#' || "
-                                                    "CAST(d.PatientID AS VARCHAR(20)) ELSE d.Remarks END")
-                                   : QStringLiteral("d.Remarks");
-        job.sql = QStringLiteral("SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, "
-                                 "COALESCE(v.Remarks, '') || ' *** ' || CAST(? AS VARCHAR(200)) AS Remarks, "
-                                 "a.AccountNo, a.AccountTitle, d.DrOrCr, d.Amount, %1 AS DetailRemarks ")
-                      .arg(detail) +
-                  join +
-                  QStringLiteral("LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
-                                 "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID "
-                                 "WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID");
+        // Every line, the counter lines too.
+        job.sql = full + QStringLiteral("WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID");
         job.params = {dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->currentText() : QStringLiteral(""),
                       currentKey()};
     } else if (!kind_.printStyles) {

@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <variant>
 
 class QComboBox;
 class QLabel;
@@ -26,15 +25,6 @@ namespace vouchers {
 
 // The serial routine of a voucher series (ledger::GetNextCPVNo and its siblings).
 using SerialRoutine = int (*)(db::Connection&, int);
-
-// The checks of a voucher's save of its own; a kind lists them among the pattern's named ones, in
-// its order.
-enum class VoucherCheck {
-    BankAccount, // "Bank Account is Missing..."
-    Balance,     // the debits equal the credits (the journals)
-    Amounts,     // the amount rule of an update by a user other than user 1
-};
-using VoucherStep = std::variant<frame::Check::Named, VoucherCheck>;
 
 // How a voucher's lines are typed and stored: on one side with counter lines on the unit's cash
 // account (cash vouchers) or on the voucher's bank account, each line naming its patient (bank
@@ -55,8 +45,10 @@ struct VoucherKind {
     QString remarksPrefix{}; // "CP.V.No. ": the proposed remarks, and an empty line remark's
     int searchKind = 0;      // frm_SearchWindowAccounts' kind
     QList<DataForm::Prerequisite> prerequisites{QStringLiteral("SessionInfo"), QStringLiteral("Accounts")};
-    QList<VoucherStep> checks{frame::Check::Session, frame::Check::DateLimit, frame::Check::SessionStart,
-                              frame::Check::Number,  frame::Check::Lines,     VoucherCheck::Amounts};
+    // The pattern's checks of a save in the kind's order; the voucher's own come among them
+    // (AccountVoucherWindow::saveChecks).
+    QList<frame::Check::Named> checks{frame::Check::Session, frame::Check::DateLimit, frame::Check::SessionStart,
+                                      frame::Check::Number, frame::Check::Lines};
     // The typed side of a cash voucher ("Dr" a payment, "Cr" a receipt); the counter lines take
     // the other. A journal shows and stores every line with its own side.
     QString userSide{};
@@ -142,8 +134,6 @@ protected:
     // The account of the counter lines, or a refusal (db::SaveRefused) when it is not a Detail
     // account: the business unit's cash account (else gCashAccount).
     qint64 counterAccount(db::Connection& c);
-    // A line's remark as it is stored: the proposed remarks of New replaced by the stored number's.
-    QString storedRemarks(const QString& remarks) const;
     // One line for the ledger's posting procedure, with its side.
     static ledger::VoucherLine postedLine(qint64 account, const QString& side, double amount, const QString& remarks,
                                           qint64 patient = 0);
@@ -151,15 +141,9 @@ protected:
     bool bank() const { return kind_.form == VoucherForm::Bank; }
     // A line's side as it is stored: the cash voucher's typed side, or the journal line's own.
     QString sideOf(const frame::Line& line) const;
-    // The user lines' sides and amounts, each "Dr 100.0000", sorted: of the stored voucher, or of
-    // the grid.
-    QStringList storedAmounts(db::Connection& c, qint64 key) const;
-    QStringList typedAmounts() const;
-    bool balanced() const;
 
     // ---- the pattern's hooks ----
     qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
-    qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     void insertLines(db::Connection& c, qint64 key) override;
     void deleteLines(db::Connection& c, qint64 key) override;
     void updateRecord(db::Connection& c, qint64 key) override;
@@ -169,7 +153,6 @@ protected:
     QList<frame::Check> lineChecks() override;
     void completeLine(frame::Line& line) override;
     void startNew() override;
-    void startEdit() override;
     QList<frame::Check> saveChecks() override;
     std::optional<report::PrintJob> printJob() override;
     void openSearch() override;
@@ -182,8 +165,6 @@ private:
     blocks::CodeBlock* account_ = nullptr;
     blocks::CodeBlock* patient_ = nullptr; // the bank vouchers' MR # of a line
     search::SearchCaller search_{this};
-    QString linesProposed_;   // the line remark New proposed, with the number shown then
-    QString stored_;          // the remarks of the number the save took ("CP.V.No. 43")
     qint64 counterAccount_ = 0;
 };
 
