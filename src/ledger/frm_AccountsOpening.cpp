@@ -68,25 +68,24 @@ bool isStoreKey(int key) {
 
 } // namespace
 
-frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
-    lbl_Caption = ledger::SetUpOpeningWindow(
-        this, QStringLiteral("frm_AccountsOpening"),
-        QString(60, QLatin1Char(' ')) + QStringLiteral("Accounts Opening Balances"),
-        QStringLiteral("formGraphicsLarge2"), QStringLiteral("Accounts Opening Balances"));
-    const ledger::OpeningGrid g = ledger::LayOutOpeningGrid(
-        this, lbl_Caption,
-        {.orderBy = "Order By Account No", .newCaption = "&Update", .firstTotal = "txt_NetDebit",
-         .firstCaption = "Total Debit :", .secondTotal = "txt_NetCredit", .secondCaption = "Total Credit :"});
-    dbc_Session = g.dbc_Session;
-    Chk_OrderBy = g.Chk_OrderBy;
-    Grid = g.Grid;
-    txt_NetDebit = g.firstTotal;
-    txt_NetCredit = g.secondTotal;
-    cmd_Edit = g.cmd_Edit;
-    cmd_New = g.cmd_New;
-    cmd_Print = g.cmd_Print;
-    cmd_Close = g.cmd_Close;
-    stb_Message = g.stb_Message;
+frm_AccountsOpening::frm_AccountsOpening(QWidget* parent)
+    : ledger::OpeningGridWindow(parent, {.name = QStringLiteral("frm_AccountsOpening"),
+                                         .caption = QString(60, QLatin1Char(' ')) +
+                                                    QStringLiteral("Accounts Opening Balances"),
+                                         .pictureKey = QStringLiteral("formGraphicsLarge2"),
+                                         .headline = QStringLiteral("Accounts Opening Balances"),
+                                         .texts = {.orderBy = "Order By Account No",
+                                                   .newCaption = "&Update",
+                                                   .firstTotal = "txt_NetDebit",
+                                                   .firstCaption = "Total Debit :",
+                                                   .secondTotal = "txt_NetCredit",
+                                                   .secondCaption = "Total Credit :"},
+                                         .what = QStringLiteral("the opening balances"),
+                                         .tableName = QStringLiteral("SessionBalances"),
+                                         .keyColumn = QStringLiteral("SessionBalancesID"),
+                                         .rightsKey = QString()}) {
+    txt_NetDebit = firstTotal();
+    txt_NetCredit = secondTotal();
 
     txt_Grid = ui::make<QLineEdit>(this, "txt_Grid");
     txt_Grid->setAlignment(Qt::AlignCenter);
@@ -99,11 +98,6 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
                               QStringLiteral("Credit"), 1700, 4});
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
-    connect(cmd_Edit, &QPushButton::clicked, this, &frm_AccountsOpening::Edit);
-    connect(cmd_New, &QPushButton::clicked, this, &frm_AccountsOpening::Update);
-    connect(cmd_Print, &QPushButton::clicked, this, &frm_AccountsOpening::Print);
-    connect(cmd_Close, &QPushButton::clicked, this, &frm_AccountsOpening::Close);
-    connect(dbc_Session, &ui::DataCombo::choiceChanged, this, &frm_AccountsOpening::sessionChanged);
     connect(Chk_OrderBy, &QCheckBox::toggled, this, [this] {
         try {
             if (mode_ == ModeEdit) {
@@ -116,7 +110,7 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
             }
             QCoreApplication::processEvents();
         } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("reading the opening balances"), e);
+            reportReading(e);
         }
     });
     connect(Grid, &QTableWidget::cellClicked, this, [this] {
@@ -132,9 +126,8 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
         });
     connect(txt_Grid, &QLineEdit::textChanged, this, &frm_AccountsOpening::editorTextChanged);
 
-    ui::KeyboardRules::install(this);
-    // After the keyboard rules, so that the grid and its editor see their keys first.
-    Grid->installEventFilter(this);
+    installKeys();
+    // After the keyboard rules, so that the editor sees its keys first.
     txt_Grid->installEventFilter(this);
 
     resize(ui::twipsToPixels(11200), ui::twipsToPixels(8200));
@@ -147,81 +140,24 @@ frm_AccountsOpening::~frm_AccountsOpening() {
 
 // ---- activation ------------------------------------------------------------------------------
 
-void frm_AccountsOpening::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (ui::CenterOnFirstShow(this, activated_))
-        firstActivation();
-}
-
-bool frm_AccountsOpening::event(QEvent* e) {
-    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ &&
-        cmd_Edit->isEnabled() && mode_ == ModeBrowse)
-        cmd_Edit->setFocus();
-    return QWidget::event(e);
-}
-
-void frm_AccountsOpening::firstActivation() {
-    try {
-        if (!ledger::CheckOpeningPrerequisites()) {
-            QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
-            return;
-        }
-        if (conn().scalar(QStringLiteral("Select Count(*) As RecCount From SessionBalances"), {}, 0).toInt() == 0) {
-            db::Transaction tx(conn());
-            ledger::sp_InsertIntoSessionBalances(conn(), gCurrentSessionID);
-            tx.commit();
-        }
-        stb_Message->showMessage(QStringLiteral("Please wait while loading Accounts Information"));
-        navigateSession();
-        dbc_Session->setEnabled(true);
-        txt_NetDebit->setEnabled(false);
-        txt_NetCredit->setEnabled(false);
-        hideEditor(false);
-        SetButtonsState(ModeBrowse);
-        FillCombo();
-        RefreshGrid();
-        if (cmd_Edit->isEnabled())
-            cmd_Edit->setFocus();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("loading the opening balances"), e);
+bool frm_AccountsOpening::prepare() {
+    if (!ledger::CheckOpeningPrerequisites())
+        return false;
+    if (conn().scalar(QStringLiteral("Select Count(*) As RecCount From SessionBalances"), {}, 0).toInt() == 0) {
+        db::Transaction tx(conn());
+        ledger::sp_InsertIntoSessionBalances(conn(), gCurrentSessionID);
+        tx.commit();
     }
+    stb_Message->showMessage(QStringLiteral("Please wait while loading Accounts Information"));
+    return true;
 }
 
-void frm_AccountsOpening::FillCombo() {
-    frame::LookupField::bind(dbc_Session, {.entry = frame::Lookup::CurrentSessions})->fill();
-}
-
-qint64 frm_AccountsOpening::chosenSession() const {
-    return dbc_Session->hasChoice() ? dbc_Session->boundId() : 0;
-}
-
-void frm_AccountsOpening::sessionChanged() {
-    if (mode_ != ModeBrowse || !dbc_Session->hasChoice())
-        return;
-    try {
-        navigateSession();
-        SetButtonsState(ModeBrowse);
-        RefreshGrid();
-        dbc_Session->setEnabled(true);
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("reading the opening balances"), e);
-    }
-}
-
-void frm_AccountsOpening::navigateSession() {
-    const qint64 session = chosenSession();
-    nav_.tableName = QStringLiteral("SessionBalances");
-    nav_.keyColumn = QStringLiteral("SessionBalancesID");
-    nav_.base = session > 0 ? db::Statement(kBaseStatement + QStringLiteral(" WHERE SessionBalances.SessionID = ?"),
-                                            {session})
-                            : db::Statement(kBaseStatement + QStringLiteral(" WHERE SessionBalances.SessionID IS NOT NULL"));
-    NavigateRecords(nav_, Move::Newest);
-}
+QString frm_AccountsOpening::navigationStatement() const { return kBaseStatement; }
 
 // ---- the grid --------------------------------------------------------------------------------
 
 void frm_AccountsOpening::RefreshGrid() {
+    hideEditor(false);
     txt_NetDebit->clear();
     txt_NetCredit->clear();
     txt_Grid->clear();
@@ -239,11 +175,7 @@ void frm_AccountsOpening::RefreshGrid() {
 void frm_AccountsOpening::PopulateGrid() {
     Grid->setRows(1);
     stored_.clear();
-    QString sql = QStringLiteral(
-        "SELECT SessionBalances.SessionBalancesID, SessionBalances.SessionID, SessionBalances.AccountNo, "
-        "Accounts.AccountTitle, SessionBalances.OpeningBal, SessionBalances.DrAmount, "
-        "SessionBalances.CrAmount FROM Accounts LEFT OUTER JOIN SessionBalances "
-        "ON Accounts.AccountNo = SessionBalances.AccountNo WHERE Accounts.AccountNature = 'Detail'");
+    QString sql = kBaseStatement + QStringLiteral(" WHERE Accounts.AccountNature = 'Detail'");
     QVariantList params;
     if (chosenSession() > 0) {
         sql += QStringLiteral(" AND SessionBalances.SessionID = ?");
@@ -527,18 +459,8 @@ void frm_AccountsOpening::jumpToChosenAccount() {
     }
 }
 
+// The grid's keys while editing, after Esc and F1.
 bool frm_AccountsOpening::gridKey(QKeyEvent* key) {
-    if (key->key() == Qt::Key_Escape) {
-        if (cmd_Close->isEnabled())
-            Close();
-        return true;
-    }
-    if (mode_ != ModeEdit)
-        return false;
-    if (key->key() == Qt::Key_F1) {
-        searchAccount();
-        return true;
-    }
     if (Grid->rows() <= 1)
         return false;
     jumpToChosenAccount();
@@ -571,65 +493,10 @@ bool frm_AccountsOpening::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == Grid && event->type() == QEvent::KeyPress)
-        return gridKey(static_cast<QKeyEvent*>(event));
-    return QWidget::eventFilter(watched, event);
+    return OpeningGridWindow::eventFilter(watched, event);
 }
 
-void frm_AccountsOpening::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        if (cmd_Close->isEnabled())
-            Close();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-// ---- modes and buttons -----------------------------------------------------------------------
-
-void frm_AccountsOpening::SetButtonsState(int mode) {
-    mode_ = mode;
-    if (mode == ModeBrowse) {
-        if (nav_.recordCount > 0) {
-            cmd_New->hide();
-            cmd_Edit->setEnabled(true);
-            cmd_Print->setEnabled(true);
-        } else {
-            cmd_Edit->setEnabled(false);
-            cmd_New->setEnabled(false);
-        }
-        cmd_Close->setEnabled(true);
-        cmd_Close->setText(QStringLiteral("&Close"));
-    } else {
-        cmd_Edit->setEnabled(false);
-        cmd_New->setText(QStringLiteral("&Update"));
-        cmd_Close->setText(QStringLiteral("&Cancel"));
-        cmd_Print->setEnabled(false);
-    }
-}
-
-void frm_AccountsOpening::toBrowse() {
-    SetButtonsState(ModeBrowse);
-    dbc_Session->setEnabled(true);
-    txt_NetDebit->setEnabled(false);
-    txt_NetCredit->setEnabled(false);
-    hideEditor(false);
-    RefreshGrid();
-}
-
-void frm_AccountsOpening::Edit() {
-    if (!ledger::ConfirmOpeningEdit(!nav_.recordSet.isEmpty(), this))
-        return;
-    SetButtonsState(ModeEdit);
-    dbc_Session->setEnabled(false);
-    txt_NetDebit->setEnabled(false);
-    txt_NetCredit->setEnabled(false);
-    hideEditor(false);
-    cmd_New->show();
-    cmd_New->raise();
-    Grid->setFocus();
-}
+// ---- update ----------------------------------------------------------------------------------
 
 void frm_AccountsOpening::Update() {
     if (mode_ != ModeEdit)
@@ -693,27 +560,6 @@ bool frm_AccountsOpening::UpdateBalances() {
             .arg(Grid->textMatrix(refusedRow, ColKey), Grid->textMatrix(refusedRow, ColTitle)),
         QStringLiteral("Update Validation"), this);
     return false;
-}
-
-void frm_AccountsOpening::Close() {
-    if (mode_ == ModeBrowse) {
-        ui::closeChildWindow(this);
-        return;
-    }
-    if (!ledger::ConfirmOpeningCancel(this))
-        return;
-    try {
-        toBrowse();
-        if (cmd_Close->isEnabled())
-            cmd_Close->setFocus();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("reading the opening balances"), e);
-    }
-}
-
-void frm_AccountsOpening::closeEvent(QCloseEvent* event) {
-    if (!ledger::RefuseCloseWhileEditing(event, mode_ != ModeBrowse, this))
-        QWidget::closeEvent(event);
 }
 
 // ---- print -----------------------------------------------------------------------------------
