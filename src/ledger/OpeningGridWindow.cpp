@@ -41,6 +41,28 @@ OpeningGridWindow::OpeningGridWindow(QWidget* parent, const OpeningGridSetUp& se
     connect(dbc_Session, &ui::DataCombo::choiceChanged, this, &OpeningGridWindow::sessionChanged);
 }
 
+ui::CellEditor* OpeningGridWindow::makeCellEditor(QList<ui::CellEditor::Column> columns, QList<QWidget*> takers) {
+    auto* editor = new ui::CellEditor(Grid, std::move(columns));
+    editor->setObjectName(QStringLiteral("txt_GridEditor"));
+    editor->setEnabledWhen([this] { return mode_ == ModeEdit && Grid->rows() > 1; });
+    editor->setOpenOnClick(true);
+    editor->setStoresPlainText(true);
+    editor->setEscapeLeavesGrid(true);
+    editor->setKeepsTextFor(std::move(takers));
+    connect(editor, &ui::CellEditor::stored, this, [this](const QModelIndex& index) { cellStored(index.row() + 1); });
+    connect(editor, &ui::CellEditor::leftGrid, this, [this] {
+        if (cmd_New->isEnabled() && cmd_New->isVisible())
+            cmd_New->setFocus();
+        else
+            Grid->setFocus();
+    });
+    connect(editor, &ui::CellEditor::escaped, this, [this] {
+        Grid->setFocus();
+        Close();
+    });
+    return editor;
+}
+
 void OpeningGridWindow::installKeys() {
     ui::KeyboardRules::install(this);
     Grid->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "frame/Navigation.h"
 #include "ledger/OpeningGrid.h"
+#include "platform/ui/CellEditor.h"
 
 #include <QString>
 #include <QWidget>
@@ -73,6 +74,14 @@ protected:
     // The window's two totals, as the layout made them.
     QLineEdit* firstTotal() const { return totals_[0]; }
     QLineEdit* secondTotal() const { return totals_[1]; }
+
+    // The grid's in-place editor on `columns`, open while editing a grid with rows: a click opens
+    // it too, it stores plain number text, Esc in it is the window's Esc, a move past the first or
+    // the last cell goes on to Update, and what it holds when the focus goes to one of `takers`
+    // is kept for Update. Each cell stored is handed to cellStored.
+    ui::CellEditor* makeCellEditor(QList<ui::CellEditor::Column> columns, QList<QWidget*> takers);
+    // A cell the editor stored, its grid row counted from 1.
+    virtual void cellStored(int row) = 0;
 
     // Installs the keyboard rules and the window's filter on the grid: called at the end of the
     // window's constructor, after whatever else watches the grid, so that the window sees the

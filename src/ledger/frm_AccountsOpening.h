@@ -7,6 +7,10 @@
 
 class QLineEdit;
 
+namespace ui {
+class CellEditor;
+} // namespace ui
+
 // The opening balances of the Detail accounts of one session as a grid of debit and credit
 // amounts, typed over in place through a small editor laid over the cell and written back to
 // SessionBalances on Update; with the print of the session's non-zero openings.
@@ -16,7 +20,7 @@ public:
     explicit frm_AccountsOpening(QWidget* parent = nullptr);
     ~frm_AccountsOpening() override;
 
-    QLineEdit* txt_Grid = nullptr;
+    ui::CellEditor* txt_Grid = nullptr; // its box, while open, is named txt_Grid
     QLineEdit* txt_NetDebit = nullptr;
     QLineEdit* txt_NetCredit = nullptr;
 
@@ -32,7 +36,7 @@ protected:
     bool prepare() override;
     QString navigationStatement() const override;
     bool gridKey(QKeyEvent* key) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void cellStored(int) override { CalculateTotals(); }
 
 private:
     // The amounts of a row as it was read from the database.
@@ -46,33 +50,15 @@ private:
     void PopulateGrid();
     void reorderTypedRows();
     void CalculateTotals();
-    void ShowGridEditor();
-    void hideEditor(bool keepPending);
-    bool storeEditor(); // false when the editor was not open
-    void applyPendingEdit();
     bool UpdateBalances();
     void PrintOpeningBalances();
-    void moveAfterStore(int key);
-    void focusUpdateButton();
     void searchAccount();
     void jumpToChosenAccount();
     void scrollToLastRows();
-    bool editorKey(QKeyEvent* key);
-    void editorTextChanged(const QString& text);
     double cellNumber(int row, int col) const;
 
     // The stored amounts of each listed account, as they were when the grid was loaded.
     QHash<qint64, StoredRow> stored_;
-    // The cell the editor is open on, and a value typed there that Update or a reorder still
-    // takes after the editor lost the focus to them.
-    int editRow_ = 0;
-    int editCol_ = 0;
-    bool pending_ = false;
-    int pendingRow_ = 0;
-    int pendingCol_ = 0;
-    QString pendingText_;
-    QString editorText_;
     // The value last chosen in the account search list opened from the grid.
     QVariant searchedAccount_;
-    bool fixingText_ = false;
 };

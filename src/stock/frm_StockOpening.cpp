@@ -87,32 +87,15 @@ frm_StockOpening::frm_StockOpening(QWidget* parent)
     Grid->horizontalHeader()->setMinimumHeight(
         static_cast<int>(std::lround(Grid->horizontalHeader()->sizeHint().height() * 1.3)));
 
-    txt_Grid = new ui::CellEditor(Grid, {{.column = ColQuantity, .maxLength = 12, .number = true},
-                                         {.column = ColRate, .maxLength = 12, .number = true}});
-    txt_Grid->setObjectName(QStringLiteral("txt_GridEditor"));
-    txt_Grid->setEnabledWhen([this] { return mode_ == ModeEdit && Grid->rows() > 1; });
-    txt_Grid->setOpenOnClick(true);
-    txt_Grid->setStoresPlainText(true);
-    txt_Grid->setEscapeLeavesGrid(true);
-    txt_Grid->setKeepsTextFor({cmd_New});
-
+    txt_Grid = makeCellEditor({{.column = ColQuantity, .maxLength = 12, .number = true},
+                               {.column = ColRate, .maxLength = 12, .number = true}},
+                              {cmd_New});
     connect(Chk_OrderBy, &QCheckBox::toggled, this, [this] {
         try {
             LoadStockGrid();
         } catch (const std::exception& e) {
             reportReading(e);
         }
-    });
-    connect(txt_Grid, &ui::CellEditor::stored, this, [this](const QModelIndex& index) { cellStored(index.row() + 1); });
-    connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {
-        if (cmd_New->isEnabled() && cmd_New->isVisible())
-            cmd_New->setFocus();
-        else
-            Grid->setFocus();
-    });
-    connect(txt_Grid, &ui::CellEditor::escaped, this, [this] {
-        Grid->setFocus();
-        Close();
     });
 
     // After the cell editor, so that F1 in the grid is seen first.

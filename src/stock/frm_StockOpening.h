@@ -33,6 +33,7 @@ protected:
     void print() override { PrintStockOpening(); }
     void search() override { searchProduct(); }
     bool prepare() override;
+    void cellStored(int row) override;
     QString navigationStatement() const override;
 
 private:
@@ -45,7 +46,6 @@ private:
     void RefreshSessionView();
     void LoadStockGrid();
     void UpdateStockTotals();
-    void cellStored(int row);
     void searchProduct();
     double cellNumber(int row, int col) const;
 
