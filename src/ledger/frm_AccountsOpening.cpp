@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -61,170 +60,86 @@ QString keyText(const QVariant& v) {
     return v.isNull() ? QString() : QString::number(v.toLongLong());
 }
 
-bool isStoreKey(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right ||
-           key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Down;
-}
-
 } // namespace
 
-frm_AccountsOpening::frm_AccountsOpening(QWidget* parent) : QWidget(parent) {
-    lbl_Caption = ledger::SetUpOpeningWindow(
-        this, QStringLiteral("frm_AccountsOpening"),
-        QString(60, QLatin1Char(' ')) + QStringLiteral("Accounts Opening Balances"),
-        QStringLiteral("formGraphicsLarge2"), QStringLiteral("Accounts Opening Balances"));
-    const ledger::OpeningGrid g = ledger::LayOutOpeningGrid(
-        this, lbl_Caption,
-        {.orderBy = "Order By Account No", .newCaption = "&Update", .firstTotal = "txt_NetDebit",
-         .firstCaption = "Total Debit :", .secondTotal = "txt_NetCredit", .secondCaption = "Total Credit :"});
-    dbc_Session = g.dbc_Session;
-    Chk_OrderBy = g.Chk_OrderBy;
-    Grid = g.Grid;
-    txt_NetDebit = g.firstTotal;
-    txt_NetCredit = g.secondTotal;
-    cmd_Edit = g.cmd_Edit;
-    cmd_New = g.cmd_New;
-    cmd_Print = g.cmd_Print;
-    cmd_Close = g.cmd_Close;
-    stb_Message = g.stb_Message;
-
-    txt_Grid = ui::make<QLineEdit>(this, "txt_Grid");
-    txt_Grid->setAlignment(Qt::AlignCenter);
-    txt_Grid->setMaxLength(12);
-    txt_Grid->setFrame(false);
-    txt_Grid->hide();
+frm_AccountsOpening::frm_AccountsOpening(QWidget* parent)
+    : ledger::OpeningGridWindow(parent, {.name = QStringLiteral("frm_AccountsOpening"),
+                                         .caption = QString(60, QLatin1Char(' ')) +
+                                                    QStringLiteral("Accounts Opening Balances"),
+                                         .pictureKey = QStringLiteral("formGraphicsLarge2"),
+                                         .headline = QStringLiteral("Accounts Opening Balances"),
+                                         .texts = {.orderBy = "Order By Account No",
+                                                   .newCaption = "&Update",
+                                                   .firstTotal = "txt_NetDebit",
+                                                   .firstCaption = "Total Debit :",
+                                                   .secondTotal = "txt_NetCredit",
+                                                   .secondCaption = "Total Credit :"},
+                                         .what = QStringLiteral("the opening balances"),
+                                         .tableName = QStringLiteral("SessionBalances"),
+                                         .keyColumn = QStringLiteral("SessionBalancesID"),
+                                         .rightsKey = QString()}) {
+    txt_NetDebit = firstTotal();
+    txt_NetCredit = secondTotal();
 
     ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Acc.No"), 1500, 4,
                               QStringLiteral("Account Title"), 5500, 1, QStringLiteral("Debit"), 1700, 4,
                               QStringLiteral("Credit"), 1700, 4});
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
-    connect(cmd_Edit, &QPushButton::clicked, this, &frm_AccountsOpening::Edit);
-    connect(cmd_New, &QPushButton::clicked, this, &frm_AccountsOpening::Update);
-    connect(cmd_Print, &QPushButton::clicked, this, &frm_AccountsOpening::Print);
-    connect(cmd_Close, &QPushButton::clicked, this, &frm_AccountsOpening::Close);
-    connect(dbc_Session, &ui::DataCombo::choiceChanged, this, &frm_AccountsOpening::sessionChanged);
+    // The box stays closed on the cell a move goes to, and what is pasted into it must be an
+    // amount; what it holds when the focus goes to Update or the order box is kept for them.
+    txt_Grid = makeCellEditor({{.column = ColDebit, .maxLength = 12, .number = true},
+                               {.column = ColCredit, .maxLength = 12, .number = true}},
+                              {cmd_New, Chk_OrderBy});
+    txt_Grid->setOpensOnMove(false);
+    txt_Grid->setRefusesForeignText(true);
+    txt_Grid->setHidesOnFocusOut(true);
+
     connect(Chk_OrderBy, &QCheckBox::toggled, this, [this] {
         try {
             if (mode_ == ModeEdit) {
                 // The amounts typed so far stay; only their order changes.
-                if (!storeEditor())
-                    applyPendingEdit();
+                txt_Grid->storeOpen();
                 reorderTypedRows();
             } else {
                 PopulateGrid();
             }
             QCoreApplication::processEvents();
         } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("reading the opening balances"), e);
+            reportReading(e);
         }
     });
-    connect(Grid, &QTableWidget::cellClicked, this, [this] {
-        if (mode_ != ModeEdit || Grid->rows() <= 1)
-            return;
-        hideEditor(false);
-        ShowGridEditor();
-    });
-    for (QScrollBar* bar : {Grid->verticalScrollBar(), Grid->horizontalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (txt_Grid->isVisible())
-                hideEditor(false);
-        });
-    connect(txt_Grid, &QLineEdit::textChanged, this, &frm_AccountsOpening::editorTextChanged);
-
-    ui::KeyboardRules::install(this);
-    // After the keyboard rules, so that the grid and its editor see their keys first.
-    Grid->installEventFilter(this);
-    txt_Grid->installEventFilter(this);
+    // After the cell editor, so that the grid's keys are seen first.
+    installKeys();
 
     resize(ui::twipsToPixels(11200), ui::twipsToPixels(8200));
 }
 
 frm_AccountsOpening::~frm_AccountsOpening() {
-    ledger::DetachFromWindow(this, {txt_Grid, Grid, dbc_Session, Chk_OrderBy, Grid->verticalScrollBar(),
-                                    Grid->horizontalScrollBar()});
+    ledger::DetachFromWindow(this, {txt_Grid, Grid, dbc_Session, Chk_OrderBy});
 }
 
 // ---- activation ------------------------------------------------------------------------------
 
-void frm_AccountsOpening::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (ui::CenterOnFirstShow(this, activated_))
-        firstActivation();
-}
-
-bool frm_AccountsOpening::event(QEvent* e) {
-    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ &&
-        cmd_Edit->isEnabled() && mode_ == ModeBrowse)
-        cmd_Edit->setFocus();
-    return QWidget::event(e);
-}
-
-void frm_AccountsOpening::firstActivation() {
-    try {
-        if (!ledger::CheckOpeningPrerequisites()) {
-            QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
-            return;
-        }
-        if (conn().scalar(QStringLiteral("Select Count(*) As RecCount From SessionBalances"), {}, 0).toInt() == 0) {
-            db::Transaction tx(conn());
-            ledger::sp_InsertIntoSessionBalances(conn(), gCurrentSessionID);
-            tx.commit();
-        }
-        stb_Message->showMessage(QStringLiteral("Please wait while loading Accounts Information"));
-        navigateSession();
-        dbc_Session->setEnabled(true);
-        txt_NetDebit->setEnabled(false);
-        txt_NetCredit->setEnabled(false);
-        hideEditor(false);
-        SetButtonsState(ModeBrowse);
-        FillCombo();
-        RefreshGrid();
-        if (cmd_Edit->isEnabled())
-            cmd_Edit->setFocus();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("loading the opening balances"), e);
+bool frm_AccountsOpening::prepare() {
+    if (!ledger::CheckOpeningPrerequisites())
+        return false;
+    if (conn().scalar(QStringLiteral("Select Count(*) As RecCount From SessionBalances"), {}, 0).toInt() == 0) {
+        db::Transaction tx(conn());
+        ledger::sp_InsertIntoSessionBalances(conn(), gCurrentSessionID);
+        tx.commit();
     }
+    stb_Message->showMessage(QStringLiteral("Please wait while loading Accounts Information"));
+    return true;
 }
 
-void frm_AccountsOpening::FillCombo() {
-    frame::LookupField::bind(dbc_Session, {.entry = frame::Lookup::CurrentSessions})->fill();
-}
-
-qint64 frm_AccountsOpening::chosenSession() const {
-    return dbc_Session->hasChoice() ? dbc_Session->boundId() : 0;
-}
-
-void frm_AccountsOpening::sessionChanged() {
-    if (mode_ != ModeBrowse || !dbc_Session->hasChoice())
-        return;
-    try {
-        navigateSession();
-        SetButtonsState(ModeBrowse);
-        RefreshGrid();
-        dbc_Session->setEnabled(true);
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("reading the opening balances"), e);
-    }
-}
-
-void frm_AccountsOpening::navigateSession() {
-    const qint64 session = chosenSession();
-    nav_.tableName = QStringLiteral("SessionBalances");
-    nav_.keyColumn = QStringLiteral("SessionBalancesID");
-    nav_.base = session > 0 ? db::Statement(kBaseStatement + QStringLiteral(" WHERE SessionBalances.SessionID = ?"),
-                                            {session})
-                            : db::Statement(kBaseStatement + QStringLiteral(" WHERE SessionBalances.SessionID IS NOT NULL"));
-    NavigateRecords(nav_, Move::Newest);
-}
+QString frm_AccountsOpening::navigationStatement() const { return kBaseStatement; }
 
 // ---- the grid --------------------------------------------------------------------------------
 
 void frm_AccountsOpening::RefreshGrid() {
     txt_NetDebit->clear();
     txt_NetCredit->clear();
-    txt_Grid->clear();
     Grid->setRows(1);
     stored_.clear();
     stb_Message->showMessage(QStringLiteral("Opening balances of session : ") + dbc_Session->currentText());
@@ -239,11 +154,7 @@ void frm_AccountsOpening::RefreshGrid() {
 void frm_AccountsOpening::PopulateGrid() {
     Grid->setRows(1);
     stored_.clear();
-    QString sql = QStringLiteral(
-        "SELECT SessionBalances.SessionBalancesID, SessionBalances.SessionID, SessionBalances.AccountNo, "
-        "Accounts.AccountTitle, SessionBalances.OpeningBal, SessionBalances.DrAmount, "
-        "SessionBalances.CrAmount FROM Accounts LEFT OUTER JOIN SessionBalances "
-        "ON Accounts.AccountNo = SessionBalances.AccountNo WHERE Accounts.AccountNature = 'Detail'");
+    QString sql = kBaseStatement + QStringLiteral(" WHERE Accounts.AccountNature = 'Detail'");
     QVariantList params;
     if (chosenSession() > 0) {
         sql += QStringLiteral(" AND SessionBalances.SessionID = ?");
@@ -326,171 +237,7 @@ void frm_AccountsOpening::CalculateTotals() {
     txt_NetCredit->setText(ledger::PlainAmount(credit));
 }
 
-// ---- the cell editor ---------------------------------------------------------------------------
-
-void frm_AccountsOpening::ShowGridEditor() {
-    const int r = Grid->row();
-    const int c = Grid->col();
-    if (r < 1 || (c != ColDebit && c != ColCredit))
-        return;
-    QTableWidgetItem* item = Grid->item(r - 1, c);
-    if (!item)
-        return;
-    Grid->scrollToItem(item);
-    const QRect cellRect = Grid->visualItemRect(item);
-    txt_Grid->setGeometry(QRect(Grid->viewport()->mapTo(this, cellRect.topLeft()), cellRect.size()));
-    txt_Grid->setAlignment(Qt::AlignCenter);
-    txt_Grid->setMaxLength(12);
-    pending_ = false;
-    editRow_ = r;
-    editCol_ = c;
-    fixingText_ = true;
-    txt_Grid->setText(Grid->textMatrix(r, c));
-    fixingText_ = false;
-    editorText_ = txt_Grid->text();
-    txt_Grid->show();
-    txt_Grid->raise();
-    txt_Grid->setFocus();
-    txt_Grid->selectAll();
-}
-
-void frm_AccountsOpening::hideEditor(bool keepPending) {
-    if (keepPending && editRow_ > 0) {
-        pending_ = true;
-        pendingRow_ = editRow_;
-        pendingCol_ = editCol_;
-        pendingText_ = txt_Grid->text();
-    } else if (!keepPending) {
-        pending_ = false;
-    }
-    editRow_ = 0;
-    editCol_ = 0;
-    txt_Grid->hide();
-}
-
-bool frm_AccountsOpening::storeEditor() {
-    if (!txt_Grid->isVisible() || editRow_ < 1)
-        return false;
-    Grid->setTextMatrix(editRow_, editCol_, txt_Grid->text());
-    CalculateTotals();
-    pending_ = false;
-    editRow_ = 0;
-    editCol_ = 0;
-    txt_Grid->hide();
-    return true;
-}
-
-void frm_AccountsOpening::applyPendingEdit() {
-    if (!pending_)
-        return;
-    pending_ = false;
-    if (pendingRow_ >= 1 && pendingRow_ < Grid->rows()) {
-        Grid->setTextMatrix(pendingRow_, pendingCol_, pendingText_);
-        CalculateTotals();
-    }
-}
-
-void frm_AccountsOpening::editorTextChanged(const QString& text) {
-    if (fixingText_)
-        return;
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    QString fixed = text;
-    if (ok && v < 0)
-        fixed = QStringLiteral("0");
-    else if (!ledger::IsAmountText(text, false))
-        fixed = editorText_; // pasted text that is no amount is refused
-    if (fixed != text) {
-        fixingText_ = true;
-        txt_Grid->setText(fixed);
-        fixingText_ = false;
-    }
-    editorText_ = fixed;
-}
-
-void frm_AccountsOpening::focusUpdateButton() {
-    if (cmd_New->isEnabled() && cmd_New->isVisible())
-        cmd_New->setFocus();
-    else
-        Grid->setFocus();
-}
-
-void frm_AccountsOpening::moveAfterStore(int key) {
-    const int r = editRow_;
-    const int c = editCol_;
-    const int last = Grid->rows() - 1;
-    storeEditor();
-    QCoreApplication::processEvents();
-    int row = r;
-    int col = c;
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Right:
-        if (c == ColDebit) {
-            col = ColCredit;
-        } else if (r < last) {
-            row = r + 1;
-            col = ColDebit;
-        } else {
-            focusUpdateButton();
-            return;
-        }
-        break;
-    case Qt::Key_Left:
-        if (c == ColCredit) {
-            col = ColDebit;
-        } else if (r > 1) {
-            row = r - 1;
-            col = ColCredit;
-        } else {
-            focusUpdateButton();
-            return;
-        }
-        break;
-    case Qt::Key_Down:
-        if (r >= last) {
-            focusUpdateButton();
-            return;
-        }
-        row = r + 1;
-        break;
-    case Qt::Key_Up:
-        if (r <= 1) {
-            focusUpdateButton();
-            return;
-        }
-        row = r - 1;
-        break;
-    default:
-        break;
-    }
-    Grid->setCurrentCell(row - 1, col);
-    Grid->setFocus();
-}
-
-bool frm_AccountsOpening::editorKey(QKeyEvent* key) {
-    if (key->key() == Qt::Key_Escape) {
-        Close();
-        return true;
-    }
-    if (isStoreKey(key->key()) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        moveAfterStore(key->key());
-        return true;
-    }
-    if (key->key() == Qt::Key_Backspace)
-        return false;
-    const QString typed = key->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint())
-        return false;
-    const QString text = txt_Grid->text();
-    const int start = txt_Grid->selectionStart();
-    const int length = static_cast<int>(txt_Grid->selectedText().size());
-    const QString before = start >= 0 && length > 0 ? text.left(start) : text.left(txt_Grid->cursorPosition());
-    const QString after = start >= 0 && length > 0 ? text.mid(start + length) : text.mid(txt_Grid->cursorPosition());
-    // A typed character is taken when the amount still reads as a number with it.
-    return !ui::NumericKeyAccepts(before, typed + after);
-}
+// ---- keys ------------------------------------------------------------------------------------
 
 void frm_AccountsOpening::searchAccount() {
     search::ShowAccountSearchByTitle(0, {}, false, {});
@@ -527,18 +274,8 @@ void frm_AccountsOpening::jumpToChosenAccount() {
     }
 }
 
+// The grid's keys while editing, after Esc and F1.
 bool frm_AccountsOpening::gridKey(QKeyEvent* key) {
-    if (key->key() == Qt::Key_Escape) {
-        if (cmd_Close->isEnabled())
-            Close();
-        return true;
-    }
-    if (mode_ != ModeEdit)
-        return false;
-    if (key->key() == Qt::Key_F1) {
-        searchAccount();
-        return true;
-    }
     if (Grid->rows() <= 1)
         return false;
     jumpToChosenAccount();
@@ -546,97 +283,21 @@ bool frm_AccountsOpening::gridKey(QKeyEvent* key) {
     if (enter) {
         if (Grid->col() != ColDebit && Grid->col() != ColCredit)
             return false; // the focus moves on
-        hideEditor(false);
-        ShowGridEditor();
-        return true;
+        return txt_Grid->openAt(Grid->currentIndex());
     }
     const QString typed = key->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint()) {
-        hideEditor(false);
-        ShowGridEditor();
-        return true;
-    }
+    if (!typed.isEmpty() && typed.at(0).isPrint())
+        return txt_Grid->openAt(Grid->currentIndex());
     return false;
 }
 
-bool frm_AccountsOpening::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txt_Grid) {
-        if (event->type() == QEvent::KeyPress)
-            return editorKey(static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::FocusOut && txt_Grid->isVisible() && editRow_ > 0) {
-            // Losing the focus drops the typed value, except to Update or the reorder box,
-            // which take it.
-            QWidget* next = QApplication::focusWidget();
-            hideEditor(next == cmd_New || next == Chk_OrderBy);
-        }
-        return false;
-    }
-    if (watched == Grid && event->type() == QEvent::KeyPress)
-        return gridKey(static_cast<QKeyEvent*>(event));
-    return QWidget::eventFilter(watched, event);
-}
-
-void frm_AccountsOpening::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        if (cmd_Close->isEnabled())
-            Close();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-// ---- modes and buttons -----------------------------------------------------------------------
-
-void frm_AccountsOpening::SetButtonsState(int mode) {
-    mode_ = mode;
-    if (mode == ModeBrowse) {
-        if (nav_.recordCount > 0) {
-            cmd_New->hide();
-            cmd_Edit->setEnabled(true);
-            cmd_Print->setEnabled(true);
-        } else {
-            cmd_Edit->setEnabled(false);
-            cmd_New->setEnabled(false);
-        }
-        cmd_Close->setEnabled(true);
-        cmd_Close->setText(QStringLiteral("&Close"));
-    } else {
-        cmd_Edit->setEnabled(false);
-        cmd_New->setText(QStringLiteral("&Update"));
-        cmd_Close->setText(QStringLiteral("&Cancel"));
-        cmd_Print->setEnabled(false);
-    }
-}
-
-void frm_AccountsOpening::toBrowse() {
-    SetButtonsState(ModeBrowse);
-    dbc_Session->setEnabled(true);
-    txt_NetDebit->setEnabled(false);
-    txt_NetCredit->setEnabled(false);
-    hideEditor(false);
-    RefreshGrid();
-}
-
-void frm_AccountsOpening::Edit() {
-    if (!ledger::ConfirmOpeningEdit(!nav_.recordSet.isEmpty(), this))
-        return;
-    SetButtonsState(ModeEdit);
-    dbc_Session->setEnabled(false);
-    txt_NetDebit->setEnabled(false);
-    txt_NetCredit->setEnabled(false);
-    hideEditor(false);
-    cmd_New->show();
-    cmd_New->raise();
-    Grid->setFocus();
-}
+// ---- update ----------------------------------------------------------------------------------
 
 void frm_AccountsOpening::Update() {
     if (mode_ != ModeEdit)
         return;
     // The value still open in the editor is part of what the user updates.
-    if (!storeEditor())
-        applyPendingEdit();
+    txt_Grid->storeOpen();
     try {
         if (!UpdateBalances())
             return;
@@ -693,27 +354,6 @@ bool frm_AccountsOpening::UpdateBalances() {
             .arg(Grid->textMatrix(refusedRow, ColKey), Grid->textMatrix(refusedRow, ColTitle)),
         QStringLiteral("Update Validation"), this);
     return false;
-}
-
-void frm_AccountsOpening::Close() {
-    if (mode_ == ModeBrowse) {
-        ui::closeChildWindow(this);
-        return;
-    }
-    if (!ledger::ConfirmOpeningCancel(this))
-        return;
-    try {
-        toBrowse();
-        if (cmd_Close->isEnabled())
-            cmd_Close->setFocus();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("reading the opening balances"), e);
-    }
-}
-
-void frm_AccountsOpening::closeEvent(QCloseEvent* event) {
-    if (!ledger::RefuseCloseWhileEditing(event, mode_ != ModeBrowse, this))
-        QWidget::closeEvent(event);
 }
 
 // ---- print -----------------------------------------------------------------------------------

@@ -41,8 +41,6 @@ using formcycle::conn;
 
 enum StockColumn { ColProduct = 0, ColCode = 1, ColTitle = 2, ColQuantity = 3, ColRate = 4, ColAmount = 5 };
 
-const QString kStockOpeningKey = QStringLiteral("mnuInvStockOpening");
-
 // The columns every statement of the window reads.
 const QString kStockColumns = QStringLiteral(
     "SELECT StockBalances.StockBalancesID, StockBalances.SessionID, StockBalances.ProductID, "
@@ -62,25 +60,23 @@ bool sameFigure(double a, double b) { return std::fabs(a - b) < 0.00005; }
 
 } // namespace
 
-frm_StockOpening::frm_StockOpening(QWidget* parent) : QWidget(parent) {
-    lbl_Caption = ledger::SetUpOpeningWindow(this, QStringLiteral("frm_StockOpening"),
-                                             QStringLiteral(" Stock Opening Balances"),
-                                             QStringLiteral("formGraphicsMedium"),
-                                             QStringLiteral("Stock Opening Balances"));
-    const ledger::OpeningGrid g = ledger::LayOutOpeningGrid(
-        this, lbl_Caption,
-        {.orderBy = "Order By Product Name", .newCaption = "Ne&w", .firstTotal = "txt_NetStockIn",
-         .firstCaption = "Total Qty :", .secondTotal = "txt_NetStockOut", .secondCaption = "Total Amount :"});
-    dbc_Session = g.dbc_Session;
-    Chk_OrderBy = g.Chk_OrderBy;
-    Grid = g.Grid;
-    txt_NetStockIn = g.firstTotal;
-    txt_NetStockOut = g.secondTotal;
-    cmd_Edit = g.cmd_Edit;
-    cmd_New = g.cmd_New;
-    cmd_Print = g.cmd_Print;
-    cmd_Close = g.cmd_Close;
-    stb_Message = g.stb_Message;
+frm_StockOpening::frm_StockOpening(QWidget* parent)
+    : ledger::OpeningGridWindow(parent, {.name = QStringLiteral("frm_StockOpening"),
+                                         .caption = QStringLiteral(" Stock Opening Balances"),
+                                         .pictureKey = QStringLiteral("formGraphicsMedium"),
+                                         .headline = QStringLiteral("Stock Opening Balances"),
+                                         .texts = {.orderBy = "Order By Product Name",
+                                                   .newCaption = "Ne&w",
+                                                   .firstTotal = "txt_NetStockIn",
+                                                   .firstCaption = "Total Qty :",
+                                                   .secondTotal = "txt_NetStockOut",
+                                                   .secondCaption = "Total Amount :"},
+                                         .what = QStringLiteral("the opening stock"),
+                                         .tableName = QStringLiteral("StockBalances"),
+                                         .keyColumn = QStringLiteral("StockBalancesID"),
+                                         .rightsKey = QStringLiteral("mnuInvStockOpening")}) {
+    txt_NetStockIn = firstTotal();
+    txt_NetStockOut = secondTotal();
 
     // InitStockGrid: the six columns (Quantity wide enough for its caption), the caption row a
     // third higher.
@@ -91,42 +87,19 @@ frm_StockOpening::frm_StockOpening(QWidget* parent) : QWidget(parent) {
     Grid->horizontalHeader()->setMinimumHeight(
         static_cast<int>(std::lround(Grid->horizontalHeader()->sizeHint().height() * 1.3)));
 
-    txt_Grid = new ui::CellEditor(Grid, {{.column = ColQuantity, .maxLength = 12, .number = true},
-                                         {.column = ColRate, .maxLength = 12, .number = true}});
-    txt_Grid->setObjectName(QStringLiteral("txt_GridEditor"));
-    txt_Grid->setEnabledWhen([this] { return mode_ == ModeEdit && Grid->rows() > 1; });
-    txt_Grid->setOpenOnClick(true);
-    txt_Grid->setStoresPlainText(true);
-    txt_Grid->setEscapeLeavesGrid(true);
-    txt_Grid->setKeepsTextFor({cmd_New});
-
-    connect(cmd_Edit, &QPushButton::clicked, this, &frm_StockOpening::Edit);
-    connect(cmd_New, &QPushButton::clicked, this, &frm_StockOpening::SaveStockGrid);
-    connect(cmd_Print, &QPushButton::clicked, this, &frm_StockOpening::PrintStockOpening);
-    connect(cmd_Close, &QPushButton::clicked, this, &frm_StockOpening::Close);
-    connect(dbc_Session, &ui::DataCombo::choiceChanged, this, &frm_StockOpening::sessionChanged);
+    txt_Grid = makeCellEditor({{.column = ColQuantity, .maxLength = 12, .number = true},
+                               {.column = ColRate, .maxLength = 12, .number = true}},
+                              {cmd_New});
     connect(Chk_OrderBy, &QCheckBox::toggled, this, [this] {
         try {
             LoadStockGrid();
         } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("reading the opening stock"), e);
+            reportReading(e);
         }
     });
-    connect(txt_Grid, &ui::CellEditor::stored, this, [this](const QModelIndex& index) { cellStored(index.row() + 1); });
-    connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {
-        if (cmd_New->isEnabled() && cmd_New->isVisible())
-            cmd_New->setFocus();
-        else
-            Grid->setFocus();
-    });
-    connect(txt_Grid, &ui::CellEditor::escaped, this, [this] {
-        Grid->setFocus();
-        Close();
-    });
 
-    ui::KeyboardRules::install(this);
-    // After the keyboard rules and the cell editor, so that F1 in the grid is seen first.
-    Grid->installEventFilter(this);
+    // After the cell editor, so that F1 in the grid is seen first.
+    installKeys();
 
     resize(ui::twipsToPixels(9800), ui::twipsToPixels(8200));
 }
@@ -137,102 +110,28 @@ frm_StockOpening::~frm_StockOpening() {
 
 // ---- activation ------------------------------------------------------------------------------
 
-void frm_StockOpening::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (ui::CenterOnFirstShow(this, activated_))
-        firstActivation();
-}
-
-bool frm_StockOpening::event(QEvent* e) {
-    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_ && mode_ == ModeBrowse &&
-        cmd_Edit->isEnabled())
-        cmd_Edit->setFocus();
-    return QWidget::event(e);
-}
-
-void frm_StockOpening::firstActivation() {
-    try {
-        const auto missing = [this](const char* table, const char* message) {
-            if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, 0).toInt() > 0)
-                return false;
-            ui::msgInformation(QLatin1String(message), QString(), this);
-            QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
-            return true;
-        };
-        if (missing("SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session.") ||
-            missing("gen_ProductsInfo", "No Products is  Defined. Please First Make At least One Product."))
-            return;
-        // An empty table is seeded for the current session; rows of other sessions alone are not.
-        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM StockBalances"), {}, 0).toInt() == 0) {
-            db::Transaction tx(conn());
-            ledger::sp_InsertIntoStockBalances(conn(), gCurrentSessionID);
-            tx.commit();
-        }
-        stb_Message->showMessage(QStringLiteral("Please wait while loading Products Information"));
-        navigateSession();
-        dbc_Session->setEnabled(true);
-        SetButtonState(ModeBrowse);
-        frame::LookupField::bind(dbc_Session, {.entry = frame::Lookup::CurrentSessions})->fill();
-        RefreshSessionView();
-        if (cmd_Edit->isEnabled())
-            cmd_Edit->setFocus();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("loading the opening stock"), e);
+bool frm_StockOpening::prepare() {
+    const auto missing = [this](const char* table, const char* message) {
+        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, 0).toInt() > 0)
+            return false;
+        ui::msgInformation(QLatin1String(message), QString(), this);
+        return true;
+    };
+    if (missing("SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session.") ||
+        missing("gen_ProductsInfo", "No Products is  Defined. Please First Make At least One Product."))
+        return false;
+    // An empty table is seeded for the current session; rows of other sessions alone are not.
+    if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM StockBalances"), {}, 0).toInt() == 0) {
+        db::Transaction tx(conn());
+        ledger::sp_InsertIntoStockBalances(conn(), gCurrentSessionID);
+        tx.commit();
     }
+    stb_Message->showMessage(QStringLiteral("Please wait while loading Products Information"));
+    return true;
 }
 
-qint64 frm_StockOpening::chosenSession() const { return dbc_Session->hasChoice() ? dbc_Session->boundId() : 0; }
-
-bool frm_StockOpening::mayEdit() const {
-    return GetFormRights(kStockOpeningKey, login::LoginManager::instance().UserCode()).contains(QLatin1String("EDIT"));
-}
-
-void frm_StockOpening::sessionChanged() {
-    if (mode_ != ModeBrowse || !dbc_Session->hasChoice())
-        return;
-    try {
-        navigateSession();
-        SetButtonState(ModeBrowse);
-        RefreshSessionView();
-        dbc_Session->setEnabled(true);
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("reading the opening stock"), e);
-    }
-}
-
-void frm_StockOpening::navigateSession() {
-    const qint64 session = chosenSession();
-    nav_.tableName = QStringLiteral("StockBalances");
-    nav_.keyColumn = QStringLiteral("StockBalancesID");
-    const QString base = kStockColumns + QStringLiteral("0 AS StockRate") + kStockJoin;
-    nav_.base = session > 0 ? db::Statement(base + QStringLiteral(" WHERE StockBalances.SessionID = ?"), {session})
-                            : db::Statement(base + QStringLiteral(" WHERE StockBalances.SessionID IS NOT NULL"));
-    NavigateRecords(nav_, Move::Newest);
-}
-
-void frm_StockOpening::SetButtonState(int mode) {
-    mode_ = mode;
-    const bool edits = mayEdit();
-    if (mode == ModeBrowse) {
-        if (nav_.recordCount > 0) {
-            cmd_New->hide();
-            // The edit path is open for the current session's rows to a user with the right.
-            cmd_Edit->setEnabled(edits);
-            cmd_Print->setEnabled(true);
-        } else {
-            cmd_New->setEnabled(false);
-            cmd_Edit->setEnabled(false);
-        }
-        cmd_Close->setEnabled(true);
-        cmd_Close->setText(QStringLiteral("&Close"));
-    } else {
-        cmd_Edit->setEnabled(false);
-        cmd_Print->setEnabled(false);
-        cmd_New->setEnabled(edits);
-        cmd_New->setText(QStringLiteral("&Update"));
-        cmd_Close->setText(QStringLiteral("&Cancel"));
-    }
+QString frm_StockOpening::navigationStatement() const {
+    return kStockColumns + QStringLiteral("0 AS StockRate") + kStockJoin;
 }
 
 void frm_StockOpening::RefreshSessionView() {
@@ -319,47 +218,7 @@ void frm_StockOpening::searchProduct() {
         Grid->setTopRow(Grid->rows() - 20);
 }
 
-bool frm_StockOpening::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Grid && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) {
-            Close();
-            return true;
-        }
-        if (key->key() == Qt::Key_F1 && mode_ == ModeEdit) {
-            searchProduct();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void frm_StockOpening::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        Close();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-// ---- modes and buttons -----------------------------------------------------------------------
-
-void frm_StockOpening::Edit() {
-    if (!mayEdit() || !ledger::ConfirmOpeningEdit(!nav_.recordSet.isEmpty(), this))
-        return;
-    SetButtonState(ModeEdit);
-    dbc_Session->setEnabled(false);
-    cmd_New->show();
-    cmd_New->raise();
-    Grid->setFocus();
-}
-
-void frm_StockOpening::toBrowse() {
-    SetButtonState(ModeBrowse);
-    dbc_Session->setEnabled(true);
-    RefreshSessionView();
-}
+// ---- update ----------------------------------------------------------------------------------
 
 // Writes the lines whose quantity or rate differs from what was read: a line never edited keeps
 // its stored row (a carried-over negative opening, an adjustment made elsewhere).
@@ -387,27 +246,6 @@ void frm_StockOpening::SaveStockGrid() {
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("updating the opening stock"), e);
     }
-}
-
-void frm_StockOpening::Close() {
-    if (mode_ == ModeBrowse) {
-        ui::closeChildWindow(this);
-        return;
-    }
-    if (!ledger::ConfirmOpeningCancel(this))
-        return;
-    try {
-        toBrowse();
-        if (cmd_Close->isEnabled())
-            cmd_Close->setFocus();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("reading the opening stock"), e);
-    }
-}
-
-void frm_StockOpening::closeEvent(QCloseEvent* event) {
-    if (!ledger::RefuseCloseWhileEditing(event, mode_ != ModeBrowse, this))
-        QWidget::closeEvent(event);
 }
 
 // ---- print -----------------------------------------------------------------------------------

@@ -45,22 +45,29 @@ protected:
         ADD_FAILURE() << "no grid row for account " << account;
         return 1;
     }
+    // The editor's box while it is open (a closed one may linger until it is deleted).
+    static QLineEdit* box(frm_AccountsOpening* w) {
+        for (QLineEdit* b : w->Grid->findChildren<QLineEdit*>(QStringLiteral("txt_Grid")))
+            if (b->isVisible())
+                return b;
+        return nullptr;
+    }
     // Opens the editor on a cell with Enter, as a user does, and types over its text.
     static void openCell(frm_AccountsOpening* w, int row, int col) {
         w->Grid->setCurrentCell(row - 1, col);
         w->Grid->setFocus();
         QTest::keyClick(w->Grid, Qt::Key_Return);
-        ASSERT_TRUE(w->txt_Grid->isVisible());
+        ASSERT_TRUE(box(w) != nullptr);
     }
     static void typeCell(frm_AccountsOpening* w, qint64 account, int col, const QString& text,
                          bool store = true) {
         openCell(w, rowOf(w, account), col);
         if (text.isEmpty())
-            QTest::keyClick(w->txt_Grid, Qt::Key_Backspace);
+            QTest::keyClick(box(w), Qt::Key_Backspace);
         else
-            QTest::keyClicks(w->txt_Grid, text);
+            QTest::keyClicks(box(w), text);
         if (store)
-            QTest::keyClick(w->txt_Grid, Qt::Key_Return);
+            QTest::keyClick(box(w), Qt::Key_Return);
     }
     QStringList column(frm_AccountsOpening* w, int col) {
         QStringList out;
@@ -183,25 +190,25 @@ TEST_F(GridOpeningTest, EditorKeysFilterStoreAndMove) {
 
     // Typing: the minus and letters are refused; a negative or foreign text pasted is not kept.
     openCell(w, 1, ColDebit);
-    QTest::keyClicks(w->txt_Grid, QStringLiteral("-"));
-    EXPECT_EQ(w->txt_Grid->text(), QStringLiteral("0"));
-    QTest::keyClicks(w->txt_Grid, QStringLiteral("1a+,$ .5"));
-    EXPECT_EQ(w->txt_Grid->text(), QStringLiteral("1.5"));
-    w->txt_Grid->selectAll();
-    w->txt_Grid->insert(QStringLiteral("-5"));
-    EXPECT_EQ(w->txt_Grid->text(), QStringLiteral("0"));
-    w->txt_Grid->selectAll();
-    w->txt_Grid->insert(QStringLiteral("7"));
-    w->txt_Grid->insert(QStringLiteral("x9"));
-    EXPECT_EQ(w->txt_Grid->text(), QStringLiteral("7"));
-    QTest::keyClicks(w->txt_Grid, QStringLiteral("1234567890123"));
-    EXPECT_EQ(w->txt_Grid->text().size(), 12);
+    QTest::keyClicks(box(w), QStringLiteral("-"));
+    EXPECT_EQ(box(w)->text(), QStringLiteral("0"));
+    QTest::keyClicks(box(w), QStringLiteral("1a+,$ .5"));
+    EXPECT_EQ(box(w)->text(), QStringLiteral("1.5"));
+    box(w)->selectAll();
+    box(w)->insert(QStringLiteral("-5"));
+    EXPECT_EQ(box(w)->text(), QStringLiteral("0"));
+    box(w)->selectAll();
+    box(w)->insert(QStringLiteral("7"));
+    box(w)->insert(QStringLiteral("x9"));
+    EXPECT_EQ(box(w)->text(), QStringLiteral("7"));
+    QTest::keyClicks(box(w), QStringLiteral("1234567890123"));
+    EXPECT_EQ(box(w)->text().size(), 12);
 
     // Enter: Debit to the Credit of the same row, the value stored.
-    w->txt_Grid->selectAll();
-    QTest::keyClicks(w->txt_Grid, QStringLiteral("42"));
-    QTest::keyClick(w->txt_Grid, Qt::Key_Return);
-    EXPECT_FALSE(w->txt_Grid->isVisible());
+    box(w)->selectAll();
+    QTest::keyClicks(box(w), QStringLiteral("42"));
+    QTest::keyClick(box(w), Qt::Key_Return);
+    EXPECT_FALSE(box(w) != nullptr);
     EXPECT_EQ(w->Grid->textMatrix(1, ColDebit), QStringLiteral("42"));
     EXPECT_EQ(w->Grid->row(), 1);
     EXPECT_EQ(w->Grid->col(), ColCredit);
@@ -209,22 +216,22 @@ TEST_F(GridOpeningTest, EditorKeysFilterStoreAndMove) {
 
     // Left in the first row's Debit: stored, and on to Update.
     openCell(w, 1, ColDebit);
-    QTest::keyClicks(w->txt_Grid, QStringLiteral("43"));
-    QTest::keyClick(w->txt_Grid, Qt::Key_Left);
+    QTest::keyClicks(box(w), QStringLiteral("43"));
+    QTest::keyClick(box(w), Qt::Key_Left);
     EXPECT_EQ(w->Grid->textMatrix(1, ColDebit), QStringLiteral("43"));
     EXPECT_EQ(QApplication::focusWidget(), w->cmd_New);
 
     // Right in the last row's Credit, and Down in the last row: the same.
     openCell(w, last, ColCredit);
-    QTest::keyClicks(w->txt_Grid, QStringLiteral("8"));
-    QTest::keyClick(w->txt_Grid, Qt::Key_Right);
+    QTest::keyClicks(box(w), QStringLiteral("8"));
+    QTest::keyClick(box(w), Qt::Key_Right);
     EXPECT_EQ(w->Grid->textMatrix(last, ColCredit), QStringLiteral("8"));
     EXPECT_EQ(QApplication::focusWidget(), w->cmd_New);
 
     // Up from the second row's Credit: the same column of the row above.
     openCell(w, 2, ColCredit);
-    QTest::keyClicks(w->txt_Grid, QStringLiteral("3"));
-    QTest::keyClick(w->txt_Grid, Qt::Key_Up);
+    QTest::keyClicks(box(w), QStringLiteral("3"));
+    QTest::keyClick(box(w), Qt::Key_Up);
     EXPECT_EQ(w->Grid->row(), 1);
     EXPECT_EQ(w->Grid->col(), ColCredit);
     EXPECT_EQ(QApplication::focusWidget(), w->Grid);
@@ -232,13 +239,13 @@ TEST_F(GridOpeningTest, EditorKeysFilterStoreAndMove) {
     // A character key in the grid opens the editor without typing the key.
     w->Grid->setCurrentCell(2, ColDebit);
     QTest::keyClick(w->Grid, Qt::Key_5);
-    EXPECT_TRUE(w->txt_Grid->isVisible());
-    EXPECT_EQ(w->txt_Grid->text(), QStringLiteral("0"));
+    EXPECT_TRUE(box(w) != nullptr);
+    EXPECT_EQ(box(w)->text(), QStringLiteral("0"));
 
     // Esc in the open editor asks the cancel question; No stays, Yes discards.
     messages().clear();
     messages().answerNo();
-    QTest::keyClick(w->txt_Grid, Qt::Key_Escape);
+    QTest::keyClick(box(w), Qt::Key_Escape);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Voucher Cancellation"));
     EXPECT_EQ(messages().messages().last().defaultAnswer, ui::MessageAnswer::No);
@@ -257,7 +264,7 @@ TEST_F(GridOpeningTest, ValueOpenInTheEditorIsStoredOnUpdate) {
     typeCell(w, 110004, ColDebit, QStringLiteral("11"), false);
     w->Grid->setCurrentCell(rowOf(w, 110002) - 1, 2);
     w->Grid->setFocus();
-    EXPECT_FALSE(w->txt_Grid->isVisible());
+    EXPECT_FALSE(box(w) != nullptr);
     EXPECT_EQ(w->Grid->textMatrix(rowOf(w, 110004), ColDebit), QStringLiteral("0"));
     // ... one left there by going to Update is taken.
     typeCell(w, 110003, ColCredit, QStringLiteral("321"), false);
@@ -317,9 +324,9 @@ TEST_F(GridOpeningTest, SearchChoosesTheRowAndLongGridsShowTheirLastRows) {
     // the editor opens on its amount.
     w->Grid->setCurrentCell(dataRows - 1, ColCredit);
     QTest::keyClick(w->Grid, Qt::Key_Return);
-    ASSERT_TRUE(w->txt_Grid->isVisible());
-    QTest::keyClicks(w->txt_Grid, QStringLiteral("64"));
-    QTest::keyClick(w->txt_Grid, Qt::Key_Return);
+    ASSERT_TRUE(box(w) != nullptr);
+    QTest::keyClicks(box(w), QStringLiteral("64"));
+    QTest::keyClick(box(w), Qt::Key_Return);
     EXPECT_EQ(w->Grid->textMatrix(row, ColCredit), QStringLiteral("64"));
     EXPECT_EQ(w->Grid->textMatrix(dataRows, ColCredit), QStringLiteral("0"));
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -63,9 +64,15 @@ QWidget* CellEditor::createEditor(QWidget* parent, const QStyleOptionViewItem&, 
     if (c && c->number)
         NumericKeyFilter(box);
     // A negative value has no place in these cells.
-    connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+    const bool refuses = c && c->number && refusesForeign_;
+    connect(box, &QLineEdit::textChanged, box, [box, refuses](const QString& text) {
+        static const QRegularExpression number(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
         if (leadingNumber(text) < 0)
             box->setText(QStringLiteral("0"));
+        else if (refuses && !number.match(text).hasMatch())
+            box->setText(box->property("acceptedText").toString());
+        else
+            box->setProperty("acceptedText", text);
     });
     box->installEventFilter(const_cast<CellEditor*>(this));
     return box;
@@ -151,6 +158,11 @@ void CellEditor::move(const QModelIndex& from, Move move) {
         Q_EMIT leftGrid();
         return;
     }
+    if (!opensOnMove_) {
+        view_->setCurrentIndex(model->index(row, columns_[at].column));
+        view_->setFocus();
+        return;
+    }
     openAt(model->index(row, columns_[at].column));
 }
 
@@ -222,6 +234,8 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
             pendingAt_ = editing_;
             pendingText_ = editor->text();
         }
+        if (hidesOnFocusOut_)
+            editor->hide();
         // Hidden without storing; closed once the focus has gone, never under its own event.
         QTimer::singleShot(0, this, [this, index = QPersistentModelIndex(editing_)] {
             QWidget* box = editing_.isValid() && editing_ == index ? view_->indexWidget(index) : nullptr;

@@ -45,6 +45,13 @@ public:
     // The focus going from the box to one of these (an Update button clicked) keeps what the box
     // held for storeOpen; any other way the box closes, its text is dropped.
     void setKeepsTextFor(QList<QWidget*> takers) { takers_ = std::move(takers); }
+    // A move by Enter or an arrow makes the next cell the current one and leaves the focus on
+    // the grid, the box not opened there (the next key or click opens it).
+    void setOpensOnMove(bool on) { opensOnMove_ = on; }
+    // A number box refuses a text put in it that is no number (pasted), keeping what it held.
+    void setRefusesForeignText(bool on) { refusesForeign_ = on; }
+    // The box is hidden the moment it loses the focus, not only once it has closed.
+    void setHidesOnFocusOut(bool on) { hidesOnFocusOut_ = on; }
     // Stores the box still open, or the text it held when the focus went to a taker, as Enter
     // would (without moving on); false when there was nothing to store.
     bool storeOpen();
@@ -83,6 +90,9 @@ private:
     bool openOnClick_ = false;
     bool plainText_ = false;
     bool escapeLeaves_ = false;
+    bool opensOnMove_ = true;
+    bool refusesForeign_ = false;
+    bool hidesOnFocusOut_ = false;
     QList<QWidget*> takers_;
     QPersistentModelIndex editing_;
     // The text the box held when the focus went to a taker, and its cell.
