@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
 
 namespace inventory_posting {
 
@@ -174,6 +175,9 @@ void InventoryDocumentForm::declareFields() {
     txt_ProductCode = product_->box();
     dbc_Product = product_->combo();
     lbl_StockQty = product_->caption();
+    // A product's title runs longer than a person's name: the combo shows one of 36 characters.
+    dbc_Product->setLeastWidth(dbc_Product->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('n'))) +
+                               dbc_Product->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbc_Product) + 16);
     // The entry row's boxes show a long remark and the largest line figures whole.
     ui::ShowsWhole(txt_DetailRemarks, QStringLiteral("Paid in cash."));
     ui::ShowsWhole(txt_ProductCode, QStringLiteral("999999"));
@@ -228,20 +232,26 @@ void InventoryDocumentForm::describeWindow() {
     using frame::Cell;
     using frame::Slot;
     const auto up = [](const char* caption, QWidget* w) { return Cell(caption, w).above(); };
+    // The header in two rows of captions over their fields: the document's place and number
+    // with the customer's name, then the party with its balance and the remarks beside it.
     const Cell header =
         Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
                       Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
                       cell("txt_CustomerName").above().span(2)},
-                     {party_->codeCell(QStringLiteral("Code")), party_->comboCell(QStringLiteral("Party Name")).span(2),
-                      party_->captionCell(), cell("txt_Remarks").above().span(2)}})
+                     {party_->codeCell(QStringLiteral("Code")).above(),
+                      party_->comboCell(QStringLiteral("Party Name")).above().span(2), party_->captionCell(),
+                      cell("txt_Remarks").above().span(2)}})
             .named("Frame2");
-    const Cell totals = Cell::group({{cell("txt_NetQty")}, {cell("txt_TotalAmount")}, {cell("txt_Expense")},
-                                     {cell("txt_GrossAmount")}, {cell("txt_SpecicalDisc")}, {cell("txt_NetAmount")},
-                                     {cell("txt_CashPaid")}})
-                            .named("Frame4");
-    const Cell lines = Cell::group({{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}}).named("Frame1").span(3);
+    // The lines take the window's width; the totals stand in one row under them, at its right
+    // end beneath the amounts, in the order they are worked out.
+    const Cell lines = Cell::group({{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}}).named("Frame1");
+    const Cell totals =
+        Cell::group({{Cell::space(), cell("txt_NetQty").above(), cell("txt_TotalAmount").above(),
+                      cell("txt_Expense").above(), cell("txt_GrossAmount").above(), cell("txt_SpecicalDisc").above(),
+                      cell("txt_NetAmount").above(), cell("txt_CashPaid").above()}})
+            .named("Frame4");
     describe({.heading = kind_.heading,
-              .rows = {{header}, {lines, totals}},
+              .rows = {{header}, {lines}, {totals}},
               .lineEntry = {product_->codeCell(QStringLiteral("Code")),
                             product_->comboCell(QStringLiteral("Product Title")), product_->captionCell(),
                             up("Remarks", txt_DetailRemarks), up("Qty", txt_Quantity), up("Rate", txt_rate),

@@ -422,6 +422,20 @@ TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter
     EXPECT_TRUE(empty.text().contains(QStringLiteral("Zeta Traders")));
 }
 
+TEST_F(SalesInvoice, TheTabOrderRunsFromTheHeaderThroughTheLinesAndTotalsToTheButtons) {
+    open();
+    const QStringList expected = QStringLiteral(
+        "dbc_Session dbc_BusinessUnit dtp_Date txt_VNo cmd_GO txt_CustomerName txt_PartyCode dbc_Party lbl_Balance "
+        "txt_Remarks txt_ProductCode dbc_Product lbl_StockQty txt_DetailRemarks txt_Quantity txt_rate txt_Amount "
+        "cmd_AddEntry cmd_ClearEntry Grid txt_NetQty txt_TotalAmount txt_Expense txt_GrossAmount txt_SpecicalDisc txt_NetAmount txt_CashPaid "
+        "cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search chk_AutoPrint "
+        "Cbo_PrintStyle cmd_Print cmd_Close").split(QLatin1Char(' '));
+    QStringList described;
+    for (const QWidget* w : f->describedTabOrder())
+        described << w->objectName();
+    EXPECT_EQ(described.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+}
+
 TEST_F(SalesInvoice, AStyleNamedByNoneOfTheFourPresetsTheFirst) {
     gDefaultSalesPrintStyle = QStringLiteral("Style-9");
     open();
