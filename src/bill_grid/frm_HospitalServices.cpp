@@ -131,8 +131,9 @@ void frm_HospitalServices::declareFields() {
 void frm_HospitalServices::describeWindow() {
     using frame::Cell;
     using frame::Slot;
-    // Three captioned fields a row, the long look-ups (the doctor, the procedure, the panel
-    // company) in two columns of their own, so that the bill fits a laptop's screen: the bill's
+    // Three captioned fields a row, the rows closed up, the long look-ups (the doctor, the
+    // procedure, the panel company) in two columns of their own, so that the bill fits a laptop's
+    // screen with room for the charge lines under it: the bill's
     // number, dates and status, the patient with Load beside the name and the details on one
     // row, the stay's doctor, room and package, the remarks.
     QList<frame::Row> main{{{"Session", Slot::Session}, {"Bill No", Slot::Number}, {"Shift", dbc_Shift}},
