@@ -85,7 +85,9 @@ QList<frame::Row> StayDocument::patientRows(const patients::PatientCaptions& cap
 
 QList<frame::Row> StayDocument::billPatientRows(const patients::PatientCaptions& captions) const {
     QList<frame::Row> rows = patient_->rows(patients::PatientBlock::Arrangement::Lines, captions);
-    rows[0][1].span(3);
+    // A name under a caption of its own takes the next caption's column for it, and the field
+    // column after it; one under the number's caption takes that caption's column too.
+    rows[0][1].span(captions.name.isEmpty() ? 3 : 2);
     rows[0].append(frame::Cell(Cmd_Load));
     return rows;
 }

@@ -65,7 +65,9 @@ protected:
     // The patient block's rows, one across the window, with the window's captions.
     QList<frame::Row> patientRows(const patients::PatientCaptions& captions) const;
     // A bill's patient rows in a header of three captioned fields a row: the number, the name over
-    // the next two fields' columns and Load beside it; the details with the address on the next row.
+    // the next two fields' columns (under its own caption in the second field's caption column,
+    // where the captions give it one) and Load beside it; the details with the address on the
+    // next row.
     QList<frame::Row> billPatientRows(const patients::PatientCaptions& captions) const;
     // Each box at least as wide as an amount of millions with its decimals.
     static void showAmountsWhole(const QList<QLineEdit*>& boxes);

@@ -2,6 +2,7 @@
 
 #include "bill_fixed/BillChecks.h"
 #include "bill_fixed/BillLinks.h"
+#include "bill_grid/NewestLinesInView.h"
 
 #include "frame/FieldTable.h"
 #include "frame/Settings.h"
@@ -56,12 +57,12 @@ DocumentForm::Options gridBillOptions() {
                 .maxLength = 150},
                {.name = "AmountP", .caption = "Panel", .align = 4, .kind = LineKind::Amount, .decimals = 4,
                 .plain = true}};
-    // Once the lines hold more than 15 rows (the caption row counted), the newest stay in view.
+    // The grid scrolls by the window's own rule (below), with rows of one line's height so that a
+    // laptop's screen shows a good many of them.
     DataForm::Options::Document::LineGrid& g = d.lineGrid;
     g.rules = true;
-    g.eachLine = true;
-    g.browse = g.entry = {.from = 16, .back = 14};
     g.captionPercent = 130;
+    g.rowHeight = 360;
     return o;
 }
 
@@ -74,6 +75,9 @@ frm_HospitalServices::frm_HospitalServices(QWidget* parent)
     deleteRefusalTitle = QStringLiteral("Delete Confirmation");
     declareFields();
     describeWindow();
+    // Once the lines are more than the grid shows (14 where it has the room for 15 rows, the
+    // caption row counted), the newest stand at its foot, loaded or added.
+    new bill_grid::NewestLinesInView(GridChrg, 14);
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
 }
 
@@ -127,15 +131,17 @@ void frm_HospitalServices::declareFields() {
 void frm_HospitalServices::describeWindow() {
     using frame::Cell;
     using frame::Slot;
-    // Three captioned fields a row, the long look-ups (the doctor, the procedure, the panel
-    // company) in two columns of their own, so that the bill fits a laptop's screen: the bill's
+    // Three captioned fields a row, the rows closed up, the long look-ups (the doctor, the
+    // procedure, the panel company) in two columns of their own, so that the bill fits a laptop's
+    // screen with room for the charge lines under it: the bill's
     // number, dates and status, the patient with Load beside the name and the details on one
     // row, the stay's doctor, room and package, the remarks.
     QList<frame::Row> main{{{"Session", Slot::Session}, {"Bill No", Slot::Number}, {"Shift", dbc_Shift}},
                            {{"Admission Date", Slot::Date},
                             {"Discharge Date", dtp_DischargeDate},
                             {"Bill Status", Cbo_Status}}};
-    main += billPatientRows({.number = QStringLiteral("MR #               Patient Name"),
+    main += billPatientRows({.number = QStringLiteral("MR #"),
+                             .name = QStringLiteral("Patient Name"),
                              .gender = QStringLiteral("Gender"),
                              .age = QStringLiteral("Age"),
                              .nic = QStringLiteral("NIC No"),
@@ -145,19 +151,26 @@ void frm_HospitalServices::describeWindow() {
         {{"Doctor", dbc_Accountof}, {"Room", dbc_Room}, {"Room Type", Cbo_RoomType}},
         {{"Operative Procedure", dbc_Charges}, {"Panel Company", dbc_PanelCompany}, {"Package", dbc_Package}},
         {Cell("Remrarks :", txt_Remarks)}};
-    const QList<frame::Row> totals{{{"Total Charges", txt_TotalCharges},
-                                    {"Total Panel", txt_TotalChargesP},
-                                    {"Discount", txt_Discount},
-                                    {"Total Bill Amount", txt_TotalAmount},
-                                    {"Advance", txt_Advance}},
-                                   {{"Remaining Dues", txt_RemainingBalance},
-                                    {"Balance Received", txt_BalanceRec},
-                                    {"Total Receipts", txt_NetGRAmount},
-                                    {"Total Expenses", txt_NetExpenses}}};
-    const Cell tabs = stayTabs(Cell::page(QStringLiteral("Fees / Charges"), {{Cell(Slot::Lines)}}),
-                               {.receipts = QStringLiteral("Receipts"), .expenses = QStringLiteral("Expenses")});
+    // The totals in a column beside the pages, in view whichever page is shown, in the order
+    // they are worked out; the print style and Auto Print under them.
+    QList<frame::Row> totals;
+    for (const Cell& total : {Cell("Total Charges", txt_TotalCharges), Cell("Total Panel", txt_TotalChargesP),
+                              Cell("Discount", txt_Discount), Cell("Total Bill Amount", txt_TotalAmount),
+                              Cell("Advance", txt_Advance), Cell("Remaining Dues", txt_RemainingBalance),
+                              Cell("Balance Received", txt_BalanceRec), Cell("Total Receipts", txt_NetGRAmount),
+                              Cell("Total Expenses", txt_NetExpenses)})
+        totals.append({total});
+    totals.append({Cell(Slot::PrintStyle), Cell(Slot::AutoPrint)});
+    // The pages span several columns against the totals' one, so that the charge grid takes the
+    // width over and the totals keep to the width their figures need.
+    Cell tabs = stayTabs(Cell::page(QStringLiteral("Fees / Charges"), {{Cell(Slot::Lines)}}),
+                         {.receipts = QStringLiteral("Receipts"), .expenses = QStringLiteral("Expenses")});
+    tabs.span(4);
+    // The charge grid asks for the width of its columns, so that the window takes a wide screen's
+    // width for them (as far as the main window has room).
+    GridChrg->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
     describe({.heading = QStringLiteral("Hospital Services Bill"),
-              .rows = {{Cell::group(main).named("Fra_Main")}, {tabs}, {Cell::group(totals).named("Frame2")}},
+              .rows = {{Cell::group(main).named("Fra_Main").tight()}, {tabs, Cell::group(totals).named("Frame2").tight()}},
               .hidden = {Slot::LineEntry},
               .focus = {.afterNew = [this]() -> QWidget* { return txt_PatientID; },
                         .afterEdit = [this]() -> QWidget* { return GridChrg; }}});

@@ -33,7 +33,8 @@ public:
     // The bill's totals from the charge lines, the discount and the advance; each running sum is
     // rounded to 2 decimals as a line is added.
     void CalculateBillTotals();
-    // Rows appended to the lines and the lists; past 15 rows the newest stay in view.
+    // Rows appended to the lines and the lists; once they are more than the grid shows, the
+    // newest stay in view.
     void AddChargeRow(const QVariant& chargesId, const QVariant& title, const QVariant& amount,
                       const QVariant& receiptNo, const QVariant& amountP);
     void AddReceiptRow(const QVariant& receiptId, const QString& date, const QVariant& receiptVNo,

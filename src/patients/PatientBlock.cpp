@@ -278,7 +278,7 @@ QList<frame::Row> PatientBlock::rows(Arrangement arrangement, const PatientCapti
                 f_.lbl_RoomNo ? frame::Row{Cell(k.address, f_.txt_Address).span(2), {f_.lbl_RoomNo}}
                               : frame::Row{Cell(k.address, f_.txt_Address)}};
     case Arrangement::Lines:
-        return {{numberCell(k.number), {f_.dbc_Patient}},
+        return {{numberCell(k.number), k.name.isEmpty() ? Cell(f_.dbc_Patient) : Cell(k.name, f_.dbc_Patient)},
                 {Cell::group({{{k.gender, f_.Cbo_Gender},
                                {k.age, f_.txt_Age},
                                {k.nic, f_.txt_NICNo},

@@ -52,6 +52,9 @@ struct ShownPatient {
 // The captions of the patient block's controls.
 struct PatientCaptions {
     QString number = QStringLiteral("MR # - Patient Name :");
+    // The name's own caption, before the name where the number's caption names the number
+    // alone; empty: the number's caption serves both (the Lines arrangement only).
+    QString name{};
     QString gender = QStringLiteral("Gender :");
     QString age = QStringLiteral("Age :");
     QString nic = QStringLiteral("N.I.C. No. :");
@@ -150,8 +153,9 @@ public:
         Down,   // the number and name in a captioned group, then the age and gender, the N.I.C. and
                 // phone numbers two to a row, the address on its own
         Card,   // the caption over the number and name, the four details, the address under its caption
-        Lines,  // the number and name on a row, the four details and the address side by side on the
-                // next, each caption to its field's left
+        Lines,  // the number and name on a row (the name under its own caption, where it has one),
+                // the four details and the address side by side on the next, each caption to its
+                // field's left
     };
     QList<frame::Row> rows(Arrangement arrangement, const PatientCaptions& captions = {}) const;
 

@@ -17,10 +17,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -99,6 +101,14 @@ protected:
         f->GridChrg->setCurrentIndex(f->GridChrg->model()->index(row - 1, col));
         QTest::keyClick(f->GridChrg, Qt::Key_X);
         return cellBox();
+    }
+
+    // The window made taller until its charge grid shows `lines` lines whole, and no more.
+    static void growForLines(frm_HospitalServices* f, int lines) {
+        const int row = f->GridChrg->verticalHeader()->defaultSectionSize();
+        f->resize(f->width(), f->height() + std::max(0, lines * row - f->GridChrg->viewport()->height()));
+        QApplication::processEvents();
+        ASSERT_EQ(f->GridChrg->viewport()->height() / row, lines);
     }
 
     testsupport::WorkingDay day_;
@@ -238,6 +248,8 @@ TEST_F(GridBill, AStoredBillShowsItsLinesLinksAndRunningTotals) {
     EXPECT_EQ(f->dbc_Charges->isEnabled(), false);
 }
 
+// A grid with the room for 15 rows (14 lines under the caption row): past 15 rows, row Rows - 14
+// is the first in view. The bill is shown before the window is made taller: the grid placed anew.
 TEST_F(GridBill, PastFifteenRowsTheNewestChargeLinesStayInView) {
     struct Case {
         int lines;
@@ -252,9 +264,23 @@ TEST_F(GridBill, PastFifteenRowsTheNewestChargeLinesStayInView) {
             addLine(bill, charge, i);
         auto* f = open();
         EXPECT_EQ(f->GridChrg->rows(), c.lines + 1);
+        growForLines(f, 14);
         EXPECT_EQ(f->GridChrg->firstVisibleRow(), c.topRow) << c.lines;
         f->close();
     }
+}
+
+// The user's own scrolling stays when the grid is laid out anew.
+TEST_F(GridBill, AChargeGridTheUserScrolledStaysWhereTheUserLeftIt) {
+    const qint64 bill = addBill({});
+    const qint64 charge = addCharge(QStringLiteral("Visit"));
+    for (int i = 0; i < 20; ++i)
+        addLine(bill, charge, i);
+    auto* f = open();
+    ASSERT_GT(f->GridChrg->firstVisibleRow(), 1);
+    f->GridChrg->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    growForLines(f, 14);
+    EXPECT_EQ(f->GridChrg->firstVisibleRow(), 1);
 }
 
 TEST_F(GridBill, NewCancelAndEditSetTheBillsModesAndDefaults) {

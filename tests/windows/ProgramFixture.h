@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace testsupport {
@@ -132,5 +133,36 @@ protected:
     QPointer<frm_Main> main_;
     QTemporaryDir appDir_;
 };
+
+// A laptop screen, and the room the main window has on it when maximized: the screen less a
+// panel (the task bar) and the window's own title bar, 72 pixels on the usual desktops.
+struct LaptopScreen {
+    const char* name;
+    QSize screen;
+    QSize maximizedWindow() const { return {screen.width(), screen.height() - 72}; }
+};
+inline const LaptopScreen kLaptopScreens[] = {{"1366x768", {1366, 768}}, {"1024x768", {1024, 768}}};
+
+// The main window maximized on a laptop's screen, for cases of a window (by name) on a screen
+// (its place in kLaptopScreens).
+class LaptopTest : public ProgramTest, public ::testing::WithParamInterface<std::tuple<std::string, int>> {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        main_->showNormal();
+        main_->setGeometry(QRect(QPoint(0, 0), screen().maximizedWindow()));
+        settle();
+    }
+
+    const LaptopScreen& screen() const { return kLaptopScreens[std::get<1>(GetParam())]; }
+    QString windowName() const { return QString::fromStdString(std::get<0>(GetParam())); }
+};
+
+// The case name of a window on a screen: "frm_PatientsInfo_1366x768".
+inline std::string laptopCaseName(const ::testing::TestParamInfo<std::tuple<std::string, int>>& info) {
+    return std::get<0>(info.param) + "_" + kLaptopScreens[std::get<1>(info.param)].name;
+}
 
 } // namespace testsupport

@@ -58,14 +58,7 @@
 
 namespace {
 
-// A laptop screen, and the room the main window has on it when maximized: the screen less a
-// panel (the task bar) and the window's own title bar, 72 pixels on the usual desktops.
-struct LaptopScreen {
-    const char* name;
-    QSize screen;
-    QSize maximizedWindow() const { return {screen.width(), screen.height() - 72}; }
-};
-const LaptopScreen kLaptopScreens[] = {{"1366x768", {1366, 768}}, {"1024x768", {1024, 768}}};
+using testsupport::kLaptopScreens;
 
 std::vector<std::tuple<std::string, int>> windowsOnScreens() {
     std::vector<std::tuple<std::string, int>> out;
@@ -444,21 +437,14 @@ void addLongLine(QWidget* window) {
     model->append(line);
 }
 
-class EveryWindow : public testsupport::ProgramTest,
-                    public ::testing::WithParamInterface<std::tuple<std::string, int>> {
+class EveryWindow : public testsupport::LaptopTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
+        LaptopTest::SetUp();
         if (HasFatalFailure())
             return;
-        // Maximized on the laptop's screen: the whole room the screen leaves it.
         seedLongRecords();
-        main_->showNormal();
-        main_->setGeometry(QRect(QPoint(0, 0), screen().maximizedWindow()));
-        settle();
     }
-
-    const LaptopScreen& screen() const { return kLaptopScreens[std::get<1>(GetParam())]; }
 
     // The lists' longest entries, as a hospital's records have them: a patient, a doctor, a room,
     // a receipt type, a service and an account of seven digits, with long names.
@@ -503,7 +489,7 @@ protected:
 };
 
 TEST_P(EveryWindow, FitsTheMainWindowOnALaptopInEveryModeWithItsTextsWhole) {
-    const QString name = QString::fromStdString(std::get<0>(GetParam()));
+    const QString name = windowName();
     QPointer<QWidget> window = main_->ShowChildWindow(name);
     window_ = window;
     ASSERT_TRUE(window) << "the window did not open; messages: "
@@ -587,9 +573,6 @@ TEST_P(EveryWindow, FitsTheMainWindowOnALaptopInEveryModeWithItsTextsWhole) {
                                  << found.join(QStringLiteral("\n  ")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(windowsOnScreens()),
-                         [](const ::testing::TestParamInfo<std::tuple<std::string, int>>& info) {
-                             return std::get<0>(info.param) + "_" + kLaptopScreens[std::get<1>(info.param)].name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(windowsOnScreens()), testsupport::laptopCaseName);
 
 } // namespace
