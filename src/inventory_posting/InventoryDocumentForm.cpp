@@ -47,6 +47,21 @@ void addPartyCondition(db::Statement& s, const InventoryKind& kind) {
 
 } // namespace
 
+frame::LineColumn ProductItemColumn() {
+    return {.name = "ProductID", .caption = "ItemID", .kind = frame::LineKind::Key};
+}
+
+frame::LineColumn ProductCodeColumn(const QString& caption, int width) {
+    return {.name = "ProductCode", .caption = caption, .width = width, .align = 4,
+            .shows = {.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID"),
+                      .column = QStringLiteral("ProductCode"), .required = true}};
+}
+
+frame::LineColumn ProductTitleColumn(const QString& caption, int width) {
+    return {.name = "ProductTitle", .caption = caption, .width = width,
+            .shows = {.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID"), .required = true}};
+}
+
 QString InvoiceLayoutOf(const QString& style) {
     const int i = kInvoiceStyles.indexOf(style);
     return QStringLiteral("InvoiceStyle%1").arg(i < 0 ? 1 : i + 1);
@@ -100,19 +115,8 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.lineOrder = QStringLiteral("d.SalesDetailID");
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
-    using frame::LineKind;
-    const frame::LineShows product{.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID"), .required = true};
-    d.lines = {{.name = "SalesDetailID", .kind = LineKind::Key, .stored = false},
-               {.name = "ProductID", .caption = "ItemID", .kind = LineKind::Key},
-               {.name = "ProductCode", .caption = "Code", .width = 765, .align = 4,
-                .shows = {.entry = product.entry, .key = product.key, .column = "ProductCode", .required = true}},
-               {.name = "ProductTitle", .caption = "Item Title", .width = 4275, .shows = product},
-               {.name = "Remarks", .caption = "Remarks", .width = 3255},
-               {.name = "Quantity", .caption = "Qty", .width = 660, .align = 4, .kind = LineKind::Quantity,
-                .decimals = 4, .plain = true},
-               {.name = "UnitRate", .caption = "Rate", .width = 900, .align = 4, .kind = LineKind::Amount},
-               {.name = "Amount", .caption = "Amount", .width = 1125, .align = 7, .kind = LineKind::Amount,
-                .stored = false}};
+    d.lines = QList<frame::LineColumn>{{.name = "SalesDetailID", .kind = frame::LineKind::Key, .stored = false}} +
+              kind.columns;
     return o;
 }
 
@@ -148,8 +152,8 @@ void InventoryDocumentForm::declareFields() {
                                .titleList = [shownIn] { search::ShowPartySearchByTitle(shownIn, {}, std::nullopt); },
                                .next = [this]() -> QWidget* { return txt_CustomerName; },
                                .column = QStringLiteral("PartyID"),
-                               .missing = QStringLiteral("Please Select The Party..."),
-                               .title = QStringLiteral("Saving Validation")}));
+                               .missing = kind_.messages.partyMissing,
+                               .title = kind_.messages.savingTitle}));
     txt_PartyCode = party_->box();
     dbc_Party = party_->combo();
     lbl_Balance = party_->caption();
@@ -159,10 +163,15 @@ void InventoryDocumentForm::declareFields() {
 
     // The line entry: the product by code, list or F1, with its stock in hand and its price.
     declare({{.name = "txt_DetailRemarks", .into = &txt_DetailRemarks, .length = 100, .cell = elsewhere},
-             {.input = Input::Number, .name = "txt_Quantity", .into = &txt_Quantity, .length = 5, .cell = elsewhere},
-             {.input = Input::Amount, .name = "txt_rate", .into = &txt_rate, .length = 8, .cell = elsewhere,
-              .decimals = -1},
-             {.input = Input::Amount, .name = "txt_Amount", .into = &txt_Amount, .cell = elsewhere,
+             {.input = Input::Number, .name = "txt_Quantity", .into = &txt_Quantity, .length = 5, .cell = elsewhere}});
+    for (const RateBox& rate : kind_.rateBoxes) {
+        QLineEdit* box = nullptr;
+        declare({{.input = Input::Amount, .name = rate.name, .into = &box, .length = 8, .cell = elsewhere,
+                  .decimals = -1}});
+        rateBoxes_ << box;
+    }
+    txt_rate = rateBoxes_.value(0);
+    declare({{.input = Input::Amount, .name = "txt_Amount", .into = &txt_Amount, .cell = elsewhere,
               .role = frame::Role::ShowOnly, .decimals = -1}});
     product_ = new blocks::CodeBlock(this, blocks::Products({.box = "txt_ProductCode",
                                                               .combo = "dbc_Product",
@@ -170,7 +179,7 @@ void InventoryDocumentForm::declareFields() {
                                                               .captionText = QStringLiteral("Stock"),
                                                               .codeLength = 6,
                                                               .next = txt_DetailRemarks,
-                                                              .missing = QStringLiteral(" Product Title is Missing"),
+                                                              .missing = kind_.messages.productMissing,
                                                               .icon = ui::MessageIcon::Critical}));
     txt_ProductCode = product_->box();
     dbc_Product = product_->combo();
@@ -182,7 +191,7 @@ void InventoryDocumentForm::declareFields() {
     ui::ShowsWhole(txt_DetailRemarks, QStringLiteral("Paid in cash."));
     ui::ShowsWhole(txt_ProductCode, QStringLiteral("999999"));
     ui::ShowsWhole(txt_Quantity, QStringLiteral("99999"));
-    for (QLineEdit* figure : {txt_rate, txt_Amount})
+    for (QLineEdit* figure : rateBoxes_ + QList<QLineEdit*>{txt_Amount})
         ui::ShowsWhole(figure, QStringLiteral("9999999.99"));
     connect(dbc_Product, &ui::DataCombo::choiceChanged, this, [this] { productChosen(); });
     connect(txt_Quantity, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
@@ -190,9 +199,11 @@ void InventoryDocumentForm::declareFields() {
 
     QList<frame::LineEntry> entries =
         product_->entries(QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
-    entries << frame::LineEntry{.column = "Remarks", .field = txt_DetailRemarks, .marksBusy = false}
-            << frame::LineEntry{.column = "Quantity", .field = txt_Quantity}
-            << frame::LineEntry{.column = "UnitRate", .field = txt_rate};
+    if (hasRemarks())
+        entries << frame::LineEntry{.column = "Remarks", .field = txt_DetailRemarks, .marksBusy = false};
+    entries << frame::LineEntry{.column = "Quantity", .field = txt_Quantity};
+    for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
+        entries << frame::LineEntry{.column = kind_.rateBoxes.at(i).column, .field = rateBoxes_.at(i)};
     setLineEntries(entries);
 
     // The totals: the number of lines, the running total of their amounts, the expense, the
@@ -231,7 +242,6 @@ void InventoryDocumentForm::declareFields() {
 void InventoryDocumentForm::describeWindow() {
     using frame::Cell;
     using frame::Slot;
-    const auto up = [](const char* caption, QWidget* w) { return Cell(caption, w).above(); };
     // The header in two rows of captions over their fields: the document's place and number
     // with the customer's name, then the party with its balance and the remarks beside it.
     const Cell header =
@@ -252,13 +262,26 @@ void InventoryDocumentForm::describeWindow() {
             .named("Frame4");
     describe({.heading = kind_.heading,
               .rows = {{header}, {lines}, {totals}},
-              .lineEntry = {product_->codeCell(QStringLiteral("Code")),
-                            product_->comboCell(QStringLiteral("Product Title")), product_->captionCell(),
-                            up("Remarks", txt_DetailRemarks), up("Qty", txt_Quantity), up("Rate", txt_rate),
-                            up("Amount", txt_Amount)},
+              .lineEntry = lineEntryCells(),
               // Auto Print and the print style between Search and Print.
               .tabAfter = {{cmd_Search, {chk_AutoPrint, Cbo_PrintStyle}}},
               .focus = {.afterNew = txt_PartyCode, .afterEdit = txt_ProductCode}});
+}
+
+bool InventoryDocumentForm::hasRemarks() const {
+    return std::any_of(kind_.columns.cbegin(), kind_.columns.cend(),
+                       [](const frame::LineColumn& c) { return c.name == QLatin1String("Remarks"); });
+}
+
+frame::Row InventoryDocumentForm::lineEntryCells() const {
+    const auto up = [](const QString& caption, QWidget* w) { return frame::Cell(caption, w).above(); };
+    frame::Row row{product_->codeCell(QStringLiteral("Code")), product_->comboCell(QStringLiteral("Product Title")),
+                   product_->captionCell(), up(QStringLiteral("Remarks"), txt_DetailRemarks),
+                   up(QStringLiteral("Qty"), txt_Quantity)};
+    for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
+        row << up(kind_.rateBoxes.at(i).caption, rateBoxes_.at(i));
+    row << up(QStringLiteral("Amount"), txt_Amount);
+    return row;
 }
 
 void InventoryDocumentForm::enableFields(bool enabled) {
@@ -289,24 +312,32 @@ qint64 InventoryDocumentForm::findNumber(db::Connection& c, qint64 sessionId, qi
 void InventoryDocumentForm::productChosen() {
     if (FormMode() == ModeBrowse)
         return;
+    const auto noRates = [this] {
+        for (QLineEdit* box : rateBoxes_)
+            box->setText(QStringLiteral("0"));
+    };
     if (!dbc_Product->hasChoice()) {
-        txt_rate->setText(QStringLiteral("0"));
+        noRates();
         return;
     }
     guarded(QStringLiteral("reading the product"), [&] {
-        const QVariant price = db::current().scalar(
-            QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?").arg(kind_.rateColumn),
+        QStringList prices;
+        for (const RateBox& rate : kind_.rateBoxes)
+            prices << rate.price;
+        db::RecordSet product = db::current().query(
+            QStringLiteral("SELECT %1 FROM gen_ProductsInfo WHERE ProductID = ?").arg(prices.join(QStringLiteral(", "))),
             {dbc_Product->boundId()});
-        if (price.isNull()) {
-            // A product without a price: a typed code chooses nothing; picked in the list, it is
-            // chosen, without its stock, and its rate typed.
+        if (!product.moveTo(0) || product.value(0).isNull()) {
+            // A product without the price of its first rate: a typed code chooses nothing; picked
+            // in the list, it is chosen, without its stock, and its rates typed.
             if (txt_ProductCode->hasFocus())
                 dbc_Product->clearChoice();
             lbl_StockQty->clear();
-            txt_rate->setText(QStringLiteral("0"));
+            noRates();
             return;
         }
-        txt_rate->setText(ui::plainNumber(price.toDouble()));
+        for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
+            rateBoxes_.at(i)->setText(ui::plainNumber(product.value(int(i)).toDouble()));
     });
 }
 
@@ -344,10 +375,11 @@ QList<frame::Check> InventoryDocumentForm::lineChecks() {
     QList<Check> checks{
         product_->check(),
         Check{ui::leadingNumber(txt_Quantity->text()) > 0, QStringLiteral("Product Quantity is Missing"), txt_Quantity}
-            .emptied(),
-        Check{ui::leadingNumber(txt_rate->text()) > 0, QStringLiteral("Product Rate is Missing"), txt_rate,
-              QStringLiteral("Missing Informtion")}
-            .critical()};
+            .emptied()};
+    for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
+        checks << Check{ui::leadingNumber(rateBoxes_.at(i)->text()) > 0, kind_.rateBoxes.at(i).missing,
+                        rateBoxes_.at(i), kind_.messages.missingTitle}
+                      .critical();
     if (!(kind_.allowsDuplicates && kind_.allowsDuplicates()))
         checks << Check{lines()->find(QStringLiteral("ProductID"), dbc_Product->boundId()) < 0,
                         QStringLiteral("This Product has Been Already Entered..."), dbc_Product};
@@ -355,10 +387,7 @@ QList<frame::Check> InventoryDocumentForm::lineChecks() {
         checks << Check::step([this] {
             if (GetAvailableStock(dbc_Product->boundId()) >= ui::leadingNumber(txt_Quantity->text()))
                 return true;
-            const bool yes = ui::msgQuestion(
-                QStringLiteral("There is InSufficent Stock Qty For This Product [ %1 ] \r\n Do You Want To Stock Out "
-                               "This Product in Negative Stock...")
-                    .arg(dbc_Product->currentText()),
+            const bool yes = ui::msgQuestion(kind_.messages.shortStock.arg(dbc_Product->currentText()),
                 QString(), this, ui::MessageIcon::Critical, ui::MessageAnswer::Yes);
             if (!yes && dbc_Product->isEnabled())
                 dbc_Product->setFocus();
@@ -368,7 +397,7 @@ QList<frame::Check> InventoryDocumentForm::lineChecks() {
 }
 
 void InventoryDocumentForm::completeLine(frame::Line& line) {
-    line.set("Amount", db::roundHalfEven(line.number("Quantity") * line.number("UnitRate"), 2));
+    line.set("Amount", db::roundHalfEven(line.number("Quantity") * line.number(kind_.rateBoxes.value(0).column), 2));
 }
 
 // ---- the record cycle ---------------------------------------------------------------------------
@@ -381,7 +410,7 @@ QList<frame::Check> InventoryDocumentForm::saveChecks() {
 bool InventoryDocumentForm::refuseNew() {
     if (dbc_Session->hasChoice())
         return false;
-    ui::msgInformation(QStringLiteral("Please Select The Session"), QStringLiteral("Saving Validation"));
+    ui::msgInformation(QStringLiteral("Please Select The Session"), kind_.messages.savingTitle);
     return true;
 }
 
@@ -404,12 +433,13 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     d.customerName = txt_CustomerName->text();
     d.remarks = txt_Remarks->text().isNull() ? QString(QLatin1String("")) : txt_Remarks->text();
     d.entryLoginId = login::LoginManager::instance().UserCode();
+    const bool remarked = hasRemarks();
     for (int i = 0; i < lines()->count(); ++i) {
         const frame::Line& l = lines()->line(i);
         d.lines << InventoryLine{.productId = l.key("ProductID"),
                                  .quantity = l.number("Quantity"),
-                                 .unitRate = l.number("UnitRate"),
-                                 .remarks = l.text("Remarks")};
+                                 .unitRate = l.number(kind_.rateBoxes.value(0).column),
+                                 .remarks = remarked ? l.text("Remarks") : QString()};
     }
     return d;
 }
@@ -424,21 +454,19 @@ qint64 InventoryDocumentForm::insertRecord(db::Connection& c) {
     InventoryDocument d = heldDocument();
     const qint64 key = SaveNewDocument(c, d, documentPosting());
     if (key == 0)
-        throw db::SaveRefused(
-            QStringLiteral("Error Found Posting %1 Account Voucher Transaction....").arg(kind_.postingKind));
+        throw db::SaveRefused(kind_.messages.postingFailed.arg(kind_.postingKind));
     txt_VNo->setText(QString::number(d.salesVNo));
     return key;
 }
 
 void InventoryDocumentForm::updateRecord(db::Connection& c, qint64 key) {
     if (!SaveEditedDocument(c, key, heldDocument(), documentPosting()))
-        throw db::SaveRefused(
-            QStringLiteral("Error Found Updating %1 Account Voucher Transaction....").arg(kind_.postingKind));
+        throw db::SaveRefused(kind_.messages.updateFailed.arg(kind_.postingKind));
 }
 
 void InventoryDocumentForm::deleteRecord(db::Connection& c, qint64 key) {
     if (!DeleteDocument(c, key, documentPosting()))
-        throw db::SaveRefused(QStringLiteral("Can't Delte %1 Related Account Voucher...").arg(kind_.postingKind));
+        throw db::SaveRefused(kind_.messages.deleteFailed.arg(kind_.postingKind));
 }
 
 // ---- search -------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "frame/DocumentForm.h"
+#include "frame/FormLayout.h"
+#include "frame/LineModel.h"
 #include "inventory_posting/DocumentStore.h"
 #include "search/SearchWindow.h"
 
@@ -22,6 +24,38 @@ class DataCombo;
 
 namespace inventory_posting {
 
+// A rate box of the line entry: its object name, its caption, the line column it fills, the
+// product's price it proposes when a product is chosen, and the refusal of a line without a rate.
+// The first is the rate the line's amount follows and the document stores.
+struct RateBox {
+    const char* name = "txt_rate";
+    QString caption = QStringLiteral("Rate");
+    QString column = QStringLiteral("UnitRate");
+    QString price = QStringLiteral("SalePrice");
+    QString missing = QStringLiteral("Product Rate is Missing");
+};
+
+// The titles and texts of the kind's refusals and questions.
+struct KindMessages {
+    QString savingTitle = QStringLiteral("Saving Validation");  // the header's refusals
+    QString missingTitle = QStringLiteral("Missing Informtion"); // a line without a rate
+    QString partyMissing = QStringLiteral("Please Select The Party...");
+    QString productMissing = QStringLiteral(" Product Title is Missing");
+    // Asked when a line takes more than the stock in hand; %1 the product's title.
+    QString shortStock = QStringLiteral(
+        "There is InSufficent Stock Qty For This Product [ %1 ] \r\n Do You Want To Stock Out This Product in "
+        "Negative Stock...");
+    // The posting refusals; %1 the kind's posting name.
+    QString postingFailed = QStringLiteral("Error Found Posting %1 Account Voucher Transaction....");
+    QString updateFailed = QStringLiteral("Error Found Updating %1 Account Voucher Transaction....");
+    QString deleteFailed = QStringLiteral("Can't Delte %1 Related Account Voucher...");
+};
+
+// The line grid's product columns, each kind choosing its captions and widths (twips).
+frame::LineColumn ProductItemColumn();
+frame::LineColumn ProductCodeColumn(const QString& caption, int width);
+frame::LineColumn ProductTitleColumn(const QString& caption, int width);
+
 // What one kind of inventory document is: its stored Type, its rights and texts, the way its
 // lines move stock, its posting, its party list, its rate and its stock check, its print. The
 // eight inventory windows are each one of these over InventoryDocumentForm, with only their own
@@ -41,8 +75,13 @@ struct InventoryKind {
     // out (1: the purchase side's, for a customer's document).
     bool cashPartyOnly = false;
     int partyShowInLeftOut = 1;
-    // The product's price a new line proposes as its rate: "SalePrice" or "UnitPrice".
-    QString rateColumn = QStringLiteral("SalePrice");
+    // The line grid's columns in their order, after the lines' hidden key: the product's
+    // (ProductID, its code and title), "Quantity", each rate box's column and "Amount" (quantity
+    // times the first rate), with "Remarks" where the kind's lines carry one.
+    QList<frame::LineColumn> columns{};
+    // The rate boxes of the line entry, the first the stored rate; at least one.
+    QList<RateBox> rateBoxes{RateBox{}};
+    KindMessages messages{};
     // Whether a line's quantity is held to the stock in hand, asked when the line is added.
     std::function<bool()> checksStock{};
     // Whether a product may stand on several lines.
@@ -86,7 +125,9 @@ public:
     QLabel* lbl_StockQty = nullptr;
     QLineEdit* txt_DetailRemarks = nullptr;
     QLineEdit* txt_Quantity = nullptr;
-    QLineEdit* txt_rate = nullptr;
+    QLineEdit* txt_rate = nullptr; // the first rate box, whatever the kind names it
+    // The kind's rate boxes, in its order.
+    const QList<QLineEdit*>& rateBoxes() const { return rateBoxes_; }
     QLineEdit* txt_Amount = nullptr;
 
     // The stock a line of the product may take: the stock in hand in the document's session
@@ -122,12 +163,18 @@ private:
     static Options optionsOf(const InventoryKind& kind);
     void declareFields();
     void describeWindow();
+    // The line entry row: the product, its stock, the remarks, the quantity, each rate box and
+    // the amount.
+    frame::Row lineEntryCells() const;
+    // Whether the kind's lines carry a remark.
+    bool hasRemarks() const;
     void productChosen();
     void computeLineAmount();
     // The kind's posting, made at its first use; none for a kind that posts nothing.
     DocumentPosting* documentPosting();
 
     InventoryKind kind_;
+    QList<QLineEdit*> rateBoxes_;
     blocks::CodeBlock* party_ = nullptr;
     blocks::CodeBlock* product_ = nullptr;
     std::unique_ptr<DocumentPosting> posting_;

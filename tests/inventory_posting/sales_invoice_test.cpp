@@ -32,6 +32,38 @@ public:
     using DocumentForm::takeLineBack;
 };
 
+// A second kind of document on the same design, described with other columns, two rates and
+// its own titles and messages: the window shows and uses what the description gives.
+inventory_posting::InventoryKind TwoRateKind() {
+    using namespace inventory_posting;
+    InventoryKind k = SalesInvoiceKind();
+    k.windowName = QStringLiteral("frm_TwoRate");
+    k.columns = {ProductItemColumn(),
+                 ProductCodeColumn(QStringLiteral("Item Code"), 915),
+                 ProductTitleColumn(QStringLiteral("Item Title"), 4050),
+                 {.name = "Quantity", .caption = "Qty", .width = 720, .align = 4, .kind = frame::LineKind::Quantity},
+                 {.name = "UnitRate", .caption = "P.Rate", .width = 765, .align = 4, .kind = frame::LineKind::Amount},
+                 {.name = "SaleRate", .caption = "S.Rate", .width = 765, .align = 4, .kind = frame::LineKind::Amount,
+                  .stored = false},
+                 {.name = "Amount", .caption = "Amount", .width = 1020, .align = 7, .kind = frame::LineKind::Amount,
+                  .stored = false}};
+    k.rateBoxes = {{.name = "txt_PRate", .caption = QStringLiteral("P.Rate"), .column = QStringLiteral("UnitRate"),
+                    .price = QStringLiteral("UnitPrice"), .missing = QStringLiteral("Product Purchase Rate is Missing")},
+                   {.name = "txt_SRate", .caption = QStringLiteral("S.Rate"), .column = QStringLiteral("SaleRate"),
+                    .price = QStringLiteral("SalePrice"), .missing = QStringLiteral("Product Sale Rate is Missing")}};
+    k.messages.savingTitle = QStringLiteral("Checking");
+    k.messages.missingTitle = QStringLiteral("Rate Check");
+    k.messages.partyMissing = QStringLiteral("Choose The Supplier");
+    k.messages.shortStock = QStringLiteral("Short of [ %1 ]");
+    k.messages.postingFailed = QStringLiteral("Posting refused: %1");
+    return k;
+}
+
+class TwoRateWindow : public inventory_posting::InventoryDocumentForm {
+public:
+    TwoRateWindow() : InventoryDocumentForm(TwoRateKind(), nullptr) {}
+};
+
 constexpr qint64 kCashParty = 120109;
 
 class SalesInvoice : public PostingTest {
@@ -173,6 +205,69 @@ TEST_F(SalesInvoice, EachLineIsCheckedAgainstTheStockTheProductAndTheLinesBefore
     EXPECT_FALSE(f->dbc_Party->hasChoice());
     messages().answerYes();
     f->Close();
+}
+
+TEST_F(SalesInvoice, AKindDescribedOtherwiseShowsAndUsesItsColumnsRatesAndMessages) {
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 10 WHERE ProductID = ?"), {gauze});
+    QPointer<TwoRateWindow> w = testsupport::openShown<TwoRateWindow>();
+    const auto* prate = testsupport::field<QLineEdit>(w, "txt_PRate");
+    auto* srate = testsupport::field<QLineEdit>(w, "txt_SRate");
+    ASSERT_EQ(w->rateBoxes(), (QList<QLineEdit*>{w->txt_rate, srate}));
+    EXPECT_EQ(w->txt_rate, prate);
+    // The grid's columns in the kind's order, with its captions and widths.
+    const frame::LineModel* model = w->Grid->lineModel();
+    const auto at = [model](const char* name) { return model->column(QLatin1String(name)); };
+    const QStringList captions{"Item Code", "Item Title", "Qty", "P.Rate", "S.Rate", "Amount"};
+    for (int i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(model->headerData(at("ProductCode") + i, Qt::Horizontal, Qt::DisplayRole).toString(), captions.at(i)) << i;
+    EXPECT_EQ(model->columnCount(), at("Amount") + 1);
+    EXPECT_GT(w->Grid->columnWidth(at("ProductCode")), w->Grid->columnWidth(at("Quantity")));
+    EXPECT_LT(w->Grid->columnWidth(at("UnitRate")), w->Grid->columnWidth(at("Amount")));
+
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
+    // A save without a party is refused under the kind's title.
+    click(w->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Choose The Supplier"));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Checking"));
+    type(w->txt_PartyCode, QString::number(kCustomer));
+    // Each rate box takes its own price of the product chosen.
+    type(w->txt_ProductCode, QStringLiteral("101"));
+    EXPECT_EQ(prate->text(), QStringLiteral("10"));
+    EXPECT_EQ(srate->text(), QStringLiteral("12.5"));
+    type(w->txt_Quantity, QStringLiteral("3"));
+    EXPECT_EQ(w->txt_Amount->text(), QStringLiteral("30")) << "the amount follows the first rate";
+    type(srate, QStringLiteral("0"));
+    click(w->cmd_AddEntry);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Product Sale Rate is Missing"));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Rate Check"));
+    EXPECT_EQ(w->Grid->rows(), 1);
+    type(srate, QStringLiteral("13"));
+    type(w->txt_Quantity, QStringLiteral("8"));
+    messages().answerNo();
+    click(w->cmd_AddEntry);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Short of [ Gauze ]"));
+    EXPECT_EQ(w->Grid->rows(), 1);
+    type(w->txt_Quantity, QStringLiteral("3"));
+    click(w->cmd_AddEntry);
+    ASSERT_EQ(w->Grid->rows(), 2) << messages().lastText().toStdString();
+    EXPECT_EQ(w->Grid->textMatrix(1, at("UnitRate")), QStringLiteral("10.00"));
+    EXPECT_EQ(w->Grid->textMatrix(1, at("SaleRate")), QStringLiteral("13.00"));
+    EXPECT_EQ(w->Grid->textMatrix(1, at("Amount")), QStringLiteral("30.00"));
+
+    // A refused posting says so in the kind's words; once it passes, the first rate is stored.
+    gSalesAccount = 0;
+    click(w->cmd_New);
+    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Posting refused: Sales")));
+    ASSERT_EQ(w->FormMode(), DataForm::ModeNew);
+    gSalesAccount = kSales;
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ? AND "
+                                   "Quantity = 3 AND UnitRate = 10"),
+                    {w->navigation().currentKey, gauze}),
+              1);
+    delete w.data();
 }
 
 TEST_F(SalesInvoice, AnEditAddsBackWhatTheStoredInvoiceHoldsOfTheProduct) {
