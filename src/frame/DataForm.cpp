@@ -402,6 +402,19 @@ db::Statement DataForm::baseStatement() const {
 
 std::optional<report::PrintJob> DataForm::printJob() { return std::nullopt; }
 
+DataForm::Options::Document::LineGrid DataForm::Options::Document::LineGrid::lastLinesInView(const LastLines& rules) {
+    LineGrid g;
+    g.rules = true;
+    g.eachLine = rules.eachLine;
+    g.browse = {.from = rules.browseFrom, .back = rules.browseFrom - 2};
+    g.entry = {.from = rules.entryFrom, .back = rules.entryFrom - 2};
+    g.added = g.entry;
+    g.browseHeight = rules.browseHeight;
+    g.entryHeight = rules.entryHeight;
+    g.captionPercent = rules.captionPercent;
+    return g;
+}
+
 // ---- loading ----------------------------------------------------------------------------------
 
 void DataForm::showEvent(QShowEvent* event) {

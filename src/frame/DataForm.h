@@ -388,6 +388,19 @@ public:
                 int captionPercent = 100;
                 // The captions wrap their words within the caption row.
                 bool captionWraps = false;
+
+                // The rules of a grid that keeps its last lines in view: once it holds `browseFrom`
+                // rows while browsing (`entryFrom` while entering, and after a line is added or
+                // taken back) the first row in view is Rows - (from - 2); the heights in twips.
+                struct LastLines {
+                    int browseFrom = 0;
+                    int entryFrom = 0;
+                    int browseHeight = 0;
+                    int entryHeight = 0;
+                    int captionPercent = 100;
+                    bool eachLine = false;
+                };
+                static LineGrid lastLinesInView(const LastLines& rules);
             } lineGrid;
         } document;
     };
@@ -421,6 +434,8 @@ protected:
     // The declared fields' rows (every field not placed elsewhere), for a description that puts
     // them among rows of its own.
     QList<frame::Row> declaredRows() const { return declared_.rows(); }
+    // The declared fields that feed a document's line columns (FieldSpec::line).
+    QList<std::pair<QWidget*, frame::FeedsLine>> declaredLineFeeds() const { return declared_.lineFeeds(); }
     // The window's derived totals over its boxes and lines, recomputed as their inputs change.
     void setFormulas(QList<frame::Formula> formulas);
     const frame::FormulaSet& formulas() const { return formulas_; }

@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -307,6 +308,9 @@ QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
 
 void DocumentForm::setLineEntries(QList<frame::LineEntry> entries) {
     entries_ = std::move(entries);
+    for (const auto& [field, feeds] : declaredLineFeeds())
+        entries_ << frame::LineEntry{
+            .column = feeds.column, .field = field, .kept = feeds.kept, .marksBusy = feeds.marksBusy};
     rebuildEntry();
 }
 
@@ -321,6 +325,21 @@ void DocumentForm::rebuildEntry() {
         entry.push_back({e.column, e.field, entryKind(lineColumns_[c].kind, e.field)});
     }
     entry_ = frame::FieldTable(entry);
+}
+
+report::PrintJob DocumentForm::describedPrint(const frame::PrintDescription& print) const {
+    if (print.styles.isEmpty())
+        throw std::invalid_argument("A described print needs a style");
+    const int chosen = print.styles.size() > 1 && Cbo_PrintStyle ? Cbo_PrintStyle->currentIndex() : 0;
+    const frame::StyledPrint& style = print.styles[std::clamp<int>(chosen, 0, int(print.styles.size()) - 1)];
+    report::PrintJob job;
+    job.sql = style.sql;
+    job.params = style.params;
+    job.layout = [layout = style.layout] { return report::ReportLibrary::instance().open(layout); };
+    job.title = print.title;
+    job.parameters = {gCompanyName, style.subtitle, gLetterHeadFooter};
+    job.zoomPercent = print.zoom;
+    return job;
 }
 
 qint64 DocumentForm::number() const {

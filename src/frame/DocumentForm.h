@@ -5,6 +5,8 @@
 #include "frame/DocumentPosting.h"
 #include "frame/LineModel.h"
 
+#include <QVariant>
+
 #include <memory>
 #include <optional>
 
@@ -28,6 +30,22 @@ struct LineEntry {
     bool kept = false;
     // A value in it means the entry row is in use, so no line may be taken back into it.
     bool marksBusy = true;
+};
+
+// A document's print as the print style list picks it: per style, in the list's order, the layout
+// opened, the statement of its rows with its values bound, and the line under the title (the
+// layout's parameter 2, after the company name; the letterhead footer is parameter 3). A print
+// of one style prints it whatever the list shows, and so does a window without the list.
+struct StyledPrint {
+    QString layout{};
+    QString sql{};
+    QVariantList params{};
+    QString subtitle{};
+};
+struct PrintDescription {
+    QString title{};
+    QList<StyledPrint> styles{};
+    int zoom = 100; // the viewer's zoom on a wide screen
 };
 
 // A total of the lines in a box of the window: the running total of a column over the lines
@@ -87,11 +105,14 @@ protected:
     const Options::Document& document() const { return options().document; }
     frame::LineModel* lines() const { return lines_; }
     // The line-entry row's fields, before the description: what each feeds, in the order a line
-    // taken back fills them.
+    // taken back fills them. The fields declared before with a line column (FieldSpec::line)
+    // follow these, in the order declared.
     void setLineEntries(QList<frame::LineEntry> entries);
     // The boxes the pattern writes the lines' totals into whenever the lines change (a new
     // document's empty boxes stay empty until its first line).
     void setLineTotals(QList<frame::LineTotal> totals);
+    // The print job of a described print, the style chosen in the print style list.
+    report::PrintJob describedPrint(const frame::PrintDescription& print) const;
     // Puts a line back into the entry row and out of the grid (refused while the entry row is in
     // use: "First Clear the above entry....").
     void takeLineBack(int line);

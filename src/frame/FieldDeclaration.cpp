@@ -250,4 +250,12 @@ QList<QWidget*> DeclaredFields::kept() const {
     return out;
 }
 
+QList<std::pair<QWidget*, FeedsLine>> DeclaredFields::lineFeeds() const {
+    QList<std::pair<QWidget*, FeedsLine>> out;
+    for (const Declared& d : declared_)
+        if (!d.spec.line.column.isEmpty())
+            out.push_back({d.widget, d.spec.line});
+    return out;
+}
+
 } // namespace frame

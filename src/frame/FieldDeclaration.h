@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 class QWidget;
@@ -83,6 +84,15 @@ private:
     std::function<bool(QWidget*)> take_;
 };
 
+// The line column a field of a document's line-entry row feeds (as frame::LineEntry says):
+// `kept` stays for the next line, a `marksBusy` field holding a value keeps a line from being
+// taken back. An empty column: the field feeds no line.
+struct FeedsLine {
+    QString column{};
+    bool kept = false;
+    bool marksBusy = true;
+};
+
 // One field of a window, declared once: the control it is made as, its object name (the name
 // a test and the window find it by), its length, the column it binds, its caption and cell,
 // its refusals and how it is stored. The window's pattern makes the control, places it, shows,
@@ -124,6 +134,7 @@ struct FieldSpec {
     int lines = 0;         // Memo, Remarks: the lines it shows; 0: its own height
     int decimals = 2;      // Amount: the decimals shown and taken; -1: the number as it is
     bool fixed = false;    // Amount: exactly `decimals` decimals shown ("750.50")
+    FeedsLine line{};      // a line-entry field: the line column it feeds
 };
 
 // The fields a window declared, their controls, rows and cells.
@@ -142,6 +153,8 @@ public:
     QList<Row> rows() const;
     // The controls New carries over.
     QList<QWidget*> kept() const;
+    // The fields that feed a line column, in the order declared.
+    QList<std::pair<QWidget*, FeedsLine>> lineFeeds() const;
 
 private:
     struct Declared {

@@ -25,13 +25,9 @@ VoucherKind bankKind(VoucherKind k) {
                  {.name = "PatientID", .caption = "PT.ID", .width = 1080, .align = 4, .kind = LineKind::Key},
                  {.name = "Amount", .caption = "Amount", .width = 1280, .align = 4, .kind = LineKind::Amount},
                  {.name = "Remarks", .caption = "Remarks", .width = 11600}};
-    k.grid.rules = true;
-    k.grid.eachLine = true;
-    k.grid.browse = {.from = 19, .back = 17};
-    k.grid.entry = {.from = 17, .back = 15};
-    k.grid.browseHeight = 4815;
-    k.grid.entryHeight = 4215;
-    k.grid.captionPercent = 130;
+    k.grid = DataForm::Options::Document::LineGrid::lastLinesInView(
+        {.browseFrom = 19, .entryFrom = 17, .browseHeight = 4815, .entryHeight = 4215, .captionPercent = 130,
+         .eachLine = true});
     k.remarksWithoutLineBreaks = true;
     k.printStyles = false;
     k.printsAfterUpdate = false;

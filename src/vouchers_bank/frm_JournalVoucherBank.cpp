@@ -6,16 +6,11 @@ namespace vouchers {
 
 VoucherKind BankJournalKind() {
     using frame::LineKind;
-    DataForm::Options::Document::LineGrid grid;
     // A small grid: each line appended keeps the last ones in view (browsing from 12 rows the
     // first in view is Rows - 10, entering from 8 rows Rows - 6); a take-back scrolls nothing.
-    grid.rules = true;
-    grid.eachLine = true;
-    grid.browse = {.from = 12, .back = 10};
-    grid.entry = {.from = 8, .back = 6};
-    grid.browseHeight = 2985;
-    grid.entryHeight = 2415;
-    grid.captionPercent = 150;
+    const auto grid = DataForm::Options::Document::LineGrid::lastLinesInView(
+        {.browseFrom = 12, .entryFrom = 8, .browseHeight = 2985, .entryHeight = 2415, .captionPercent = 150,
+         .eachLine = true});
     return {.window = QStringLiteral("frm_JournalVoucherBank"),
             .form = VoucherForm::Journal,
             .heading = QStringLiteral("Bank Journal Voucher"),

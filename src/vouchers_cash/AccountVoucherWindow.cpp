@@ -106,18 +106,11 @@ DataForm::Options optionsOf(const VoucherKind& k) {
     return o;
 }
 
-// The grid over the entry row's place while browsing, below it while entering; the rows in view
-// keep the last lines visible once the grid holds `browseFrom` / `entryFrom` rows.
-DataForm::Options::Document::LineGrid gridOf(int browseFrom, int entryFrom, int browseHeight, int entryHeight) {
-    DataForm::Options::Document::LineGrid g;
-    g.rules = true;
-    g.browse = {.from = browseFrom, .back = browseFrom - 2};
-    g.entry = {.from = entryFrom, .back = entryFrom - 2};
-    g.added = {.from = 15, .back = 13};
-    g.browseHeight = browseHeight;
-    g.entryHeight = entryHeight;
-    g.captionPercent = 130;
-    return g;
+// The grid over the entry row's place while browsing, below it while entering.
+DataForm::Options::Document::LineGrid gridOf(int browseFrom, int entryHeight, int browseHeight) {
+    return DataForm::Options::Document::LineGrid::lastLinesInView(
+        {.browseFrom = browseFrom, .entryFrom = 15, .browseHeight = browseHeight, .entryHeight = entryHeight,
+         .captionPercent = 130});
 }
 
 QList<frame::LineColumn> cashColumns() {
@@ -148,7 +141,7 @@ VoucherKind CashPaymentKind() {
             .userSide = QStringLiteral("Dr"),
             .netRemarks = QStringLiteral("Cash Payment Voucher"),
             .columns = cashColumns(),
-            .grid = gridOf(17, 15, 5265, 4575),
+            .grid = gridOf(17, 4575, 5265),
             .printTitle = QStringLiteral("Cash Payment Voucher"),
             .dateText = QStringLiteral("Date: "),
             .colour = QColor(255, 255, 192)};
@@ -166,7 +159,7 @@ VoucherKind CashReceiptKind() {
             .linesByTitle = true,
             .netRemarks = QStringLiteral("Cash Receipt Voucher"),
             .columns = cashColumns(),
-            .grid = gridOf(17, 15, 5265, 4575),
+            .grid = gridOf(17, 4575, 5265),
             .printTitle = QStringLiteral("Cash Receipt Voucher"),
             .dateText = QStringLiteral("As On Date : "),
             .colour = QColor(192, 255, 192)};
@@ -187,7 +180,7 @@ VoucherKind JournalKind() {
                         column("AccountTitle", "Account Title", 4860, 1),
                         column("Amount", "Amount", 1320, 4, frame::LineKind::Amount),
                         column("DrOrCr", "Dr/Cr", 780, 4), column("Remarks", "Remarks", 11300, 1)},
-            .grid = gridOf(18, 15, 5325, 4725),
+            .grid = gridOf(18, 4725, 5325),
             .labels = {.session = QStringLiteral("Session"),
                        .unit = QStringLiteral("Business Unit"),
                        .date = QStringLiteral("Date"),
@@ -221,13 +214,16 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
         {.name = "txt_RemarksMaster", .into = &txt_RemarksMaster, .length = 200, .column = "Remarks",
          .caption = L.remarks, .cell = placed, .save = frame::FieldKind::Text},
         {.input = Input::Amount, .name = "txt_Amount", .into = &txt_Amount, .length = 10, .caption = "Amount",
-         .cell = placed},
-        {.name = "txt_RemarksDetail", .into = &txt_RemarksDetail, .length = 200, .caption = "Remarks", .cell = placed},
+         .cell = placed, .line = {.column = "Amount"}},
+        {.name = "txt_RemarksDetail", .into = &txt_RemarksDetail, .length = 200, .caption = "Remarks", .cell = placed,
+         .line = {.column = "Remarks", .kept = true, .marksBusy = false}},
         {.input = Input::Amount, .name = "txt_NetAmount", .into = &txt_NetAmount, .length = 20,
          .caption = journal() ? "Total Debit :" : "Total :", .cell = placed}};
+    // A journal line's side stays from one line to the next.
     if (journal())
         fields << frame::FieldSpec{.input = Input::List, .name = "Cbo_DrorCr", .into = &Cbo_DrorCr,
-                                   .caption = "Dr / Cr", .cell = placed, .items = {"Dr", "Cr"}}
+                                   .caption = "Dr / Cr", .cell = placed, .items = {"Dr", "Cr"},
+                                   .line = {.column = "DrOrCr", .kept = true, .marksBusy = false}}
                << frame::FieldSpec{.input = Input::Amount, .name = "txt_NetCredit", .into = &txt_NetCredit,
                                    .length = 20, .caption = "Total Credit :", .cell = placed};
     if (bank())
@@ -278,11 +274,6 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     lbl_Balance = account_->caption();
 
     QList<frame::LineEntry> entries = account_->entries(QStringLiteral("AccountNo"), QStringLiteral("AccountTitle"));
-    entries << frame::LineEntry{.column = "Amount", .field = txt_Amount};
-    // The side stays from one line to the next.
-    if (journal())
-        entries << frame::LineEntry{.column = "DrOrCr", .field = Cbo_DrorCr, .kept = true, .marksBusy = false};
-    entries << frame::LineEntry{.column = "Remarks", .field = txt_RemarksDetail, .kept = true, .marksBusy = false};
     if (bank()) {
         // The MR # of a line: read by its leading number, its name shown beside; no patient (0)
         // or a registered one, so no ledger line names a patient who does not exist.
@@ -520,8 +511,6 @@ void AccountVoucherWindow::afterWrite(db::Connection& c, qint64 key, bool adding
 // ---- printing -----------------------------------------------------------------------------------
 
 std::optional<report::PrintJob> AccountVoucherWindow::printJob() {
-    const bool first = kind_.printStyles && Cbo_PrintStyle->currentIndex() == 0;
-    report::PrintJob job;
     const QString join = QStringLiteral(
         "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
         "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo ");
@@ -540,33 +529,30 @@ std::optional<report::PrintJob> AccountVoucherWindow::printJob() {
         join +
         QStringLiteral("LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
                        "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID ");
-    if (bank()) {
-        // Every line, the counter lines too.
-        job.sql = full + QStringLiteral("WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID");
-        job.params = {dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->currentText() : QStringLiteral(""),
-                      currentKey()};
-    } else if (!kind_.printStyles) {
-        // A journal prints every line, in the order stored.
-        job.sql = full + QStringLiteral("WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID");
-        job.params = {currentKey()};
+    const QString date = kind_.dateText + ui::formatDate(dtp_Date->date());
+    frame::PrintDescription print{.title = kind_.printTitle, .zoom = kind_.zoom};
+    if (bank() || !kind_.printStyles) {
+        // Every line in the order stored (a bank voucher's counter lines too).
+        QVariantList params{currentKey()};
+        if (bank())
+            params.prepend(dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->currentText() : QStringLiteral(""));
+        print.styles = {{.layout = QStringLiteral("JournalVoucher"),
+                         .sql = full + QStringLiteral("WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID"),
+                         .params = params,
+                         .subtitle = date}};
     } else {
         // The typed side only, by title.
-        job.sql = (Cbo_PrintStyle->currentText() == QLatin1String("Style-1")
-                       ? QStringLiteral("SELECT d.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, a.AccountTitle, "
-                                        "d.Amount, d.Remarks AS DetailRemarks, d.VoucherDetailID ") + join
-                       : full) +
-                  QStringLiteral("WHERE d.VoucherID = ? AND d.DrOrCr = ? ORDER BY a.AccountTitle, d.VoucherDetailID");
-        job.params = {currentKey(), userSide()};
+        const QString typed =
+            QStringLiteral("WHERE d.VoucherID = ? AND d.DrOrCr = ? ORDER BY a.AccountTitle, d.VoucherDetailID");
+        print.styles = {{.layout = QStringLiteral("CashVoucherA"),
+                         .sql = QStringLiteral("SELECT d.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, a.AccountTitle, "
+                                               "d.Amount, d.Remarks AS DetailRemarks, d.VoucherDetailID ") + join + typed,
+                         .params = {currentKey(), userSide()},
+                         .subtitle = kind_.printTitle},
+                        {.layout = QStringLiteral("CashVoucherB"), .sql = full + typed,
+                         .params = {currentKey(), userSide()}, .subtitle = date}};
     }
-    const QString layout = !kind_.printStyles ? QStringLiteral("JournalVoucher")
-                           : first            ? QStringLiteral("CashVoucherA")
-                                              : QStringLiteral("CashVoucherB");
-    job.layout = [layout] { return report::ReportLibrary::instance().open(layout); };
-    job.title = kind_.printTitle;
-    job.parameters = {gCompanyName, first ? kind_.printTitle : kind_.dateText + ui::formatDate(dtp_Date->date()),
-                      gLetterHeadFooter};
-    job.zoomPercent = kind_.zoom;
-    return job;
+    return describedPrint(print);
 }
 
 } // namespace vouchers

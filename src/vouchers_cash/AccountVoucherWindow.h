@@ -71,8 +71,8 @@ struct VoucherKind {
     // The voucher remarks stored without carriage-return and line-feed pairs.
     bool remarksWithoutLineBreaks = false;
     bool updateWritesNumber = false; // an update writes the number shown again
-    // The print: the style list choosing rpt_CashVoucherA or B (the typed side), or else
-    // rpt_JournalVoucher with every line. "Auto Print" stands after Print with the style list,
+    // The print: the style list choosing rpt_CashVoucherA or B (the typed side), or else (and
+    // always for a bank voucher) rpt_JournalVoucher with every line. "Auto Print" stands after Print with the style list,
     // else after Close, or beside the totals.
     bool printStyles = true;
     bool styleList = true; // the style list is there (a bank voucher's plays no part)
