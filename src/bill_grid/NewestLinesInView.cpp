@@ -14,7 +14,8 @@ NewestLinesInView::NewestLinesInView(frame::LineGrid* grid, int most) : QObject(
     connect(grid->model(), &QAbstractItemModel::rowsInserted, this, &NewestLinesInView::place);
     connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { scrolled_ = false; });
     connect(grid->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { scrolled_ = true; });
-    grid->viewport()->installEventFilter(this);
+    viewport_ = grid->viewport();
+    viewport_->installEventFilter(this);
 }
 
 int NewestLinesInView::linesInView() const {
@@ -31,7 +32,9 @@ void NewestLinesInView::place() {
 }
 
 bool NewestLinesInView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_->viewport() && event->type() == QEvent::Resize && !scrolled_)
+    // The viewport's own pointer, not the grid's: the viewport still sends events while the grid
+    // around it is being destroyed, when the grid may no longer be asked anything.
+    if (event->type() == QEvent::Resize && watched == viewport_ && !scrolled_)
         place();
     return QObject::eventFilter(watched, event);
 }

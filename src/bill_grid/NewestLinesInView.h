@@ -28,6 +28,7 @@ private:
     void place();
 
     frame::LineGrid* grid_;
+    QObject* viewport_ = nullptr;
     int most_;
     bool scrolled_ = false;
 };
