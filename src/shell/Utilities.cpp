@@ -212,6 +212,8 @@ frm_RestoreDB::frm_RestoreDB(QWidget* parent) : QWidget(parent) {
     const QString device = BackupDevicePath(gBackUpAlias);
     const QString start = device.isEmpty() ? QDir::currentPath() : QFileInfo(device).absolutePath();
     openFolder(QDir(start).exists() ? start : QDir::currentPath());
+    // Centred at its first show; a backup written meanwhile is listed on the return.
+    frame::runOnEveryActivation(this, [this] { refreshFiles(); });
 }
 
 void frm_RestoreDB::openFolder(const QString& path) {
