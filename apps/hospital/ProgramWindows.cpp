@@ -16,6 +16,7 @@
 #include "receipts/Registration.h"
 #include "services/Registration.h"
 #include "setup/Registration.h"
+#include "shell/Utilities.h"
 #include "shell/frm_About.h"
 #include "staff/Registration.h"
 #include "stock/Registration.h"
@@ -25,6 +26,9 @@
 
 void registerProgramWindows() {
     frame::RegisterWindow(QStringLiteral("frm_About"), [] { return new frm_About; });
+    frame::RegisterWindow(QStringLiteral("frm_BackUpDB"), [] { return new frm_BackUpDB; });
+    frame::RegisterWindow(QStringLiteral("frm_RestoreDB"), [] { return new frm_RestoreDB; });
+    frame::RegisterWindow(QStringLiteral("frmTableRelationShipScript"), [] { return new frmTableRelationShipScript; });
     ledger::registerWindows();
     setup::registerWindows();
     parties::registerWindows();

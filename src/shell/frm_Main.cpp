@@ -448,10 +448,11 @@ QWidget* frm_Main::ShowChildWindow(const QString& windowName) {
     return w;
 }
 
-bool frm_Main::CloseChildWindows() {
+bool frm_Main::CloseChildWindows(const QWidget* except) {
     QList<QPointer<QMdiSubWindow>> subs;
     for (QMdiSubWindow* s : mdiArea_->subWindowList(QMdiArea::CreationOrder))
-        subs << s;
+        if (!except || ui::childForm(s) != except)
+            subs << s;
     for (const QPointer<QMdiSubWindow>& s : subs) {
         if (!s || !s->isVisible())
             continue;

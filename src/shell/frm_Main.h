@@ -61,8 +61,8 @@ public:
     // The open instance of a window; nullptr when it is not open.
     QWidget* OpenChildWindow(const QString& windowName) const;
     // Closes the child windows one by one, each running its own closing check; false as soon
-    // as one refuses (the others stay open).
-    bool CloseChildWindows();
+    // as one refuses (the others stay open). `except`, when given, is a form left open.
+    bool CloseChildWindows(const QWidget* except = nullptr);
 
     enum class Arrangement { Cascade, TileHorizontal, TileVertical, ArrangeIcons };
     void ArrangeChildWindows(Arrangement how);

@@ -24,6 +24,7 @@
 #include "shell/frmTip.h"
 #include "shell/frm_About.h"
 #include "shell/frm_Main.h"
+#include "shell/Utilities.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -812,6 +814,58 @@ TEST_F(MainWindow, LogOffClosesTheChildrenLogsInAgainAndReloadsTheSettings) {
     EXPECT_EQ(gDefaultReceiveVoucher, 2);
     EXPECT_EQ(conn().commandTimeout(), 300);
     EXPECT_EQ(ended_, 0);
+}
+
+// The windows read the rights of the user the login component logged on: user 1.
+struct UserLoggedOn {
+    explicit UserLoggedOn(db::Connection& c) { login::LoginManager::instance().SetSession(&c, 1, QString()); }
+    ~UserLoggedOn() { login::LoginManager::instance().SetSession(nullptr, 0, QString()); }
+};
+
+// A restore leaves no window on what it read from the database that is gone: the other child
+// windows close before the restore, the restore window after its success.
+TEST_F(MainWindow, RestoreClosesTheOpenWindows) {
+    registerWindows({"frm_RegionInfo"});
+    registered_ << QStringLiteral("frm_RestoreDB");
+    frame::RegisterWindow(QStringLiteral("frm_RestoreDB"), [] { return new frm_RestoreDB; });
+    const QString backup = useBackupDevice();
+    ASSERT_TRUE(LoadApplicationSettings());
+    ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
+    const UserLoggedOn administrator(conn());
+    openMainForAdministrator();
+    choose("mnuGeneralRegion");
+    choose("mnuUtilRestoreDatabase");
+    auto* restore = qobject_cast<frm_RestoreDB*>(main_->OpenChildWindow(QStringLiteral("frm_RestoreDB")));
+    ASSERT_NE(restore, nullptr);
+    ASSERT_TRUE(restore->cmd_Restore->isEnabled());
+    restore->openFolder(backupDir_.path());
+    restore->File->setCurrentRow(0);
+    ASSERT_EQ(restore->File->currentItem()->text(), QFileInfo(backup).fileName());
+    messages().clear();
+    messages().answerYes();
+    restore->cmd_Restore->click();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Restore Operation was Successful"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openWindows(), QStringList());
+}
+
+// Replacing the database is an edit: without that right the window opens, its button does not.
+TEST_F(MainWindow, RestoreNeedsTheEditRight) {
+    registered_ << QStringLiteral("frm_RestoreDB");
+    frame::RegisterWindow(QStringLiteral("frm_RestoreDB"), [] { return new frm_RestoreDB; });
+    grantAllRights();
+    QString letters = login::readRightsLetters(conn(), 1);
+    for (const login::RightsObject& o : login::readRightsObjects(conn()))
+        if (o.MenuName == QLatin1String("mnuUtilRestoreDatabase"))
+            letters[o.ObjectId - 1] = login::rightsLetter(true, true, false, true, true);
+    login::writeRightsLetters(conn(), 1, letters);
+    const UserLoggedOn administrator(conn());
+    addSession();
+    openMain();
+    choose("mnuUtilRestoreDatabase");
+    auto* restore = qobject_cast<frm_RestoreDB*>(main_->OpenChildWindow(QStringLiteral("frm_RestoreDB")));
+    ASSERT_NE(restore, nullptr);
+    EXPECT_FALSE(restore->cmd_Restore->isEnabled());
 }
 
 TEST_F(MainWindow, LogOffStopsAtAChildWithAnUnsavedEntry) {

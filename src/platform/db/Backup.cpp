@@ -231,7 +231,7 @@ QString examineSqliteBackup(sqlite3* source, const QSet<QString>& live) {
     return missingTables(live, tables);
 }
 
-bool restoreSqlite(Connection& connection, const QString& filePath, QString* error) {
+bool restoreSqlite(Connection& connection, const QString& filePath, QString* error, bool* refused) {
     sqlite3* target = sqliteHandle(connection);
     if (!target) {
         *error = QStringLiteral("The SQLite connection has no handle.");
@@ -239,6 +239,7 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     }
     if (QFileInfo(filePath).size() == 0) {
         *error = refusal(filePath, QStringLiteral("it is empty"));
+        *refused = true;
         return false;
     }
     const QSet<QString> live = liveTables(connection);
@@ -247,24 +248,28 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
     if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &source, SQLITE_OPEN_READONLY,
                         nullptr) != SQLITE_OK) {
         *error = refusal(filePath, QString::fromUtf8(sqlite3_errmsg(source)));
+        *refused = true;
         sqlite3_close(source);
         return false;
     }
     const QString reason = examineSqliteBackup(source, live);
     bool ok = reason.isEmpty();
-    if (!ok)
+    if (!ok) {
         *error = refusal(filePath, reason);
+        *refused = true;
+    }
     if (ok)
         ok = copySqlite(source, target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error);
     sqlite3_close(source);
     return ok;
 }
 
-bool restorePostgres(Connection& connection, const QString& filePath, QString* error) {
+bool restorePostgres(Connection& connection, const QString& filePath, QString* error, bool* refused) {
     // The archive's table of contents: pg_restore refuses what is not one of its archives.
     const ToolResult list = runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), filePath});
     if (!list.ok) {
         *error = refusal(filePath, QStringLiteral("it is not a database backup (%1)").arg(list.error));
+        *refused = true;
         return false;
     }
     // Lines such as "215; 1259 16386 TABLE public accounts owner" (not "TABLE DATA ...").
@@ -279,6 +284,7 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
     const QString reason = missingTables(liveTables(connection), tables);
     if (!reason.isEmpty()) {
         *error = refusal(filePath, reason);
+        *refused = true;
         return false;
     }
 
@@ -427,7 +433,12 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
     return moveIntoPlace(temporary, filePath, error);
 }
 
-bool restoreDatabase(Connection& connection, const QString& filePath, QString* error, QStringList* repairs) {
+bool restoreDatabase(Connection& connection, const QString& filePath, QString* error, QStringList* repairs,
+                     bool* refusedFile) {
+    bool notRefused = false;
+    if (!refusedFile)
+        refusedFile = &notRefused;
+    *refusedFile = false;
     QString ignored;
     if (!error)
         error = &ignored;
@@ -448,8 +459,8 @@ bool restoreDatabase(Connection& connection, const QString& filePath, QString* e
     }
     try {
         const bool restored = connection.engine() == Engine::SQLite
-                                  ? restoreSqlite(connection, filePath, error)
-                                  : restorePostgres(connection, filePath, error);
+                                  ? restoreSqlite(connection, filePath, error, refusedFile)
+                                  : restorePostgres(connection, filePath, error, refusedFile);
         if (!restored)
             return false;
         // The statements prepared so far were made for the tables the restore replaced.

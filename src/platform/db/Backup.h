@@ -29,8 +29,10 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
 // Once restored, and before it returns, the database passes the restore checks (below), each in
 // a transaction of its own; `repairs`, when given, receives what they mended. A check that fails
 // fails the restore, with an error that says the backup is in place but the check failed.
+// `refusedFile`, when given, tells whether the file itself was refused on examination (not a
+// backup of this database) rather than the restore failing.
 bool restoreDatabase(Connection& connection, const QString& filePath, QString* error,
-                     QStringList* repairs = nullptr);
+                     QStringList* repairs = nullptr, bool* refusedFile = nullptr);
 
 // A check of a restored database that the layers above register (the ledger compares its totals
 // with its lines): it runs inside a transaction that the restore opens, mends what it finds and

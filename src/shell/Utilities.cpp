@@ -1,0 +1,387 @@
+#include "shell/Utilities.h"
+
+#include "frame/Settings.h"
+#include "frame/WindowDress.h"
+#include "platform/db/Backup.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/BackUp.h"
+#include "shell/frm_Main.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Swallows every key and every paste or drop into a box whose text only the program sets.
+class ReadOnlyText : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // Moving on, closing and the Alt keys of the window still work; every other key is
+            // discarded.
+            static const QList<int> passed{Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter};
+            return !(passed.contains(key->key()) || key->modifiers().testFlag(Qt::AltModifier));
+        }
+        case QEvent::Drop:
+        case QEvent::InputMethod:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+QLabel* captionFor(QWidget* window, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, window);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+// ---- backup ------------------------------------------------------------------------------
+
+frm_BackUpDB::frm_BackUpDB(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frm_BackUpDB"));
+    setWindowTitle(QStringLiteral(" Back Up DataBase"));
+    lbl_Caption = frame::makeCaptionLabel(this, QStringLiteral("Back Up DataBase"));
+    Cbo_BackUpDevice = ui::make<QComboBox>(this, "Cbo_BackUpDevice");
+    Cbo_BackUpDevice->setEditable(true);
+    Cbo_BackUpDevice->setInsertPolicy(QComboBox::NoInsert);
+    Cbo_BackUpDevice->setContextMenuPolicy(Qt::NoContextMenu);
+    Cbo_BackUpDevice->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+    Cbo_BackUpDevice->lineEdit()->setReadOnly(true);
+    Cbo_BackUpDevice->lineEdit()->setAcceptDrops(false);
+    auto* filter = new ReadOnlyText(this);
+    Cbo_BackUpDevice->installEventFilter(filter);
+    Cbo_BackUpDevice->lineEdit()->installEventFilter(filter);
+    cmd_Ok = ui::make<QPushButton>(this, "cmd_Ok", QStringLiteral("&Ok"));
+    cmd_Cancel = ui::make<QPushButton>(this, "cmd_Cancel", QStringLiteral("&Cancel"));
+    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 12, 16, 0);
+    grid->addWidget(lbl_Caption, 0, 0, 1, 3, Qt::AlignHCenter);
+    grid->addWidget(captionFor(this, QStringLiteral("Database Backup &File Name"), Cbo_BackUpDevice), 1, 0);
+    grid->addWidget(Cbo_BackUpDevice, 1, 1, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmd_Ok);
+    buttons->addWidget(cmd_Cancel);
+    grid->addLayout(buttons, 2, 0, 1, 3);
+    grid->addWidget(StatusBar1, 3, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    setMinimumWidth(460);
+
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsSmall"));
+    StatusBar1->showMessage(QStringLiteral("Please Select The One of Backup Option."));
+    connect(cmd_Ok, &QPushButton::clicked, this, &frm_BackUpDB::takeBackup);
+    connect(cmd_Cancel, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
+    frame::runOnEveryActivation(this, [this] {
+        Cbo_BackUpDevice->setEditText(gBackUpAlias);
+        if (cmd_Ok->isEnabled())
+            cmd_Ok->setFocus();
+    });
+}
+
+void frm_BackUpDB::takeBackup() {
+    if (Cbo_BackUpDevice->currentText().trimmed().isEmpty()) {
+        ui::msgInformation(QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."));
+        return;
+    }
+    StatusBar1->showMessage(QStringLiteral("Please Wait While Taking Backup..."));
+    // The device is always the one of the settings; the box only shows it.
+    if (BackUpDatabase(DefaultDatabaseName())) {
+        ui::closeChildWindow(this);
+        return;
+    }
+    // A failed backup was reported; the window stays for another try.
+    StatusBar1->showMessage(QStringLiteral("Please Select The One of Backup Option."));
+}
+
+// ---- restore -----------------------------------------------------------------------------
+
+namespace {
+
+// The error box of a failed restore. The engines give the backup no error number of their own,
+// so the box shows -1 where one would stand.
+void showRestoreError(const QString& description, int number = -1) {
+    ui::msgCritical(QStringLiteral("Error# %1\r\n\r\n%2").arg(number).arg(description),
+                    QStringLiteral("Restore Error"));
+}
+
+// Connections to the database other than this program's own, which a restore must not pull
+// the tables from under. SQLite keeps no such list: its restore waits for their locks instead.
+int otherConnections(db::Connection& c) {
+    if (c.engine() != db::Engine::PostgreSQL)
+        return 0;
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? "
+                                   "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"),
+                    {c.settings().database})
+        .toInt();
+}
+
+} // namespace
+
+frm_RestoreDB::frm_RestoreDB(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frm_RestoreDB"));
+    setWindowTitle(QStringLiteral("* Restore Database Utility *"));
+    Drive = ui::make<QComboBox>(this, "Drive");
+    Dir = ui::make<QTreeView>(this, "Dir");
+    File = ui::make<QListWidget>(this, "File");
+    txt_extension = ui::make<QLineEdit>(this, "txt_extension", QStringLiteral("*.Bak*"));
+    cmd_Restore = ui::make<QPushButton>(this, "cmd_Restore", QStringLiteral("&Restore"));
+    cmd_Close = ui::make<QPushButton>(this, "cmd_Close", QStringLiteral("&Close"));
+
+    QStringList roots;
+    for (const QFileInfo& d : QDir::drives())
+        roots << QDir::toNativeSeparators(d.absoluteFilePath());
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady() && !roots.contains(QDir::toNativeSeparators(v.rootPath())))
+            roots << QDir::toNativeSeparators(v.rootPath());
+    Drive->addItems(roots);
+
+    folders_ = new QFileSystemModel(this);
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    folders_->setRootPath(QString());
+    Dir->setModel(folders_);
+    for (int column = 1; column < folders_->columnCount(); ++column)
+        Dir->hideColumn(column);
+    Dir->header()->hide();
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 12, 16, 12);
+    grid->addWidget(captionFor(this, QStringLiteral("&Drives :"), Drive), 0, 0);
+    grid->addWidget(Drive, 1, 0);
+    grid->addWidget(captionFor(this, QStringLiteral("Folders &and Sub Folders  :"), Dir), 2, 0);
+    grid->addWidget(Dir, 3, 0);
+    grid->addWidget(captionFor(this, QStringLiteral("&Select File :"), File), 0, 1);
+    grid->addWidget(File, 1, 1, 3, 1);
+    grid->addWidget(captionFor(this, QStringLiteral("&Filter Files:"), txt_extension), 4, 0);
+    grid->addWidget(txt_extension, 4, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmd_Restore);
+    buttons->addWidget(cmd_Close);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    setMinimumSize(600, 380);
+    frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge"));
+
+    databaseName_ = DefaultDatabaseName();
+    // Replacing the database is an edit of everything in it: only a user with that right may.
+    cmd_Restore->setEnabled(frame::windowRights(objectName()).contains(QLatin1String("EDIT"), Qt::CaseInsensitive));
+
+    connect(Drive, &QComboBox::textActivated, this, [this](const QString& root) { openFolder(root); });
+    connect(Dir, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { openFolder(folders_->filePath(index)); });
+    connect(txt_extension, &QLineEdit::textChanged, this, &frm_RestoreDB::refreshFiles);
+    connect(cmd_Restore, &QPushButton::clicked, this, &frm_RestoreDB::restore);
+    connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
+
+    // The lists start in the folder the backup device writes to, else in the current folder.
+    const QString device = BackupDevicePath(gBackUpAlias);
+    const QString start = device.isEmpty() ? QDir::currentPath() : QFileInfo(device).absolutePath();
+    openFolder(QDir(start).exists() ? start : QDir::currentPath());
+    // Centred at its first show; a backup written meanwhile is listed on the return.
+    frame::runOnEveryActivation(this, [this] { refreshFiles(); });
+}
+
+void frm_RestoreDB::openFolder(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isDir() || !info.isReadable()) {
+        ui::msgInformation(QStringLiteral("The folder %1 cannot be read.").arg(QDir::toNativeSeparators(path)),
+                           QStringLiteral("Restore Database"));
+        return;
+    }
+    folder_ = info.absoluteFilePath();
+    const QModelIndex index = folders_->index(folder_);
+    Dir->setCurrentIndex(index);
+    Dir->expand(index);
+    Dir->scrollTo(index);
+    const QString root = QDir::toNativeSeparators(QStorageInfo(folder_).rootPath());
+    const int driveRow = Drive->findText(root);
+    if (driveRow >= 0)
+        Drive->setCurrentIndex(driveRow);
+    refreshFiles();
+}
+
+void frm_RestoreDB::refreshFiles() {
+    File->clear();
+    if (folder_.isEmpty())
+        return;
+    const QString pattern = txt_extension->text().trimmed();
+    // Name filters match without regard to case, so "*.Bak*" lists the .BAK files too.
+    File->addItems(QDir(folder_).entryList(pattern.isEmpty() ? QStringList{} : QStringList{pattern},
+                                           QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+}
+
+void frm_RestoreDB::restore() {
+    if (!cmd_Restore->isEnabled())
+        return;
+    QListWidgetItem* chosen = File->currentItem();
+    if (!chosen || !chosen->isSelected()) {
+        ui::msgInformation(QStringLiteral("Please Select Backup File to Restore."), QStringLiteral("Backup Validation"));
+        return;
+    }
+    const QString path = QDir(folder_).filePath(chosen->text());
+    db::Connection* c = db::gConnection;
+    if (!c || !c->isOpen()) {
+        showRestoreError(QStringLiteral("The database connection is not open."));
+        return;
+    }
+    if (!ui::msgQuestion(QStringLiteral("The database %1 will be replaced by the backup %2. Everything entered "
+                                        "since that backup is lost. Restore now?")
+                             .arg(databaseName_, QDir::toNativeSeparators(path)),
+                         QStringLiteral("Restore Database"), nullptr, ui::MessageIcon::Question,
+                         ui::MessageAnswer::No))
+        return;
+    try {
+        if (otherConnections(*c) > 0) {
+            showRestoreError(db::restoreBusyText());
+            return;
+        }
+    } catch (const db::DbError& e) {
+        showRestoreError(e.message());
+        return;
+    }
+    // A window with an entry in progress decides about it before its database is replaced.
+    frm_Main* main = frm_Main::instance();
+    if (main && !main->CloseChildWindows(this))
+        return;
+
+    const int previousTimeout = c->commandTimeout();
+    c->setCommandTimeout(100);
+    QString error;
+    bool refused = false;
+    const bool ok = db::restoreDatabase(*c, path, &error, nullptr, &refused);
+    c->setCommandTimeout(previousTimeout);
+    if (!ok) {
+        if (refused)
+            ui::msgInformation(QStringLiteral("The chosen file is not a backup of this database."),
+                               QStringLiteral("Backup Validation"));
+        else
+            showRestoreError(error.isEmpty() ? QStringLiteral("Unknown error.") : error);
+        return;
+    }
+    // No window keeps what it read from the database that is gone.
+    if (main)
+        main->CloseChildWindows(this);
+    LoadApplicationSettings();
+    ui::msgInformation(QStringLiteral("Restore Operation was Successful"), QStringLiteral("Restore Database"));
+    ui::closeChildWindow(this);
+}
+
+// ---- table relationship script ------------------------------------------------------------
+
+QStringList TableRelationshipStatements() {
+    QStringList statements;
+    const auto literal = [](const QVariant& v) {
+        return v.isNull() ? QString() : v.toString().replace(QLatin1Char('\''), QLatin1String("''"));
+    };
+    if (!db::gConnection)
+        throw db::DbError(QStringLiteral("The database connection is not open."), QString());
+    db::RecordSet rows = db::gConnection->query(
+        QStringLiteral("SELECT TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage "
+                       "FROM TableRelationships"));
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        QStringList values;
+        for (int i = 0; i < rows.fieldCount(); ++i)
+            values << literal(rows.value(i));
+        statements << QStringLiteral("INSERT INTO TableRelationships "
+                                     "(TableName,PrimaryKey,ForeignTableName,ForeignKey,ErrorMessage) VALUES ('")
+                          + values.join(QLatin1String("','")) + QLatin1String("')");
+    }
+    return statements;
+}
+
+frmTableRelationShipScript::frmTableRelationShipScript(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmTableRelationShipScript"));
+    setWindowTitle(QString(46, QLatin1Char(' ')) + QStringLiteral("Zerv Table RelationShips Script Creation Tool"));
+    lbl_Caption = frame::makeCaptionLabel(this, QStringLiteral("Table RelationShips Script"));
+    cmd_Generate = ui::make<QPushButton>(this, "cmd_Generate", QStringLiteral("&Generate Table Relation Ship Script"));
+    txt_Remarks = ui::make<QPlainTextEdit>(this, "txt_Remarks");
+    txt_Remarks->setLineWrapMode(QPlainTextEdit::NoWrap);
+    stb_Message = ui::make<QStatusBar>(this, "stb_Message");
+    stb_Message->setSizeGripEnabled(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 12, 16, 0);
+    grid->addWidget(lbl_Caption, 0, 0, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(cmd_Generate, 1, 0, 1, 2);
+    grid->addWidget(captionFor(this, QStringLiteral("R&emarks :"), txt_Remarks), 2, 0, Qt::AlignTop);
+    grid->addWidget(txt_Remarks, 2, 1);
+    grid->addWidget(stb_Message, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);
+    setMinimumSize(640, 360);
+
+    askScriptPath = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save the script"), proposed,
+                                            QStringLiteral("Text files (*.txt);;All files (*)"), nullptr,
+                                            QFileDialog::DontUseNativeDialog);
+    };
+    connect(cmd_Generate, &QPushButton::clicked, this, &frmTableRelationShipScript::generate);
+    frame::runOnEveryActivation(this, [this] {
+        stb_Message->showMessage(QStringLiteral("Zerv Table Relationship Script Creator Tool ..."));
+        if (cmd_Generate->isEnabled())
+            cmd_Generate->setFocus();
+    });
+}
+
+void frmTableRelationShipScript::generate() {
+    QStringList statements;
+    try {
+        statements = TableRelationshipStatements();
+    } catch (const db::DbError& e) {
+        ui::msgCritical(e.message());
+        return;
+    }
+    if (statements.isEmpty()) {
+        ui::msgInformation(QStringLiteral("No table relationships found; no script file was written."));
+        return;
+    }
+    const QString proposed =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Zerv_TBR_Script.txt"));
+    const QString path = askScriptPath ? askScriptPath(proposed) : proposed;
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray text = (statements.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        ui::msgCritical(QStringLiteral("The script file could not be written: ") + file.errorString());
+        return;
+    }
+    txt_Remarks->setPlainText(QStringLiteral("\n") + statements.join(QLatin1Char('\n')));
+    ui::msgInformation(QStringLiteral("Your Script File is in (%1)...\r\n Thanks For Using Our Valueable Product...")
+                           .arg(QDir::toNativeSeparators(path)));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTreeView;
+class QFileSystemModel;
+
+// Takes a full backup of the database in use to the backup device of the settings, on demand.
+class frm_BackUpDB : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_BackUpDB(QWidget* parent = nullptr);
+
+    QLabel* lbl_Caption = nullptr;
+    QComboBox* Cbo_BackUpDevice = nullptr;
+    QPushButton* cmd_Ok = nullptr;
+    QPushButton* cmd_Cancel = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+private:
+    void takeBackup();
+};
+
+// Replaces the database in use with a backup file picked in the file system.
+class frm_RestoreDB : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_RestoreDB(QWidget* parent = nullptr);
+
+    QComboBox* Drive = nullptr;
+    QTreeView* Dir = nullptr;
+    QListWidget* File = nullptr;
+    QLineEdit* txt_extension = nullptr;
+    QPushButton* cmd_Restore = nullptr;
+    QPushButton* cmd_Close = nullptr;
+
+    // The folder the lists show; moving there shows its files.
+    QString folder() const { return folder_; }
+    void openFolder(const QString& path);
+
+private:
+    void refreshFiles();
+    void restore();
+
+    QFileSystemModel* folders_ = nullptr;
+    QString folder_;
+    // Named by the connection in use when the window opens, kept for its whole life.
+    QString databaseName_;
+};
+
+// Writes the rows of TableRelationships out as a script of INSERT statements.
+class frmTableRelationShipScript : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTableRelationShipScript(QWidget* parent = nullptr);
+
+    QLabel* lbl_Caption = nullptr;
+    QPushButton* cmd_Generate = nullptr;
+    QPlainTextEdit* txt_Remarks = nullptr;
+    QStatusBar* stb_Message = nullptr;
+
+    // Asks where the script goes, given the proposed path; empty when the user cancels. Tests
+    // replace it.
+    std::function<QString(const QString& proposed)> askScriptPath;
+
+private:
+    void generate();
+};
+
+// One INSERT statement per row of TableRelationships, in the order the database returns them:
+// quotes doubled, a Null written as an empty literal.
+QStringList TableRelationshipStatements();

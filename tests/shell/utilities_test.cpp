@@ -1,0 +1,295 @@
+// The backup, restore and table-relationship script windows, driven offscreen on the engine of
+// the test run.
+#include "TestDatabase.h"
+
+#include "frame/Settings.h"
+#include "platform/db/Backup.h"
+#include "platform/db/Connection.h"
+#include "shell/Utilities.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class Utilities : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+    }
+
+    void exec(const QString& sql, const QVariantList& params = {}) { conn().execute(sql, params); }
+    int count(const QString& sql) { return conn().scalar(sql).toInt(); }
+
+    // The backup device Hospitalbk writing to `fileName` in the test's folder; the settings
+    // loaded with it.
+    QString useDevice(const QString& fileName = QStringLiteral("Hospitalbk.BAK")) {
+        const QString path = dir_.filePath(fileName);
+        exec(QStringLiteral("DELETE FROM sys_BackupDevices"));
+        exec(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
+                            "VALUES ('Hospitalbk', 'disk', ?)"),
+             {path});
+        exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+        EXPECT_TRUE(LoadApplicationSettings());
+        return path;
+    }
+
+    int regions() { return count(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo")); }
+    void addRegion(const QString& name) {
+        exec(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES (?)"), {name});
+    }
+
+    // A restore window showing the test's folder, with `file` chosen when given.
+    std::unique_ptr<frm_RestoreDB> restoreWindow(const QString& file = QString()) {
+        auto w = std::make_unique<frm_RestoreDB>();
+        w->show();
+        w->openFolder(dir_.path());
+        if (!file.isEmpty()) {
+            const auto found = w->File->findItems(file, Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1) << file.toStdString();
+            if (!found.isEmpty())
+                w->File->setCurrentItem(found.first());
+        }
+        return w;
+    }
+
+    QTemporaryDir dir_;
+};
+
+// ---- backup window -----------------------------------------------------------------------
+
+TEST_F(Utilities, BackupWindowShowsTheDeviceIgnoresTypingAndRefusesABlankDevice) {
+    const QString path = useDevice();
+    frm_BackUpDB w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral(" Back Up DataBase"));
+    EXPECT_EQ(w.Cbo_BackUpDevice->currentText(), QStringLiteral("Hospitalbk"));
+
+    // Typed keys and a paste leave the device as it is.
+    QTest::keyClicks(w.Cbo_BackUpDevice, QStringLiteral("xyz"));
+    QApplication::clipboard()->setText(QStringLiteral("Elsewhere"));
+    QTest::keyClick(w.Cbo_BackUpDevice, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.Cbo_BackUpDevice->currentText(), QStringLiteral("Hospitalbk"));
+
+    // Blanks only: refused before anything is written.
+    w.Cbo_BackUpDevice->setEditText(QStringLiteral("   "));
+    w.cmd_Ok->click();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Please. Select A Valid Back Up Device From Combo Box.....")});
+    EXPECT_FALSE(QFile::exists(path));
+
+    // Cancel sends nothing.
+    const qint64 statements = conn().statementCount();
+    w.cmd_Cancel->click();
+    EXPECT_EQ(conn().statementCount(), statements);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(Utilities, BackupWindowWritesTheDeviceAndStaysOpenWhenTheBackupFails) {
+    const QString path = useDevice();
+    {
+        frm_BackUpDB w;
+        w.show();
+        w.cmd_Ok->click();
+        EXPECT_EQ(messages().lastText(), QStringLiteral("Backup of Accounts Data Base Completed Successfully"));
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_GT(QFileInfo(path).size(), 0);
+    }
+    // A device in a folder that is not there: the failure is shown, the window stays open.
+    messages().clear();
+    useDevice(QStringLiteral("missing/Hospitalbk.BAK"));
+    frm_BackUpDB w;
+    w.show();
+    w.cmd_Ok->click();
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("Backup of Accounts Data Base Failed: ")));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// ---- restore window ----------------------------------------------------------------------
+
+TEST_F(Utilities, RestoreGivesBackTheRowsAndTheSettingsAndKeepsTheTimeOut) {
+    // A quote in the file name reaches the engine whole.
+    const QString path = useDevice(QStringLiteral("Hospital's.bak"));
+    const int before = regions();
+    ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
+    addRegion(QStringLiteral("Added after the backup"));
+    exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Changed'"));
+    ASSERT_TRUE(LoadApplicationSettings());
+    ASSERT_EQ(gBackUpAlias, QStringLiteral("Changed"));
+    conn().setCommandTimeout(17);
+    messages().clear();
+
+    auto w = restoreWindow(QFileInfo(path).fileName());
+    messages().answerYes();
+    w->cmd_Restore->click();
+
+    ASSERT_EQ(messages().messages().size(), 2) << messages().texts().join(QLatin1Char('|')).toStdString();
+    const auto& question = messages().messages().at(0);
+    EXPECT_TRUE(question.question);
+    EXPECT_EQ(question.defaultAnswer, ui::MessageAnswer::No);
+    EXPECT_EQ(question.text, QStringLiteral("The database %1 will be replaced by the backup %2. Everything "
+                                            "entered since that backup is lost. Restore now?")
+                                 .arg(DefaultDatabaseName(), QDir::toNativeSeparators(path)));
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Restore Operation was Successful"));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Restore Database"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(regions(), before);
+    EXPECT_EQ(gBackUpAlias, QStringLiteral("Hospitalbk"));
+    EXPECT_EQ(conn().commandTimeout(), 17);
+}
+
+TEST_F(Utilities, RestoreRefusalsChangeNothing) {
+    const QString path = useDevice();
+    ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
+    addRegion(QStringLiteral("Kept"));
+    const int rows = regions();
+    {
+        QFile other(dir_.filePath(QStringLiteral("notes.bak")));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("not a backup at all");
+    }
+    struct Case {
+        const char* name;
+        QString file;
+        bool answer;
+        QStringList texts;
+        QString title;
+    };
+    const QString question = QStringLiteral("The database %1 will be replaced by the backup %2. Everything entered "
+                                            "since that backup is lost. Restore now?")
+                                 .arg(DefaultDatabaseName());
+    const QString notes = QDir::toNativeSeparators(dir_.filePath(QStringLiteral("notes.bak")));
+    const Case cases[] = {
+        {"no file chosen", QString(), true, {QStringLiteral("Please Select Backup File to Restore.")},
+         QStringLiteral("Backup Validation")},
+        {"No at the question", QFileInfo(path).fileName(), false,
+         {question.arg(QDir::toNativeSeparators(path))}, QStringLiteral("Restore Database")},
+        {"not a backup", QStringLiteral("notes.bak"), true,
+         {question.arg(notes), QStringLiteral("The chosen file is not a backup of this database.")},
+         QStringLiteral("Backup Validation")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        auto w = restoreWindow(c.file);
+        if (!c.file.isEmpty())
+            messages().answer(c.answer ? ui::MessageAnswer::Yes : ui::MessageAnswer::No);
+        w->cmd_Restore->click();
+        EXPECT_EQ(messages().texts(), c.texts);
+        EXPECT_EQ(messages().messages().last().title, c.title);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(regions(), rows);
+    }
+}
+
+TEST_F(Utilities, RestoreFileListFollowsTheFilterWithoutRegardToCase) {
+    for (const char* name : {"a.BAK", "b.bak1", "c.txt"}) {
+        QFile f(dir_.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto w = restoreWindow();
+    EXPECT_EQ(w->txt_extension->text(), QStringLiteral("*.Bak*"));
+    const auto names = [&] {
+        QStringList out;
+        for (int i = 0; i < w->File->count(); ++i)
+            out << w->File->item(i)->text();
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{"a.BAK", "b.bak1"}));
+    w->txt_extension->setText(QStringLiteral("*.TXT"));
+    EXPECT_EQ(names(), QStringList{"c.txt"});
+}
+
+TEST_F(Utilities, RestoreRefusesWhileAnotherWorkstationIsConnected) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite keeps no list of the connections to a file";
+    const QString path = useDevice();
+    ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
+    addRegion(QStringLiteral("Kept"));
+    const int rows = regions();
+    db::Connection other;
+    ASSERT_TRUE(other.open(conn().settings())) << other.lastError().toStdString();
+    messages().clear();
+    auto w = restoreWindow(QFileInfo(path).fileName());
+    messages().answerYes();
+    w->cmd_Restore->click();
+    ASSERT_EQ(messages().messages().size(), 2);
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Restore Error"));
+    EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("Error# ")));
+    EXPECT_TRUE(messages().lastText().contains(QStringLiteral("\r\n\r\n") + db::restoreBusyText()));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(regions(), rows);
+}
+
+// ---- table relationship script ------------------------------------------------------------
+
+TEST_F(Utilities, ScriptToolWritesOneStatementPerRuleTwiceTheSame) {
+    exec(QStringLiteral("DELETE FROM TableRelationships"));
+    exec(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, "
+                        "ErrorMessage, Counter) VALUES ('gen_RegionInfo', 'RegionID', 'gen_AreaInfo', NULL, "
+                        "'Region''s areas exist', 3)"));
+    const QString path = dir_.filePath(QStringLiteral("script.txt"));
+    frmTableRelationShipScript w;
+    QString proposed;
+    w.askScriptPath = [&](const QString& p) {
+        proposed = p;
+        return path;
+    };
+    w.show();
+    const QByteArray line = "INSERT INTO TableRelationships (TableName,PrimaryKey,ForeignTableName,ForeignKey,"
+                            "ErrorMessage) VALUES ('gen_RegionInfo','RegionID','gen_AreaInfo','',"
+                            "'Region''s areas exist')";
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        messages().clear();
+        w.cmd_Generate->click();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), line + "\r\n");
+        EXPECT_EQ(w.txt_Remarks->toPlainText(), QStringLiteral("\n") + QString::fromUtf8(line));
+        EXPECT_EQ(messages().texts(),
+                  QStringList{QStringLiteral("Your Script File is in (%1)...\r\n Thanks For Using Our Valueable Product...")
+                                  .arg(QDir::toNativeSeparators(path))});
+    }
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("Zerv_TBR_Script.txt")));
+
+    // A file that cannot be written says why.
+    messages().clear();
+    w.askScriptPath = [&](const QString&) { return dir_.filePath(QStringLiteral("missing/script.txt")); };
+    w.cmd_Generate->click();
+    EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("The script file could not be written: ")));
+}
+
+TEST_F(Utilities, ScriptToolWritesNothingForAnEmptyTable) {
+    exec(QStringLiteral("DELETE FROM TableRelationships"));
+    frmTableRelationShipScript w;
+    bool asked = false;
+    w.askScriptPath = [&](const QString& p) {
+        asked = true;
+        return p;
+    };
+    w.txt_Remarks->setPlainText(QStringLiteral("kept"));
+    w.cmd_Generate->click();
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("No table relationships found; no script file was written.")});
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(w.txt_Remarks->toPlainText(), QStringLiteral("kept"));
+}
+
+} // namespace
