@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -130,6 +131,8 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
     ++row;
     Cbo_Type = ui::make<QComboBox>(this, "Cbo_Type");
     Cbo_Type->setEditable(false); // only its three entries: the type travels as a bound value
+    Cbo_Type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Cbo_Type->setMinimumWidth(ui::twipsToPixels(1600));
     Chk_OrderBy = ui::make<QCheckBox>(this, "Chk_OrderBy");
     Chk_OrderBy->setText(QStringLiteral("Sort Asce&nding"));
     filters->addWidget(label(QStringLiteral("V.T&ype :"), Cbo_Type), row, 0);
@@ -151,7 +154,7 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
     for (QLabel* answer : {lbl_LastPurchaseFrom, lbl_LastPurchaseRate, lbl_AvgRate, lbl_StockQty}) {
         answer->setFont(bold);
         answer->setFrameShape(QFrame::StyledPanel);
-        answer->setMinimumWidth(ui::twipsToPixels(1800));
+        answer->setMinimumWidth(std::max(ui::twipsToPixels(1800), answer->sizeHint().width()));
     }
     answers->addWidget(new QLabel(kind_.partyCaption, this), 0, 0);
     answers->addWidget(lbl_LastPurchaseFrom, 0, 1);
