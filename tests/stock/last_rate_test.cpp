@@ -5,6 +5,8 @@
 
 #include "PdfText.h"
 #include "platform/report/frm_ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "stock/ProductLastRateForm.h"
@@ -141,6 +143,53 @@ TEST_F(LastRateTest, ASectorNarrowsThePartiesAndTheFiltersNarrowTheList) {
     w->cmd_ShowReport->click();    // no product: every product the filters let through
     EXPECT_EQ(column(w, 6), QStringList{QStringLiteral("Alpha Tabs")});
     EXPECT_TRUE(w->lbl_LastPurchaseFrom->text().isEmpty());
+}
+
+TEST_F(LastRateTest, TheSearchListsFollowTheSectorAndThePurchaseWindowShowsWhatTheListChose) {
+    line(QStringLiteral("PURCHASE"), current, QDate(2025, 1, 2), alpha, 10, 5, ali);
+    SalesWindow* sales = openWindow<SalesWindow>();
+    choose(sales->dbc_Sector, south);
+    QList<qint64> offered;
+    {
+        const ui::ScopedModalHandler look([&](QDialog& d) {
+            auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+            for (int r = 0; r < list.visibleRows(); ++r)
+                offered << list.fieldValue(r, QStringLiteral("PartyID")).toLongLong();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        sales->dbc_Party->setFocus();
+        QTest::keyClick(sales->dbc_Party, Qt::Key_F1);
+    }
+    EXPECT_TRUE(offered.contains(bano));
+    EXPECT_FALSE(offered.contains(ali));
+
+    PurchaseWindow* w = openWindow<PurchaseWindow>();
+    {
+        const ui::ScopedModalHandler pick([&](QDialog& d) {
+            auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+            for (int r = 0; r < list.visibleRows(); ++r)
+                if (list.fieldValue(r, QStringLiteral("ProductID")).toLongLong() == alpha) {
+                    list.chooseRow(r);
+                    return static_cast<int>(QDialog::Accepted);
+                }
+            return static_cast<int>(QDialog::Rejected);
+        });
+        w->dbc_Product->setFocus();
+        QTest::keyClick(w->dbc_Product, Qt::Key_F1);
+    }
+    EXPECT_EQ(w->dbc_Product->boundId(), alpha);
+    EXPECT_EQ(w->lbl_LastPurchaseFrom->text(), QStringLiteral("Ali Stores"));
+    EXPECT_EQ(column(w, 4), QStringList{QStringLiteral("Ali Stores")});
+
+    // Closed without a choice: the combo stays empty and Show Data refuses.
+    w->dbc_Product->clearChoice();
+    w->dbc_Product->setEditText(QString());
+    {
+        const ui::ScopedModalHandler close([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+        QTest::keyClick(w->dbc_Product, Qt::Key_F1);
+    }
+    EXPECT_FALSE(w->dbc_Product->hasChoice());
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select A Valid Product To View its Ledger..."));
 }
 
 TEST_F(LastRateTest, MoreThanTwentyOneRowsScrollToTheLastTwenty) {
