@@ -192,6 +192,31 @@ TEST_F(LastRateTest, TheSearchListsFollowTheSectorAndThePurchaseWindowShowsWhatT
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select A Valid Product To View its Ledger..."));
 }
 
+TEST_F(LastRateTest, ATypedCodeChoosesAndLeavingTheWindowKeepsEveryChoice) {
+    line(QStringLiteral("SALES"), current, QDate(2025, 1, 3), alpha, 1, 8, ali);
+    SalesWindow* w = openWindow<SalesWindow>();
+    choose(w->dbc_Sector, north);
+    w->txt_PCode->setFocus();
+    QTest::keyClicks(w->txt_PCode, QStringLiteral("101"));
+    EXPECT_EQ(w->dbc_Product->boundId(), alpha);
+    EXPECT_EQ(w->Grid->rows(), 2); // the code's choice shows the data
+    QTest::keyClicks(w->txt_PCode, QStringLiteral("9")); // a code no product has chooses none
+    EXPECT_FALSE(w->dbc_Product->hasChoice());
+    QTest::keyClick(w->txt_PCode, Qt::Key_Backspace);
+    ASSERT_EQ(w->dbc_Product->boundId(), alpha);
+
+    PurchaseWindow* other = openWindow<PurchaseWindow>();
+    other->activateWindow();
+    QCoreApplication::processEvents();
+    w->activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->dbc_Sector->boundId(), north);
+    EXPECT_EQ(w->dbc_Product->boundId(), alpha);
+    EXPECT_EQ(w->txt_PCode->text(), QStringLiteral("101"));
+    EXPECT_EQ(w->Grid->rows(), 2);
+    EXPECT_EQ(w->Cbo_Type->currentText(), QStringLiteral("SALES"));
+}
+
 TEST_F(LastRateTest, MoreThanTwentyOneRowsScrollToTheLastTwenty) {
     for (int n : {20, 21}) {
         conn().execute(QStringLiteral("DELETE FROM data_SalesDetail"));
