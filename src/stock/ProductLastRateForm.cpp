@@ -1,0 +1,493 @@
+#include "stock/ProductLastRateForm.h"
+
+#include "frame/FormCycle.h"
+#include "frame/Settings.h"
+#include "frame/SharedLookups.h"
+#include "inventory_master/mod_Inv.h"
+#include "ledger/OpeningBalances.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/RecordSet.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/CodeComboPair.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+#include "stock/OpeningStock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using formcycle::conn;
+using formcycle::makeButton;
+
+const QString kAllTypes = QStringLiteral("All");
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+QString lastRateCell(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
+        return ui::formatDate(v.toDate());
+    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+        return ui::plainNumber(v.toDouble());
+    return v.toString();
+}
+
+} // namespace
+
+const LastRateKind& LastSalesKind() {
+    static const LastRateKind kind{.windowName = QStringLiteral("frm_ProductLastSales"),
+                                   .caption = QStringLiteral(" Product Last Sales Rate And Stock Verification"),
+                                   .heading = QStringLiteral("Product Last Sales Rate Verification"),
+                                   .lookedUpType = QStringLiteral("SALES"),
+                                   .firstType = QStringLiteral("SALES"),
+                                   .loadingText = QStringLiteral("Products Data Loading..."),
+                                   .partyCaption = QStringLiteral("Last Party :"),
+                                   .rateCaption = QStringLiteral("Last Rate :"),
+                                   .partyText = QStringLiteral("Last Sales To"),
+                                   .rateText = QStringLiteral("Last Sales Rate"),
+                                   .partyFilters = true,
+                                   .showOnChoice = true,
+                                   .printable = false};
+    return kind;
+}
+
+const LastRateKind& LastPurchaseKind() {
+    static const LastRateKind kind{.windowName = QStringLiteral("frm_ProductLastPurchase"),
+                                   .caption = QStringLiteral(" Product Last Purchase Rate And Stock Verification"),
+                                   .heading = QStringLiteral("Product Last Purchase Rate Verification"),
+                                   .lookedUpType = QStringLiteral("PURCHASE"),
+                                   .firstType = QStringLiteral("PURCHASE"),
+                                   .loadingText = QStringLiteral("Products Data Shifting..."),
+                                   .partyCaption = QStringLiteral("Last Purchase From :"),
+                                   .rateCaption = QStringLiteral("Last Purchase Rate :"),
+                                   .partyText = QStringLiteral("Last Purchase From"),
+                                   .rateText = QStringLiteral("Last Purchase Rate"),
+                                   .partyFilters = false,
+                                   .showOnChoice = false,
+                                   .printable = true};
+    return kind;
+}
+
+ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+    lbl_Caption = ledger::SetUpOpeningWindow(this, kind_.windowName, kind_.caption, QStringLiteral("formGraphicsLarge"),
+                                             kind_.heading);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_Caption);
+
+    const auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    const auto codeBox = [this](const char* name) {
+        auto* box = ui::make<QLineEdit>(this, name);
+        box->setMaxLength(11);
+        box->setFixedWidth(ui::twipsToPixels(1100));
+        return box;
+    };
+
+    auto* filters = new QGridLayout();
+    int row = 0;
+    if (kind_.partyFilters) {
+        dbc_Sector = ui::make<ui::DataCombo>(this, "dbc_Sector");
+        txt_PartyCode = codeBox("txt_PartyCode");
+        dbc_Party = ui::make<ui::DataCombo>(this, "dbc_Party");
+        filters->addWidget(label(QStringLiteral("S&ector :"), dbc_Sector), row, 0);
+        filters->addWidget(dbc_Sector, row, 2, 1, 3);
+        ++row;
+        filters->addWidget(label(QStringLiteral("P&arty :"), txt_PartyCode), row, 0);
+        filters->addWidget(txt_PartyCode, row, 1);
+        filters->addWidget(dbc_Party, row, 2, 1, 3);
+        ++row;
+    }
+    txt_PCode = codeBox("txt_PCode");
+    dbc_Product = ui::make<ui::DataCombo>(this, "dbc_Product");
+    dbc_Product->setMinimumWidth(ui::twipsToPixels(4500));
+    filters->addWidget(label(QStringLiteral("Pr&oduct :"), txt_PCode), row, 0);
+    filters->addWidget(txt_PCode, row, 1);
+    filters->addWidget(dbc_Product, row, 2, 1, 3);
+    ++row;
+    Cbo_Type = ui::make<QComboBox>(this, "Cbo_Type");
+    Cbo_Type->setEditable(false); // only its three entries: the type travels as a bound value
+    Cbo_Type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Cbo_Type->setMinimumWidth(ui::twipsToPixels(1600));
+    Chk_OrderBy = ui::make<QCheckBox>(this, "Chk_OrderBy");
+    Chk_OrderBy->setText(QStringLiteral("Sort Asce&nding"));
+    filters->addWidget(label(QStringLiteral("V.T&ype :"), Cbo_Type), row, 0);
+    filters->addWidget(Cbo_Type, row, 1, 1, 2, Qt::AlignLeft);
+    filters->addWidget(Chk_OrderBy, row, 3);
+    filters->setColumnStretch(4, 1);
+
+    auto* answers = new QGridLayout();
+    lbl_LastPurchaseFrom = ui::make<QLabel>(this, "lbl_LastPurchaseFrom");
+    lbl_LastPurchaseFrom->setText(kind_.partyText);
+    lbl_LastPurchaseRate = ui::make<QLabel>(this, "lbl_LastPurchaseRate");
+    lbl_LastPurchaseRate->setText(kind_.rateText);
+    lbl_AvgRate = ui::make<QLabel>(this, "lbl_AvgRate");
+    lbl_AvgRate->setText(QStringLiteral("Average Rate"));
+    lbl_StockQty = ui::make<QLabel>(this, "lbl_StockQty");
+    lbl_StockQty->setText(QStringLiteral("Stock Available"));
+    QFont bold = lbl_StockQty->font();
+    bold.setBold(true);
+    for (QLabel* answer : {lbl_LastPurchaseFrom, lbl_LastPurchaseRate, lbl_AvgRate, lbl_StockQty}) {
+        answer->setFont(bold);
+        answer->setFrameShape(QFrame::StyledPanel);
+        answer->setMinimumWidth(std::max(ui::twipsToPixels(1800), answer->sizeHint().width()));
+    }
+    answers->addWidget(new QLabel(kind_.partyCaption, this), 0, 0);
+    answers->addWidget(lbl_LastPurchaseFrom, 0, 1);
+    answers->addWidget(new QLabel(kind_.rateCaption, this), 0, 2);
+    answers->addWidget(lbl_LastPurchaseRate, 0, 3);
+    answers->addWidget(new QLabel(QStringLiteral("Avg Rate :"), this), 1, 0);
+    answers->addWidget(lbl_AvgRate, 1, 1);
+    answers->addWidget(new QLabel(kind_.printable ? QStringLiteral("Stock Available :")
+                                                  : QStringLiteral("Stock Available"), this),
+                       1, 2);
+    answers->addWidget(lbl_StockQty, 1, 3);
+    answers->setColumnStretch(1, 1);
+    answers->setColumnStretch(3, 1);
+
+    auto* top = new QHBoxLayout();
+    top->addLayout(filters, 3);
+    top->addLayout(answers, 2);
+    layout->addLayout(top);
+
+    Grid = ui::make<ui::FlexGrid>(this, "Grid");
+    InitHistoryGrid();
+    layout->addWidget(Grid, 1);
+
+    auto* buttons = new QHBoxLayout();
+    cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
+    buttons->addStretch(1);
+    buttons->addWidget(cmd_ShowReport);
+    if (kind_.printable) {
+        Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
+        buttons->addWidget(Cmd_Print);
+        cmd_ShowReport->setDefault(true);
+    }
+    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
+    buttons->addWidget(cmd_Close);
+    layout->addLayout(buttons);
+
+    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+
+    QList<QWidget*> order;
+    if (kind_.partyFilters)
+        order << dbc_Sector << txt_PartyCode << dbc_Party;
+    order << txt_PCode << dbc_Product << Cbo_Type << Chk_OrderBy << cmd_ShowReport;
+    if (Cmd_Print)
+        order << Cmd_Print;
+    order << cmd_Close << Grid;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    const auto guard = [this](const std::function<void()>& work) { guarded(QStringLiteral("finding the code"), work); };
+    if (kind_.partyFilters) {
+        ui::CodePairRules partyRules = PartyCodeRules();
+        partyRules.guard = guard;
+        ui::CodeComboPair::pair(txt_PartyCode, dbc_Party, partyRules);
+        search::ConnectSearchList(dbc_Party, [this] { searchParty(); });
+        connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, [this] {
+            guarded(QStringLiteral("reading the parties"), [this] {
+                dbc_Party->clearChoice();
+                dbc_Party->setEditText(QString());
+                PopulateParties();
+            });
+        });
+    }
+    ui::CodePairRules productRules = ProductCodeRules();
+    productRules.guard = guard;
+    productRules.enterTarget = cmd_ShowReport;
+    ui::CodeComboPair::pair(txt_PCode, dbc_Product, productRules);
+    // A product chosen through the search list shows its data in either window; the purchase
+    // window's other choices wait for Show Data.
+    search::ConnectSearchList(dbc_Product, [this] { searchProduct(); }, false, [this] {
+        if (!kind_.showOnChoice)
+            ShowData();
+    });
+    if (kind_.showOnChoice) {
+        connect(dbc_Product, &ui::DataCombo::choiceChanged, this, [this] {
+            if (dbc_Product->hasChoice())
+                ShowData();
+        });
+    }
+
+    connect(cmd_ShowReport, &QPushButton::clicked, this, [this] { ShowData(); });
+    if (Cmd_Print)
+        connect(Cmd_Print, &QPushButton::clicked, this, [this] { PrintRateCheck(); });
+    connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
+
+    ui::KeyboardRules::install(this);
+    // After the keyboard rules, so that the purchase window's Enter runs Show Data first.
+    if (kind_.printable) {
+        for (QWidget* w : order)
+            w->installEventFilter(this);
+    }
+
+    resize(ui::twipsToPixels(13000), ui::twipsToPixels(7800));
+}
+
+ProductLastRateForm::~ProductLastRateForm() {
+    ledger::DetachFromWindow(this, {txt_PCode, dbc_Product});
+    if (kind_.partyFilters)
+        ledger::DetachFromWindow(this, {txt_PartyCode, dbc_Party, dbc_Sector});
+}
+
+void ProductLastRateForm::guarded(const QString& doing, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        formcycle::reportError(doing, e);
+    }
+}
+
+void ProductLastRateForm::InitHistoryGrid() {
+    if (kind_.partyFilters)
+        ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Date"), 1400, 4, QStringLiteral("V.No"),
+                                  975, 4, QStringLiteral("PartyID"), 0, 1, QStringLiteral("Party Name"), 3225, 1,
+                                  QStringLiteral("ProductID"), 0, 1, QStringLiteral("Product Name"), 2295, 1,
+                                  QStringLiteral("Qty"), 645, 4, QStringLiteral("Rate"), 705, 4,
+                                  QStringLiteral("Amount"), 810, 7});
+    else
+        ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Date"), 1400, 4, QStringLiteral("V.No"),
+                                  1200, 4, QStringLiteral("PartyID"), 0, 1, QStringLiteral("Party Name"), 4000, 1,
+                                  QStringLiteral("Qty"), 900, 4, QStringLiteral("Rate"), 1000, 4,
+                                  QStringLiteral("Amount"), 1400, 7});
+    Grid->setWordWrap(true);
+    Grid->setRows(1);
+}
+
+void ProductLastRateForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (ui::CenterOnFirstShow(this, shown_))
+        firstActivation();
+}
+
+bool ProductLastRateForm::event(QEvent* e) {
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_)
+        focusFirst();
+    return QWidget::event(e);
+}
+
+void ProductLastRateForm::focusFirst() {
+    QWidget* first = kind_.partyFilters ? static_cast<QWidget*>(dbc_Sector) : dbc_Product;
+    if (first->isEnabled())
+        first->setFocus();
+}
+
+void ProductLastRateForm::firstActivation() {
+    try {
+        if (!stock::CheckProductPrerequisites(conn(), this))
+            return;
+        LoadLookupLists();
+        activated_ = true;
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("loading the lists"), e);
+    }
+    focusFirst();
+}
+
+void ProductLastRateForm::LoadLookupLists() {
+    if (kind_.partyFilters) {
+        PopulateSectors();
+        PopulateParties();
+    }
+    PopulateProducts();
+    FillTypeList();
+    Cbo_Type->setCurrentText(kind_.firstType);
+    StatusBar1->showMessage(kind_.loadingText);
+    historySQL_ = db::Statement();
+}
+
+void ProductLastRateForm::PopulateSectors() {
+    dbc_Sector->fill(conn(),
+                     QStringLiteral("SELECT SectorID, SectorTitle FROM gen_SectorInfo WHERE Discontinue = 0 "
+                                    "ORDER BY SectorTitle"),
+                     {}, QStringLiteral("SectorTitle"), QStringLiteral("SectorID"));
+}
+
+void ProductLastRateForm::PopulateParties() {
+    db::Statement s(QStringLiteral("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0"));
+    if (dbc_Sector->hasChoice())
+        s.add(QStringLiteral(" AND SectorID = ?"), {dbc_Sector->boundId()});
+    s.add(QStringLiteral(" ORDER BY PartyTitle"));
+    dbc_Party->fill(conn(), s.sql, s.params, QStringLiteral("PartyTitle"), QStringLiteral("PartyID"));
+}
+
+void ProductLastRateForm::PopulateProducts() {
+    dbc_Product->fill(conn(),
+                      QStringLiteral("SELECT ProductID AS Productid, ProductTitle FROM gen_ProductsInfo "
+                                     "WHERE Discontinue = 0 ORDER BY ProductTitle"),
+                      {}, QStringLiteral("ProductTitle"), QStringLiteral("Productid"));
+}
+
+void ProductLastRateForm::FillTypeList() {
+    Cbo_Type->clear();
+    Cbo_Type->addItems({kAllTypes, QStringLiteral("PURCHASE"), QStringLiteral("SALES")});
+}
+
+void ProductLastRateForm::searchParty() {
+    // The chosen sector narrows the list; no sector: parties of every sector.
+    QList<qint64> sectors;
+    if (dbc_Sector->hasChoice())
+        sectors << dbc_Sector->boundId();
+    search::ShowPartySearchByTitle({0, 1, 2}, sectors, std::nullopt);
+}
+
+void ProductLastRateForm::searchProduct() { search::ShowProductSearchByTitle(); }
+
+bool ProductLastRateForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+        // Show Data is the default button: Enter runs it from every control but another button.
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            button->click();
+            return true;
+        }
+        if (watched == dbc_Product && !dbc_Product->hasChoice())
+            return QWidget::eventFilter(watched, event); // the search list, as F1
+        ShowData();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProductLastRateForm::ShowData() {
+    if (kind_.printable && !dbc_Product->hasChoice()) {
+        ui::msgInformation(QStringLiteral("Please Select A Valid Product To View its Ledger..."), QString(), this);
+        if (dbc_Product->isEnabled())
+            dbc_Product->setFocus();
+        return;
+    }
+    ShowLastRate();
+    Grid->setVisible(true);
+    guarded(QStringLiteral("reading the list"), [this] { LoadHistoryGrid(); });
+}
+
+void ProductLastRateForm::ShowLastRate() {
+    const qint64 product = dbc_Product->hasChoice() ? dbc_Product->boundId() : 0;
+    // Each answer on its own: one that fails leaves its labels and the next still runs.
+    try {
+        db::RecordSet last = conn().query(
+            QStringLiteral("SELECT data_SalesDetail.ProductID, data_SalesDetail.UnitRate, gen_PartiesInfo.PartyTitle "
+                           "FROM data_SalesDetail INNER JOIN data_SalesInfo ON data_SalesDetail.SalesID = "
+                                  "data_SalesInfo.SalesID INNER JOIN gen_PartiesInfo ON data_SalesInfo.PartyID = "
+                                  "gen_PartiesInfo.PartyID WHERE data_SalesDetail.ProductID = ? AND "
+                                  "data_SalesInfo.Type = ? ORDER BY data_SalesInfo.SalesID DESC LIMIT 1"),
+            {product, kind_.lookedUpType});
+        if (last.isEmpty()) {
+            lbl_LastPurchaseFrom->clear();
+            lbl_LastPurchaseRate->clear();
+        } else {
+            last.moveFirst();
+            lbl_LastPurchaseFrom->setText(lastRateCell(last.value(QStringLiteral("PartyTitle"))));
+            lbl_LastPurchaseRate->setText(lastRateCell(last.value(QStringLiteral("UnitRate"))));
+        }
+    } catch (const std::exception&) {
+    }
+    try {
+        const double average =
+            inventory_master::GetAverageSaleRate(conn(), static_cast<int>(gCurrentSessionID), product).value_or(0.0);
+        lbl_AvgRate->setText(ui::plainNumber(std::round(average * 100.0) / 100.0));
+    } catch (const std::exception&) {
+    }
+    try {
+        const std::optional<double> stock =
+            inventory_master::GetOpeningStockQty(conn(), static_cast<int>(gCurrentSessionID), product, gDailyDate, true);
+        lbl_StockQty->setText(stock ? ui::plainNumber(*stock) : QString());
+    } catch (const std::exception&) {
+    }
+}
+
+void ProductLastRateForm::LoadHistoryGrid() {
+    const db::Dialect d(conn());
+    db::Statement s(
+        QStringLiteral(
+            "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, CASE data_SalesInfo.Type WHEN 'PURCHASE' THEN "
+            "'PV-' WHEN 'PRETURN' THEN 'PR-' WHEN 'SALES' THEN 'SV-' ELSE 'SR-' END || %1 AS SalesVNo, "
+            "data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, data_SalesInfo.Remarks, vw_ProductsInfo.ProductID, "
+            "vw_ProductsInfo.ProductTitle, data_SalesDetail.Quantity, data_SalesDetail.UnitRate, "
+            "data_SalesDetail.Quantity * data_SalesDetail.UnitRate AS Amount FROM data_SalesInfo INNER JOIN "
+            "data_SalesDetail ON data_SalesInfo.SalesID = data_SalesDetail.SalesID LEFT OUTER JOIN vw_PartiesInfo ON "
+            "data_SalesInfo.PartyID = vw_PartiesInfo.PartyID LEFT OUTER JOIN vw_ProductsInfo ON "
+            "data_SalesDetail.ProductID = vw_ProductsInfo.ProductID WHERE data_SalesInfo.SalesID > 0 AND "
+            "data_SalesInfo.SessionID = ?")
+            .arg(d.toText(QStringLiteral("data_SalesInfo.SalesVNo"))),
+        {gCurrentSessionID});
+    if (kind_.partyFilters && dbc_Sector->hasChoice())
+        s.add(QStringLiteral(" AND vw_PartiesInfo.SectorID = ?"), {dbc_Sector->boundId()});
+    if (kind_.partyFilters && dbc_Party->hasChoice())
+        s.add(QStringLiteral(" AND data_SalesInfo.PartyID = ?"), {dbc_Party->boundId()});
+    if (dbc_Product->hasChoice())
+        s.add(QStringLiteral(" AND data_SalesDetail.ProductID = ?"), {dbc_Product->boundId()});
+    if (Cbo_Type->currentText() != kAllTypes)
+        s.add(QStringLiteral(" AND data_SalesInfo.Type = ?"), {Cbo_Type->currentText()});
+    else
+        s.add(QStringLiteral(" AND data_SalesInfo.Type IN ('PURCHASE', 'SALES')"));
+    s.add(Chk_OrderBy->isChecked() ? QStringLiteral(" ORDER BY data_SalesInfo.SalesID")
+                                   : QStringLiteral(" ORDER BY data_SalesInfo.SalesID DESC"));
+    if (kind_.printable)
+        historySQL_ = s;
+
+    Grid->setRows(1);
+    db::RecordSet rows = conn().query(s);
+    const QStringList shown =
+        kind_.partyFilters
+            ? QStringList{QStringLiteral("SalesID"), QStringLiteral("SalesDate"), QStringLiteral("SalesVNo"),
+                          QStringLiteral("PartyID"), QStringLiteral("PartyTitle"), QStringLiteral("ProductID"),
+                          QStringLiteral("ProductTitle"), QStringLiteral("Quantity"), QStringLiteral("UnitRate"),
+                          QStringLiteral("Amount")}
+            : QStringList{QStringLiteral("SalesID"), QStringLiteral("SalesDate"), QStringLiteral("SalesVNo"),
+                          QStringLiteral("PartyID"), QStringLiteral("PartyTitle"), QStringLiteral("Quantity"),
+                          QStringLiteral("UnitRate"), QStringLiteral("Amount")};
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const int r = Grid->rows();
+        Grid->setRows(r + 1);
+        for (int c = 0; c < shown.size(); ++c)
+            Grid->setTextMatrix(r, c, lastRateCell(rows.value(shown[c])));
+    }
+    if (rows.isEmpty())
+        return;
+    if (Grid->rows() > 21)
+        Grid->setTopRow(Grid->rows() - 20);
+    StatusBar1->showMessage(QStringLiteral("Total Records Found....") + QString::number(rows.recordCount()));
+}
+
+void ProductLastRateForm::PrintRateCheck() {
+    if (historySQL_.sql.isEmpty())
+        return;
+    report::PrintJob job;
+    job.sql = historySQL_.sql;
+    job.params = historySQL_.params;
+    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("ProductRateCheck")); };
+    job.title = QStringLiteral("Product Purchase Sale Verification Report");
+    job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(gDailyDate), gLetterHeadFooter};
+    job.newViewerEachTime = true;
+    job.disable = {Cmd_Print};
+    job.parent = this;
+    report::RunPrintRoutine(job);
+}
