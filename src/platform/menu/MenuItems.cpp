@@ -154,7 +154,8 @@ const Row kRows[] = {
     {3, S, "mnuSAOLine0", "", ""},
     {3, C, "mnuProductLastPurchase", "Product Last Purchase Rate", "Alt+Q"},
     {3, S, "mnuSAOLine1", "", ""},
-    {3, C, "mnuProductLastSales", "Product Last Sales Rate", "Alt+R"},
+    // With Ctrl: Alt+R alone would take the Alt+R of two dozen windows' captions and buttons.
+    {3, C, "mnuProductLastSales", "Product Last Sales Rate", "Alt+Ctrl+R"},
     {3, S, "mnuSAOLine2", "", ""},
     {3, C, "mnuProductOrderInfo", "Product Purchase Order Information", "Alt+Ctrl+0"},
     {2, S, "mnuCompanyInfoline", "", ""},
