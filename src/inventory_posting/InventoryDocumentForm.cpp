@@ -192,8 +192,10 @@ void InventoryDocumentForm::declareLineEntry() {
     using frame::Input;
     const frame::Place elsewhere{.elsewhere = true};
     // The line entry: the product by code, list or F1, with its stock in hand and its price.
-    declare({{.name = "txt_DetailRemarks", .into = &txt_DetailRemarks, .length = 100, .cell = elsewhere},
-             {.input = Input::Number, .name = "txt_Quantity", .into = &txt_Quantity, .length = 5, .cell = elsewhere}});
+    // A line's remark only where the kind's lines carry one.
+    if (hasRemarks())
+        declare({{.name = "txt_DetailRemarks", .into = &txt_DetailRemarks, .length = 100, .cell = elsewhere}});
+    declare({{.input = Input::Number, .name = "txt_Quantity", .into = &txt_Quantity, .length = 5, .cell = elsewhere}});
     for (const RateBox& rate : kind_.rateBoxes) {
         QLineEdit* box = nullptr;
         declare({{.input = Input::Amount, .name = rate.name, .into = &box, .length = 8, .cell = elsewhere,
@@ -208,7 +210,8 @@ void InventoryDocumentForm::declareLineEntry() {
                                                               .caption = "lbl_StockQty",
                                                               .captionText = QStringLiteral("Stock"),
                                                               .codeLength = 6,
-                                                              .next = txt_DetailRemarks,
+                                                              .next = txt_DetailRemarks ? txt_DetailRemarks
+                                                                                        : txt_Quantity,
                                                               .missing = kind_.messages.productMissing,
                                                               .icon = ui::MessageIcon::Critical}));
     txt_ProductCode = product_->box();
@@ -218,7 +221,8 @@ void InventoryDocumentForm::declareLineEntry() {
     dbc_Product->setLeastWidth(dbc_Product->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('n'))) +
                                dbc_Product->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbc_Product) + 16);
     // The entry row's boxes show a long remark and the largest line figures whole.
-    ui::ShowsWhole(txt_DetailRemarks, QStringLiteral("Paid in cash."));
+    if (txt_DetailRemarks)
+        ui::ShowsWhole(txt_DetailRemarks, QStringLiteral("Paid in cash."));
     ui::ShowsWhole(txt_ProductCode, QStringLiteral("999999"));
     ui::ShowsWhole(txt_Quantity, QStringLiteral("99999"));
     for (QLineEdit* figure : rateBoxes_ + QList<QLineEdit*>{txt_Amount})
@@ -333,10 +337,7 @@ bool InventoryDocumentForm::hasRemarks() const {
 
 frame::Row InventoryDocumentForm::lineEntryCells() const {
     const auto up = [](const QString& caption, QWidget* w) { return frame::Cell(caption, w).above(); };
-    frame::Row row{kind_.storeDocument ? product_->codeCell(QStringLiteral("C&ode"))
-                                       : product_->codeCell(QStringLiteral("Code")),
-                   kind_.storeDocument ? product_->comboCell(QStringLiteral("Product &Title"))
-                                       : product_->comboCell(QStringLiteral("Product Title")),
+    frame::Row row{product_->codeCell(QStringLiteral("Code")), product_->comboCell(QStringLiteral("Product Title")),
                    product_->captionCell()};
     if (hasRemarks())
         row << up(QStringLiteral("Remarks"), txt_DetailRemarks);

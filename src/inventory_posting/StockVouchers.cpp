@@ -24,8 +24,9 @@ InventoryKind StockVoucherKind(const QString& type, const QString& heading) {
             .postingKind = QStringLiteral("Stock"),
             .posting = [] { return std::make_unique<Cls_Issue>(); },
             .columns = {ProductItemColumn(),
-                        ProductCodeColumn(QStringLiteral("Item Code"), 915),
-                        ProductTitleColumn(QStringLiteral("Item Title"), 4700),
+                        // The code column wide enough for its caption on a screen.
+                        ProductCodeColumn(QStringLiteral("Item Code"), 1020),
+                        ProductTitleColumn(QStringLiteral("Item Title"), 4595),
                         {.name = "Quantity", .caption = "Quantity", .width = 1050, .align = 4,
                          .kind = frame::LineKind::Quantity, .decimals = 4, .plain = true},
                         {.name = "UnitRate", .caption = "Unit Rate", .width = 1050, .align = 4,

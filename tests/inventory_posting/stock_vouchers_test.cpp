@@ -135,6 +135,7 @@ TEST_F(StockVouchers, AStockInSavesOneAmountItsStockRowsAndTheVoucher) {
 
 TEST_F(StockVouchers, AStockOutAsksBeforeNegativeStockAndPostsTheGross) {
     open<inventory_posting::frm_StockIssueStyle1>();
+    EXPECT_EQ(w->Cbo_PrintStyle->currentText(), QString()) << "no print style chosen";
     startNew();
     // Two gauze in stock from the purchases: three are asked about.
     type(w->txt_ProductCode, QStringLiteral("101"));
