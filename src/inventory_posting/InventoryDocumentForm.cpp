@@ -356,6 +356,9 @@ void InventoryDocumentForm::enableFields(bool enabled) {
         shown << "txt_NetAmount";
     for (const char* name : shown)
         field(name)->setEnabled(false);
+    // A store document is of the unit shown, never chosen.
+    if (kind_.storeDocument && dbc_BusinessUnit)
+        dbc_BusinessUnit->setEnabled(false);
 }
 
 // ---- the documents of the window --------------------------------------------------------------

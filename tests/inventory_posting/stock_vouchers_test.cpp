@@ -1,11 +1,14 @@
 // The stock out and stock in vouchers driven as a user drives them: the rate a product proposes
 // by its code and from the list, the stock question of the stock out voucher, the save with its
 // one amount, stock rows and ledger voucher, a refused posting that leaves nothing, an update
-// that keeps the voucher, the back-date lock, a line taken back with one click.
+// that keeps the voucher, the back-date lock, a line taken back with one click, and
+// the layout and title each print style shows.
+#include "PdfText.h"
 #include "PostingFixture.h"
 #include "WindowDriving.h"
 
 #include "inventory_posting/StockVouchers.h"
+#include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -14,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -230,6 +234,40 @@ TEST_F(StockVouchers, OneClickTakesALineBackUnlessTheEntryRowHoldsText) {
     EXPECT_EQ(w->txt_ProductCode->text(), QStringLiteral("101"));
     messages().answerYes();
     w->Close();
+}
+
+TEST_F(StockVouchers, OnlyStyleOnePrintsTheNarrowLayout) {
+    gCompanyName = QStringLiteral("City Hospital");
+    open<inventory_posting::frm_StockIssueStyle1>();
+    startNew();
+    messages().answerYes();
+    line(101, "4", "3");
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    QTemporaryDir dir;
+    struct Case {
+        const char* style;
+        const char* layout;
+    };
+    // No style chosen, as the window starts, prints the wide layout as the second does.
+    for (const Case& c : {Case{"", "rpt_InvoiceStyle4"}, Case{"Style-1", "rpt_InvoiceStyle3"}, Case{"Style-2", "rpt_InvoiceStyle4"}}) {
+        SCOPED_TRACE(c.style);
+        w->Cbo_PrintStyle->setCurrentIndex(w->Cbo_PrintStyle->findText(QLatin1String(c.style)));
+        click(w->cmd_Print);
+        report::ReportObject r;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frm_ReportViewer*>(top)) {
+                r = v->Temp;
+                delete v;
+            }
+        ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
+        EXPECT_EQ(r.layoutName(), QLatin1String(c.layout));
+        const QString pdf = dir.filePath(QStringLiteral("issue.pdf"));
+        ASSERT_TRUE(r.exportToPdf(pdf));
+        const QString text = testsupport::pdfText(pdf).simplified();
+        for (const char* part : {"Stock Issue Voucher", "City Hospital", "Gauze", "12.00"})
+            EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    }
 }
 
 } // namespace
