@@ -236,6 +236,25 @@ TEST_F(StockVouchers, OneClickTakesALineBackUnlessTheEntryRowHoldsText) {
     w->Close();
 }
 
+TEST_F(StockVouchers, AnUpdateOfAVoucherDeletedElsewhereWritesNothing) {
+    open<inventory_posting::frm_StockReceiveStyle1>();
+    startNew();
+    line(101, "2", "3");
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 id = shown();
+    messages().answerYes();
+    click(w->cmd_Edit);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeEdit);
+    ASSERT_TRUE(remove(id, classFor(QStringLiteral("RECEIVE"))));
+    const QList<int> before = rowCounts();
+    click(w->cmd_New);
+    EXPECT_TRUE(messages().texts().contains(QStringLiteral("This Record No Longer Exists.")))
+        << messages().texts().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(rowCounts(), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 0);
+}
+
 TEST_F(StockVouchers, OnlyStyleOnePrintsTheNarrowLayout) {
     gCompanyName = QStringLiteral("City Hospital");
     open<inventory_posting::frm_StockIssueStyle1>();
