@@ -582,7 +582,9 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
     const db::RecordSet source = db::current().query(
         QStringLiteral(
             "SELECT s.SessionTitle, b.BusinessUnitTitle, p.PartyCode, "
-            "CASE WHEN h.PartyID = ? THEN COALESCE(h.CustomerName, p.PartyTitle) ELSE p.PartyTitle END AS PartyTitle, "
+            // A document without a party (the stock vouchers) prints its own name.
+            "CASE WHEN h.PartyID IS NULL THEN h.CustomerName "
+            "WHEN h.PartyID = ? THEN COALESCE(h.CustomerName, p.PartyTitle) ELSE p.PartyTitle END AS PartyTitle, "
             "e.EmployeeName, h.EntryDateTime, h.SalesVNo, h.SalesDate, h.BillDate, h.SalesVNo AS BILLNO, h.Remarks, "
             "h.TotalAmount, h.Expense, h.GrossAmount, h.CashReceived, h.SpecialDiscount, g.ProductCode, "
             "g.ProductTitle, u.UnitTitle, d.Quantity, d.UnitRate, d.Remarks AS DetailRemarks "

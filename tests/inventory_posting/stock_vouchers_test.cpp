@@ -284,7 +284,7 @@ TEST_F(StockVouchers, OnlyStyleOnePrintsTheNarrowLayout) {
         const QString pdf = dir.filePath(QStringLiteral("issue.pdf"));
         ASSERT_TRUE(r.exportToPdf(pdf));
         const QString text = testsupport::pdfText(pdf).simplified();
-        for (const char* part : {"Stock Issue Voucher", "City Hospital", "Gauze", "12.00"})
+        for (const char* part : {"Stock Issue Voucher", "City Hospital", "Net Stock Issue", "Gauze", "12.00"})
             EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
     }
 }
