@@ -388,6 +388,8 @@ public:
                 int captionPercent = 100;
                 // The captions wrap their words within the caption row.
                 bool captionWraps = false;
+                // A single click on a line takes it back into the entry row (else a double-click).
+                bool takenBackOnClick = false;
 
                 // The rules of a grid that keeps its last lines in view: once it holds `browseFrom`
                 // rows while browsing (`entryFrom` while entering, and after a line is added or

@@ -162,7 +162,8 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
                                                           Qt::Alignment(Qt::TextWordWrap));
         connect(cmd_AddEntry, &QPushButton::clicked, this, &DocumentForm::AddEntry);
         connect(cmd_ClearEntry, &QPushButton::clicked, this, &DocumentForm::ClearEntry);
-        connect(Grid, &frame::LineGrid::cellDoubleClicked, this, [this](int line, int) {
+        connect(Grid, g.takenBackOnClick ? &frame::LineGrid::cellClicked : &frame::LineGrid::cellDoubleClicked, this,
+                [this](int line, int) {
             if (FormMode() != ModeBrowse)
                 lineChosen(line);
         });

@@ -366,6 +366,8 @@ LineGrid::LineGrid(LineModel* model, QWidget* parent) : QTableView(parent), mode
     }
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { Q_EMIT cellDoubleClicked(index.row(), index.column()); });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { Q_EMIT cellClicked(index.row(), index.column()); });
     // One step of the scroll bar is one line, so the first visible row is the scroll position.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { wantedFirst_ = 0; });

@@ -206,6 +206,8 @@ public:
 Q_SIGNALS:
     // A cell was double-clicked: `row` counts the lines from 0, as QTableWidget does.
     void cellDoubleClicked(int row, int column);
+    // A cell was clicked once.
+    void cellClicked(int row, int column);
 
 protected:
     void updateGeometries() override;

@@ -41,6 +41,8 @@ QList<frame::LookupNarrowing> partyNarrowing(const InventoryKind& kind) {
 
 // The party condition of the kind's documents, its value bound.
 void addPartyCondition(db::Statement& s, const InventoryKind& kind) {
+    if (kind.storeDocument)
+        return;
     s.add(kind.cashPartyOnly ? QStringLiteral(" AND PartyID = ?") : QStringLiteral(" AND PartyID <> ?"),
           {gMyCashPartyID});
 }
@@ -79,7 +81,9 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     Options o = Options::forDocument();
     o.tableName = kHeaderTable;
     o.keyColumn = QStringLiteral("SalesID");
-    o.menuKey = kind.menuKey;
+    // The stock vouchers open by keys that no menu item carries, so no user holds rights on them:
+    // their buttons follow the mode alone.
+    o.menuKey = kind.storeDocument ? QString() : kind.menuKey;
     o.prerequisites = {
         {QStringLiteral("SessionInfo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
         {QStringLiteral("DailyBalances"), QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.")},
@@ -90,11 +94,18 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
         {QStringLiteral("Employees"), QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
         {QStringLiteral("gen_ProductsInfo"),
          QStringLiteral("No Product is Defined. Please First Make At least One Product.")}};
+    if (kind.storeDocument)
+        o.prerequisites.removeIf([](const Prerequisite& p) {
+            return p.table == QLatin1String("gen_StoreInfo") || p.table == QLatin1String("gen_PartiesInfo") ||
+                   p.table == QLatin1String("Employees");
+        });
     // Save needs ADD NEW, Update EDIT alone: a user who may edit stores his edit.
     o.checkReferences = true;
-    o.print.styles = kInvoiceStyles;
-    const int style = kind.printStyle ? kInvoiceStyles.indexOf(kind.printStyle()) : 0;
-    o.print.styleStart = style < 0 ? 0 : style;
+    const QStringList styles = kind.printStyles.isEmpty() ? kInvoiceStyles : kind.printStyles;
+    o.print.styles = styles;
+    const int style = kind.printStyle ? styles.indexOf(kind.printStyle()) : 0;
+    // A kind with its own styles may start with none chosen; the invoices start with the first.
+    o.print.styleStart = style < 0 && kind.printStyles.isEmpty() ? 0 : style;
     o.print.autoPrintDefault = kind.autoPrint && kind.autoPrint();
     o.print.afterUpdate = false;
     Options::Document& d = o.document;
@@ -107,6 +118,8 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.kindCondition = QStringLiteral("Type = '%1'").arg(kind.type);
     // The session is the working one, never chosen.
     d.sessionFixed = true;
+    if (kind.storeDocument)
+        d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.newOnToday = false;
     d.dateLimit = DateUpToDailyDate;
     d.postingAddKind = d.postingUpdateKind = d.postingDeleteKind = kind.postingKind;
@@ -115,6 +128,7 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.lineOrder = QStringLiteral("d.SalesDetailID");
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
+    d.lineGrid.takenBackOnClick = kind.storeDocument;
     d.lines = QList<frame::LineColumn>{{.name = "SalesDetailID", .kind = frame::LineKind::Key, .stored = false}} +
               kind.columns;
     return o;
@@ -134,6 +148,21 @@ InventoryDocumentForm::InventoryDocumentForm(InventoryKind kind, QWidget* parent
 void InventoryDocumentForm::declareFields() {
     using frame::FieldKind;
     using frame::Input;
+    const frame::Place elsewhere{.elsewhere = true};
+    if (!kind_.storeDocument)
+        declareParty();
+    declare({{.name = "txt_Remarks", .into = &txt_Remarks, .length = 100, .column = "Remarks", .caption = "Remarks",
+              .cell = elsewhere, .save = FieldKind::Text}});
+    proposeRemarksIn(txt_Remarks);
+    declareLineEntry();
+    if (kind_.storeDocument)
+        declareOneTotal();
+    else
+        declareTotals();
+}
+
+void InventoryDocumentForm::declareParty() {
+    using frame::FieldKind;
     const frame::Place elsewhere{.elsewhere = true};
     declare({{.name = "txt_CustomerName", .into = &txt_CustomerName, .length = 100, .column = "CustomerName",
               .caption = "Customer Name", .cell = elsewhere, .save = FieldKind::Text}});
@@ -157,13 +186,16 @@ void InventoryDocumentForm::declareFields() {
     txt_PartyCode = party_->box();
     dbc_Party = party_->combo();
     lbl_Balance = party_->caption();
-    declare({{.name = "txt_Remarks", .into = &txt_Remarks, .length = 100, .column = "Remarks", .caption = "Remarks",
-              .cell = elsewhere, .save = FieldKind::Text}});
-    proposeRemarksIn(txt_Remarks);
+}
 
+void InventoryDocumentForm::declareLineEntry() {
+    using frame::Input;
+    const frame::Place elsewhere{.elsewhere = true};
     // The line entry: the product by code, list or F1, with its stock in hand and its price.
-    declare({{.name = "txt_DetailRemarks", .into = &txt_DetailRemarks, .length = 100, .cell = elsewhere},
-             {.input = Input::Number, .name = "txt_Quantity", .into = &txt_Quantity, .length = 5, .cell = elsewhere}});
+    // A line's remark only where the kind's lines carry one.
+    if (hasRemarks())
+        declare({{.name = "txt_DetailRemarks", .into = &txt_DetailRemarks, .length = 100, .cell = elsewhere}});
+    declare({{.input = Input::Number, .name = "txt_Quantity", .into = &txt_Quantity, .length = 5, .cell = elsewhere}});
     for (const RateBox& rate : kind_.rateBoxes) {
         QLineEdit* box = nullptr;
         declare({{.input = Input::Amount, .name = rate.name, .into = &box, .length = 8, .cell = elsewhere,
@@ -178,7 +210,8 @@ void InventoryDocumentForm::declareFields() {
                                                               .caption = "lbl_StockQty",
                                                               .captionText = QStringLiteral("Stock"),
                                                               .codeLength = 6,
-                                                              .next = txt_DetailRemarks,
+                                                              .next = txt_DetailRemarks ? txt_DetailRemarks
+                                                                                        : txt_Quantity,
                                                               .missing = kind_.messages.productMissing,
                                                               .icon = ui::MessageIcon::Critical}));
     txt_ProductCode = product_->box();
@@ -188,7 +221,8 @@ void InventoryDocumentForm::declareFields() {
     dbc_Product->setLeastWidth(dbc_Product->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('n'))) +
                                dbc_Product->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbc_Product) + 16);
     // The entry row's boxes show a long remark and the largest line figures whole.
-    ui::ShowsWhole(txt_DetailRemarks, QStringLiteral("Paid in cash."));
+    if (txt_DetailRemarks)
+        ui::ShowsWhole(txt_DetailRemarks, QStringLiteral("Paid in cash."));
     ui::ShowsWhole(txt_ProductCode, QStringLiteral("999999"));
     ui::ShowsWhole(txt_Quantity, QStringLiteral("99999"));
     for (QLineEdit* figure : rateBoxes_ + QList<QLineEdit*>{txt_Amount})
@@ -205,7 +239,26 @@ void InventoryDocumentForm::declareFields() {
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
         entries << frame::LineEntry{.column = kind_.rateBoxes.at(i).column, .field = rateBoxes_.at(i)};
     setLineEntries(entries);
+}
 
+void InventoryDocumentForm::declareOneTotal() {
+    using frame::Input;
+    const frame::Place elsewhere{.elsewhere = true};
+    // The number of items and the amount, each the sum of its lines.
+    declare({{.input = Input::Amount, .name = "txt_NetQty", .caption = "Net Qty", .cell = elsewhere,
+              .role = frame::Role::ShowOnly, .decimals = -1},
+             {.input = Input::Amount, .name = "txt_TotalAmount", .caption = "Total Amtount", .cell = elsewhere,
+              .role = frame::Role::ShowOnly, .decimals = -1}});
+    for (const char* name : {"txt_NetQty", "txt_TotalAmount"})
+        ui::ShowsWhole(field<QLineEdit>(name), QStringLiteral("99999999.99"));
+    setFormulas({{.box = "txt_NetQty", .is = frame::linesTotal("Quantity")},
+                 {.box = "txt_TotalAmount", .is = frame::linesTotal("Amount")}});
+}
+
+void InventoryDocumentForm::declareTotals() {
+    using frame::FieldKind;
+    using frame::Input;
+    const frame::Place elsewhere{.elsewhere = true};
     // The totals: the number of lines, the running total of their amounts, the expense, the
     // gross, the discount, the net and the cash received, at most the net. The computed ones are
     // written as shown; the total is never read back.
@@ -245,27 +298,36 @@ void InventoryDocumentForm::describeWindow() {
     // The header in two rows of captions over their fields: the document's place and number
     // with the customer's name, then the party with its balance and the remarks beside it.
     const Cell header =
-        Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
-                      Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
-                      cell("txt_CustomerName").above().span(2)},
-                     {party_->codeCell(QStringLiteral("Code")).above(),
-                      party_->comboCell(QStringLiteral("Party Name")).above().span(2), party_->captionCell(),
-                      cell("txt_Remarks").above().span(2)}})
-            .named("Frame2");
+        kind_.storeDocument
+            ? Cell::group({{Cell("Session :", Slot::Session).above(), Cell("Business Unit :", Slot::BusinessUnit).above(),
+                            Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
+                            Cell("Description :", field("txt_Remarks")).above().span(2)}})
+                  .named("Frame2")
+            : Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                            Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
+                            cell("txt_CustomerName").above().span(2)},
+                           {party_->codeCell(QStringLiteral("Code")).above(),
+                            party_->comboCell(QStringLiteral("Party Name")).above().span(2), party_->captionCell(),
+                            cell("txt_Remarks").above().span(2)}})
+                  .named("Frame2");
     // The lines take the window's width; the totals stand in one row under them, at its right
     // end beneath the amounts, in the order they are worked out.
     const Cell lines = Cell::group({{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}}).named("Frame1");
     const Cell totals =
-        Cell::group({{Cell::space(), cell("txt_NetQty").above(), cell("txt_TotalAmount").above(),
-                      cell("txt_Expense").above(), cell("txt_GrossAmount").above(), cell("txt_SpecicalDisc").above(),
-                      cell("txt_NetAmount").above(), cell("txt_CashPaid").above()}})
-            .named("Frame4");
+        kind_.storeDocument
+            ? Cell::group({{Cell::space(), cell("txt_NetQty").above(), cell("txt_TotalAmount").above()}}).named("Frame4")
+            : Cell::group({{Cell::space(), cell("txt_NetQty").above(), cell("txt_TotalAmount").above(),
+                            cell("txt_Expense").above(), cell("txt_GrossAmount").above(),
+                            cell("txt_SpecicalDisc").above(), cell("txt_NetAmount").above(),
+                            cell("txt_CashPaid").above()}})
+                  .named("Frame4");
     describe({.heading = kind_.heading,
               .rows = {{header}, {lines}, {totals}},
               .lineEntry = lineEntryCells(),
               // Auto Print and the print style between Search and Print.
               .tabAfter = {{cmd_Search, {chk_AutoPrint, Cbo_PrintStyle}}},
-              .focus = {.afterNew = txt_PartyCode, .afterEdit = txt_ProductCode}});
+              .focus = {.afterNew = kind_.storeDocument ? txt_ProductCode : txt_PartyCode,
+                        .afterEdit = txt_ProductCode}});
 }
 
 bool InventoryDocumentForm::hasRemarks() const {
@@ -276,8 +338,10 @@ bool InventoryDocumentForm::hasRemarks() const {
 frame::Row InventoryDocumentForm::lineEntryCells() const {
     const auto up = [](const QString& caption, QWidget* w) { return frame::Cell(caption, w).above(); };
     frame::Row row{product_->codeCell(QStringLiteral("Code")), product_->comboCell(QStringLiteral("Product Title")),
-                   product_->captionCell(), up(QStringLiteral("Remarks"), txt_DetailRemarks),
-                   up(QStringLiteral("Qty"), txt_Quantity)};
+                   product_->captionCell()};
+    if (hasRemarks())
+        row << up(QStringLiteral("Remarks"), txt_DetailRemarks);
+    row << up(kind_.storeDocument ? QStringLiteral("Quantity") : QStringLiteral("Qty"), txt_Quantity);
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
         row << up(kind_.rateBoxes.at(i).caption, rateBoxes_.at(i));
     row << up(QStringLiteral("Amount"), txt_Amount);
@@ -287,8 +351,14 @@ frame::Row InventoryDocumentForm::lineEntryCells() const {
 void InventoryDocumentForm::enableFields(bool enabled) {
     Q_UNUSED(enabled);
     // The computed figures are only shown, in every mode.
-    for (const char* name : {"txt_Amount", "txt_NetQty", "txt_TotalAmount", "txt_NetAmount"})
+    QList<const char*> shown{"txt_Amount", "txt_NetQty", "txt_TotalAmount"};
+    if (!kind_.storeDocument)
+        shown << "txt_NetAmount";
+    for (const char* name : shown)
         field(name)->setEnabled(false);
+    // A store document is of the unit shown, never chosen.
+    if (kind_.storeDocument && dbc_BusinessUnit)
+        dbc_BusinessUnit->setEnabled(false);
 }
 
 // ---- the documents of the window --------------------------------------------------------------
@@ -318,6 +388,13 @@ void InventoryDocumentForm::productChosen() {
     };
     if (!dbc_Product->hasChoice()) {
         noRates();
+        return;
+    }
+    if (kind_.proposedRate) {
+        const bool byCode = txt_ProductCode->hasFocus();
+        guarded(QStringLiteral("reading the product"), [&] {
+            txt_rate->setText(ui::plainNumber(kind_.proposedRate(sessionId(), dbc_Product->boundId(), byCode)));
+        });
         return;
     }
     guarded(QStringLiteral("reading the product"), [&] {
@@ -403,6 +480,13 @@ void InventoryDocumentForm::completeLine(frame::Line& line) {
 // ---- the record cycle ---------------------------------------------------------------------------
 
 QList<frame::Check> InventoryDocumentForm::saveChecks() {
+    if (kind_.storeDocument)
+        return {frame::Check::Session, frame::Check::BusinessUnit,
+                frame::Check{dtp_Date->date() <= gDailyDate,
+                             QStringLiteral("Entry Date Must Be Equal To Current Sales Date. So! Please Enter a Valid "
+                                            "Date."),
+                             dtp_Date, QStringLiteral("Date Missing")},
+                frame::Check::SessionStart, frame::Check::Number, frame::Check::Lines};
     return {frame::Check::Session, frame::Check::BusinessUnit, party_->check(), frame::Check::DateLimit,
             frame::Check::SessionStart, frame::Check::Number, frame::Check::Lines};
 }
@@ -423,9 +507,21 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     d.date = dtp_Date->date();
     d.sessionId = sessionId();
     d.businessUnitId = dbc_BusinessUnit && dbc_BusinessUnit->hasChoice() ? dbc_BusinessUnit->boundId() : 0;
-    d.partyId = party_->key();
     const QVariantMap f = fieldValues();
     d.totalAmount = ui::leadingNumber(field<QLineEdit>("txt_TotalAmount")->text());
+    if (kind_.storeDocument) {
+        // One amount stands for the total, the gross and the cash.
+        d.grossAmount = d.cashReceived = d.totalAmount;
+        d.remarks = txt_Remarks->text().isNull() ? QString(QLatin1String("")) : txt_Remarks->text();
+        for (int i = 0; i < lines()->count(); ++i) {
+            const frame::Line& l = lines()->line(i);
+            d.lines << InventoryLine{.productId = l.key("ProductID"),
+                                     .quantity = l.number("Quantity"),
+                                     .unitRate = l.number(kind_.rateBoxes.value(0).column)};
+        }
+        return d;
+    }
+    d.partyId = party_->key();
     d.expense = f.value(QStringLiteral("Expense")).toDouble();
     d.grossAmount = f.value(QStringLiteral("GrossAmount")).toDouble();
     d.specialDiscount = f.value(QStringLiteral("SpecialDiscount")).toDouble();
@@ -486,7 +582,9 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
     const db::RecordSet source = db::current().query(
         QStringLiteral(
             "SELECT s.SessionTitle, b.BusinessUnitTitle, p.PartyCode, "
-            "CASE WHEN h.PartyID = ? THEN COALESCE(h.CustomerName, p.PartyTitle) ELSE p.PartyTitle END AS PartyTitle, "
+            // A document without a party (the stock vouchers) prints its own name.
+            "CASE WHEN h.PartyID IS NULL THEN h.CustomerName "
+            "WHEN h.PartyID = ? THEN COALESCE(h.CustomerName, p.PartyTitle) ELSE p.PartyTitle END AS PartyTitle, "
             "e.EmployeeName, h.EntryDateTime, h.SalesVNo, h.SalesDate, h.BillDate, h.SalesVNo AS BILLNO, h.Remarks, "
             "h.TotalAmount, h.Expense, h.GrossAmount, h.CashReceived, h.SpecialDiscount, g.ProductCode, "
             "g.ProductTitle, u.UnitTitle, d.Quantity, d.UnitRate, d.Remarks AS DetailRemarks "
@@ -526,7 +624,8 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
     }
     report::PrintJob job;
     job.rows = db::RecordSet::fromRows(names, cells);
-    const QString layout = InvoiceLayoutOf(Cbo_PrintStyle->currentText());
+    const QString layout = kind_.printLayout ? kind_.printLayout(Cbo_PrintStyle->currentText())
+                                             : InvoiceLayoutOf(Cbo_PrintStyle->currentText());
     job.layout = [layout] { return report::ReportLibrary::instance().open(layout); };
     job.title = kind_.printTitle;
     const QString company = gShowBUTitleAsCompanyName && dbc_BusinessUnit ? dbc_BusinessUnit->currentText() : gCompanyName;

@@ -93,6 +93,16 @@ struct InventoryKind {
     QString printTitle{};
     std::function<QString()> printStyle{};
     std::function<bool()> autoPrint{};
+    // A document of the store itself (the stock vouchers): no party and no customer name, one
+    // total with no expense, discount or cash, the edit lock from ReadOnly, and the prerequisites
+    // of the session, the date, the business unit and the product alone.
+    bool storeDocument = false;
+    // The print styles offered and the layout each opens; empty: the invoice styles.
+    QStringList printStyles{};
+    std::function<QString(const QString& style)> printLayout{};
+    // The rate a chosen product proposes in the session, `byCode` when its code was typed; none: the prices of
+    // the rate boxes.
+    std::function<double(qint64 sessionId, qint64 productId, bool byCode)> proposedRate{};
 };
 
 // The print styles every inventory window offers and the layouts they open.
@@ -162,6 +172,11 @@ protected:
 private:
     static Options optionsOf(const InventoryKind& kind);
     void declareFields();
+    void declareParty();
+    void declareLineEntry();
+    // The totals: a store document's one amount, or the invoice's from total to cash.
+    void declareOneTotal();
+    void declareTotals();
     void describeWindow();
     // The line entry row: the product, its stock, the remarks, the quantity, each rate box and
     // the amount.
