@@ -19,6 +19,7 @@
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 #include "stock/OpeningStock.h"
+#include "stock/StockWindows.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -187,17 +188,8 @@ void frm_ProductRatesInfo2::focusCode() {
 
 void frm_ProductRatesInfo2::firstActivation() {
     try {
-        const std::pair<const char*, const char*> needed[] = {
-            {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
-            {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
-            {"gen_ProductsInfo", "No Products is  Defined. Please First Make At least One Product."}};
-        for (const auto& [table, message] : needed) {
-            if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, 0).toInt() == 0) {
-                ui::msgInformation(QLatin1String(message), QString(), this);
-                QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
-                return;
-            }
-        }
+        if (!stock::StockPrerequisitesMet(this))
+            return;
         // PopulateProducts: every product, discontinued ones included.
         frame::LookupField::bind(dbc_Product, {.entry = frame::Lookup::AllProducts})->fill();
         StatusBar1->showMessage(QStringLiteral("Products Purchase Sales Rates Updation Information..."));
