@@ -300,7 +300,7 @@ QString frm_ProductOrderInfo::criteriaText() const {
     return stock::CategoryProductCriteria(dbc_Category, dbc_Product, gDailyDate);
 }
 
-void frm_ProductOrderInfo::PrintOrderList() {
+db::Statement frm_ProductOrderInfo::OrderReportStatement() const {
     const stock::StockFilter filter = stockFilter();
     const QDate dayAfter = gDailyDate.addDays(1);
     const auto narrow = [&filter](db::Statement& s, const QString& table) {
@@ -345,7 +345,11 @@ void frm_ProductOrderInfo::PrintOrderList() {
     s.add(QStringLiteral(") Stock ON Stock.ProductID = v.ProductID WHERE v.ProductID > 0 AND v.DisplayInOrder = 1"));
     narrow(s, QStringLiteral("v"));
     s.add(QStringLiteral(" ORDER BY v.ProductTitle, v.ProductID"));
+    return s;
+}
 
+void frm_ProductOrderInfo::PrintOrderList() {
+    const db::Statement s = OrderReportStatement();
     report::PrintJob job;
     job.sql = s.sql;
     job.params = s.params;

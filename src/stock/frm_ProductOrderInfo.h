@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Statement.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -41,6 +43,8 @@ public:
     void ToggleFlag(int row, int column);
     void SaveOrderFlags();
     void PrintOrderList();
+    // The record source of the purchase order report.
+    db::Statement OrderReportStatement() const;
     QString criteriaText() const;
 
 protected:
