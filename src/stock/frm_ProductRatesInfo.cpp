@@ -172,8 +172,10 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : QWidget(parent) {
         }
     };
     ui::CodeComboPair::pair(txt_ProductCode, dbc_Product, rules);
-    search::ConnectSearchList(txt_ProductCode, [] { search::ShowProductSearchByCode(); }, false,
-                              [this] { ui::CodeComboPair::of(txt_ProductCode)->takeCode(); });
+    search::ConnectSearchList(txt_ProductCode, [] { search::ShowProductSearchByCode(); }, false, [this] {
+        ui::CodeComboPair::of(txt_ProductCode)->takeCode();
+        showChosenProduct();
+    });
     search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
 
     const auto guarded = [this](const char* what, const std::function<void()>& work) {
@@ -214,7 +216,9 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : QWidget(parent) {
     });
 
     ui::KeyboardRules::install(this);
+    // After the keyboard rules, so that Enter in the code box and F1 in the grid are seen first.
     Grid->installEventFilter(this);
+    txt_ProductCode->installEventFilter(this);
 
     resize(ui::twipsToPixels(13200), ui::twipsToPixels(8400));
 }
@@ -554,7 +558,25 @@ void frm_ProductRatesInfo::PrintRateList() {
 
 // ---- keys ------------------------------------------------------------------------------------
 
+// Enter or a search list in the code box: the chosen product's row shown, or the product combo
+// to choose one.
+void frm_ProductRatesInfo::showChosenProduct() {
+    if (dbc_Product->hasChoice()) {
+        cmd_ShowReport->click();
+    } else if (dbc_Product->isEnabled()) {
+        dbc_Product->setFocus();
+    }
+}
+
 bool frm_ProductRatesInfo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txt_ProductCode && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            showChosenProduct();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == Grid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         search::ShowProductSearchByTitle();
         const qint64 wanted = search::Zerv_Search().SelectedValue().toLongLong();

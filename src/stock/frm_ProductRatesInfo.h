@@ -64,6 +64,7 @@ private:
     void PopulateProducts();
     void clearGrid();
     void focusCode();
+    void showChosenProduct();
     // The filter conditions Show Data and the print share.
     QString filterConditions(QVariantList& params) const;
     // The first refusal of the typed grid, with its row; empty when every row may be written.

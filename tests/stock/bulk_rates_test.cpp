@@ -21,6 +21,18 @@ namespace {
 
 using Rates = frm_ProductRatesInfo;
 
+// The text of the report the last print showed, written to a PDF (kept where `keepIn` names a
+// file, to look at).
+QString printedText(const report::ReportObject& rpt, const char* keepIn) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    if (!rpt.exportToPdf(pdf))
+        return QString();
+    if (!qEnvironmentVariableIsEmpty(keepIn))
+        QFile::copy(pdf, qEnvironmentVariable(keepIn));
+    return testsupport::pdfText(pdf);
+}
+
 class BulkRatesTest : public StockMaintenanceTest {
 protected:
     void TearDown() override {
@@ -93,6 +105,22 @@ TEST_F(BulkRatesTest, TheLastGroupIsChosenAndADiscountProposesRateA) {
     w->cmd_ShowReport->click();
     ASSERT_EQ(w->Grid->rows(), 2);
     EXPECT_EQ(w->Grid->textMatrix(1, Rates::ColID).toLongLong(), beta);
+}
+
+TEST_F(BulkRatesTest, ACodeAndEnterShowTheProductAndLettersClearTheChoice) {
+    Rates* w = open();
+    w->txt_ProductCode->setFocus();
+    QTest::keyClicks(w->txt_ProductCode, QStringLiteral("102"));
+    ASSERT_EQ(w->dbc_Product->boundId(), beta);
+    EXPECT_EQ(w->Grid->rows(), 1); // a new choice empties the grid
+    QTest::keyClick(w->txt_ProductCode, Qt::Key_Return);
+    ASSERT_EQ(w->Grid->rows(), 2);
+    EXPECT_EQ(w->Grid->textMatrix(1, Rates::ColID).toLongLong(), beta);
+    QTest::keyClicks(w->txt_ProductCode, QStringLiteral("x"));
+    EXPECT_FALSE(w->dbc_Product->hasChoice());
+    QTest::keyClick(w->txt_ProductCode, Qt::Key_Return);
+    EXPECT_TRUE(w->dbc_Product->hasFocus());
+    EXPECT_TRUE(messages().texts().isEmpty());
 }
 
 TEST_F(BulkRatesTest, UpdateRefusesABadGridAndWritesNothing) {
@@ -217,12 +245,7 @@ TEST_F(BulkRatesTest, TheRateListPrintsStoredRatesWithItsCriteria) {
     w->Grid->setTextMatrix(1, Rates::ColSRateC, QStringLiteral("777")); // not stored: not printed
     w->Cmd_Print->click();
     ASSERT_EQ(reportViewers().size(), 1);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("rates.pdf"));
-    ASSERT_TRUE(reportViewers().first()->Temp.exportToPdf(pdf));
-    if (!qEnvironmentVariableIsEmpty("MEDIVANE_RATES_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_RATES_PDF"));
-    const QString text = testsupport::pdfText(pdf);
+    const QString text = printedText(reportViewers().first()->Temp, "MEDIVANE_RATES_PDF");
     EXPECT_TRUE(text.contains(QStringLiteral("Product Purchase Sale Rate Updation Report")));
     EXPECT_TRUE(text.contains(QStringLiteral("As On Date : 15-Mar-2025")));
     EXPECT_TRUE(text.contains(QStringLiteral("Alpha Tabs")));
@@ -308,12 +331,7 @@ TEST_F(OrderInfoTest, TheOrderReportTakesEachFigureOnItsOwn) {
     EXPECT_EQ(byTitle.value(QStringLiteral("Beta Syrup")), (QStringList{"0", "0", "0", "0", "0", "0", "1"}));
     EXPECT_EQ(byTitle.value(QStringLiteral("Never Bought")), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
-    ASSERT_TRUE(reportViewers().first()->Temp.exportToPdf(pdf));
-    if (!qEnvironmentVariableIsEmpty("MEDIVANE_ORDER_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_ORDER_PDF"));
-    const QString text = testsupport::pdfText(pdf);
+    const QString text = printedText(reportViewers().first()->Temp, "MEDIVANE_ORDER_PDF");
     EXPECT_TRUE(text.contains(QStringLiteral("Product Purchase Order Report")));
     EXPECT_TRUE(text.contains(QStringLiteral("As On Date : 15-Mar-2025")));
     EXPECT_TRUE(text.contains(QStringLiteral("Never Bought")));
