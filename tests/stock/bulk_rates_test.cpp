@@ -4,6 +4,7 @@
 #include "StockFixture.h"
 
 #include "PdfText.h"
+#include "platform/report/ReportLibrary.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
@@ -252,6 +253,28 @@ TEST_F(BulkRatesTest, TheRateListPrintsStoredRatesWithItsCriteria) {
     EXPECT_TRUE(text.contains(QStringLiteral("105.00")));
     EXPECT_FALSE(text.contains(QStringLiteral("777")));
     EXPECT_FALSE(text.contains(QStringLiteral("Other Drug")));
+}
+
+TEST_F(BulkRatesTest, TheRateListLayoutTakesRowsWithoutRateA) {
+    // Another caller's rows have no SalePrice2: the rate list still prints.
+    report::ReportObject rpt = report::ReportLibrary::instance().open(QStringLiteral("ProductsListC"));
+    rpt.Database().SetDataSource(conn().query(QStringLiteral(
+        "SELECT ProductCode, ProductTitle, UnitTitle, UnitPrice, SalePrice FROM vw_ProductsInfo ORDER BY ProductCode")));
+    EXPECT_TRUE(rpt.text().contains(QStringLiteral("Beta Syrup")));
+}
+
+TEST_F(BulkRatesTest, LeavingTheWindowAndComingBackKeepsTheGrid) {
+    Rates* w = open();
+    w->Grid->setTextMatrix(1, Rates::ColSRateC, QStringLiteral("120"));
+    auto* order = openWindow<frm_ProductOrderInfo>();
+    order->activateWindow();
+    QApplication::processEvents();
+    w->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Grid->textMatrix(1, Rates::ColSRateC), QStringLiteral("120"));
+    EXPECT_EQ(w->dbc_Group->currentText(), QStringLiteral("Tools"));
+    update(w);
+    EXPECT_DOUBLE_EQ(field(alpha, "SalePrice").toDouble(), 120);
 }
 
 // ---- purchase order information --------------------------------------------------------------
