@@ -316,6 +316,11 @@ TEST_F(OrderInfoTest, ListsTheSessionsProductsWithTheirStockAndTogglesFlags) {
     EXPECT_EQ(w->Grid->textMatrix(1, frm_ProductOrderInfo::ColTitle), QStringLiteral("Alpha Tabs"));
     EXPECT_EQ(w->Grid->textMatrix(1, frm_ProductOrderInfo::ColStock), QStringLiteral("14")); // 10 + 5 + 2 - 3
     EXPECT_EQ(w->Grid->textMatrix(1, frm_ProductOrderInfo::ColDisplay), QStringLiteral("False"));
+    // Enter in a control is Show Data, the window's default button.
+    w->Grid->setRows(1);
+    w->dbc_Category->setFocus();
+    QTest::keyClick(w->dbc_Category, Qt::Key_Return);
+    ASSERT_EQ(w->Grid->rows(), 3);
 
     // Toggled twice: the first value; a change elsewhere to an untouched row stays.
     w->ToggleFlag(1, frm_ProductOrderInfo::ColDisplay);
