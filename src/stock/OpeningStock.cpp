@@ -2,10 +2,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Rounding.h"
-#include "platform/ui/ChildWindows.h"
-#include "platform/ui/MessageBox.h"
-
-#include <QWidget>
 
 namespace stock {
 
@@ -30,21 +26,6 @@ double StoredOpeningBal(db::Connection& c, qint64 sessionId, qint64 productId) {
                                    "WHERE SessionID = ? AND ProductID = ?"),
                     {sessionId, productId}, 0.0)
         .toDouble();
-}
-
-bool CheckProductPrerequisites(db::Connection& c, QWidget* window) {
-    const std::pair<const char*, const char*> needed[] = {
-        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
-        {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
-        {"gen_ProductsInfo", "No Products is  Defined. Please First Make At least One Product."}};
-    for (const auto& [table, message] : needed) {
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, 0).toInt() == 0) {
-            ui::msgInformation(QLatin1String(message), QString(), window);
-            QMetaObject::invokeMethod(window, [window] { ui::closeChildWindow(window); }, Qt::QueuedConnection);
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace stock

@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 
-class QWidget;
 
 namespace db {
 class Connection;
@@ -31,8 +30,5 @@ void WriteOpeningStock(db::Connection& connection, qint64 sessionId, qint64 prod
 // The product's stored opening quantity in the session; 0 without a row.
 double StoredOpeningBal(db::Connection& connection, qint64 sessionId, qint64 productId);
 
-// The first activation's check of the product windows: without an accounting session, a working
-// date or a product, its message and false, and `window` closes.
-bool CheckProductPrerequisites(db::Connection& connection, QWidget* window);
 
 } // namespace stock

@@ -1,4 +1,5 @@
 #include "stock/ProductLastRateForm.h"
+#include "stock/StockWindows.h"
 
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
@@ -302,7 +303,7 @@ void ProductLastRateForm::focusFirst() {
 
 void ProductLastRateForm::firstActivation() {
     try {
-        if (!stock::CheckProductPrerequisites(conn(), this))
+        if (!stock::StockPrerequisitesMet(this))
             return;
         LoadLookupLists();
         activated_ = true;

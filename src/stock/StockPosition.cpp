@@ -41,7 +41,10 @@ db::Statement StockPositionStatement(const StockFilter& f) {
     narrow(f.category, "CategoryID");
     narrow(f.product, "ProductID");
     narrow(f.company, "CompanyID");
-    s.add(QStringLiteral(" GROUP BY p.ProductID, p.ProductCode, p.ProductTitle ORDER BY p.ProductID"));
+    s.add(QStringLiteral(" GROUP BY p.ProductID, p.ProductCode, p.ProductTitle"));
+    if (f.onlyWithRows)
+        s.add(QStringLiteral(" HAVING COUNT(u.ProductID) > 0"));
+    s.add(QStringLiteral(" ORDER BY p.ProductID"));
     return s;
 }
 

@@ -25,6 +25,8 @@ struct StockFilter {
     qint64 category = 0;
     qint64 product = 0;
     qint64 company = 0; // the brand company (the product's maker)
+    // Only the products that have an opening row or a movement counted.
+    bool onlyWithRows = false;
 };
 
 // One product's position: opening, in and out within the period, and the ending stock.

@@ -19,6 +19,7 @@
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 #include "stock/OpeningStock.h"
+#include "stock/StockWindows.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -187,7 +188,7 @@ void frm_ProductRatesInfo2::focusCode() {
 
 void frm_ProductRatesInfo2::firstActivation() {
     try {
-        if (!stock::CheckProductPrerequisites(conn(), this))
+        if (!stock::StockPrerequisitesMet(this))
             return;
         // PopulateProducts: every product, discontinued ones included.
         frame::LookupField::bind(dbc_Product, {.entry = frame::Lookup::AllProducts})->fill();

@@ -1,0 +1,362 @@
+#include "stock/frm_ProductOrderInfo.h"
+
+#include "frame/FormCycle.h"
+#include "frame/Settings.h"
+#include "ledger/OpeningBalances.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+#include "stock/StockPosition.h"
+#include "stock/StockWindows.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+using formcycle::conn;
+using formcycle::makeButton;
+
+const QString kTrue = QStringLiteral("True");
+const QString kFalse = QStringLiteral("False");
+
+QString flagText(const QVariant& v) { return v.toInt() != 0 ? kTrue : kFalse; }
+
+// The window's Enter: the button that has the focus, else Show Data.
+class DefaultButtonKeys : public QObject {
+public:
+    DefaultButtonKeys(QWidget* window, QPushButton* button) : QObject(window), window_(window), button_(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != window_->window() || !window_->isAncestorOf(w))
+            return false;
+        if (auto* focused = qobject_cast<QPushButton*>(w)) {
+            focused->click();
+            return true;
+        }
+        if (button_->isEnabled())
+            button_->click();
+        return true;
+    }
+
+private:
+    QWidget* window_;
+    QPushButton* button_;
+};
+
+} // namespace
+
+frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : QWidget(parent) {
+    lbl_Caption = ledger::SetUpOpeningWindow(this, QStringLiteral("frm_ProductOrderInfo"),
+                                             QStringLiteral(" Product Purchase Order Information"),
+                                             QStringLiteral("formGraphicsLarge"),
+                                             QStringLiteral("Product Purchase Order Information"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_Caption);
+
+    dbc_Category = ui::make<ui::DataCombo>(this, "dbc_Category");
+    dbc_Product = ui::make<ui::DataCombo>(this, "dbc_Product");
+    for (ui::DataCombo* combo : {dbc_Category, dbc_Product})
+        combo->setMinimumWidth(ui::twipsToPixels(3600));
+    auto* filters = new QGridLayout();
+    const auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QLatin1String(text), this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    filters->addWidget(label("C&ategory :", dbc_Category), 0, 0);
+    filters->addWidget(dbc_Category, 0, 1);
+    filters->addWidget(label("P&roduct :", dbc_Product), 0, 2);
+    filters->addWidget(dbc_Product, 0, 3);
+    filters->setColumnStretch(1, 1);
+    filters->setColumnStretch(3, 1);
+    layout->addLayout(filters);
+
+    Grid = ui::make<ui::FlexGrid>(this, "Grid");
+    ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Product Name"), 5000, 1,
+                              QStringLiteral("Discontinue"), 1600, 4, QStringLiteral("Display In Order"), 1600, 4,
+                              QStringLiteral("Available Stock"), 1600, 4});
+    Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(Grid, 1);
+
+    auto* buttons = new QHBoxLayout();
+    cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
+    Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update Status"));
+    Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
+    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
+    buttons->addStretch(1);
+    for (QPushButton* b : {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+
+    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+
+    setTabOrder(dbc_Category, dbc_Product);
+    setTabOrder(dbc_Product, cmd_ShowReport);
+    setTabOrder(cmd_ShowReport, Grid);
+    setTabOrder(Grid, Cmd_Update);
+    setTabOrder(Cmd_Update, Cmd_Print);
+    setTabOrder(Cmd_Print, cmd_Close);
+
+    search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
+    connect(dbc_Category, &ui::DataCombo::choiceChanged, this, [this] {
+        try {
+            dbc_Product->setEditText(QString());
+            PopulateProducts();
+        } catch (const std::exception& e) {
+            formcycle::reportError(QStringLiteral("loading the products"), e);
+        }
+    });
+    connect(cmd_ShowReport, &QPushButton::clicked, this, [this] {
+        Grid->setVisible(true);
+        try {
+            LoadOrderGrid();
+        } catch (const std::exception& e) {
+            formcycle::reportError(QStringLiteral("reading the products"), e);
+        }
+    });
+    connect(Cmd_Update, &QPushButton::clicked, this, [this] { SaveOrderFlags(); });
+    connect(Cmd_Print, &QPushButton::clicked, this, [this] { PrintOrderList(); });
+    connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
+    connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int column) { ToggleFlag(row + 1, column); });
+
+    auto* keys = new DefaultButtonKeys(this, cmd_ShowReport);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(keys);
+
+    resize(ui::twipsToPixels(11400), ui::twipsToPixels(7600));
+}
+
+frm_ProductOrderInfo::~frm_ProductOrderInfo() { ledger::DetachFromWindow(this, {Grid, dbc_Category, dbc_Product}); }
+
+void frm_ProductOrderInfo::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (ui::CenterOnFirstShow(this, activated_))
+        firstActivation();
+}
+
+bool frm_ProductOrderInfo::event(QEvent* e) {
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_)
+        focusProduct();
+    return QWidget::event(e);
+}
+
+void frm_ProductOrderInfo::focusProduct() {
+    if (dbc_Product->isEnabled())
+        dbc_Product->setFocus();
+}
+
+void frm_ProductOrderInfo::firstActivation() {
+    try {
+        if (!stock::StockPrerequisitesMet(this))
+            return;
+        {
+            const QSignalBlocker c(dbc_Category);
+            LoadCategories();
+            PopulateProducts();
+        }
+        StatusBar1->showMessage(QStringLiteral("Products Purchase Order Information..."));
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("loading the products"), e);
+    }
+    focusProduct();
+}
+
+void frm_ProductOrderInfo::LoadCategories() {
+    dbc_Category->fill(conn(), QStringLiteral("SELECT CategoryID, CategoryTitle FROM gen_CategoryInfo ORDER BY CategoryTitle"),
+                       {}, QStringLiteral("CategoryTitle"), QStringLiteral("CategoryID"));
+    dbc_Category->clearChoice();
+}
+
+void frm_ProductOrderInfo::PopulateProducts() {
+    db::Statement s(QStringLiteral("SELECT ProductID, ProductTitle FROM gen_ProductsInfo"));
+    if (dbc_Category->hasChoice())
+        s.add(QStringLiteral(" WHERE CategoryID = ?"), {dbc_Category->boundId()});
+    s.add(QStringLiteral(" ORDER BY ProductTitle"));
+    dbc_Product->setRowSource(conn().query(s), QStringLiteral("ProductTitle"), QStringLiteral("ProductID"));
+}
+
+stock::StockFilter frm_ProductOrderInfo::stockFilter() const {
+    stock::StockFilter f;
+    f.from = gSessionFrom;
+    f.to = gDailyDate;
+    f.session = gCurrentSessionID;
+    f.category = dbc_Category->hasChoice() ? dbc_Category->boundId() : 0;
+    f.product = dbc_Product->hasChoice() ? dbc_Product->boundId() : 0;
+    return f;
+}
+
+// ---- show data -------------------------------------------------------------------------------
+
+void frm_ProductOrderInfo::LoadOrderGrid() {
+    stock::StockFilter filter = stockFilter();
+    filter.onlyWithRows = true;
+    db::Statement s(QStringLiteral(
+        "SELECT v.ProductID, v.ProductTitle, v.Discontinue, v.DisplayInOrder, "
+        "Stock.Opening + Stock.StockIn AS TotalIn, Stock.StockOut AS TotalOut, Stock.Ending AS AvailableStock FROM ("));
+    s.add(stock::StockPositionStatement(filter));
+    s.add(QStringLiteral(") Stock INNER JOIN vw_ProductsInfo v ON v.ProductID = Stock.ProductID WHERE v.ProductID > 0 "
+                         "ORDER BY v.ProductTitle, v.ProductID"));
+    db::RecordSet rows = conn().query(s);
+    Grid->setRows(1);
+    loaded_.clear();
+    {
+        const QSignalBlocker block(Grid);
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const int r = Grid->rows();
+            Grid->setRows(r + 1);
+            const qint64 product = rows.value(QStringLiteral("ProductID")).toLongLong();
+            const QString discontinue = flagText(rows.value(QStringLiteral("Discontinue")));
+            const QString display = flagText(rows.value(QStringLiteral("DisplayInOrder")));
+            Grid->setTextMatrix(r, ColID, QString::number(product));
+            Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
+            Grid->setTextMatrix(r, ColDiscontinue, discontinue);
+            Grid->setTextMatrix(r, ColDisplay, display);
+            Grid->setTextMatrix(r, ColStock, ui::plainNumber(rows.number(QStringLiteral("AvailableStock"))));
+            loaded_.insert(product, {discontinue, display});
+        }
+    }
+    if (Grid->rows() > 1) {
+        if (Grid->rows() > 23)
+            Grid->setTopRow(Grid->rows() - 22);
+        StatusBar1->showMessage(QStringLiteral("Total Records Found....") + QString::number(Grid->rows() - 1));
+    }
+    focusProduct();
+}
+
+void frm_ProductOrderInfo::ToggleFlag(int row, int column) {
+    if (row < 1 || row >= Grid->rows() || (column != ColDiscontinue && column != ColDisplay))
+        return;
+    const QString text = Grid->textMatrix(row, column);
+    if (text == kTrue)
+        Grid->setTextMatrix(row, column, kFalse);
+    else if (text == kFalse)
+        Grid->setTextMatrix(row, column, kTrue);
+}
+
+// ---- update status ---------------------------------------------------------------------------
+
+// Writes only the rows whose flags differ from what was read, so that a change another
+// workstation made to a row left alone here stays.
+void frm_ProductOrderInfo::SaveOrderFlags() {
+    if (Grid->rows() <= 1) {
+        ui::msgInformation(QStringLiteral("Sorry, No Data Found to update..."), QString(), this);
+        focusProduct();
+        return;
+    }
+    try {
+        db::Transaction tx(conn());
+        for (int r = 1; r < Grid->rows(); ++r) {
+            const qint64 product = Grid->textMatrix(r, ColID).toLongLong();
+            const QString discontinue = Grid->textMatrix(r, ColDiscontinue).trimmed();
+            const QString display = Grid->textMatrix(r, ColDisplay).trimmed();
+            if (loaded_.value(product) == std::pair{discontinue, display})
+                continue;
+            conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = ?, DisplayInOrder = ? WHERE ProductID = ?"),
+                           {discontinue == kTrue ? 1 : 0, display == kTrue ? 1 : 0, product});
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("updating the products"), e);
+        return;
+    }
+    ui::msgInformation(QStringLiteral("Products Infomration has been successfully updated...."), QString(), this);
+    try {
+        LoadOrderGrid();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("reading the products"), e);
+    }
+}
+
+// ---- print -----------------------------------------------------------------------------------
+
+QString frm_ProductOrderInfo::criteriaText() const {
+    return stock::CategoryProductCriteria(dbc_Category, dbc_Product, gDailyDate);
+}
+
+db::Statement frm_ProductOrderInfo::OrderReportStatement() const {
+    const stock::StockFilter filter = stockFilter();
+    const QDate dayAfter = gDailyDate.addDays(1);
+    const auto narrow = [&filter](db::Statement& s, const QString& table) {
+        if (filter.category > 0)
+            s.add(QStringLiteral(" AND %1.CategoryID = ?").arg(table), {filter.category});
+        if (filter.product > 0)
+            s.add(QStringLiteral(" AND %1.ProductID = ?").arg(table), {filter.product});
+    };
+    db::Statement s(QStringLiteral(
+        "SELECT v.ProductID, v.ProductCode, v.ProductTitle, Purchases.PartyTitle, "
+        "COALESCE(Purchases.Quantity, 0) AS Quantity, COALESCE(Purchases.UnitRate, 0) AS UnitRate, "
+        "COALESCE(Mini.MinQty, 0) AS MinQty, COALESCE(Mini.MinRate, 0) AS MinRate, "
+        "COALESCE(Maxi.MaxQty, 0) AS MaxQty, COALESCE(Maxi.MaxRate, 0) AS MaxRate, "
+        "COALESCE(Stock.Opening + Stock.StockIn, 0) AS TotalIn, COALESCE(Stock.StockOut, 0) AS TotalOut, "
+        "COALESCE(Stock.Ending, 0) AS AvailableStock FROM vw_ProductsInfo v"));
+    // The session's purchase lines of the period: their largest and smallest quantity and rate,
+    // each taken on its own (they may come from different lines).
+    for (const auto& [name, fn, qty, rate] :
+         {std::tuple{"Maxi", "MAX", "MaxQty", "MaxRate"}, std::tuple{"Mini", "MIN", "MinQty", "MinRate"}}) {
+        s.add(QStringLiteral(" LEFT OUTER JOIN (SELECT d.ProductID, %1(d.Quantity) AS %2, %1(d.UnitRate) AS %3 "
+                             "FROM vw_StockDetail d WHERE d.Type = 'PURCHASE' AND d.SessionID = ? "
+                             "AND d.SalesDate >= ? AND d.SalesDate < ?")
+                  .arg(QLatin1String(fn), QLatin1String(qty), QLatin1String(rate)),
+              {gCurrentSessionID, gSessionFrom, dayAfter});
+        narrow(s, QStringLiteral("d"));
+        s.add(QStringLiteral(" GROUP BY d.ProductID) %1 ON %1.ProductID = v.ProductID").arg(QLatin1String(name)));
+    }
+    // The last purchase: the product's purchase line with the highest SalesDetailID of any
+    // session, kept only when it lies in the current one.
+    s.add(QStringLiteral(
+              " LEFT OUTER JOIN (SELECT sd.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM data_SalesInfo si "
+              "INNER JOIN data_SalesDetail sd ON sd.SalesID = si.SalesID "
+              "INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID "
+              "LEFT OUTER JOIN vw_PartiesInfo pa ON pa.PartyID = si.PartyID "
+              "WHERE si.Type = 'PURCHASE' AND si.SessionID = ? AND sd.SalesDetailID = "
+              "(SELECT MAX(ld.SalesDetailID) FROM data_SalesDetail ld INNER JOIN data_SalesInfo li ON li.SalesID = ld.SalesID "
+              "WHERE li.Type = 'PURCHASE' AND ld.ProductID = sd.ProductID)"),
+          {gCurrentSessionID});
+    narrow(s, QStringLiteral("gp"));
+    s.add(QStringLiteral(") Purchases ON Purchases.ProductID = v.ProductID LEFT OUTER JOIN ("));
+    s.add(stock::StockPositionStatement(filter));
+    s.add(QStringLiteral(") Stock ON Stock.ProductID = v.ProductID WHERE v.ProductID > 0 AND v.DisplayInOrder = 1"));
+    narrow(s, QStringLiteral("v"));
+    s.add(QStringLiteral(" ORDER BY v.ProductTitle, v.ProductID"));
+    return s;
+}
+
+void frm_ProductOrderInfo::PrintOrderList() {
+    const db::Statement s = OrderReportStatement();
+    report::PrintJob job;
+    job.sql = s.sql;
+    job.params = s.params;
+    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("StockAnalysis")); };
+    job.title = QStringLiteral("Product Purchase Order Report");
+    job.parameters = {gCompanyName, criteriaText(), gLetterHeadFooter};
+    job.parent = this;
+    job.disable = {Cmd_Print};
+    report::RunPrintRoutine(job);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/db/Statement.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+namespace ui {
+class DataCombo;
+class FlexGrid;
+} // namespace ui
+
+namespace stock {
+struct StockFilter;
+}
+
+// The re-ordering list: products of the current session with their available stock up to the
+// working date and their Discontinue and Display In Order flags, toggled in the grid and written
+// back in one transaction; with the purchase order report of the products to display.
+class frm_ProductOrderInfo : public QWidget {
+    Q_OBJECT
+public:
+    enum Column { ColID = 0, ColTitle, ColDiscontinue, ColDisplay, ColStock };
+
+    explicit frm_ProductOrderInfo(QWidget* parent = nullptr);
+    ~frm_ProductOrderInfo() override;
+
+    QLabel* lbl_Caption = nullptr;
+    ui::DataCombo* dbc_Category = nullptr;
+    ui::DataCombo* dbc_Product = nullptr;
+    QPushButton* cmd_ShowReport = nullptr;
+    QPushButton* Cmd_Update = nullptr;
+    QPushButton* Cmd_Print = nullptr;
+    QPushButton* cmd_Close = nullptr;
+    ui::FlexGrid* Grid = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    void LoadOrderGrid();
+    void ToggleFlag(int row, int column);
+    void SaveOrderFlags();
+    void PrintOrderList();
+    // The record source of the purchase order report.
+    db::Statement OrderReportStatement() const;
+    QString criteriaText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void firstActivation();
+    void LoadCategories();
+    void PopulateProducts();
+    void focusProduct();
+    stock::StockFilter stockFilter() const;
+
+    bool activated_ = false;
+    // Each listed product's two flags as they were read, by ProductID.
+    QHash<qint64, std::pair<QString, QString>> loaded_;
+};

@@ -1,0 +1,597 @@
+#include "stock/frm_ProductRatesInfo.h"
+
+#include "frame/DeleteGuard.h"
+#include "frame/FormCycle.h"
+#include "frame/Settings.h"
+#include "frame/SharedLookups.h"
+#include "ledger/OpeningBalances.h"
+#include "ledger/Sessions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/PrintRoutine.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/CodeComboPair.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+#include "stock/OpeningStock.h"
+#include "stock/StockWindows.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+using formcycle::conn;
+using formcycle::makeButton;
+
+using Col = frm_ProductRatesInfo::Column;
+
+QString rateCell(const QVariant& v) { return v.isNull() ? QString() : ui::plainNumber(v.toDouble()); }
+
+// A code cell read as the look-ups read codes: a whole number, or nothing.
+std::optional<qint64> wholeCode(const QString& text) {
+    bool ok = false;
+    const qint64 code = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(code) : std::nullopt;
+}
+
+QString storedTitle(const QString& text) { return QString(text).remove(QStringLiteral("\r\n")).trimmed(); }
+
+constexpr const char* kDeleteTitle = "Delete Confirmation";
+
+} // namespace
+
+frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : QWidget(parent) {
+    lbl_Caption = ledger::SetUpOpeningWindow(
+        this, QStringLiteral("frm_ProductRatesInfo"),
+        QStringLiteral(" Products Purchase Sales Rate And Stock Opening Quantity Modifications"),
+        QStringLiteral("reportGraphics"), QStringLiteral("Product Rates And Stocks Updation Informations"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_Caption);
+
+    dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
+    dbc_Category = ui::make<ui::DataCombo>(this, "dbc_Category");
+    dbc_Product = ui::make<ui::DataCombo>(this, "dbc_Product");
+    for (ui::DataCombo* combo : {dbc_Group, dbc_Category, dbc_Product})
+        combo->setMinimumWidth(ui::twipsToPixels(3000));
+    txt_ProductCode = ui::make<QLineEdit>(this, "txt_ProductCode");
+    txt_ProductCode->setMaxLength(11);
+    txt_ProductCode->setFixedWidth(ui::twipsToPixels(1200));
+    txt_DiscPercent = ui::make<QLineEdit>(this, "txt_DiscPercent");
+    txt_DiscPercent->setMaxLength(6);
+    txt_DiscPercent->setFixedWidth(ui::twipsToPixels(800));
+    txt_DiscPercent->setToolTip(QStringLiteral("Discount percent"));
+    ui::NumericKeyFilter(txt_DiscPercent);
+    Chk_ShowZeroBalance = ui::make<QCheckBox>(this, "Chk_ShowZeroBalance");
+    Chk_ShowZeroBalance->setText(QStringLiteral("Show Zero Open."));
+    chk_OrderBy = ui::make<QCheckBox>(this, "chk_OrderBy");
+    chk_OrderBy->setText(QStringLiteral("Order By Title"));
+
+    const auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QLatin1String(text), this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto* filters = new QGridLayout();
+    filters->addWidget(label("&Group :", dbc_Group), 0, 0);
+    filters->addWidget(dbc_Group, 0, 1);
+    filters->addWidget(label("C&ategory :", dbc_Category), 0, 2);
+    filters->addWidget(dbc_Category, 0, 3);
+    filters->addWidget(label("Co&de :", txt_ProductCode), 1, 0);
+    auto* codeRow = new QHBoxLayout();
+    codeRow->addWidget(txt_ProductCode);
+    codeRow->addWidget(txt_DiscPercent);
+    codeRow->addWidget(new QLabel(QStringLiteral("%"), this));
+    codeRow->addStretch(1);
+    filters->addLayout(codeRow, 1, 1);
+    filters->addWidget(label("P&roduct :", dbc_Product), 1, 2);
+    filters->addWidget(dbc_Product, 1, 3);
+    auto* ticks = new QHBoxLayout();
+    ticks->addWidget(Chk_ShowZeroBalance);
+    ticks->addWidget(chk_OrderBy);
+    ticks->addStretch(1);
+    filters->addLayout(ticks, 2, 1, 1, 3);
+    filters->setColumnStretch(1, 1);
+    filters->setColumnStretch(3, 1);
+    layout->addLayout(filters);
+
+    Grid = ui::make<ui::FlexGrid>(this, "Grid");
+    ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("S.No"), 700, 4,
+                              QStringLiteral("Product Code"), 2000, 4, QStringLiteral("Product Name"), 4500, 1,
+                              QStringLiteral("P.Rate "), 1200, 4, QStringLiteral("S.Rate A"), 1200, 4,
+                              QStringLiteral("S.Rate C"), 1200, 4, QStringLiteral("Stock"), 1200, 4});
+    Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    Grid->horizontalHeader()->setMinimumHeight(
+        static_cast<int>(std::lround(Grid->horizontalHeader()->sizeHint().height() * 1.3)));
+    layout->addWidget(Grid, 1);
+
+    auto* buttons = new QHBoxLayout();
+    cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
+    Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update"));
+    Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
+    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
+    buttons->addStretch(1);
+    for (QPushButton* b : {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+
+    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+
+    setTabOrder(dbc_Group, dbc_Category);
+    setTabOrder(dbc_Category, txt_ProductCode);
+    setTabOrder(txt_ProductCode, txt_DiscPercent);
+    setTabOrder(txt_DiscPercent, dbc_Product);
+    setTabOrder(dbc_Product, Chk_ShowZeroBalance);
+    setTabOrder(Chk_ShowZeroBalance, chk_OrderBy);
+    setTabOrder(chk_OrderBy, cmd_ShowReport);
+    setTabOrder(cmd_ShowReport, Grid);
+    setTabOrder(Grid, Cmd_Update);
+    setTabOrder(Cmd_Update, Cmd_Print);
+    setTabOrder(Cmd_Print, cmd_Close);
+
+    txt_Grid = new ui::CellEditor(Grid, {{.column = ColCode, .maxLength = 20},
+                                         {.column = ColTitle, .maxLength = 50, .align = Qt::AlignLeft},
+                                         {.column = ColPRate, .maxLength = 10},
+                                         {.column = ColSRateA, .maxLength = 10},
+                                         {.column = ColSRateC, .maxLength = 10},
+                                         {.column = ColStock, .maxLength = 10}});
+    txt_Grid->setOpenOnClick(true);
+    txt_Grid->setStoresPlainText(true);
+    txt_Grid->setKeepsTextFor({Cmd_Update});
+    txt_Grid->setEnabledWhen([this] { return Grid->rows() > 1; });
+    connect(txt_Grid, &ui::CellEditor::leftGrid, this, [this] {
+        if (Cmd_Update->isEnabled())
+            Cmd_Update->setFocus();
+    });
+
+    ui::CodePairRules rules = ProductCodeRules();
+    rules.guard = [](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            formcycle::reportError(QStringLiteral("finding the product"), e);
+        }
+    };
+    ui::CodeComboPair::pair(txt_ProductCode, dbc_Product, rules);
+    search::ConnectSearchList(txt_ProductCode, [] { search::ShowProductSearchByCode(); }, false, [this] {
+        ui::CodeComboPair::of(txt_ProductCode)->takeCode();
+        showChosenProduct();
+    });
+    search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
+
+    const auto guarded = [this](const char* what, const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            formcycle::reportError(QLatin1String(what), e);
+        }
+    };
+    connect(dbc_Group, &ui::DataCombo::choiceChanged, this, [this, guarded] {
+        guarded("loading the categories", [this] {
+            dbc_Category->setEditText(QString());
+            txt_ProductCode->clear();
+            dbc_Product->setEditText(QString());
+            LoadCategories();
+            PopulateProducts();
+            clearGrid();
+        });
+    });
+    connect(dbc_Category, &ui::DataCombo::choiceChanged, this, [this, guarded] {
+        guarded("loading the products", [this] {
+            dbc_Product->setEditText(QString());
+            PopulateProducts();
+            clearGrid();
+        });
+    });
+    connect(dbc_Product, &ui::DataCombo::choiceChanged, this, [this] { clearGrid(); });
+    connect(cmd_ShowReport, &QPushButton::clicked, this, [this, guarded] {
+        Grid->setVisible(true);
+        guarded("reading the products", [this] { LoadRateGrid(); });
+    });
+    connect(Cmd_Update, &QPushButton::clicked, this, [this] { SaveRateGrid(); });
+    connect(Cmd_Print, &QPushButton::clicked, this, [this] { PrintRateList(); });
+    connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
+    connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == ColSNo)
+            DeleteGridProduct(row + 1);
+    });
+
+    ui::KeyboardRules::install(this);
+    // After the keyboard rules, so that Enter in the code box and F1 in the grid are seen first.
+    Grid->installEventFilter(this);
+    txt_ProductCode->installEventFilter(this);
+
+    resize(ui::twipsToPixels(13200), ui::twipsToPixels(8400));
+}
+
+frm_ProductRatesInfo::~frm_ProductRatesInfo() {
+    ledger::DetachFromWindow(this, {txt_Grid, Grid, txt_ProductCode, dbc_Group, dbc_Category, dbc_Product});
+}
+
+// ---- activation ------------------------------------------------------------------------------
+
+void frm_ProductRatesInfo::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (ui::CenterOnFirstShow(this, activated_))
+        firstActivation();
+}
+
+bool frm_ProductRatesInfo::event(QEvent* e) {
+    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_)
+        focusCode();
+    return QWidget::event(e);
+}
+
+void frm_ProductRatesInfo::focusCode() {
+    if (txt_ProductCode->isEnabled())
+        txt_ProductCode->setFocus();
+}
+
+void frm_ProductRatesInfo::firstActivation() {
+    try {
+        if (!stock::StockPrerequisitesMet(this))
+            return;
+        FillFilterLists();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("loading the products"), e);
+    }
+    focusCode();
+}
+
+void frm_ProductRatesInfo::FillFilterLists() {
+    {
+        const QSignalBlocker g(dbc_Group), c(dbc_Category), p(dbc_Product);
+        LoadGroups();
+        LoadCategories();
+        PopulateProducts();
+    }
+    StatusBar1->showMessage(QStringLiteral("Products Purchase Sales Rates Updation Information..."));
+}
+
+void frm_ProductRatesInfo::LoadGroups() {
+    dbc_Group->fill(conn(), QStringLiteral("SELECT GroupID, GroupTitle FROM gen_GroupInfo ORDER BY GroupTitle DESC"), {},
+                    QStringLiteral("GroupTitle"), QStringLiteral("GroupID"));
+    // The last title in alphabetical order is chosen.
+    if (dbc_Group->count() > 0)
+        dbc_Group->setCurrentIndex(0);
+}
+
+void frm_ProductRatesInfo::LoadCategories() {
+    db::Statement s(QStringLiteral("SELECT CategoryID, CategoryTitle FROM gen_CategoryInfo"));
+    if (dbc_Group->hasChoice())
+        s.add(QStringLiteral(" WHERE GroupID = ?"), {dbc_Group->boundId()});
+    s.add(QStringLiteral(" ORDER BY CategoryTitle"));
+    dbc_Category->setRowSource(conn().query(s), QStringLiteral("CategoryTitle"), QStringLiteral("CategoryID"));
+}
+
+void frm_ProductRatesInfo::PopulateProducts() {
+    db::Statement s(QStringLiteral("SELECT ProductID, ProductTitle FROM gen_ProductsInfo WHERE 1 = 1"));
+    if (dbc_Group->hasChoice())
+        s.add(QStringLiteral(" AND GroupID = ?"), {dbc_Group->boundId()});
+    if (dbc_Category->hasChoice())
+        s.add(QStringLiteral(" AND CategoryID = ?"), {dbc_Category->boundId()});
+    s.add(QStringLiteral(" ORDER BY ProductTitle"));
+    dbc_Product->setRowSource(conn().query(s), QStringLiteral("ProductTitle"), QStringLiteral("ProductID"));
+}
+
+void frm_ProductRatesInfo::clearGrid() {
+    Grid->setRows(1);
+    loaded_.clear();
+}
+
+// ---- show data -------------------------------------------------------------------------------
+
+QString frm_ProductRatesInfo::filterConditions(QVariantList& params) const {
+    QString where;
+    if (dbc_Group->hasChoice()) {
+        where += QStringLiteral(" AND vw_ProductsInfo.GroupID = ?");
+        params << dbc_Group->boundId();
+    }
+    if (dbc_Category->hasChoice()) {
+        where += QStringLiteral(" AND vw_ProductsInfo.CategoryID = ?");
+        params << dbc_Category->boundId();
+    }
+    if (dbc_Product->hasChoice()) {
+        where += QStringLiteral(" AND vw_ProductsInfo.ProductID = ?");
+        params << dbc_Product->boundId();
+    }
+    return where;
+}
+
+void frm_ProductRatesInfo::LoadRateGrid() {
+    const double discount = ui::leadingNumber(txt_DiscPercent->text());
+    QVariantList params;
+    // The proposal is rounded by the database, halves away from zero on both engines (a
+    // NUMERIC rounds so on each; a floating value may not).
+    QString sql = QStringLiteral(
+        "SELECT vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductTitle, "
+        "vw_ProductsInfo.UnitPrice, vw_ProductsInfo.SalePrice, ");
+    if (discount > 0) {
+        sql += QStringLiteral("ROUND(CAST(vw_ProductsInfo.SalePrice - vw_ProductsInfo.SalePrice * ? / 100 AS NUMERIC), 0)");
+        params << discount;
+    } else {
+        sql += QStringLiteral("vw_ProductsInfo.SalePrice2");
+    }
+    sql += QStringLiteral(
+        " AS SalePrice2, COALESCE(StockBalances.OpeningBal, 0) AS OpeningBal FROM vw_ProductsInfo "
+        "LEFT OUTER JOIN StockBalances ON vw_ProductsInfo.ProductID = StockBalances.ProductID "
+        "AND StockBalances.SessionID = ? WHERE 1 = 1");
+    params << gCurrentSessionID;
+    sql += filterConditions(params);
+    if (Chk_ShowZeroBalance->isChecked())
+        sql += QStringLiteral(" AND COALESCE(StockBalances.OpeningBal, 0) = 0");
+    sql += chk_OrderBy->isChecked() ? QStringLiteral(" ORDER BY vw_ProductsInfo.ProductTitle, vw_ProductsInfo.ProductID")
+                                    : QStringLiteral(" ORDER BY vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductID");
+    db::RecordSet rows = conn().query(sql, params);
+    clearGrid();
+    {
+        const QSignalBlocker block(Grid);
+        int number = 0;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const int r = Grid->rows();
+            Grid->setRows(r + 1);
+            const qint64 product = rows.value(QStringLiteral("ProductID")).toLongLong();
+            const QStringList cells = {QString::number(product),
+                                       QString::number(++number),
+                                       rows.text(QStringLiteral("ProductCode")),
+                                       rows.text(QStringLiteral("ProductTitle")),
+                                       rateCell(rows.value(QStringLiteral("UnitPrice"))),
+                                       rateCell(rows.value(QStringLiteral("SalePrice2"))),
+                                       rateCell(rows.value(QStringLiteral("SalePrice"))),
+                                       rateCell(rows.value(QStringLiteral("OpeningBal")))};
+            for (int c = 0; c < cells.size(); ++c)
+                Grid->setTextMatrix(r, c, cells.at(c));
+            // A proposed rate A differs from the stored one, so Update writes it.
+            QStringList asStored = cells;
+            if (discount > 0)
+                asStored[ColSRateA] = QString();
+            loaded_.insert(product, asStored);
+        }
+    }
+    if (Grid->rows() > 1) {
+        if (Grid->rows() > 23)
+            Grid->setTopRow(Grid->rows() - 22);
+        StatusBar1->showMessage(QStringLiteral("Total Records Found....") + QString::number(Grid->rows() - 1));
+    }
+    focusCode();
+}
+
+// ---- update ----------------------------------------------------------------------------------
+
+QString frm_ProductRatesInfo::checkGrid(int& badRow) const {
+    QHash<qint64, int> codes; // code -> grid row, for the listed products
+    for (int r = 1; r < Grid->rows(); ++r) {
+        badRow = r;
+        const QString line = QString::number(r);
+        const std::optional<qint64> code = wholeCode(Grid->textMatrix(r, ColCode));
+        if (!code)
+            return QStringLiteral("Product Code of line %1 must be a whole number.").arg(line);
+        if (codes.contains(*code))
+            return QStringLiteral("Product Code %1 is already used by another product.").arg(*code);
+        codes.insert(*code, r);
+        if (storedTitle(Grid->textMatrix(r, ColTitle)).isEmpty())
+            return QStringLiteral("Product Name of line %1 is missing.").arg(line);
+        for (int c : {int(ColPRate), int(ColSRateA), int(ColSRateC)}) {
+            if (ui::leadingNumber(Grid->textMatrix(r, c)) < 0)
+                return QStringLiteral("Rates of line %1 can't be negative.").arg(line);
+        }
+    }
+    // A code held by a product that is not listed, or by a listed one that gives it up only
+    // in another row: every product's code as it will stand after the update.
+    db::RecordSet held = conn().query(QStringLiteral("SELECT ProductID, ProductCode FROM gen_ProductsInfo"));
+    for (held.moveFirst(); !held.eof(); held.moveNext()) {
+        const qint64 product = held.value(QStringLiteral("ProductID")).toLongLong();
+        if (loaded_.contains(product))
+            continue;
+        const std::optional<qint64> code = wholeCode(held.text(QStringLiteral("ProductCode")));
+        if (code && codes.contains(*code)) {
+            badRow = codes.value(*code);
+            return QStringLiteral("Product Code %1 is already used by another product.").arg(*code);
+        }
+    }
+    badRow = 0;
+    return QString();
+}
+
+void frm_ProductRatesInfo::SaveRateGrid() {
+    // The cell still being typed is part of what the user updates.
+    txt_Grid->storeOpen();
+    if (Grid->rows() <= 1) {
+        ui::msgInformation(QStringLiteral("Sorry, No Data Found to update..."), QString(), this);
+        focusCode();
+        return;
+    }
+    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to update selected Products Rates information..."),
+                         QString(), this, ui::MessageIcon::Information)) {
+        focusCode();
+        return;
+    }
+    try {
+        int badRow = 0;
+        const QString refusal = checkGrid(badRow);
+        if (!refusal.isEmpty()) {
+            ui::msgInformation(refusal, QString(), this);
+            Grid->setCurrentCell(badRow - 1, ColCode);
+            Grid->setFocus();
+            return;
+        }
+        {
+            formcycle::MainWindowBusy busy;
+            db::Transaction tx(conn());
+            for (int r = 1; r < Grid->rows(); ++r) {
+                const qint64 product = Grid->textMatrix(r, ColID).toLongLong();
+                QStringList cells;
+                for (int c = 0; c < Grid->cols(); ++c)
+                    cells << Grid->textMatrix(r, c);
+                const QStringList was = loaded_.value(product);
+                if (cells == was)
+                    continue;
+                const auto number = [&cells](int c) { return ui::leadingNumber(cells.at(c)); };
+                conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductCode = ?, ProductTitle = ?, "
+                                              "UnitPrice = ?, SalePrice2 = ?, SalePrice = ? WHERE ProductID = ?"),
+                               {*wholeCode(cells.at(ColCode)), storedTitle(cells.at(ColTitle)), number(ColPRate),
+                                number(ColSRateA), number(ColSRateC), product});
+                // The stock only when it or its rate was typed over: an untouched row keeps a
+                // carried-over opening; a product without its row in the session gets one.
+                if (was.isEmpty() || cells.at(ColStock) != was.at(ColStock) || cells.at(ColPRate) != was.at(ColPRate))
+                    stock::WriteOpeningStock(conn(), gCurrentSessionID, product, {number(ColStock), number(ColPRate)});
+            }
+            tx.commit();
+        }
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("updating the products"), e);
+        return;
+    }
+    ui::msgInformation(QStringLiteral("Products Infomration has been successfully updated...."), QString(), this);
+    {
+        const QSignalBlocker block(txt_ProductCode);
+        txt_ProductCode->setText(dbc_Product->hasChoice() ? GetProductCodeByID(dbc_Product->boundId()) : QString());
+    }
+    txt_DiscPercent->clear();
+    try {
+        LoadRateGrid();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("reading the products"), e);
+    }
+}
+
+// ---- delete ----------------------------------------------------------------------------------
+
+void frm_ProductRatesInfo::DeleteGridProduct(int row) {
+    if (row < 1 || row >= Grid->rows())
+        return;
+    const qint64 product = Grid->textMatrix(row, ColID).toLongLong();
+    const QString title = QLatin1String(kDeleteTitle);
+    // The refusal a guard gives now, on `c`; empty when the delete may go on.
+    const auto refusal = [product](db::Connection& c, bool& critical) -> QString {
+        critical = false;
+        const QString referred = ReferencesMessage(c, QStringLiteral("gen_ProductsInfo"), QStringLiteral("ProductID"), product);
+        if (!referred.isEmpty())
+            return referred;
+        critical = true;
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE ProductID = ? AND OpeningBal <> 0"),
+                     {product}, 0)
+                .toInt() > 0)
+            return QStringLiteral("This Product Have Some Opening Stock. First Delete its Opening Stock from Stock "
+                                  "Opening Balances Form and Then Try Again Later..... ");
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE ProductID = ?"), {product}, 0).toInt() > 0)
+            return QStringLiteral("This Product is Used in Inventory System Vouchers...");
+        return QString();
+    };
+    const auto show = [this, &title](const QString& message, bool critical) {
+        if (critical)
+            ui::msgCritical(message, title, this);
+        else
+            ui::msgCritical(message, QString(), this);
+    };
+    try {
+        bool critical = false;
+        QString refused = refusal(conn(), critical);
+        if (!refused.isEmpty()) {
+            show(refused, critical);
+            return;
+        }
+        if (!ui::msgQuestion(QStringLiteral("Are you sure you want to Delete this Product Record..."), title, this,
+                             ui::MessageIcon::Critical, ui::MessageAnswer::No))
+            return;
+        {
+            db::Transaction tx(conn());
+            // Asked again inside the delete, so that nothing written since the question is lost.
+            refused = refusal(conn(), critical);
+            if (!refused.isEmpty()) {
+                tx.rollback();
+                show(refused, critical);
+                return;
+            }
+            conn().execute(QStringLiteral("DELETE FROM StockBalances WHERE ProductID = ?"), {product});
+            conn().execute(QStringLiteral("DELETE FROM gen_ProductsInfo WHERE ProductID = ?"), {product});
+            tx.commit();
+        }
+        LoadRateGrid();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("deleting the product"), e);
+    }
+}
+
+// ---- print -----------------------------------------------------------------------------------
+
+QString frm_ProductRatesInfo::criteriaText() const {
+    return stock::CategoryProductCriteria(dbc_Category, dbc_Product, gDailyDate);
+}
+
+void frm_ProductRatesInfo::PrintRateList() {
+    report::PrintJob job;
+    QVariantList params;
+    job.sql = QStringLiteral("SELECT ProductID, ProductCode, ProductTitle, UnitTitle, UnitPrice, SalePrice, SalePrice2 "
+                             "FROM vw_ProductsInfo WHERE ProductID > 0") +
+              filterConditions(params) +
+              (chk_OrderBy->isChecked() ? QStringLiteral(" ORDER BY ProductTitle, ProductID")
+                                        : QStringLiteral(" ORDER BY ProductCode, ProductID"));
+    job.params = params;
+    job.layout = [] { return report::ReportLibrary::instance().open(QStringLiteral("ProductsListC")); };
+    job.title = QStringLiteral("Product Purchase Sale Rate Updation Report");
+    job.parameters = {gCompanyName, criteriaText(), gLetterHeadFooter};
+    job.parent = this;
+    job.disable = {Cmd_Print};
+    report::RunPrintRoutine(job);
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
+// Enter or a search list in the code box: the chosen product's row shown, or the product combo
+// to choose one.
+void frm_ProductRatesInfo::showChosenProduct() {
+    if (dbc_Product->hasChoice()) {
+        cmd_ShowReport->click();
+    } else if (dbc_Product->isEnabled()) {
+        dbc_Product->setFocus();
+    }
+}
+
+bool frm_ProductRatesInfo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txt_ProductCode && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            showChosenProduct();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == Grid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        search::ShowProductSearchByTitle();
+        const qint64 wanted = search::Zerv_Search().SelectedValue().toLongLong();
+        for (int r = 1; r < Grid->rows(); ++r) {
+            if (wanted != 0 && Grid->textMatrix(r, ColID).toLongLong() == wanted) {
+                Grid->setCurrentCell(r - 1, ColID);
+                Grid->clearSelection();
+                Grid->setRangeSelected(QTableWidgetSelectionRange(r - 1, 0, r - 1, Grid->cols() - 1), true);
+                Grid->setTopRow(r);
+                return true;
+            }
+        }
+        if (Grid->rows() >= 22)
+            Grid->setTopRow(Grid->rows() - 20);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace ui {
+class CellEditor;
+class DataCombo;
+class FlexGrid;
+} // namespace ui
+
+// Many products at once, filtered by group, category and product: each one's code, title,
+// purchase rate, the two sale rates and its opening stock of the current session, typed over in
+// a grid and written back in one transaction; a sale rate A proposed as rate C less a discount;
+// a product deleted by a double-click on its row number; the rate list printed.
+class frm_ProductRatesInfo : public QWidget {
+    Q_OBJECT
+public:
+    enum Column { ColID = 0, ColSNo, ColCode, ColTitle, ColPRate, ColSRateA, ColSRateC, ColStock };
+
+    explicit frm_ProductRatesInfo(QWidget* parent = nullptr);
+    ~frm_ProductRatesInfo() override;
+
+    QLabel* lbl_Caption = nullptr;
+    ui::DataCombo* dbc_Group = nullptr;
+    ui::DataCombo* dbc_Category = nullptr;
+    ui::DataCombo* dbc_Product = nullptr;
+    QLineEdit* txt_ProductCode = nullptr;
+    QLineEdit* txt_DiscPercent = nullptr;
+    QCheckBox* Chk_ShowZeroBalance = nullptr;
+    QCheckBox* chk_OrderBy = nullptr;
+    QPushButton* cmd_ShowReport = nullptr;
+    QPushButton* Cmd_Update = nullptr;
+    QPushButton* Cmd_Print = nullptr;
+    QPushButton* cmd_Close = nullptr;
+    ui::FlexGrid* Grid = nullptr;
+    ui::CellEditor* txt_Grid = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    void LoadRateGrid();
+    void SaveRateGrid();
+    void DeleteGridProduct(int row);
+    void PrintRateList();
+    // The criteria line of the rate list.
+    QString criteriaText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void firstActivation();
+    void FillFilterLists();
+    void LoadGroups();
+    void LoadCategories();
+    void PopulateProducts();
+    void clearGrid();
+    void focusCode();
+    void showChosenProduct();
+    // The filter conditions Show Data and the print share.
+    QString filterConditions(QVariantList& params) const;
+    // The first refusal of the typed grid, with its row; empty when every row may be written.
+    QString checkGrid(int& badRow) const;
+
+    bool activated_ = false;
+    // Each listed product's cells as they were read, by ProductID.
+    QHash<qint64, QStringList> loaded_;
+};
