@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 
-
 namespace db {
 class Connection;
 }
