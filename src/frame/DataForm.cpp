@@ -584,6 +584,7 @@ void DataForm::SetFieldState(int state) {
     case FieldsEntry:
     case FieldsBrowse:
         fields_.enable(state == FieldsEntry);
+        frame::FieldTable(declared_.computed()).enable(false);
         if (Cbo_PrintStyle)
             Cbo_PrintStyle->setEnabled(state == FieldsBrowse || options_.print.openWhileEntering);
         for (frame::FieldGroup* g : std::as_const(groups_))
@@ -592,6 +593,7 @@ void DataForm::SetFieldState(int state) {
         break;
     case FieldsClear:
         fields_.clear(keptOnClear_ + declared_.kept());
+        frame::FieldTable(declared_.computed()).clear();
         if (Cbo_PrintStyle && options_.print.styleAfterClear >= 0 &&
             options_.print.styleAfterClear < Cbo_PrintStyle->count())
             Cbo_PrintStyle->setCurrentIndex(options_.print.styleAfterClear);
