@@ -288,24 +288,20 @@ QList<frame::Check> frm_HospitalServices::saveChecks() {
     return checks;
 }
 
-QVariant frm_HospitalServices::chosenOrNull(const ui::DataCombo* combo) {
-    return combo->hasChoice() ? QVariant(combo->boundId()) : QVariant(QMetaType(QMetaType::LongLong));
-}
-
 QVariantList frm_HospitalServices::billValues() const {
     // The columns both the insert and the update write, in their order.
     return {dtp_Date->dateTime(),
             dtp_DischargeDate->dateTime(),
-            dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0,
+            storedValue(dbc_Shift),
             patient_->number(),
             dbc_Accountof->boundId(),
             admitBy_,
             dbc_Room->boundId(),
             Cbo_RoomType->currentText(),
             Cbo_Status->currentText(),
-            dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0,
-            chosenOrNull(dbc_Package),
-            chosenOrNull(dbc_Charges),
+            storedValue(dbc_PanelCompany),
+            storedValue(dbc_Package),
+            storedValue(dbc_Charges),
             txt_TotalCharges->value(),
             txt_Discount->value(),
             txt_TotalAmount->value(),
@@ -377,8 +373,8 @@ void frm_HospitalServices::AddIndoorPanelBill(db::Connection& c) {
                              "VALUES (?, ?, ?, ?, ?, ?, '', '.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
               {dtp_Date->dateTime(), discharged, discharged.date(), discharged.date(), panelNo, number(),
                Cbo_RoomType->currentText(), txt_Remarks->text(), sessionId(),
-               dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0, patient_->number(), dbc_Room->boundId(), admitBy_,
-               dbc_Accountof->boundId(), chosenOrNull(dbc_Package), dbc_PanelCompany->boundId(),
+               storedValue(dbc_Shift), patient_->number(), dbc_Room->boundId(), admitBy_,
+               dbc_Accountof->boundId(), storedValue(dbc_Package), dbc_PanelCompany->boundId(),
                txt_TotalAmount->value(), txt_Advance->value(),
                txt_RemainingBalance->value(), login::LoginManager::instance().UserCode()});
 }
@@ -390,9 +386,9 @@ void frm_HospitalServices::UpdateIndoorPanelBill(db::Connection& c) {
                              "PartyID = ?, AdmitBy = ?, RoomID = ?, RoomType = ?, PanelCompanyID = ?, PackageID = ?, "
                              "TotalBill = ?, NetBill = ?, Advance = ?, Remarks = ? "
                              "WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND OPD = 1"),
-              {dtp_Date->dateTime(), dtp_DischargeDate->dateTime(), dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0,
+              {dtp_Date->dateTime(), dtp_DischargeDate->dateTime(), storedValue(dbc_Shift),
                patient_->number(), dbc_Accountof->boundId(), admitBy_, dbc_Room->boundId(), Cbo_RoomType->currentText(),
-               dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0, chosenOrNull(dbc_Package),
+               storedValue(dbc_PanelCompany), storedValue(dbc_Package),
                txt_TotalAmount->value(), txt_RemainingBalance->value(),
                txt_Advance->value(), txt_Remarks->text(), sessionId(), number(), patient_->number()});
 }

@@ -82,7 +82,6 @@ private:
     bill_fixed::BillValues stayValues() const;
     // The columns the bill's insert and update share, in their order.
     QVariantList billValues() const;
-    static QVariant chosenOrNull(const ui::DataCombo* combo);
     void declareFields();
     void loadStay(db::Connection& c);
     void describeWindow();

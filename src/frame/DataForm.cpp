@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -605,6 +606,13 @@ void DataForm::SetFieldState(int state) {
     // After the layer too (a document's entry row and lines), so what the window sets stays.
     if (state == FieldsClear)
         clearRecord();
+}
+
+QVariant DataForm::storedValue(const QWidget* field) const {
+    const frame::Field* f = fields_.fieldOf(field);
+    if (!f)
+        throw std::logic_error("no field " + field->objectName().toStdString() + " in the field table");
+    return frame::FieldTable::value(*f);
 }
 
 void DataForm::showCounter() {
