@@ -1,6 +1,7 @@
 #include "bill_fixed/StayDocument.h"
 
 #include "bill_fixed/BillChecks.h"
+#include "bill_fixed/BillSave.h"
 #include "frame/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -150,6 +151,56 @@ frame::Check StayDocument::discountCheck(ui::AmountBox* discount, const ui::Amou
             discount, QString()};
 }
 
+db::RecordSet StayDocument::stayReceipts(db::Connection& c, qint64 patient, const QStringList& types, QDate from,
+                                         QDate to, std::optional<qint64> otherBills) {
+    QStringList marks;
+    QVariantList params{patient};
+    for (const QString& type : types) {
+        marks << QStringLiteral("?");
+        params << type;
+    }
+    db::Statement s(QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.TotalAmount, r.ReceiptTypeID, "
+                                   "t.ReceiptTypeTitle, r.Remarks FROM data_ReceiptsInfo r "
+                                   "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
+                                   "WHERE r.PatientID = ? AND r.Type IN (%1)")
+                        .arg(marks.join(QStringLiteral(", "))),
+                    params);
+    if (otherBills)
+        s.add(QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM data_PatientReceiptsDetail l WHERE l.ReceiptID = "
+                             "r.ReceiptID AND l.AdmitID <> ?)"),
+              {*otherBills});
+    s.addWholeDays(QStringLiteral("r.ReceiptDate"), from, to);
+    s.add(QStringLiteral(" ORDER BY r.ReceiptDate, r.ReceiptID"));
+    return c.query(s.sql, s.params);
+}
+
+bool StayDocument::admittedAgain(db::Connection& c, qint64 key) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo a INNER JOIN data_PatientAdmitInfo b "
+                                   "ON b.PatientID = a.PatientID WHERE a.AdmitID = ? AND b.Type = 'ADMIT' "
+                                   "AND b.DischargeDate IS NULL"),
+                    {key}, 0)
+               .toLongLong() > 0;
+}
+
+void StayDocument::deleteBillReopeningStay(db::Connection& c, qint64 key) {
+    const db::RecordSet bill =
+        c.query(QStringLiteral("SELECT PatientID, AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
+    if (bill.isEmpty())
+        return;
+    c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
+    BillValues stay;
+    stay.patientId = bill.integer(QStringLiteral("PatientID"));
+    stay.admitDate = bill.dateTime(QStringLiteral("AdmitDate"));
+    ReopenStay(c, stay);
+}
+
+void StayDocument::enableFields(bool entering) {
+    // An entry, new or edited, starts on the first page.
+    if (entering)
+        SSTab1->setCurrentIndex(0);
+    Cmd_Load->setEnabled(entering && (row_ == StayRow::Admit || FormMode() == ModeNew));
+}
+
 db::Statement StayDocument::baseStatement() const {
     // No current session: the documents of every session.
     db::Statement s(QStringLiteral("SELECT * FROM data_PatientAdmitInfo WHERE Type = ?"),
@@ -190,7 +241,7 @@ void StayDocument::beforeDelete(db::Connection& c, qint64 key) {
 frame::FieldSpec StayTotals::amountField(const char* name, ui::AmountBox** into, int length, const char* column,
                                          bool typed) {
     return {.input = frame::Input::Amount, .name = name, .into = into, .length = length, .column = column,
-            .save = frame::FieldKind::Number, .role = typed ? frame::Role::Entered : frame::Role::ShowOnly,
+            .save = frame::FieldKind::Number, .role = typed ? frame::Role::Entered : frame::Role::Computed,
             .decimals = -1};
 }
 
@@ -209,10 +260,6 @@ QList<frame::Formula> StayTotals::stayFormulas() {
     return {{.box = "txt_TotalCharges", .is = frame::linesTotal(QStringLiteral("Amount"))},
             {.box = "txt_TotalAmount", .is = (amount("txt_TotalCharges") - amount("txt_Discount")).rounded(2)},
             {.box = "txt_RemainingBalance", .is = (amount("txt_TotalAmount") - amount("txt_Advance")).rounded(2)}};
-}
-
-QList<QWidget*> StayTotals::computed() const {
-    return {txt_TotalCharges, txt_TotalAmount, txt_RemainingBalance, txt_NetGRAmount, txt_NetExpenses};
 }
 
 } // namespace bill_fixed

@@ -5,6 +5,9 @@
 #include "patients/PatientBlock.h"
 #include "platform/ui/AmountBox.h"
 
+#include <QDate>
+#include <optional>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -88,6 +91,22 @@ protected:
     // The save's refusal of a discount above the charges.
     static frame::Check discountCheck(ui::AmountBox* discount, const ui::AmountBox* charges);
 
+    // The patient's receipts of one of `types` (REC, EXP, ...) dated from the day `from` to the
+    // day `to`, both whole, oldest first, each with its type's title. With `otherBills`, those a
+    // bill other than `otherBills` (0: any bill) already counts are left out, so that no receipt
+    // is counted twice.
+    static db::RecordSet stayReceipts(db::Connection& c, qint64 patient, const QStringList& types, QDate from,
+                                      QDate to, std::optional<qint64> otherBills = std::nullopt);
+    // Whether the patient of the bill `key` has an open stay: admitted again since, so that
+    // reopening the billed stay would leave two stays holding two rooms.
+    static bool admittedAgain(db::Connection& c, qint64 key);
+    // The bill `key` deleted and the stay it closed open again: the patient's admission row, found
+    // by the admission moment the bill carries, as the save closed it.
+    static void deleteBillReopeningStay(db::Connection& c, qint64 key);
+
+    // Load is open while a new bill is entered (an edited bill stays on its stay), and through
+    // any entry of a stay's services; an entry starts on the first page.
+    void enableFields(bool entering) override;
     // The documents of the session chosen (of every session without one).
     db::Statement baseStatement() const override;
     void showRecord(const db::RecordSet& record) override;
@@ -120,7 +139,8 @@ struct StayTotals {
     ui::AmountBox* txt_NetExpenses = nullptr;
 
     // An amount of the stay as stored (a plain number, `length` characters): typed (the
-    // discount, the advance) or computed and only shown; `column` the one it shows, if any.
+    // discount, the advance) or computed, only shown and kept disabled; `column` the one it
+    // shows, if any.
     static frame::FieldSpec amountField(const char* name, ui::AmountBox** into, int length, const char* column = "",
                                         bool typed = false);
     // The seven boxes declared: the discount and the advance received typed and stored, the
@@ -130,8 +150,6 @@ struct StayTotals {
     // each rounded to 2 decimals; recomputed as the lines change and as the discount or the
     // advance is typed.
     static QList<frame::Formula> stayFormulas();
-    // The boxes whose figure the window computes, never typed.
-    QList<QWidget*> computed() const;
 };
 
 } // namespace bill_fixed

@@ -265,13 +265,12 @@ void frm_HospitalServicesB::clearRecord() {
 }
 
 void frm_HospitalServicesB::enableFields(bool entering) {
+    StayDocument::enableFields(entering);
     // Load fills the doctor, the room and its type from the stay; the totals are computed.
     for (QWidget* w : std::initializer_list<QWidget*>{dbc_Accountof, dbc_Room, Cbo_RoomType, txt_TotalCharges,
                                                       txt_TotalAmount, txt_TotalReceipts, txt_NetExpenses,
                                                       txt_Balance})
         w->setEnabled(false);
-    // Load serves a new bill only: an edited bill stays on its stay.
-    Cmd_Load->setEnabled(entering && FormMode() == ModeNew);
     // The estimate prints what the boxes hold in every mode, for a user who may print.
     Cmd_PrintEst->setEnabled(may(RightPrint));
 }
@@ -280,11 +279,9 @@ void frm_HospitalServicesB::startNew() {
     // The working day at midnight until Load brings the stay's admission; the discharge is now.
     dtp_Date->setDateTime(QDateTime(gDailyDate, QTime(0, 0)));
     dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
-    SSTab1->setCurrentIndex(0);
 }
 
 void frm_HospitalServicesB::startEdit() {
-    SSTab1->setCurrentIndex(0);
     showMedicineBalance();
 }
 
@@ -377,17 +374,9 @@ void frm_HospitalServicesB::LoadStayFees() {
 void frm_HospitalServicesB::loadStayReceipts(frame::DetailList* list, const QStringList& types) {
     // A receipt another bill already counts is not counted twice; the bill being edited may
     // take its own again.
-    db::Statement s(QStringLiteral(
-                        "SELECT r.ReceiptID, r.ReceiptDate, r.ReceiptVNo, r.TotalAmount, t.ReceiptTypeTitle, r.Remarks "
-                        "FROM data_ReceiptsInfo r LEFT OUTER JOIN gen_ReceiptTypesInfo t "
-                        "ON t.ReceiptTypeID = r.ReceiptTypeID WHERE r.PatientID = ? AND (r.Type = ? OR r.Type = ?) "
-                        "AND NOT EXISTS (SELECT 1 FROM data_PatientReceiptsDetail l WHERE l.ReceiptID = r.ReceiptID "
-                        "AND l.AdmitID <> ?)"),
-                    {ui::leadingWhole(txt_PatientID->text()), types.value(0), types.value(1),
-                     FormMode() == ModeEdit ? currentKey() : qint64(0)});
-    s.addWholeDays(QStringLiteral("r.ReceiptDate"), dtp_Date->date(), dtp_DischargeDate->date());
-    s.add(QStringLiteral(" ORDER BY r.ReceiptDate, r.ReceiptID"));
-    list->showRows(db::current().query(s.sql, s.params), false);
+    list->showRows(stayReceipts(db::current(), ui::leadingWhole(txt_PatientID->text()), types, dtp_Date->date(),
+                                dtp_DischargeDate->date(), FormMode() == ModeEdit ? currentKey() : qint64(0)),
+                   false);
 }
 
 // ---- checks --------------------------------------------------------------------------------------
@@ -440,32 +429,17 @@ void frm_HospitalServicesB::updateRecord(db::Connection& c, qint64 key) {
 // ---- delete --------------------------------------------------------------------------------------
 
 QString frm_HospitalServicesB::deleteRefusal(db::Connection& c, qint64 key) const {
-    const bool readmitted =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo a INNER JOIN data_PatientAdmitInfo b "
-                                "ON b.PatientID = a.PatientID WHERE a.AdmitID = ? AND b.Type = 'ADMIT' "
-                                "AND b.DischargeDate IS NULL"),
-                 {key}, 0)
-            .toLongLong() > 0;
-    return readmitted ? kBillReadmitted : QString();
+    return admittedAgain(c, key) ? kBillReadmitted : QString();
 }
 
 void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {
-    const db::RecordSet bill = c.query(
-        QStringLiteral("SELECT PatientID, AdmitDate, AccountVoucherID FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
-        {key});
-    if (bill.isEmpty())
-        return;
-    if (const QVariant voucher = bill.value(QStringLiteral("AccountVoucherID")); !voucher.isNull())
+    const QVariant voucher =
+        c.scalar(QStringLiteral("SELECT AccountVoucherID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
+    if (!voucher.isNull())
         ledger::DeleteVoucher(c, voucher.toLongLong(), true);
     c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key});
     bill_fixed::DeleteBillLinks(c, key);
-    c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
-    // The stay billed is open again: its admission row, found by the admission moment the bill
-    // carries, as the save closed it.
-    bill_fixed::BillValues stay;
-    stay.patientId = bill.integer(QStringLiteral("PatientID"));
-    stay.admitDate = db::toDateTime(bill.value(QStringLiteral("AdmitDate")));
-    bill_fixed::ReopenStay(c, stay);
+    deleteBillReopeningStay(c, key);
 }
 
 // ---- printing ------------------------------------------------------------------------------------

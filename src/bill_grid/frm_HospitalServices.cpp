@@ -27,12 +27,10 @@
 #include <QComboBox>
 #include <algorithm>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
 
-const QString kBillTable = QStringLiteral("data_PatientAdmitInfo");
 // The receipt types a stay's advance is taken with.
 constexpr qint64 kGridBillAdvanceTypes[] = {9, 20};
 
@@ -193,20 +191,12 @@ db::Statement frm_HospitalServices::baseStatement() const {
     return s;
 }
 
-qint64 frm_HospitalServices::GetNextVNo(db::Connection& c, const QString& table, const QString& column,
-                                         bool allTypes) const {
-    db::Statement s(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE 0=0").arg(column, table));
+qint64 frm_HospitalServices::nextPanelNumber(db::Connection& c) const {
+    db::Statement s(QStringLiteral("SELECT MAX(PanelVNo) FROM data_Panelinfo"));
     if (dbc_Session->hasChoice())
-        s.add(QStringLiteral(" AND SessionID = ?"), {dbc_Session->boundId()});
-    if (!allTypes)
-        s.add(QStringLiteral(" AND Type = 'DISCHARGE'"));
+        s.add(QStringLiteral(" WHERE SessionID = ?"), {dbc_Session->boundId()});
     const QVariant max = c.scalar(s.sql, s.params);
     return max.isNull() ? 1 : max.toLongLong() + 1;
-}
-
-qint64 frm_HospitalServices::nextNumber(db::Connection& c, qint64 sessionId) {
-    Q_UNUSED(sessionId);
-    return GetNextVNo(c, kBillTable, QStringLiteral("AdmitVNo"), false);
 }
 
 void frm_HospitalServices::fillCombos() {
@@ -220,9 +210,6 @@ void frm_HospitalServices::fillCombos() {
 
 void frm_HospitalServices::clearRecord() {
     dtp_DischargeDate->setDateTime(ui::DateTimeBox::now());
-    for (QLineEdit* b : {txt_TotalCharges, txt_TotalChargesP, txt_Discount, txt_TotalAmount, txt_Advance,
-                         txt_RemainingBalance, txt_BalanceRec, txt_NetGRAmount, txt_NetExpenses})
-        b->clear();
     cutGrids();
     admitBy_ = 0;
 }
@@ -255,13 +242,8 @@ void frm_HospitalServices::completeLine(frame::Line& line) {
 
 void frm_HospitalServices::AddChargeRow(const QVariant& chargesId, const QVariant& title, const QVariant& amount,
                                         const QVariant& receiptNo, const QVariant& amountP) {
-    frame::Line line = lines()->blank();
-    line.set(QStringLiteral("ChargesID"), chargesId);
-    line.set(QStringLiteral("ChargesTitle"), title);
-    line.set(QStringLiteral("Amount"), amount);
-    line.set(QStringLiteral("ReceiptNo"), receiptNo);
-    line.set(QStringLiteral("AmountP"), amountP);
-    addLine(line);
+    addLine(lines()->blank({{"ChargesID", chargesId}, {"ChargesTitle", title}, {"Amount", amount},
+                            {"ReceiptNo", receiptNo}, {"AmountP", amountP}}));
 }
 
 void frm_HospitalServices::AddReceiptRow(const QVariant& receiptId, const QString& date, const QVariant& receiptVNo,
@@ -271,29 +253,13 @@ void frm_HospitalServices::AddReceiptRow(const QVariant& receiptId, const QStrin
 
 // ---- modes ---------------------------------------------------------------------------------------
 
-void frm_HospitalServices::enableFields(bool entering) {
-    // Load serves a new bill only: an edited bill stays on its stay.
-    Cmd_Load->setEnabled(entering && FormMode() == ModeNew);
-    for (QLineEdit* typed : {txt_Discount, txt_Advance, txt_BalanceRec})
-        typed->setEnabled(entering);
-    for (QWidget* box : computed())
-        box->setEnabled(false);
-    txt_TotalChargesP->setEnabled(false);
-    for (QWidget* stay : std::initializer_list<QWidget*>{dbc_Accountof, dbc_Room, Cbo_RoomType, dbc_Package,
-                                                         dbc_Charges, Cbo_Gender, txt_Age, txt_NICNo, txt_Phone,
-                                                         txt_Address})
-        stay->setEnabled(false);
-}
-
 void frm_HospitalServices::startNew() {
     // A new bill starts on the working date; Load brings in the stay's own admission moment.
     dtp_Date->setDateTime(QDateTime(gDailyDate, QTime(0, 0)));
-    SSTab1->setCurrentIndex(0);
     backToFirstPage_ = true;
 }
 
 void frm_HospitalServices::startEdit() {
-    SSTab1->setCurrentIndex(0);
     backToFirstPage_ = true;
 }
 
@@ -322,24 +288,20 @@ QList<frame::Check> frm_HospitalServices::saveChecks() {
     return checks;
 }
 
-QVariant frm_HospitalServices::chosenOrNull(const ui::DataCombo* combo) {
-    return combo->hasChoice() ? QVariant(combo->boundId()) : QVariant(QMetaType(QMetaType::LongLong));
-}
-
 QVariantList frm_HospitalServices::billValues() const {
     // The columns both the insert and the update write, in their order.
     return {dtp_Date->dateTime(),
             dtp_DischargeDate->dateTime(),
-            dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0,
+            storedValue(dbc_Shift),
             patient_->number(),
             dbc_Accountof->boundId(),
             admitBy_,
             dbc_Room->boundId(),
             Cbo_RoomType->currentText(),
             Cbo_Status->currentText(),
-            dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0,
-            chosenOrNull(dbc_Package),
-            chosenOrNull(dbc_Charges),
+            storedValue(dbc_PanelCompany),
+            storedValue(dbc_Package),
+            storedValue(dbc_Charges),
             txt_TotalCharges->value(),
             txt_Discount->value(),
             txt_TotalAmount->value(),
@@ -403,7 +365,7 @@ void frm_HospitalServices::AddIndoorPanelBill(db::Connection& c) {
         return;
     // The panel bills' own series, taken under their lock.
     LockDocumentNumbers(c, QStringLiteral("data_Panelinfo"), QStringLiteral("PANEL"), sessionId());
-    const qint64 panelNo = GetNextVNo(c, QStringLiteral("data_Panelinfo"), QStringLiteral("PanelVNo"), true);
+    const qint64 panelNo = nextPanelNumber(c);
     const QDateTime discharged = dtp_DischargeDate->dateTime();
     c.execute(QStringLiteral("INSERT INTO data_Panelinfo (PanelDate, DischargeDate, CHQDate, SubmitDate, PanelVNo, "
                              "BillNo, CHQNo, EmpName, RoomType, Remarks, SessionID, ShiftID, PatientID, RoomID, "
@@ -411,8 +373,8 @@ void frm_HospitalServices::AddIndoorPanelBill(db::Connection& c) {
                              "VALUES (?, ?, ?, ?, ?, ?, '', '.', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
               {dtp_Date->dateTime(), discharged, discharged.date(), discharged.date(), panelNo, number(),
                Cbo_RoomType->currentText(), txt_Remarks->text(), sessionId(),
-               dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0, patient_->number(), dbc_Room->boundId(), admitBy_,
-               dbc_Accountof->boundId(), chosenOrNull(dbc_Package), dbc_PanelCompany->boundId(),
+               storedValue(dbc_Shift), patient_->number(), dbc_Room->boundId(), admitBy_,
+               dbc_Accountof->boundId(), storedValue(dbc_Package), dbc_PanelCompany->boundId(),
                txt_TotalAmount->value(), txt_Advance->value(),
                txt_RemainingBalance->value(), login::LoginManager::instance().UserCode()});
 }
@@ -424,30 +386,27 @@ void frm_HospitalServices::UpdateIndoorPanelBill(db::Connection& c) {
                              "PartyID = ?, AdmitBy = ?, RoomID = ?, RoomType = ?, PanelCompanyID = ?, PackageID = ?, "
                              "TotalBill = ?, NetBill = ?, Advance = ?, Remarks = ? "
                              "WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND OPD = 1"),
-              {dtp_Date->dateTime(), dtp_DischargeDate->dateTime(), dbc_Shift->hasChoice() ? dbc_Shift->boundId() : 0,
+              {dtp_Date->dateTime(), dtp_DischargeDate->dateTime(), storedValue(dbc_Shift),
                patient_->number(), dbc_Accountof->boundId(), admitBy_, dbc_Room->boundId(), Cbo_RoomType->currentText(),
-               dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->boundId() : 0, chosenOrNull(dbc_Package),
+               storedValue(dbc_PanelCompany), storedValue(dbc_Package),
                txt_TotalAmount->value(), txt_RemainingBalance->value(),
                txt_Advance->value(), txt_Remarks->text(), sessionId(), number(), patient_->number()});
 }
 
 QString frm_HospitalServices::deleteRefusal(db::Connection& c, qint64 key) const {
-    Q_UNUSED(key);
     const db::RecordSet& bill = navigation().recordSet;
     if (bill.isEmpty())
         return {};
-    const qint64 patient = bill.value(QStringLiteral("PatientID")).toLongLong();
     // Reopening the stay would leave the patient with two open stays holding two rooms.
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_PatientAdmitInfo WHERE Type = 'ADMIT' AND "
-                                "DischargeDate IS NULL AND PatientID = ?"),
-                 {patient}, 0)
-            .toLongLong() > 0)
+    if (admittedAgain(c, key))
         return QStringLiteral("This Patient Has Been Admitted Again. The Bill Can't Be Deleted.");
     // A panel bill already posted keeps the bill it was raised from.
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND "
                                 "PatientID = ? AND OPD = 1 AND (COALESCE(AccountVoucherID, 0) <> 0 OR "
                                 "COALESCE(BRID, 0) <> 0)"),
-                 {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")), patient}, 0)
+                 {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")),
+                  bill.value(QStringLiteral("PatientID"))},
+                 0)
             .toLongLong() > 0)
         return QStringLiteral("The Panel Bill Of This Bill Is Posted. Delete It In The Panel Bill Window First.");
     return {};
@@ -455,20 +414,15 @@ QString frm_HospitalServices::deleteRefusal(db::Connection& c, qint64 key) const
 
 void frm_HospitalServices::deleteRecord(db::Connection& c, qint64 key) {
     const db::RecordSet bill = c.query(
-        QStringLiteral("SELECT SessionID, AdmitVNo, PatientID, AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
-        {key});
+        QStringLiteral("SELECT SessionID, AdmitVNo, PatientID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
     if (bill.isEmpty())
         return;
-    const qint64 patient = bill.value(QStringLiteral("PatientID")).toLongLong();
-    c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
-    bill_fixed::BillValues stay;
-    stay.patientId = patient;
-    stay.admitDate = bill.dateTime(QStringLiteral("AdmitDate"));
-    bill_fixed::ReopenStay(c, stay);
+    deleteBillReopeningStay(c, key);
     // The raised panel row goes with its bill while nothing is posted from it.
     c.execute(QStringLiteral("DELETE FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND "
                              "OPD = 1 AND COALESCE(AccountVoucherID, 0) = 0 AND COALESCE(BRID, 0) = 0"),
-              {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")), patient});
+              {bill.value(QStringLiteral("SessionID")), bill.value(QStringLiteral("AdmitVNo")),
+               bill.value(QStringLiteral("PatientID"))});
 }
 
 // ---- Load ----------------------------------------------------------------------------------------
@@ -588,14 +542,8 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
     for (const bool expenses : {false, true}) {
         frame::DetailList* list = expenses ? GridExp : GridGRec;
         list->clear();
-        db::Statement s(QStringLiteral("SELECT r.ReceiptID, r.ReceiptVNo, r.ReceiptDate, r.TotalAmount, r.ReceiptTypeID, "
-                                       "t.ReceiptTypeTitle, r.Remarks FROM data_ReceiptsInfo r "
-                                       "LEFT OUTER JOIN gen_ReceiptTypesInfo t ON t.ReceiptTypeID = r.ReceiptTypeID "
-                                       "WHERE r.PatientID = ? AND r.Type = ?"),
-                        {patient, expenses ? QStringLiteral("EXP") : QStringLiteral("REC")});
-        s.addWholeDays(QStringLiteral("r.ReceiptDate"), from, to);
-        s.add(QStringLiteral(" ORDER BY r.ReceiptDate, r.ReceiptID"));
-        db::RecordSet rows = c.query(s.sql, s.params);
+        db::RecordSet rows =
+            stayReceipts(c, patient, {expenses ? QStringLiteral("EXP") : QStringLiteral("REC")}, from, to);
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             list->append(list->lineModel()->fromRow(rows));
             if (expenses)

@@ -39,11 +39,6 @@ public:
                       const QVariant& receiptNo, const QVariant& amountP);
     void AddReceiptRow(const QVariant& receiptId, const QString& date, const QVariant& receiptVNo,
                        const QVariant& amount, const QVariant& typeTitle, const QVariant& remarks);
-    // The next serial of a number column of `table` within the session chosen (every session
-    // without one), over the DISCHARGE rows unless `allTypes`: the bill numbers, and the panel
-    // bill numbers over every panel row of the session. `table` and `column` are the program's
-    // own names, never typed text.
-    qint64 GetNextVNo(db::Connection& c, const QString& table, const QString& column, bool allTypes) const;
     // Load: the patient's checks, then the open stay turned into a draft bill.
     void Load();
     // The open stay's doctor, room, package and admission moment, one charge row per active charge
@@ -55,11 +50,9 @@ public:
 
 protected:
     db::Statement baseStatement() const override;
-    qint64 nextNumber(db::Connection& c, qint64 sessionId) override;
     void fillCombos() override;
     void showRecord(const db::RecordSet& record) override;
     void clearRecord() override;
-    void enableFields(bool entering) override;
     void startNew() override;
     void startEdit() override;
     QList<frame::Check> saveChecks() override;
@@ -81,12 +74,14 @@ private:
     // with it on every update.
     void AddIndoorPanelBill(db::Connection& c);
     void UpdateIndoorPanelBill(db::Connection& c);
+    // The next panel bill number, over every panel row of the session chosen (of every session
+    // without one); the bill's own number is the document's series.
+    qint64 nextPanelNumber(db::Connection& c) const;
     // The stay the bill accounts for: the patient and the admission's date and time, with the
     // discharge date and time shown.
     bill_fixed::BillValues stayValues() const;
     // The columns the bill's insert and update share, in their order.
     QVariantList billValues() const;
-    static QVariant chosenOrNull(const ui::DataCombo* combo);
     void declareFields();
     void loadStay(db::Connection& c);
     void describeWindow();

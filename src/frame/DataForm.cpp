@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -584,6 +585,7 @@ void DataForm::SetFieldState(int state) {
     case FieldsEntry:
     case FieldsBrowse:
         fields_.enable(state == FieldsEntry);
+        frame::FieldTable(declared_.computed()).enable(false);
         if (Cbo_PrintStyle)
             Cbo_PrintStyle->setEnabled(state == FieldsBrowse || options_.print.openWhileEntering);
         for (frame::FieldGroup* g : std::as_const(groups_))
@@ -592,6 +594,7 @@ void DataForm::SetFieldState(int state) {
         break;
     case FieldsClear:
         fields_.clear(keptOnClear_ + declared_.kept());
+        frame::FieldTable(declared_.computed()).clear();
         if (Cbo_PrintStyle && options_.print.styleAfterClear >= 0 &&
             options_.print.styleAfterClear < Cbo_PrintStyle->count())
             Cbo_PrintStyle->setCurrentIndex(options_.print.styleAfterClear);
@@ -603,6 +606,13 @@ void DataForm::SetFieldState(int state) {
     // After the layer too (a document's entry row and lines), so what the window sets stays.
     if (state == FieldsClear)
         clearRecord();
+}
+
+QVariant DataForm::storedValue(const QWidget* field) const {
+    const frame::Field* f = fields_.fieldOf(field);
+    if (!f)
+        throw std::logic_error("no field " + field->objectName().toStdString() + " in the field table");
+    return frame::FieldTable::value(*f);
 }
 
 void DataForm::showCounter() {

@@ -446,6 +446,9 @@ protected:
     // block of fields another class makes: the patient's number); appends to those declared.
     void setFields(const QList<frame::Field>& fields);
     const frame::FieldTable& fieldTable() const { return fields_; }
+    // The value a field of the table stores, as the default save binds it (a look-up's key, or
+    // NULL or 0 without a choice as its kind says), for a statement the window writes itself.
+    QVariant storedValue(const QWidget* field) const;
     // The fields' values by column, as a save binds them (a record service's entry).
     QVariantMap fieldValues() const { return fields_.values(); }
     // Fields that clearing leaves as they are, so that New (and a record shown without a value)

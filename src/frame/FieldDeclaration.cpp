@@ -156,7 +156,7 @@ QList<Field> DeclaredFields::declare(QWidget* window, const QList<FieldSpec>& sp
             continue;
         Field f(s.column, d.widget, s.save.value_or(storedAs(s)), s.required, s.unique, s.title);
         f.entered = s.role != Role::Locked;
-        f.showOnly = s.role == Role::ShowOnly;
+        f.showOnly = s.role == Role::ShowOnly || s.role == Role::Computed;
         f.code = s.role == Role::Code;
         f.parent = s.role == Role::Parent;
         f.caption = s.input == Input::Check ? QString() : s.caption;
@@ -247,6 +247,14 @@ QList<QWidget*> DeclaredFields::kept() const {
     for (const Declared& d : declared_)
         if (d.spec.kept)
             out << d.widget;
+    return out;
+}
+
+QList<Field> DeclaredFields::computed() const {
+    QList<Field> out;
+    for (const Declared& d : declared_)
+        if (d.spec.role == Role::Computed && d.spec.column.isEmpty())
+            out << Field(QString(), d.widget, d.spec.save.value_or(storedAs(d.spec)));
     return out;
 }
 

@@ -44,6 +44,9 @@ enum class Role {
     ShowOnly, // shown and cleared, never entered or written (a value the database keeps itself)
     Code,     // a numeric code: shown, never entered, the table's highest + 1 on New, taken again by the insert
     Parent,   // a master window's parent filter combo: chooses what is listed, written with a new record
+    // A figure the window works out (a total): shown, never entered or written; without a column
+    // too, the pattern keeps it disabled and clears it with the record.
+    Computed,
 };
 
 // Where a declared field stands in the declared rows (DataForm::declaredRows): by default on a
@@ -153,6 +156,8 @@ public:
     QList<Row> rows() const;
     // The controls New carries over.
     QList<QWidget*> kept() const;
+    // The computed figures declared without a column, which the field table does not hold.
+    QList<Field> computed() const;
     // The fields that feed a line column, in the order declared.
     QList<std::pair<QWidget*, FeedsLine>> lineFeeds() const;
 

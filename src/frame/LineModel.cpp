@@ -110,6 +110,13 @@ Line LineModel::blank() const {
     return Line(names_, values);
 }
 
+Line LineModel::blank(const QList<std::pair<const char*, QVariant>>& values) const {
+    Line l = blank();
+    for (const auto& [name, value] : values)
+        l.set(QString::fromLatin1(name), value);
+    return l;
+}
+
 Line LineModel::fromRow(const db::RecordSet& row) const {
     Line l = blank();
     for (int c = 0; c < columns_.size(); ++c)

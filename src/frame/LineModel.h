@@ -105,6 +105,8 @@ public:
     int count() const { return static_cast<int>(rows_.size()); }
     // A line of these columns with every value empty, for the window to fill.
     Line blank() const;
+    // The same with the named columns set (a line a window works out: a charge slot, an order).
+    Line blank(const QList<std::pair<const char*, QVariant>>& values) const;
     // The current row of a record set as a line: the columns by name, those it lacks empty.
     Line fromRow(const db::RecordSet& row) const;
     Line line(int line) const;

@@ -237,12 +237,10 @@ void StayServicesForm::clearRecord() {
 }
 
 void StayServicesForm::enableFields(bool entering) {
+    StayDocument::enableFields(entering);
     // The patient is the stay's own; Load works on the stay shown.
     txt_PatientID->setEnabled(false);
     dbc_Patient->setEnabled(false);
-    Cmd_Load->setEnabled(entering);
-    for (QWidget* w : computed())
-        w->setEnabled(false);
 }
 
 bool StayServicesForm::refuseEdit() {
@@ -252,10 +250,6 @@ bool StayServicesForm::refuseEdit() {
                 .scalar(QStringLiteral("SELECT DischargeDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"),
                         {currentKey()})
                 .isNull();
-}
-
-void StayServicesForm::startEdit() {
-    SSTab1->setCurrentIndex(0);
 }
 
 bool StayServicesForm::linesOpen() const {
@@ -307,13 +301,12 @@ void StayServicesForm::LoadOrderedServices() {
     for (orders.moveFirst(); !orders.eof(); orders.moveNext()) {
         const bool service = orders.text(QStringLiteral("OrderNo")).startsWith(QLatin1String("HS"));
         const QString notes = orders.text(QStringLiteral("Notes"));
-        frame::Line line = lines()->blank();
-        line.set(QStringLiteral("ChargesID"), orders.value(QStringLiteral("ItemID")));
-        line.set(QStringLiteral("ChargesTitle"), service ? orders.text(QStringLiteral("ChargesTitle")) : notes);
-        line.set(QStringLiteral("ReceiptNo"), service ? orders.text(QStringLiteral("ChargesRemarks")) : notes);
-        line.set(QStringLiteral("ServiceDateTime"), orders.value(QStringLiteral("EntryDateTime")));
-        line.set(QStringLiteral("Amount"), orders.number(QStringLiteral("QTY")));
-        addLine(line);
+        addLine(lines()->blank(
+            {{"ChargesID", orders.value(QStringLiteral("ItemID"))},
+             {"ChargesTitle", service ? orders.text(QStringLiteral("ChargesTitle")) : notes},
+             {"ReceiptNo", service ? orders.text(QStringLiteral("ChargesRemarks")) : notes},
+             {"ServiceDateTime", orders.value(QStringLiteral("EntryDateTime"))},
+             {"Amount", orders.number(QStringLiteral("QTY"))}}));
     }
     RecalcStayTotals();
     SumReceiptGrids();
@@ -378,12 +371,10 @@ void StayServicesForm::LoadChargeSlots() {
             amount = GetOrderedQuantity(QStringLiteral("HS"), from, to, patient, filter);
             break;
         }
-        frame::Line line = lines()->blank();
-        line.set(QStringLiteral("ChargesID"), id);
-        line.set(QStringLiteral("ChargesTitle"), fixedSlots.text(QStringLiteral("ChargesTitle")));
-        line.set(QStringLiteral("ReceiptNo"), remark);
-        line.set(QStringLiteral("Amount"), amount);
-        addLine(line);
+        addLine(lines()->blank({{"ChargesID", id},
+                                {"ChargesTitle", fixedSlots.text(QStringLiteral("ChargesTitle"))},
+                                {"ReceiptNo", remark},
+                                {"Amount", amount}}));
     }
     RecalcStayTotals();
     SumReceiptGrids();

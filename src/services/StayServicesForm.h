@@ -51,7 +51,6 @@ protected:
     void fillCombos() override;
     void clearRecord() override;
     void enableFields(bool entering) override;
-    void startEdit() override;
     QList<frame::Check> saveChecks() override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void insertLines(db::Connection& c, qint64 key) override;

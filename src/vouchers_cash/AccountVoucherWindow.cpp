@@ -218,14 +218,15 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
         {.name = "txt_RemarksDetail", .into = &txt_RemarksDetail, .length = 200, .caption = "Remarks", .cell = placed,
          .line = {.column = "Remarks", .kept = true, .marksBusy = false}},
         {.input = Input::Amount, .name = "txt_NetAmount", .into = &txt_NetAmount, .length = 20,
-         .caption = journal() ? "Total Debit :" : "Total :", .cell = placed}};
+         .caption = journal() ? "Total Debit :" : "Total :", .cell = placed, .role = frame::Role::Computed}};
     // A journal line's side stays from one line to the next.
     if (journal())
         fields << frame::FieldSpec{.input = Input::List, .name = "Cbo_DrorCr", .into = &Cbo_DrorCr,
                                    .caption = "Dr / Cr", .cell = placed, .items = {"Dr", "Cr"},
                                    .line = {.column = "DrOrCr", .kept = true, .marksBusy = false}}
                << frame::FieldSpec{.input = Input::Amount, .name = "txt_NetCredit", .into = &txt_NetCredit,
-                                   .length = 20, .caption = "Total Credit :", .cell = placed};
+                                   .length = 20, .caption = "Total Credit :", .cell = placed,
+                                   .role = frame::Role::Computed};
     if (bank())
         fields << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_BankAccount", .into = &dbc_BankAccount,
                                    .column = "BankAccountID", .caption = "Bank A/c :", .cell = placed, .kept = true,
@@ -248,9 +249,6 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
     reserveOnEdit({dtp_Date, txt_Amount, cmd_ClearEntry});
     if (Cbo_DrorCr)
         reserveOnEdit({Cbo_DrorCr});
-    txt_NetAmount->setEnabled(false);
-    if (txt_NetCredit)
-        txt_NetCredit->setEnabled(false);
     // The voucher remarks and, as the same text, the line remarks; the lines' remarks left so
     // name the number stored.
     proposeRemarksIn(txt_RemarksMaster);

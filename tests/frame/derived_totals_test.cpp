@@ -38,7 +38,8 @@ public:
             boxes << frame::FieldSpec{.input = Input::Amount, .name = name, .caption = QLatin1String(name).mid(4)};
         boxes << frame::FieldSpec{.input = Input::Number, .name = "txt_Qty", .cell = {.elsewhere = true}}
               << frame::FieldSpec{.input = Input::Amount, .name = "txt_Rate", .cell = {.elsewhere = true}, .decimals = 3}
-              << frame::FieldSpec{.name = "txt_Side", .cell = {.elsewhere = true}};
+              << frame::FieldSpec{.name = "txt_Side", .cell = {.elsewhere = true}}
+              << frame::FieldSpec{.input = Input::Amount, .name = "txt_Sum", .role = frame::Role::Computed};
         declare(boxes);
         setLineEntries({{.column = "Qty", .field = field("txt_Qty")},
                         {.column = "Rate", .field = field("txt_Rate")},
@@ -205,6 +206,24 @@ TEST_F(DerivedTotals, ABillsChargesDiscountAndAdvanceAsTypedAndNothingWhileBrows
           // A total typed over is an input like any other.
           {{S::Type, "txt_Net", "50"}, {{"txt_Net", "50"}, {"txt_Balance", "-250"}, {"txt_Charges", "2300"}}}});
     messages().answerYes();
+    f_->Close();
+}
+
+// A computed figure declared without a column is never open to typing and is cleared with the
+// record, as the field table's own fields are.
+TEST_F(DerivedTotals, AComputedFigureWithoutAColumnStaysDisabledAndClearsWithTheRecord) {
+    open({{.box = "txt_Sum", .is = (amount("txt_Room") + amount("txt_Doctor")).rounded(2)}});
+    QTest::mouseClick(f_->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f_->FormMode(), DataForm::ModeNew);
+    EXPECT_FALSE(box("txt_Sum")->isEnabled());
+    typeOver("txt_Room", "120");
+    typeOver("txt_Doctor", "30.5");
+    EXPECT_EQ(box("txt_Sum")->text(), QStringLiteral("150.5"));
+    messages().answerYes();
+    f_->Close();
+    EXPECT_EQ(f_->FormMode(), DataForm::ModeBrowse);
+    EXPECT_EQ(box("txt_Sum")->text(), QString());
+    EXPECT_FALSE(box("txt_Sum")->isEnabled());
     f_->Close();
 }
 
