@@ -21,6 +21,9 @@
 #include "platform/db/Transaction.h"
 
 #include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QStringList>
 
 #include <functional>
@@ -46,6 +49,15 @@ constexpr qint64 kPurchaseReturnDiscount = 110203;
 
 class PostingTest : public testsupport::DatabaseTest {
 protected:
+    // A click on a window's button, and a box's text typed over as a user types it, the box
+    // active so that its typing rules run.
+    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure())

@@ -117,13 +117,6 @@ protected:
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     }
-    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    static void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
-    }
     void startNew() {
         click(f->cmd_New);
         ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();

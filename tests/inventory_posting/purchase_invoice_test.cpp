@@ -1,0 +1,113 @@
+// The purchase invoice driven as a user drives it: the sale rate's margin over the purchase
+// rate, and a save of two lines with their batch, expiry, stock rows, prices and vouchers.
+#include "PostingFixture.h"
+#include "WindowDriving.h"
+
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "purchases/frm_PurchaseStyle1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+constexpr qint64 kSupplier = 220105;
+
+class PurchaseInvoice : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
+        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                      "ParentAccount, AccountLevel) VALUES (?, 'Alpha Pharma', 'ASSESTS', 'Detail', "
+                                      "120000, 3)"),
+                       {kSupplier});
+        supplier = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, Discontinue) "
+                           "VALUES (?, 'Alpha Pharma', ?, 1, 0)"),
+            {kSupplier, kSupplier}, QStringLiteral("PartyID"));
+        const QString product = QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, "
+                                               "SalePrice, Discontinue) VALUES (?, ?, ?, ?, 0)");
+        gauze = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 10, 12}, QStringLiteral("ProductID"));
+        saline = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 20, 25}, QStringLiteral("ProductID"));
+        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
+        f = testsupport::openShown<purchases::frm_PurchaseStyle1>();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    }
+    void TearDown() override {
+        delete f.data();
+        PostingTest::TearDown();
+    }
+    void startNew() {
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
+        type(f->txt_PartyCode, QString::number(kSupplier));
+    }
+    void line(int code, const char* qty, const char* pRate, const char* sRate) {
+        type(f->txt_ProductCode, QString::number(code));
+        type(f->txt_Quantity, QLatin1String(qty));
+        type(f->txt_PRate, QLatin1String(pRate));
+        type(f->txt_SRate, QLatin1String(sRate));
+        click(f->cmd_AddEntry);
+    }
+
+    QPointer<purchases::frm_PurchaseStyle1> f;
+    qint64 supplier = 0, gauze = 0, saline = 0;
+};
+
+TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
+    startNew();
+    EXPECT_EQ(f->dtp_Expiry->date(), QDate::currentDate().addDays(720));
+    struct Case {
+        const char* sale;
+        bool added;
+    } const cases[] = {{"114.99", false}, {"115", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sale);
+        const int before = f->Grid->rows();
+        line(101, "1", "100", c.sale);
+        EXPECT_EQ(f->Grid->rows(), before + (c.added ? 1 : 0));
+        if (!c.added) {
+            EXPECT_EQ(messages().lastText(), QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate"));
+        }
+    }
+}
+
+TEST_F(PurchaseInvoice, ASaveStoresLinesStockRowsPricesAndVouchers) {
+    startNew();
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("PV.No. 1"));
+    const QDate expiry(2028, 3, 31);
+    f->dtp_Expiry->setDate(expiry);
+    type(f->txt_DetailRemarks, QStringLiteral(" B-17 "));
+    line(101, "4", "11", "13");
+    // The expiry stays for the next line.
+    EXPECT_EQ(f->dtp_Expiry->date(), expiry);
+    line(102, "2", "20", "30");
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 id = f->navigation().currentKey;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Weight = 1 AND "
+                                   "ExpiryDate = ? AND ((ProductID = ? AND Remarks = 'B-17') OR ProductID = ?)"),
+                    {id, expiry, gauze, saline}),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PURCHASE' AND "
+                                   "((ProductID = ? AND StockIn = 4) OR (ProductID = ? AND StockIn = 2))"),
+                    {id, gauze, saline}),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE (ProductID = ? AND UnitPrice = 11 AND "
+                                   "SalePrice = 13) OR (ProductID = ? AND UnitPrice = 20 AND SalePrice = 30)"),
+                    {gauze, saline}),
+              2);
+    const Links l = links(id);
+    EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("PV-1"))) << header(l.account).toStdString();
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+} // namespace
