@@ -118,6 +118,7 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.lineTable = QStringLiteral("data_SalesDetail");
     d.lineIdColumn = QStringLiteral("SalesDetailID");
     d.lineOrder = QStringLiteral("d.SalesDetailID");
+    d.entryButtonsStacked = kind.entryButtonsStacked;
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
     d.lines = QList<frame::LineColumn>{{.name = "SalesDetailID", .kind = frame::LineKind::Key, .stored = false}} +
@@ -195,11 +196,12 @@ void InventoryDocumentForm::declareFields() {
     dbc_Product->setLeastWidth(dbc_Product->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('n'))) +
                                dbc_Product->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbc_Product) + 16);
     // The entry row's boxes show a long remark and the largest line figures whole.
-    ui::ShowsWhole(txt_DetailRemarks, QStringLiteral("Paid in cash."));
+    ui::ShowsWhole(txt_DetailRemarks, kind_.detailRemarksSample);
     ui::ShowsWhole(txt_ProductCode, QStringLiteral("999999"));
     ui::ShowsWhole(txt_Quantity, QStringLiteral("99999"));
-    for (QLineEdit* figure : rateBoxes_ + QList<QLineEdit*>{txt_Amount})
-        ui::ShowsWhole(figure, QStringLiteral("9999999.99"));
+    for (QLineEdit* rate : rateBoxes_)
+        ui::ShowsWhole(rate, kind_.rateSample);
+    ui::ShowsWhole(txt_Amount, QStringLiteral("9999999.99"));
     connect(dbc_Product, &ui::DataCombo::choiceChanged, this, [this] { productChosen(); });
     connect(txt_Quantity, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
     connect(txt_rate, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });

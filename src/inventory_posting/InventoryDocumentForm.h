@@ -84,11 +84,15 @@ struct InventoryKind {
     // The captions of the customer's name, the line remark, the number of lines and the cash.
     QString customerCaption = QStringLiteral("Customer Name");
     QString detailRemarksCaption = QStringLiteral("Remarks");
+    QString detailRemarksSample = QStringLiteral("Paid in cash."); // a line remark the box shows whole
+    QString rateSample = QStringLiteral("9999999.99"); // a rate the rate boxes show whole
     QString itemsCaption = QStringLiteral("Net of Items.");
     QString cashCaption = QStringLiteral("Cash Received");
     // Lines with an expiry date ("ExpiryDate" among the columns): the entry's dtp_Expiry, which
     // starts 720 days after the workstation's date and keeps its date from line to line.
     bool expiryDates = false;
+    // Add and Clear one over the other, for a kind whose entry row is long.
+    bool entryButtonsStacked = false;
     // The line grid's columns in their order, after the lines' hidden key: the product's
     // (ProductID, its code and title), "Quantity", each rate box's column and "Amount" (quantity
     // times the first rate), with "Remarks" where the kind's lines carry one.
