@@ -1,5 +1,6 @@
 #include "purchases/frm_PurchaseStyle1.h"
 
+#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "inventory_posting/Cls_Purchase.h"
@@ -79,6 +80,8 @@ frm_PurchaseStyle1::frm_PurchaseStyle1(QWidget* parent) : InventoryDocumentForm(
     txt_PRate = rateBoxes().value(0);
     txt_SRate = rateBoxes().value(1);
 }
+
+void frm_PurchaseStyle1::FillCombo() { frame::LookupField::refillAll(this); }
 
 QList<frame::Check> frm_PurchaseStyle1::ValidateEntryLine() {
     QList<frame::Check> checks = InventoryDocumentForm::lineChecks();

@@ -15,6 +15,9 @@ public:
     QLineEdit* txt_PRate = nullptr;
     QLineEdit* txt_SRate = nullptr;
 
+    // Fills the session, business unit and supplier lists again, each choice kept while listed.
+    void FillCombo();
+
 protected:
     QList<frame::Check> lineChecks() override { return ValidateEntryLine(); }
 

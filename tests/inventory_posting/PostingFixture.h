@@ -19,6 +19,12 @@
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/ReportObject.h"
+#include "platform/report/frm_ReportViewer.h"
+
+#include "frame/DocumentForm.h"
+#include <QApplication>
+#include <QComboBox>
 
 #include <QDate>
 #include <QLineEdit>
@@ -221,3 +227,16 @@ protected:
     qint64 productA = 0;
     qint64 productB = 0;
 };
+
+// The report a document window's Print button showed in the style given, its viewer closed.
+inline report::ReportObject printed(DocumentForm* f, const QString& style) {
+    f->Cbo_PrintStyle->setCurrentIndex(f->Cbo_PrintStyle->findText(style));
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    report::ReportObject shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frm_ReportViewer*>(w)) {
+            shown = v->Temp;
+            delete v;
+        }
+    return shown;
+}

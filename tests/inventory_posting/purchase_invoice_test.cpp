@@ -3,6 +3,7 @@
 #include "PostingFixture.h"
 #include "WindowDriving.h"
 
+#include "platform/report/ReportObject.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "purchases/frm_PurchaseStyle1.h"
@@ -108,6 +109,56 @@ TEST_F(PurchaseInvoice, ASaveStoresLinesStockRowsPricesAndVouchers) {
     const Links l = links(id);
     EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("PV-1"))) << header(l.account).toStdString();
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+TEST_F(PurchaseInvoice, ARefusedPostingLeavesNoRowAndNoPriceChanged) {
+    gPurchaseAccount = 0;
+    startNew();
+    line(101, "2", "11", "13");
+    const QList<int> before = rowCounts();
+    click(f->cmd_New);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Error Found Posting Purchase Account Voucher Transaction....")));
+    EXPECT_EQ(rowCounts(), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND UnitPrice = 10 AND "
+                                   "SalePrice = 12"),
+                    {gauze}),
+              1);
+}
+
+TEST_F(PurchaseInvoice, TheCashPartyPaysTheNetAndEachStylePrintsItsPartyTitle) {
+    // The workstation's cash party is a supplier too: its cash follows the net amount.
+    gMyCashPartyID = supplier;
+    f->FillCombo();
+    startNew();
+    type(f->txt_CustomerName, QStringLiteral("Walk-in Vendor"));
+    type(f->txt_Remarks, QStringLiteral("Bill 17"));
+    line(101, "2", "10", "12");
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CashPaid")->text(), QStringLiteral("20"));
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Paid = 1 AND "
+                                   "CashReceived = 20"),
+                    {f->navigation().currentKey}),
+              1);
+    EXPECT_TRUE(header(links(f->navigation().currentKey).cash).startsWith(QStringLiteral("CP-")));
+    struct Case {
+        bool cashParty;
+        const char* style;
+        const char* title;
+    } const cases[] = {{true, "Style-1", "Walk-in Vendor"},
+                       {false, "Style-1", "Alpha Pharma Bill 17"}, // the remarks on the title's second line
+                       {false, "Style-2", "Alpha Pharma"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        gMyCashPartyID = c.cashParty ? supplier : 0;
+        const report::ReportObject r = printed(f, QLatin1String(c.style));
+        ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
+        const QString text = r.text().simplified();
+        for (const QString& part : {QStringLiteral("Purchase Bill Invoice"), QString::fromUtf8(c.title)})
+            EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains(QLatin1String("Alpha Pharma Bill 17")), !c.cashParty && *c.style == 'S' && c.style[6] == '1');
+    }
 }
 
 } // namespace

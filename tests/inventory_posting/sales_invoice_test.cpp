@@ -456,19 +456,6 @@ TEST_F(SalesInvoice, AnUpdateByAnEditOnlyUserLeavesExactlyTheGridsLinesUnderTheS
 
 namespace {
 
-// The report the Print button showed, its viewer closed.
-report::ReportObject printed(Invoice* f, const QString& style) {
-    f->Cbo_PrintStyle->setCurrentIndex(f->Cbo_PrintStyle->findText(style));
-    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
-    report::ReportObject shown;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<frm_ReportViewer*>(w)) {
-            shown = v->Temp;
-            delete v;
-        }
-    return shown;
-}
-
 TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter) {
     gCompanyName = QStringLiteral("City Hospital");
     gLetterHeadFooter = QStringLiteral("Thank you for your visit");
