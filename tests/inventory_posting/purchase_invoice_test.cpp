@@ -17,6 +17,12 @@ namespace {
 
 constexpr qint64 kSupplier = 220105;
 
+// The window, with a line taken back as a double-click on it does.
+class Purchase : public purchases::frm_PurchaseStyle1 {
+public:
+    using DocumentForm::takeLineBack;
+};
+
 class PurchaseInvoice : public PostingTest {
 protected:
     void SetUp() override {
@@ -38,7 +44,10 @@ protected:
         saline = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 20, 25}, QStringLiteral("ProductID"));
         conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
-        f = testsupport::openShown<purchases::frm_PurchaseStyle1>();
+        open();
+    }
+    void open() {
+        f = testsupport::openShown<Purchase>();
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     }
@@ -59,7 +68,7 @@ protected:
         click(f->cmd_AddEntry);
     }
 
-    QPointer<purchases::frm_PurchaseStyle1> f;
+    QPointer<Purchase> f;
     qint64 supplier = 0, gauze = 0, saline = 0;
 };
 
@@ -108,6 +117,48 @@ TEST_F(PurchaseInvoice, ASaveStoresLinesStockRowsPricesAndVouchers) {
               2);
     const Links l = links(id);
     EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("PV-1"))) << header(l.account).toStdString();
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+TEST_F(PurchaseInvoice, AnUpdateByAnEditOnlyUserReplacesLinesStockRowsAndPricesUnderTheSameVouchers) {
+    startNew();
+    line(101, "4", "11", "13");
+    line(102, "2", "20", "30");
+    type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("10"));
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 id = f->navigation().currentKey;
+    const Links before = links(id);
+    // The product's sale price changed since: the line shows the price of now.
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 32 WHERE ProductID = ?"), {saline});
+    delete f.data();
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("EDIT"));
+    open();
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    f->takeLineBack(0);
+    click(f->cmd_ClearEntry);
+    f->takeLineBack(0);
+    EXPECT_EQ(f->txt_SRate->text(), QStringLiteral("32"));
+    type(f->txt_Quantity, QStringLiteral("3"));
+    type(f->txt_SRate, QStringLiteral("31"));
+    click(f->cmd_AddEntry);
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PURCHASE'"), {id}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND ProductID = ? AND "
+                                   "StockIn = 3"),
+                    {id, saline}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND SalePrice = 31"),
+                    {saline}),
+              1);
+    const Links after = links(id);
+    EXPECT_EQ(after.account, before.account);
+    EXPECT_EQ(after.cash, before.cash);
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 }
 
