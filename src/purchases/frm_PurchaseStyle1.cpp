@@ -6,11 +6,37 @@
 #include "inventory_posting/Cls_Purchase.h"
 #include "platform/ui/FormHelpers.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <cmath>
 
 namespace purchases {
+
+namespace {
+
+// Enter in a box adds the entry line, as in the box that ends the entry row.
+class EnterAddsLine : public QObject {
+public:
+    EnterAddsLine(QLineEdit* box, DocumentForm* window) : QObject(box), window_(window) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        Q_UNUSED(watched);
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
+            return false;
+        window_->AddEntry();
+        return true;
+    }
+
+private:
+    DocumentForm* window_;
+};
+
+} // namespace
 
 using inventory_posting::InventoryKind;
 using inventory_posting::RateBox;
@@ -79,6 +105,8 @@ InventoryKind PurchaseInvoiceKind() {
 frm_PurchaseStyle1::frm_PurchaseStyle1(QWidget* parent) : InventoryDocumentForm(PurchaseInvoiceKind(), parent) {
     txt_PRate = rateBoxes().value(0);
     txt_SRate = rateBoxes().value(1);
+    // Enter in the purchase rate adds the line too, the sale rate proposed by the product.
+    new EnterAddsLine(txt_PRate, this);
 }
 
 void frm_PurchaseStyle1::FillCombo() { frame::LookupField::refillAll(this); }

@@ -90,6 +90,42 @@ TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
     }
 }
 
+TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
+    startNew();
+    EXPECT_EQ(f->dtp_Date->date(), gDailyDate);
+    for (QLineEdit* box : {f->txt_CustomerName, f->txt_ProductCode, f->txt_DetailRemarks, f->txt_Quantity, f->txt_PRate,
+                           f->txt_SRate, f->txt_Amount})
+        EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
+    EXPECT_TRUE(f->dbc_Session->hasChoice());
+    EXPECT_TRUE(f->dbc_BusinessUnit->hasChoice());
+    // Enter in the purchase rate with no sale rate asks for it.
+    type(f->txt_ProductCode, QStringLiteral("101"));
+    type(f->txt_Quantity, QStringLiteral("1"));
+    type(f->txt_SRate, QString());
+    type(f->txt_PRate, QStringLiteral("10"));
+    QTest::keyClick(f->txt_PRate, Qt::Key_Return);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Product Sale Rate is Missing"));
+    EXPECT_EQ(f->Grid->rows(), 1);
+    // "12." takes a digit, never a second point, a sign or a blank.
+    struct Case {
+        const char* key;
+        const char* after;
+    } const cases[] = {{"5", "12.5"}, {".", "12."}, {"-", "12."}, {" ", "12."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        type(f->txt_PRate, QStringLiteral("12."));
+        QTest::keyClicks(f->txt_PRate, QLatin1String(c.key));
+        EXPECT_EQ(f->txt_PRate->text(), QLatin1String(c.after));
+    }
+    // A discontinued product reached by its code is no product.
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = 1 WHERE ProductID = ?"), {saline});
+    f->FillCombo();
+    click(f->cmd_ClearEntry);
+    line(102, "1", "20", "30");
+    EXPECT_EQ(messages().lastText(), QStringLiteral(" Product Title is Missing"));
+    EXPECT_EQ(f->Grid->rows(), 1);
+}
+
 TEST_F(PurchaseInvoice, ASaveStoresLinesStockRowsPricesAndVouchers) {
     startNew();
     EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("PV.No. 1"));
