@@ -87,6 +87,8 @@ InventoryKind PurchaseInvoiceKind() {
                           RateBox{.name = "txt_SRate", .caption = QStringLiteral("S.Rate"),
                                   .column = QStringLiteral("SalePrice"), .price = QStringLiteral("SalePrice"),
                                   .missing = QStringLiteral("Product Sale Rate is Missing")}},
+            // The header's refusals carry no title of their own.
+            .messages = {.savingTitle = QString()},
             .checksStock = [] { return false; },
             .allowsDuplicates = [] { return gAllowDuplicateInSystemVouchers; },
             .searchKind = 0,

@@ -126,6 +126,16 @@ TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
     EXPECT_EQ(f->Grid->rows(), 1);
 }
 
+TEST_F(PurchaseInvoice, ASaveWithoutASupplierIsRefusedUnderTheApplicationsTitle) {
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    line(101, "1", "10", "12");
+    click(f->cmd_New);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Party..."));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")) << "the application's own title";
+}
+
 TEST_F(PurchaseInvoice, ASaveStoresLinesStockRowsPricesAndVouchers) {
     startNew();
     EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("PV.No. 1"));
