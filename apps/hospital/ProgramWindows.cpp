@@ -12,6 +12,7 @@
 #include "panels/Registration.h"
 #include "parties/Registration.h"
 #include "patients/Registration.h"
+#include "purchases/frm_PurchaseStyle1.h"
 #include "receipt_expenses/Registration.h"
 #include "receipts/Registration.h"
 #include "services/Registration.h"
@@ -47,6 +48,7 @@ void registerProgramWindows() {
     lab::registerWindows();
     inventory_master::registerWindows();
     inventory_posting::registerWindows();
+    purchases::registerWindows();
     vouchers::registerBankWindows();
     stock::registerWindows();
 }

@@ -370,6 +370,9 @@ public:
                 int from = 0;
                 int back = 0;
             };
+            // The line entry's Add and Clear stacked one over the other at the row's end, leaving
+            // the row's width to its fields; side by side by default.
+            bool entryButtonsStacked = false;
             struct LineGrid {
                 bool rules = false;  // the rules below replace browseRows and entryRows
                 FirstRow browse;     // the grid placed for browsing (loaded, saved, cancelled)

@@ -289,7 +289,8 @@ QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
     builder.build(fields, {cells});
     auto* buttons = new QVBoxLayout();
     buttons->addStretch(1);
-    auto* pair = new QHBoxLayout();
+    QBoxLayout* pair = options().document.entryButtonsStacked ? static_cast<QBoxLayout*>(new QVBoxLayout())
+                                                              : static_cast<QBoxLayout*>(new QHBoxLayout());
     pair->addWidget(cmd_AddEntry);
     pair->addWidget(cmd_ClearEntry);
     buttons->addLayout(pair);

@@ -36,12 +36,14 @@ const QString kHeaderTable = QStringLiteral("data_SalesInfo");
 QList<frame::LookupNarrowing> partyNarrowing(const InventoryKind& kind) {
     if (kind.cashPartyOnly)
         return {{QStringLiteral("PartyID"), gMyCashPartyID}};
+    if (!kind.cashPartyLeftOut)
+        return {{QStringLiteral("ShowIn"), kind.partyShowInLeftOut, true}};
     return {{QStringLiteral("ShowIn"), kind.partyShowInLeftOut, true}, {QStringLiteral("PartyID"), gMyCashPartyID, true}};
 }
 
 // The party condition of the kind's documents, its value bound.
 void addPartyCondition(db::Statement& s, const InventoryKind& kind) {
-    if (kind.storeDocument)
+    if (kind.storeDocument || (!kind.cashPartyOnly && !kind.cashPartyLeftOut))
         return;
     s.add(kind.cashPartyOnly ? QStringLiteral(" AND PartyID = ?") : QStringLiteral(" AND PartyID <> ?"),
           {gMyCashPartyID});
@@ -104,8 +106,9 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     const QStringList styles = kind.printStyles.isEmpty() ? kInvoiceStyles : kind.printStyles;
     o.print.styles = styles;
     const int style = kind.printStyle ? styles.indexOf(kind.printStyle()) : 0;
-    // A kind with its own styles may start with none chosen; the invoices start with the first.
-    o.print.styleStart = style < 0 && kind.printStyles.isEmpty() ? 0 : style;
+    // A store document's own styles may start with none chosen; every other kind starts with the
+    // first of its styles.
+    o.print.styleStart = style < 0 && !kind.storeDocument ? 0 : style;
     o.print.autoPrintDefault = kind.autoPrint && kind.autoPrint();
     o.print.afterUpdate = false;
     Options::Document& d = o.document;
@@ -126,6 +129,7 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.lineTable = QStringLiteral("data_SalesDetail");
     d.lineIdColumn = QStringLiteral("SalesDetailID");
     d.lineOrder = QStringLiteral("d.SalesDetailID");
+    d.entryButtonsStacked = kind.entryButtonsStacked;
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
     d.lineGrid.takenBackOnClick = kind.storeDocument;
@@ -165,9 +169,9 @@ void InventoryDocumentForm::declareParty() {
     using frame::FieldKind;
     const frame::Place elsewhere{.elsewhere = true};
     declare({{.name = "txt_CustomerName", .into = &txt_CustomerName, .length = 100, .column = "CustomerName",
-              .caption = "Customer Name", .cell = elsewhere, .save = FieldKind::Text}});
+              .caption = kind_.customerCaption, .cell = elsewhere, .save = FieldKind::Text}});
     // The customer by code, list or F1; the balance of a party picked in the combo.
-    const QList<int> shownIn{0, 2};
+    const QList<int> shownIn = kind_.partySearchKinds;
     party_ = new blocks::CodeBlock(
         this, blocks::Parties({.box = "txt_PartyCode",
                                .combo = "dbc_Party",
@@ -196,6 +200,8 @@ void InventoryDocumentForm::declareLineEntry() {
     if (hasRemarks())
         declare({{.name = "txt_DetailRemarks", .into = &txt_DetailRemarks, .length = 100, .cell = elsewhere}});
     declare({{.input = Input::Number, .name = "txt_Quantity", .into = &txt_Quantity, .length = 5, .cell = elsewhere}});
+    if (kind_.expiryDates)
+        declare({{.input = Input::Date, .name = "dtp_Expiry", .into = &dtp_Expiry, .cell = elsewhere}});
     for (const RateBox& rate : kind_.rateBoxes) {
         QLineEdit* box = nullptr;
         declare({{.input = Input::Amount, .name = rate.name, .into = &box, .length = 8, .cell = elsewhere,
@@ -222,11 +228,12 @@ void InventoryDocumentForm::declareLineEntry() {
                                dbc_Product->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbc_Product) + 16);
     // The entry row's boxes show a long remark and the largest line figures whole.
     if (txt_DetailRemarks)
-        ui::ShowsWhole(txt_DetailRemarks, QStringLiteral("Paid in cash."));
+        ui::ShowsWhole(txt_DetailRemarks, kind_.detailRemarksSample);
     ui::ShowsWhole(txt_ProductCode, QStringLiteral("999999"));
     ui::ShowsWhole(txt_Quantity, QStringLiteral("99999"));
-    for (QLineEdit* figure : rateBoxes_ + QList<QLineEdit*>{txt_Amount})
-        ui::ShowsWhole(figure, QStringLiteral("9999999.99"));
+    for (QLineEdit* rate : rateBoxes_)
+        ui::ShowsWhole(rate, kind_.rateSample);
+    ui::ShowsWhole(txt_Amount, QStringLiteral("9999999.99"));
     connect(dbc_Product, &ui::DataCombo::choiceChanged, this, [this] { productChosen(); });
     connect(txt_Quantity, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
     connect(txt_rate, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
@@ -235,6 +242,10 @@ void InventoryDocumentForm::declareLineEntry() {
         product_->entries(QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
     if (hasRemarks())
         entries << frame::LineEntry{.column = "Remarks", .field = txt_DetailRemarks, .marksBusy = false};
+    if (dtp_Expiry) {
+        entries << frame::LineEntry{.column = "ExpiryDate", .field = dtp_Expiry, .kept = true, .marksBusy = false};
+        startExpiry();
+    }
     entries << frame::LineEntry{.column = "Quantity", .field = txt_Quantity};
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
         entries << frame::LineEntry{.column = kind_.rateBoxes.at(i).column, .field = rateBoxes_.at(i)};
@@ -262,20 +273,21 @@ void InventoryDocumentForm::declareTotals() {
     // The totals: the number of lines, the running total of their amounts, the expense, the
     // gross, the discount, the net and the cash received, at most the net. The computed ones are
     // written as shown; the total is never read back.
-    const auto total = [elsewhere](const char* name, const char* column, const char* caption, bool computed) {
+    const auto total = [elsewhere](const char* name, const char* column, const QString& caption, bool computed) {
         return frame::FieldSpec{.input = Input::Amount, .name = name, .length = 9, .column = column, .caption = caption,
                                 .cell = elsewhere, .save = FieldKind::Number,
                                 .role = computed ? frame::Role::Locked : frame::Role::Entered, .decimals = -1};
     };
-    declare({{.input = Input::Amount, .name = "txt_NetQty", .caption = "Net of Items.", .cell = elsewhere,
+    declare({{.input = Input::Amount, .name = "txt_NetQty", .caption = kind_.itemsCaption, .cell = elsewhere,
               .role = frame::Role::ShowOnly, .decimals = -1},
              {.input = Input::Amount, .name = "txt_TotalAmount", .caption = "Total Amount", .cell = elsewhere,
               .role = frame::Role::ShowOnly, .decimals = -1},
-             total("txt_Expense", "Expense", "Expense", false), total("txt_GrossAmount", "GrossAmount", "Gross Amount", true),
-             total("txt_SpecicalDisc", "SpecialDiscount", "D&iscount", false),
+             total("txt_Expense", "Expense", QStringLiteral("Expense"), false),
+             total("txt_GrossAmount", "GrossAmount", QStringLiteral("Gross Amount"), true),
+             total("txt_SpecicalDisc", "SpecialDiscount", QStringLiteral("D&iscount"), false),
              {.input = Input::Amount, .name = "txt_NetAmount", .length = 9, .caption = "Net Amount", .cell = elsewhere,
               .role = frame::Role::ShowOnly, .decimals = -1},
-             total("txt_CashPaid", "CashReceived", "Cash Received", false)});
+             total("txt_CashPaid", "CashReceived", kind_.cashCaption, false)});
     for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_Expense", "txt_GrossAmount", "txt_SpecicalDisc",
                              "txt_NetAmount", "txt_CashPaid"}) {
         auto* box = field<QLineEdit>(name);
@@ -290,6 +302,8 @@ void InventoryDocumentForm::declareTotals() {
                  {.box = "txt_NetAmount", .is = (amount("txt_GrossAmount") - amount("txt_SpecicalDisc")).rounded(2),
                   .zeroWithoutLines = true},
                  {.box = "txt_CashPaid", .upTo = amount("txt_NetAmount")}});
+    if (!kind_.cashPartyLeftOut)
+        connect(field<QLineEdit>("txt_NetAmount"), &QLineEdit::textChanged, this, [this] { cashFollowsNet(); });
 }
 
 void InventoryDocumentForm::describeWindow() {
@@ -340,7 +354,9 @@ frame::Row InventoryDocumentForm::lineEntryCells() const {
     frame::Row row{product_->codeCell(QStringLiteral("Code")), product_->comboCell(QStringLiteral("Product Title")),
                    product_->captionCell()};
     if (hasRemarks())
-        row << up(QStringLiteral("Remarks"), txt_DetailRemarks);
+        row << up(kind_.detailRemarksCaption, txt_DetailRemarks);
+    if (dtp_Expiry)
+        row << up(QStringLiteral("Expiry Date :"), dtp_Expiry);
     row << up(kind_.storeDocument ? QStringLiteral("Quantity") : QStringLiteral("Qty"), txt_Quantity);
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
         row << up(kind_.rateBoxes.at(i).caption, rateBoxes_.at(i));
@@ -498,7 +514,23 @@ bool InventoryDocumentForm::refuseNew() {
     return true;
 }
 
-void InventoryDocumentForm::startNew() { dtp_Date->setDate(gDailyDate); }
+void InventoryDocumentForm::startNew() {
+    dtp_Date->setDate(gDailyDate);
+    startExpiry();
+}
+
+void InventoryDocumentForm::startExpiry() {
+    if (dtp_Expiry)
+        dtp_Expiry->setDate(QDate::currentDate().addDays(720));
+}
+
+void InventoryDocumentForm::cashFollowsNet() {
+    if (FormMode() == ModeBrowse || party_->key() == 0 || party_->key() != gMyCashPartyID)
+        return;
+    auto* net = field<QLineEdit>("txt_NetAmount");
+    if (ui::leadingNumber(net->text()) > 0)
+        field<QLineEdit>("txt_CashPaid")->setText(net->text());
+}
 
 InventoryDocument InventoryDocumentForm::heldDocument() const {
     InventoryDocument d;
@@ -530,12 +562,16 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     d.remarks = txt_Remarks->text().isNull() ? QString(QLatin1String("")) : txt_Remarks->text();
     d.entryLoginId = login::LoginManager::instance().UserCode();
     const bool remarked = hasRemarks();
+    // A second rate box is the product's sale price from now on.
+    const QString saleColumn = kind_.rateBoxes.size() > 1 ? kind_.rateBoxes.at(1).column : QString();
     for (int i = 0; i < lines()->count(); ++i) {
         const frame::Line& l = lines()->line(i);
         d.lines << InventoryLine{.productId = l.key("ProductID"),
                                  .quantity = l.number("Quantity"),
                                  .unitRate = l.number(kind_.rateBoxes.value(0).column),
-                                 .remarks = remarked ? l.text("Remarks") : QString()};
+                                 .remarks = remarked ? l.text("Remarks") : QString(),
+                                 .expiryDate = dtp_Expiry ? l.value("ExpiryDate").toDate() : QDate(),
+                                 .salePrice = saleColumn.isEmpty() ? 0 : l.number(saleColumn)};
     }
     return d;
 }
@@ -605,6 +641,10 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
             names << source.fieldName(i);
     // Each line's amount and the document's net, which the layouts print beside the columns read.
     names << QStringLiteral("LineAmount") << QStringLiteral("NetAmount");
+    // An ordinary party's title with the remarks under it, where the kind's first style asks so.
+    const QString style = Cbo_PrintStyle->currentText();
+    const bool remarksUnder = kind_.remarksUnderPartyTitle && style == Cbo_PrintStyle->itemText(0) &&
+                              party_->key() != gMyCashPartyID;
     QVector<QVariant> cells;
     db::RecordSet rows = source;
     for (bool more = rows.moveTo(0); more; more = rows.moveTo(rows.position() + 1)) {
@@ -612,6 +652,8 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
             if (name.compare(QLatin1String("EmployeeName"), Qt::CaseInsensitive) == 0)
                 cells << QVariant(rows.text(name) + QStringLiteral(", ") +
                                   EntryTimeText(rows.dateTime(QStringLiteral("EntryDateTime"))));
+            else if (remarksUnder && name.compare(QLatin1String("PartyTitle"), Qt::CaseInsensitive) == 0)
+                cells << QVariant(rows.text(name) + QStringLiteral("\r\n") + rows.text(QStringLiteral("Remarks")));
             else
                 cells << rows.value(name);
         }
@@ -624,8 +666,7 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
     }
     report::PrintJob job;
     job.rows = db::RecordSet::fromRows(names, cells);
-    const QString layout = kind_.printLayout ? kind_.printLayout(Cbo_PrintStyle->currentText())
-                                             : InvoiceLayoutOf(Cbo_PrintStyle->currentText());
+    const QString layout = kind_.printLayout ? kind_.printLayout(style) : InvoiceLayoutOf(style);
     job.layout = [layout] { return report::ReportLibrary::instance().open(layout); };
     job.title = kind_.printTitle;
     const QString company = gShowBUTitleAsCompanyName && dbc_BusinessUnit ? dbc_BusinessUnit->currentText() : gCompanyName;

@@ -20,6 +20,7 @@ class CodeBlock;
 }
 namespace ui {
 class DataCombo;
+class DateBox;
 }
 
 namespace inventory_posting {
@@ -75,6 +76,23 @@ struct InventoryKind {
     // out (1: the purchase side's, for a customer's document).
     bool cashPartyOnly = false;
     int partyShowInLeftOut = 1;
+    // Whether the workstation's cash party is left out of the list and the documents shown, and
+    // the party kinds the F1 lists offer. A kind that keeps the cash party has its cash follow
+    // the net amount while that party is chosen.
+    bool cashPartyLeftOut = true;
+    QList<int> partySearchKinds{0, 2};
+    // The captions of the customer's name, the line remark, the number of lines and the cash.
+    QString customerCaption = QStringLiteral("Customer Name");
+    QString detailRemarksCaption = QStringLiteral("Remarks");
+    QString detailRemarksSample = QStringLiteral("Paid in cash."); // a line remark the box shows whole
+    QString rateSample = QStringLiteral("9999999.99"); // a rate the rate boxes show whole
+    QString itemsCaption = QStringLiteral("Net of Items.");
+    QString cashCaption = QStringLiteral("Cash Received");
+    // Lines with an expiry date ("ExpiryDate" among the columns): the entry's dtp_Expiry, which
+    // starts 720 days after the workstation's date and keeps its date from line to line.
+    bool expiryDates = false;
+    // Add and Clear one over the other, for a kind whose entry row is long.
+    bool entryButtonsStacked = false;
     // The line grid's columns in their order, after the lines' hidden key: the product's
     // (ProductID, its code and title), "Quantity", each rate box's column and "Amount" (quantity
     // times the first rate), with "Remarks" where the kind's lines carry one.
@@ -97,9 +115,12 @@ struct InventoryKind {
     // total with no expense, discount or cash, the edit lock from ReadOnly, and the prerequisites
     // of the session, the date, the business unit and the product alone.
     bool storeDocument = false;
-    // The print styles offered and the layout each opens; empty: the invoice styles.
+    // The print styles offered (none: every invoice style), the layout a style's text opens
+    // (none: InvoiceLayoutOf) and whether the first style prints an ordinary party's title with
+    // the document's remarks on a second line.
     QStringList printStyles{};
     std::function<QString(const QString& style)> printLayout{};
+    bool remarksUnderPartyTitle = false;
     // The rate a chosen product proposes in the session, `byCode` when its code was typed; none: the prices of
     // the rate boxes.
     std::function<double(qint64 sessionId, qint64 productId, bool byCode)> proposedRate{};
@@ -134,6 +155,7 @@ public:
     ui::DataCombo* dbc_Product = nullptr;
     QLabel* lbl_StockQty = nullptr;
     QLineEdit* txt_DetailRemarks = nullptr;
+    ui::DateBox* dtp_Expiry = nullptr; // kinds whose lines carry an expiry date
     QLineEdit* txt_Quantity = nullptr;
     QLineEdit* txt_rate = nullptr; // the first rate box, whatever the kind names it
     // The kind's rate boxes, in its order.
@@ -185,6 +207,10 @@ private:
     bool hasRemarks() const;
     void productChosen();
     void computeLineAmount();
+    // The expiry box's first date, the workstation's date 720 days on.
+    void startExpiry();
+    // The cash party's documents are paid in full: the cash follows the net amount.
+    void cashFollowsNet();
     // The kind's posting, made at its first use; none for a kind that posts nothing.
     DocumentPosting* documentPosting();
 

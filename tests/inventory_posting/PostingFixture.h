@@ -19,8 +19,17 @@
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/ReportObject.h"
+#include "platform/report/frm_ReportViewer.h"
+
+#include "frame/DocumentForm.h"
+#include <QApplication>
+#include <QComboBox>
 
 #include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QStringList>
 
 #include <functional>
@@ -46,6 +55,15 @@ constexpr qint64 kPurchaseReturnDiscount = 110203;
 
 class PostingTest : public testsupport::DatabaseTest {
 protected:
+    // A click on a window's button, and a box's text typed over as a user types it, the box
+    // active so that its typing rules run.
+    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure())
@@ -209,3 +227,16 @@ protected:
     qint64 productA = 0;
     qint64 productB = 0;
 };
+
+// The report a document window's Print button showed in the style given, its viewer closed.
+inline report::ReportObject printed(DocumentForm* f, const QString& style) {
+    f->Cbo_PrintStyle->setCurrentIndex(f->Cbo_PrintStyle->findText(style));
+    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
+    report::ReportObject shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frm_ReportViewer*>(w)) {
+            shown = v->Temp;
+            delete v;
+        }
+    return shown;
+}

@@ -117,13 +117,6 @@ protected:
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     }
-    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    static void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
-    }
     void startNew() {
         click(f->cmd_New);
         ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
@@ -462,19 +455,6 @@ TEST_F(SalesInvoice, AnUpdateByAnEditOnlyUserLeavesExactlyTheGridsLinesUnderTheS
 } // namespace
 
 namespace {
-
-// The report the Print button showed, its viewer closed.
-report::ReportObject printed(Invoice* f, const QString& style) {
-    f->Cbo_PrintStyle->setCurrentIndex(f->Cbo_PrintStyle->findText(style));
-    QTest::mouseClick(f->cmd_Print, Qt::LeftButton);
-    report::ReportObject shown;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<frm_ReportViewer*>(w)) {
-            shown = v->Temp;
-            delete v;
-        }
-    return shown;
-}
 
 TEST_F(SalesInvoice, EachStylePrintsTheInvoiceWithItsLinesTotalsCompanyAndFooter) {
     gCompanyName = QStringLiteral("City Hospital");

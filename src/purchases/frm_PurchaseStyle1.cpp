@@ -1,0 +1,132 @@
+#include "purchases/frm_PurchaseStyle1.h"
+
+#include "frame/LookupCatalogue.h"
+#include "frame/Settings.h"
+#include "frame/WindowRegistry.h"
+#include "inventory_posting/Cls_Purchase.h"
+#include "platform/ui/FormHelpers.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace purchases {
+
+namespace {
+
+// Enter in a box adds the entry line, as in the box that ends the entry row.
+class EnterAddsLine : public QObject {
+public:
+    EnterAddsLine(QLineEdit* box, DocumentForm* window) : QObject(box), window_(window) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        Q_UNUSED(watched);
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
+            return false;
+        window_->AddEntry();
+        return true;
+    }
+
+private:
+    DocumentForm* window_;
+};
+
+} // namespace
+
+using inventory_posting::InventoryKind;
+using inventory_posting::RateBox;
+
+InventoryKind PurchaseInvoiceKind() {
+    using namespace inventory_posting;
+    return {.type = QStringLiteral("PURCHASE"),
+            .windowName = QStringLiteral("frm_PurchaseStyle1"),
+            .menuKey = QStringLiteral("mnuInvPurchase"),
+            .caption = QStringLiteral(" Purchase Invoice"),
+            .heading = QStringLiteral("Purchase Invoice"),
+            .remarksPrefix = QStringLiteral("PV.No. "),
+            .postingKind = QStringLiteral("Purchase"),
+            .posting = [] { return std::make_unique<Cls_Purchase>(); },
+            // Suppliers: the parties shown in purchases or in both, the cash party among them.
+            .partyShowInLeftOut = 2,
+            .cashPartyLeftOut = false,
+            .partySearchKinds = {0, 1},
+            .customerCaption = QStringLiteral("Contact Person"),
+            .detailRemarksCaption = QStringLiteral("Batch No."),
+            // The rates are of at most 8 characters.
+            .rateSample = QStringLiteral("99999999"),
+            .itemsCaption = QStringLiteral("Total No. of Items"),
+            .cashCaption = QStringLiteral("Cash Paid"),
+            .expiryDates = true,
+            // Room in the entry row for the expiry and the second rate at a laptop's width.
+            .entryButtonsStacked = true,
+            .columns = {ProductItemColumn(),
+                        ProductCodeColumn(QStringLiteral("Code"), 675),
+                        ProductTitleColumn(QStringLiteral("Item Title"), 3780),
+                        {.name = "Remarks", .caption = "Batch #", .width = 1250},
+                        {.name = "ExpiryDate", .caption = "Expiry", .width = 1250, .kind = frame::LineKind::Date},
+                        {.name = "Quantity", .caption = "Qty", .width = 720, .align = 4,
+                         .kind = frame::LineKind::Quantity, .decimals = 4, .plain = true},
+                        {.name = "UnitRate", .caption = "P.Rate", .width = 900, .align = 4,
+                         .kind = frame::LineKind::Amount},
+                        // A line shows its product's sale price as it stands now.
+                        {.name = "SalePrice", .caption = "S.Rate", .width = 900, .align = 4,
+                         .kind = frame::LineKind::Amount, .stored = false,
+                         .shows = {.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID"),
+                                   .column = QStringLiteral("SalePrice")}},
+                        {.name = "Amount", .caption = "Amount", .width = 1020, .align = 7,
+                         .kind = frame::LineKind::Amount, .stored = false}},
+            // A product without a purchase price chooses nothing.
+            .rateBoxes = {RateBox{.name = "txt_PRate", .caption = QStringLiteral("P.Rate"),
+                                  .column = QStringLiteral("UnitRate"), .price = QStringLiteral("UnitPrice"),
+                                  .missing = QStringLiteral("Product Purchase Rate is Missing")},
+                          RateBox{.name = "txt_SRate", .caption = QStringLiteral("S.Rate"),
+                                  .column = QStringLiteral("SalePrice"), .price = QStringLiteral("SalePrice"),
+                                  .missing = QStringLiteral("Product Sale Rate is Missing")}},
+            // The header's refusals carry no title of their own.
+            .messages = {.savingTitle = QString()},
+            .checksStock = [] { return false; },
+            .allowsDuplicates = [] { return gAllowDuplicateInSystemVouchers; },
+            .searchKind = 0,
+            .printTitle = QStringLiteral("Purchase Bill Invoice"),
+            .printStyle = [] { return gDefaultPurchasePrintStyle; },
+            .autoPrint = [] { return gAutoPrintSales; },
+            .printStyles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")},
+            // Any other text than the first style prints the second.
+            .printLayout = [](const QString& style) {
+                return style == QLatin1String("Style-1") ? QStringLiteral("InvoiceStyle1")
+                                                         : QStringLiteral("InvoiceStyle2");
+            },
+            .remarksUnderPartyTitle = true};
+}
+
+frm_PurchaseStyle1::frm_PurchaseStyle1(QWidget* parent) : InventoryDocumentForm(PurchaseInvoiceKind(), parent) {
+    txt_PRate = rateBoxes().value(0);
+    txt_SRate = rateBoxes().value(1);
+    // Enter in the purchase rate adds the line too, the sale rate proposed by the product.
+    new EnterAddsLine(txt_PRate, this);
+}
+
+void frm_PurchaseStyle1::FillCombo() { frame::LookupField::refillAll(this); }
+
+QList<frame::Check> frm_PurchaseStyle1::ValidateEntryLine() {
+    QList<frame::Check> checks = InventoryDocumentForm::lineChecks();
+    // Exactly 1.15 times the purchase rate passes; compared in cents so that it does.
+    const double purchase = ui::leadingNumber(txt_PRate->text());
+    const double sale = ui::leadingNumber(txt_SRate->text());
+    checks << frame::Check{std::llround(sale * 10000) >= std::llround(purchase * 11500),
+                           QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate"), txt_SRate,
+                           kind().messages.missingTitle}
+                  .critical();
+    return checks;
+}
+
+void registerWindows() {
+    frame::RegisterWindow(QStringLiteral("frm_PurchaseStyle1"), [] { return new frm_PurchaseStyle1(); });
+}
+
+} // namespace purchases

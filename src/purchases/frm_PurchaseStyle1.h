@@ -1,0 +1,35 @@
+#pragma once
+
+#include "inventory_posting/InventoryDocumentForm.h"
+
+namespace purchases {
+
+// The purchase invoice: a "PURCHASE" document from a supplier (shown in purchases or in both),
+// its lines coming into stock at the purchase rate with their batch and expiry, each line
+// setting its product's purchase and sale prices, posted by Cls_Purchase.
+class frm_PurchaseStyle1 : public inventory_posting::InventoryDocumentForm {
+    Q_OBJECT
+public:
+    explicit frm_PurchaseStyle1(QWidget* parent = nullptr);
+
+    QLineEdit* txt_PRate = nullptr;
+    QLineEdit* txt_SRate = nullptr;
+
+    // Fills the session, business unit and supplier lists again, each choice kept while listed.
+    void FillCombo();
+
+protected:
+    QList<frame::Check> lineChecks() override { return ValidateEntryLine(); }
+
+private:
+    // The design's line checks, then a sale rate of at least 15% over the purchase rate.
+    QList<frame::Check> ValidateEntryLine();
+};
+
+// The purchase invoice as a kind of inventory document.
+inventory_posting::InventoryKind PurchaseInvoiceKind();
+
+// Registers the purchase windows with the window registry.
+void registerWindows();
+
+} // namespace purchases

@@ -1,0 +1,261 @@
+// The purchase invoice driven as a user drives it: the sale rate's margin over the purchase
+// rate, and a save of two lines with their batch, expiry, stock rows, prices and vouchers.
+#include "PostingFixture.h"
+#include "WindowDriving.h"
+
+#include "platform/report/ReportObject.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "purchases/frm_PurchaseStyle1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+constexpr qint64 kSupplier = 220105;
+
+// The window, with a line taken back as a double-click on it does.
+class Purchase : public purchases::frm_PurchaseStyle1 {
+public:
+    using DocumentForm::takeLineBack;
+};
+
+class PurchaseInvoice : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
+        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                      "ParentAccount, AccountLevel) VALUES (?, 'Alpha Pharma', 'ASSESTS', 'Detail', "
+                                      "120000, 3)"),
+                       {kSupplier});
+        supplier = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, Discontinue) "
+                           "VALUES (?, 'Alpha Pharma', ?, 1, 0)"),
+            {kSupplier, kSupplier}, QStringLiteral("PartyID"));
+        const QString product = QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, UnitPrice, "
+                                               "SalePrice, Discontinue) VALUES (?, ?, ?, ?, 0)");
+        gauze = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 10, 12}, QStringLiteral("ProductID"));
+        saline = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 20, 25}, QStringLiteral("ProductID"));
+        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
+        open();
+    }
+    void open() {
+        f = testsupport::openShown<Purchase>();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    }
+    void TearDown() override {
+        delete f.data();
+        PostingTest::TearDown();
+    }
+    void startNew() {
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
+        type(f->txt_PartyCode, QString::number(kSupplier));
+    }
+    void line(int code, const char* qty, const char* pRate, const char* sRate) {
+        type(f->txt_ProductCode, QString::number(code));
+        type(f->txt_Quantity, QLatin1String(qty));
+        type(f->txt_PRate, QLatin1String(pRate));
+        type(f->txt_SRate, QLatin1String(sRate));
+        click(f->cmd_AddEntry);
+    }
+
+    QPointer<Purchase> f;
+    qint64 supplier = 0, gauze = 0, saline = 0;
+};
+
+TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
+    startNew();
+    EXPECT_EQ(f->dtp_Expiry->date(), QDate::currentDate().addDays(720));
+    struct Case {
+        const char* sale;
+        bool added;
+    } const cases[] = {{"114.99", false}, {"115", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sale);
+        const int before = f->Grid->rows();
+        line(101, "1", "100", c.sale);
+        EXPECT_EQ(f->Grid->rows(), before + (c.added ? 1 : 0));
+        if (!c.added) {
+            EXPECT_EQ(messages().lastText(), QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate"));
+        }
+    }
+}
+
+TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
+    startNew();
+    EXPECT_EQ(f->dtp_Date->date(), gDailyDate);
+    for (QLineEdit* box : {f->txt_CustomerName, f->txt_ProductCode, f->txt_DetailRemarks, f->txt_Quantity, f->txt_PRate,
+                           f->txt_SRate, f->txt_Amount})
+        EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
+    EXPECT_TRUE(f->dbc_Session->hasChoice());
+    EXPECT_TRUE(f->dbc_BusinessUnit->hasChoice());
+    // Enter in the purchase rate with no sale rate asks for it.
+    type(f->txt_ProductCode, QStringLiteral("101"));
+    type(f->txt_Quantity, QStringLiteral("1"));
+    type(f->txt_SRate, QString());
+    type(f->txt_PRate, QStringLiteral("10"));
+    QTest::keyClick(f->txt_PRate, Qt::Key_Return);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Product Sale Rate is Missing"));
+    EXPECT_EQ(f->Grid->rows(), 1);
+    // "12." takes a digit, never a second point, a sign or a blank.
+    struct Case {
+        const char* key;
+        const char* after;
+    } const cases[] = {{"5", "12.5"}, {".", "12."}, {"-", "12."}, {" ", "12."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        type(f->txt_PRate, QStringLiteral("12."));
+        QTest::keyClicks(f->txt_PRate, QLatin1String(c.key));
+        EXPECT_EQ(f->txt_PRate->text(), QLatin1String(c.after));
+    }
+    // A discontinued product reached by its code is no product.
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = 1 WHERE ProductID = ?"), {saline});
+    f->FillCombo();
+    click(f->cmd_ClearEntry);
+    line(102, "1", "20", "30");
+    EXPECT_EQ(messages().lastText(), QStringLiteral(" Product Title is Missing"));
+    EXPECT_EQ(f->Grid->rows(), 1);
+}
+
+TEST_F(PurchaseInvoice, ASaveWithoutASupplierIsRefusedUnderTheApplicationsTitle) {
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeNew);
+    line(101, "1", "10", "12");
+    click(f->cmd_New);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Party..."));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")) << "the application's own title";
+}
+
+TEST_F(PurchaseInvoice, ASaveStoresLinesStockRowsPricesAndVouchers) {
+    startNew();
+    EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("PV.No. 1"));
+    const QDate expiry(2028, 3, 31);
+    f->dtp_Expiry->setDate(expiry);
+    type(f->txt_DetailRemarks, QStringLiteral(" B-17 "));
+    line(101, "4", "11", "13");
+    // The expiry stays for the next line.
+    EXPECT_EQ(f->dtp_Expiry->date(), expiry);
+    line(102, "2", "20", "30");
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 id = f->navigation().currentKey;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Weight = 1 AND "
+                                   "ExpiryDate = ? AND ((ProductID = ? AND Remarks = 'B-17') OR ProductID = ?)"),
+                    {id, expiry, gauze, saline}),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PURCHASE' AND "
+                                   "((ProductID = ? AND StockIn = 4) OR (ProductID = ? AND StockIn = 2))"),
+                    {id, gauze, saline}),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE (ProductID = ? AND UnitPrice = 11 AND "
+                                   "SalePrice = 13) OR (ProductID = ? AND UnitPrice = 20 AND SalePrice = 30)"),
+                    {gauze, saline}),
+              2);
+    const Links l = links(id);
+    EXPECT_TRUE(header(l.account).startsWith(QStringLiteral("PV-1"))) << header(l.account).toStdString();
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+TEST_F(PurchaseInvoice, AnUpdateByAnEditOnlyUserReplacesLinesStockRowsAndPricesUnderTheSameVouchers) {
+    startNew();
+    line(101, "4", "11", "13");
+    line(102, "2", "20", "30");
+    type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("10"));
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 id = f->navigation().currentKey;
+    const Links before = links(id);
+    // The product's sale price changed since: the line shows the price of now.
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = 32 WHERE ProductID = ?"), {saline});
+    delete f.data();
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("EDIT"));
+    open();
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    f->takeLineBack(0);
+    click(f->cmd_ClearEntry);
+    f->takeLineBack(0);
+    EXPECT_EQ(f->txt_SRate->text(), QStringLiteral("32"));
+    type(f->txt_Quantity, QStringLiteral("3"));
+    type(f->txt_SRate, QStringLiteral("31"));
+    click(f->cmd_AddEntry);
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PURCHASE'"), {id}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND ProductID = ? AND "
+                                   "StockIn = 3"),
+                    {id, saline}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND SalePrice = 31"),
+                    {saline}),
+              1);
+    const Links after = links(id);
+    EXPECT_EQ(after.account, before.account);
+    EXPECT_EQ(after.cash, before.cash);
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+TEST_F(PurchaseInvoice, ARefusedPostingLeavesNoRowAndNoPriceChanged) {
+    gPurchaseAccount = 0;
+    startNew();
+    line(101, "2", "11", "13");
+    const QList<int> before = rowCounts();
+    click(f->cmd_New);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Error Found Posting Purchase Account Voucher Transaction....")));
+    EXPECT_EQ(rowCounts(), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND UnitPrice = 10 AND "
+                                   "SalePrice = 12"),
+                    {gauze}),
+              1);
+}
+
+TEST_F(PurchaseInvoice, TheCashPartyPaysTheNetAndEachStylePrintsItsPartyTitle) {
+    // The workstation's cash party is a supplier too: its cash follows the net amount.
+    gMyCashPartyID = supplier;
+    f->FillCombo();
+    startNew();
+    type(f->txt_CustomerName, QStringLiteral("Walk-in Vendor"));
+    type(f->txt_Remarks, QStringLiteral("Bill 17"));
+    line(101, "2", "10", "12");
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_CashPaid")->text(), QStringLiteral("20"));
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Paid = 1 AND "
+                                   "CashReceived = 20"),
+                    {f->navigation().currentKey}),
+              1);
+    EXPECT_TRUE(header(links(f->navigation().currentKey).cash).startsWith(QStringLiteral("CP-")));
+    struct Case {
+        bool cashParty;
+        const char* style;
+        const char* title;
+    } const cases[] = {{true, "Style-1", "Walk-in Vendor"},
+                       {false, "Style-1", "Alpha Pharma Bill 17"}, // the remarks on the title's second line
+                       {false, "Style-2", "Alpha Pharma"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        gMyCashPartyID = c.cashParty ? supplier : 0;
+        const report::ReportObject r = printed(f, QLatin1String(c.style));
+        ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
+        const QString text = r.text().simplified();
+        for (const QString& part : {QStringLiteral("Purchase Bill Invoice"), QString::fromUtf8(c.title)})
+            EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains(QLatin1String("Alpha Pharma Bill 17")), !c.cashParty && *c.style == 'S' && c.style[6] == '1');
+    }
+}
+
+} // namespace
