@@ -2,7 +2,6 @@
 
 #include "frame/LookupCatalogue.h"
 #include "platform/db/RecordSet.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Make.h"
 
