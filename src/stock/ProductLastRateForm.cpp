@@ -289,16 +289,12 @@ void ProductLastRateForm::showEvent(QShowEvent* event) {
 }
 
 bool ProductLastRateForm::event(QEvent* e) {
-    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_)
-        focusFirst();
+    stock::RefocusOnActivate(this, e, activated_, [this] { focusFirst(); });
     return QWidget::event(e);
 }
 
 void ProductLastRateForm::focusFirst() {
-    QWidget* first = kind_.partyFilters ? static_cast<QWidget*>(dbc_Sector) : dbc_Product;
-    if (first->isEnabled())
-        first->setFocus();
+    stock::FocusIfEnabled(kind_.partyFilters ? static_cast<QWidget*>(dbc_Sector) : dbc_Product);
 }
 
 void ProductLastRateForm::firstActivation() {

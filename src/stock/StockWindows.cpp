@@ -6,6 +6,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QEvent>
 #include <QPointer>
 
 namespace stock {
@@ -38,6 +39,28 @@ QString CategoryProductCriteria(const ui::DataCombo* category, const ui::DataCom
     if (!text.isEmpty())
         text += QStringLiteral(", ");
     return text + QStringLiteral(" As On Date : ") + asOn.toString(QStringLiteral("dd-MMM-yyyy"));
+}
+
+void RunFirstActivation(QWidget* window, const std::function<void()>& load, const std::function<void()>& focus) {
+    try {
+        if (!StockPrerequisitesMet(window))
+            return;
+        load();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("loading the products"), e);
+    }
+    focus();
+}
+
+void RefocusOnActivate(QWidget* window, QEvent* e, bool activated, const std::function<void()>& focus) {
+    const bool fromMessageBox = ui::returnsFromMessageBox(window, e);
+    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated)
+        focus();
+}
+
+void FocusIfEnabled(QWidget* target) {
+    if (target->isEnabled())
+        target->setFocus();
 }
 
 } // namespace stock

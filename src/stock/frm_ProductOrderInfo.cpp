@@ -161,31 +161,24 @@ void frm_ProductOrderInfo::showEvent(QShowEvent* event) {
 }
 
 bool frm_ProductOrderInfo::event(QEvent* e) {
-    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_)
-        focusProduct();
+    stock::RefocusOnActivate(this, e, activated_, [this] { focusProduct(); });
     return QWidget::event(e);
 }
 
-void frm_ProductOrderInfo::focusProduct() {
-    if (dbc_Product->isEnabled())
-        dbc_Product->setFocus();
-}
+void frm_ProductOrderInfo::focusProduct() { stock::FocusIfEnabled(dbc_Product); }
 
 void frm_ProductOrderInfo::firstActivation() {
-    try {
-        if (!stock::StockPrerequisitesMet(this))
-            return;
-        {
-            const QSignalBlocker c(dbc_Category);
-            LoadCategories();
-            PopulateProducts();
-        }
-        StatusBar1->showMessage(QStringLiteral("Products Purchase Order Information..."));
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("loading the products"), e);
-    }
-    focusProduct();
+    stock::RunFirstActivation(
+        this,
+        [this] {
+            {
+                const QSignalBlocker c(dbc_Category);
+                LoadCategories();
+                PopulateProducts();
+            }
+            StatusBar1->showMessage(QStringLiteral("Products Purchase Order Information..."));
+        },
+        [this] { focusProduct(); });
 }
 
 void frm_ProductOrderInfo::LoadCategories() {

@@ -236,26 +236,14 @@ void frm_ProductRatesInfo::showEvent(QShowEvent* event) {
 }
 
 bool frm_ProductRatesInfo::event(QEvent* e) {
-    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_)
-        focusCode();
+    stock::RefocusOnActivate(this, e, activated_, [this] { focusCode(); });
     return QWidget::event(e);
 }
 
-void frm_ProductRatesInfo::focusCode() {
-    if (txt_ProductCode->isEnabled())
-        txt_ProductCode->setFocus();
-}
+void frm_ProductRatesInfo::focusCode() { stock::FocusIfEnabled(txt_ProductCode); }
 
 void frm_ProductRatesInfo::firstActivation() {
-    try {
-        if (!stock::StockPrerequisitesMet(this))
-            return;
-        FillFilterLists();
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("loading the products"), e);
-    }
-    focusCode();
+    stock::RunFirstActivation(this, [this] { FillFilterLists(); }, [this] { focusCode(); });
 }
 
 void frm_ProductRatesInfo::FillFilterLists() {

@@ -175,30 +175,23 @@ void frm_ProductRatesInfo2::showEvent(QShowEvent* event) {
 }
 
 bool frm_ProductRatesInfo2::event(QEvent* e) {
-    const bool fromMessageBox = ui::returnsFromMessageBox(this, e);
-    if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated_)
-        focusCode();
+    stock::RefocusOnActivate(this, e, activated_, [this] { focusCode(); });
     return QWidget::event(e);
 }
 
-void frm_ProductRatesInfo2::focusCode() {
-    if (txt_ProductCode->isEnabled())
-        txt_ProductCode->setFocus();
-}
+void frm_ProductRatesInfo2::focusCode() { stock::FocusIfEnabled(txt_ProductCode); }
 
 void frm_ProductRatesInfo2::firstActivation() {
-    try {
-        if (!stock::StockPrerequisitesMet(this))
-            return;
-        // PopulateProducts: every product, discontinued ones included.
-        frame::LookupField::bind(dbc_Product, {.entry = frame::Lookup::AllProducts})->fill();
-        StatusBar1->showMessage(QStringLiteral("Products Purchase Sales Rates Updation Information..."));
-        Cmd_Update->setEnabled(GetFormRights(kProductRatesKey, login::LoginManager::instance().UserCode())
-                                   .contains(QLatin1String("EDIT")));
-    } catch (const std::exception& e) {
-        formcycle::reportError(QStringLiteral("loading the products"), e);
-    }
-    focusCode();
+    stock::RunFirstActivation(
+        this,
+        [this] {
+            // PopulateProducts: every product, discontinued ones included.
+            frame::LookupField::bind(dbc_Product, {.entry = frame::Lookup::AllProducts})->fill();
+            StatusBar1->showMessage(QStringLiteral("Products Purchase Sales Rates Updation Information..."));
+            Cmd_Update->setEnabled(GetFormRights(kProductRatesKey, login::LoginManager::instance().UserCode())
+                                       .contains(QLatin1String("EDIT")));
+        },
+        [this] { focusCode(); });
 }
 
 void frm_ProductRatesInfo2::productChosen() {
