@@ -43,7 +43,7 @@ QList<frame::LookupNarrowing> partyNarrowing(const InventoryKind& kind) {
 
 // The party condition of the kind's documents, its value bound.
 void addPartyCondition(db::Statement& s, const InventoryKind& kind) {
-    if (kind.storeDocument || (!kind.cashPartyOnly && !kind.cashPartyLeftOut))
+    if (!kind.cashPartyOnly && !kind.cashPartyLeftOut)
         return;
     s.add(kind.cashPartyOnly ? QStringLiteral(" AND PartyID = ?") : QStringLiteral(" AND PartyID <> ?"),
           {gMyCashPartyID});

@@ -23,6 +23,8 @@ InventoryKind StockVoucherKind(const QString& type, const QString& heading) {
             .remarksPrefix = QStringLiteral("S.I.V.No. "),
             .postingKind = QStringLiteral("Stock"),
             .posting = [] { return std::make_unique<Cls_Issue>(); },
+            // No party at all: the documents shown are not narrowed by the cash party.
+            .cashPartyLeftOut = false,
             .columns = {ProductItemColumn(),
                         // The code column wide enough for its caption on a screen.
                         ProductCodeColumn(QStringLiteral("Item Code"), 1020),
