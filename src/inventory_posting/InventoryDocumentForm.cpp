@@ -83,9 +83,7 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     Options o = Options::forDocument();
     o.tableName = kHeaderTable;
     o.keyColumn = QStringLiteral("SalesID");
-    // The stock vouchers open by keys that no menu item carries, so no user holds rights on them:
-    // their buttons follow the mode alone.
-    o.menuKey = kind.storeDocument ? QString() : kind.menuKey;
+    o.menuKey = kind.menuKey;
     o.prerequisites = {
         {QStringLiteral("SessionInfo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
         {QStringLiteral("DailyBalances"), QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.")},

@@ -64,7 +64,9 @@ frame::LineColumn ProductTitleColumn(const QString& caption, int width);
 struct InventoryKind {
     QString type{};          // the Type stored and numbered by: "SALES"
     QString windowName{};    // "frm_SalesStyle1"
-    QString menuKey{};       // "mnuInvSales"
+    // The rights key: "mnuInvSales"; none (the stock vouchers, which open by keys no menu item
+    // carries): no user holds rights on the window and its buttons follow the mode alone.
+    QString menuKey{};
     QString caption{};       // the window's caption: " Sales Invoice"
     QString heading{};       // the caption label: "Sales Invoice"
     QString remarksPrefix{}; // "SV.No. "
