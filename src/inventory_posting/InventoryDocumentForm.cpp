@@ -664,7 +664,10 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
     }
     report::PrintJob job;
     job.rows = db::RecordSet::fromRows(names, cells);
-    const QString layout = kind_.printLayout ? kind_.printLayout(style) : InvoiceLayoutOf(style);
+    const qsizetype own = kind_.printStyles.indexOf(style);
+    const QString layout = kind_.printLayouts.isEmpty() ? InvoiceLayoutOf(style)
+                           : own >= 0 && own < kind_.printLayouts.size() ? kind_.printLayouts.at(own)
+                                                                         : kind_.printLayouts.last();
     job.layout = [layout] { return report::ReportLibrary::instance().open(layout); };
     job.title = kind_.printTitle;
     const QString company = gShowBUTitleAsCompanyName && dbc_BusinessUnit ? dbc_BusinessUnit->currentText() : gCompanyName;

@@ -42,10 +42,7 @@ InventoryKind StockVoucherKind(const QString& type, const QString& heading) {
             .autoPrint = [] { return gAutoPrintSales; },
             .storeDocument = true,
             .printStyles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")},
-            .printLayout = [](const QString& style) {
-                return style == QLatin1String("Style-1") ? QStringLiteral("InvoiceStyle3")
-                                                         : QStringLiteral("InvoiceStyle4");
-            },
+            .printLayouts = {QStringLiteral("InvoiceStyle3"), QStringLiteral("InvoiceStyle4")},
             .proposedRate = [](qint64 sessionId, qint64 productId, bool byCode) {
                 if (byCode)
                     return LastPurchaseRate(productId);
