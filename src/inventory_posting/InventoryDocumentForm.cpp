@@ -43,7 +43,7 @@ QList<frame::LookupNarrowing> partyNarrowing(const InventoryKind& kind) {
 
 // The party condition of the kind's documents, its value bound.
 void addPartyCondition(db::Statement& s, const InventoryKind& kind) {
-    if (kind.storeDocument || (!kind.cashPartyOnly && !kind.cashPartyLeftOut))
+    if (!kind.cashPartyOnly && !kind.cashPartyLeftOut)
         return;
     s.add(kind.cashPartyOnly ? QStringLiteral(" AND PartyID = ?") : QStringLiteral(" AND PartyID <> ?"),
           {gMyCashPartyID});
@@ -83,9 +83,7 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     Options o = Options::forDocument();
     o.tableName = kHeaderTable;
     o.keyColumn = QStringLiteral("SalesID");
-    // The stock vouchers open by keys that no menu item carries, so no user holds rights on them:
-    // their buttons follow the mode alone.
-    o.menuKey = kind.storeDocument ? QString() : kind.menuKey;
+    o.menuKey = kind.menuKey;
     o.prerequisites = {
         {QStringLiteral("SessionInfo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
         {QStringLiteral("DailyBalances"), QStringLiteral("No Accounting Date is Strarted. Please First Strart A New Date.")},
@@ -666,7 +664,10 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
     }
     report::PrintJob job;
     job.rows = db::RecordSet::fromRows(names, cells);
-    const QString layout = kind_.printLayout ? kind_.printLayout(style) : InvoiceLayoutOf(style);
+    const qsizetype own = kind_.printStyles.indexOf(style);
+    const QString layout = kind_.printLayouts.isEmpty() ? InvoiceLayoutOf(style)
+                           : own >= 0 && own < kind_.printLayouts.size() ? kind_.printLayouts.at(own)
+                                                                         : kind_.printLayouts.last();
     job.layout = [layout] { return report::ReportLibrary::instance().open(layout); };
     job.title = kind_.printTitle;
     const QString company = gShowBUTitleAsCompanyName && dbc_BusinessUnit ? dbc_BusinessUnit->currentText() : gCompanyName;

@@ -64,7 +64,9 @@ frame::LineColumn ProductTitleColumn(const QString& caption, int width);
 struct InventoryKind {
     QString type{};          // the Type stored and numbered by: "SALES"
     QString windowName{};    // "frm_SalesStyle1"
-    QString menuKey{};       // "mnuInvSales"
+    // The rights key: "mnuInvSales"; none (the stock vouchers, which open by keys no menu item
+    // carries): no user holds rights on the window and its buttons follow the mode alone.
+    QString menuKey{};
     QString caption{};       // the window's caption: " Sales Invoice"
     QString heading{};       // the caption label: "Sales Invoice"
     QString remarksPrefix{}; // "SV.No. "
@@ -115,11 +117,11 @@ struct InventoryKind {
     // total with no expense, discount or cash, the edit lock from ReadOnly, and the prerequisites
     // of the session, the date, the business unit and the product alone.
     bool storeDocument = false;
-    // The print styles offered (none: every invoice style), the layout a style's text opens
-    // (none: InvoiceLayoutOf) and whether the first style prints an ordinary party's title with
-    // the document's remarks on a second line.
+    // The print styles offered (none: every invoice style), the layouts they open in their order,
+    // a text none of them has the last (none: InvoiceLayoutOf), and whether the first style
+    // prints an ordinary party's title with the document's remarks on a second line.
     QStringList printStyles{};
-    std::function<QString(const QString& style)> printLayout{};
+    QStringList printLayouts{};
     bool remarksUnderPartyTitle = false;
     // The rate a chosen product proposes in the session, `byCode` when its code was typed; none: the prices of
     // the rate boxes.

@@ -23,6 +23,8 @@ InventoryKind StockVoucherKind(const QString& type, const QString& heading) {
             .remarksPrefix = QStringLiteral("S.I.V.No. "),
             .postingKind = QStringLiteral("Stock"),
             .posting = [] { return std::make_unique<Cls_Issue>(); },
+            // No party at all: the documents shown are not narrowed by the cash party.
+            .cashPartyLeftOut = false,
             .columns = {ProductItemColumn(),
                         // The code column wide enough for its caption on a screen.
                         ProductCodeColumn(QStringLiteral("Item Code"), 1020),
@@ -40,10 +42,7 @@ InventoryKind StockVoucherKind(const QString& type, const QString& heading) {
             .autoPrint = [] { return gAutoPrintSales; },
             .storeDocument = true,
             .printStyles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")},
-            .printLayout = [](const QString& style) {
-                return style == QLatin1String("Style-1") ? QStringLiteral("InvoiceStyle3")
-                                                         : QStringLiteral("InvoiceStyle4");
-            },
+            .printLayouts = {QStringLiteral("InvoiceStyle3"), QStringLiteral("InvoiceStyle4")},
             .proposedRate = [](qint64 sessionId, qint64 productId, bool byCode) {
                 if (byCode)
                     return LastPurchaseRate(productId);
@@ -55,7 +54,6 @@ InventoryKind StockVoucherKind(const QString& type, const QString& heading) {
 InventoryKind StockIssueKind() {
     InventoryKind k = StockVoucherKind(QStringLiteral("ISSUE"), QStringLiteral("Stock Out Voucher"));
     k.windowName = QStringLiteral("frm_StockIssueStyle1");
-    k.menuKey = QStringLiteral("mnuStockOutVoucher");
     k.messages.shortStock = QStringLiteral(
         "There is InSufficent Stock Qty For This Product [ %1 ] \r\n Do You Want To Issue This Product in "
         "Negative Stock...");
@@ -68,7 +66,6 @@ InventoryKind StockIssueKind() {
 InventoryKind StockReceiveKind() {
     InventoryKind k = StockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"));
     k.windowName = QStringLiteral("frm_StockReceiveStyle1");
-    k.menuKey = QStringLiteral("mnuStockInVoucher");
     k.searchKind = 5;
     k.printTitle = QStringLiteral("Stock Receive Voucher");
     k.printStyle = [] { return gDefaultReceivePrintStyle == 1 ? QStringLiteral("Style-2") : QStringLiteral("Style-1"); };

@@ -97,10 +97,7 @@ InventoryKind PurchaseInvoiceKind() {
             .autoPrint = [] { return gAutoPrintSales; },
             .printStyles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")},
             // Any other text than the first style prints the second.
-            .printLayout = [](const QString& style) {
-                return style == QLatin1String("Style-1") ? QStringLiteral("InvoiceStyle1")
-                                                         : QStringLiteral("InvoiceStyle2");
-            },
+            .printLayouts = {QStringLiteral("InvoiceStyle1"), QStringLiteral("InvoiceStyle2")},
             .remarksUnderPartyTitle = true};
 }
 

@@ -212,6 +212,25 @@ protected:
         return counts;
     }
     int voucherLines() { return count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")); }
+    // The one message a refused save told: its text, a critical icon and the application's title
+    // (no title of its own).
+    void expectOneCriticalMessage(const QString& text) {
+        ASSERT_EQ(messages().messages().size(), 1);
+        EXPECT_EQ(messages().messages().first().text, text);
+        EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
+        EXPECT_EQ(messages().messages().first().title, ui::productName());
+    }
+    // A save refused with this one message, whose rollback left every table as it was before.
+    void expectRefused(qint64 id, const QString& message, const QList<int>& before) {
+        EXPECT_EQ(id, 0);
+        expectOneCriticalMessage(message);
+        EXPECT_EQ(rowCounts(), before);
+    }
+    // A saved document whose cash voucher is none: only its account voucher was added.
+    void expectNoCashVoucher(const Links& l, const QList<int>& before) {
+        EXPECT_EQ(l.cash, 0);
+        EXPECT_EQ(vouchers(), before[3] + 1);
+    }
 
     Cls_Sales salesPosting;
     Cls_Purchase purchasePosting;

@@ -156,13 +156,8 @@ TEST_F(PostingTest, EachKindPostsItsLinesItsCashAndTellsTheFirstMissingAccount) 
         const QList<int> before = rowCounts();
         const qint64 id = save(d, posting);
         if (!c.message.isEmpty()) {
-            EXPECT_EQ(id, 0);
-            ASSERT_EQ(messages().messages().size(), 1);
-            EXPECT_EQ(messages().messages().first().text, c.message);
-            EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
-            EXPECT_EQ(messages().messages().first().title, ui::productName()); // no title of its own
             // The rollback leaves nothing of the document: header, lines, stock rows, vouchers.
-            EXPECT_EQ(rowCounts(), before);
+            expectRefused(id, c.message, before);
             continue;
         }
         ASSERT_NE(id, 0);
@@ -182,8 +177,7 @@ TEST_F(PostingTest, EachKindPostsItsLinesItsCashAndTellsTheFirstMissingAccount) 
             EXPECT_EQ(this->lineRemarks(l.account), QStringList{lineRemarks});
         }
         if (c.cashLines.isEmpty()) {
-            EXPECT_EQ(l.cash, 0);
-            EXPECT_EQ(vouchers(), before[3] + 1);
+            expectNoCashVoucher(l, before);
             continue;
         }
         ASSERT_NE(l.cash, 0);
@@ -222,10 +216,7 @@ TEST_F(PostingTest, APartyWithoutAnAccountNumberStopsThePosting) {
         inventory_posting::InventoryDocument d = document(c.type, 100, 0, c.discount, c.cash);
         d.partyId = c.party;
         EXPECT_EQ(save(d, classFor(c.type)), 0);
-        ASSERT_EQ(messages().messages().size(), 1);
-        EXPECT_EQ(messages().messages().first().text, QStringLiteral("Party Account is missing in Parties Information..."));
-        EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
-        EXPECT_EQ(messages().messages().first().title, ui::productName());
+        expectOneCriticalMessage(QStringLiteral("Party Account is missing in Parties Information..."));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 0);
         EXPECT_EQ(vouchers(), 0);
         EXPECT_EQ(voucherLines(), 0);

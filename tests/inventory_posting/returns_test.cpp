@@ -129,13 +129,8 @@ TEST_F(PostingTest, EachReturnPostsItsLinesItsCostItsCashAndTellsTheFirstMissing
         const QList<int> before = rowCounts();
         const qint64 id = save(d, posting);
         if (!c.message.isEmpty()) {
-            EXPECT_EQ(id, 0);
-            ASSERT_EQ(messages().messages().size(), 1);
-            EXPECT_EQ(messages().messages().first().text, c.message);
-            EXPECT_EQ(messages().messages().first().icon, ui::MessageIcon::Critical);
-            EXPECT_EQ(messages().messages().first().title, ui::productName());
             // The rollback leaves nothing of the document nor of its posting.
-            EXPECT_EQ(rowCounts(), before);
+            expectRefused(id, c.message, before);
             continue;
         }
         ASSERT_NE(id, 0);
@@ -148,8 +143,7 @@ TEST_F(PostingTest, EachReturnPostsItsLinesItsCostItsCashAndTellsTheFirstMissing
                       QStringLiteral("Ward 3"));
         EXPECT_EQ(lines(l.account), c.lines);
         if (c.cashLines.isEmpty()) {
-            EXPECT_EQ(l.cash, 0);
-            EXPECT_EQ(vouchers(), before[3] + 1);
+            expectNoCashVoucher(l, before);
             continue;
         }
         ASSERT_NE(l.cash, 0);

@@ -60,13 +60,6 @@ protected:
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
-    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    static void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
-    }
     void startNew() {
         click(w->cmd_New);
         ASSERT_EQ(w->FormMode(), DataForm::ModeNew)
