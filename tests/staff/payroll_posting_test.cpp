@@ -100,6 +100,8 @@ TEST_F(PayRollPosting, TheSalarySerialCountsPerSessionAndIgnoresOddNumbers) {
     PayRoll later = withLoan;
     later.session = next;
     later.date = QDate(2025, 7, 31);
+    // Numbered in the session the voucher goes into, also while another session is current, so
+    // no number repeats in a session.
     EXPECT_EQ(salaryNo(later), QStringLiteral("SP-1")) << "a new session starts again";
     EXPECT_EQ(staff::GetNextSalaryVoucherNo(conn(), session), 11);
 }
