@@ -292,6 +292,10 @@ TEST_F(PurchaseInvoice, OnlyTheSaveOfANewPurchaseDisablesTheMainWindow) {
     QWidget mainWindow;
     ui::setMainWindow(&mainWindow);
     DisabledCounter disabled(&mainWindow);
+    click(f->cmd_New);
+    EXPECT_TRUE(f->txt_PartyCode->hasFocus()) << "New starts at the supplier";
+    messages().answerYes();
+    f->Close();
     startNew();
     line(101, "2", "11", "13");
     click(f->cmd_New);
@@ -313,6 +317,7 @@ TEST_F(PurchaseInvoice, OnlyTheSaveOfANewPurchaseDisablesTheMainWindow) {
     messages().answerYes();
     click(f->cmd_Edit);
     ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_TRUE(f->txt_ProductCode->hasFocus()) << "Edit starts at the lines";
     type(f->txt_Remarks, QStringLiteral("Checked"));
     click(f->cmd_New);
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();

@@ -406,6 +406,7 @@ TEST_F(StockVouchers, TheNumberIsTakenInsideTheSaveAndAutoPrintFollowsASaveOnly)
     open<inventory_posting::frm_StockReceiveStyle1>();
     stored(QStringLiteral("RECEIVE"));
     startNew();
+    EXPECT_TRUE(w->txt_ProductCode->hasFocus()) << "no party: New starts at the product";
     EXPECT_EQ(w->txt_Remarks->text(), QStringLiteral("S.I.V.No. 2"));
     line(101, "2", "3");
     // Another workstation stores number 2 meanwhile: this save takes 3, and its description
@@ -465,6 +466,42 @@ TEST_F(StockVouchers, ADeleteTakesTheVoucherItsStockAndPostingAndShowsANeighbour
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE Type = 'ISSUE'")), 0);
     EXPECT_FALSE(w->cmd_Delete->isEnabled());
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+TEST_F(StockVouchers, AnEntryLeftHalfDoneIsAsItWasOnReturnWithAProductAddedMeanwhileOffered) {
+    open<inventory_posting::frm_StockIssueStyle1>();
+    startNew();
+    messages().answerYes();
+    line(101, "1", "3");
+    type(w->txt_Remarks, QStringLiteral("To ward 3"));
+    type(w->txt_ProductCode, QStringLiteral("102"));
+    type(w->txt_Quantity, QStringLiteral("2"));
+    type(w->txt_rate, QStringLiteral("4"));
+    const auto held = [this] {
+        return QStringList{w->txt_Remarks->text(), w->txt_ProductCode->text(), w->dbc_Product->currentText(),
+                           w->txt_Quantity->text(), w->txt_rate->text(), QString::number(w->Grid->rows()),
+                           testsupport::field<QLineEdit>(w.data(), "txt_TotalAmount")->text(), w->dtp_Date->date().toString()};
+    };
+    const QStringList before = held();
+    // The user works elsewhere while another workstation adds a product, and comes back.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    conn().execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) "
+                                  "VALUES (103, 'Swabs', 5, 0)"));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QApplication::processEvents();
+    EXPECT_EQ(held(), before);
+    EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
+    EXPECT_GE(w->dbc_Product->findText(QStringLiteral("Swabs")), 0) << "the product added meanwhile offered";
+    // The entry goes on: the line is added and the voucher saved with both.
+    click(w->cmd_AddEntry);
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {shown()}), 2);
+    EXPECT_EQ(header("Remarks"), QStringLiteral("To ward 3"));
 }
 
 } // namespace
