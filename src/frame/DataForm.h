@@ -202,6 +202,8 @@ public:
         // A delete disables it too (the master windows); false: only saves and updates do (the
         // document windows).
         bool deleteDisablesMainWindow = true;
+        // An update disables it too; false: only a new record's save does.
+        bool updateDisablesMainWindow = true;
         // Cancel asked as the document windows ask it ("Cancel the Current Voucher???", No the
         // default), back to the record shown before.
         void cancelAsDocument();

@@ -109,6 +109,7 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     o.print.styleStart = style < 0 && !kind.storeDocument ? 0 : style;
     o.print.autoPrintDefault = kind.autoPrint && kind.autoPrint();
     o.print.afterUpdate = false;
+    o.updateDisablesMainWindow = kind.updateDisablesMainWindow;
     Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("SalesVNo");
     d.numberSeries = kind.type;

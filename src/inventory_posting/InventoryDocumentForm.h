@@ -64,9 +64,7 @@ frame::LineColumn ProductTitleColumn(const QString& caption, int width);
 struct InventoryKind {
     QString type{};          // the Type stored and numbered by: "SALES"
     QString windowName{};    // "frm_SalesStyle1"
-    // The rights key: "mnuInvSales"; none (the stock vouchers, which open by keys no menu item
-    // carries): no user holds rights on the window and its buttons follow the mode alone.
-    QString menuKey{};
+    QString menuKey{};       // the rights key: "mnuInvSales"
     QString caption{};       // the window's caption: " Sales Invoice"
     QString heading{};       // the caption label: "Sales Invoice"
     QString remarksPrefix{}; // "SV.No. "
@@ -102,6 +100,9 @@ struct InventoryKind {
     // The rate boxes of the line entry, the first the stored rate; at least one.
     QList<RateBox> rateBoxes{RateBox{}};
     KindMessages messages{};
+    // Whether the main window is disabled while an edited document is written, as it is while a
+    // new one is saved (false: the purchase invoice, which leaves it usable during an update).
+    bool updateDisablesMainWindow = true;
     // Whether a line's quantity is held to the stock in hand, asked when the line is added.
     std::function<bool()> checksStock{};
     // Whether a product may stand on several lines.

@@ -89,6 +89,8 @@ InventoryKind PurchaseInvoiceKind() {
                                   .missing = QStringLiteral("Product Sale Rate is Missing")}},
             // The header's refusals carry no title of their own.
             .messages = {.savingTitle = QString()},
+            // Only a new purchase's save disables the main window; an update leaves it usable.
+            .updateDisablesMainWindow = false,
             .checksStock = [] { return false; },
             .allowsDuplicates = [] { return gAllowDuplicateInSystemVouchers; },
             .searchKind = 0,

@@ -232,6 +232,34 @@ protected:
         EXPECT_EQ(vouchers(), before[3] + 1);
     }
 
+    // The back-date lock of a document window, `showing` the document of a key: today's may be
+    // edited and deleted, yesterday's only while back-dated changes are allowed.
+    static void expectBackDateLock(const std::function<DocumentForm*(qint64)>& showing, qint64 today,
+                                   qint64 yesterday) {
+        struct Case {
+            bool backDates;
+            qint64 shown;
+            bool open;
+        };
+        for (const Case& c : {Case{false, today, true}, Case{false, yesterday, false}, Case{true, yesterday, true}}) {
+            SCOPED_TRACE(testing::Message() << c.backDates << " " << c.shown);
+            gModifyBackDateVouchers = c.backDates;
+            DocumentForm* f = showing(c.shown);
+            EXPECT_EQ(f->cmd_Edit->isEnabled(), c.open);
+            EXPECT_EQ(f->cmd_Delete->isEnabled(), c.open);
+        }
+        gModifyBackDateVouchers = false;
+    }
+    // A deleted document: no header, no line, no stock row of its type left.
+    void expectDocumentGone(qint64 id, const QString& type) {
+        for (const char* table : {"data_SalesInfo", "data_SalesDetail"})
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SalesID = ?").arg(QLatin1String(table)), {id}),
+                      0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = ?"),
+                        {id, type}),
+                  0);
+    }
+
     Cls_Sales salesPosting;
     Cls_Purchase purchasePosting;
     Cls_SReturn salesReturnPosting;
