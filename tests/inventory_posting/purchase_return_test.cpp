@@ -152,6 +152,14 @@ TEST_F(PurchaseReturn, GoFindsAReturnWhileBrowsingAndAnInvoiceOfTheSessionWhileE
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("3"));
     EXPECT_EQ(f->txt_Remarks->text(), QStringLiteral("PRV.No. 3"));
     EXPECT_TRUE(f->cmd_New->hasFocus());
+    // The invoice number takes a digit after "12.", never a second point, whatever the
+    // return's own number holds.
+    for (const auto& [key, after] : {std::pair{"5", "12.5"}, std::pair{".", "12."}}) {
+        type(f->txt_SVNo, QStringLiteral("12."));
+        QTest::keyClicks(f->txt_SVNo, QLatin1String(key));
+        EXPECT_EQ(f->txt_SVNo->text(), QLatin1String(after)) << key;
+    }
+    type(f->txt_SVNo, QStringLiteral("1"));
     // A new return empties the invoice number; a clear by Cancel keeps it.
     messages().answerYes();
     click(f->cmd_Close);
@@ -280,6 +288,28 @@ TEST_F(PurchaseReturn, TheStockQuestionAsksOnlyAboveTheStockAndAnEditCountsTheRe
     EXPECT_TRUE(messages().lastText().startsWith(QStringLiteral("There is InSufficent Stock")));
     EXPECT_EQ(f->Grid->rows(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND Quantity = 5"), {id}), 1);
+}
+
+TEST_F(PurchaseReturn, AProductWithoutAPurchasePriceIsNotTakenByItsCodeAndAsksForARateInTheList) {
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = NULL WHERE ProductID = ?"), {productB});
+    f->FillCombo();
+    startNew();
+    line(2, "1");
+    EXPECT_EQ(messages().lastText(), QStringLiteral(" Product Title is Missing"));
+    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
+    click(f->cmd_ClearEntry);
+    f->dbc_Product->setFocus();
+    f->dbc_Product->setBoundText(QString::number(productB));
+    ASSERT_TRUE(f->dbc_Product->hasChoice());
+    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
+    type(f->txt_Quantity, QStringLiteral("1"));
+    click(f->cmd_AddEntry);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Product Rate is Missing"));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Missing Informtion"));
+    type(f->txt_rate, QStringLiteral("3"));
+    click(f->cmd_AddEntry);
+    EXPECT_EQ(f->Grid->rows(), 2);
+    EXPECT_EQ(cell(0, "UnitRate"), QStringLiteral("3"));
 }
 
 TEST_F(PurchaseReturn, TwoWorkstationsSavingAtOnceStoreTwoNumbersEachRemarkItsOwn) {
