@@ -1,4 +1,5 @@
 #include "purchases/frm_PurchaseStyle1.h"
+#include "purchases/frm_PurchaseReturnStyle1.h"
 
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
@@ -126,6 +127,7 @@ QList<frame::Check> frm_PurchaseStyle1::ValidateEntryLine() {
 
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PurchaseStyle1"), [] { return new frm_PurchaseStyle1(); });
+    frame::RegisterWindow(QStringLiteral("frm_PurchaseReturnStyle1"), [] { return new frm_PurchaseReturnStyle1(); });
 }
 
 } // namespace purchases

@@ -23,6 +23,7 @@
 #include "platform/report/frm_ReportViewer.h"
 
 #include "frame/DocumentForm.h"
+#include "inventory_posting/InventoryDocumentForm.h"
 #include <QApplication>
 #include <QComboBox>
 
@@ -63,6 +64,16 @@ protected:
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, text);
+    }
+    // A line of an inventory window by its product code, with the rate the product proposes
+    // unless one is given.
+    static void enterLine(inventory_posting::InventoryDocumentForm* f, int code, const char* qty,
+                          const char* rate = nullptr) {
+        type(f->txt_ProductCode, QString::number(code));
+        type(f->txt_Quantity, QLatin1String(qty));
+        if (rate)
+            type(f->txt_rate, QLatin1String(rate));
+        click(f->cmd_AddEntry);
     }
     void SetUp() override {
         DatabaseTest::SetUp();

@@ -123,13 +123,7 @@ protected:
         type(f->txt_PartyCode, QString::number(kCustomer));
     }
     // A line by its product code, with the rate the product proposes unless one is given.
-    void line(int code, const char* qty, const char* rate = nullptr) {
-        type(f->txt_ProductCode, QString::number(code));
-        type(f->txt_Quantity, QLatin1String(qty));
-        if (rate)
-            type(f->txt_rate, QLatin1String(rate));
-        click(f->cmd_AddEntry);
-    }
+    void line(int code, const char* qty, const char* rate = nullptr) { enterLine(f, code, qty, rate); }
     QString box(const char* name) const { return testsupport::field<QLineEdit>(f, name)->text(); }
     void save() { click(f->cmd_New); }
     qint64 shown() const { return f->navigation().currentKey; }
