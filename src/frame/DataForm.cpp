@@ -886,7 +886,7 @@ void DataForm::save() {
         const frame::Field* repeated = nullptr;
         const auto write = [&] {
             std::optional<formcycle::MainWindowBusy> busy;
-            if (options_.disablesMainWindow)
+            if (options_.disablesMainWindow && (adding || options_.updateDisablesMainWindow))
                 busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c, db::Transaction::Save);
@@ -1094,6 +1094,8 @@ void DataForm::Close() {
         ui::closeChildWindow(this);
         return;
     }
+    if (closeHandled())
+        return;
     const Question& q = options_.cancelQuestion;
     if (!q.text.isEmpty() && !ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
         return;

@@ -202,6 +202,8 @@ public:
         // A delete disables it too (the master windows); false: only saves and updates do (the
         // document windows).
         bool deleteDisablesMainWindow = true;
+        // An update disables it too; false: only a new record's save does.
+        bool updateDisablesMainWindow = true;
         // Cancel asked as the document windows ask it ("Cancel the Current Voucher???", No the
         // default), back to the record shown before.
         void cancelAsDocument();
@@ -508,6 +510,9 @@ protected:
     // question) and of Delete (after the delete guard, before the question): true after the
     // message.
     virtual bool refuseNew() { return false; }
+    // Close while entering, before Cancel's question: true when the window took the press for
+    // a step of its own (a half-entered line cleared), and nothing is asked.
+    virtual bool closeHandled() { return false; }
     virtual bool refuseEdit() { return false; }
     virtual bool refuseDelete(qint64 key) { Q_UNUSED(key); return false; }
     // One delete refusal: when a row of `table` holds `key` in `column` (names of the window's

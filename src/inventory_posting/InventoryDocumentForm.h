@@ -14,6 +14,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace blocks {
 class CodeBlock;
@@ -24,6 +25,10 @@ class DateBox;
 }
 
 namespace inventory_posting {
+
+class ChangeDue;
+class PackageFill;
+class PatientBox;
 
 // A rate box of the line entry: its object name, its caption, the line column it fills, the
 // product's price it proposes when a product is chosen, and the refusal of a line without a rate.
@@ -50,6 +55,31 @@ struct KindMessages {
     QString postingFailed = QStringLiteral("Error Found Posting %1 Account Voucher Transaction....");
     QString updateFailed = QStringLiteral("Error Found Updating %1 Account Voucher Transaction....");
     QString deleteFailed = QStringLiteral("Can't Delte %1 Related Account Voucher...");
+};
+
+// What a counter document (the pending sale invoice, the net cash sale, the sales return) has
+// beyond an invoice; an invoice has none of it.
+struct CounterParts {
+    // The patient's id box "ID.#" (txt_PID) after the remarks, his name shown in the customer
+    // name box, never typed; the id is stored as the document's CustomerName. With
+    // `patientBalance` his medicine balance beside it (lbl_PtBalance).
+    bool patientBox = false;
+    bool patientBalance = false;
+    // The package list (dbc_Package, stored as PackageID) with its button filling the lines.
+    bool packages = false;
+    // "Cash Rec. by Customer" with the change due in lbl_Balance (the party's balance not shown).
+    bool changeDue = false;
+    // The party is the workstation's cash party, chosen by New, its code and list never open;
+    // the date is the working date, never typed.
+    bool fixedParty = false;
+    bool fixedDate = false;
+    // Whether the line's amount may be typed, setting the rate (amount / quantity, 2 decimals).
+    std::function<bool()> amountTyped{};
+    // Enter in the quantity box (and a typed amount) adds the line.
+    bool enterAddsLine = false;
+    // Close while entering first clears a half-entered line, then from a field moves to "Cash
+    // Rec. by Customer"; only Close itself asks to cancel.
+    bool closeClearsLineFirst = false;
 };
 
 // The line grid's product columns, each kind choosing its captions and widths (twips).
@@ -126,6 +156,15 @@ struct InventoryKind {
     // The rate a chosen product proposes in the session, `byCode` when its code was typed; none: the prices of
     // the rate boxes.
     std::function<double(qint64 sessionId, qint64 productId, bool byCode)> proposedRate{};
+    // A stock shortage refused outright with `messages.shortStock` (no question asked).
+    bool shortStockRefused = false;
+    // While editing, a line may also take what the stored document holds of the product (its
+    // stock rows took it out); false for a kind whose documents take no stock.
+    bool storedStockAddedBack = true;
+    // Deleting consults the delete guard; an update disables the main window as a save does.
+    bool deleteGuard = true;
+    bool updateDisablesMainWindow = true;
+    CounterParts counter{};
 };
 
 // The print styles every inventory window offers and the layouts they open.
@@ -163,6 +202,12 @@ public:
     // The kind's rate boxes, in its order.
     const QList<QLineEdit*>& rateBoxes() const { return rateBoxes_; }
     QLineEdit* txt_Amount = nullptr;
+    // The counter kinds' pieces (CounterParts); none for the others.
+    QLineEdit* txt_PID = nullptr;
+    QLabel* lbl_PtBalance = nullptr;
+    ui::DataCombo* dbc_Package = nullptr;
+    QPushButton* cmd_Package = nullptr;
+    QLineEdit* txt_CashRecbyCustomer = nullptr;
 
     // The stock a line of the product may take: the stock in hand in the document's session
     // up to its date, and while editing what the stored document itself holds of the product.
@@ -192,11 +237,18 @@ protected:
     std::optional<report::PrintJob> printJob() override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
+    bool closeHandled() override;
 
 private:
     static Options optionsOf(const InventoryKind& kind);
     void declareFields();
     void declareParty();
+    // The counter kinds' patient box, package list and change due.
+    void declareCounterParts();
+    void fillFromPackage(const db::RecordSet& rows);
+    // A typed amount sets the rate.
+    void rateFromAmount();
+    frame::Cell headerCell();
     void declareLineEntry();
     // The totals: a store document's one amount, or the invoice's from total to cash.
     void declareOneTotal();
@@ -204,7 +256,7 @@ private:
     void describeWindow();
     // The line entry row: the product, its stock, the remarks, the quantity, each rate box and
     // the amount.
-    frame::Row lineEntryCells() const;
+    frame::Row lineEntryCells();
     // Whether the kind's lines carry a remark.
     bool hasRemarks() const;
     void productChosen();
@@ -220,6 +272,9 @@ private:
     QList<QLineEdit*> rateBoxes_;
     blocks::CodeBlock* party_ = nullptr;
     blocks::CodeBlock* product_ = nullptr;
+    PatientBox* patient_ = nullptr;
+    PackageFill* package_ = nullptr;
+    ChangeDue* change_ = nullptr;
     std::unique_ptr<DocumentPosting> posting_;
     search::SearchCaller search_{this};
 };
