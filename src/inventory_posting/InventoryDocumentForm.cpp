@@ -196,8 +196,10 @@ void InventoryDocumentForm::declareCounterParts() {
         txt_CashRecbyCustomer = change_->box();
         lbl_Balance = change_->label();
     }
-    if (parts.amountTyped)
+    if (parts.amountTyped) {
         connect(txt_Amount, &QLineEdit::textEdited, this, [this] { rateFromAmount(); });
+        connect(txt_Amount, &QLineEdit::editingFinished, this, [this] { computeLineAmount(true); });
+    }
 }
 
 void InventoryDocumentForm::fillFromPackage(const db::RecordSet& rows) {
@@ -532,8 +534,12 @@ void InventoryDocumentForm::productChosen() {
     });
 }
 
-void InventoryDocumentForm::computeLineAmount() {
+void InventoryDocumentForm::computeLineAmount(bool settle) {
     if (FormMode() == ModeBrowse)
+        return;
+    // An amount being typed stays as typed until the box is left, then settles at the amount
+    // the 2-decimal rate gives.
+    if (!settle && kind_.counter.amountTyped && txt_Amount->hasFocus())
         return;
     // The amount follows its quantity and rate, never typed (a line's own is computed again as
     // it is added); an entry row cleared shows none.

@@ -260,7 +260,8 @@ private:
     // Whether the kind's lines carry a remark.
     bool hasRemarks() const;
     void productChosen();
-    void computeLineAmount();
+    // The amount from the quantity and the rate; `settle`: also over an amount being typed.
+    void computeLineAmount(bool settle = false);
     // The expiry box's first date, the workstation's date 720 days on.
     void startExpiry();
     // The cash party's documents are paid in full: the cash follows the net amount.

@@ -6,6 +6,7 @@
 // after every save, re-posting and delete.
 #include "TestDatabase.h"
 #include "VoucherRows.h"
+#include "WindowDriving.h"
 #include "WorkingDay.h"
 
 #include "frame/DocumentPosting.h"
@@ -230,6 +231,38 @@ protected:
     void expectNoCashVoucher(const Links& l, const QList<int>& before) {
         EXPECT_EQ(l.cash, 0);
         EXPECT_EQ(vouchers(), before[3] + 1);
+    }
+
+    // An opening stock of the product in the working session.
+    void stock(qint64 product, double quantity) {
+        conn().execute(QStringLiteral("INSERT INTO data_StockInfo (SessionID, ProductID, StockIn, StockOut, VoucherID, "
+                                      "Type) VALUES (?, ?, ?, 0, 0, 'OPENING')"),
+                       {session, product, quantity});
+    }
+    // A product in use with its code, title and sale price (none: NULL).
+    qint64 pricedProduct(int code, const QString& title, const QVariant& price) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) "
+                           "VALUES (?, ?, ?, 0)"),
+            {code, title, price}, QStringLiteral("ProductID"));
+    }
+    // The workstation's cash party "Counter Cash" on its own account, made gMyCashPartyID.
+    void counterCashParty(qint64 account) {
+        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                      "ParentAccount, AccountLevel) VALUES (?, 'Counter Cash', 'ASSESTS', 'Detail', "
+                                      "120000, 3)"),
+                       {account});
+        gMyCashPartyID = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, Discontinue) "
+                           "VALUES (?, 'Counter Cash', ?, 2, 0)"),
+            {account, account}, QStringLiteral("PartyID"));
+    }
+    // The window shown and active, as the main window opens it.
+    template <typename Window>
+    void openActive(QPointer<Window>& window) {
+        window = testsupport::openShown<Window>();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     Cls_Sales salesPosting;
