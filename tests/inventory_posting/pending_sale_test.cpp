@@ -253,6 +253,22 @@ TEST_F(PendingSale, CloseClearsAHalfEnteredLineAndEscFromAFieldAsksNothing) {
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
 }
 
+TEST_F(PendingSale, ThePatientsIdShowsHisNameAndEnterGoesOnToTheProduct) {
+    open();
+    startNew();
+    EXPECT_EQ(f->txt_CustomerName->text(), QString()) << "patient 2 is none of the hospital's";
+    type(f->txt_PID, QStringLiteral("12"));
+    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Amna Bibi"));
+    type(f->txt_PID, QStringLiteral("13"));
+    EXPECT_EQ(f->txt_CustomerName->text(), QString());
+    type(f->txt_PID, QStringLiteral("1a2"));
+    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("12")) << "numbers only";
+    QTest::keyClick(f->txt_PID, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_ProductCode);
+    messages().answerYes();
+    click(f->cmd_Close);
+}
+
 TEST_F(PendingSale, LeavingTheWindowWhileEnteringAndComingBackChangesNothing) {
     open();
     startNew();
