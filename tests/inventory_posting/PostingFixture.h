@@ -22,6 +22,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
+#include "search/frm_SearchWindowSystem.h"
 
 #include "frame/DocumentForm.h"
 #include <QApplication>
@@ -291,4 +292,23 @@ inline report::ReportObject printed(DocumentForm* f, const QString& style) {
             delete v;
         }
     return shown;
+}
+
+// Search pressed in a document window, `chosen` answered in the system search window it opened,
+// and the window active again: the search window's caption, empty when none opened.
+inline QString chooseInSearch(DocumentForm* f, const QVariant& chosen) {
+    QTest::mouseClick(f->cmd_Search, Qt::LeftButton);
+    search::frm_SearchWindowSystem* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<search::frm_SearchWindowSystem*>(top); s && s->isVisible())
+            w = s;
+    if (!w)
+        return {};
+    const QString caption = w->windowTitle();
+    w->gSelectedId = chosen;
+    w->close();
+    f->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    QApplication::processEvents();
+    return caption;
 }

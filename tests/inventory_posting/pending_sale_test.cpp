@@ -383,18 +383,7 @@ TEST_F(PendingSale, GoFindsOnlyTheCashPartysPendingDocuments) {
     // Search lists the pending invoices; one the window does not show keeps its document.
     messages().clear();
     for (auto [chosen, expected] : {std::pair{QVariant(own + 1), own}, std::pair{QVariant(own), own}}) {
-        click(f->cmd_Search);
-        search::frm_SearchWindowSystem* w = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<search::frm_SearchWindowSystem*>(top); s && s->isVisible())
-                w = s;
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Pending Sale Invoices"));
-        w->gSelectedId = chosen;
-        w->close();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-        QApplication::processEvents();
+        EXPECT_EQ(chooseInSearch(f, chosen), QStringLiteral("Search Window - Pending Sale Invoices"));
         EXPECT_EQ(shown(), expected);
     }
     EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));

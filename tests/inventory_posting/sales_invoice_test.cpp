@@ -517,12 +517,6 @@ protected:
         d.lines = {{.productId = gauze, .quantity = 1, .unitRate = 50}};
         return PostingTest::save(d, &salesPosting);
     }
-    search::frm_SearchWindowSystem* searchWindow() const {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<search::frm_SearchWindowSystem*>(top); s && s->isVisible())
-                return s;
-        return nullptr;
-    }
 };
 
 TEST_F(SalesInvoiceCycle, EditAndDeleteFollowTheRightsAndTheBackDateLock) {
@@ -620,14 +614,7 @@ TEST_F(SalesInvoiceCycle, GoAndSearchShowOnlyTheWindowsInvoices) {
     for (auto [chosen, expected] : {std::pair{QVariant(counter), last}, std::pair{QVariant(own), own},
                                     std::pair{QVariant(), own}}) {
         messages().clear();
-        click(f->cmd_Search);
-        search::frm_SearchWindowSystem* w = searchWindow();
-        ASSERT_NE(w, nullptr);
-        w->gSelectedId = chosen;
-        w->close();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-        QApplication::processEvents();
+        ASSERT_FALSE(chooseInSearch(f, chosen).isEmpty());
         EXPECT_EQ(shown(), expected);
         EXPECT_EQ(messages().texts().contains(QStringLiteral("Sorry.. Voucher No Not Found...")), chosen == QVariant(counter));
     }
