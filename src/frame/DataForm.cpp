@@ -1094,6 +1094,8 @@ void DataForm::Close() {
         ui::closeChildWindow(this);
         return;
     }
+    if (closeHandled())
+        return;
     const Question& q = options_.cancelQuestion;
     if (!q.text.isEmpty() && !ui::msgQuestion(q.text, q.title, this, q.icon, q.preset))
         return;

@@ -513,6 +513,9 @@ protected:
     // question) and of Delete (after the delete guard, before the question): true after the
     // message.
     virtual bool refuseNew() { return false; }
+    // Close while entering, before Cancel's question: true when the window took the press for
+    // a step of its own (a half-entered line cleared), and nothing is asked.
+    virtual bool closeHandled() { return false; }
     virtual bool refuseEdit() { return false; }
     virtual bool refuseDelete(qint64 key) { Q_UNUSED(key); return false; }
     // One delete refusal: when a row of `table` holds `key` in `column` (names of the window's

@@ -4,6 +4,7 @@
 #include "frame/SharedLookups.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
+#include "inventory_posting/CounterParts.h"
 #include "inventory_master/mod_Inv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QStyle>
 
 #include <cmath>
@@ -103,7 +105,8 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
                    p.table == QLatin1String("Employees");
         });
     // Save needs ADD NEW, Update EDIT alone: a user who may edit stores his edit.
-    o.checkReferences = true;
+    o.checkReferences = kind.deleteGuard;
+    o.updateDisablesMainWindow = kind.updateDisablesMainWindow;
     const QStringList styles = kind.printStyles.isEmpty() ? kInvoiceStyles : kind.printStyles;
     o.print.styles = styles;
     const int style = kind.printStyle ? styles.indexOf(kind.printStyle()) : 0;
@@ -112,7 +115,6 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     o.print.styleStart = style < 0 && !kind.storeDocument ? 0 : style;
     o.print.autoPrintDefault = kind.autoPrint && kind.autoPrint();
     o.print.afterUpdate = false;
-    o.updateDisablesMainWindow = kind.updateDisablesMainWindow;
     Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("SalesVNo");
     d.numberSeries = kind.type;
@@ -126,6 +128,7 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     if (kind.storeDocument)
         d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.newOnToday = false;
+    d.dateFixed = kind.counter.fixedDate;
     d.dateLimit = DateUpToDailyDate;
     d.postingAddKind = d.postingUpdateKind = d.postingDeleteKind = kind.postingKind;
     d.lineTable = QStringLiteral("data_SalesDetail");
@@ -170,19 +173,80 @@ void InventoryDocumentForm::declareFields() {
         declareOneTotal();
     else
         declareTotals();
+    declareCounterParts();
+}
+
+void InventoryDocumentForm::declareCounterParts() {
+    using frame::FieldKind;
+    using frame::Input;
+    const CounterParts& parts = kind_.counter;
+    const frame::Place elsewhere{.elsewhere = true};
+    if (parts.patientBox) {
+        declare({{.input = Input::Number, .name = "txt_PID", .into = &txt_PID, .column = "CustomerName",
+                  .caption = "ID.#", .cell = elsewhere, .enterTo = "txt_ProductCode", .save = FieldKind::Text}});
+        txt_PID->setAlignment(Qt::AlignCenter);
+        ui::ShowsWhole(txt_PID, QStringLiteral("9999999"));
+        if (parts.patientBalance) {
+            lbl_PtBalance = new QLabel(this);
+            lbl_PtBalance->setObjectName(QStringLiteral("lbl_PtBalance"));
+        }
+        patient_ = new PatientBox(txt_PID, txt_CustomerName, lbl_PtBalance, [this] { return txt_ProductCode; });
+    }
+    if (parts.packages) {
+        declare({{.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
+                  .caption = "Package Name", .cell = elsewhere, .save = FieldKind::Lookup,
+                  .lookup = {.entry = frame::Lookup::Packages}, .start = frame::LookupField::Start::FirstRow}});
+        package_ = new PackageFill(this, dbc_Package, [this](const db::RecordSet& rows) { fillFromPackage(rows); });
+        cmd_Package = package_->button();
+    }
+    if (parts.changeDue) {
+        change_ = new ChangeDue(this, field<QLineEdit>("txt_NetAmount"));
+        txt_CashRecbyCustomer = change_->box();
+        lbl_Balance = change_->label();
+    }
+    if (parts.amountTyped) {
+        connect(txt_Amount, &QLineEdit::textEdited, this, [this] { rateFromAmount(); });
+        connect(txt_Amount, &QLineEdit::editingFinished, this, [this] { computeLineAmount(true); });
+    }
+}
+
+void InventoryDocumentForm::fillFromPackage(const db::RecordSet& rows) {
+    // Every line entered so far gives way to the package's, which pass no line check.
+    lines()->clear();
+    db::RecordSet each = rows;
+    for (each.moveFirst(); !each.eof(); each.moveNext())
+        addLine(lines()->fromRow(each));
+    if (txt_ProductCode->isEnabled())
+        txt_ProductCode->setFocus();
+}
+
+void InventoryDocumentForm::rateFromAmount() {
+    if (FormMode() == ModeBrowse)
+        return;
+    const double quantity = ui::leadingNumber(txt_Quantity->text());
+    if (quantity == 0)
+        return;
+    // The rate's own change then works the amount out again from the 2-decimal rate.
+    txt_rate->setText(ui::plainNumber(db::roundHalfEven(ui::leadingNumber(txt_Amount->text()) / quantity, 2)));
 }
 
 void InventoryDocumentForm::declareParty() {
     using frame::FieldKind;
     const frame::Place elsewhere{.elsewhere = true};
-    declare({{.name = "txt_CustomerName", .into = &txt_CustomerName, .length = 100, .column = "CustomerName",
-              .caption = kind_.customerCaption, .cell = elsewhere, .save = FieldKind::Text}});
+    // With the patient's id box the name is his, looked up, and the id is what is stored.
+    if (kind_.counter.patientBox)
+        declare({{.name = "txt_CustomerName", .into = &txt_CustomerName, .length = 100,
+                  .caption = kind_.customerCaption, .cell = elsewhere, .role = frame::Role::Computed}});
+    else
+        declare({{.name = "txt_CustomerName", .into = &txt_CustomerName, .length = 100, .column = "CustomerName",
+                  .caption = kind_.customerCaption, .cell = elsewhere, .save = FieldKind::Text}});
     // The customer by code, list or F1; the balance of a party picked in the combo.
     const QList<int> shownIn = kind_.partySearchKinds;
     party_ = new blocks::CodeBlock(
         this, blocks::Parties({.box = "txt_PartyCode",
                                .combo = "dbc_Party",
-                               .caption = "lbl_Balance",
+                               // The counter's lbl_Balance is the change due, not the party's balance.
+                               .caption = kind_.counter.changeDue ? nullptr : "lbl_Balance",
                                .captionText = QStringLiteral("Balance"),
                                .codeLength = 6,
                                .rows = {.entry = frame::Lookup::Parties, .where = partyNarrowing(kind_)},
@@ -192,6 +256,8 @@ void InventoryDocumentForm::declareParty() {
                                .titleList = [shownIn] { search::ShowPartySearchByTitle(shownIn, {}, std::nullopt); },
                                .next = [this]() -> QWidget* { return txt_CustomerName; },
                                .column = QStringLiteral("PartyID"),
+                               .pick = kind_.counter.fixedParty ? blocks::CodeBlock::Pick::Never
+                                                                : blocks::CodeBlock::Pick::Entering,
                                .missing = kind_.messages.partyMissing,
                                .title = kind_.messages.savingTitle}));
     txt_PartyCode = party_->box();
@@ -318,6 +384,47 @@ void InventoryDocumentForm::describeWindow() {
     using frame::Slot;
     // The header in two rows of captions over their fields: the document's place and number
     // with the customer's name, then the party with its balance and the remarks beside it.
+    const Cell header = headerCell();
+    // The lines take the window's width; the totals stand in one row under them, at its right
+    // end beneath the amounts, in the order they are worked out.
+    const Cell lines = Cell::group({{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}}).named("Frame1");
+    frame::Row totalCells{Cell::space(), cell("txt_NetQty").above(), cell("txt_TotalAmount").above()};
+    if (!kind_.storeDocument)
+        totalCells << cell("txt_Expense").above() << cell("txt_GrossAmount").above()
+                   << cell("txt_SpecicalDisc").above() << cell("txt_NetAmount").above() << cell("txt_CashPaid").above();
+    if (change_)
+        totalCells << Cell("Cash Rec. by Customer", txt_CashRecbyCustomer).above() << Cell::label(lbl_Balance);
+    const Cell totals = Cell::group({totalCells}).named("Frame4");
+    QWidget* afterNew = kind_.storeDocument ? txt_ProductCode : txt_PartyCode;
+    if (txt_PID)
+        afterNew = txt_PID;
+    describe({.heading = kind_.heading,
+              .rows = {{header}, {lines}, {totals}},
+              .lineEntry = lineEntryCells(),
+              // Auto Print and the print style between Search and Print.
+              .tabAfter = {{cmd_Search, {chk_AutoPrint, Cbo_PrintStyle}}},
+              .focus = {.afterNew = afterNew, .afterEdit = txt_ProductCode}});
+}
+
+frame::Cell InventoryDocumentForm::headerCell() {
+    using frame::Cell;
+    using frame::Slot;
+    if (kind_.counter.patientBox || kind_.counter.packages) {
+        // The document's place and number with the package, then the party, the remarks and
+        // the patient.
+        frame::Row first{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                         Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above()};
+        if (dbc_Package)
+            first << cell("dbc_Package").above().span(2) << Cell(cmd_Package);
+        frame::Row second{party_->codeCell(QStringLiteral("Code")).above(),
+                          party_->comboCell(QStringLiteral("Party Name")).above(), cell("txt_Remarks").above()};
+        if (txt_PID)
+            second << cell("txt_PID").above();
+        if (lbl_PtBalance)
+            second << Cell::label(lbl_PtBalance);
+        second << cell("txt_CustomerName").above().span(2);
+        return Cell::group({first, second}).named("Frame2");
+    }
     frame::Row place{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
                      Cell("Date :", Slot::Date).above()};
     // The number to fill from stands before the document's own.
@@ -326,7 +433,7 @@ void InventoryDocumentForm::describeWindow() {
     place << Cell("V.N&o :", Slot::Number).above();
     if (!kind_.storeDocument)
         place << cell("txt_CustomerName").above().span(2);
-    const Cell header =
+    return
         kind_.storeDocument
             ? Cell::group({{Cell("Session :", Slot::Session).above(), Cell("Business Unit :", Slot::BusinessUnit).above(),
                             Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
@@ -337,24 +444,6 @@ void InventoryDocumentForm::describeWindow() {
                             party_->comboCell(QStringLiteral("Party Name")).above().span(2), party_->captionCell(),
                             cell("txt_Remarks").above().span(2)}})
                   .named("Frame2");
-    // The lines take the window's width; the totals stand in one row under them, at its right
-    // end beneath the amounts, in the order they are worked out.
-    const Cell lines = Cell::group({{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}}).named("Frame1");
-    const Cell totals =
-        kind_.storeDocument
-            ? Cell::group({{Cell::space(), cell("txt_NetQty").above(), cell("txt_TotalAmount").above()}}).named("Frame4")
-            : Cell::group({{Cell::space(), cell("txt_NetQty").above(), cell("txt_TotalAmount").above(),
-                            cell("txt_Expense").above(), cell("txt_GrossAmount").above(),
-                            cell("txt_SpecicalDisc").above(), cell("txt_NetAmount").above(),
-                            cell("txt_CashPaid").above()}})
-                  .named("Frame4");
-    describe({.heading = kind_.heading,
-              .rows = {{header}, {lines}, {totals}},
-              .lineEntry = lineEntryCells(),
-              // Auto Print and the print style between Search and Print.
-              .tabAfter = {{cmd_Search, {chk_AutoPrint, Cbo_PrintStyle}}},
-              .focus = {.afterNew = kind_.storeDocument ? txt_ProductCode : txt_PartyCode,
-                        .afterEdit = txt_ProductCode}});
 }
 
 bool InventoryDocumentForm::hasRemarks() const {
@@ -362,7 +451,7 @@ bool InventoryDocumentForm::hasRemarks() const {
                        [](const frame::LineColumn& c) { return c.name == QLatin1String("Remarks"); });
 }
 
-frame::Row InventoryDocumentForm::lineEntryCells() const {
+frame::Row InventoryDocumentForm::lineEntryCells() {
     const auto up = [](const QString& caption, QWidget* w) { return frame::Cell(caption, w).above(); };
     frame::Row row{product_->codeCell(QStringLiteral("Code")), product_->comboCell(QStringLiteral("Product Title")),
                    product_->captionCell()};
@@ -370,10 +459,20 @@ frame::Row InventoryDocumentForm::lineEntryCells() const {
         row << up(kind_.detailRemarksCaption, txt_DetailRemarks);
     if (dtp_Expiry)
         row << up(QStringLiteral("Expiry Date :"), dtp_Expiry);
-    row << up(kind_.storeDocument ? QStringLiteral("Quantity") : QStringLiteral("Qty"), txt_Quantity);
+    // Enter adding the line: the line is added and the focus stays where the adding put it.
+    const auto adds = [this](frame::Cell c) {
+        if (kind_.counter.enterAddsLine)
+            c.enterTo([this]() -> QWidget* {
+                AddEntry();
+                return nullptr;
+            });
+        return c;
+    };
+    row << adds(up(kind_.storeDocument ? QStringLiteral("Quantity") : QStringLiteral("Qty"), txt_Quantity));
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
         row << up(kind_.rateBoxes.at(i).caption, rateBoxes_.at(i));
-    row << up(QStringLiteral("Amount"), txt_Amount);
+    row << (kind_.counter.amountTyped ? adds(up(QStringLiteral("Amount"), txt_Amount))
+                                      : up(QStringLiteral("Amount"), txt_Amount));
     return row;
 }
 
@@ -386,6 +485,8 @@ void InventoryDocumentForm::enableFields(bool enabled) {
         shown << "txt_NetAmount";
     for (const char* name : shown)
         field(name)->setEnabled(false);
+    if (kind_.counter.amountTyped)
+        txt_Amount->setEnabled(enabled && kind_.counter.amountTyped());
     // A store document is of the unit shown, never chosen.
     if (kind_.storeDocument && dbc_BusinessUnit)
         dbc_BusinessUnit->setEnabled(false);
@@ -448,8 +549,12 @@ void InventoryDocumentForm::productChosen() {
     });
 }
 
-void InventoryDocumentForm::computeLineAmount() {
+void InventoryDocumentForm::computeLineAmount(bool settle) {
     if (FormMode() == ModeBrowse)
+        return;
+    // An amount being typed stays as typed until the box is left, then settles at the amount
+    // the 2-decimal rate gives.
+    if (!settle && kind_.counter.amountTyped && txt_Amount->hasFocus())
         return;
     // The amount follows its quantity and rate, never typed (a line's own is computed again as
     // it is added); an entry row cleared shows none.
@@ -466,7 +571,7 @@ double InventoryDocumentForm::GetAvailableStock(qint64 productId) const {
     double available = inventory_master::GetOpeningStockQty(c, static_cast<int>(sessionId()), productId,
                                                             dtp_Date->date(), true)
                            .value_or(0);
-    if (FormMode() == ModeEdit) {
+    if (FormMode() == ModeEdit && kind_.storedStockAddedBack) {
         // The stored document's own stock rows took out every line of the product it holds.
         const QVariant held = c.scalar(
             QStringLiteral("SELECT SUM(Quantity) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
@@ -494,6 +599,12 @@ QList<frame::Check> InventoryDocumentForm::lineChecks() {
         checks << Check::step([this] {
             if (GetAvailableStock(dbc_Product->boundId()) >= ui::leadingNumber(txt_Quantity->text()))
                 return true;
+            if (kind_.shortStockRefused) {
+                ui::msgCritical(kind_.messages.shortStock.arg(dbc_Product->currentText()), QString(), this);
+                if (dbc_Product->isEnabled())
+                    dbc_Product->setFocus();
+                return false;
+            }
             const bool yes = ui::msgQuestion(kind_.messages.shortStock.arg(dbc_Product->currentText()),
                 QString(), this, ui::MessageIcon::Critical, ui::MessageAnswer::Yes);
             if (!yes && dbc_Product->isEnabled())
@@ -612,6 +723,29 @@ void InventoryDocumentForm::startNew() {
     if (txt_SVNo)
         txt_SVNo->clear();
     startExpiry();
+    if (kind_.counter.fixedParty)
+        party_->show(gMyCashPartyID);
+    // A patient yet to be named: the counter's own patient.
+    if (txt_PID)
+        txt_PID->setText(QStringLiteral("2"));
+}
+
+bool InventoryDocumentForm::closeHandled() {
+    if (!kind_.counter.closeClearsLineFirst)
+        return false;
+    if (!txt_ProductCode->text().isEmpty()) {
+        ClearEntry();
+        if (txt_ProductCode->isEnabled())
+            txt_ProductCode->setFocus();
+        return true;
+    }
+    // Esc from a field lands on the cash handed over; only Close pressed itself asks to cancel.
+    if (focusWidget() != cmd_Close) {
+        if (txt_CashRecbyCustomer && txt_CashRecbyCustomer->isEnabled())
+            txt_CashRecbyCustomer->setFocus();
+        return true;
+    }
+    return false;
 }
 
 void InventoryDocumentForm::startExpiry() {
@@ -654,6 +788,10 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     d.specialDiscount = f.value(QStringLiteral("SpecialDiscount")).toDouble();
     d.cashReceived = f.value(QStringLiteral("CashReceived")).toDouble();
     d.customerName = txt_CustomerName->text();
+    if (patient_)
+        d.patientId = patient_->storedId();
+    if (dbc_Package)
+        d.packageId = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0;
     d.remarks = txt_Remarks->text().isNull() ? QString(QLatin1String("")) : txt_Remarks->text();
     d.entryLoginId = login::LoginManager::instance().UserCode();
     const bool remarked = hasRemarks();

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace blocks {
 class CodeBlock;
@@ -24,6 +25,10 @@ class DateBox;
 }
 
 namespace inventory_posting {
+
+class ChangeDue;
+class PackageFill;
+class PatientBox;
 
 // A rate box of the line entry: its object name, its caption, the line column it fills, the
 // product's price it proposes when a product is chosen, and the refusal of a line without a rate.
@@ -50,6 +55,31 @@ struct KindMessages {
     QString postingFailed = QStringLiteral("Error Found Posting %1 Account Voucher Transaction....");
     QString updateFailed = QStringLiteral("Error Found Updating %1 Account Voucher Transaction....");
     QString deleteFailed = QStringLiteral("Can't Delte %1 Related Account Voucher...");
+};
+
+// What a counter document (the pending sale invoice, the net cash sale, the sales return) has
+// beyond an invoice; an invoice has none of it.
+struct CounterParts {
+    // The patient's id box "ID.#" (txt_PID) after the remarks, his name shown in the customer
+    // name box, never typed; the id is stored as the document's CustomerName. With
+    // `patientBalance` his medicine balance beside it (lbl_PtBalance).
+    bool patientBox = false;
+    bool patientBalance = false;
+    // The package list (dbc_Package, stored as PackageID) with its button filling the lines.
+    bool packages = false;
+    // "Cash Rec. by Customer" with the change due in lbl_Balance (the party's balance not shown).
+    bool changeDue = false;
+    // The party is the workstation's cash party, chosen by New, its code and list never open;
+    // the date is the working date, never typed.
+    bool fixedParty = false;
+    bool fixedDate = false;
+    // Whether the line's amount may be typed, setting the rate (amount / quantity, 2 decimals).
+    std::function<bool()> amountTyped{};
+    // Enter in the quantity box (and a typed amount) adds the line.
+    bool enterAddsLine = false;
+    // Close while entering first clears a half-entered line, then from a field moves to "Cash
+    // Rec. by Customer"; only Close itself asks to cancel.
+    bool closeClearsLineFirst = false;
 };
 
 // The line grid's product columns, each kind choosing its captions and widths (twips).
@@ -136,6 +166,14 @@ struct InventoryKind {
     bool partylessPrintsCustomer = true;
     // The window's background picture.
     QString picture = QStringLiteral("reportGraphics");
+    // A stock shortage refused outright with `messages.shortStock` (no question asked).
+    bool shortStockRefused = false;
+    // While editing, a line may also take what the stored document holds of the product (its
+    // stock rows took it out); false for a kind whose documents take no stock.
+    bool storedStockAddedBack = true;
+    // Deleting consults the delete guard.
+    bool deleteGuard = true;
+    CounterParts counter{};
 };
 
 // The print styles every inventory window offers and the layouts they open.
@@ -175,6 +213,12 @@ public:
     QLineEdit* txt_Amount = nullptr;
     // The number of the document to fill from, where the kind fills from one (`fillsFrom`).
     QLineEdit* txt_SVNo = nullptr;
+    // The counter kinds' pieces (CounterParts); none for the others.
+    QLineEdit* txt_PID = nullptr;
+    QLabel* lbl_PtBalance = nullptr;
+    ui::DataCombo* dbc_Package = nullptr;
+    QPushButton* cmd_Package = nullptr;
+    QLineEdit* txt_CashRecbyCustomer = nullptr;
 
     // Fills the document being entered from the document of the kind's `fillsFrom` whose number
     // is in txt_SVNo, in the document's session: its session, business unit, party, customer
@@ -216,11 +260,18 @@ protected:
     std::optional<report::PrintJob> printJob() override;
     void openSearch() override;
     std::optional<qint64> takeSearchAnswer() override;
+    bool closeHandled() override;
 
 private:
     static Options optionsOf(const InventoryKind& kind);
     void declareFields();
     void declareParty();
+    // The counter kinds' patient box, package list and change due.
+    void declareCounterParts();
+    void fillFromPackage(const db::RecordSet& rows);
+    // A typed amount sets the rate.
+    void rateFromAmount();
+    frame::Cell headerCell();
     void declareLineEntry();
     // The totals: a store document's one amount, or the invoice's from total to cash.
     void declareOneTotal();
@@ -228,11 +279,12 @@ private:
     void describeWindow();
     // The line entry row: the product, its stock, the remarks, the quantity, each rate box and
     // the amount.
-    frame::Row lineEntryCells() const;
+    frame::Row lineEntryCells();
     // Whether the kind's lines carry a remark.
     bool hasRemarks() const;
     void productChosen();
-    void computeLineAmount();
+    // The amount from the quantity and the rate; `settle`: also over an amount being typed.
+    void computeLineAmount(bool settle = false);
     // The expiry box's first date, the workstation's date 720 days on.
     void startExpiry();
     // The cash party's documents are paid in full: the cash follows the net amount.
@@ -244,6 +296,9 @@ private:
     QList<QLineEdit*> rateBoxes_;
     blocks::CodeBlock* party_ = nullptr;
     blocks::CodeBlock* product_ = nullptr;
+    PatientBox* patient_ = nullptr;
+    PackageFill* package_ = nullptr;
+    ChangeDue* change_ = nullptr;
     std::unique_ptr<DocumentPosting> posting_;
     search::SearchCaller search_{this};
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
+#include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "search/SearchEnvironment.h"
 
@@ -22,6 +23,7 @@ struct DocumentKind {
     const char* caption;
     const char* prefix;
     const char* condition;
+    bool cashPartyOnly = false; // only the documents of the workstation's cash party
 };
 
 // The inventory kinds list data_SalesInfo rows of one type, the receipt kinds receipts.
@@ -41,6 +43,7 @@ const DocumentKind kDocumentKinds[] = {
     {"Search Window - Receipt Book Vouchers", "RB-", " AND data_ReceiptsInfo.Type = 'REC'"},
     {"Search Window - Receipt Book Expense Vouchers", "RB-", " AND data_ReceiptsInfo.Type = 'EXP'"},
     {"Search Window - Patient Journal Vouchers", "JV-", " AND data_ReceiptsInfo.Type IN ('Dr', 'Cr')"},
+    {"Search Window - Pending Sale Invoices", "", " AND data_SalesInfo.Type = 'PENDING'", true},
 };
 
 bool knownDocumentKind(int kind) {
@@ -175,6 +178,10 @@ bool frm_SearchWindowSystem::buildQuery(QString* sql, QVariantList* params) cons
     *sql += receipts ? QStringLiteral(" WHERE data_ReceiptsInfo.ReceiptID > 0")
                      : QStringLiteral(" WHERE data_SalesInfo.SalesID > 0");
     *sql += QLatin1String(kDocumentKinds[kind].condition);
+    if (kDocumentKinds[kind].cashPartyOnly) {
+        *sql += QStringLiteral(" AND data_SalesInfo.PartyID = ?");
+        *params << gMyCashPartyID;
+    }
     const QString refNo = txt_refNo->text().trimmed();
     if (!refNo.isEmpty()) {
         *sql += receipts ? QStringLiteral(" AND data_ReceiptsInfo.ReceiptVNo = ?")

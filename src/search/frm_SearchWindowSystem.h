@@ -9,8 +9,9 @@ namespace search {
 // Finds an inventory document (kinds 0 purchases, 1 purchase returns, 2 sales, 3 sales returns,
 // 4 stock issues, 5 stock receipts, 6 daily sales reports, 7 net cash sales: the last seven days,
 // dates fixed) by number, session, business unit, party, salesman and dates, or a receipt book
-// voucher (8 income, 9 expense, 10 patient journal) by number, session, doctor and dates. A row's key is the SalesID
-// (kinds 0 to 7) or the ReceiptID (8 to 10).
+// voucher (8 income, 9 expense, 10 patient journal) by number, session, doctor and dates, or (11)
+// a pending sale invoice of the workstation's cash party. A row's key is the SalesID (kinds 0 to
+// 7 and 11) or the ReceiptID (8 to 10).
 class frm_SearchWindowSystem : public SearchWindow {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 // after every save, re-posting and delete.
 #include "TestDatabase.h"
 #include "VoucherRows.h"
+#include "WindowDriving.h"
 #include "WorkingDay.h"
 
 #include "frame/DocumentPosting.h"
@@ -21,6 +22,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
+#include "search/frm_SearchWindowSystem.h"
 
 #include "frame/DocumentForm.h"
 #include "inventory_posting/InventoryDocumentForm.h"
@@ -270,6 +272,37 @@ protected:
                         {id, type}),
                   0);
     }
+    // An opening stock of the product in the working session.
+    void stock(qint64 product, double quantity) {
+        conn().execute(QStringLiteral("INSERT INTO data_StockInfo (SessionID, ProductID, StockIn, StockOut, VoucherID, "
+                                      "Type) VALUES (?, ?, ?, 0, 0, 'OPENING')"),
+                       {session, product, quantity});
+    }
+    // A product in use with its code, title and sale price (none: NULL).
+    qint64 pricedProduct(int code, const QString& title, const QVariant& price) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) "
+                           "VALUES (?, ?, ?, 0)"),
+            {code, title, price}, QStringLiteral("ProductID"));
+    }
+    // The workstation's cash party "Counter Cash" on its own account, made gMyCashPartyID.
+    void counterCashParty(qint64 account) {
+        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                      "ParentAccount, AccountLevel) VALUES (?, 'Counter Cash', 'ASSESTS', 'Detail', "
+                                      "120000, 3)"),
+                       {account});
+        gMyCashPartyID = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, Discontinue) "
+                           "VALUES (?, 'Counter Cash', ?, 2, 0)"),
+            {account, account}, QStringLiteral("PartyID"));
+    }
+    // The window shown and active, as the main window opens it.
+    template <typename Window>
+    void openActive(QPointer<Window>& window) {
+        window = testsupport::openShown<Window>();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
 
     Cls_Sales salesPosting;
     Cls_Purchase purchasePosting;
@@ -297,4 +330,23 @@ inline report::ReportObject printed(DocumentForm* f, const QString& style) {
             delete v;
         }
     return shown;
+}
+
+// Search pressed in a document window, `chosen` answered in the system search window it opened,
+// and the window active again: the search window's caption, empty when none opened.
+inline QString chooseInSearch(DocumentForm* f, const QVariant& chosen) {
+    QTest::mouseClick(f->cmd_Search, Qt::LeftButton);
+    search::frm_SearchWindowSystem* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<search::frm_SearchWindowSystem*>(top); s && s->isVisible())
+            w = s;
+    if (!w)
+        return {};
+    const QString caption = w->windowTitle();
+    w->gSelectedId = chosen;
+    w->close();
+    f->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    QApplication::processEvents();
+    return caption;
 }

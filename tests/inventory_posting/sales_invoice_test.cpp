@@ -75,20 +75,12 @@ protected:
         const QString party = QStringLiteral(
             "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, Discontinue) VALUES (?, ?, ?, ?, 0)");
         conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel) VALUES (?, 'Counter Cash', 'ASSESTS', 'Detail', "
-                                      "120000, 3)"),
-                       {kCashParty});
         buyer = conn().insertReturningId(party, {kCustomer, QStringLiteral("Zeta Traders"), kCustomer, 0},
                                          QStringLiteral("PartyID"));
-        gMyCashPartyID = conn().insertReturningId(party, {kCashParty, QStringLiteral("Counter Cash"), kCashParty, 2},
-                                                  QStringLiteral("PartyID"));
-        const QString product = QStringLiteral(
-            "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) VALUES (?, ?, ?, 0)");
-        gauze = conn().insertReturningId(product, {101, QStringLiteral("Gauze"), 12.5}, QStringLiteral("ProductID"));
-        saline = conn().insertReturningId(product, {102, QStringLiteral("Saline"), 40}, QStringLiteral("ProductID"));
-        unpriced = conn().insertReturningId(product, {103, QStringLiteral("Sample Pack"), QVariant()},
-                                            QStringLiteral("ProductID"));
+        counterCashParty(kCashParty);
+        gauze = pricedProduct(101, QStringLiteral("Gauze"), 12.5);
+        saline = pricedProduct(102, QStringLiteral("Saline"), 40);
+        unpriced = pricedProduct(103, QStringLiteral("Sample Pack"), QVariant());
         stock(gauze, 7);
         conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         gCheckStockQtyInSales = true;
@@ -107,16 +99,7 @@ protected:
         gMyCashPartyID = 0;
         PostingTest::TearDown();
     }
-    void stock(qint64 product, double quantity) {
-        conn().execute(QStringLiteral("INSERT INTO data_StockInfo (SessionID, ProductID, StockIn, StockOut, VoucherID, "
-                                      "Type) VALUES (?, ?, ?, 0, 0, 'OPENING')"),
-                       {session, product, quantity});
-    }
-    void open() {
-        f = testsupport::openShown<Invoice>();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    }
+    void open() { openActive(f); }
     void startNew() {
         click(f->cmd_New);
         ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
@@ -528,12 +511,6 @@ protected:
         d.lines = {{.productId = gauze, .quantity = 1, .unitRate = 50}};
         return PostingTest::save(d, &salesPosting);
     }
-    search::frm_SearchWindowSystem* searchWindow() const {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<search::frm_SearchWindowSystem*>(top); s && s->isVisible())
-                return s;
-        return nullptr;
-    }
 };
 
 TEST_F(SalesInvoiceCycle, EditAndDeleteFollowTheRightsAndTheBackDateLock) {
@@ -623,14 +600,7 @@ TEST_F(SalesInvoiceCycle, GoAndSearchShowOnlyTheWindowsInvoices) {
     for (auto [chosen, expected] : {std::pair{QVariant(counter), last}, std::pair{QVariant(own), own},
                                     std::pair{QVariant(), own}}) {
         messages().clear();
-        click(f->cmd_Search);
-        search::frm_SearchWindowSystem* w = searchWindow();
-        ASSERT_NE(w, nullptr);
-        w->gSelectedId = chosen;
-        w->close();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-        QApplication::processEvents();
+        ASSERT_FALSE(chooseInSearch(f, chosen).isEmpty());
         EXPECT_EQ(shown(), expected);
         EXPECT_EQ(messages().texts().contains(QStringLiteral("Sorry.. Voucher No Not Found...")), chosen == QVariant(counter));
     }

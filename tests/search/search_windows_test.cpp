@@ -768,3 +768,25 @@ TEST_F(LabWindowTest, ThePatientComboOpensThePatientListAndActivationRefocusesTh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentsWindowTest, PendingSaleInvoicesAreTheCashPartysPendingDocumentsWithoutAPrefix) {
+    const char* sale = "INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, SessionID, BusinessUnitID, PartyID, "
+                       "GrossAmount, Type) VALUES (?, ?, ?, 11, 2, ?, ?, ?)";
+    exec(QLatin1String(sale), {20, 1, D.addDays(-2), 502, 30, "PENDING"});
+    exec(QLatin1String(sale), {21, 2, D.addDays(-2), 501, 40, "PENDING"});
+    exec(QLatin1String(sale), {22, 3, D.addDays(-1), 502, 50, "PENDING"});
+    gMyCashPartyID = 502;
+    Caller caller;
+    auto* w = open<search::frm_SearchWindowSystem>(caller, 11);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Search Window - Pending Sale Invoices"));
+    EXPECT_EQ(get<QLineEdit>(w, "txt_VNo")->text(), QString());
+    EXPECT_EQ(shown(w), (QStringList{"20", "22"}));
+    // The usual filters narrow the list further.
+    type(w, "txt_refNo", QStringLiteral("3"));
+    EXPECT_EQ(shown(w), QStringList{"22"});
+    gMyCashPartyID = 0;
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "inventory_posting/CounterParts.h"
+
+#include "admissions/MedicineBalance.h"
+#include "frame/DataForm.h"
+#include "frame/Settings.h"
+#include "frame/SharedLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace inventory_posting {
+
+PatientBox::PatientBox(QLineEdit* id, QLineEdit* name, QLabel* balance, std::function<QWidget*()> next)
+    : QObject(id), id_(id), name_(name), balance_(balance) {
+    connect(id_, &QLineEdit::textChanged, this, [this] { follow(); });
+    search::ConnectSearchList(id_, [] { search::ShowAdmittedPatientSearch(); }, true, [next] {
+        QWidget* to = next ? next() : nullptr;
+        if (to && to->isEnabled())
+            to->setFocus();
+    });
+}
+
+qint64 PatientBox::patientId() const { return ui::leadingWhole(id_->text()); }
+
+QString PatientBox::storedId() const { return QString::number(patientId()); }
+
+void PatientBox::follow() {
+    const qint64 id = patientId();
+    // A database fault while typing leaves the name empty; the save reports its own.
+    try {
+        name_->setText(id > 0 ? GetPatientName(id) : QString());
+        if (balance_)
+            balance_->setText(id > 0 ? ui::plainNumber(GetPatientBalance(id, 0, 0, gPharmacyReceiptIDs)) : QString());
+    } catch (const std::exception&) {
+        name_->clear();
+        if (balance_)
+            balance_->clear();
+    }
+}
+
+db::RecordSet PackageLines(db::Connection& c, qint64 packageId) {
+    // Outer, so that a product no longer on file still brings its line (empty, worth 0).
+    return c.query(QStringLiteral("SELECT p.ProductID, p.ProductCode, p.ProductTitle, d.Qty AS Quantity, "
+                                  "p.SalePrice AS UnitRate FROM PackagesDetail d "
+                                  "LEFT OUTER JOIN gen_ProductsInfo p ON p.ProductID = d.ProductID "
+                                  "WHERE d.PackageID = ? ORDER BY d.PackageDetailID"),
+                   {packageId});
+}
+
+PackageFill::PackageFill(DataForm* window, ui::DataCombo* packages, std::function<void(const db::RecordSet&)> fill)
+    : QObject(window), window_(window), packages_(packages), button_(new QPushButton(QStringLiteral("&?"), window)),
+      fill_(std::move(fill)) {
+    button_->setObjectName(QStringLiteral("cmd_Package"));
+    button_->setEnabled(false);
+    connect(button_, &QPushButton::clicked, this, [this] { Fill(); });
+    window->addGroup(this);
+}
+
+void PackageFill::enable(bool entering, bool adding) {
+    Q_UNUSED(adding);
+    // Only while a document is entered: a package shown with a stored one fills nothing unseen.
+    button_->setEnabled(entering);
+}
+
+void PackageFill::Fill() {
+    if (!packages_->hasChoice()) {
+        ui::msgInformation(QStringLiteral("Please Select a Valid Package Name"));
+        if (packages_->isEnabled())
+            packages_->setFocus();
+        return;
+    }
+    window_->guarded(QStringLiteral("reading the package"), [this] {
+        const db::RecordSet rows = PackageLines(db::current(), packages_->boundId());
+        if (rows.isEmpty())
+            return;
+        fill_(rows);
+        QCoreApplication::processEvents();
+    });
+}
+
+ChangeDue::ChangeDue(DataForm* window, QLineEdit* net)
+    : QObject(window), net_(net), box_(new QLineEdit(window)), label_(new QLabel(QStringLiteral("Balance"), window)) {
+    box_->setObjectName(QStringLiteral("txt_CashRecbyCustomer"));
+    box_->setMaxLength(9);
+    box_->setAlignment(Qt::AlignCenter);
+    ui::ShowsWhole(box_, QStringLiteral("99999999.99"));
+    label_->setObjectName(QStringLiteral("lbl_Balance"));
+    connect(box_, &QLineEdit::textEdited, this, [this] { label_->setText(changeText(box_->text(), net_->text())); });
+    window->addGroup(this);
+}
+
+QString ChangeDue::changeText(const QString& cash, const QString& net) {
+    const double given = ui::leadingNumber(cash);
+    if (!(given > 0))
+        return {};
+    return ui::plainNumber(given - ui::leadingNumber(net));
+}
+
+void ChangeDue::clear() { box_->clear(); }
+
+void ChangeDue::enable(bool entering, bool adding) {
+    Q_UNUSED(entering);
+    Q_UNUSED(adding);
+    box_->setEnabled(true);
+}
+
+} // namespace inventory_posting

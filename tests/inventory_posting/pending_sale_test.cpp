@@ -1,0 +1,412 @@
+// The pending sale invoice driven as a user drives it: a package's products as its lines, the
+// stock refused outright, a typed amount setting the rate, the change due and the cash following
+// the net, the Close steps, and the record cycle that writes the document alone (no stock, no
+// vouchers) with the patient's id as its customer, its own numbers and the working date; the
+// pending list of the search window and the printed bill.
+#include "PdfText.h"
+#include "PostingFixture.h"
+#include "WindowDriving.h"
+
+#include "inventory_posting/CounterParts.h"
+#include "inventory_posting/frm_SalesPending.h"
+#include "platform/report/ReportObject.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "search/frm_SearchWindowSystem.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using inventory_posting::frm_SalesPending;
+
+constexpr qint64 kCounterCash = 120109;
+
+class PendingSale : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        counterCashParty(kCounterCash);
+        gauze = pricedProduct(101, QStringLiteral("Gauze"), 12.5);
+        saline = pricedProduct(102, QStringLiteral("Saline"), 40);
+        stock(gauze, 7);
+        stock(saline, 50);
+        conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (12, 'Amna Bibi', 1)"));
+        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        // A package of two gauze and three of a product no longer on file; one without products.
+        const QString package = QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)");
+        dressing = conn().insertReturningId(package, {1, QStringLiteral("Dressing")}, QStringLiteral("PackageID"));
+        emptyPackage = conn().insertReturningId(package, {2, QStringLiteral("Empty Kit")}, QStringLiteral("PackageID"));
+        const QString detail = QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, ?)");
+        conn().execute(detail, {dressing, gauze, 2});
+        conn().execute(detail, {dressing, 9999, 3});
+        gCheckStockQtyInSales = true;
+        gAllowDuplicateInSystemVouchers = false;
+        gAllowAmountChangeInNetSale = true;
+        gModifyBackDateVouchers = false;
+        gDefaultSalesPrintStyle = QStringLiteral("Style-1");
+        testsupport::grantRights(conn(), {QStringLiteral("mnuSalePending")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
+    }
+    void TearDown() override {
+        delete f.data();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<search::frm_SearchWindowSystem*>(w))
+                delete w;
+        gCheckStockQtyInSales = false;
+        gAllowDuplicateInSystemVouchers = false;
+        gAllowAmountChangeInNetSale = false;
+        gMyCashPartyID = 0;
+        PostingTest::TearDown();
+    }
+    void open() { openActive(f); }
+    void startNew() {
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
+    }
+    void line(int code, const char* qty) {
+        type(f->txt_ProductCode, QString::number(code));
+        type(f->txt_Quantity, QLatin1String(qty));
+        click(f->cmd_AddEntry);
+    }
+    void choosePackage(qint64 id) {
+        f->dbc_Package->setCurrentIndex(f->dbc_Package->findText(
+            conn().scalar(QStringLiteral("SELECT PackageName FROM Packages WHERE PackageID = ?"), {id}).toString()));
+    }
+    int lineCount() const { return f->Grid->rows() - 1; }
+    QString cell(int line, const char* column) const {
+        return f->Grid->textMatrix(line, f->Grid->lineModel()->column(QLatin1String(column)));
+    }
+    QString box(const char* name) const { return testsupport::field<QLineEdit>(f, name)->text(); }
+    void save() { click(f->cmd_New); }
+    qint64 shown() const { return f->navigation().currentKey; }
+    // The rows of the tables a posting or a stock movement writes.
+    QList<int> postedRows() {
+        return {count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo")), vouchers(), voucherLines()};
+    }
+
+    QPointer<frm_SalesPending> f;
+    qint64 gauze = 0, saline = 0, dressing = 0, emptyPackage = 0;
+};
+
+TEST_F(PendingSale, APackageReplacesEveryLineAndItsProductsPassNoCheck) {
+    open();
+    EXPECT_FALSE(f->cmd_Package->isEnabled()) << "a package never fills a document only shown";
+    startNew();
+    line(102, "1");
+    ASSERT_EQ(lineCount(), 1);
+    f->dbc_Package->clearChoice();
+    click(f->cmd_Package);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select a Valid Package Name"));
+    EXPECT_EQ(lineCount(), 1);
+    // A package without products changes nothing.
+    choosePackage(emptyPackage);
+    click(f->cmd_Package);
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(cell(1, "ProductTitle"), QStringLiteral("Saline"));
+    choosePackage(dressing);
+    click(f->cmd_Package);
+    ASSERT_EQ(lineCount(), 2);
+    EXPECT_EQ(cell(1, "ProductTitle"), QStringLiteral("Gauze"));
+    EXPECT_EQ(cell(1, "Amount"), QStringLiteral("25.00"));
+    // The product no longer on file: an empty line worth 0.
+    EXPECT_EQ(cell(2, "ProductCode"), QString());
+    EXPECT_EQ(cell(2, "ProductTitle"), QString());
+    EXPECT_EQ(cell(2, "Amount"), QStringLiteral("0.00"));
+    EXPECT_EQ(box("txt_TotalAmount"), QStringLiteral("25"));
+    EXPECT_EQ(box("txt_NetQty"), QStringLiteral("2"));
+    // A product the package brought is a duplicate when typed again.
+    line(101, "1");
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Product has Been Already Entered..."));
+    EXPECT_EQ(lineCount(), 2);
+    // Saved, the package is the document's.
+    click(f->cmd_ClearEntry);
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT PackageID FROM data_SalesInfo WHERE SalesID = ?"), {shown()}).toLongLong(),
+              dressing);
+    EXPECT_EQ(f->dbc_Package->currentText(), QStringLiteral("Dressing"));
+    EXPECT_FALSE(f->cmd_Package->isEnabled());
+}
+
+TEST_F(PendingSale, AStockShortageIsRefusedOutrightAndAnEditAddsNothingBack) {
+    open();
+    startNew();
+    line(101, "8");
+    EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
+    EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("8")) << "the line stays to be put right";
+    type(f->txt_Quantity, QStringLiteral("7"));
+    click(f->cmd_AddEntry);
+    ASSERT_EQ(lineCount(), 1);
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    // The document took no stock: while it is edited the product still has its 7, no more.
+    gAllowDuplicateInSystemVouchers = true;
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    line(101, "8");
+    EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
+    EXPECT_EQ(lineCount(), 1);
+    // Without the check the same quantity is taken.
+    gCheckStockQtyInSales = false;
+    click(f->cmd_AddEntry);
+    EXPECT_EQ(lineCount(), 2);
+    messages().answerYes();
+    click(f->cmd_Close);
+}
+
+TEST_F(PendingSale, ATypedAmountSetsTheRateAndTheCashFollowsTheNet) {
+    open();
+    startNew();
+    type(f->txt_ProductCode, QStringLiteral("102"));
+    ASSERT_TRUE(f->txt_Amount->isEnabled());
+    // An amount typed without a quantity leaves the rate alone.
+    type(f->txt_Amount, QStringLiteral("10"));
+    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("40"));
+    type(f->txt_Quantity, QStringLiteral("3"));
+    type(f->txt_Amount, QStringLiteral("10"));
+    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("3.33"));
+    // Left, the amount settles at what the rate gives.
+    f->txt_Quantity->setFocus();
+    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("9.99"));
+    // Enter in the amount adds the line.
+    type(f->txt_Amount, QStringLiteral("10"));
+    QTest::keyClick(f->txt_Amount, Qt::Key_Return);
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_EQ(cell(1, "Amount"), QStringLiteral("9.99"));
+    EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("9.99"));
+    // Enter in the quantity adds the line too; the cash follows the larger net.
+    type(f->txt_ProductCode, QStringLiteral("101"));
+    type(f->txt_Quantity, QStringLiteral("2"));
+    QTest::keyClick(f->txt_Quantity, Qt::Key_Return);
+    ASSERT_EQ(lineCount(), 2);
+    EXPECT_EQ(box("txt_NetAmount"), QStringLiteral("34.99"));
+    EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("34.99"));
+    // The cash is lowered by hand, never raised above the net.
+    type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("50"));
+    EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("34.99"));
+    // A net that falls to 0 leaves the cash as it was.
+    auto* discount = testsupport::field<QLineEdit>(f, "txt_SpecicalDisc");
+    discount->setFocus();
+    testsupport::typeInto(discount, QStringLiteral("34.99"));
+    EXPECT_EQ(box("txt_NetAmount"), QStringLiteral("0"));
+    EXPECT_EQ(box("txt_CashPaid"), QStringLiteral("34.99"));
+    // The change due against the net, in every mode.
+    type(testsupport::field<QLineEdit>(f, "txt_SpecicalDisc"), QStringLiteral("0"));
+    type(f->txt_CashRecbyCustomer, QStringLiteral("50"));
+    EXPECT_EQ(f->lbl_Balance->text(), QStringLiteral("15.01"));
+    messages().answerYes();
+    click(f->cmd_Close);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    EXPECT_TRUE(f->txt_CashRecbyCustomer->isEnabled());
+    EXPECT_FALSE(f->txt_Amount->isEnabled());
+}
+
+TEST(PendingChangeDue, IsTheCashLessTheNetWhileTheCustomerGaveAny) {
+    struct Case {
+        const char* cash;
+        const char* net;
+        const char* change;
+    };
+    for (const Case& c : {Case{"500", "420.5", "79.5"}, Case{"400", "420.5", "-20.5"}, Case{"0", "420.5", ""},
+                          Case{"", "420.5", ""}, Case{"10", "", "10"}}) {
+        SCOPED_TRACE(c.cash);
+        EXPECT_EQ(inventory_posting::ChangeDue::changeText(QLatin1String(c.cash), QLatin1String(c.net)),
+                  QLatin1String(c.change));
+    }
+}
+
+TEST_F(PendingSale, CloseClearsAHalfEnteredLineAndEscFromAFieldAsksNothing) {
+    open();
+    startNew();
+    line(102, "1");
+    type(f->txt_ProductCode, QStringLiteral("101"));
+    const int asked = int(messages().messages().size());
+    click(f->cmd_Close);
+    EXPECT_EQ(int(messages().messages().size()), asked);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(f->txt_ProductCode->text(), QString());
+    EXPECT_FALSE(f->dbc_Product->hasChoice());
+    EXPECT_EQ(lineCount(), 1);
+    // Esc in a field with no code typed: on to the cash handed over.
+    f->txt_Remarks->setFocus();
+    QTest::keyClick(f->txt_Remarks, Qt::Key_Escape);
+    EXPECT_EQ(int(messages().messages().size()), asked);
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_CashRecbyCustomer);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    // Close itself asks; No keeps the entry, Yes leaves it.
+    messages().answerNo();
+    click(f->cmd_Close);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    messages().answerYes();
+    click(f->cmd_Close);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
+}
+
+TEST_F(PendingSale, ThePatientsIdShowsHisNameAndEnterGoesOnToTheProduct) {
+    open();
+    startNew();
+    EXPECT_EQ(f->txt_CustomerName->text(), QString()) << "patient 2 is none of the hospital's";
+    type(f->txt_PID, QStringLiteral("12"));
+    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Amna Bibi"));
+    type(f->txt_PID, QStringLiteral("13"));
+    EXPECT_EQ(f->txt_CustomerName->text(), QString());
+    type(f->txt_PID, QStringLiteral("1a2"));
+    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("12")) << "numbers only";
+    QTest::keyClick(f->txt_PID, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_ProductCode);
+    messages().answerYes();
+    click(f->cmd_Close);
+}
+
+TEST_F(PendingSale, LeavingTheWindowWhileEnteringAndComingBackChangesNothing) {
+    open();
+    startNew();
+    type(f->txt_PID, QStringLiteral("12"));
+    line(102, "2");
+    type(f->txt_ProductCode, QStringLiteral("101"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QApplication::processEvents();
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("12"));
+    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Amna Bibi"));
+    EXPECT_EQ(f->txt_ProductCode->text(), QStringLiteral("101"));
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(cell(1, "Quantity"), QStringLiteral("2"));
+    messages().answerYes();
+    click(f->cmd_Close);
+    messages().answerYes();
+    click(f->cmd_Close);
+}
+
+TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTheWorkingDate) {
+    // A sales invoice of the same session numbers apart.
+    inventory_posting::InventoryDocument sale = document(QStringLiteral("SALES"), 20);
+    sale.partyId = customer;
+    ASSERT_GT(PostingTest::save(sale, &salesPosting), 0);
+    open();
+    const QList<int> before = postedRows();
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    // The preset id, a patient's id typed with leading zeros, and an id no patient has.
+    const Case cases[] = {{nullptr, "2"}, {"0012", "12"}, {"77", "2"}};
+    qint64 number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        startNew();
+        EXPECT_EQ(f->txt_PID->text(), QStringLiteral("2"));
+        EXPECT_EQ(QApplication::focusWidget(), f->txt_PID);
+        EXPECT_FALSE(f->dbc_Party->isEnabled());
+        EXPECT_FALSE(f->txt_PartyCode->isEnabled());
+        EXPECT_FALSE(f->dtp_Date->isEnabled());
+        EXPECT_FALSE(f->txt_CustomerName->isEnabled());
+        EXPECT_EQ(f->txt_PartyCode->text(), QString::number(kCounterCash));
+        if (c.typed)
+            type(f->txt_PID, QLatin1String(c.typed));
+        line(102, "1");
+        type(f->txt_Remarks, QStringLiteral("O'Brien's ward"));
+        save();
+        ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {shown()});
+        EXPECT_EQ(h.text(QStringLiteral("Type")), QStringLiteral("PENDING"));
+        EXPECT_EQ(h.integer(QStringLiteral("PartyID")), gMyCashPartyID);
+        EXPECT_EQ(h.text(QStringLiteral("CustomerName")), QLatin1String(c.stored));
+        EXPECT_EQ(h.text(QStringLiteral("Remarks")), QStringLiteral("O'Brien's ward"));
+        EXPECT_EQ(h.date(QStringLiteral("SalesDate")), gDailyDate);
+        EXPECT_EQ(h.integer(QStringLiteral("Paid")), 1);
+        EXPECT_EQ(h.integer(QStringLiteral("SalesVNo")), ++number);
+        EXPECT_EQ(postedRows(), before);
+    }
+    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("2"));
+    // An update keeps the Type, the one who entered it and Paid, and writes no stock or vouchers.
+    const qint64 id = shown();
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 5, Paid = 0 WHERE SalesID = ?"), {id});
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    type(f->txt_PID, QStringLiteral("12"));
+    line(101, "3");
+    type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QStringLiteral("10"));
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
+    EXPECT_EQ(h.text(QStringLiteral("Type")), QStringLiteral("PENDING"));
+    EXPECT_EQ(h.integer(QStringLiteral("EntryLoginID")), 5);
+    EXPECT_EQ(h.integer(QStringLiteral("Paid")), 0);
+    EXPECT_EQ(h.text(QStringLiteral("CustomerName")), QStringLiteral("12"));
+    EXPECT_EQ(h.number(QStringLiteral("CashReceived")), 10);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 2);
+    EXPECT_EQ(postedRows(), before);
+    // A delete takes the document and its lines, and nothing else.
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ?"), {id}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 0);
+    EXPECT_EQ(postedRows(), before);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SalesVNo FROM data_SalesInfo WHERE Type = 'SALES'")).toInt(), 1);
+}
+
+TEST_F(PendingSale, GoFindsOnlyTheCashPartysPendingDocuments) {
+    open();
+    startNew();
+    line(102, "1");
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 own = shown();
+    // A pending document of another workstation's party, number 2 of the session.
+    inventory_posting::InventoryDocument other = document(QStringLiteral("PENDING"), 40);
+    other.partyId = customer;
+    ASSERT_GT(PostingTest::save(other, nullptr), 0);
+    for (auto [typed, message] : {std::pair{"0", "Invalid Voucher No..."}, std::pair{"2", "Sorry.. Voucher No Not Found..."}}) {
+        type(f->txt_VNo, QLatin1String(typed));
+        click(f->cmd_GO);
+        EXPECT_EQ(messages().lastText(), QLatin1String(message));
+        EXPECT_EQ(shown(), own);
+    }
+    // Search lists the pending invoices; one the window does not show keeps its document.
+    messages().clear();
+    for (auto [chosen, expected] : {std::pair{QVariant(own + 1), own}, std::pair{QVariant(own), own}}) {
+        EXPECT_EQ(chooseInSearch(f, chosen), QStringLiteral("Search Window - Pending Sale Invoices"));
+        EXPECT_EQ(shown(), expected);
+    }
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
+}
+
+TEST_F(PendingSale, ThePrintedBillShowsThePatientsIdAsItsParty) {
+    open();
+    startNew();
+    type(f->txt_PID, QStringLiteral("12"));
+    line(102, "2");
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const report::ReportObject r = printed(f, QStringLiteral("Style-1"));
+    ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pending.pdf"));
+    ASSERT_TRUE(r.exportToPdf(pdf));
+    const QString text = testsupport::pdfText(pdf).simplified();
+    for (const char* part : {"Sales Bill Invoice", "Saline", "80.00", " 12 "})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Counter Cash"))) << text.toStdString();
+    if (qEnvironmentVariableIsSet("MEDIVANE_INVOICE_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_INVOICE_PDF") + QStringLiteral("/pending.pdf"));
+}
+
+} // namespace
