@@ -13,6 +13,7 @@ DateRangeDialog::DateRangeDialog(Design design, const Dates& dates, QWidget* par
     addRow(dates.fromCaption, dtp_From, "lbl_From");
     addRow(dates.toCaption, dtp_To, "lbl_To");
     setInputOrder({dtp_From, dtp_To});
+    setActivationFocus(dtp_From);
 }
 
 void DateRangeDialog::defaults() {

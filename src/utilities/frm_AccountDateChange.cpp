@@ -21,7 +21,7 @@ UtilityDialog::Design dateChangeDesign() {
     d.runCaption = QStringLiteral("Change &Date");
     d.prerequisites = {"Accounts"};
     d.action = QStringLiteral("changing the transactions date");
-    d.size = {480, 300};
+    d.size = {480, 270};
     return d;
 }
 

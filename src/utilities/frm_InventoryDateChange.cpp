@@ -20,7 +20,7 @@ UtilityDialog::Design unlockingDesign() {
                    QStringLiteral("Modifying back-dated vouchers is turned off in the configuration.")),
                "Accounts"};
     d.action = QStringLiteral("unlocking the inventory transactions");
-    d.size = {480, 240};
+    d.size = {480, 210};
     return d;
 }
 

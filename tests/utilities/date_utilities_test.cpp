@@ -183,6 +183,7 @@ TEST_F(DateUtilities, UnlockingOpensEveryDocumentOfTheRangeAndNothingElse) {
     EXPECT_EQ(w->StatusBar1->currentMessage(), QStringLiteral("Modify Back Date Inventory Transactions..."));
     EXPECT_EQ(w->dtp_From->value(), kDayBefore);
     EXPECT_EQ(w->dtp_To->value(), kDayBefore);
+    EXPECT_EQ(w->focusWidget(), w->dtp_From);
     // From is copied into To; To alone leaves From.
     w->dtp_From->setValue(first);
     EXPECT_EQ(w->dtp_To->value(), first);
