@@ -22,6 +22,7 @@
 #include "staff/Registration.h"
 #include "stock/Registration.h"
 #include "treatments/Registration.h"
+#include "utilities/Registration.h"
 #include "vouchers_bank/Registration.h"
 #include "vouchers_cash/Registration.h"
 
@@ -51,4 +52,5 @@ void registerProgramWindows() {
     purchases::registerWindows();
     vouchers::registerBankWindows();
     stock::registerWindows();
+    utilities::registerWindows();
 }

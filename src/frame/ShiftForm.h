@@ -1,20 +1,12 @@
 #pragma once
 
-#include "frame/DataForm.h"
 #include "frame/LookupCatalogue.h"
-
-#include <QWidget>
+#include "frame/UtilityDialog.h"
 
 #include <functional>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QStatusBar;
 
-namespace db {
-class Connection;
-}
 namespace ui {
 class DataCombo;
 }
@@ -25,7 +17,7 @@ class DataCombo;
 // that asks, rewrites the record's two columns in one transaction with the main window disabled,
 // says so once committed and closes the window. Each window is a design: its names, lists,
 // statement and texts.
-class ShiftForm : public QWidget {
+class ShiftForm : public UtilityDialog {
     Q_OBJECT
 public:
     struct Pick {
@@ -35,15 +27,10 @@ public:
         frame::LookupSource rows;
         QString refusal;           // Transfer without a choice in it
     };
-    struct Design {
-        const char* windowName = "";
-        QString caption;
-        QString heading;
-        QString background = QStringLiteral("formGraphicsMedium");
-        // The menu item whose right to edit the Transfer button follows.
-        QString menuKey;
-        QString status;
-        QList<DataForm::Prerequisite> prerequisites;
+    // The dialog's names, texts, gates and size (the menu key is the one whose right to edit the
+    // Transfer button follows), and the shift's own.
+    struct Design : UtilityDialog::Design {
+        Design();
         Pick parent;
         Pick child;
         QString childFollows;      // the child rows' column of the parent's key
@@ -62,38 +49,31 @@ public:
         bool rewritesTypedCode = false;
         std::function<void(ui::DataCombo*)> searchList;
         QString question;
-        QString action;            // what a database error says was under way
         // The one write: the record's two columns.
         std::function<void(db::Connection&, qint64 record, qint64 parent, qint64 child)> shift;
         // The success message's opening and the word before the record: " [ code  -  title ] ".
         QString shiftedOpening;
         QString shiftedOf;
-        QSize size;
     };
 
-    // The shift, as the Transfer button runs it.
-    void Transfer();
-
-    QLabel* lbl_Caption = nullptr;
     ui::DataCombo* dbc_Parent = nullptr;
     ui::DataCombo* dbc_Child = nullptr;
     QLineEdit* txt_PCode = nullptr;
     ui::DataCombo* dbc_Record = nullptr;
-    QPushButton* cmd_Transfer = nullptr;
-    QPushButton* cmd_Close = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
 protected:
     ShiftForm(Design design, QWidget* parent);
 
+    // Every activation: the three lists filled again.
+    void defaults() override;
+    QList<Check> checks() override;
+    QString question() const override { return shift_.question; }
+    qint64 apply(db::Connection& connection) override;
+    QString result() const override;
+    QString resultTitle() const override { return QStringLiteral("Shifting Data Confirmation"); }
+
 private:
-    // Every activation: the prerequisites, then the three lists filled again.
-    void activated();
-    bool prerequisitesMet();
-    void setBusy(bool busy);
     bool childBelongs();
 
-    Design design_;
-    bool closing_ = false;
-    bool mayShift_ = false;
+    Design shift_;
 };

@@ -213,6 +213,9 @@ protected:
         for (const menu::MenuItem& it : menu::mainMenuItems()) {
             if (it.kind != menu::MenuItem::Kind::Item)
                 continue;
+            // The delivered settings take the back-date item off the menu.
+            if (it.key == QLatin1String("mnuModifyBackDateVouchers") && !gModifyBackDateVouchers)
+                continue;
             const QString window = shell::Dispatcher::WindowForKey(it.key);
             if (window.isEmpty() || !frame::IsWindowRegistered(window) || seen.contains(window))
                 continue;

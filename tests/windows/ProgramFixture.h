@@ -6,6 +6,7 @@
 
 #include "ProgramWindows.h"
 #include "frame/DataForm.h"
+#include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "platform/login/LoginManager.h"
 #include "shell/AppFiles.h"
@@ -63,6 +64,13 @@ inline std::vector<std::string> dataWindowsOfSlice(int slice) {
 // The case name of a slice: "Slice3of8".
 inline std::string dataWindowSliceName(const ::testing::TestParamInfo<int>& info) {
     return "Slice" + std::to_string(info.param + 1) + "of" + std::to_string(kDataWindowSlices);
+}
+
+// What the settings must allow before a window opens at all (it says so and closes otherwise):
+// the back-date unlocking opens only where back-dated changes are allowed.
+inline void allowOpening(const QString& window) {
+    if (window == QLatin1String("frm_InventoryDateChange"))
+        gModifyBackDateVouchers = true;
 }
 
 // The real main window, shown and active, on a workstation in use: the current session and

@@ -490,6 +490,7 @@ protected:
 
 TEST_P(EveryWindow, FitsTheMainWindowOnALaptopInEveryModeWithItsTextsWhole) {
     const QString name = windowName();
+    testsupport::allowOpening(name);
     QPointer<QWidget> window = main_->ShowChildWindow(name);
     window_ = window;
     ASSERT_TRUE(window) << "the window did not open; messages: "

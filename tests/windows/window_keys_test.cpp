@@ -93,6 +93,7 @@ protected:
     QString name() const { return QString::fromStdString(GetParam()); }
 
     QPointer<QWidget> open() {
+        testsupport::allowOpening(name());
         QPointer<QWidget> window = main_->ShowChildWindow(name());
         settle();
         EXPECT_TRUE(window && window->isVisible())
