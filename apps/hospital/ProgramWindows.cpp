@@ -7,6 +7,7 @@
 #include "frame/WindowRegistry.h"
 #include "inventory_master/Registration.h"
 #include "inventory_posting/Registration.h"
+#include "inventory_reports/Registration.h"
 #include "lab/Registration.h"
 #include "ledger/Registration.h"
 #include "panels/Registration.h"
@@ -51,4 +52,5 @@ void registerProgramWindows() {
     purchases::registerWindows();
     vouchers::registerBankWindows();
     stock::registerWindows();
+    inventory_reports::registerWindows();
 }

@@ -175,6 +175,10 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
     } else if (f.kind == Filter::Number) {
         auto* box = ui::make<QLineEdit>(this, f.name.toLatin1().constData());
         box->setProperty("numeric", true);
+        if (f.numericKeys)
+            ui::NumericKeyFilter(box);
+        if (f.maxLength > 0)
+            box->setMaxLength(f.maxLength);
         addFilter(f.caption, box);
         control = box;
     } else if (f.kind == Filter::List) {
@@ -186,6 +190,8 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
             list = ui::make<QComboBox>(fra_Filters, f.name.toLatin1().constData());
         }
         list->addItems(f.items);
+        if (f.picksOnly)
+            takesNoTypedKeys(list);
         addFilter(f.caption, list);
         control = list;
     } else if (f.kind == Filter::Check) {
@@ -438,15 +444,15 @@ int ReportWindow::zoomPercent() const {
 
 QVector<report::PrintJob::Subreport> ReportWindow::subreports() const {
     QVector<report::PrintJob::Subreport> out;
-    if (const ReportSpec::Style* s = currentStyle())
-        for (const ReportSpec::Style::Subreport& sub : s->subreports) {
-            if (sub.rows) {
-                out.push_back({sub.name, QString(), {}, fieldValues(sub.parameters), sub.rows(*this)});
-                continue;
-            }
-            const db::Statement statement = sub.statement(*this);
-            out.push_back({sub.name, statement.sql, statement.params, fieldValues(sub.parameters), std::nullopt});
+    const ReportSpec::Style* s = currentStyle();
+    for (const ReportSpec::Style::Subreport& sub : s ? s->subreports : spec_.subreports) {
+        if (sub.rows) {
+            out.push_back({sub.name, QString(), {}, fieldValues(sub.parameters), sub.rows(*this)});
+            continue;
         }
+        const db::Statement statement = sub.statement(*this);
+        out.push_back({sub.name, statement.sql, statement.params, fieldValues(sub.parameters), std::nullopt});
+    }
     return out;
 }
 
