@@ -165,12 +165,13 @@ frame::ReportSpec SalesSummaryReport() {
             }
         },
         .fromDaysBack = 0, .fromCaption = "From :", .toCaption = "To :",
+        // The recovery options stand in the column of the party's code box and combo, the widest
+        // already, so that the filters fit a 1024 px screen (the purchases' too).
         .filters = QList<InvoiceFilter>{panel.region(), panel.area(), panel.sector(), panel.type(),
                                         {.kind = InvoiceFilter::Style, .caption = "Style :"},
                                         panel.partyType(), panel.party(), panel.patient(),
-                                        {.kind = InvoiceFilter::Dates}, panel.user(), panel.numberFrom(),
-                                        panel.numberTo()} +
-                   RecoveryOptions(),
+                                        {.kind = InvoiceFilter::Dates}, panel.user(), panel.numberFrom()} +
+                   RecoveryOptions() + QList<InvoiceFilter>{panel.numberTo()},
         .criteria = panel.criteria(),
         .parameters = kInvoiceParameters,
         .zoom = 120, .refuseEmpty = false, .fromPastWorkingDateMovesTo = false};
@@ -192,8 +193,8 @@ frame::ReportSpec PurchaseSummaryReport() {
         },
         .fromDaysBack = 0, .fromCaption = "From :", .toCaption = "To :",
         .filters = QList<InvoiceFilter>{panel.region(), panel.area(), panel.sector(), panel.partyType(),
-                                        panel.party(), {.kind = InvoiceFilter::Dates}, panel.type()} +
-                   RecoveryOptions(),
+                                        panel.party(), {.kind = InvoiceFilter::Dates}} +
+                   RecoveryOptions() + QList<InvoiceFilter>{panel.type()},
         .criteria = panel.criteria(),
         .parameters = kInvoiceParameters,
         .zoom = 95, .refuseEmpty = false, .fromPastWorkingDateMovesTo = false};

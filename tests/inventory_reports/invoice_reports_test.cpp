@@ -247,6 +247,17 @@ TEST_F(InvoiceReportsTest, DetailRepeatsTheHeaderOnEveryLineAndKeepsANullRemarks
         EXPECT_EQ(rs.text("ProductTitle"), QStringLiteral("Syrup"));
         EXPECT_TRUE(rs.isNull("Remarks")); // no customer: no remarks
     }
+    // The layout prints the document over its lines.
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("rpt_InvoiceDetail.pdf"));
+    report::ReportObject r = report::ReportLibrary::instance().open(QStringLiteral("InvoiceDetail"));
+    r.SetRecordSource(rows());
+    r.SetReportTitle(QStringLiteral("Invoice Wise Detail Report"));
+    ASSERT_TRUE(r.exportToPdf(pdf));
+    EXPECT_EQ(testsupport::pdfText(pdf).count(QStringLiteral("Syrup")), 3);
+    if (const QString keep = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !keep.isEmpty())
+        QFile::copy(pdf, keep + QStringLiteral("/rpt_InvoiceDetail.pdf"));
+
     pick("Cbo_Type", 2); // PRETURN
     EXPECT_EQ(rows().recordCount(), 0);
     // A To before From selects nothing.
