@@ -10,8 +10,11 @@
 #include "inventory_reports/PurchasesSalesSummary.h"
 #include "platform/db/RecordSet.h"
 #include "platform/report/ReportLibrary.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/searchlist/SearchListDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,6 +108,8 @@ TEST_F(InvoiceReportsTest, NetSalesNegateReturnsInTheListingAndSubtractThemInThe
     open(inventory_reports::SalesSummaryReport());
     EXPECT_EQ(named<QComboBox>(w, "Cbo_Type")->currentText(), QStringLiteral("NET SALES"));
     EXPECT_EQ(w->Cbo_Style->currentText(), QStringLiteral("Summary Report"));
+    QTest::keyClicks(named<QComboBox>(w, "Cbo_Type"), QStringLiteral("S")); // picked from the list only
+    EXPECT_EQ(named<QComboBox>(w, "Cbo_Type")->currentText(), QStringLiteral("NET SALES"));
     EXPECT_EQ(w->fromDate(), day.date);
 
     db::RecordSet total = rows();
@@ -203,8 +208,20 @@ TEST_F(InvoiceReportsTest, PanelCascadesAndThePurchaseWindowNeverHoldsTheCashPar
     auto* parties = named<ui::DataCombo>(w, "dbc_Party");
     EXPECT_EQ(parties->findText(QStringLiteral("Pharma Supplies")), -1); // the cash party is not offered
     EXPECT_NE(parties->findText(QStringLiteral("Ali Traders")), -1);
-    parties->setBoundText(QString::number(supplier));
+    // F1 offers every party, the cash party too; choosing it leaves no party held.
+    QStringList offered;
+    const ui::ScopedModalHandler list([&](QDialog& d) {
+        auto& search = dynamic_cast<searchlist::SearchListDialog&>(d);
+        for (int row = 0; row < search.visibleRows(); ++row)
+            offered << search.fieldValue(row, QStringLiteral("PartyTitle")).toString();
+        search.chooseRow(int(offered.indexOf(QStringLiteral("Pharma Supplies"))));
+        return int(QDialog::Accepted);
+    });
+    parties->setFocus();
+    QTest::keyClick(parties, Qt::Key_F1);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Pharma Supplies")));
     EXPECT_FALSE(parties->hasChoice());
+    EXPECT_TRUE(named<QLineEdit>(w, "txt_PCode")->text().isEmpty());
     EXPECT_EQ(rows().recordCount(), 1); // its purchases are listed with no party chosen
 
     auto* region = named<ui::DataCombo>(w, "dbc_Region");
@@ -316,24 +333,23 @@ TEST_F(PurchasesSalesSummaryTest, CashSignsAccountRowsAndOneRowPerPartyAndDay) {
     named<QCheckBox>(w, "chK_Purchase")->setChecked(true);
     EXPECT_EQ(pairs(inventory_reports::CashStatement(*w), "NetCashSales"), (Rows{{"Pharma Supplies", 30}}));
 
-    // The report with both subreports, the decimals at 4 and at each subreport's 1.
+    // Show: the report with both subreports, the decimals at 4 and at each subreport's 1.
     named<QCheckBox>(w, "chK_Purchase")->setChecked(false);
+    w->cbo_Decimal->setCurrentIndex(1);
+    w->ShowReport();
+    const report::ReportObject r = w->CRViewer->ReportSource();
+    ASSERT_FALSE(r.isNull());
+    EXPECT_EQ(r.ReportTitle(), QStringLiteral("Sales Summary Report"));
+    EXPECT_EQ(r.ParameterFields().Item(4).value().toInt(), 1);
+    EXPECT_EQ(r.ParameterFields().Item(2).value().toString(),
+              QStringLiteral("Session : 2026,  From: 09-Mar-2026 To 10-Mar-2026"));
+    for (const char* sub : {"Sub_Income.rpt - 01", "Sub_Income.rpt"})
+        EXPECT_EQ(r.OpenSubreport(QString::fromLatin1(sub)).ParameterFields().Item(1).value().toInt(), 1) << sub;
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("rpt_SalesPurchaseSummary.pdf"));
-    report::ReportObject r = report::ReportLibrary::instance().open(QStringLiteral("SalesPurchaseSummary"));
-    const db::Statement cash = inventory_reports::CashStatement(*w);
-    r.SetRecordSource(conn().query(cash.sql, cash.params));
-    for (const auto& [name, s] : {std::pair{QStringLiteral("Sub_Income.rpt - 01"), inventory_reports::PartyCreditStatement(*w)},
-                                  std::pair{QStringLiteral("Sub_Income.rpt"), inventory_reports::IncomeExpenseStatement(*w)}}) {
-        report::ReportObject sub = r.OpenSubreport(name);
-        sub.SetRecordSource(conn().query(s.sql, s.params));
-        sub.ParameterFields().Item(1).SetValue(2);
-    }
-    r.SetReportTitle(QStringLiteral("Sales Summary Report"));
-    r.ParameterFields().Item(4).SetValue(2);
     ASSERT_TRUE(r.exportToPdf(pdf));
     const QString text = testsupport::pdfText(pdf);
-    for (const char* shown : {"Sales Summary Report", "Debits", "Credits", "-40.00", "60.00", "150.00"})
+    for (const char* shown : {"Sales Summary Report", "Debits", "Credits", "-40.0", "60.0", "150.0"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown;
     if (const QString keep = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !keep.isEmpty())
         QFile::copy(pdf, keep + QStringLiteral("/rpt_SalesPurchaseSummary.pdf"));
