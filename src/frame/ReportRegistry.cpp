@@ -347,6 +347,8 @@ QDate ReportWindow::defaultFromDate() const {
 QDate ReportWindow::openingToDate() const { return gDailyDate.addDays(spec_.toDaysAhead); }
 
 QDate ReportWindow::openingFromDate() const {
+    if (spec_.opensOnWorkingDate)
+        return gDailyDate;
     return spec_.fromFirstWorkingDate ? gFirstWorkingDate : defaultFromDate();
 }
 

@@ -210,6 +210,9 @@ struct ReportSpec {
     // Whether a From after the working date ends the period on From itself; false: To goes back
     // to the working date unless From is after To.
     bool fromPastWorkingDateMovesTo = true;
+    // The first activation starts From on gDailyDate, while a session left unchosen still starts
+    // it where `fromDaysBack` says.
+    bool opensOnWorkingDate = false;
 };
 
 // Registers a report window made from its data, under the description's name, with the window registry.

@@ -17,11 +17,36 @@ const QString kInvoiceDocuments =
 const QString kInvoiceRemarks =
     QStringLiteral("data_SalesInfo.Remarks || ', ' || COALESCE(data_SalesInfo.CustomerName, '') AS Remarks");
 
-// The conditions every invoice report applies after its document types: the period (whole days,
-// a To before From selects nothing), the party panel's and the document filters.
-void addInvoiceConditions(db::Statement& s, const frame::ReportWindow& w, bool documentFilters) {
+enum SalesKind { Sales, SalesReturns, NetSales };
+enum SalesStyle { InvoiceWise, Summary };
+
+// The panels of the three windows: what each offers and the order of its criteria parts.
+parties::PartyFilterPanel salesPanel() {
+    return parties::PartyFilterPanel({.types = {"SALES", "SRETURN", "NET SALES"}, .type = NetSales,
+                                      .criteria = {PanelPart::Region, PanelPart::Area, PanelPart::Sector,
+                                                   PanelPart::Party, PanelPart::Patient, PanelPart::Numbers,
+                                                   PanelPart::User}});
+}
+
+parties::PartyFilterPanel purchasePanel() {
+    return parties::PartyFilterPanel(
+        {.withoutCashParty = true, .types = {"PURCHASE", "PRETURN"},
+         .criteria = {PanelPart::Region, PanelPart::Area, PanelPart::Sector, PanelPart::Party}});
+}
+
+parties::PartyFilterPanel detailPanel() {
+    return parties::PartyFilterPanel(
+        {.types = {"All", "PURCHASE", "PRETURN", "SALES", "SRETURN"}, .numberFromCaption = "V.No From :",
+         .criteria = {PanelPart::Region, PanelPart::Area, PanelPart::Sector, PanelPart::Party, PanelPart::Patient,
+                      PanelPart::User, PanelPart::Numbers}});
+}
+
+// The conditions every invoice summary applies after its document types: the period (whole
+// days, a To before From selects nothing), the party panel's and the document filters.
+void addInvoiceConditions(db::Statement& s, const frame::ReportWindow& w, const parties::PartyFilterPanel& panel,
+                          bool documentFilters) {
     s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
-    parties::PartyFilterPanel::addPartyConditions(s, w);
+    panel.addPartyConditions(s, w);
     if (documentFilters)
         parties::PartyFilterPanel::addDocumentConditions(s, w);
 }
@@ -45,9 +70,6 @@ db::Statement invoiceListing(const std::function<QString(const QString&)>& sign)
 
 QString asStored(const QString& value) { return value; }
 
-enum SalesKind { Sales, SalesReturns, NetSales };
-enum SalesStyle { InvoiceWise, Summary };
-
 db::Statement salesStatement(const frame::ReportWindow& w) {
     const int kind = w.chosenItem(QStringLiteral("Cbo_Type"));
     if (w.style() == InvoiceWise) {
@@ -59,7 +81,7 @@ db::Statement salesStatement(const frame::ReportWindow& w) {
             s.add(QStringLiteral(" AND data_SalesInfo.Type IN ('SALES', 'SRETURN')"));
         else
             s.add(QStringLiteral(" AND data_SalesInfo.Type = ?"), {kind == Sales ? QStringLiteral("SALES") : QStringLiteral("SRETURN")});
-        addInvoiceConditions(s, w, true);
+        addInvoiceConditions(s, w, salesPanel(), true);
         addRecoveryCondition(s, w);
         s.add(QStringLiteral(" ORDER BY data_SalesInfo.Type, data_SalesInfo.SalesDate, data_SalesInfo.SalesVNo"));
         return s;
@@ -75,7 +97,7 @@ db::Statement salesStatement(const frame::ReportWindow& w) {
                             .arg(factor) +
                         kInvoiceDocuments);
         b.add(QStringLiteral(" AND data_SalesInfo.Type = ?"), {QString::fromLatin1(type)});
-        addInvoiceConditions(b, w, true);
+        addInvoiceConditions(b, w, salesPanel(), true);
         addRecoveryCondition(b, w);
         return b;
     };
@@ -92,7 +114,7 @@ db::Statement salesStatement(const frame::ReportWindow& w) {
 db::Statement purchaseStatement(const frame::ReportWindow& w) {
     db::Statement s = invoiceListing(asStored);
     s.add(QStringLiteral(" AND data_SalesInfo.Type = ?"), {parties::PartyFilterPanel::chosenType(w)});
-    addInvoiceConditions(s, w, false);
+    addInvoiceConditions(s, w, purchasePanel(), false);
     addRecoveryCondition(s, w);
     s.add(QStringLiteral(" ORDER BY data_SalesInfo.SalesDate, data_SalesInfo.SalesVNo"));
     return s;
@@ -115,7 +137,7 @@ db::Statement detailStatement(const frame::ReportWindow& w) {
         s.add(QStringLiteral(" AND data_SalesInfo.Type = ?"), {parties::PartyFilterPanel::chosenType(w)});
     parties::PartyFilterPanel::addDocumentConditions(s, w);
     s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
-    parties::PartyFilterPanel::addPartyConditions(s, w);
+    detailPanel().addPartyConditions(s, w);
     // The layout prints each document with its lines under it, in the order they were entered.
     s.add(QStringLiteral(" ORDER BY data_SalesInfo.SalesDate, data_SalesInfo.Type, data_SalesInfo.SalesVNo, "
                          "data_SalesInfo.SalesID, data_SalesDetail.SalesDetailID"));
@@ -143,10 +165,7 @@ void addRecoveryCondition(db::Statement& s, const frame::ReportWindow& w) {
 }
 
 frame::ReportSpec SalesSummaryReport() {
-    const parties::PartyFilterPanel panel({.types = {"SALES", "SRETURN", "NET SALES"}, .type = NetSales,
-                                           .criteria = {PanelPart::Region, PanelPart::Area, PanelPart::Sector,
-                                                        PanelPart::Party, PanelPart::Patient, PanelPart::Numbers,
-                                                        PanelPart::User}});
+    const parties::PartyFilterPanel panel = salesPanel();
     return {
         .name = "frm_rpt_SalesSummaryReport", .caption = " Invoice Wise Sales Summary Report",
         .heading = "Invoice Wise Sales Summary Report",
@@ -178,9 +197,7 @@ frame::ReportSpec SalesSummaryReport() {
 }
 
 frame::ReportSpec PurchaseSummaryReport() {
-    const parties::PartyFilterPanel panel(
-        {.withoutCashParty = true, .types = {"PURCHASE", "PRETURN"},
-         .criteria = {PanelPart::Region, PanelPart::Area, PanelPart::Sector, PanelPart::Party}});
+    const parties::PartyFilterPanel panel = purchasePanel();
     return {
         .name = "frm_rpt_PurchaseSummaryReport", .caption = " Invoice Wise Purchase Summary Report",
         .heading = "Invoice Wise Purchase Summary Report",
@@ -201,10 +218,7 @@ frame::ReportSpec PurchaseSummaryReport() {
 }
 
 frame::ReportSpec InvoiceWiseDetailReport() {
-    const parties::PartyFilterPanel panel(
-        {.types = {"All", "PURCHASE", "PRETURN", "SALES", "SRETURN"}, .numberFromCaption = "V.No From :",
-         .criteria = {PanelPart::Region, PanelPart::Area, PanelPart::Sector, PanelPart::Party, PanelPart::Patient,
-                      PanelPart::User, PanelPart::Numbers}});
+    const parties::PartyFilterPanel panel = detailPanel();
     return {
         .name = "frm_rpt_InvoiceWiseDetailReport", .caption = " Invoice Wise Detail Report",
         .heading = "Invoice Wise Detail Report", .title = "Invoice Wise Detail Report",

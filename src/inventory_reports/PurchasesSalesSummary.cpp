@@ -90,7 +90,7 @@ frame::ReportSpec PurchasesSalesSummaryReport() {
         .titleOf = [](const frame::ReportWindow& w) {
             return purchases(w) ? QStringLiteral("Purchases Summary Report") : QStringLiteral("Sales Summary Report");
         },
-        .fromDaysBack = 0, .fromCaption = "From :", .toCaption = "To :",
+        .fromCaption = "From :", .toCaption = "To :",
         .filters = {{.kind = SummaryFilter::Session, .caption = "Session :"},
                     {.kind = SummaryFilter::BusinessUnit, .caption = "B-Unit :"},
                     {.kind = SummaryFilter::Dates},
@@ -110,7 +110,7 @@ frame::ReportSpec PurchasesSalesSummaryReport() {
                             return purchases(w) ? PartyCreditStatement(w) : IncomeExpenseStatement(w);
                         },
                         .parameters = decimals}},
-        .decimals = 2, .fromPastWorkingDateMovesTo = false};
+        .decimals = 2, .fromPastWorkingDateMovesTo = false, .opensOnWorkingDate = true};
 }
 
 } // namespace inventory_reports

@@ -122,11 +122,11 @@ QList<frame::ReportSpec::Criterion> PartyFilterPanel::criteria() const {
     return parts;
 }
 
-void PartyFilterPanel::addPartyConditions(db::Statement& s, const frame::ReportWindow& w) {
+void PartyFilterPanel::addPartyConditions(db::Statement& s, const frame::ReportWindow& w) const {
     w.addChosenKey(s, "dbc_Region", " AND vw_PartiesInfo.RegionID = ?");
     w.addChosenKey(s, "dbc_Area", " AND vw_PartiesInfo.AreaID = ?");
     w.addChosenKey(s, "dbc_Sector", " AND vw_PartiesInfo.SectorID = ?");
-    w.addChosenKey(s, "dbc_Party", " AND data_SalesInfo.PartyID = ?");
+    w.addChosenKey(s, "dbc_Party", QStringLiteral(" AND ") + options_.partyColumn + QStringLiteral(" = ?"));
     w.addChosenKey(s, "dbc_PartyType", " AND vw_PartiesInfo.PartyTypeID = ?");
 }
 

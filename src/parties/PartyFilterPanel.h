@@ -26,6 +26,8 @@ public:
         QString partyTypeCaption = QStringLiteral("P.Types :");
         QString partyCaption = QStringLiteral("Party :");
         QString codeBox = QStringLiteral("txt_PCode");
+        // The report's party key column, which the party held is compared with.
+        QString partyColumn = QStringLiteral("data_SalesInfo.PartyID");
         // The cash (walk-in) party is not offered (the purchases: it is no supplier).
         bool withoutCashParty = false;
         // The document type list Cbo_Type: its entries and the one chosen first.
@@ -53,9 +55,9 @@ public:
 
     QList<frame::ReportSpec::Criterion> criteria() const;
 
-    // The conditions of the region, area, sector, party type and party held on
-    // `vw_PartiesInfo` and `data_SalesInfo`.
-    static void addPartyConditions(db::Statement& s, const frame::ReportWindow& w);
+    // The conditions of the region, area, sector, party and party type held: on `vw_PartiesInfo`,
+    // the party on the report's party key column.
+    void addPartyConditions(db::Statement& s, const frame::ReportWindow& w) const;
     // The document number range, the patient id (compared as the text typed, leading zeros
     // kept) and the user who entered the document.
     static void addDocumentConditions(db::Statement& s, const frame::ReportWindow& w);

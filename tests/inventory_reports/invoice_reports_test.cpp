@@ -318,7 +318,18 @@ TEST_F(PurchasesSalesSummaryTest, CashSignsAccountRowsAndOneRowPerPartyAndDay) {
     doc({.type = "PURCHASE", .number = 1, .total = 80, .cash = 30, .party = supplier});
     open(inventory_reports::PurchasesSalesSummaryReport());
     EXPECT_EQ(w->cbo_Decimal->currentText(), QStringLiteral("2"));
-    EXPECT_TRUE(named<ui::DataCombo>(w, "dbc_Session")->hasChoice());
+    auto* session = named<ui::DataCombo>(w, "dbc_Session");
+    EXPECT_TRUE(session->hasChoice());
+    EXPECT_EQ(w->fromDate(), day.date);
+    EXPECT_EQ(w->toDate(), day.date);
+    // A session chosen puts the period on the session; none on its start to the working date.
+    session->setFocus();
+    session->clearChoice();
+    EXPECT_EQ(w->fromDate(), day.from);
+    EXPECT_EQ(w->toDate(), day.date);
+    session->setBoundText(QString::number(day.session));
+    EXPECT_EQ(w->fromDate(), day.from);
+    EXPECT_EQ(w->toDate(), day.to);
     w->dtp_From->setDate(day.date.addDays(-1));
     w->dtp_To->setDate(day.date);
 
