@@ -127,6 +127,9 @@ TEST_F(InvoiceReportsTest, NetSalesNegateReturnsInTheListingAndSubtractThemInThe
     EXPECT_DOUBLE_EQ(list.number("Balance"), -60);
     EXPECT_DOUBLE_EQ(list.number("GrossAmount"), -100);
     EXPECT_DOUBLE_EQ(list.number("CashReceived"), -30);
+    w->ShowReport();
+    EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(), QStringLiteral("Invoice Wise Net Sales Summary Report"));
+    EXPECT_TRUE(w->CRViewer->rendered().text().contains(QStringLiteral("-90.00")));
 
     pick("Cbo_Type", 1); // SRETURN: as stored
     list = rows();
@@ -134,6 +137,9 @@ TEST_F(InvoiceReportsTest, NetSalesNegateReturnsInTheListingAndSubtractThemInThe
     EXPECT_DOUBLE_EQ(list.number("NetAmount"), 90);
     w->Cbo_Style->setCurrentIndex(1);
     EXPECT_DOUBLE_EQ(rows().number("NetAmount"), 90);
+    w->ShowReport();
+    EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(), QStringLiteral("Invoice Wise Sales Return Summary Report"));
+    EXPECT_EQ(w->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_BillsSummary"));
 
     // The summary of no document is a row of Nulls.
     w->dtp_From->setDate(day.date.addDays(1));
