@@ -119,6 +119,8 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
         LookupField& field = *LookupField::bind(static_cast<ui::DataCombo*>(controls_[i]), f.source);
         field.startWith(f.start == Filter::FirstRow ? LookupField::Start::FirstRow : LookupField::Start::Nothing)
             .clearsOnParentChange();
+        if (f.keepsListWhenEmpty)
+            field.keepsListWhenEmpty();
         for (const ReportSpec::Parent& p : f.dependsOn)
             if (auto* parent = qobject_cast<ui::DataCombo*>(filterControl(p.filter)))
                 field.follows(parent, p.column, p.clearedRefills);

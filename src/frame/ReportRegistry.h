@@ -91,6 +91,8 @@ struct ReportSpec {
         // and the most characters it takes (0: no limit).
         bool numericKeys = false;
         int maxLength = 0;
+        // Lookup: a fill that reads no row leaves the list as it was.
+        bool keepsListWhenEmpty = false;
     };
 
     // What the statement, title and layout builders read: the window with its filters.

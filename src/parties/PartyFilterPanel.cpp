@@ -44,9 +44,11 @@ PanelFilter PartyFilterPanel::sector() const {
 }
 
 PanelFilter PartyFilterPanel::partyType() const {
+    // Every party type, the discontinued ones too; a read of none leaves the list as it was.
     return {.name = "dbc_PartyType", .caption = options_.partyTypeCaption,
             .source = {.statement = "SELECT PartyTypeID, PartyTypeTitle FROM gen_PartyTypesInfo WHERE 0 = 0",
-                       .key = "PartyTypeID", .text = "PartyTypeTitle", .order = " ORDER BY PartyTypeTitle"}};
+                       .key = "PartyTypeID", .text = "PartyTypeTitle", .order = " ORDER BY PartyTypeTitle"},
+            .keepsListWhenEmpty = true};
 }
 
 PanelFilter PartyFilterPanel::party() const {

@@ -5,6 +5,7 @@
 #include "WindowTest.h"
 #include "WorkingDay.h"
 
+#include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "inventory_reports/InvoiceReports.h"
 #include "inventory_reports/PurchasesSalesSummary.h"
@@ -239,6 +240,15 @@ TEST_F(InvoiceReportsTest, PanelCascadesAndThePurchaseWindowNeverHoldsTheCashPar
     EXPECT_EQ(named<QLineEdit>(w, "txt_PCode")->text(), QStringLiteral("41"));
     EXPECT_EQ(w->CriteriaText(), QStringLiteral("Region : North, Party : Ali Traders,  Date :10-Mar-2026"));
     EXPECT_EQ(rows().recordCount(), 0);
+
+    // A refill that reads no party type leaves that list as it was.
+    auto* types = named<ui::DataCombo>(w, "dbc_PartyType");
+    const int typesListed = types->count();
+    ASSERT_GT(typesListed, 0);
+    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyTypeID = NULL"));
+    conn().execute(QStringLiteral("DELETE FROM gen_PartyTypesInfo"));
+    frame::LookupField::refillAll(w);
+    EXPECT_EQ(types->count(), typesListed);
 
     // A region without areas empties area, sector, party and the code box.
     region->setBoundText(QString::number(empty));
