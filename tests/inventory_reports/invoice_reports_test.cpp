@@ -12,16 +12,16 @@
 #include "platform/db/RecordSet.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Modal.h"
-#include "platform/searchlist/SearchListDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,14 +35,19 @@ protected:
         WindowTest::SetUp();
         day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
-        north = id("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)", "RegionID");
-        empty = id("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('Empty Region', 0)", "RegionID");
-        area = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)"), {north},
-            QStringLiteral("AreaID"));
-        sector = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)"),
-            {area}, QStringLiteral("SectorID"));
+        north = id("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)",
+                   "RegionID");
+        empty =
+            id("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('Empty Region', 0)",
+               "RegionID");
+        area =
+            conn().insertReturningId(QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, "
+                                                    "RegionID, Discontinue) VALUES ('Town', ?, 0)"),
+                                     {north}, QStringLiteral("AreaID"));
+        sector =
+            conn().insertReturningId(QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, "
+                                                    "AreaID, Discontinue) VALUES ('Market', ?, 0)"),
+                                     {area}, QStringLiteral("SectorID"));
         customer = party(41, QStringLiteral("Ali Traders"));
         supplier = party(42, QStringLiteral("Pharma Supplies"));
     }
@@ -56,7 +61,8 @@ protected:
     }
     qint64 party(int code, const QString& title) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, Discontinue, ShowIn) "
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
+                           "Discontinue, ShowIn) "
                            "VALUES (?, ?, ?, ?, 0, 2)"),
             {code, title, area, sector}, QStringLiteral("PartyID"));
     }
@@ -75,11 +81,14 @@ protected:
     };
     qint64 doc(const Doc& d) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, BusinessUnitID, Type, PartyID, "
-                           "CustomerName, Remarks, TotalAmount, Expense, GrossAmount, SpecialDiscount, CashReceived, "
+            QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, "
+                           "BusinessUnitID, Type, PartyID, "
+                           "CustomerName, Remarks, TotalAmount, Expense, GrossAmount, "
+                           "SpecialDiscount, CashReceived, "
                            "EntryLoginID) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {d.number, d.date.isValid() ? d.date : day.date, day.session, d.type, d.party ? d.party : customer,
-             d.customer, d.remarks, d.total, d.expense, d.total + d.expense, d.discount, d.cash, d.user},
+            {d.number, d.date.isValid() ? d.date : day.date, day.session, d.type,
+             d.party ? d.party : customer, d.customer, d.remarks, d.total, d.expense,
+             d.total + d.expense, d.discount, d.cash, d.user},
             QStringLiteral("SalesID"));
     }
 
@@ -109,7 +118,8 @@ TEST_F(InvoiceReportsTest, NetSalesNegateReturnsInTheListingAndSubtractThemInThe
     open(inventory_reports::SalesSummaryReport());
     EXPECT_EQ(named<QComboBox>(w, "Cbo_Type")->currentText(), QStringLiteral("NET SALES"));
     EXPECT_EQ(w->Cbo_Style->currentText(), QStringLiteral("Summary Report"));
-    QTest::keyClicks(named<QComboBox>(w, "Cbo_Type"), QStringLiteral("S")); // picked from the list only
+    QTest::keyClicks(named<QComboBox>(w, "Cbo_Type"),
+                     QStringLiteral("S")); // picked from the list only
     EXPECT_EQ(named<QComboBox>(w, "Cbo_Type")->currentText(), QStringLiteral("NET SALES"));
     EXPECT_EQ(w->fromDate(), day.date);
 
@@ -129,7 +139,8 @@ TEST_F(InvoiceReportsTest, NetSalesNegateReturnsInTheListingAndSubtractThemInThe
     EXPECT_DOUBLE_EQ(list.number("GrossAmount"), -100);
     EXPECT_DOUBLE_EQ(list.number("CashReceived"), -30);
     w->ShowReport();
-    EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(), QStringLiteral("Invoice Wise Net Sales Summary Report"));
+    EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(),
+              QStringLiteral("Invoice Wise Net Sales Summary Report"));
     EXPECT_TRUE(w->CRViewer->rendered().text().contains(QStringLiteral("-90.00")));
 
     pick("Cbo_Type", 1); // SRETURN: as stored
@@ -139,7 +150,8 @@ TEST_F(InvoiceReportsTest, NetSalesNegateReturnsInTheListingAndSubtractThemInThe
     w->Cbo_Style->setCurrentIndex(1);
     EXPECT_DOUBLE_EQ(rows().number("NetAmount"), 90);
     w->ShowReport();
-    EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(), QStringLiteral("Invoice Wise Sales Return Summary Report"));
+    EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(),
+              QStringLiteral("Invoice Wise Sales Return Summary Report"));
     EXPECT_EQ(w->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_BillsSummary"));
 
     // The summary of no document is a row of Nulls.
@@ -148,8 +160,8 @@ TEST_F(InvoiceReportsTest, NetSalesNegateReturnsInTheListingAndSubtractThemInThe
 }
 
 TEST_F(InvoiceReportsTest, RecoverableTestsTheStoredBalanceBeforeTheSign) {
-    doc({.number = 1, .total = 100, .cash = 100});                            // paid in full
-    doc({.type = "SRETURN", .number = 1, .total = 50, .cash = 20});          // 30 to return
+    doc({.number = 1, .total = 100, .cash = 100});                  // paid in full
+    doc({.type = "SRETURN", .number = 1, .total = 50, .cash = 20}); // 30 to return
     open(inventory_reports::SalesSummaryReport());
     w->Cbo_Style->setCurrentIndex(0);
     named<QRadioButton>(w, "Opt_Recoverable")->setChecked(true);
@@ -213,7 +225,8 @@ TEST_F(InvoiceReportsTest, PanelCascadesAndThePurchaseWindowNeverHoldsTheCashPar
     doc({.type = "PURCHASE", .number = 3, .total = 70, .party = supplier});
     open(inventory_reports::PurchaseSummaryReport());
     auto* parties = named<ui::DataCombo>(w, "dbc_Party");
-    EXPECT_EQ(parties->findText(QStringLiteral("Pharma Supplies")), -1); // the cash party is not offered
+    EXPECT_EQ(parties->findText(QStringLiteral("Pharma Supplies")),
+              -1); // the cash party is not offered
     EXPECT_NE(parties->findText(QStringLiteral("Ali Traders")), -1);
     // F1 offers every party, the cash party too; choosing it leaves no party held.
     QStringList offered;
@@ -238,7 +251,8 @@ TEST_F(InvoiceReportsTest, PanelCascadesAndThePurchaseWindowNeverHoldsTheCashPar
     parties->setBoundText(QString::number(customer));
     ASSERT_TRUE(parties->hasChoice());
     EXPECT_EQ(named<QLineEdit>(w, "txt_PCode")->text(), QStringLiteral("41"));
-    EXPECT_EQ(w->CriteriaText(), QStringLiteral("Region : North, Party : Ali Traders,  Date :10-Mar-2026"));
+    EXPECT_EQ(w->CriteriaText(),
+              QStringLiteral("Region : North, Party : Ali Traders,  Date :10-Mar-2026"));
     EXPECT_EQ(rows().recordCount(), 0);
 
     // A refill that reads no party type leaves that list as it was.
@@ -262,14 +276,16 @@ TEST_F(InvoiceReportsTest, PanelCascadesAndThePurchaseWindowNeverHoldsTheCashPar
 
 TEST_F(InvoiceReportsTest, DetailRepeatsTheHeaderOnEveryLineAndKeepsANullRemarks) {
     const qint64 product = conn().insertReturningId(
-        QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, Discontinue) VALUES (5, 'Syrup', 0)"), {},
-        QStringLiteral("ProductID"));
+        QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, Discontinue) "
+                       "VALUES (5, 'Syrup', 0)"),
+        {}, QStringLiteral("ProductID"));
     const qint64 sale = doc({.number = 4, .total = 60, .discount = 5, .cash = 10});
     const qint64 issue = doc({.type = "ISSUE", .number = 4, .total = 60});
     for (qint64 s : {sale, sale, sale, issue})
-        conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
-                                      "VALUES (?, ?, 2, 10)"),
-                       {s, product});
+        conn().execute(
+            QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
+                           "VALUES (?, ?, 2, 10)"),
+            {s, product});
     open(inventory_reports::InvoiceWiseDetailReport());
     EXPECT_EQ(named<QComboBox>(w, "Cbo_Type")->currentText(), QStringLiteral("All"));
     db::RecordSet rs = rows();
@@ -283,7 +299,8 @@ TEST_F(InvoiceReportsTest, DetailRepeatsTheHeaderOnEveryLineAndKeepsANullRemarks
     // The layout prints the document over its lines.
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("rpt_InvoiceDetail.pdf"));
-    report::ReportObject r = report::ReportLibrary::instance().open(QStringLiteral("InvoiceDetail"));
+    report::ReportObject r =
+        report::ReportLibrary::instance().open(QStringLiteral("InvoiceDetail"));
     r.SetRecordSource(rows());
     r.SetReportTitle(QStringLiteral("Invoice Wise Detail Report"));
     ASSERT_TRUE(r.exportToPdf(pdf));
@@ -313,12 +330,16 @@ class PurchasesSalesSummaryTest : public InvoiceReportsTest {
 protected:
     void SetUp() override {
         InvoiceReportsTest::SetUp();
-        for (auto [no, title] : {std::pair{489901, "Sales"}, {489902, "Sales Expense"}, {489903, "Sales Discount"}})
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                          "AccountLevel) VALUES (?, ?, 'INCOME', 'Detail', 4)"),
-                           {no, QString::fromLatin1(title)});
-        conn().execute(QStringLiteral("UPDATE gen_AppConfig SET SalesAccount = 489901, SalesExpenseAccount = 489902, "
-                                      "SalesDiscountAccount = 489903, PurchaseAccount = 489901"));
+        for (auto [no, title] :
+             {std::pair{489901, "Sales"}, {489902, "Sales Expense"}, {489903, "Sales Discount"}})
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                    "AccountLevel) VALUES (?, ?, 'INCOME', 'Detail', 4)"),
+                {no, QString::fromLatin1(title)});
+        conn().execute(QStringLiteral(
+            "UPDATE gen_AppConfig SET SalesAccount = 489901, SalesExpenseAccount = 489902, "
+            "SalesDiscountAccount = 489903, PurchaseAccount = 489901"));
     }
     QList<std::pair<QString, double>> pairs(const db::Statement& s, const char* amount) {
         QList<std::pair<QString, double>> out;
@@ -353,12 +374,14 @@ TEST_F(PurchasesSalesSummaryTest, CashSignsAccountRowsAndOneRowPerPartyAndDay) {
     EXPECT_EQ(pairs(inventory_reports::CashStatement(*w), "NetCashSales"),
               (Rows{{"Ali Traders", -50}, {"Ali Traders", -40}}));
     // No expense and no discount: only the sales account row.
-    EXPECT_EQ(pairs(inventory_reports::IncomeExpenseStatement(*w), "NetIncome"), (Rows{{"Sales", 150}}));
+    EXPECT_EQ(pairs(inventory_reports::IncomeExpenseStatement(*w), "NetIncome"),
+              (Rows{{"Sales", 150}}));
     EXPECT_EQ(pairs(inventory_reports::PartyCreditStatement(*w), "NetPartyCredit"),
               (Rows{{"Ali Traders", 0}, {"Ali Traders", 60}}));
 
     named<QCheckBox>(w, "chK_Purchase")->setChecked(true);
-    EXPECT_EQ(pairs(inventory_reports::CashStatement(*w), "NetCashSales"), (Rows{{"Pharma Supplies", 30}}));
+    EXPECT_EQ(pairs(inventory_reports::CashStatement(*w), "NetCashSales"),
+              (Rows{{"Pharma Supplies", 30}}));
 
     // Show: the report with both subreports, the decimals at 4 and at each subreport's 1.
     named<QCheckBox>(w, "chK_Purchase")->setChecked(false);
@@ -371,12 +394,15 @@ TEST_F(PurchasesSalesSummaryTest, CashSignsAccountRowsAndOneRowPerPartyAndDay) {
     EXPECT_EQ(r.ParameterFields().Item(2).value().toString(),
               QStringLiteral("Session : 2026,  From: 09-Mar-2026 To 10-Mar-2026"));
     for (const char* sub : {"Sub_Income.rpt - 01", "Sub_Income.rpt"})
-        EXPECT_EQ(r.OpenSubreport(QString::fromLatin1(sub)).ParameterFields().Item(1).value().toInt(), 1) << sub;
+        EXPECT_EQ(
+            r.OpenSubreport(QString::fromLatin1(sub)).ParameterFields().Item(1).value().toInt(), 1)
+            << sub;
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("rpt_SalesPurchaseSummary.pdf"));
     ASSERT_TRUE(r.exportToPdf(pdf));
     const QString text = testsupport::pdfText(pdf);
-    for (const char* shown : {"Sales Summary Report", "Debits", "Credits", "-40.0", "60.0", "150.0"})
+    for (const char* shown :
+         {"Sales Summary Report", "Debits", "Credits", "-40.0", "60.0", "150.0"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown;
     if (const QString keep = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !keep.isEmpty())
         QFile::copy(pdf, keep + QStringLiteral("/rpt_SalesPurchaseSummary.pdf"));
