@@ -167,8 +167,20 @@ db::Statement invoiceDetailStatement(const frame::ReportWindow& w) {
     return s;
 }
 
-const QList<InvoiceParameter> kInvoiceParameters = {
-    InvoiceParameter::CompanyName, InvoiceParameter::Criteria, InvoiceParameter::LetterHeadFooter};
+// What the three invoice windows share of their window: the panel's criteria, the period on the
+// working day whose To goes back to the working date after any From not past it, the company,
+// criteria and footer fields, and an empty report rather than a refusal when nothing matches.
+frame::ReportSpec onInvoicePanel(const parties::PartyFilterPanel& panel, frame::ReportSpec spec) {
+    spec.fromDaysBack = 0;
+    spec.fromCaption = QStringLiteral("From :");
+    spec.toCaption = QStringLiteral("To :");
+    spec.criteria = panel.criteria();
+    spec.parameters = {InvoiceParameter::CompanyName, InvoiceParameter::Criteria,
+                       InvoiceParameter::LetterHeadFooter};
+    spec.refuseEmpty = false;
+    spec.fromPastWorkingDateMovesTo = false;
+    return spec;
+}
 
 } // namespace
 
@@ -192,7 +204,10 @@ void addRecoveryCondition(db::Statement& s, const frame::ReportWindow& w) {
 
 frame::ReportSpec SalesSummaryReport() {
     const parties::PartyFilterPanel panel = salesSummaryPanel();
-    return {.name = "frm_rpt_SalesSummaryReport",
+    return onInvoicePanel(
+        panel,
+        {
+            .name = "frm_rpt_SalesSummaryReport",
             .caption = " Invoice Wise Sales Summary Report",
             .heading = "Invoice Wise Sales Summary Report",
             .styles = {{.caption = "Invoice Wise Report", .layout = "InvoiceSummary"},
@@ -210,15 +225,10 @@ frame::ReportSpec SalesSummaryReport() {
                         return QStringLiteral("Invoice Wise Net Sales Summary Report");
                     }
                 },
-            .fromDaysBack = 0,
-            .fromCaption = "From :",
-            .toCaption = "To :",
             // The recovery options stand in the column of the party's code box and combo, the
             // widest already, so that the filters fit a 1024 px screen (the purchases' too).
-            .filters = QList<InvoiceFilter>{panel.region(),
-                                            panel.area(),
-                                            panel.sector(),
-                                            panel.type(),
+            .filters = panel.geography() +
+                       QList<InvoiceFilter>{panel.type(),
                                             {.kind = InvoiceFilter::Style, .caption = "Style :"},
                                             panel.partyType(),
                                             panel.party(),
@@ -227,16 +237,16 @@ frame::ReportSpec SalesSummaryReport() {
                                             panel.user(),
                                             panel.numberFrom()} +
                        RecoveryOptions() + QList<InvoiceFilter>{panel.numberTo()},
-            .criteria = panel.criteria(),
-            .parameters = kInvoiceParameters,
             .zoom = 120,
-            .refuseEmpty = false,
-            .fromPastWorkingDateMovesTo = false};
+        });
 }
 
 frame::ReportSpec PurchaseSummaryReport() {
     const parties::PartyFilterPanel panel = purchaseSummaryPanel();
-    return {.name = "frm_rpt_PurchaseSummaryReport",
+    return onInvoicePanel(
+        panel,
+        {
+            .name = "frm_rpt_PurchaseSummaryReport",
             .caption = " Invoice Wise Purchase Summary Report",
             .heading = "Invoice Wise Purchase Summary Report",
             .layout = "InvoiceSummary",
@@ -247,51 +257,36 @@ frame::ReportSpec PurchaseSummaryReport() {
                                ? QStringLiteral("Invoice Wise Purchase Summary Report")
                                : QStringLiteral("Invoice Wise Purchase Return Summary Report");
                 },
-            .fromDaysBack = 0,
-            .fromCaption = "From :",
-            .toCaption = "To :",
-            .filters = QList<InvoiceFilter>{panel.region(),
-                                            panel.area(),
-                                            panel.sector(),
-                                            panel.partyType(),
-                                            panel.party(),
-                                            {.kind = InvoiceFilter::Dates}} +
+            .filters = panel.geography() +
+                       QList<InvoiceFilter>{
+                           panel.partyType(), panel.party(), {.kind = InvoiceFilter::Dates}} +
                        RecoveryOptions() + QList<InvoiceFilter>{panel.type()},
-            .criteria = panel.criteria(),
-            .parameters = kInvoiceParameters,
             .zoom = 95,
-            .refuseEmpty = false,
-            .fromPastWorkingDateMovesTo = false};
+        });
 }
 
 frame::ReportSpec InvoiceWiseDetailReport() {
     const parties::PartyFilterPanel panel = invoiceDetailPanel();
-    return {.name = "frm_rpt_InvoiceWiseDetailReport",
+    return onInvoicePanel(
+        panel,
+        {
+            .name = "frm_rpt_InvoiceWiseDetailReport",
             .caption = " Invoice Wise Detail Report",
             .heading = "Invoice Wise Detail Report",
             .title = "Invoice Wise Detail Report",
             .layout = "InvoiceDetail",
             .statement = invoiceDetailStatement,
-            .fromDaysBack = 0,
-            .fromCaption = "From :",
-            .toCaption = "To :",
-            .filters = {panel.region(),
-                        panel.area(),
-                        panel.sector(),
-                        panel.type(),
-                        panel.partyType(),
-                        panel.party(),
-                        panel.numberFrom(),
-                        panel.numberTo(),
-                        panel.user(),
-                        panel.patient(),
-                        {.kind = InvoiceFilter::Dates}},
-            .criteria = panel.criteria(),
-            .parameters = kInvoiceParameters,
+            .filters = panel.geography() + QList<InvoiceFilter>{panel.type(),
+                                                                panel.partyType(),
+                                                                panel.party(),
+                                                                panel.numberFrom(),
+                                                                panel.numberTo(),
+                                                                panel.user(),
+                                                                panel.patient(),
+                                                                {.kind = InvoiceFilter::Dates}},
             .focus = "dbc_Party",
             .zoom = 100,
-            .refuseEmpty = false,
-            .fromPastWorkingDateMovesTo = false};
+        });
 }
 
 } // namespace inventory_reports

@@ -41,7 +41,9 @@ public:
 
     explicit PartyFilterPanel(Options options) : options_(std::move(options)) {}
 
-    // The filters, for the report's list in its tab order.
+    // The filters, for the report's list in its tab order: region, area and sector, which open
+    // every panel's list, then each one by itself.
+    QList<frame::ReportSpec::Filter> geography() const { return {region(), area(), sector()}; }
     frame::ReportSpec::Filter region() const;
     frame::ReportSpec::Filter area() const;
     frame::ReportSpec::Filter sector() const;
