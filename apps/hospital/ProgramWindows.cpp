@@ -7,6 +7,7 @@
 #include "frame/WindowRegistry.h"
 #include "inventory_master/Registration.h"
 #include "inventory_posting/Registration.h"
+#include "inventory_reports/Registration.h"
 #include "lab/Registration.h"
 #include "ledger/Registration.h"
 #include "panels/Registration.h"
@@ -53,4 +54,5 @@ void registerProgramWindows() {
     vouchers::registerBankWindows();
     stock::registerWindows();
     utilities::registerWindows();
+    inventory_reports::registerWindows();
 }

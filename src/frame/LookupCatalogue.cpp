@@ -424,6 +424,11 @@ LookupField& LookupField::clearsOnParentChange() {
     return *this;
 }
 
+LookupField& LookupField::keepsListWhenEmpty() {
+    keepsListWhenEmpty_ = true;
+    return *this;
+}
+
 bool LookupField::startsOnFirstRow() const {
     if (start_ != Start::Default)
         return start_ == Start::FirstRow;
@@ -435,9 +440,13 @@ void LookupField::load() {
     for (const Parent& p : parents_)
         if (p.combo && p.combo->hasChoice())
             narrowing.push_back({p.column, p.combo->boundId()});
-    model_ = LookupModel::of(lookupStatement(source_, narrowing));
+    const std::shared_ptr<LookupModel> model = LookupModel::of(lookupStatement(source_, narrowing));
+    const db::RecordSet& read = model->rows(db::current());
+    if (keepsListWhenEmpty_ && read.isEmpty() && combo_->count() > 0)
+        return;
+    model_ = model;
     const LookupRows rows = lookupRows(source_);
-    combo_->setRowSource(model_->rows(db::current()), rows.text, rows.key);
+    combo_->setRowSource(read, rows.text, rows.key);
 }
 
 void LookupField::choose(bool firstRow) {

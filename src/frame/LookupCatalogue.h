@@ -191,6 +191,8 @@ public:
     // A parent's change clears the choice before the list is filled again (a report's filters);
     // by default a choice still listed stays.
     LookupField& clearsOnParentChange();
+    // A fill that reads no row leaves the list as it was (a list no choice narrows).
+    LookupField& keepsListWhenEmpty();
 
     ui::DataCombo* combo() const { return combo_; }
     const LookupSource& source() const { return source_; }
@@ -239,6 +241,7 @@ private:
     QList<Parent> parents_;
     Start start_ = Start::Default;
     bool clearsOnParentChange_ = false;
+    bool keepsListWhenEmpty_ = false;
 };
 
 // A check list bound to its source: each row one entry (its key beside its text), any number

@@ -182,10 +182,15 @@ QComboBox* ReportFilterForm::addStyleList(const QStringList& styles, const QStri
     return Cbo_Style;
 }
 
+void ReportFilterForm::takesNoTypedKeys(QComboBox* list) {
+    pickedOnly_ << list;
+    list->installEventFilter(this);
+}
+
 void ReportFilterForm::FillCombo() { frame::LookupField::fillAll(this); }
 
 bool ReportFilterForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Cbo_Style && Cbo_Style && event->type() == QEvent::KeyPress) {
+    if (((watched == Cbo_Style && Cbo_Style) || pickedOnly_.contains(watched)) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
@@ -255,7 +260,7 @@ void ReportFilterForm::onFromChanged() {
         // rule never leaves a period that ends before it starts.
         const QDate from = dtp_From->date();
         const QDate to = toDate();
-        if ((to.isValid() && from > to) || from > gDailyDate)
+        if ((to.isValid() && from > to) || (from > gDailyDate && fromPastWorkingDateMovesTo()))
             dtp_To->setDate(from);
         else
             dtp_To->setDate(gDailyDate);
@@ -374,7 +379,7 @@ void ReportFilterForm::firstActivation() {
     QCoreApplication::processEvents();
     setDefaultDates(openingFromDate(), openingToDate());
     if (cbo_Decimal)
-        cbo_Decimal->setCurrentIndex(0);
+        cbo_Decimal->setCurrentIndex(qBound(0, defaultDecimals(), cbo_Decimal->count() - 1));
     if (Cbo_Style && Cbo_Style->count() > 0)
         Cbo_Style->setCurrentIndex(qBound(0, defaultStyle(), Cbo_Style->count() - 1));
     focusMainFilter();

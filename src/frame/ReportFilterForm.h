@@ -150,6 +150,13 @@ protected:
     virtual QDate openingToDate() const;
     // The entry of the style list chosen on the first activation.
     virtual int defaultStyle() const { return 0; }
+    // The entry of the decimals list chosen on the first activation.
+    virtual int defaultDecimals() const { return 0; }
+    // Whether a From after the working date ends the period on From itself; false: To goes back
+    // to the working date unless From is after To (the period is then empty until To is set).
+    virtual bool fromPastWorkingDateMovesTo() const { return true; }
+    // A list only ever picked from: a typed letter chooses nothing (the style list's rule).
+    void takesNoTypedKeys(QComboBox* list);
 
     // Helpers for clauses: a chosen combo's key, a whole number above 0.
     static void addKeyClause(Statement& s, const QString& column, const ui::DataCombo* combo);
@@ -170,6 +177,7 @@ private:
     bool isEmpty(const ui::NullableDateBox* picker) const;
 
     QGridLayout* filters_ = nullptr;
+    QList<QObject*> pickedOnly_; // the lists besides the style list that take no typed key
     int nextFilter_ = 0;
     bool activated_ = false;
     bool showing_ = false;

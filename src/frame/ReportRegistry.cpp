@@ -119,6 +119,8 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
         LookupField& field = *LookupField::bind(static_cast<ui::DataCombo*>(controls_[i]), f.source);
         field.startWith(f.start == Filter::FirstRow ? LookupField::Start::FirstRow : LookupField::Start::Nothing)
             .clearsOnParentChange();
+        if (f.keepsListWhenEmpty)
+            field.keepsListWhenEmpty();
         for (const ReportSpec::Parent& p : f.dependsOn)
             if (auto* parent = qobject_cast<ui::DataCombo*>(filterControl(p.filter)))
                 field.follows(parent, p.column, p.clearedRefills);
@@ -175,6 +177,10 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
     } else if (f.kind == Filter::Number) {
         auto* box = ui::make<QLineEdit>(this, f.name.toLatin1().constData());
         box->setProperty("numeric", true);
+        if (f.numericKeys)
+            ui::NumericKeyFilter(box);
+        if (f.maxLength > 0)
+            box->setMaxLength(f.maxLength);
         addFilter(f.caption, box);
         control = box;
     } else if (f.kind == Filter::List) {
@@ -186,6 +192,8 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
             list = ui::make<QComboBox>(fra_Filters, f.name.toLatin1().constData());
         }
         list->addItems(f.items);
+        if (f.picksOnly)
+            takesNoTypedKeys(list);
         addFilter(f.caption, list);
         control = list;
     } else if (f.kind == Filter::Check) {
@@ -341,6 +349,8 @@ QDate ReportWindow::defaultFromDate() const {
 QDate ReportWindow::openingToDate() const { return gDailyDate.addDays(spec_.toDaysAhead); }
 
 QDate ReportWindow::openingFromDate() const {
+    if (spec_.opensOnWorkingDate)
+        return gDailyDate;
     return spec_.fromFirstWorkingDate ? gFirstWorkingDate : defaultFromDate();
 }
 
@@ -438,15 +448,15 @@ int ReportWindow::zoomPercent() const {
 
 QVector<report::PrintJob::Subreport> ReportWindow::subreports() const {
     QVector<report::PrintJob::Subreport> out;
-    if (const ReportSpec::Style* s = currentStyle())
-        for (const ReportSpec::Style::Subreport& sub : s->subreports) {
-            if (sub.rows) {
-                out.push_back({sub.name, QString(), {}, fieldValues(sub.parameters), sub.rows(*this)});
-                continue;
-            }
-            const db::Statement statement = sub.statement(*this);
-            out.push_back({sub.name, statement.sql, statement.params, fieldValues(sub.parameters), std::nullopt});
+    const ReportSpec::Style* s = currentStyle();
+    for (const ReportSpec::Style::Subreport& sub : s ? s->subreports : spec_.subreports) {
+        if (sub.rows) {
+            out.push_back({sub.name, QString(), {}, fieldValues(sub.parameters), sub.rows(*this)});
+            continue;
         }
+        const db::Statement statement = sub.statement(*this);
+        out.push_back({sub.name, statement.sql, statement.params, fieldValues(sub.parameters), std::nullopt});
+    }
     return out;
 }
 

@@ -85,6 +85,14 @@ struct ReportSpec {
         // Unchosen: none even where the list would choose one of its own (the session list).
         enum Start { NoChoice, FirstRow, WorkstationUnit, Unchosen };
         Start start = NoChoice;
+        // List: only ever picked from the list, a typed letter chooses nothing.
+        bool picksOnly = false;
+        // Number: the key filter of the number boxes (a key that leaves no number is refused),
+        // and the most characters it takes (0: no limit).
+        bool numericKeys = false;
+        int maxLength = 0;
+        // Lookup: a fill that reads no row leaves the list as it was.
+        bool keepsListWhenEmpty = false;
     };
 
     // What the statement, title and layout builders read: the window with its filters.
@@ -197,6 +205,16 @@ struct ReportSpec {
     // The entry of the style list chosen on the first activation, computed then (a setting
     // names it); by default `defaultStyle`.
     std::function<int()> defaultStyleOf{};
+    // The subreports of a report without a style list (with one: each style's own).
+    QList<Style::Subreport> subreports{};
+    // The entry of the decimals list chosen on the first activation.
+    int decimals = 0;
+    // Whether a From after the working date ends the period on From itself; false: To goes back
+    // to the working date unless From is after To.
+    bool fromPastWorkingDateMovesTo = true;
+    // The first activation starts From on gDailyDate, while a session left unchosen still starts
+    // it where `fromDaysBack` says.
+    bool opensOnWorkingDate = false;
 };
 
 // Registers a report window made from its data, under the description's name, with the window registry.
@@ -260,6 +278,8 @@ protected:
     QDate defaultFromDate() const override;
     QDate openingFromDate() const override;
     int defaultStyle() const override { return spec_.defaultStyleOf ? spec_.defaultStyleOf() : spec_.defaultStyle; }
+    int defaultDecimals() const override { return spec_.decimals; }
+    bool fromPastWorkingDateMovesTo() const override { return spec_.fromPastWorkingDateMovesTo; }
 
 private:
     QWidget* makeControl(const ReportSpec::Filter& filter);
