@@ -6,6 +6,7 @@
 #include "bill_grid/Registration.h"
 #include "frame/WindowRegistry.h"
 #include "inventory_master/Registration.h"
+#include "inventory_reports/Registration.h"
 #include "inventory_posting/Registration.h"
 #include "lab/Registration.h"
 #include "ledger/Registration.h"
@@ -51,4 +52,5 @@ void registerProgramWindows() {
     purchases::registerWindows();
     vouchers::registerBankWindows();
     stock::registerWindows();
+    inventory_reports::registerWindows();
 }

@@ -1,0 +1,17 @@
+#include "inventory_reports/Registration.h"
+
+#include "frame/ReportRegistry.h"
+#include "inventory_reports/ProductMovementListings.h"
+#include "inventory_reports/frm_rpt_ProductLedgerReport.h"
+#include "inventory_reports/frm_rpt_ProductsReport.h"
+
+namespace inventory_reports {
+
+void registerWindows() {
+    for (const MovementListing& listing : MovementListings())
+        frame::RegisterReport(MovementListingReport(listing));
+    frame::RegisterReport(ProductLedgerReport());
+    frame::RegisterReport(ProductsReport());
+}
+
+} // namespace inventory_reports
