@@ -22,7 +22,7 @@ ProductFilterPanel::Filter ProductFilterPanel::product(const Options& o) {
              .source = {.statement = QStringLiteral("SELECT ProductID, ProductTitle FROM %1 WHERE Discontinue = 0").arg(table),
                         .key = "ProductID", .text = "ProductTitle", .order = " ORDER BY ProductTitle"},
              .dependsOn = {{.filter = kGroup, .column = "GroupID"}, {.filter = kCategory, .column = "CategoryID"}},
-             .codeBox = kCode, .codeRules = ProductCodeRules()};
+             .codeBox = kCode, .codeRules = ProductCodeRules(), .width = 300};
     if (o.titleSearch)
         f.searchList = search::ReportSearchList([] { search::ShowProductSearchByTitle(); });
     return f;
