@@ -359,7 +359,13 @@ TEST_F(ProductReportsTest, TheProductsReportInItsThreeStyles) {
                                        QStringLiteral("%1|%2|102").arg(drugs).arg(tablets),
                                        QStringLiteral("%1|%2|103").arg(drugs).arg(tablets),
                                        QStringLiteral("%1|-|-").arg(tools)}));
+    EXPECT_EQ(w->CriteriaText(), QString()); // no dates in this window
+    QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
+    const QString listed = testsupport::shownPdfText(w->CRViewer);
+    for (const char* part : {"Drugs", "Syrups", "Tablets", "101 Alpha", "103 Gone", "Tools"})
+        EXPECT_TRUE(listed.contains(QString::fromLatin1(part))) << part << "\n" << listed.toStdString();
     choose(product_, beta);
+    EXPECT_EQ(w->CriteriaText(), QStringLiteral("Product Name : Beta"));
     EXPECT_EQ(rows(w, a), QStringList({QStringLiteral("%1|%2|102").arg(drugs).arg(tablets)}));
     choose(product_, 0);
     choose(group_, tools);
