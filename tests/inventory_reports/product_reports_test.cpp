@@ -362,7 +362,8 @@ TEST_F(ProductReportsTest, TheProductsReportInItsThreeStyles) {
     EXPECT_EQ(w->CriteriaText(), QString()); // no dates in this window
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     const QString listed = testsupport::shownPdfText(w->CRViewer);
-    for (const char* part : {"Drugs", "Syrups", "Tablets", "101 Alpha", "103 Gone", "Tools"})
+    for (const char* part : {"Code Product Title", "Drugs", "Syrups", "Tablets", "101 Alpha", "103 Gone", "Tools",
+                             "Categories and products listed: 5 lines"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(part))) << part << "\n" << listed.toStdString();
     choose(product_, beta);
     EXPECT_EQ(w->CriteriaText(), QStringLiteral("Product Name : Beta"));
@@ -383,7 +384,12 @@ TEST_F(ProductReportsTest, TheProductsReportInItsThreeStyles) {
         EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
         const QString shown = testsupport::shownPdfText(w->CRViewer);
         EXPECT_TRUE(shown.contains(QStringLiteral("Products Information Report"))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QStringLiteral("Loose"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(s == 1 ? QStringLiteral("Code Product Title Sale Price\n101 Alpha 20.00")
+                                          : QStringLiteral("104 Loose")))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Count"))) << shown.toStdString();
+        if (qEnvironmentVariableIsSet("MEDIVANE_PRODUCTS_PDF"))
+            w->CRViewer->ReportSource().exportToPdf(qEnvironmentVariable("MEDIVANE_PRODUCTS_PDF") + QString::number(s) + ".pdf");
     }
     // A filter no product matches: the message, the last report kept.
     choose(group_, tools);
