@@ -211,6 +211,8 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
     QString shown = testsupport::shownPdfText(w->CRViewer);
     EXPECT_TRUE(shown.contains(QStringLiteral("Products Purchases Report"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Group : Drugs, From: 01-Mar-2025 To 05-Mar-2025"))) << shown.toStdString();
+    if (qEnvironmentVariableIsSet("MEDIVANE_LISTING_PDF"))
+        w->CRViewer->ReportSource().exportToPdf(qEnvironmentVariable("MEDIVANE_LISTING_PDF"));
 
     sales->setChecked(true);
     EXPECT_EQ(rows(w, columns), QStringList({QStringLiteral("%1|1|20").arg(alpha), QStringLiteral("%1|3|6").arg(beta)}));
