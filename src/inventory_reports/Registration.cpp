@@ -1,7 +1,11 @@
 #include "inventory_reports/Registration.h"
 
+#include "frame/ReportRegistry.h"
 #include "inventory_reports/InvoiceReports.h"
+#include "inventory_reports/ProductMovementListings.h"
 #include "inventory_reports/PurchasesSalesSummary.h"
+#include "inventory_reports/frm_rpt_ProductLedgerReport.h"
+#include "inventory_reports/frm_rpt_ProductsReport.h"
 
 namespace inventory_reports {
 
@@ -10,6 +14,10 @@ void registerWindows() {
     frame::RegisterReport(PurchaseSummaryReport());
     frame::RegisterReport(InvoiceWiseDetailReport());
     frame::RegisterReport(PurchasesSalesSummaryReport());
+    for (const MovementListing& listing : MovementListings())
+        frame::RegisterReport(MovementListingReport(listing));
+    frame::RegisterReport(ProductLedgerReport());
+    frame::RegisterReport(ProductsReport());
 }
 
 } // namespace inventory_reports

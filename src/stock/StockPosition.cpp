@@ -13,6 +13,9 @@ db::Statement StockPositionStatement(const StockFilter& f) {
     const QString movementSession = f.session > 0 ? QStringLiteral(" AND l.SessionID = ?") : QString();
     const QVariantList sessionValue = f.session > 0 ? QVariantList{f.session} : QVariantList{};
     const QDate dayAfter = f.to.addDays(1);
+    const QString opening = f.values ? QStringLiteral("b.StockAmount") : QStringLiteral("b.OpeningBal");
+    const QString in = f.values ? QStringLiteral("l.InAmount") : QStringLiteral("l.InQuantity");
+    const QString out = f.values ? QStringLiteral("l.OutAmount") : QStringLiteral("l.OutQuantity");
 
     db::Statement s(QStringLiteral(
         "SELECT p.ProductID, p.ProductCode, p.ProductTitle, "
@@ -20,16 +23,19 @@ db::Statement StockPositionStatement(const StockFilter& f) {
         "COALESCE(SUM(u.StockOut), 0) AS StockOut, "
         "COALESCE(SUM(u.Opening), 0) + COALESCE(SUM(u.StockIn), 0) - COALESCE(SUM(u.StockOut), 0) AS Ending "
         "FROM gen_ProductsInfo p LEFT OUTER JOIN ("));
-    s.add(QStringLiteral("SELECT b.ProductID, COALESCE(b.OpeningBal, 0) AS Opening, 0 AS StockIn, 0 AS StockOut "
-                         "FROM StockBalances b WHERE b.SessionID = ") +
+    s.add(QStringLiteral("SELECT b.ProductID, COALESCE(%1, 0) AS Opening, 0 AS StockIn, 0 AS StockOut "
+                         "FROM StockBalances b WHERE b.SessionID = ")
+                  .arg(opening) +
               openingSession,
           sessionValue);
-    s.add(QStringLiteral(" UNION ALL SELECT l.ProductID, l.InQuantity - l.OutQuantity, 0, 0 "
-                         "FROM vw_ProductPurchaseSalesLedger l WHERE l.SalesDate < ?") +
+    s.add(QStringLiteral(" UNION ALL SELECT l.ProductID, %1 - %2, 0, 0 "
+                         "FROM vw_ProductPurchaseSalesLedger l WHERE l.SalesDate < ?")
+                  .arg(in, out) +
               movementSession,
           QVariantList{f.from} + sessionValue);
-    s.add(QStringLiteral(" UNION ALL SELECT l.ProductID, 0, l.InQuantity, l.OutQuantity "
-                         "FROM vw_ProductPurchaseSalesLedger l WHERE l.SalesDate >= ? AND l.SalesDate < ?") +
+    s.add(QStringLiteral(" UNION ALL SELECT l.ProductID, 0, %1, %2 "
+                         "FROM vw_ProductPurchaseSalesLedger l WHERE l.SalesDate >= ? AND l.SalesDate < ?")
+                  .arg(in, out) +
               movementSession,
           QVariantList{f.from, dayAfter} + sessionValue);
     s.add(QStringLiteral(") u ON u.ProductID = p.ProductID WHERE 0 = 0"));

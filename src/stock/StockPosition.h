@@ -27,6 +27,9 @@ struct StockFilter {
     qint64 company = 0; // the brand company (the product's maker)
     // Only the products that have an opening row or a movement counted.
     bool onlyWithRows = false;
+    // Values in place of quantities: the opening StockAmount and the movements' in and out
+    // amounts.
+    bool values = false;
 };
 
 // One product's position: opening, in and out within the period, and the ending stock.

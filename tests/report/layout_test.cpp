@@ -158,6 +158,33 @@ TEST_F(ReportTest, AColumnWithSeveralNamesReadsTheFirstTheRowsHave) {
                  ReportError);
 }
 
+TEST_F(ReportTest, AColumnsCaptionIsThatOfTheNameTheRowsHaveAndNoneWithoutIt) {
+    const auto layout = parseLayout(QByteArray(R"({"optionalFields": ["Counter"], "columns": [
+        {"field": ["TestName", "ProductTitle"], "captions": ["Test Name", "Product Title"]},
+        {"field": "Counter", "captions": ["Count"], "width": 30, "format": "integer"}]})"),
+                                    QStringLiteral("rpt_Captions"));
+    struct Case {
+        const char* sql;
+        const char* header;
+    };
+    const Case cases[] = {
+        {"SELECT 'Sugar' AS TestName, 3 AS Counter", "Test Name | Count"},
+        {"SELECT 'Alpha' AS ProductTitle", "Product Title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ReportObject r(layout);
+        r.Database().SetDataSource(conn().query(QString::fromLatin1(c.sql)));
+        const QString text = r.text().simplified();
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.header))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Count")), QByteArray(c.sql).contains("Counter")) << text.toStdString();
+    }
+    // One caption per name of the field list, in place of the caption.
+    for (const char* wrong : {R"({"columns": [{"field": ["A", "B"], "captions": ["A"]}]})",
+                              R"({"columns": [{"field": "A", "caption": "A", "captions": ["A"]}]})"})
+        EXPECT_THROW(parseLayout(QByteArray(wrong), QStringLiteral("rpt_X")), ReportError) << wrong;
+}
+
 // Callers whose queries name the same columns differently share a layout that reads them by
 // position; a listed position the rows do not reach is a missing column, a line of some callers
 // only gives way where its column is missing, and names not listed are read by name.

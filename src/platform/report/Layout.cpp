@@ -301,7 +301,7 @@ public:
             const QJsonObject o = a[i].toObject();
             checkKeys(o,
                       {QStringLiteral("field"), QStringLiteral("name"), QStringLiteral("caption"),
-                       QStringLiteral("width"), QStringLiteral("align"), QStringLiteral("format"),
+                       QStringLiteral("captions"), QStringLiteral("width"), QStringLiteral("align"), QStringLiteral("format"),
                        QStringLiteral("decimals"), QStringLiteral("blankZero"),
                        QStringLiteral("thousands"), QStringLiteral("drCr"), QStringLiteral("wrap"),
                        QStringLiteral("running"), QStringLiteral("onlyWhere")},
@@ -321,6 +321,12 @@ public:
             }
             c.name = o.value(u"name").toString(c.field);
             c.caption = o.value(u"caption").toString();
+            if (o.contains(u"captions")) {
+                for (const QJsonValue& t : o.value(u"captions").toArray())
+                    c.captions << t.toString();
+                if (c.captions.size() != c.otherFields.size() + 1 || o.contains(u"caption"))
+                    fail(where + QStringLiteral(": captions names one caption per field, in place of caption"));
+            }
             if (c.name.isEmpty()) fail(where + QStringLiteral(" needs a field or a name"));
             if (layout.columnIndex(c.name) >= 0)
                 fail(QStringLiteral("two columns are named \"%1\"").arg(c.name));

@@ -131,6 +131,10 @@ struct Column {
     // callers that name the column differently); the first the rows have is read.
     QStringList otherFields;
     QString caption;
+    // With `captions`: the caption of each name of the field list, in its order; the column
+    // shows the caption of the name the rows have, and none when they have none of them (an
+    // optional field of other callers).
+    QStringList captions;
     double width = 0;
     double x = 0;    // computed
     Align align = Align::Left;

@@ -229,6 +229,18 @@ struct Context {
         return groupData.value(g, -1) < 0 && rows.hasColumns() && layout->isOptionalField(layout->groups[g].field);
     }
 
+    // The caption a column shows over these rows: with `captions`, that of the first of its
+    // field's names the rows have (none when they have none).
+    QString captionOf(const Column& col) const {
+        if (col.captions.isEmpty())
+            return col.caption;
+        const QStringList names = QStringList{col.field} + col.otherFields;
+        for (int i = 0; i < names.size(); ++i)
+            if (!rows.hasColumns() || rows.column(names[i]) >= 0)
+                return col.captions.value(i);
+        return QString();
+    }
+
     int dataColumn(const QString& name) const {
         const int c = rows.column(name);
         if (c < 0 && rows.hasColumns() && !layout->isOptionalField(name)) missing(name);
@@ -632,17 +644,18 @@ private:
         QVector<DrawItem> items;
         double h = rowHeight(font);
         for (const Column& col : l.columns) {
-            if (col.caption.isEmpty() || (col.onlyWhereParam > 0 && !c.paramReads(col.onlyWhereParam, col.onlyWhereValue)))
+            const QString caption = c.captionOf(col);
+            if (caption.isEmpty() || (col.onlyWhereParam > 0 && !c.paramReads(col.onlyWhereParam, col.onlyWhereValue)))
                 continue;
             DrawItem it;
             it.font = font;
-            it.text = col.caption;
+            it.text = caption;
             it.flags = alignFlags(col.align);
             if (col.wrap) {
                 it.flags = it.flags | Qt::TextWordWrap;
-                h = std::max(h, wrappedHeight(font, col.width, col.caption));
+                h = std::max(h, wrappedHeight(font, col.width, caption));
             } else {
-                it.text = fit(font, col.caption, col.width, false);
+                it.text = fit(font, caption, col.width, false);
             }
             it.rect = QRectF(left_ + col.x + kCellPadding, 0, std::max(1.0, col.width - 2 * kCellPadding), h);
             items.push_back(it);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "frame/ReportRegistry.h"
+
+namespace inventory_reports {
+
+frame::ReportSpec ProductsReport();
+
+} // namespace inventory_reports
