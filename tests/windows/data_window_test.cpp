@@ -92,11 +92,18 @@ protected:
             settle();
             EXPECT_EQ(f->FormMode(), DataForm::ModeNew) << messages().texts().join(QStringLiteral(" | ")).toStdString();
             if (f->FormMode() == DataForm::ModeNew) {
+                const qsizetype asked = messages().messages().size();
                 messages().answerNo();
                 esc(QApplication::focusWidget() && f->isAncestorOf(QApplication::focusWidget())
                         ? QApplication::focusWidget()
                         : f->cmd_Close);
-                ASSERT_FALSE(messages().messages().isEmpty());
+                if (messages().messages().size() == asked) {
+                    // The counter windows: Esc from a field moves on and asks nothing; Close
+                    // itself, with the focus on it, asks.
+                    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+                    esc(f->cmd_Close);
+                }
+                ASSERT_GT(messages().messages().size(), asked);
                 EXPECT_TRUE(messages().messages().last().question);
                 EXPECT_TRUE(QStringList({QStringLiteral("Do you want to Cancel Current Operation"),
                                          QStringLiteral("Cancel the Current Voucher???")})
