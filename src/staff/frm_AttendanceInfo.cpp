@@ -153,6 +153,8 @@ void frm_AttendanceInfo::clearRecord() {
     const QDate today = QDate::currentDate();
     dtp_From->setDate(today.addDays(-30));
     dtp_To->setDate(today);
+    // A voucher shown opens on its first line unless its own lines scroll it.
+    Grid->setFirstVisibleRow(1);
 }
 
 void frm_AttendanceInfo::enableFields(bool enabled) {

@@ -368,4 +368,46 @@ TEST_F(Attendance, TheReportPrintsTheLinesOfEveryVoucherUnderThePresentGroup) {
     gSessionTitle = savedTitle;
 }
 
+TEST_F(Attendance, SixteenLinesScrollToTheLastFifteen) {
+    QList<std::pair<QDate, qint64>> run;
+    for (int i = 0; i < 16; ++i)
+        run << std::pair{march1_.addDays(i), present_};
+    storedVoucher(1, amir_, doctors_, run.mid(0, 15));
+    storedVoucher(2, amir_, doctors_, run);
+    auto* f = open<frm_AttendanceInfo>();
+    EXPECT_EQ(f->Grid->rows(), 17);
+    EXPECT_EQ(f->Grid->firstVisibleRow(), 2);
+    click(f->cmd_Previous);
+    EXPECT_EQ(f->Grid->rows(), 16);
+    EXPECT_EQ(f->Grid->firstVisibleRow(), 1);
+}
+
+TEST_F(Attendance, AnotherGroupAsksForTheEmployeeAgainAndTheOnlyLineTakenBackLeavesNoDetail) {
+    storedVoucher(1, amir_, doctors_, {{march1_, present_}});
+    auto* f = open<frm_AttendanceInfo>();
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    f->dbc_Department->setFocus();
+    const int nurses = f->dbc_Department->findText(QStringLiteral("Nurses"));
+    f->dbc_Department->setCurrentIndex(nurses);
+    Q_EMIT f->dbc_Department->activated(nurses);
+    EXPECT_FALSE(f->dbc_Employee->hasChoice());
+    EXPECT_EQ(f->dbc_Employee->count(), 0);
+    messages().clear();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Employee Name"));
+
+    choose(f->dbc_Department, doctors_);
+    choose(f->dbc_Employee, zara_);
+    messages().answerYes();
+    QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, f->Grid->visualRect(f->Grid->model()->index(0, 1)).center());
+    EXPECT_EQ(f->Grid->rows(), 1);
+    messages().clear();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceDetail")), 1);
+}
+
 } // namespace
