@@ -5,10 +5,13 @@
 #include "StaffFixture.h"
 #include "WindowDriving.h"
 
+#include "OtherWorkstation.h"
 #include "PdfText.h"
 #include "ReportDriving.h"
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
+#include "platform/searchlist/SearchListDialog.h"
+#include "platform/ui/Modal.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
@@ -272,6 +275,27 @@ TEST_F(Attendance, TheNumberIsTakenAgainWhenAnotherWorkstationSavedMeanwhile) {
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
 }
 
+TEST_F(Attendance, TwoWorkstationsSavingAtOnceStoreTwoNumbers) {
+    auto* f = open<frm_AttendanceInfo>();
+    click(f->cmd_New);
+    choose(f->dbc_Department, doctors_);
+    choose(f->dbc_Employee, zara_);
+    addLine(f, march1_, present_);
+    // The other workstation writes number 1 and commits while this one saves.
+    const QString error = testsupport::actWhileAnotherWrites(
+        conn().settings(),
+        [&](db::Connection& c) {
+            c.execute(QStringLiteral("INSERT INTO data_AttendanceInfo (AttendanceRefNo, StaffGroupID, EmployeeID) "
+                                     "VALUES (1, ?, ?)"),
+                      {doctors_, amir_});
+        },
+        [&] { click(f->cmd_New); });
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT AttendanceRefNo FROM data_AttendanceInfo WHERE EmployeeID = ?"), {zara_}).toInt(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT AttendanceRefNo) FROM data_AttendanceInfo")), 2);
+}
+
 TEST_F(Attendance, GoFindsAVoucherAndDeleteShowsThePreviousOne) {
     storedVoucher(1, amir_, doctors_, {{march1_, present_}});
     const qint64 second = storedVoucher(2, zara_, doctors_, {{march1_, sick_}});
@@ -366,6 +390,32 @@ TEST_F(Attendance, TheReportPrintsTheLinesOfEveryVoucherUnderThePresentGroup) {
     closeViewers();
     gCompanyName = savedCompany;
     gSessionTitle = savedTitle;
+}
+
+TEST_F(Attendance, F1ListsTheEmployeesOfThisWorkstationsUnitAndTheChosenGroup) {
+    const qint64 savedUnit = gMyBusinessUnitID;
+    gMyBusinessUnitID = 2;
+    conn().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"), {zara_});
+    const qint64 nora = employee(3, QStringLiteral("Nora"), nurses_);
+    conn().execute(QStringLiteral("UPDATE Employees SET BusinessUnitID = 2 WHERE EmployeeID = ?"), {nora});
+    auto* f = open<frm_AttendanceInfo>();
+    click(f->cmd_New);
+    choose(f->dbc_Department, doctors_);
+    QStringList listed;
+    {
+        ui::ScopedModalHandler handler([&](QDialog& d) {
+            auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+            for (int r = 0; r < list.visibleRows(); ++r)
+                listed << list.fieldValue(r, QStringLiteral("EmployeeID")).toString();
+            list.chooseRow(0);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        f->dbc_Employee->setFocus();
+        QTest::keyClick(f->dbc_Employee, Qt::Key_F1);
+    }
+    EXPECT_EQ(listed, QStringList{QString::number(zara_)});
+    EXPECT_EQ(f->dbc_Employee->boundId(), zara_);
+    gMyBusinessUnitID = savedUnit;
 }
 
 TEST_F(Attendance, SixteenLinesScrollToTheLastFifteen) {
