@@ -125,6 +125,8 @@ TEST_F(Attendance, ARunOfDaysIsTypedCheckedAndSaved) {
     EXPECT_EQ(f->txt_RemarksDetail->text(), QStringLiteral("Attendance.V.No. 1"));
     EXPECT_EQ(f->dtp_Date->date(), QDate::currentDate());
     EXPECT_FALSE(f->dbc_Employee1->isEnabled());
+    EXPECT_FALSE(f->dbc_Employee1->hasChoice());
+    EXPECT_FALSE(f->dbc_Department->hasChoice());
 
     // The save's refusals in their order.
     const struct {
@@ -309,9 +311,12 @@ TEST_F(Attendance, GoFindsAVoucherAndDeleteShowsThePreviousOne) {
         click(f->cmd_GO);
         EXPECT_EQ(messages().lastText(), QString::fromLatin1(message)) << typed;
     }
+    // The report's employee stays chosen from one voucher to the next.
+    choose(f->dbc_Employee1, amir_);
     type(f->txt_VNo, QStringLiteral("2"));
     click(f->cmd_GO);
     EXPECT_EQ(f->dbc_Employee->boundId(), zara_);
+    EXPECT_EQ(f->dbc_Employee1->boundId(), amir_);
     EXPECT_EQ(f->stb_Message->currentMessage(), QStringLiteral("Record:2/3"));
 
     messages().answerYes();
