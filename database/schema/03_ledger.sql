@@ -99,10 +99,11 @@ CREATE TABLE Voucher (
 );
 -- the voucher windows' lists of a session
 CREATE INDEX ix_Voucher_SessionNo ON Voucher (SessionID, VoucherNo);
--- a serial of the six typed prefixes is stored once in a session (without regard to case),
--- also when two workstations save at once; the other prefixes repeat the number of the
--- document they post (a panel bill's two vouchers share one), so they are left free
-CREATE UNIQUE INDEX ux_Voucher_SessionSerialNo ON Voucher (SessionID, VoucherNo) WHERE upper(substr(VoucherNo, 1, 3)) IN ('CP-', 'CR-', 'JV-', 'BJ-', 'BP-', 'BR-');
+-- a serial of the six typed prefixes and of the staff vouchers' own series (salary, advance,
+-- loan, refund) is stored once in a session (without regard to case), also when two
+-- workstations save at once; the other prefixes repeat the number of the document they post
+-- (a panel bill's two vouchers share one), so they are left free
+CREATE UNIQUE INDEX ux_Voucher_SessionSerialNo ON Voucher (SessionID, VoucherNo) WHERE upper(substr(VoucherNo, 1, 3)) IN ('CP-', 'CR-', 'JV-', 'BJ-', 'BP-', 'BR-', 'SP-', 'AP-', 'LP-', 'AR-');
 -- the next serial of a prefix in a session: the numeric serial of every VoucherNo whose tail
 -- after the prefix is one to nine digits (empty otherwise), so the highest is one index probe;
 -- the serial look-ups repeat these expressions word for word

@@ -86,7 +86,7 @@ CREATE INDEX ix_data_AttendanceDetail_Date ON data_AttendanceDetail (AttendanceD
 CREATE INDEX ix_data_AttendanceDetail_Leave ON data_AttendanceDetail (LeaveTypeID);
 
 -- Payroll documents. AccountVoucherID links the cash payment voucher ("CP-"),
--- CashVoucherID the salary voucher ("SP-"). PayRollMonth is kept as text so that it can
+-- CashVoucherID the salary voucher ("SP-"); both are NULL while the payroll is not posted. PayRollMonth is kept as text so that it can
 -- hold a month number or a month name.
 CREATE TABLE data_EmpPayRollInfo (
     PayRollID IDENTITY_KEY,

@@ -886,7 +886,7 @@ void DataForm::save() {
         const frame::Field* repeated = nullptr;
         const auto write = [&] {
             std::optional<formcycle::MainWindowBusy> busy;
-            if (options_.disablesMainWindow)
+            if (options_.disablesMainWindow && (adding || options_.updateDisablesMainWindow))
                 busy.emplace();
             db::Connection& c = db::current();
             db::Transaction tx(c, db::Transaction::Save);

@@ -202,6 +202,8 @@ public:
         // A delete disables it too (the master windows); false: only saves and updates do (the
         // document windows).
         bool deleteDisablesMainWindow = true;
+        // An update disables it too; false: only a new record's save does.
+        bool updateDisablesMainWindow = true;
         // Cancel asked as the document windows ask it ("Cancel the Current Voucher???", No the
         // default), back to the record shown before.
         void cancelAsDocument();
@@ -373,6 +375,9 @@ public:
             // The line entry's Add and Clear stacked one over the other at the row's end, leaving
             // the row's width to its fields; side by side by default.
             bool entryButtonsStacked = false;
+            // Go stays enabled while a document is entered, and there fills it from another
+            // document (DocumentForm::goWhileEntering); false: Go finds a number while browsing only.
+            bool goWhileEntering = false;
             struct LineGrid {
                 bool rules = false;  // the rules below replace browseRows and entryRows
                 FirstRow browse;     // the grid placed for browsing (loaded, saved, cancelled)

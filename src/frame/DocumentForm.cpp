@@ -593,7 +593,7 @@ void DocumentForm::layerFields(int state) {
         // A document keeps the session it was started in.
         dbc_Session->setEnabled(!entry && !document().sessionFixed);
         txt_VNo->setEnabled(!entry);
-        cmd_GO->setEnabled(!entry);
+        cmd_GO->setEnabled(!entry || document().goWhileEntering);
         dtp_Date->setEnabled(entry && !document().dateFixed);
         entry_.enable(entry);
         if (cmd_AddEntry) {
@@ -863,8 +863,11 @@ void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
 // ---- Go -----------------------------------------------------------------------------------------
 
 void DocumentForm::Go() {
-    if (FormMode() != ModeBrowse)
+    if (FormMode() != ModeBrowse) {
+        if (document().goWhileEntering)
+            goWhileEntering();
         return;
+    }
     const qint64 n = number();
     if (n <= 0) {
         ui::msgInformation(QStringLiteral("Invalid Voucher No..."));

@@ -198,6 +198,8 @@ protected:
     virtual void recomputeTotals() {}
     // A double-click on a line while entering; default: the line is taken back.
     virtual void lineChosen(int line) { takeLineBack(line); }
+    // Go while entering, with Options::document.goWhileEntering: a document filled from another.
+    virtual void goWhileEntering() {}
 
     DocumentPosting* posting();
 

@@ -12,6 +12,7 @@
 #include "platform/login/LoginManager.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QStyle>
+
+#include <cmath>
 
 namespace inventory_posting {
 
@@ -109,6 +112,7 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     o.print.styleStart = style < 0 && !kind.storeDocument ? 0 : style;
     o.print.autoPrintDefault = kind.autoPrint && kind.autoPrint();
     o.print.afterUpdate = false;
+    o.updateDisablesMainWindow = kind.updateDisablesMainWindow;
     Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("SalesVNo");
     d.numberSeries = kind.type;
@@ -128,6 +132,7 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.lineIdColumn = QStringLiteral("SalesDetailID");
     d.lineOrder = QStringLiteral("d.SalesDetailID");
     d.entryButtonsStacked = kind.entryButtonsStacked;
+    d.goWhileEntering = !kind.fillsFrom.isEmpty();
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
     d.lineGrid.takenBackOnClick = kind.storeDocument;
@@ -140,7 +145,7 @@ InventoryDocumentForm::InventoryDocumentForm(InventoryKind kind, QWidget* parent
     : DocumentForm(optionsOf(kind), parent), kind_(std::move(kind)) {
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);
-    frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
+    frame::setDesktopBackground(this, kind_.picture);
     declareFields();
     describeWindow();
     // A new document keeps the session and the business unit shown.
@@ -156,6 +161,10 @@ void InventoryDocumentForm::declareFields() {
     declare({{.name = "txt_Remarks", .into = &txt_Remarks, .length = 100, .column = "Remarks", .caption = "Remarks",
               .cell = elsewhere, .save = FieldKind::Text}});
     proposeRemarksIn(txt_Remarks);
+    // The number to fill from stays through a clear; only New empties it.
+    if (!kind_.fillsFrom.isEmpty())
+        declare({{.input = Input::Number, .name = "txt_SVNo", .into = &txt_SVNo, .length = 10, .cell = elsewhere,
+                  .kept = true}});
     declareLineEntry();
     if (kind_.storeDocument)
         declareOneTotal();
@@ -309,15 +318,21 @@ void InventoryDocumentForm::describeWindow() {
     using frame::Slot;
     // The header in two rows of captions over their fields: the document's place and number
     // with the customer's name, then the party with its balance and the remarks beside it.
+    frame::Row place{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                     Cell("Date :", Slot::Date).above()};
+    // The number to fill from stands before the document's own.
+    if (txt_SVNo)
+        place << Cell(QString(), txt_SVNo).above();
+    place << Cell("V.N&o :", Slot::Number).above();
+    if (!kind_.storeDocument)
+        place << cell("txt_CustomerName").above().span(2);
     const Cell header =
         kind_.storeDocument
             ? Cell::group({{Cell("Session :", Slot::Session).above(), Cell("Business Unit :", Slot::BusinessUnit).above(),
                             Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
                             Cell("Description :", field("txt_Remarks")).above().span(2)}})
                   .named("Frame2")
-            : Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
-                            Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
-                            cell("txt_CustomerName").above().span(2)},
+            : Cell::group({place,
                            {party_->codeCell(QStringLiteral("Code")).above(),
                             party_->comboCell(QStringLiteral("Party Name")).above().span(2), party_->captionCell(),
                             cell("txt_Remarks").above().span(2)}})
@@ -363,7 +378,8 @@ frame::Row InventoryDocumentForm::lineEntryCells() const {
 }
 
 void InventoryDocumentForm::enableFields(bool enabled) {
-    Q_UNUSED(enabled);
+    if (txt_SVNo)
+        txt_SVNo->setEnabled(enabled);
     // The computed figures are only shown, in every mode.
     QList<const char*> shown{"txt_Amount", "txt_NetQty", "txt_TotalAmount"};
     if (!kind_.storeDocument)
@@ -488,7 +504,86 @@ QList<frame::Check> InventoryDocumentForm::lineChecks() {
 }
 
 void InventoryDocumentForm::completeLine(frame::Line& line) {
+    // A line filled from another document keeps the amount it came with.
+    if (!line.isEmpty("Amount"))
+        return;
     line.set("Amount", db::roundHalfEven(line.number("Quantity") * line.number(kind_.rateBoxes.value(0).column), 2));
+}
+
+// ---- filling from another document ---------------------------------------------------------------
+
+void InventoryDocumentForm::FillFromDocument() {
+    if (!txt_SVNo || FormMode() == ModeBrowse)
+        return;
+    const auto refuse = [this](const QString& text) {
+        ui::msgInformation(text);
+        if (txt_SVNo->isEnabled())
+            txt_SVNo->setFocus();
+    };
+    const double typed = ui::leadingNumber(txt_SVNo->text());
+    if (typed <= 0) {
+        refuse(QStringLiteral("Invalid Voucher No..."));
+        return;
+    }
+    guarded(QStringLiteral("filling the document"), [&] {
+        db::Connection& c = db::current();
+        // Numbers are whole: a number with a fraction is no document's.
+        db::RecordSet from =
+            typed != std::floor(typed)
+                ? db::RecordSet()
+                : c.query(QStringLiteral("SELECT SalesID, SessionID, BusinessUnitID, PartyID, CustomerName, Expense, "
+                                         "GrossAmount, SpecialDiscount, CashReceived FROM data_SalesInfo "
+                                         "WHERE SalesVNo = ? AND Type = ? AND SessionID = ? ORDER BY SalesID"),
+                          {qint64(typed), kind_.fillsFrom, sessionId()});
+        if (from.isEmpty()) {
+            refuse(QStringLiteral("Sorry.. Voucher No Not Found..."));
+            return;
+        }
+        from.moveFirst();
+        // The header, as the other document holds it (an empty column empties its field); the
+        // date, the remarks and the number stay this document's.
+        dbc_Session->setBoundText(from.text(QStringLiteral("SessionID")));
+        if (dbc_BusinessUnit) {
+            if (from.isNull(QStringLiteral("BusinessUnitID")))
+                dbc_BusinessUnit->clearChoice();
+            else
+                dbc_BusinessUnit->setBoundText(from.text(QStringLiteral("BusinessUnitID")));
+        }
+        party_->show(from.integer(QStringLiteral("PartyID")));
+        txt_CustomerName->setText(from.text(QStringLiteral("CustomerName")));
+        for (const auto& [box, column] : {std::pair{"txt_Expense", "Expense"}, std::pair{"txt_GrossAmount", "GrossAmount"},
+                                          std::pair{"txt_SpecicalDisc", "SpecialDiscount"},
+                                          std::pair{"txt_CashPaid", "CashReceived"}}) {
+            auto* amount = field<ui::AmountBox>(box);
+            if (from.isNull(QLatin1String(column)))
+                amount->clearValue();
+            else
+                amount->setValue(from.number(QLatin1String(column)));
+        }
+        // Its lines in place of every line shown, each at its own quantity and rate.
+        const db::RecordSet rows = c.query(
+            QStringLiteral("SELECT d.ProductID, g.ProductCode, g.ProductTitle, d.Remarks, d.Quantity, d.UnitRate "
+                           "FROM data_SalesDetail d INNER JOIN gen_ProductsInfo g ON g.ProductID = d.ProductID "
+                           "WHERE d.SalesID = ? ORDER BY d.SalesDetailID"),
+            {from.integer(QStringLiteral("SalesID"))});
+        lines()->clear();
+        const QString rate = kind_.rateBoxes.value(0).column;
+        const bool remarked = hasRemarks();
+        db::RecordSet row = rows;
+        for (row.moveFirst(); !row.eof(); row.moveNext()) {
+            frame::Line line = lines()->blank({{"ProductID", row.integer(QStringLiteral("ProductID"))},
+                                               {"ProductCode", row.text(QStringLiteral("ProductCode"))},
+                                               {"ProductTitle", row.text(QStringLiteral("ProductTitle"))},
+                                               {"Quantity", row.number(QStringLiteral("Quantity"))}});
+            if (remarked)
+                line.set(QStringLiteral("Remarks"), row.text(QStringLiteral("Remarks")));
+            line.set(rate, row.number(QStringLiteral("UnitRate")));
+            line.set(QStringLiteral("Amount"), row.number(QStringLiteral("Quantity")) * row.number(QStringLiteral("UnitRate")));
+            addLine(line);
+        }
+        if (cmd_New->isEnabled())
+            cmd_New->setFocus();
+    });
 }
 
 // ---- the record cycle ---------------------------------------------------------------------------
@@ -514,6 +609,8 @@ bool InventoryDocumentForm::refuseNew() {
 
 void InventoryDocumentForm::startNew() {
     dtp_Date->setDate(gDailyDate);
+    if (txt_SVNo)
+        txt_SVNo->clear();
     startExpiry();
 }
 
@@ -617,7 +714,7 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
         QStringLiteral(
             "SELECT s.SessionTitle, b.BusinessUnitTitle, p.PartyCode, "
             // A document without a party (the stock vouchers) prints its own name.
-            "CASE WHEN h.PartyID IS NULL THEN h.CustomerName "
+            "CASE WHEN h.PartyID IS NULL THEN %1 "
             "WHEN h.PartyID = ? THEN COALESCE(h.CustomerName, p.PartyTitle) ELSE p.PartyTitle END AS PartyTitle, "
             "e.EmployeeName, h.EntryDateTime, h.SalesVNo, h.SalesDate, h.BillDate, h.SalesVNo AS BILLNO, h.Remarks, "
             "h.TotalAmount, h.Expense, h.GrossAmount, h.CashReceived, h.SpecialDiscount, g.ProductCode, "
@@ -630,7 +727,8 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
             "LEFT OUTER JOIN data_SalesDetail d ON d.SalesID = h.SalesID "
             "LEFT OUTER JOIN gen_ProductsInfo g ON g.ProductID = d.ProductID "
             "LEFT OUTER JOIN gen_Units u ON u.UnitId = g.UnitID "
-            "WHERE h.SalesID = ? ORDER BY d.SalesDetailID"),
+            "WHERE h.SalesID = ? ORDER BY d.SalesDetailID")
+            .arg(kind_.partylessPrintsCustomer ? QStringLiteral("h.CustomerName") : QStringLiteral("NULL")),
         {gMyCashPartyID, currentKey()});
     // The employee with the entry time, as the invoices print it.
     QStringList names;

@@ -64,9 +64,7 @@ frame::LineColumn ProductTitleColumn(const QString& caption, int width);
 struct InventoryKind {
     QString type{};          // the Type stored and numbered by: "SALES"
     QString windowName{};    // "frm_SalesStyle1"
-    // The rights key: "mnuInvSales"; none (the stock vouchers, which open by keys no menu item
-    // carries): no user holds rights on the window and its buttons follow the mode alone.
-    QString menuKey{};
+    QString menuKey{};       // the rights key: "mnuInvSales"
     QString caption{};       // the window's caption: " Sales Invoice"
     QString heading{};       // the caption label: "Sales Invoice"
     QString remarksPrefix{}; // "SV.No. "
@@ -102,6 +100,9 @@ struct InventoryKind {
     // The rate boxes of the line entry, the first the stored rate; at least one.
     QList<RateBox> rateBoxes{RateBox{}};
     KindMessages messages{};
+    // Whether the main window is disabled while an edited document is written, as it is while a
+    // new one is saved (false: the purchase invoice, which leaves it usable during an update).
+    bool updateDisablesMainWindow = true;
     // Whether a line's quantity is held to the stock in hand, asked when the line is added.
     std::function<bool()> checksStock{};
     // Whether a product may stand on several lines.
@@ -126,6 +127,15 @@ struct InventoryKind {
     // The rate a chosen product proposes in the session, `byCode` when its code was typed; none: the prices of
     // the rate boxes.
     std::function<double(qint64 sessionId, qint64 productId, bool byCode)> proposedRate{};
+    // The Type of the documents a document being entered is filled from (a return from its
+    // invoice): their number typed in txt_SVNo, Go fills the header and the lines from the one of
+    // the document's session (FillFromDocument). Empty: Go finds a number while browsing only.
+    QString fillsFrom{};
+    // A document without a party prints its customer name as the party (the stock vouchers);
+    // false: it prints no party title.
+    bool partylessPrintsCustomer = true;
+    // The window's background picture.
+    QString picture = QStringLiteral("reportGraphics");
 };
 
 // The print styles every inventory window offers and the layouts they open.
@@ -163,10 +173,23 @@ public:
     // The kind's rate boxes, in its order.
     const QList<QLineEdit*>& rateBoxes() const { return rateBoxes_; }
     QLineEdit* txt_Amount = nullptr;
+    // The number of the document to fill from, where the kind fills from one (`fillsFrom`).
+    QLineEdit* txt_SVNo = nullptr;
 
+    // Fills the document being entered from the document of the kind's `fillsFrom` whose number
+    // is in txt_SVNo, in the document's session: its session, business unit, party, customer
+    // name, expense, gross, discount and cash, then its lines in place of every line shown (each
+    // at its own quantity and rate, its remark the line's remark, its amount unrounded, without
+    // the line checks), the totals worked out again, the focus on Save. Nothing links the two.
+    void FillFromDocument();
     // The stock a line of the product may take: the stock in hand in the document's session
     // up to its date, and while editing what the stored document itself holds of the product.
     double GetAvailableStock(qint64 productId) const;
+
+    // quantity × rate; amount × percent / 100; amount − discount. Unrounded.
+    static double amount(double quantity, double rate) { return quantity * rate; }
+    static double Discount(double amount, double percent) { return amount * percent / 100; }
+    static double LineTotal(double amount, double discount) { return amount - discount; }
 
 protected:
     InventoryDocumentForm(InventoryKind kind, QWidget* parent);
@@ -183,6 +206,7 @@ protected:
     bool refuseNew() override;
     void enableFields(bool enabled) override;
     void startNew() override;
+    void goWhileEntering() override { FillFromDocument(); }
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
     void deleteRecord(db::Connection& c, qint64 key) override;

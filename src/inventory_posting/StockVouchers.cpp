@@ -54,6 +54,7 @@ InventoryKind StockVoucherKind(const QString& type, const QString& heading) {
 InventoryKind StockIssueKind() {
     InventoryKind k = StockVoucherKind(QStringLiteral("ISSUE"), QStringLiteral("Stock Out Voucher"));
     k.windowName = QStringLiteral("frm_StockIssueStyle1");
+    k.menuKey = QStringLiteral("mnuStockOutVoucher");
     k.messages.shortStock = QStringLiteral(
         "There is InSufficent Stock Qty For This Product [ %1 ] \r\n Do You Want To Issue This Product in "
         "Negative Stock...");
@@ -66,6 +67,7 @@ InventoryKind StockIssueKind() {
 InventoryKind StockReceiveKind() {
     InventoryKind k = StockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"));
     k.windowName = QStringLiteral("frm_StockReceiveStyle1");
+    k.menuKey = QStringLiteral("mnuStockInVoucher");
     k.searchKind = 5;
     k.printTitle = QStringLiteral("Stock Receive Voucher");
     k.printStyle = [] { return gDefaultReceivePrintStyle == 1 ? QStringLiteral("Style-2") : QStringLiteral("Style-1"); };

@@ -13,10 +13,6 @@ public:
 
     // Fills the session, business unit and party lists again, each choice kept while listed.
     void FillCombo();
-    // quantity × rate; amount × percent / 100; amount − discount. Unrounded.
-    static double amount(double quantity, double rate) { return quantity * rate; }
-    static double Discount(double amount, double percent) { return amount * percent / 100; }
-    static double LineTotal(double amount, double discount) { return amount - discount; }
 };
 
 // The sales invoice as a kind of inventory document.

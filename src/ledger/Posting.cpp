@@ -114,6 +114,10 @@ int GetNextBRVNo(db::Connection& connection, int sessionId) {
     return nextSerial(connection, QStringLiteral("BR-"), sessionId);
 }
 
+int GetNextVoucherSerial(db::Connection& connection, const QString& prefix, int sessionId) {
+    return nextSerial(connection, prefix.trimmed().toUpper(), sessionId);
+}
+
 void LockVoucherSeries(db::Connection& connection, int sessionId, QStringList prefixes) {
     for (QString& p : prefixes)
         p = p.trimmed().toUpper();

@@ -56,6 +56,11 @@ int GetNextBJVNo(db::Connection& connection, int sessionId);
 int GetNextBPVNo(db::Connection& connection, int sessionId);
 int GetNextBRVNo(db::Connection& connection, int sessionId);
 
+// The next serial of another prefix that a posting numbers per session in the same way (the
+// staff vouchers' "SP-", "AP-" ...): the rule and the lock of the six above. The unique index
+// holds for the prefixes it names.
+int GetNextVoucherSerial(db::Connection& connection, const QString& prefix, int sessionId);
+
 // Takes the locks of the voucher series of `prefixes` ("CR-", "JV-" ...) in `sessionId`, in the
 // order of the prefixes, as the GetNext procedures take them, for a posting that writes a voucher
 // before it takes the number of another. Nothing outside a transaction.

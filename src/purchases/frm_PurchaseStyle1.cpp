@@ -1,4 +1,5 @@
 #include "purchases/frm_PurchaseStyle1.h"
+#include "purchases/frm_PurchaseReturnStyle1.h"
 
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
@@ -89,6 +90,8 @@ InventoryKind PurchaseInvoiceKind() {
                                   .missing = QStringLiteral("Product Sale Rate is Missing")}},
             // The header's refusals carry no title of their own.
             .messages = {.savingTitle = QString()},
+            // Only a new purchase's save disables the main window; an update leaves it usable.
+            .updateDisablesMainWindow = false,
             .checksStock = [] { return false; },
             .allowsDuplicates = [] { return gAllowDuplicateInSystemVouchers; },
             .searchKind = 0,
@@ -124,6 +127,7 @@ QList<frame::Check> frm_PurchaseStyle1::ValidateEntryLine() {
 
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PurchaseStyle1"), [] { return new frm_PurchaseStyle1(); });
+    frame::RegisterWindow(QStringLiteral("frm_PurchaseReturnStyle1"), [] { return new frm_PurchaseReturnStyle1(); });
 }
 
 } // namespace purchases

@@ -23,6 +23,7 @@
 #include "platform/report/frm_ReportViewer.h"
 
 #include "frame/DocumentForm.h"
+#include "inventory_posting/InventoryDocumentForm.h"
 #include <QApplication>
 #include <QComboBox>
 
@@ -63,6 +64,16 @@ protected:
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, text);
+    }
+    // A line of an inventory window by its product code, with the rate the product proposes
+    // unless one is given.
+    static void enterLine(inventory_posting::InventoryDocumentForm* f, int code, const char* qty,
+                          const char* rate = nullptr) {
+        type(f->txt_ProductCode, QString::number(code));
+        type(f->txt_Quantity, QLatin1String(qty));
+        if (rate)
+            type(f->txt_rate, QLatin1String(rate));
+        click(f->cmd_AddEntry);
     }
     void SetUp() override {
         DatabaseTest::SetUp();
@@ -230,6 +241,34 @@ protected:
     void expectNoCashVoucher(const Links& l, const QList<int>& before) {
         EXPECT_EQ(l.cash, 0);
         EXPECT_EQ(vouchers(), before[3] + 1);
+    }
+
+    // The back-date lock of a document window, `showing` the document of a key: today's may be
+    // edited and deleted, yesterday's only while back-dated changes are allowed.
+    static void expectBackDateLock(const std::function<DocumentForm*(qint64)>& showing, qint64 today,
+                                   qint64 yesterday) {
+        struct Case {
+            bool backDates;
+            qint64 shown;
+            bool open;
+        };
+        for (const Case& c : {Case{false, today, true}, Case{false, yesterday, false}, Case{true, yesterday, true}}) {
+            SCOPED_TRACE(testing::Message() << c.backDates << " " << c.shown);
+            gModifyBackDateVouchers = c.backDates;
+            DocumentForm* f = showing(c.shown);
+            EXPECT_EQ(f->cmd_Edit->isEnabled(), c.open);
+            EXPECT_EQ(f->cmd_Delete->isEnabled(), c.open);
+        }
+        gModifyBackDateVouchers = false;
+    }
+    // A deleted document: no header, no line, no stock row of its type left.
+    void expectDocumentGone(qint64 id, const QString& type) {
+        for (const char* table : {"data_SalesInfo", "data_SalesDetail"})
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SalesID = ?").arg(QLatin1String(table)), {id}),
+                      0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = ?"),
+                        {id, type}),
+                  0);
     }
 
     Cls_Sales salesPosting;

@@ -4,6 +4,7 @@
 #include "WindowDriving.h"
 
 #include "platform/report/ReportObject.h"
+#include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "purchases/frm_PurchaseStyle1.h"
@@ -68,8 +69,37 @@ protected:
         click(f->cmd_AddEntry);
     }
 
+    // A purchase of the supplier stored as the window stores it: two gauze at 10.
+    qint64 stored(const QDate& date, int sessionId = 0) {
+        inventory_posting::InventoryDocument d = document(QStringLiteral("PURCHASE"), 20);
+        d.partyId = supplier;
+        d.date = date;
+        if (sessionId)
+            d.sessionId = sessionId;
+        d.lines = {{.productId = gauze, .quantity = 2, .unitRate = 10}};
+        return PostingTest::save(d, &purchasePosting);
+    }
+    qint64 shown() const { return f->navigation().currentKey; }
+
     QPointer<Purchase> f;
     qint64 supplier = 0, gauze = 0, saline = 0;
+};
+
+// Counts the times the watched widget was disabled.
+class DisabledCounter : public QObject {
+public:
+    explicit DisabledCounter(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    int times = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == w_ && event->type() == QEvent::EnabledChange && !w_->isEnabled())
+            ++times;
+        return false;
+    }
+
+private:
+    QWidget* w_;
 };
 
 TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
@@ -256,6 +286,107 @@ TEST_F(PurchaseInvoice, TheCashPartyPaysTheNetAndEachStylePrintsItsPartyTitle) {
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(text.contains(QLatin1String("Alpha Pharma Bill 17")), !c.cashParty && *c.style == 'S' && c.style[6] == '1');
     }
+}
+
+TEST_F(PurchaseInvoice, OnlyTheSaveOfANewPurchaseDisablesTheMainWindow) {
+    QWidget mainWindow;
+    ui::setMainWindow(&mainWindow);
+    DisabledCounter disabled(&mainWindow);
+    click(f->cmd_New);
+    EXPECT_TRUE(f->txt_PartyCode->hasFocus()) << "New starts at the supplier";
+    messages().answerYes();
+    f->Close();
+    startNew();
+    line(101, "2", "11", "13");
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(disabled.times, 1) << "the save";
+    EXPECT_TRUE(mainWindow.isEnabled());
+    // A refused posting enables it again.
+    startNew();
+    line(101, "1", "11", "13");
+    gPurchaseAccount = 0;
+    click(f->cmd_New);
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(disabled.times, 2);
+    EXPECT_TRUE(mainWindow.isEnabled());
+    gPurchaseAccount = kPurchase;
+    messages().answerYes();
+    f->Close();
+    // An update and a delete leave it usable.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    EXPECT_TRUE(f->txt_ProductCode->hasFocus()) << "Edit starts at the lines";
+    type(f->txt_Remarks, QStringLiteral("Checked"));
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Remarks = 'Checked'"),
+                    {shown()}),
+              1);
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE Type = 'PURCHASE'")), 0);
+    EXPECT_EQ(disabled.times, 2);
+    ui::setMainWindow(nullptr);
+}
+
+TEST_F(PurchaseInvoice, ABackDatedPurchaseIsLockedUnlessBackDatedChangesAreAllowed) {
+    const qint64 yesterday = stored(gDailyDate.addDays(-1));
+    const qint64 today = stored(gDailyDate);
+    delete f.data();
+    open();
+    expectBackDateLock(
+        [this](qint64 key) {
+            f->ShowKey(key);
+            return f.data();
+        },
+        today, yesterday);
+}
+
+TEST_F(PurchaseInvoice, GoFindsANumberInTheSessionShownOnly) {
+    // Numbers 1 and 2 of the older session, number 1 of this one.
+    const qint64 older = stored(QDate(2023, 6, 1), olderSession);
+    stored(QDate(2023, 6, 2), olderSession);
+    const qint64 own = stored(gDailyDate);
+    ASSERT_GT(older, 0);
+    delete f.data();
+    open();
+    ASSERT_EQ(shown(), own);
+    type(f->txt_VNo, QStringLiteral("2"));
+    click(f->cmd_GO);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
+    EXPECT_EQ(shown(), own);
+    type(f->txt_VNo, QStringLiteral("1"));
+    click(f->cmd_GO);
+    EXPECT_EQ(shown(), own) << "this session's number 1, not the older one's";
+    EXPECT_TRUE(f->cmd_New->hasFocus());
+}
+
+TEST_F(PurchaseInvoice, ADeleteTakesThePurchaseItsStockAndVouchersLeavesThePricesAndShowsANeighbour) {
+    const qint64 first = stored(gDailyDate);
+    const qint64 second = stored(gDailyDate);
+    const qint64 third = stored(gDailyDate);
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 9, SalePrice = 11 WHERE ProductID = ?"), {gauze});
+    const Links l = links(second);
+    delete f.data();
+    open();
+    f->ShowKey(second);
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
+    expectDocumentGone(second, QStringLiteral("PURCHASE"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {l.account}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND UnitPrice = 9 AND "
+                                   "SalePrice = 11"),
+                    {gauze}),
+              1)
+        << "a delete leaves the prices";
+    EXPECT_EQ(shown(), first);
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_EQ(shown(), third);
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 }
 
 } // namespace

@@ -123,13 +123,7 @@ protected:
         type(f->txt_PartyCode, QString::number(kCustomer));
     }
     // A line by its product code, with the rate the product proposes unless one is given.
-    void line(int code, const char* qty, const char* rate = nullptr) {
-        type(f->txt_ProductCode, QString::number(code));
-        type(f->txt_Quantity, QLatin1String(qty));
-        if (rate)
-            type(f->txt_rate, QLatin1String(rate));
-        click(f->cmd_AddEntry);
-    }
+    void line(int code, const char* qty, const char* rate = nullptr) { enterLine(f, code, qty, rate); }
     QString box(const char* name) const { return testsupport::field<QLineEdit>(f, name)->text(); }
     void save() { click(f->cmd_New); }
     qint64 shown() const { return f->navigation().currentKey; }
@@ -545,20 +539,15 @@ protected:
 TEST_F(SalesInvoiceCycle, EditAndDeleteFollowTheRightsAndTheBackDateLock) {
     const qint64 yesterday = stored(buyer, QDate(2024, 8, 14));
     const qint64 today = stored(buyer, QDate(2024, 8, 15));
-    struct Case {
-        bool backDates;
-        qint64 shown;
-        bool open;
-    };
-    for (const Case& c : {Case{false, today, true}, Case{false, yesterday, false}, Case{true, yesterday, true}}) {
-        SCOPED_TRACE(testing::Message() << c.backDates << " " << c.shown);
-        gModifyBackDateVouchers = c.backDates;
-        open();
-        f->ShowKey(c.shown);
-        EXPECT_EQ(f->cmd_Edit->isEnabled(), c.open);
-        EXPECT_EQ(f->cmd_Delete->isEnabled(), c.open);
-        delete f.data();
-    }
+    expectBackDateLock(
+        [this](qint64 key) {
+            delete f.data();
+            open();
+            f->ShowKey(key);
+            return f.data();
+        },
+        today, yesterday);
+    delete f.data();
     testsupport::grantRights(conn(), {QStringLiteral("mnuInvSales")}, QStringLiteral("ADD NEW"));
     open();
     f->ShowKey(today);
@@ -606,10 +595,7 @@ TEST_F(SalesInvoiceCycle, ADeleteTakesTheInvoiceItsStockAndVouchersAndShowsANeig
     messages().answerYes();
     click(f->cmd_Delete);
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ?"), {second}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES'"),
-                    {second}),
-              0);
+    expectDocumentGone(second, QStringLiteral("SALES"));
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
     EXPECT_EQ(shown(), first);
     // The lowest goes: the next one is shown.

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,9 +83,34 @@ protected:
         return out.join(QLatin1Char('|'));
     }
 
+    // A voucher of `type` stored as the window stores it: one line of gauze.
+    qint64 stored(const QString& type) {
+        inventory_posting::InventoryDocument d = document(type, 6);
+        d.lines = {{.productId = gauze, .quantity = 2, .unitRate = 3}};
+        return save(d, classFor(type));
+    }
+    // The report viewers open, each closed as it is counted.
+    int viewersClosed() {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<frm_ReportViewer*>(top)) {
+                delete top;
+                ++n;
+            }
+        return n;
+    }
+
     QPointer<inventory_posting::InventoryDocumentForm> w;
     qint64 gauze = 0, saline = 0;
 };
+
+// Each stock voucher, its type and the key whose rights it follows.
+struct VoucherWindow {
+    const char* type;
+    const char* key;
+};
+const VoucherWindow kOut{"ISSUE", "mnuStockOutVoucher"};
+const VoucherWindow kIn{"RECEIVE", "mnuStockInVoucher"};
 
 TEST_F(StockVouchers, TheCodeProposesTheLastPurchaseRateAndTheListTheAverage) {
     open<inventory_posting::frm_StockReceiveStyle1>();
@@ -280,6 +306,202 @@ TEST_F(StockVouchers, OnlyStyleOnePrintsTheNarrowLayout) {
         for (const char* part : {"Stock Issue Voucher", "City Hospital", "Net Stock Issue", "Gauze", "12.00"})
             EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
     }
+}
+
+TEST_F(StockVouchers, TheButtonsFollowTheRightsGrantedOnTheVouchersOwnKeys) {
+    struct Case {
+        const char* words;
+        bool addNew, edit, remove, print;
+    };
+    const Case cases[] = {{"ADD NEW, EDIT, DELETE, PRINT", true, true, true, true},
+                          {"EDIT", false, true, false, false},
+                          {"ADD NEW, PRINT", true, false, false, true},
+                          {"NOTHING", false, false, false, false}};
+    for (const VoucherWindow& v : {kOut, kIn}) {
+        stored(QLatin1String(v.type));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(v.key) + " " + c.words);
+            // Rights on this voucher's key, none on any other.
+            testsupport::grantRights(conn(), {QLatin1String(v.key)}, QLatin1String(c.words));
+            if (v.type == kOut.type)
+                open<inventory_posting::frm_StockIssueStyle1>();
+            else
+                open<inventory_posting::frm_StockReceiveStyle1>();
+            EXPECT_EQ(w->cmd_New->isEnabled(), c.addNew);
+            EXPECT_EQ(w->cmd_Edit->isEnabled(), c.edit);
+            EXPECT_EQ(w->cmd_Delete->isEnabled(), c.remove);
+            EXPECT_EQ(w->cmd_Print->isEnabled(), c.print);
+            delete w.data();
+        }
+    }
+}
+
+TEST_F(StockVouchers, EachMissingAccountRefusesTheSaveAndTheUpdateAndLeavesNothing) {
+    struct Case {
+        VoucherWindow window;
+        double* setting;
+        const char* account;
+    };
+    const Case cases[] = {{kOut, &gPurchaseAccount, "Purchase"},
+                          {kOut, &gStockOutAccount, "Stock Out"},
+                          {kIn, &gStockOutAccount, "Stock Out"},
+                          {kIn, &gStockInAccount, "Stock In"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window.type) + " " + c.account);
+        const qint64 id = stored(QLatin1String(c.window.type));
+        if (c.window.type == kOut.type)
+            open<inventory_posting::frm_StockIssueStyle1>();
+        else
+            open<inventory_posting::frm_StockReceiveStyle1>();
+        ASSERT_EQ(shown(), id);
+        const QString missing = QLatin1String(c.account) + QStringLiteral(" Account is missing in Configuration...");
+        const double kept = *c.setting;
+        // A new voucher: the class names the account, the window refuses the save.
+        startNew();
+        messages().answerYes(); // the stock question of the stock out voucher
+        line(101, "1", "4");
+        ASSERT_EQ(w->Grid->rows(), 2);
+        const QList<int> before = rowCounts();
+        *c.setting = 0;
+        messages().clear();
+        click(w->cmd_New);
+        EXPECT_EQ(messages().texts(), (QStringList{missing, QStringLiteral("Error Found Posting Stock Account Voucher "
+                                                                           "Transaction....")}));
+        EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
+        EXPECT_EQ(w->Grid->rows(), 2) << "the lines kept";
+        EXPECT_EQ(rowCounts(), before);
+        messages().answerYes();
+        w->Close();
+        // The stored voucher edited: the update is refused and the stored one stays as it was.
+        const QString stock = QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND "
+                                             "(StockIn = 2 OR StockOut = 2)");
+        ASSERT_EQ(count(stock, {id}), 1);
+        messages().answerYes();
+        click(w->cmd_Edit);
+        ASSERT_EQ(w->FormMode(), DataForm::ModeEdit);
+        type(w->txt_Remarks, QStringLiteral("changed"));
+        messages().clear();
+        click(w->cmd_New);
+        EXPECT_EQ(messages().texts(), (QStringList{missing, QStringLiteral("Error Found Updating Stock Account "
+                                                                           "Voucher Transaction....")}));
+        EXPECT_EQ(w->FormMode(), DataForm::ModeEdit);
+        EXPECT_EQ(header("Remarks"), QStringLiteral("Ward 3"));
+        EXPECT_EQ(count(stock, {id}), 1);
+        *c.setting = kept;
+        messages().answerYes();
+        w->Close();
+        delete w.data();
+        EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+    }
+}
+
+TEST_F(StockVouchers, TheNumberIsTakenInsideTheSaveAndAutoPrintFollowsASaveOnly) {
+    QTemporaryDir dir;
+    int printed = 0;
+    report::ScopedPrinterChooser printer([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath(QStringLiteral("auto.pdf")));
+        return ++printed > 0;
+    });
+    open<inventory_posting::frm_StockReceiveStyle1>();
+    stored(QStringLiteral("RECEIVE"));
+    startNew();
+    EXPECT_TRUE(w->txt_ProductCode->hasFocus()) << "no party: New starts at the product";
+    EXPECT_EQ(w->txt_Remarks->text(), QStringLiteral("S.I.V.No. 2"));
+    line(101, "2", "3");
+    // Another workstation stores number 2 meanwhile: this save takes 3, and its description
+    // follows; Auto Print shows the voucher saved.
+    ASSERT_GT(stored(QStringLiteral("RECEIVE")), 0);
+    w->chk_AutoPrint->setChecked(true);
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(header("SalesVNo, Remarks"), QStringLiteral("3|S.I.V.No. 3"));
+    EXPECT_EQ(w->txt_VNo->text(), QStringLiteral("3"));
+    EXPECT_TRUE(PostingTest::header(links(shown()).account).startsWith(QStringLiteral("SI-3|")));
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(testsupport::pdfText(dir.filePath(QStringLiteral("auto.pdf"))).contains(QLatin1String("Stock Receive Voucher")),
+              true);
+    // An update prints nothing.
+    messages().answerYes();
+    click(w->cmd_Edit);
+    type(w->txt_Remarks, QStringLiteral("Checked"));
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(header("SalesVNo, Remarks"), QStringLiteral("3|Checked"));
+    EXPECT_EQ(printed, 1);
+    // Without the right to print, Auto Print prints nothing after a save either.
+    testsupport::grantRights(conn(), {QLatin1String(kIn.key)}, QStringLiteral("ADD NEW, EDIT"));
+    delete w.data();
+    open<inventory_posting::frm_StockReceiveStyle1>();
+    startNew();
+    line(101, "1", "3");
+    w->chk_AutoPrint->setChecked(true);
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(header("SalesVNo"), QStringLiteral("4"));
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(viewersClosed(), 0);
+}
+
+TEST_F(StockVouchers, ADeleteTakesTheVoucherItsStockAndPostingAndShowsANeighbour) {
+    const qint64 first = stored(QStringLiteral("ISSUE"));
+    const qint64 second = stored(QStringLiteral("ISSUE"));
+    const qint64 third = stored(QStringLiteral("ISSUE"));
+    const qint64 voucher = links(second).account;
+    ASSERT_GT(voucher, 0);
+    open<inventory_posting::frm_StockIssueStyle1>();
+    w->ShowKey(second);
+    messages().answerYes();
+    click(w->cmd_Delete);
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
+    expectDocumentGone(second, QStringLiteral("ISSUE"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {voucher}), 0);
+    EXPECT_EQ(shown(), first) << "the one below";
+    // The lowest goes: the one above is shown; the last one gone, nothing is.
+    messages().answerYes();
+    click(w->cmd_Delete);
+    EXPECT_EQ(shown(), third);
+    messages().answerYes();
+    click(w->cmd_Delete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE Type = 'ISSUE'")), 0);
+    EXPECT_FALSE(w->cmd_Delete->isEnabled());
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+TEST_F(StockVouchers, AnEntryLeftHalfDoneIsAsItWasOnReturnWithAProductAddedMeanwhileOffered) {
+    open<inventory_posting::frm_StockIssueStyle1>();
+    startNew();
+    messages().answerYes();
+    line(101, "1", "3");
+    type(w->txt_Remarks, QStringLiteral("To ward 3"));
+    type(w->txt_ProductCode, QStringLiteral("102"));
+    type(w->txt_Quantity, QStringLiteral("2"));
+    type(w->txt_rate, QStringLiteral("4"));
+    const auto held = [this] {
+        return QStringList{w->txt_Remarks->text(), w->txt_ProductCode->text(), w->dbc_Product->currentText(),
+                           w->txt_Quantity->text(), w->txt_rate->text(), QString::number(w->Grid->rows()),
+                           testsupport::field<QLineEdit>(w.data(), "txt_TotalAmount")->text(), w->dtp_Date->date().toString()};
+    };
+    const QStringList before = held();
+    // The user works elsewhere while another workstation adds a product, and comes back.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    conn().execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, SalePrice, Discontinue) "
+                                  "VALUES (103, 'Swabs', 5, 0)"));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QApplication::processEvents();
+    EXPECT_EQ(held(), before);
+    EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
+    EXPECT_GE(w->dbc_Product->findText(QStringLiteral("Swabs")), 0) << "the product added meanwhile offered";
+    // The entry goes on: the line is added and the voucher saved with both.
+    click(w->cmd_AddEntry);
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {shown()}), 2);
+    EXPECT_EQ(header("Remarks"), QStringLiteral("To ward 3"));
 }
 
 } // namespace

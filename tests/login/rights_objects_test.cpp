@@ -5,6 +5,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/Rights.h"
+#include "platform/login/RightsGrid.h"
 #include "platform/login/RightsObjects.h"
 
 #include <QPushButton>
@@ -183,6 +184,41 @@ TEST_F(RightsObjectsBuilder, AFailingRebuildLeavesTheOldObjectsAndLettersInPlace
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     EXPECT_EQ(rows("sec_RightsObjects").size(), 12);
     EXPECT_EQ(GetFormRights("mnuAccCPV", 2), "ALLOWED, ADD NEW");
+}
+
+// The stock vouchers open by function keys alone: no menu item carries their keys, yet each is a
+// rights object at the end of the inventory menu, which the rights grid lists and grants.
+TEST_F(RightsObjectsBuilder, TheStockVouchersKeysAreGrantedAtTheEndOfTheInventoryMenu) {
+    const QStringList keyed{QStringLiteral("mnuStockInVoucher"), QStringLiteral("mnuStockOutVoucher")};
+    QStringList menuKeys, rightsKeys;
+    for (const menu::MenuItem& it : menu::mainMenuItems())
+        menuKeys << it.key;
+    for (const menu::MenuItem& it : menu::rightsMenuItems())
+        if (!keyed.contains(it.key))
+            rightsKeys << it.key;
+    EXPECT_EQ(rightsKeys, menuKeys) << "the menu as it is, besides the two";
+    for (const QString& key : keyed)
+        EXPECT_FALSE(menuKeys.contains(key)) << key.toStdString();
+
+    rebuild(menu::rightsMenuItems());
+    login::RightsGrid grid;
+    grid.loadObjects(conn());
+    const int in = grid.rowOfKey(keyed[0]);
+    const int out = grid.rowOfKey(keyed[1]);
+    ASSERT_GE(in, 0);
+    EXPECT_EQ(in, grid.rowOfKey(QStringLiteral("mnuSalePending")) + 1);
+    EXPECT_EQ(out, in + 1);
+    EXPECT_EQ(grid.rowOfKey(QStringLiteral("mnuAccounts")), out + 1);
+    EXPECT_EQ(grid.item(in, login::RightsGrid::ColCaption)->text(), QStringLiteral("Stock In Voucher"));
+    EXPECT_EQ(grid.item(out, login::RightsGrid::ColCaption)->text(), QStringLiteral("Stock Out Voucher"));
+    grid.setLetterAt(out, QChar(u'Q'));
+    {
+        db::Transaction t(conn());
+        login::writeRightsLetters(conn(), 7, grid.letters());
+        t.commit();
+    }
+    EXPECT_EQ(login::formRights(conn(), keyed[1], 7), QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));
+    EXPECT_EQ(login::formRights(conn(), keyed[0], 7), login::rightsNothing());
 }
 
 } // namespace

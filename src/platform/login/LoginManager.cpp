@@ -204,7 +204,7 @@ void LoginManager::GroupsForm() {
 void LoginManager::SetMenuItems(const QVector<menu::MenuItem>& items) { d->menuItems = items; }
 
 const QVector<menu::MenuItem>* LoginManager::MenuItems() const {
-    return d->menuItems ? &*d->menuItems : &menu::mainMenuItems();
+    return d->menuItems ? &*d->menuItems : &menu::rightsMenuItems();
 }
 
 QDialog* LoginManager::OpenLoginWindow() const { return d->startupLogin.data(); }

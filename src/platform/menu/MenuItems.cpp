@@ -260,13 +260,24 @@ const Row kRows[] = {
     {2, C, "mnuShowToolBar", "Registry Configurations", ""},
 };
 
-QVector<MenuItem> buildItems() {
+// The windows that open by their key alone, with no menu item, and still follow the rights of
+// that key: each is a rights object at the end of the menu of its group, captioned as its window.
+struct KeyedWindow {
+    const char* group;
+    Row row;
+};
+const KeyedWindow kKeyedWindows[] = {
+    {"mnuInvSystem", {2, C, "mnuStockInVoucher", "Stock In Voucher", ""}},
+    {"mnuInvSystem", {2, C, "mnuStockOutVoucher", "Stock Out Voucher", ""}},
+};
+
+QVector<MenuItem> buildItems(const QVector<Row>& rows) {
     QVector<MenuItem> items;
-    items.reserve(static_cast<int>(std::size(kRows)));
+    items.reserve(static_cast<int>(rows.size()));
     // The open menu at each level and how many items each has received so far.
     QString openKey[4];
     int childCount[4] = {0, 0, 0, 0};
-    for (const Row& r : kRows) {
+    for (const Row& r : rows) {
         MenuItem item;
         item.level = r.level;
         item.kind = r.kind;
@@ -287,7 +298,29 @@ QVector<MenuItem> buildItems() {
 } // namespace
 
 const QVector<MenuItem>& mainMenuItems() {
-    static const QVector<MenuItem> items = buildItems();
+    static const QVector<MenuItem> items = buildItems(QVector<Row>(std::begin(kRows), std::end(kRows)));
+    return items;
+}
+
+const QVector<MenuItem>& rightsMenuItems() {
+    static const QVector<MenuItem> items = [] {
+        QVector<Row> rows;
+        QString group;
+        const auto closeGroup = [&rows, &group] {
+            for (const KeyedWindow& w : kKeyedWindows)
+                if (group == QLatin1String(w.group))
+                    rows << w.row;
+        };
+        for (const Row& r : kRows) {
+            if (r.level == 1) {
+                closeGroup();
+                group = QString::fromLatin1(r.key);
+            }
+            rows << r;
+        }
+        closeGroup();
+        return buildItems(rows);
+    }();
     return items;
 }
 

@@ -26,4 +26,9 @@ struct MenuItem {
 // item of level n belongs to the nearest item of level n - 1 above it.
 const QVector<MenuItem>& mainMenuItems();
 
+// The table the rights objects are numbered from: the main menu with, at the end of the menu of
+// their group, the windows that open by a key no menu item carries (the stock vouchers' function
+// keys), so that their rights can be granted like any menu item's.
+const QVector<MenuItem>& rightsMenuItems();
+
 } // namespace menu
