@@ -393,6 +393,13 @@ TEST_F(Attendance, TheReportPrintsTheLinesOfEveryVoucherUnderThePresentGroup) {
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Zara")));
     closeViewers();
+
+    // Neither a group nor an employee: every group's lines, the range alone after its blank.
+    f->dbc_Department->clearChoice();
+    f->dbc_Employee1->clearChoice();
+    EXPECT_EQ(f->AttendanceCriteria(), QStringLiteral(" From: 01-Mar-2026 To 31-Mar-2026"));
+    s = f->AttendanceReportStatement();
+    EXPECT_EQ(conn().query(s.sql, s.params).recordCount(), 4);
     gCompanyName = savedCompany;
     gSessionTitle = savedTitle;
 }
