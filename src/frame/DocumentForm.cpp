@@ -226,8 +226,10 @@ void DocumentForm::layerComplete(frame::Layout& layout) {
     // The number, the session, the date and the business unit the description leaves out head
     // the header, each on a row of its own.
     QList<frame::Row> top;
+    // A line-entry row may hold the date (lines that each carry a day of their own).
     for (frame::Slot s : {frame::Slot::Number, frame::Slot::Session, frame::Slot::Date, frame::Slot::BusinessUnit})
-        if (!frame::FormBuilder::places(layout.rows, s) && !layout.hides(s) && layerSlot(s).widget)
+        if (!frame::FormBuilder::places(layout.rows, s) && !frame::FormBuilder::places({layout.lineEntry}, s) &&
+            !layout.hides(s) && layerSlot(s).widget)
             top << frame::Row{frame::Cell(s)};
     layout.rows = top + layout.rows;
 }
@@ -285,7 +287,9 @@ QWidget* DocumentForm::lineEntryRow(QList<QWidget*>& stops) {
     row->setContentsMargins(0, 0, 0, 0);
     auto* fields = new QGridLayout();
     row->addLayout(fields, 1);
-    frame::FormBuilder builder(this, [](frame::Slot) { return frame::SlotParts{}; });
+    frame::FormBuilder builder(this, [this](frame::Slot s) {
+        return s == frame::Slot::Date ? layerSlot(s) : frame::SlotParts{};
+    });
     builder.build(fields, {cells});
     auto* buttons = new QVBoxLayout();
     buttons->addStretch(1);

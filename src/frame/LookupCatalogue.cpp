@@ -119,6 +119,10 @@ LookupRows entry(Lookup which) {
     case Lookup::Employees:
         return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0", "EmployeeID",
                     "EmployeeName", " ORDER BY EmployeeName");
+    case Lookup::EmployeesByCode:
+        return rows("SELECT EmployeeID, CAST(EmployeeCode AS VARCHAR(20)) || ' - ' || EmployeeName AS EmployeeName "
+                    "FROM Employees WHERE 0 = 0",
+                    "EmployeeID", "EmployeeName", " ORDER BY 2");
     case Lookup::XRayOperators:
         return rows("SELECT EmployeeID, EmployeeName FROM Employees WHERE Discontinue = 0 AND Salesman = 1",
                     "EmployeeID", "EmployeeName", " ORDER BY EmployeeName");
@@ -128,6 +132,9 @@ LookupRows entry(Lookup which) {
     case Lookup::StaffGroups:
         return rows("SELECT StaffGroupId, StaffGroupTitle FROM gen_StaffGroups WHERE Discontinue = 0", "StaffGroupId",
                     "StaffGroupTitle", " ORDER BY StaffGroupTitle", true);
+    case Lookup::LeaveTypes:
+        return rows("SELECT LeaveTypeID, LeaveType FROM gen_LeaveTypesInfo WHERE Discontinue = 0", "LeaveTypeID",
+                    "LeaveType", " ORDER BY LeaveType");
     case Lookup::Regions:
         return rows("SELECT RegionID, RegionTitle FROM gen_RegionInfo WHERE Discontinue = 0", "RegionID",
                     "RegionTitle", " ORDER BY RegionTitle", true);

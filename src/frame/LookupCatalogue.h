@@ -59,9 +59,13 @@ enum class Lookup {
     IncomeReceiptTypes,   // the receipt types of income (both and income), by title
     ExpenseReceiptTypes,  // the receipt types of expenses (both and expense), by title
     Employees,            // employees in use, by name
+    // every employee, discontinued ones too, shown as the code, " - " and the name and ordered
+    // by that text (narrowed by their staff group: "StaffGroupID")
+    EmployeesByCode,
     XRayOperators,        // the employees marked as X-ray operators, by name
     Technicians,          // the employees in use marked as technicians (litho operators), by name; the first chosen
     StaffGroups,          // staff groups in use, by title; the first chosen
+    LeaveTypes,           // leave (attendance) types in use, by name
     Regions,              // regions in use, by title; the first chosen
     Areas,                // areas in use, by title (narrowed by their region: "RegionID"); the first chosen
     Sectors,              // sectors in use, by title (narrowed by their area: "AreaID"); the first chosen

@@ -2,6 +2,9 @@
 
 #include "frame/ReportRegistry.h"
 #include "frame/WindowRegistry.h"
+#include "platform/report/frm_ReportViewer.h"
+
+#include <QApplication>
 
 #include <QTest>
 
@@ -28,6 +31,15 @@ T* named(const QWidget* window, const char* name) {
     T* control = window->findChild<T*>(QLatin1String(name));
     EXPECT_NE(control, nullptr) << name;
     return control;
+}
+
+// The report viewers open, each a window of its own.
+inline QList<frm_ReportViewer*> openViewers() {
+    QList<frm_ReportViewer*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frm_ReportViewer*>(w))
+            out << v;
+    return out;
 }
 
 } // namespace testsupport
