@@ -70,6 +70,7 @@ PanelFilter PartyFilterPanel::partyType() const {
                        .key = "PartyTypeID",
                        .text = "PartyTypeTitle",
                        .order = " ORDER BY PartyTypeTitle"},
+            .keepsTypedText = options_.partyTypeKeepsText,
             .keepsListWhenEmpty = true};
 }
 

@@ -30,6 +30,9 @@ public:
         QString partyColumn = QStringLiteral("data_SalesInfo.PartyID");
         // The cash (walk-in) party is not offered (the purchases: it is no supplier).
         bool withoutCashParty = false;
+        // Text typed into the party type combo that names no type stays there (it chooses
+        // nothing): the party reports without a party combo.
+        bool partyTypeKeepsText = false;
         // The document type list Cbo_Type: its entries and the one chosen first.
         QStringList types{};
         int type = 0;
