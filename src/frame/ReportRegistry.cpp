@@ -13,8 +13,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QPushButton>
-#include <QShortcut>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -139,11 +137,6 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
         });
         if (button->isChecked())
             f.toggled(*this, true);
-    }
-    if (spec_.escapeCloses) {
-        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-        escape->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(escape, &QShortcut::activated, cmd_Close, &QPushButton::click);
     }
 }
 

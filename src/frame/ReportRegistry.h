@@ -213,8 +213,6 @@ struct ReportSpec {
     QList<Style::Subreport> subreports{};
     // The entry of the decimals list chosen on the first activation.
     int decimals = 0;
-    // Whether Esc closes the window (Close is its cancel button); by default Esc does nothing.
-    bool escapeCloses = false;
     // Whether a From after the working date ends the period on From itself; false: To goes back
     // to the working date unless From is after To.
     bool fromPastWorkingDateMovesTo = true;

@@ -96,8 +96,7 @@ frame::ReportSpec GeographyListReport() {
                            GeographyParameter([](const frame::ReportWindow& w) {
                                return QVariant(w.isChecked(kRegionSummarize) && !w.isChecked(kAreaSectors));
                            })},
-            .zoom = 100,
-            .escapeCloses = true};
+            .zoom = 100};
 }
 
 } // namespace party_reports

@@ -9,6 +9,7 @@
 
 #include "frame/Settings.h"
 #include "ledger/AccountBalances.h"
+#include "parties/PartyFilterPanel.h"
 #include "party_reports/frm_Rpt_PartiesReport.h"
 #include "party_reports/frm_Rpt_RegionVsAreaReport.h"
 #include "party_reports/frm_rpt_PartyWiseEndingBalanceReport.h"
@@ -156,6 +157,11 @@ protected:
         w->dtp_To->setValue(to);
     }
     void show() { QTest::mouseClick(w->cmd_Show, Qt::LeftButton); }
+    // The report shown, written where MEDIVANE_KEEP_PDF names a folder, for a look.
+    void keep(const QString& name) {
+        if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
+            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name + QStringLiteral(".pdf"));
+    }
 
     testsupport::WorkingDay day;
     qint64 s2025 = 0, s2026 = 0, north = 0, bare = 0, town = 0, market = 0, bazaar = 0, agents = 0;
@@ -188,6 +194,15 @@ TEST_F(PartyReportsTest, BalancesOfTheChosenSessionLeaveOutZeroClosingsUnlessAsk
     // From alone is that one day.
     period(QDate(2026, 3, 1), QDate());
     EXPECT_EQ(table(kBalanceColumns), QStringList({"210001|1300|0|0|-", "210004|0|250|0|01-Mar-2026"}));
+
+    tick("chk_ShowZeroBalance", true);
+    period(QDate(2026, 1, 1), day.date);
+    show();
+    const QString shown = testsupport::shownPdfText(w->CRViewer);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Ali Traders"))) << shown.toStdString();
+    keep(QStringLiteral("PartyBalances"));
+    tick("chk_ShowZeroBalance", false);
+    period(QDate(2026, 3, 1), QDate());
 
     // The cash party's code chooses nothing.
     auto* code = named<QLineEdit>(w, "txt_PCode");
@@ -272,13 +287,13 @@ TEST_F(PartyReportsTest, SectorWiseListsNonZeroClosingsOfTheCurrentSession) {
         << "a closing of 0, the cash party, the discontinued party and another session's voucher left out";
     show();
     EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer).contains(QStringLiteral("Sector Wise Summarize Report")));
+    keep(QStringLiteral("SectorSummary"));
     tick("chk_ShowDetail", true);
     show();
     const QString detail = testsupport::shownPdfText(w->CRViewer);
     EXPECT_TRUE(detail.contains(QStringLiteral("Sector Wise Detail Report"))) << detail.toStdString();
     EXPECT_TRUE(detail.contains(QStringLiteral("From: 01-Jan-2026 To 10-Mar-2026"))) << detail.toStdString();
-    if (const QString keep = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !keep.isEmpty())
-        w->CRViewer->ReportSource().exportToPdf(keep + QStringLiteral("/rpt_SectorDetail.pdf"));
+    keep(QStringLiteral("SectorDetail"));
 
     // A voucher before From counts in the opening; after To nowhere.
     period(QDate(2026, 2, 2), QDate(2026, 2, 28));
@@ -321,6 +336,7 @@ TEST_F(PartyReportsTest, PartiesListSummarizedKeepsTypesWithoutAMatchingParty) {
     EXPECT_EQ(rs.value(13).toString(), QStringLiteral("p"));
     show();
     EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer).contains(QStringLiteral("Party Types And Parties List.")));
+    keep(QStringLiteral("PartiesList"));
 
     conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyTypeID = NULL"));
     conn().execute(QStringLiteral("DELETE FROM gen_PartyTypesInfo"));
@@ -347,6 +363,9 @@ TEST_F(PartyReportsTest, GeographyListOptionsAndTheAreasRemarks) {
     for (const char* c : {"dbc_Region", "dbc_Area", "dbc_Sector"})
         EXPECT_TRUE(combo(c)->isEnabled()) << c;
     EXPECT_EQ(table({"SectorTitle", "AreaTitle", "RegionTitle"}).size(), 5) << "the delivered sectors too";
+    show();
+    EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer).contains(QStringLiteral("Bazaar")));
+    keep(QStringLiteral("AreaSectorList"));
     choose(combo("dbc_Sector"), bazaar);
     EXPECT_EQ(table({"SectorTitle", "AreaTitle", "RegionDesc"}), QStringList({"Bazaar|Town|Hills"}));
     tick("opt_Region", true);
@@ -360,19 +379,23 @@ TEST_F(PartyReportsTest, GeographyListOptionsAndTheAreasRemarks) {
     EXPECT_TRUE(shown.contains(QStringLiteral("Regions And Areas List."))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Old quarter"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Hills"))) << shown.toStdString();
-    if (const QString keep = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !keep.isEmpty())
-        w->CRViewer->ReportSource().exportToPdf(keep + QStringLiteral("/rpt_RegionAreaList.pdf"));
+    keep(QStringLiteral("RegionAreaList"));
 
-    // A region without areas is refused unless summarized; Esc closes the window.
+    // A region without areas is refused unless summarized.
     choose(combo("dbc_Region"), bare);
     show();
     EXPECT_EQ(messages().lastText(), QStringLiteral("No Data Found To Preview Report...."));
-    QPointer<frame::ReportWindow> alive = w;
-    QTest::keyClick(combo("dbc_Region"), Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
-    if (alive.isNull())
-        w = nullptr;
+}
+
+TEST_F(PartyReportsTest, ThePanelsPartyListWithoutTheReceiptSectorsParties) {
+    // Sector 3 of the delivered geography is the doctors', a receipt sector.
+    party(210007, QStringLiteral("Dr Hamid"), 3);
+    parties::PartyFilterPanel panel({.outsideReceiptSectors = true});
+    open({.name = "frm_test_ReceiptPanel", .statement = [](const frame::ReportWindow&) { return db::Statement(); },
+          .filters = {panel.partyType(), panel.party()}});
+    EXPECT_EQ(combo("dbc_Party")->findText(QStringLiteral("Dr Hamid")), -1);
+    EXPECT_NE(combo("dbc_Party")->findText(QStringLiteral("Ali Traders")), -1);
+    EXPECT_NE(combo("dbc_Party")->findText(QStringLiteral("NET CASH SALE")), -1) << "the cash party like any other";
 }
 
 } // namespace
