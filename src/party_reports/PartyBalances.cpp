@@ -15,9 +15,10 @@ db::Statement PartyBalancesSql(db::Connection& connection, const PartyBalanceQue
                     QStringLiteral(" FROM vw_PartiesInfo LEFT OUTER JOIN ("));
     s.add(balances);
     // The last voucher date of the period, of the same session and unit as the amounts.
-    s.add(QStringLiteral(") pb ON pb.AccountNo = vw_PartiesInfo.AccountNo LEFT OUTER JOIN ("
-                         "SELECT vd.AccountNo, MAX(v.VoucherDate) AS VouchersDate FROM VoucherDetails vd "
-                         "INNER JOIN Voucher v ON v.VoucherID = vd.VoucherID WHERE 1 = 1"));
+    s.add(QStringLiteral(
+        ") pb ON pb.AccountNo = vw_PartiesInfo.AccountNo LEFT OUTER JOIN ("
+        "SELECT vd.AccountNo, MAX(v.VoucherDate) AS VouchersDate FROM VoucherDetails vd "
+        "INNER JOIN Voucher v ON v.VoucherID = vd.VoucherID WHERE 1 = 1"));
     if (q.sessionId > 0)
         s.add(QStringLiteral(" AND v.SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)
@@ -30,7 +31,8 @@ db::Statement PartyBalancesSql(db::Connection& connection, const PartyBalanceQue
     s.add(QStringLiteral(" AND vw_PartiesInfo.PartyID <> ?"), {q.cashPartyId});
     // In whole ten-thousandths, as the amounts are kept: a closing balance is 0 exactly or not.
     if (!q.withZeroBalances)
-        s.add(QStringLiteral(" AND ROUND((%1 + %2 - %3) * 10000) <> 0").arg(kOpening, kDebit, kCredit));
+        s.add(QStringLiteral(" AND ROUND((%1 + %2 - %3) * 10000) <> 0")
+                  .arg(kOpening, kDebit, kCredit));
     if (!q.orderBy.isEmpty())
         s.add(QStringLiteral(" ORDER BY ") + q.orderBy);
     return s;

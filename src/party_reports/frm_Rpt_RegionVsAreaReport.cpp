@@ -11,7 +11,8 @@ using GeographyParameter = frame::ReportSpec::Parameter;
 
 const QString kRegionSummarize = QStringLiteral("chk_Summarize");
 const QString kAreaSectors = QStringLiteral("opt_Area");
-const QStringList kCombos = {QStringLiteral("dbc_Region"), QStringLiteral("dbc_Area"), QStringLiteral("dbc_Sector")};
+const QStringList kCombos = {QStringLiteral("dbc_Region"), QStringLiteral("dbc_Area"),
+                             QStringLiteral("dbc_Sector")};
 
 db::Statement geographyStatement(const frame::ReportWindow& w) {
     if (w.isChecked(kAreaSectors)) {
@@ -19,22 +20,29 @@ db::Statement geographyStatement(const frame::ReportWindow& w) {
             "SELECT gen_SectorInfo.SectorID, gen_SectorInfo.SectorTitle, gen_SectorInfo.Remarks, "
             "gen_SectorInfo.Discontinue, gen_AreaInfo.RegionID, gen_RegionInfo.RegionTitle, "
             "gen_RegionInfo.Remarks AS RegionDesc, gen_SectorInfo.AreaID, gen_AreaInfo.AreaTitle "
-            "FROM gen_SectorInfo LEFT OUTER JOIN gen_AreaInfo ON gen_AreaInfo.AreaID = gen_SectorInfo.AreaID "
-            "LEFT OUTER JOIN gen_RegionInfo ON gen_RegionInfo.RegionID = gen_AreaInfo.RegionID WHERE 0 = 0"));
-        w.addChosenKey(s, QStringLiteral("dbc_Region"), QStringLiteral(" AND gen_AreaInfo.RegionID = ?"));
-        w.addChosenKey(s, QStringLiteral("dbc_Area"), QStringLiteral(" AND gen_SectorInfo.AreaID = ?"));
-        w.addChosenKey(s, QStringLiteral("dbc_Sector"), QStringLiteral(" AND gen_SectorInfo.SectorID = ?"));
+            "FROM gen_SectorInfo LEFT OUTER JOIN gen_AreaInfo ON gen_AreaInfo.AreaID = "
+            "gen_SectorInfo.AreaID "
+            "LEFT OUTER JOIN gen_RegionInfo ON gen_RegionInfo.RegionID = gen_AreaInfo.RegionID "
+            "WHERE 0 = 0"));
+        w.addChosenKey(s, QStringLiteral("dbc_Region"),
+                       QStringLiteral(" AND gen_AreaInfo.RegionID = ?"));
+        w.addChosenKey(s, QStringLiteral("dbc_Area"),
+                       QStringLiteral(" AND gen_SectorInfo.AreaID = ?"));
+        w.addChosenKey(s, QStringLiteral("dbc_Sector"),
+                       QStringLiteral(" AND gen_SectorInfo.SectorID = ?"));
         return s;
     }
     // Both Remarks columns, the region's then the area's: the layout reads them by position.
-    db::Statement s(QStringLiteral(
-        "SELECT gen_RegionInfo.RegionTitle, gen_RegionInfo.Remarks, gen_AreaInfo.AreaID, gen_AreaInfo.AreaTitle, "
-        "gen_AreaInfo.Remarks, gen_RegionInfo.RegionID FROM gen_RegionInfo LEFT OUTER JOIN gen_AreaInfo ON "
-        "gen_AreaInfo.RegionID = gen_RegionInfo.RegionID WHERE 0 = 0"));
+    db::Statement s(QStringLiteral("SELECT gen_RegionInfo.RegionTitle, gen_RegionInfo.Remarks, "
+                                   "gen_AreaInfo.AreaID, gen_AreaInfo.AreaTitle, "
+                                   "gen_AreaInfo.Remarks, gen_RegionInfo.RegionID FROM "
+                                   "gen_RegionInfo LEFT OUTER JOIN gen_AreaInfo ON "
+                                   "gen_AreaInfo.RegionID = gen_RegionInfo.RegionID WHERE 0 = 0"));
     // Summarized, regions without areas are listed too (the combos are empty then).
     if (!w.isChecked(kRegionSummarize))
         s.add(QStringLiteral(" AND gen_AreaInfo.AreaID > 0"));
-    w.addChosenKey(s, QStringLiteral("dbc_Region"), QStringLiteral(" AND gen_AreaInfo.RegionID = ?"));
+    w.addChosenKey(s, QStringLiteral("dbc_Region"),
+                   QStringLiteral(" AND gen_AreaInfo.RegionID = ?"));
     w.addChosenKey(s, QStringLiteral("dbc_Area"), QStringLiteral(" AND gen_AreaInfo.AreaID = ?"));
     return s;
 }
@@ -47,11 +55,12 @@ void clearCombos(frame::ReportWindow& w) {
 } // namespace
 
 frame::ReportSpec GeographyListReport() {
-    const parties::PartyFilterPanel panel({.regionCaption = "Region :", .areaCaption = "Area :",
-                                           .sectorCaption = "Sector :"});
+    const parties::PartyFilterPanel panel(
+        {.regionCaption = "Region :", .areaCaption = "Area :", .sectorCaption = "Sector :"});
     // Every region, the discontinued ones too; a read of none leaves the list as it was.
     GeographyFilter region = panel.region();
-    region.source.statement = QStringLiteral("SELECT RegionID, RegionTitle FROM gen_RegionInfo WHERE 0 = 0");
+    region.source.statement =
+        QStringLiteral("SELECT RegionID, RegionTitle FROM gen_RegionInfo WHERE 0 = 0");
     region.keepsListWhenEmpty = true;
     GeographyFilter sector = panel.sector();
     sector.source.order = QStringLiteral(" ORDER BY SectorTitle");
@@ -88,13 +97,15 @@ frame::ReportSpec GeographyListReport() {
             .title = "Regions And Areas List.",
             .layout = "RegionAreaList",
             .statement = geographyStatement,
-            .layoutOf = [](const frame::ReportWindow& w) {
-                return w.isChecked(kAreaSectors) ? QStringLiteral("AreaSectorList") : QString();
-            },
+            .layoutOf =
+                [](const frame::ReportWindow& w) {
+                    return w.isChecked(kAreaSectors) ? QStringLiteral("AreaSectorList") : QString();
+                },
             .filters = {region, panel.area(), summarize, sector, regionAreas, areaSectors},
             .parameters = {GeographyParameter::CompanyName, GeographyParameter::LetterHeadFooter,
                            GeographyParameter([](const frame::ReportWindow& w) {
-                               return QVariant(w.isChecked(kRegionSummarize) && !w.isChecked(kAreaSectors));
+                               return QVariant(w.isChecked(kRegionSummarize) &&
+                                               !w.isChecked(kAreaSectors));
                            })},
             .zoom = 100};
 }

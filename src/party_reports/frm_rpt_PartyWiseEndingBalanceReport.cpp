@@ -14,10 +14,11 @@ using BalancesParameter = frame::ReportSpec::Parameter;
 using BalancesPart = parties::PartyFilterPanel::Part;
 
 parties::PartyFilterPanel balancesPanel() {
-    return parties::PartyFilterPanel({.partyColumn = "vw_PartiesInfo.PartyID",
-                                      .withoutCashParty = true,
-                                      .criteria = {BalancesPart::Region, BalancesPart::Area, BalancesPart::Sector,
-                                                   BalancesPart::PartyType, BalancesPart::Party}});
+    return parties::PartyFilterPanel(
+        {.partyColumn = "vw_PartiesInfo.PartyID",
+         .withoutCashParty = true,
+         .criteria = {BalancesPart::Region, BalancesPart::Area, BalancesPart::Sector,
+                      BalancesPart::PartyType, BalancesPart::Party}});
 }
 
 db::Statement balancesStatement(const frame::ReportWindow& w) {
@@ -25,15 +26,17 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
     q.sessionId = static_cast<int>(w.chosenKey(QStringLiteral("dbc_Session")).value_or(0));
     q.from = w.fromDate();
     q.to = w.toDate();
-    q.columns = QStringLiteral("vw_PartiesInfo.PartyID, vw_PartiesInfo.PartyCode, vw_PartiesInfo.AccountNo, "
-                               "vw_PartiesInfo.PartyTitle, %1 AS OpeningBalance, %2 AS VoucherCredit, "
-                               "%3 AS VouchersDebit, %4 AS VouchersDate")
+    q.columns = QStringLiteral(
+                    "vw_PartiesInfo.PartyID, vw_PartiesInfo.PartyCode, vw_PartiesInfo.AccountNo, "
+                    "vw_PartiesInfo.PartyTitle, %1 AS OpeningBalance, %2 AS VoucherCredit, "
+                    "%3 AS VouchersDebit, %4 AS VouchersDate")
                     .arg(kOpening, kCredit, kDebit, kLastDate);
     q.conditions = [&w](db::Statement& s) { balancesPanel().addPartyConditions(s, w); };
     q.cashPartyId = gCashPartyID;
     q.withZeroBalances = w.isChecked(QStringLiteral("chk_ShowZeroBalance"));
-    q.orderBy = w.isChecked(QStringLiteral("Opt_Title")) ? QStringLiteral("vw_PartiesInfo.PartyTitle")
-                                                          : QStringLiteral("vw_PartiesInfo.AccountNo");
+    q.orderBy = w.isChecked(QStringLiteral("Opt_Title"))
+                    ? QStringLiteral("vw_PartiesInfo.PartyTitle")
+                    : QStringLiteral("vw_PartiesInfo.AccountNo");
     return PartyBalancesSql(db::current(), q);
 }
 
@@ -42,11 +45,16 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
 frame::ReportSpec PartyBalancesReport() {
     const parties::PartyFilterPanel panel = balancesPanel();
     QList<BalancesFilter> filters = panel.geography();
-    filters << BalancesFilter{.kind = BalancesFilter::Check, .name = "chk_ShowZeroBalance", .text = "Show Zero Balance"}
+    filters << BalancesFilter{.kind = BalancesFilter::Check,
+                              .name = "chk_ShowZeroBalance",
+                              .text = "Show Zero Balance"}
             << panel.partyType() << panel.party() << BalancesFilter{.kind = BalancesFilter::Dates}
             << BalancesFilter{.kind = BalancesFilter::Session, .caption = "Session :"}
-            << BalancesFilter{.kind = BalancesFilter::Option, .name = "Opt_Code", .text = "Order By Code"}
-            << BalancesFilter{.kind = BalancesFilter::Option, .name = "Opt_Title", .text = "Order By Name"};
+            << BalancesFilter{.kind = BalancesFilter::Option,
+                              .name = "Opt_Code",
+                              .text = "Order By Code"}
+            << BalancesFilter{
+                   .kind = BalancesFilter::Option, .name = "Opt_Title", .text = "Order By Name"};
     return {.name = "frm_rpt_PartyWiseEndingBalanceReport",
             .caption = " Parties Current Balances Report",
             .heading = "Parties Current Balances Report",

@@ -16,10 +16,10 @@ using SectorPart = parties::PartyFilterPanel::Part;
 const QString kShowDetail = QStringLiteral("chk_ShowDetail");
 
 parties::PartyFilterPanel sectorPanel() {
-    return parties::PartyFilterPanel(
-        {.partyTypeCaption = "Party Types :",
-         .partyTypeKeepsText = true,
-         .criteria = {SectorPart::Region, SectorPart::Area, SectorPart::Sector, SectorPart::PartyType}});
+    return parties::PartyFilterPanel({.partyTypeCaption = "Party Types :",
+                                      .partyTypeKeepsText = true,
+                                      .criteria = {SectorPart::Region, SectorPart::Area,
+                                                   SectorPart::Sector, SectorPart::PartyType}});
 }
 
 db::Statement sectorStatement(const frame::ReportWindow& w) {
@@ -27,16 +27,18 @@ db::Statement sectorStatement(const frame::ReportWindow& w) {
     q.sessionId = static_cast<int>(gCurrentSessionID);
     q.from = w.fromDate();
     q.to = w.toDate();
-    q.columns = QStringLiteral("vw_PartiesInfo.PartyID, vw_PartiesInfo.PartyCode, vw_PartiesInfo.AccountNo, "
-                               "vw_PartiesInfo.PartyTitle, %1 AS OpeningBalance, %2 AS Debit, %3 AS Credit, "
-                               "vw_PartiesInfo.RegionID, vw_PartiesInfo.RegionTitle, vw_PartiesInfo.AreaID, "
-                               "vw_PartiesInfo.AreaTitle, vw_PartiesInfo.SectorID, vw_PartiesInfo.SectorTitle")
+    q.columns = QStringLiteral(
+                    "vw_PartiesInfo.PartyID, vw_PartiesInfo.PartyCode, vw_PartiesInfo.AccountNo, "
+                    "vw_PartiesInfo.PartyTitle, %1 AS OpeningBalance, %2 AS Debit, %3 AS Credit, "
+                    "vw_PartiesInfo.RegionID, vw_PartiesInfo.RegionTitle, vw_PartiesInfo.AreaID, "
+                    "vw_PartiesInfo.AreaTitle, vw_PartiesInfo.SectorID, vw_PartiesInfo.SectorTitle")
                     .arg(kOpening, kDebit, kCredit);
     q.conditions = [&w](db::Statement& s) { sectorPanel().addPartyConditions(s, w); };
     q.cashPartyId = gCashPartyID;
     // By party title within each sector, so that both layouts group the parties of a sector.
-    q.orderBy = QStringLiteral("vw_PartiesInfo.RegionTitle, vw_PartiesInfo.AreaTitle, vw_PartiesInfo.SectorTitle, "
-                               "vw_PartiesInfo.SectorID, vw_PartiesInfo.PartyTitle");
+    q.orderBy = QStringLiteral(
+        "vw_PartiesInfo.RegionTitle, vw_PartiesInfo.AreaTitle, vw_PartiesInfo.SectorTitle, "
+        "vw_PartiesInfo.SectorID, vw_PartiesInfo.PartyTitle");
     return PartyBalancesSql(db::current(), q);
 }
 
@@ -46,19 +48,23 @@ frame::ReportSpec SectorSummaryReport() {
     const parties::PartyFilterPanel panel = sectorPanel();
     QList<SectorFilter> filters = panel.geography();
     filters << panel.partyType() << SectorFilter{.kind = SectorFilter::Dates}
-            << SectorFilter{.kind = SectorFilter::Check, .name = kShowDetail, .text = "Show Detail Report"};
+            << SectorFilter{
+                   .kind = SectorFilter::Check, .name = kShowDetail, .text = "Show Detail Report"};
     return {.name = "frm_rpt_SectorWiseSummarizeReport",
             .caption = " Sector Wise Summarize And Detail Report",
             .heading = "Sector Wise Summarize And Detail Report",
             .title = "Sector Wise Summarize Report",
             .layout = "SectorSummary",
             .statement = sectorStatement,
-            .titleOf = [](const frame::ReportWindow& w) {
-                return w.isChecked(kShowDetail) ? QStringLiteral("Sector Wise Detail Report") : QString();
-            },
-            .layoutOf = [](const frame::ReportWindow& w) {
-                return w.isChecked(kShowDetail) ? QStringLiteral("SectorDetail") : QString();
-            },
+            .titleOf =
+                [](const frame::ReportWindow& w) {
+                    return w.isChecked(kShowDetail) ? QStringLiteral("Sector Wise Detail Report")
+                                                    : QString();
+                },
+            .layoutOf =
+                [](const frame::ReportWindow& w) {
+                    return w.isChecked(kShowDetail) ? QStringLiteral("SectorDetail") : QString();
+                },
             .datesMayBeEmpty = true,
             .fromCaption = "From :",
             .toCaption = "To :",

@@ -24,8 +24,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,27 +40,32 @@ using testsupport::named;
 // 2025 with a date in 2026). The delivered cash party and a discontinued party have balances too.
 class PartyReportsTest : public testsupport::WindowTest {
 protected:
-    static constexpr qint64 kAli = 210001, kNil = 210002, kEven = 210003, kFresh = 210004, kGone = 210006;
+    static constexpr qint64 kAli = 210001, kNil = 210002, kEven = 210003, kFresh = 210004,
+                            kGone = 210006;
     static constexpr qint64 kCash = 120001; // the delivered cash party's account
 
     void SetUp() override {
         WindowTest::SetUp();
         gCompanyName = QStringLiteral("City Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road");
-        s2025 = testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false);
+        s2025 = testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
+                                        QDate(2025, 12, 31), false);
         day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
         s2026 = day.session;
-        north = id("INSERT INTO gen_RegionInfo (RegionTitle, Remarks, Discontinue) VALUES ('North', 'Hills', 0)",
+        north = id("INSERT INTO gen_RegionInfo (RegionTitle, Remarks, Discontinue) VALUES "
+                   "('North', 'Hills', 0)",
                    "RegionID");
-        bare = id("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('Bare', 0)", "RegionID");
+        bare = id("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('Bare', 0)",
+                  "RegionID");
         town = conn().insertReturningId(
             QStringLiteral("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Remarks, Discontinue) "
                            "VALUES ('Town', ?, 'Old quarter', 0)"),
             {north}, QStringLiteral("AreaID"));
         market = sector(QStringLiteral("Market"));
         bazaar = sector(QStringLiteral("Bazaar"));
-        agents = id("INSERT INTO gen_PartyTypesInfo (PartyTypeTitle, Discontinue) VALUES ('Agents', 0)",
-                    "PartyTypeID");
+        agents =
+            id("INSERT INTO gen_PartyTypesInfo (PartyTypeTitle, Discontinue) VALUES ('Agents', 0)",
+               "PartyTypeID");
         party(kAli, QStringLiteral("Ali Traders"), market);
         party(kNil, QStringLiteral("Nil Stores"), market);
         party(kEven, QStringLiteral("Even Co"), bazaar);
@@ -87,23 +92,30 @@ protected:
     }
     qint64 sector(const QString& title) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES (?, ?, 0)"),
+            QStringLiteral(
+                "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES (?, ?, 0)"),
             {title, town}, QStringLiteral("SectorID"));
     }
     qint64 party(qint64 account, const QString& title, qint64 sectorId, int discontinue = 0) {
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
-                                      "VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
-                       {account, title});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
+                "VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
+            {account, title});
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, PartyTypeID, "
-                           "AccountNo, Discontinue, ShowIn, Remarks) VALUES (?, ?, ?, ?, 1, ?, ?, 0, 'p')"),
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
+                "PartyTypeID, "
+                "AccountNo, Discontinue, ShowIn, Remarks) VALUES (?, ?, ?, ?, 1, ?, ?, 0, 'p')"),
             {account, title, town, sectorId, account, discontinue}, QStringLiteral("PartyID"));
     }
     void setOpening(qint64 session, qint64 account, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
-                                      "CrAmount) VALUES (?, ?, ?, 0, 0)"),
-                       {session, account, amount});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
+                "CrAmount) VALUES (?, ?, ?, 0, 0)"),
+            {session, account, amount});
     }
     struct Line {
         qint64 account;
@@ -111,13 +123,16 @@ protected:
     };
     void voucher(const QDate& date, qint64 session, const QList<Line>& lines) {
         const qint64 v = conn().insertReturningId(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
-                           "VALUES (?, ?, ?, 1, 0)"),
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
+                "VALUES (?, ?, ?, 1, 0)"),
             {date, QStringLiteral("JV-%1").arg(++vouchers), session}, QStringLiteral("VoucherID"));
         for (const Line& l : lines)
-            conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                                          "VALUES (?, ?, ?, ?)"),
-                           {v, l.account, qAbs(l.amount), l.amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
+            conn().execute(
+                QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                               "VALUES (?, ?, ?, ?)"),
+                {v, l.account, qAbs(l.amount),
+                 l.amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
     }
 
     frame::ReportWindow* open(const frame::ReportSpec& spec) {
@@ -140,17 +155,21 @@ protected:
                 const QVariant v = rs.value(c);
                 bool number = false;
                 const double amount = v.toString().toDouble(&number);
-                cells << (v.isNull()            ? QStringLiteral("-")
-                          : c.endsWith(u"Date") ? rs.date(c).toString(QStringLiteral("dd-MMM-yyyy"))
-                          : number              ? QString::number(amount, 'f', 4).remove(QRegularExpression("\\.?0+$"))
-                                                : v.toString());
+                cells
+                    << (v.isNull()            ? QStringLiteral("-")
+                        : c.endsWith(u"Date") ? rs.date(c).toString(QStringLiteral("dd-MMM-yyyy"))
+                        : number
+                            ? QString::number(amount, 'f', 4).remove(QRegularExpression("\\.?0+$"))
+                            : v.toString());
             }
             out << cells.join(QLatin1Char('|'));
         }
         return out;
     }
     ui::DataCombo* combo(const char* name) { return named<ui::DataCombo>(w, name); }
-    static void choose(ui::DataCombo* c, qint64 key) { c->setBoundText(key ? QString::number(key) : QString()); }
+    static void choose(ui::DataCombo* c, qint64 key) {
+        c->setBoundText(key ? QString::number(key) : QString());
+    }
     void tick(const char* name, bool on) { named<QAbstractButton>(w, name)->setChecked(on); }
     void period(const QDate& from, const QDate& to) {
         w->dtp_From->setValue(from);
@@ -160,7 +179,8 @@ protected:
     // The report shown, written where MEDIVANE_KEEP_PDF names a folder, for a look.
     void keep(const QString& name) {
         if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
-            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name + QStringLiteral(".pdf"));
+            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name +
+                                                    QStringLiteral(".pdf"));
     }
 
     testsupport::WorkingDay day;
@@ -169,7 +189,8 @@ protected:
     int vouchers = 0;
 };
 
-const QStringList kBalanceColumns = {"AccountNo", "OpeningBalance", "VouchersDebit", "VoucherCredit", "VouchersDate"};
+const QStringList kBalanceColumns = {"AccountNo", "OpeningBalance", "VouchersDebit",
+                                     "VoucherCredit", "VouchersDate"};
 
 TEST_F(PartyReportsTest, BalancesOfTheChosenSessionLeaveOutZeroClosingsUnlessAsked) {
     open(party_reports::PartyBalancesReport());
@@ -177,23 +198,30 @@ TEST_F(PartyReportsTest, BalancesOfTheChosenSessionLeaveOutZeroClosingsUnlessAsk
     EXPECT_EQ(w->fromDate(), QDate(2026, 1, 1));
     EXPECT_EQ(w->toDate(), day.date);
     EXPECT_EQ(QApplication::focusWidget(), combo("dbc_Party"));
-    EXPECT_EQ(combo("dbc_Party")->findText(QStringLiteral("NET CASH SALE")), -1) << "the cash party is not offered";
-    EXPECT_EQ(table(kBalanceColumns), QStringList({"210001|1500|0|200|01-Feb-2026", "210004|0|250|0|01-Mar-2026"}))
-        << "nothing and an opening cancelled exactly are left out; no opening row is opening 0; the 2025 "
+    EXPECT_EQ(combo("dbc_Party")->findText(QStringLiteral("NET CASH SALE")), -1)
+        << "the cash party is not offered";
+    EXPECT_EQ(table(kBalanceColumns),
+              QStringList({"210001|1500|0|200|01-Feb-2026", "210004|0|250|0|01-Mar-2026"}))
+        << "nothing and an opening cancelled exactly are left out; no opening row is opening 0; "
+           "the 2025 "
            "booking of Fresh counts nowhere";
     tick("chk_ShowZeroBalance", true);
-    EXPECT_EQ(table(kBalanceColumns), QStringList({"210001|1500|0|200|01-Feb-2026", "210002|0|0|0|-",
-                                                   "210003|300|0|300|10-Feb-2026", "210004|0|250|0|01-Mar-2026"}));
+    EXPECT_EQ(table(kBalanceColumns),
+              QStringList({"210001|1500|0|200|01-Feb-2026", "210002|0|0|0|-",
+                           "210003|300|0|300|10-Feb-2026", "210004|0|250|0|01-Mar-2026"}));
     tick("Opt_Title", true);
-    EXPECT_EQ(table({"PartyTitle"}), QStringList({"Ali Traders", "Even Co", "Fresh Mart", "Nil Stores"}));
+    EXPECT_EQ(table({"PartyTitle"}),
+              QStringList({"Ali Traders", "Even Co", "Fresh Mart", "Nil Stores"}));
 
     // From before the session's start: the session's opening, its own lines only.
     tick("chk_ShowZeroBalance", false);
     period(QDate(2025, 7, 1), day.date);
-    EXPECT_EQ(table(kBalanceColumns), QStringList({"210001|1500|0|200|01-Feb-2026", "210004|0|250|0|01-Mar-2026"}));
+    EXPECT_EQ(table(kBalanceColumns),
+              QStringList({"210001|1500|0|200|01-Feb-2026", "210004|0|250|0|01-Mar-2026"}));
     // From alone is that one day.
     period(QDate(2026, 3, 1), QDate());
-    EXPECT_EQ(table(kBalanceColumns), QStringList({"210001|1300|0|0|-", "210004|0|250|0|01-Mar-2026"}));
+    EXPECT_EQ(table(kBalanceColumns),
+              QStringList({"210001|1300|0|0|-", "210004|0|250|0|01-Mar-2026"}));
 
     tick("chk_ShowZeroBalance", true);
     period(QDate(2026, 1, 1), day.date);
@@ -219,15 +247,17 @@ TEST_F(PartyReportsTest, BalancesOfTheChosenSessionLeaveOutZeroClosingsUnlessAsk
     choose(combo("dbc_PartyType"), agents);
     show();
     EXPECT_TRUE(messages().messages().isEmpty()) << messages().lastText().toStdString();
-    EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer).contains(QStringLiteral("Parties Current Balances Report")));
+    EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer)
+                    .contains(QStringLiteral("Parties Current Balances Report")));
 }
 
 TEST_F(PartyReportsTest, WithoutASessionEachPartyClosesAsTheTrialBalanceShowsItsAccount) {
     open(party_reports::PartyBalancesReport());
     combo("dbc_Session")->clearChoice();
     tick("chk_ShowZeroBalance", true);
-    for (const auto& [from, to] : {std::pair{QDate(2026, 1, 1), day.date}, std::pair{QDate(2025, 7, 1), day.date},
-                                   std::pair{QDate(), QDate()}}) {
+    for (const auto& [from, to] :
+         {std::pair{QDate(2026, 1, 1), day.date}, std::pair{QDate(2025, 7, 1), day.date},
+          std::pair{QDate(), QDate()}}) {
         ledger::TrialBalanceOptions o;
         o.period.from = from;
         o.period.to = to;
@@ -235,19 +265,22 @@ TEST_F(PartyReportsTest, WithoutASessionEachPartyClosesAsTheTrialBalanceShowsIts
         o.listed = ledger::TrialBalanceOptions::Listed::All;
         QHash<qint64, double> trial;
         for (db::RecordSet tb = ledger::TrialBalance(conn(), o); !tb.eof(); tb.moveNext())
-            trial[tb.integer("AccountNo")] =
-                tb.number("OpeningBalance") + tb.number("VouchersDebit") - tb.number("VoucherCredit");
+            trial[tb.integer("AccountNo")] = tb.number("OpeningBalance") +
+                                             tb.number("VouchersDebit") -
+                                             tb.number("VoucherCredit");
         w->dtp_From->setValue(from);
         w->dtp_To->setValue(to);
         int listed = 0;
         for (db::RecordSet rs = rows(); !rs.eof(); rs.moveNext(), ++listed) {
-            const double closing =
-                rs.number("OpeningBalance") + rs.number("VouchersDebit") - rs.number("VoucherCredit");
-            EXPECT_DOUBLE_EQ(closing, trial.value(rs.integer("AccountNo"))) << rs.integer("AccountNo") << " from " << from.toString().toStdString();
+            const double closing = rs.number("OpeningBalance") + rs.number("VouchersDebit") -
+                                   rs.number("VoucherCredit");
+            EXPECT_DOUBLE_EQ(closing, trial.value(rs.integer("AccountNo")))
+                << rs.integer("AccountNo") << " from " << from.toString().toStdString();
         }
         EXPECT_EQ(listed, 4);
     }
-    // Opening at 1-Jan-2026 over the whole ledger: 1000 + 500, never the 2025 and 2026 openings added up.
+    // Opening at 1-Jan-2026 over the whole ledger: 1000 + 500, never the 2025 and 2026 openings
+    // added up.
     period(QDate(2026, 1, 1), day.date);
     EXPECT_EQ(table(kBalanceColumns).first(), QStringLiteral("210001|1500|0|200|01-Feb-2026"));
     EXPECT_EQ(table(kBalanceColumns).last(), QStringLiteral("210004|0|1250|0|01-Mar-2026"))
@@ -262,7 +295,8 @@ TEST_F(PartyReportsTest, TheCriteriaTexts) {
     };
     const QList<Case> cases = {
         {[] {}, QStringLiteral(" From: 01-Jan-2026 To 10-Mar-2026")},
-        {[&] { choose(combo("dbc_Sector"), market); }, QStringLiteral("Sector : Market,  From: 01-Jan-2026 To 10-Mar-2026")},
+        {[&] { choose(combo("dbc_Sector"), market); },
+         QStringLiteral("Sector : Market,  From: 01-Jan-2026 To 10-Mar-2026")},
         {[&] { choose(combo("dbc_PartyType"), agents); },
          QStringLiteral("Sector : Market, P.Type : Agents,  From: 01-Jan-2026 To 10-Mar-2026")},
         {[&] {
@@ -271,7 +305,8 @@ TEST_F(PartyReportsTest, TheCriteriaTexts) {
              period(day.date, day.date);
          },
          QStringLiteral(" Date :10-Mar-2026")},
-        {[&] { choose(combo("dbc_Region"), north); }, QStringLiteral("Region : North,  Date :10-Mar-2026")},
+        {[&] { choose(combo("dbc_Region"), north); },
+         QStringLiteral("Region : North,  Date :10-Mar-2026")},
     };
     for (const Case& c : cases) {
         c.set();
@@ -284,20 +319,25 @@ TEST_F(PartyReportsTest, SectorWiseListsNonZeroClosingsOfTheCurrentSession) {
     EXPECT_EQ(w->fromDate(), QDate(2026, 1, 1));
     EXPECT_EQ(table({"AccountNo", "OpeningBalance", "Debit", "Credit", "SectorTitle"}),
               QStringList({"210004|0|250|0|Bazaar", "210001|1500|0|200|Market"}))
-        << "a closing of 0, the cash party, the discontinued party and another session's voucher left out";
+        << "a closing of 0, the cash party, the discontinued party and another session's voucher "
+           "left out";
     show();
-    EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer).contains(QStringLiteral("Sector Wise Summarize Report")));
+    EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer)
+                    .contains(QStringLiteral("Sector Wise Summarize Report")));
     keep(QStringLiteral("SectorSummary"));
     tick("chk_ShowDetail", true);
     show();
     const QString detail = testsupport::shownPdfText(w->CRViewer);
-    EXPECT_TRUE(detail.contains(QStringLiteral("Sector Wise Detail Report"))) << detail.toStdString();
-    EXPECT_TRUE(detail.contains(QStringLiteral("From: 01-Jan-2026 To 10-Mar-2026"))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("Sector Wise Detail Report")))
+        << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("From: 01-Jan-2026 To 10-Mar-2026")))
+        << detail.toStdString();
     keep(QStringLiteral("SectorDetail"));
 
     // A voucher before From counts in the opening; after To nowhere.
     period(QDate(2026, 2, 2), QDate(2026, 2, 28));
-    EXPECT_EQ(table({"AccountNo", "OpeningBalance", "Debit", "Credit"}), QStringList({"210001|1300|0|0"}));
+    EXPECT_EQ(table({"AccountNo", "OpeningBalance", "Debit", "Credit"}),
+              QStringList({"210001|1300|0|0"}));
 
     choose(combo("dbc_PartyType"), agents);
     show();
@@ -335,7 +375,8 @@ TEST_F(PartyReportsTest, PartiesListSummarizedKeepsTypesWithoutAMatchingParty) {
     EXPECT_EQ(rs.fieldCount(), 14);
     EXPECT_EQ(rs.value(13).toString(), QStringLiteral("p"));
     show();
-    EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer).contains(QStringLiteral("Party Types And Parties List.")));
+    EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer)
+                    .contains(QStringLiteral("Party Types And Parties List.")));
     keep(QStringLiteral("PartiesList"));
 
     conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyTypeID = NULL"));
@@ -351,23 +392,36 @@ TEST_F(PartyReportsTest, GeographyListOptionsAndTheAreasRemarks) {
     EXPECT_TRUE(summarize->isEnabled());
     EXPECT_EQ(table({"RegionTitle", "AreaTitle"}).count(QStringLiteral("North|Town")), 1);
     EXPECT_FALSE(table({"RegionTitle", "AreaTitle"}).contains(QStringLiteral("Bare|-")));
+    choose(combo("dbc_Region"), north);
+    choose(combo("dbc_Area"), town);
+    EXPECT_EQ(table({"RegionTitle", "AreaTitle"}), QStringList({"North|Town"}));
     summarize->setChecked(true);
-    for (const char* c : {"dbc_Region", "dbc_Area", "dbc_Sector"})
+    for (const char* c : {"dbc_Region", "dbc_Area", "dbc_Sector"}) {
         EXPECT_FALSE(combo(c)->isEnabled()) << c;
+        EXPECT_FALSE(combo(c)->hasChoice()) << c;
+    }
     QStringList regions = table({"RegionTitle", "AreaTitle"});
     EXPECT_EQ(regions.count(QStringLiteral("Bare|-")), 1) << "a region without areas listed once";
 
+    summarize->setChecked(false);
+    EXPECT_TRUE(combo("dbc_Region")->isEnabled());
+    EXPECT_FALSE(combo("dbc_Sector")->isEnabled());
+    choose(combo("dbc_Region"), north);
+    summarize->setChecked(true);
     tick("opt_Area", true);
+    EXPECT_FALSE(combo("dbc_Region")->hasChoice());
     EXPECT_FALSE(summarize->isChecked());
     EXPECT_FALSE(summarize->isEnabled());
     for (const char* c : {"dbc_Region", "dbc_Area", "dbc_Sector"})
         EXPECT_TRUE(combo(c)->isEnabled()) << c;
-    EXPECT_EQ(table({"SectorTitle", "AreaTitle", "RegionTitle"}).size(), 5) << "the delivered sectors too";
+    EXPECT_EQ(table({"SectorTitle", "AreaTitle", "RegionTitle"}).size(), 5)
+        << "the delivered sectors too";
     show();
     EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer).contains(QStringLiteral("Bazaar")));
     keep(QStringLiteral("AreaSectorList"));
     choose(combo("dbc_Sector"), bazaar);
-    EXPECT_EQ(table({"SectorTitle", "AreaTitle", "RegionDesc"}), QStringList({"Bazaar|Town|Hills"}));
+    EXPECT_EQ(table({"SectorTitle", "AreaTitle", "RegionDesc"}),
+              QStringList({"Bazaar|Town|Hills"}));
     tick("opt_Region", true);
     EXPECT_FALSE(combo("dbc_Sector")->isEnabled());
     EXPECT_FALSE(combo("dbc_Sector")->hasChoice());
@@ -391,11 +445,13 @@ TEST_F(PartyReportsTest, ThePanelsPartyListWithoutTheReceiptSectorsParties) {
     // Sector 3 of the delivered geography is the doctors', a receipt sector.
     party(210007, QStringLiteral("Dr Hamid"), 3);
     parties::PartyFilterPanel panel({.outsideReceiptSectors = true});
-    open({.name = "frm_test_ReceiptPanel", .statement = [](const frame::ReportWindow&) { return db::Statement(); },
+    open({.name = "frm_test_ReceiptPanel",
+          .statement = [](const frame::ReportWindow&) { return db::Statement(); },
           .filters = {panel.partyType(), panel.party()}});
     EXPECT_EQ(combo("dbc_Party")->findText(QStringLiteral("Dr Hamid")), -1);
     EXPECT_NE(combo("dbc_Party")->findText(QStringLiteral("Ali Traders")), -1);
-    EXPECT_NE(combo("dbc_Party")->findText(QStringLiteral("NET CASH SALE")), -1) << "the cash party like any other";
+    EXPECT_NE(combo("dbc_Party")->findText(QStringLiteral("NET CASH SALE")), -1)
+        << "the cash party like any other";
 }
 
 } // namespace
