@@ -44,11 +44,14 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
 
 frame::ReportSpec PartyBalancesReport() {
     const parties::PartyFilterPanel panel = balancesPanel();
+    // The party's combo wide enough for a long party title beside its code box.
+    BalancesFilter party = panel.party();
+    party.width = 240;
     QList<BalancesFilter> filters = panel.geography();
     filters << BalancesFilter{.kind = BalancesFilter::Check,
                               .name = "chk_ShowZeroBalance",
                               .text = "Show Zero Balance"}
-            << panel.partyType() << panel.party() << BalancesFilter{.kind = BalancesFilter::Dates}
+            << panel.partyType() << party << BalancesFilter{.kind = BalancesFilter::Dates}
             << BalancesFilter{.kind = BalancesFilter::Session, .caption = "Session :"}
             << BalancesFilter{.kind = BalancesFilter::Option,
                               .name = "Opt_Code",
