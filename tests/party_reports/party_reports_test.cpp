@@ -454,4 +454,19 @@ TEST_F(PartyReportsTest, ThePanelsPartyListWithoutTheReceiptSectorsParties) {
         << "the cash party like any other";
 }
 
+TEST_F(PartyReportsTest, ASessionChosenMovesTheDatesOnlyWhileTheSessionComboHasTheFocus) {
+    open(party_reports::PartyBalancesReport());
+    auto* sessions = combo("dbc_Session");
+    choose(sessions, s2025);
+    EXPECT_EQ(w->fromDate(), QDate(2026, 1, 1)) << "set by code: the dates stay";
+    sessions->setFocus();
+    choose(sessions, s2026);
+    choose(sessions, s2025);
+    EXPECT_EQ(w->fromDate(), QDate(2025, 1, 1));
+    EXPECT_EQ(w->toDate(), QDate(2025, 12, 31));
+    choose(sessions, 0);
+    EXPECT_EQ(w->fromDate(), gSessionFrom);
+    EXPECT_EQ(w->toDate(), gDailyDate);
+}
+
 } // namespace
