@@ -12,6 +12,7 @@
 #include "ledger/Registration.h"
 #include "panels/Registration.h"
 #include "parties/Registration.h"
+#include "party_reports/Registration.h"
 #include "patients/Registration.h"
 #include "purchases/frm_PurchaseStyle1.h"
 #include "receipt_expenses/Registration.h"
@@ -55,4 +56,5 @@ void registerProgramWindows() {
     stock::registerWindows();
     utilities::registerWindows();
     inventory_reports::registerWindows();
+    party_reports::registerWindows();
 }

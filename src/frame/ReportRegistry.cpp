@@ -125,6 +125,19 @@ ReportWindow::ReportWindow(const ReportSpec& spec, QWidget* parent) : ReportFilt
             if (auto* parent = qobject_cast<ui::DataCombo*>(filterControl(p.filter)))
                 field.follows(parent, p.column, p.clearedRefills);
     }
+    for (int i = 0; i < spec_.filters.size(); ++i) {
+        const Filter& f = spec_.filters[i];
+        auto* button = qobject_cast<QAbstractButton*>(controls_[i]);
+        if (!f.toggled || !button)
+            continue;
+        const bool option = f.kind == Filter::Option;
+        connect(button, &QAbstractButton::toggled, this, [this, i, option](bool on) {
+            if (on || !option)
+                spec_.filters[i].toggled(*this, on);
+        });
+        if (button->isChecked())
+            f.toggled(*this, true);
+    }
 }
 
 QWidget* ReportWindow::makeControl(const Filter& f) {
@@ -284,6 +297,19 @@ void ReportWindow::addChosenKey(Statement& s, const QString& filter, const QStri
 
 QString ReportWindow::chosenPart(const QString& filter, const QString& label) const {
     return chosenKey(filter) ? label + shownText(filter) : QString();
+}
+
+void ReportWindow::clearFilter(const QString& filter) {
+    QWidget* control = filterControl(filter);
+    if (auto* combo = qobject_cast<ui::DataCombo*>(control))
+        combo->clearChoice();
+    else if (auto* check = qobject_cast<QCheckBox*>(control))
+        check->setChecked(false);
+}
+
+void ReportWindow::enableFilter(const QString& filter, bool enabled) {
+    if (QWidget* control = filterControl(filter))
+        control->setEnabled(enabled);
 }
 
 bool ReportWindow::isSet(int i) const {

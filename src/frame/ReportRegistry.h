@@ -93,6 +93,10 @@ struct ReportSpec {
         int maxLength = 0;
         // Lookup: a fill that reads no row leaves the list as it was.
         bool keepsListWhenEmpty = false;
+        // Check: what ticking (true) or unticking it does to the other filters; Option: what
+        // choosing it does (called with true). Code's changes count too, and a ticked check or
+        // the chosen option applies it once when the window is made (its opening state).
+        std::function<void(ReportWindow&, bool)> toggled{};
     };
 
     // What the statement, title and layout builders read: the window with its filters.
@@ -246,6 +250,10 @@ public:
     void addChosenKey(Statement& statement, const QString& filter, const QString& clause) const;
     // `label` and the text a look-up shows while it has a choice; empty without one.
     QString chosenPart(const QString& filter, const QString& label) const;
+    // What a filter's `toggled` does to another: a look-up loses its choice and text, a check is
+    // unticked; and a filter's control enabled or disabled.
+    void clearFilter(const QString& filter);
+    void enableFilter(const QString& filter, bool enabled);
 
     Statement BuildStatement() const override;
     std::optional<db::RecordSet> BuildRows() const override;

@@ -70,19 +70,19 @@ PanelFilter PartyFilterPanel::partyType() const {
                        .key = "PartyTypeID",
                        .text = "PartyTypeTitle",
                        .order = " ORDER BY PartyTypeTitle"},
+            .keepsTypedText = options_.partyTypeKeepsText,
             .keepsListWhenEmpty = true};
 }
 
 PanelFilter PartyFilterPanel::party() const {
     // The cash party is the settings' (gen_AppConfig.CashPartyID, the first party without one),
     // read when the list is filled.
-    const QString parties =
-        options_.withoutCashParty
-            ? QStringLiteral(
-                  "SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0"
-                  " AND PartyID <> COALESCE((SELECT MAX(CashPartyID) FROM gen_AppConfig), 1)")
-            : QStringLiteral(
-                  "SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0");
+    QString parties = QStringLiteral("SELECT PartyID, PartyTitle FROM vw_PartiesInfo WHERE Discontinue = 0");
+    if (options_.withoutCashParty)
+        parties += QStringLiteral(" AND PartyID <> COALESCE((SELECT MAX(CashPartyID) FROM gen_AppConfig), 1)");
+    if (options_.outsideReceiptSectors)
+        parties += QStringLiteral(" AND ShowInReceipt = 0");
+    const std::optional<int> receipt = options_.outsideReceiptSectors ? std::optional<int>(0) : std::nullopt;
     return {.name = "dbc_Party",
             .caption = options_.partyCaption,
             .source = {.statement = parties,
@@ -95,8 +95,8 @@ PanelFilter PartyFilterPanel::party() const {
                           {.filter = "dbc_PartyType", .column = "PartyTypeID"}},
             .codeBox = options_.codeBox,
             .codeRules = PartyCodeRules(),
-            .searchList = search::ReportSearchList([] {
-                search::ShowPartySearchByTitle({0, 1, 2}, {}, std::nullopt);
+            .searchList = search::ReportSearchList([receipt] {
+                search::ShowPartySearchByTitle({0, 1, 2}, {}, receipt);
             })};
 }
 

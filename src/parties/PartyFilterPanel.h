@@ -30,6 +30,12 @@ public:
         QString partyColumn = QStringLiteral("data_SalesInfo.PartyID");
         // The cash (walk-in) party is not offered (the purchases: it is no supplier).
         bool withoutCashParty = false;
+        // Only the parties whose sector is no receipt sector (ShowInReceipt = 0), in the list and
+        // in the search: the detail ledgers.
+        bool outsideReceiptSectors = false;
+        // Text typed into the party type combo that names no type stays there (it chooses
+        // nothing): the party reports without a party combo.
+        bool partyTypeKeepsText = false;
         // The document type list Cbo_Type: its entries and the one chosen first.
         QStringList types{};
         int type = 0;

@@ -1,0 +1,18 @@
+#include "party_reports/Registration.h"
+
+#include "frame/ReportRegistry.h"
+#include "party_reports/frm_Rpt_PartiesReport.h"
+#include "party_reports/frm_Rpt_RegionVsAreaReport.h"
+#include "party_reports/frm_rpt_PartyWiseEndingBalanceReport.h"
+#include "party_reports/frm_rpt_SectorWiseSummarizeReport.h"
+
+namespace party_reports {
+
+void registerWindows() {
+    frame::RegisterReport(PartyBalancesReport());
+    frame::RegisterReport(SectorSummaryReport());
+    frame::RegisterReport(PartiesListReport());
+    frame::RegisterReport(GeographyListReport());
+}
+
+} // namespace party_reports
