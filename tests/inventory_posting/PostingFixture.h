@@ -296,6 +296,21 @@ protected:
                            "VALUES (?, 'Counter Cash', ?, 2, 0)"),
             {account, account}, QStringLiteral("PartyID"));
     }
+    // What the counter windows sell: the workstation's cash party on `account`, gauze (code 101
+    // at 12.5, 7 in stock) and saline (code 102 at 40, 50 in stock), every business unit in use.
+    struct CounterGoods {
+        qint64 gauze = 0;
+        qint64 saline = 0;
+    };
+    CounterGoods counterGoods(qint64 account) {
+        counterCashParty(account);
+        const CounterGoods goods{pricedProduct(101, QStringLiteral("Gauze"), 12.5),
+                                 pricedProduct(102, QStringLiteral("Saline"), 40)};
+        stock(goods.gauze, 7);
+        stock(goods.saline, 50);
+        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        return goods;
+    }
     // The window shown and active, as the main window opens it.
     template <typename Window>
     void openActive(QPointer<Window>& window) {

@@ -36,16 +36,13 @@ protected:
         PostingTest::SetUp();
         if (HasFatalFailure())
             return;
-        counterCashParty(kBoardCash);
-        gauze = pricedProduct(101, QStringLiteral("Gauze"), 12.5);
-        saline = pricedProduct(102, QStringLiteral("Saline"), 40);
-        stock(gauze, 7);
-        stock(saline, 50);
+        const CounterGoods goods = counterGoods(kBoardCash);
+        gauze = goods.gauze;
+        saline = goods.saline;
         // Patient 1, the delivered one, stands for no patient in particular.
         conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PatientName = 'Walk-in Patient' WHERE PatientID = 1"));
         conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES "
                                       "(12, 'Amna Bibi', 1), (13, 'Old Patient', 1)"));
-        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         const QString package = QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)");
         drip = conn().insertReturningId(package, {1, QStringLiteral("Drip")}, QStringLiteral("PackageID"));
         conn().execute(QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, 2)"),
