@@ -288,7 +288,7 @@ void InventoryDocumentForm::declareLineEntry() {
     const frame::Place elsewhere{.elsewhere = true};
     // The line entry: the product by code, list or F1, with its stock in hand and its price.
     // A line's remark only where the kind's lines carry one.
-    if (hasRemarks())
+    if (remarksTyped())
         declare({{.name = "txt_DetailRemarks", .into = &txt_DetailRemarks, .length = 100, .cell = elsewhere}});
     declare({{.input = Input::Number, .name = "txt_Quantity", .into = &txt_Quantity, .length = 5, .cell = elsewhere}});
     if (kind_.expiryDates)
@@ -331,7 +331,7 @@ void InventoryDocumentForm::declareLineEntry() {
 
     QList<frame::LineEntry> entries =
         product_->entries(QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
-    if (hasRemarks())
+    if (remarksTyped())
         entries << frame::LineEntry{.column = "Remarks", .field = txt_DetailRemarks, .marksBusy = false};
     if (dtp_Expiry) {
         entries << frame::LineEntry{.column = "ExpiryDate", .field = dtp_Expiry, .kept = true, .marksBusy = false};
@@ -471,11 +471,17 @@ bool InventoryDocumentForm::hasRemarks() const {
                        [](const frame::LineColumn& c) { return c.name == QLatin1String("Remarks"); });
 }
 
+bool InventoryDocumentForm::remarksTyped() const {
+    return std::any_of(kind_.columns.cbegin(), kind_.columns.cend(), [](const frame::LineColumn& c) {
+        return c.name == QLatin1String("Remarks") && c.width > 0;
+    });
+}
+
 frame::Row InventoryDocumentForm::lineEntryCells() {
     const auto up = [](const QString& caption, QWidget* w) { return frame::Cell(caption, w).above(); };
     frame::Row row{product_->codeCell(QStringLiteral("Code")), product_->comboCell(QStringLiteral("Product Title")),
                    product_->captionCell()};
-    if (hasRemarks())
+    if (remarksTyped())
         row << up(kind_.detailRemarksCaption, txt_DetailRemarks);
     if (dtp_Expiry)
         row << up(QStringLiteral("Expiry Date :"), dtp_Expiry);

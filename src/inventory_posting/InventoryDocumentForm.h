@@ -302,8 +302,10 @@ private:
     // The line entry row: the product, its stock, the remarks, the quantity, each rate box and
     // the amount.
     frame::Row lineEntryCells();
-    // Whether the kind's lines carry a remark.
+    // Whether the kind's lines carry a remark, and whether it is typed in the line entry (a
+    // hidden remarks column only keeps what a filled line brought).
     bool hasRemarks() const;
+    bool remarksTyped() const;
     void productChosen();
     // The amount from the quantity and the rate; `settle`: also over an amount being typed.
     void computeLineAmount(bool settle = false);

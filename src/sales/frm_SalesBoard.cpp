@@ -42,6 +42,8 @@ InventoryKind NetCashSaleKind() {
     k.postingKind = QStringLiteral("Sales");
     k.posting = [] { return std::make_unique<Cls_Sales>(); };
     k.cashCaption = QStringLiteral("Cash Received");
+    // A pending line's remark, hidden, stored with the sale; typed and package lines have none.
+    k.columns.insert(3, frame::LineColumn{.name = "Remarks", .caption = "Remarks"});
     k.updateDisablesMainWindow = true;
     k.searchKind = 7;
     // An edit may take again what the stored sale took out of stock.

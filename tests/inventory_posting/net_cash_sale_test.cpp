@@ -204,7 +204,7 @@ TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplaces
     const qint64 sale = shown();
     EXPECT_EQ(pendingRows(), before);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ? AND "
-                                   "Quantity = 3 AND UnitRate = 11.5"),
+                                   "Quantity = 3 AND UnitRate = 11.5 AND Remarks = 'bed 4'"),
                     {sale, gauze}),
               1);
     // While browsing, a package or a pending invoice changes the screen alone; Edit starts from
