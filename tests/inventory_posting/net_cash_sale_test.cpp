@@ -146,7 +146,14 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
         EXPECT_EQ(f->txt_CustomerName->text(), QLatin1String(c.name));
         EXPECT_EQ(f->lbl_PtBalance->text(), QLatin1String(c.balance));
     }
-    cancel();
+    // A name left on the screen by an emptied id is no patient's: the sale is patient 1's.
+    type(f->txt_PID, QString());
+    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Old Patient"));
+    line(102, "1");
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {shown()}).toString(),
+              QStringLiteral("1"));
 }
 
 TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplacesIt) {
