@@ -31,7 +31,9 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QStringList>
 
@@ -332,6 +334,24 @@ protected:
     qint64 supplier = 0;
     qint64 productA = 0;
     qint64 productB = 0;
+};
+
+// What goes to the printer while it lives: counted, the last print written to a PDF.
+class PrintedToPdf {
+public:
+    PrintedToPdf()
+        : chooser_([this](QPrinter& p) {
+              p.setOutputFormat(QPrinter::PdfFormat);
+              p.setOutputFileName(pdf());
+              return ++count_ > 0;
+          }) {}
+    int count() const { return count_; }
+    QString pdf() const { return dir_.filePath(QStringLiteral("printed.pdf")); }
+
+private:
+    QTemporaryDir dir_;
+    int count_ = 0;
+    report::ScopedPrinterChooser chooser_;
 };
 
 // The report a document window's Print button showed in the style given, its viewer closed.

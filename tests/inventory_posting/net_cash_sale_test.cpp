@@ -353,6 +353,33 @@ TEST_F(NetCashSale, ARefusedPostingStoresNothingAndKeepsTheEntry) {
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
 }
 
+TEST_F(NetCashSale, AutoPrintPrintsANewSaleForAUserWhoMayPrint) {
+    const PrintedToPdf printer;
+    gAutoPrintSales = true;
+    open();
+    ASSERT_TRUE(f->chk_AutoPrint->isChecked());
+    startNew();
+    line(102, "1");
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(printer.count(), 1);
+    // An update prints nothing, nor does a save by a user without PRINT.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(printer.count(), 1);
+    testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, QStringLiteral("ADD NEW, EDIT"));
+    reopen();
+    startNew();
+    line(102, "1");
+    f->chk_AutoPrint->setChecked(true);
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(printer.count(), 1);
+    gAutoPrintSales = false;
+}
+
 TEST_F(NetCashSale, TheListGoAndSearchHoldTheCashPartysSalesOfTheLast15Days) {
     const QList<inventory_posting::InventoryLine> one{{.productId = gauze, .quantity = 1, .unitRate = 12.5}};
     const qint64 tooOld = stored(QStringLiteral("SALES"), gMyCashPartyID, session, gDailyDate.addDays(-16), one);
