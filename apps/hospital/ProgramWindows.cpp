@@ -17,6 +17,7 @@
 #include "purchases/frm_PurchaseStyle1.h"
 #include "receipt_expenses/Registration.h"
 #include "receipts/Registration.h"
+#include "sales/Registration.h"
 #include "services/Registration.h"
 #include "setup/Registration.h"
 #include "shell/Utilities.h"
@@ -52,6 +53,7 @@ void registerProgramWindows() {
     inventory_master::registerWindows();
     inventory_posting::registerWindows();
     purchases::registerWindows();
+    sales::registerWindows();
     vouchers::registerBankWindows();
     stock::registerWindows();
     utilities::registerWindows();

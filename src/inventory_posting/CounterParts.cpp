@@ -6,6 +6,7 @@
 #include "frame/SharedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
@@ -16,10 +17,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace inventory_posting {
 
-PatientBox::PatientBox(QLineEdit* id, QLineEdit* name, QLabel* balance, std::function<QWidget*()> next)
-    : QObject(id), id_(id), name_(name), balance_(balance) {
+PatientBox::PatientBox(QLineEdit* id, QLineEdit* name, QLabel* balance, std::function<QWidget*()> next,
+                       bool keptWithoutId)
+    : QObject(id), id_(id), name_(name), balance_(balance), keptWithoutId_(keptWithoutId) {
     connect(id_, &QLineEdit::textChanged, this, [this] { follow(); });
     search::ConnectSearchList(id_, [] { search::ShowAdmittedPatientSearch(); }, true, [next] {
         QWidget* to = next ? next() : nullptr;
@@ -34,6 +38,8 @@ QString PatientBox::storedId() const { return QString::number(patientId()); }
 
 void PatientBox::follow() {
     const qint64 id = patientId();
+    if (id <= 0 && keptWithoutId_)
+        return;
     // A database fault while typing leaves the name empty; the save reports its own.
     try {
         name_->setText(id > 0 ? GetPatientName(id) : QString());
@@ -55,9 +61,10 @@ db::RecordSet PackageLines(db::Connection& c, qint64 packageId) {
                    {packageId});
 }
 
-PackageFill::PackageFill(DataForm* window, ui::DataCombo* packages, std::function<void(const db::RecordSet&)> fill)
+PackageFill::PackageFill(DataForm* window, ui::DataCombo* packages, std::function<void(const db::RecordSet&)> fill,
+                         bool whileBrowsing)
     : QObject(window), window_(window), packages_(packages), button_(new QPushButton(QStringLiteral("&?"), window)),
-      fill_(std::move(fill)) {
+      fill_(std::move(fill)), whileBrowsing_(whileBrowsing) {
     button_->setObjectName(QStringLiteral("cmd_Package"));
     button_->setEnabled(false);
     connect(button_, &QPushButton::clicked, this, [this] { Fill(); });
@@ -66,8 +73,9 @@ PackageFill::PackageFill(DataForm* window, ui::DataCombo* packages, std::functio
 
 void PackageFill::enable(bool entering, bool adding) {
     Q_UNUSED(adding);
-    // Only while a document is entered: a package shown with a stored one fills nothing unseen.
-    button_->setEnabled(entering);
+    // Only while a document is entered: a package shown with a stored one fills nothing unseen,
+    // unless the window fills a shown document on the screen alone.
+    button_->setEnabled(entering || whileBrowsing_);
 }
 
 void PackageFill::Fill() {
@@ -86,6 +94,57 @@ void PackageFill::Fill() {
     });
 }
 
+PendingImport::PendingImport(DataForm* window, std::function<qint64()> session,
+                             std::function<int(db::Connection&, qint64)> fill)
+    : QObject(window), window_(window), box_(new QLineEdit(window)),
+      // Alt+? is the package button's beside it: this one takes no Alt key.
+      button_(new QPushButton(QStringLiteral("?"), window)), session_(std::move(session)), fill_(std::move(fill)) {
+    box_->setObjectName(QStringLiteral("txt_PVNo"));
+    box_->setAlignment(Qt::AlignCenter);
+    ui::NumericKeyFilter(box_);
+    ui::ShowsWhole(box_, QStringLiteral("9999999"));
+    button_->setObjectName(QStringLiteral("Cmd_Pending"));
+    connect(button_, &QPushButton::clicked, this, [this] { Import(); });
+    window->addGroup(this);
+}
+
+void PendingImport::enable(bool entering, bool adding) {
+    Q_UNUSED(entering);
+    Q_UNUSED(adding);
+    box_->setEnabled(true);
+    button_->setEnabled(true);
+}
+
+qint64 PendingImport::PendingDocument(db::Connection& c, qint64 sessionId, qint64 number) {
+    return c
+        .scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Type = 'PENDING' AND SalesVNo = ? "
+                               "AND SessionID = ? ORDER BY SalesID"),
+                {number, sessionId}, 0)
+        .toLongLong();
+}
+
+void PendingImport::Import() {
+    const auto backToBox = [this] {
+        if (box_->isEnabled())
+            box_->setFocus();
+    };
+    const double typed = ui::leadingNumber(box_->text());
+    if (!(typed > 0)) {
+        ui::msgInformation(QStringLiteral("Invalid Voucher No..."));
+        backToBox();
+        return;
+    }
+    window_->guarded(QStringLiteral("reading the pending invoice"), [&] {
+        db::Connection& c = db::current();
+        // Numbers are whole: a number with a fraction is no invoice's.
+        const qint64 pending = typed != std::floor(typed) ? 0 : PendingDocument(c, session_(), qint64(typed));
+        if (fill_(c, pending) > 0)
+            return;
+        ui::msgInformation(QStringLiteral("Sorry.. Pending Voucher No Not Found..."));
+        backToBox();
+    });
+}
+
 ChangeDue::ChangeDue(DataForm* window, QLineEdit* net)
     : QObject(window), net_(net), box_(new QLineEdit(window)), label_(new QLabel(QStringLiteral("Balance"), window)) {
     box_->setObjectName(QStringLiteral("txt_CashRecbyCustomer"));
@@ -101,7 +160,8 @@ QString ChangeDue::changeText(const QString& cash, const QString& net) {
     const double given = ui::leadingNumber(cash);
     if (!(given > 0))
         return {};
-    return ui::plainNumber(given - ui::leadingNumber(net));
+    // To the ten-thousandth amounts are kept to: 100 - 97.49 shows 2.51, not the binary remainder.
+    return ui::plainNumber(db::roundHalfEven(given - ui::leadingNumber(net), 4));
 }
 
 void ChangeDue::clear() { box_->clear(); }

@@ -28,11 +28,13 @@ namespace inventory_posting {
 // The patient's id box "ID.#": every change shows the patient's name in `name` (empty for an id
 // no patient has) and, when `balance` is given, his medicine balance of the current stay; F1, or
 // Enter while the box is blank, lists the admitted patients and puts the chosen id into the box,
-// the focus then going on to `next`.
+// the focus then going on to `next`. `keptWithoutId`: an id of 0 or an empty box leaves the name
+// and the balance as they were.
 class PatientBox : public QObject {
     Q_OBJECT
 public:
-    PatientBox(QLineEdit* id, QLineEdit* name, QLabel* balance, std::function<QWidget*()> next);
+    PatientBox(QLineEdit* id, QLineEdit* name, QLabel* balance, std::function<QWidget*()> next,
+               bool keptWithoutId = false);
 
     // The id typed, as a number (0 for none).
     qint64 patientId() const;
@@ -45,6 +47,7 @@ private:
     QLineEdit* id_;
     QLineEdit* name_;
     QLabel* balance_;
+    bool keptWithoutId_;
 };
 
 // The products of a package, read for the lines: ProductID, ProductCode and ProductTitle (empty
@@ -54,12 +57,14 @@ db::RecordSet PackageLines(db::Connection& c, qint64 packageId);
 
 // The "&?" button beside a package list: it fills the document's lines with the chosen package's
 // products, replacing every line entered ("Please Select a Valid Package Name" without a package;
-// a package without products changes nothing). It is open while the list is, for an entry only.
+// a package without products changes nothing). It is open while the list is, for an entry only,
+// unless `whileBrowsing`: then a document shown takes the package's lines on the screen alone.
 class PackageFill : public QObject, public frame::FieldGroup {
     Q_OBJECT
 public:
     // `fill` replaces the lines with the rows of PackageLines (never empty).
-    PackageFill(DataForm* window, ui::DataCombo* packages, std::function<void(const db::RecordSet&)> fill);
+    PackageFill(DataForm* window, ui::DataCombo* packages, std::function<void(const db::RecordSet&)> fill,
+                bool whileBrowsing = false);
 
     QPushButton* button() const { return button_; }
     void Fill();
@@ -75,6 +80,39 @@ private:
     ui::DataCombo* packages_;
     QPushButton* button_;
     std::function<void(const db::RecordSet&)> fill_;
+    bool whileBrowsing_;
+};
+
+// "Pending #" (txt_PVNo) and its "?" (Cmd_Pending), open in every mode: the lines of the pending
+// sale invoice of that number in the document's session in place of every line shown ("Invalid
+// Voucher No..." for no number; "Sorry.. Pending Voucher No Not Found..." when it has no line,
+// the lines then emptied). The pending invoice is only read.
+class PendingImport : public QObject, public frame::FieldGroup {
+    Q_OBJECT
+public:
+    // `session` the document's session; `fill` puts the lines of a pending invoice (its SalesID,
+    // 0 for none) in place of those shown and says how many came.
+    PendingImport(DataForm* window, std::function<qint64()> session,
+                  std::function<int(db::Connection&, qint64 salesId)> fill);
+
+    QLineEdit* box() const { return box_; }
+    QPushButton* button() const { return button_; }
+    void Import();
+    // The pending invoice of the number in the session: its SalesID, 0 for none.
+    static qint64 PendingDocument(db::Connection& c, qint64 sessionId, qint64 number);
+
+    void show(const db::RecordSet& record) override { Q_UNUSED(record); }
+    void clear() override {}
+    void enable(bool entering, bool adding) override;
+    void startNew(db::Connection& c) override { Q_UNUSED(c); }
+    void write(db::Connection& c, bool adding) override { Q_UNUSED(c); Q_UNUSED(adding); }
+
+private:
+    DataForm* window_;
+    QLineEdit* box_;
+    QPushButton* button_;
+    std::function<qint64()> session_;
+    std::function<int(db::Connection&, qint64)> fill_;
 };
 
 // "Cash Rec. by Customer" and the change due in lbl_Balance: the cash the customer hands over

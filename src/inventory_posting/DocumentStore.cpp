@@ -53,7 +53,8 @@ QVariant customerNameOf(const InventoryDocument& d) {
         return QStringLiteral("Net Stock Issue");
     if (type == QLatin1String("RECEIVE"))
         return QStringLiteral("Net Stock Receive");
-    const bool blank = d.customerName.trimmed().isEmpty();
+    // The counter keeps a name on the screen when its id is emptied: that names no patient either.
+    const bool blank = d.customerName.trimmed().isEmpty() || (d.netCashSale && d.patientId.toLongLong() <= 0);
     if (isPending(type) || type == QLatin1String("SRETURN") || d.netCashSale)
         return blank ? QString::number(isPending(type) ? 2 : 1) : d.patientId;
     return blank ? QVariant() : QVariant(d.customerName);

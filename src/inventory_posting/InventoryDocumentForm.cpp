@@ -187,17 +187,25 @@ void InventoryDocumentForm::declareCounterParts() {
         txt_PID->setAlignment(Qt::AlignCenter);
         ui::ShowsWhole(txt_PID, QStringLiteral("9999999"));
         if (parts.patientBalance) {
-            lbl_PtBalance = new QLabel(this);
+            lbl_PtBalance = new QLabel(QStringLiteral("Balance"), this);
             lbl_PtBalance->setObjectName(QStringLiteral("lbl_PtBalance"));
         }
-        patient_ = new PatientBox(txt_PID, txt_CustomerName, lbl_PtBalance, [this] { return txt_ProductCode; });
+        patient_ = new PatientBox(txt_PID, txt_CustomerName, lbl_PtBalance, [this] { return txt_ProductCode; },
+                                  parts.patientKeptWithoutId);
     }
     if (parts.packages) {
         declare({{.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
                   .caption = "Package Name", .cell = elsewhere, .save = FieldKind::Lookup,
                   .lookup = {.entry = frame::Lookup::Packages}, .start = frame::LookupField::Start::FirstRow}});
-        package_ = new PackageFill(this, dbc_Package, [this](const db::RecordSet& rows) { fillFromPackage(rows); });
+        package_ = new PackageFill(this, dbc_Package, [this](const db::RecordSet& rows) { fillFromPackage(rows); },
+                                   parts.packageFillWhileBrowsing);
         cmd_Package = package_->button();
+    }
+    if (parts.pendingImport) {
+        pending_ = new PendingImport(this, [this] { return sessionId(); },
+                                     [this](db::Connection& c, qint64 salesId) { return fillFromPending(c, salesId); });
+        txt_PVNo = pending_->box();
+        Cmd_Pending = pending_->button();
     }
     if (parts.changeDue) {
         change_ = new ChangeDue(this, field<QLineEdit>("txt_NetAmount"));
@@ -218,6 +226,16 @@ void InventoryDocumentForm::fillFromPackage(const db::RecordSet& rows) {
         addLine(lines()->fromRow(each));
     if (txt_ProductCode->isEnabled())
         txt_ProductCode->setFocus();
+}
+
+int InventoryDocumentForm::fillFromPending(db::Connection& c, qint64 salesId) {
+    // The lines shown go first, and the totals with them, whether or not the invoice has any.
+    while (lines()->count() > 0)
+        deleteLine(int(lines()->count()) - 1);
+    const int count = salesId > 0 ? fillLinesFrom(c, salesId) : 0;
+    if (count > 0 && txt_ProductCode->isEnabled())
+        txt_ProductCode->setFocus();
+    return count;
 }
 
 void InventoryDocumentForm::rateFromAmount() {
@@ -270,7 +288,7 @@ void InventoryDocumentForm::declareLineEntry() {
     const frame::Place elsewhere{.elsewhere = true};
     // The line entry: the product by code, list or F1, with its stock in hand and its price.
     // A line's remark only where the kind's lines carry one.
-    if (hasRemarks())
+    if (remarksTyped())
         declare({{.name = "txt_DetailRemarks", .into = &txt_DetailRemarks, .length = 100, .cell = elsewhere}});
     declare({{.input = Input::Number, .name = "txt_Quantity", .into = &txt_Quantity, .length = 5, .cell = elsewhere}});
     if (kind_.expiryDates)
@@ -313,7 +331,7 @@ void InventoryDocumentForm::declareLineEntry() {
 
     QList<frame::LineEntry> entries =
         product_->entries(QStringLiteral("ProductID"), QStringLiteral("ProductTitle"), QStringLiteral("ProductCode"));
-    if (hasRemarks())
+    if (remarksTyped())
         entries << frame::LineEntry{.column = "Remarks", .field = txt_DetailRemarks, .marksBusy = false};
     if (dtp_Expiry) {
         entries << frame::LineEntry{.column = "ExpiryDate", .field = dtp_Expiry, .kept = true, .marksBusy = false};
@@ -416,6 +434,8 @@ frame::Cell InventoryDocumentForm::headerCell() {
                          Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above()};
         if (dbc_Package)
             first << cell("dbc_Package").above().span(2) << Cell(cmd_Package);
+        if (txt_PVNo)
+            first << Cell("Pending #", txt_PVNo).above() << Cell(Cmd_Pending);
         frame::Row second{party_->codeCell(QStringLiteral("Code")).above(),
                           party_->comboCell(QStringLiteral("Party Name")).above(), cell("txt_Remarks").above()};
         if (txt_PID)
@@ -451,11 +471,17 @@ bool InventoryDocumentForm::hasRemarks() const {
                        [](const frame::LineColumn& c) { return c.name == QLatin1String("Remarks"); });
 }
 
+bool InventoryDocumentForm::remarksTyped() const {
+    return std::any_of(kind_.columns.cbegin(), kind_.columns.cend(), [](const frame::LineColumn& c) {
+        return c.name == QLatin1String("Remarks") && c.width > 0;
+    });
+}
+
 frame::Row InventoryDocumentForm::lineEntryCells() {
     const auto up = [](const QString& caption, QWidget* w) { return frame::Cell(caption, w).above(); };
     frame::Row row{product_->codeCell(QStringLiteral("Code")), product_->comboCell(QStringLiteral("Product Title")),
                    product_->captionCell()};
-    if (hasRemarks())
+    if (remarksTyped())
         row << up(kind_.detailRemarksCaption, txt_DetailRemarks);
     if (dtp_Expiry)
         row << up(QStringLiteral("Expiry Date :"), dtp_Expiry);
@@ -672,29 +698,34 @@ void InventoryDocumentForm::FillFromDocument() {
                 amount->setValue(from.number(QLatin1String(column)));
         }
         // Its lines in place of every line shown, each at its own quantity and rate.
-        const db::RecordSet rows = c.query(
-            QStringLiteral("SELECT d.ProductID, g.ProductCode, g.ProductTitle, d.Remarks, d.Quantity, d.UnitRate "
-                           "FROM data_SalesDetail d INNER JOIN gen_ProductsInfo g ON g.ProductID = d.ProductID "
-                           "WHERE d.SalesID = ? ORDER BY d.SalesDetailID"),
-            {from.integer(QStringLiteral("SalesID"))});
-        lines()->clear();
-        const QString rate = kind_.rateBoxes.value(0).column;
-        const bool remarked = hasRemarks();
-        db::RecordSet row = rows;
-        for (row.moveFirst(); !row.eof(); row.moveNext()) {
-            frame::Line line = lines()->blank({{"ProductID", row.integer(QStringLiteral("ProductID"))},
-                                               {"ProductCode", row.text(QStringLiteral("ProductCode"))},
-                                               {"ProductTitle", row.text(QStringLiteral("ProductTitle"))},
-                                               {"Quantity", row.number(QStringLiteral("Quantity"))}});
-            if (remarked)
-                line.set(QStringLiteral("Remarks"), row.text(QStringLiteral("Remarks")));
-            line.set(rate, row.number(QStringLiteral("UnitRate")));
-            line.set(QStringLiteral("Amount"), row.number(QStringLiteral("Quantity")) * row.number(QStringLiteral("UnitRate")));
-            addLine(line);
-        }
+        fillLinesFrom(c, from.integer(QStringLiteral("SalesID")));
         if (cmd_New->isEnabled())
             cmd_New->setFocus();
     });
+}
+
+int InventoryDocumentForm::fillLinesFrom(db::Connection& c, qint64 salesId) {
+    const db::RecordSet rows = c.query(
+        QStringLiteral("SELECT d.ProductID, g.ProductCode, g.ProductTitle, d.Remarks, d.Quantity, d.UnitRate "
+                       "FROM data_SalesDetail d INNER JOIN gen_ProductsInfo g ON g.ProductID = d.ProductID "
+                       "WHERE d.SalesID = ? ORDER BY d.SalesDetailID"),
+        {salesId});
+    lines()->clear();
+    const QString rate = kind_.rateBoxes.value(0).column;
+    const bool remarked = hasRemarks();
+    db::RecordSet row = rows;
+    for (row.moveFirst(); !row.eof(); row.moveNext()) {
+        frame::Line line = lines()->blank({{"ProductID", row.integer(QStringLiteral("ProductID"))},
+                                           {"ProductCode", row.text(QStringLiteral("ProductCode"))},
+                                           {"ProductTitle", row.text(QStringLiteral("ProductTitle"))},
+                                           {"Quantity", row.number(QStringLiteral("Quantity"))}});
+        if (remarked)
+            line.set(QStringLiteral("Remarks"), row.text(QStringLiteral("Remarks")));
+        line.set(rate, row.number(QStringLiteral("UnitRate")));
+        line.set(QStringLiteral("Amount"), row.number(QStringLiteral("Quantity")) * row.number(QStringLiteral("UnitRate")));
+        addLine(line);
+    }
+    return int(lines()->count());
 }
 
 // ---- the record cycle ---------------------------------------------------------------------------
@@ -727,7 +758,7 @@ void InventoryDocumentForm::startNew() {
         party_->show(gMyCashPartyID);
     // A patient yet to be named: the counter's own patient.
     if (txt_PID)
-        txt_PID->setText(QStringLiteral("2"));
+        txt_PID->setText(kind_.counter.newPatientId);
 }
 
 bool InventoryDocumentForm::closeHandled() {
@@ -764,6 +795,7 @@ void InventoryDocumentForm::cashFollowsNet() {
 InventoryDocument InventoryDocumentForm::heldDocument() const {
     InventoryDocument d;
     d.type = kind_.type;
+    d.netCashSale = kind_.netCashSale;
     d.salesVNo = number();
     d.date = dtp_Date->date();
     d.sessionId = sessionId();
@@ -879,6 +911,14 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
     const QString style = Cbo_PrintStyle->currentText();
     const bool remarksUnder = kind_.remarksUnderPartyTitle && style == Cbo_PrintStyle->itemText(0) &&
                               party_->key() != gMyCashPartyID;
+    // The cash party's title naming the patient: the stored id, " - " and the name shown (the
+    // party's own title when no id is stored), then the remarks; built here, never in SQL.
+    std::optional<QString> patientTitle;
+    if (kind_.cashPartyTitleNamesPatient && party_->key() == gMyCashPartyID) {
+        const QVariant stored = db::current().scalar(
+            QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {currentKey()});
+        patientTitle = stored.isNull() ? QString() : stored.toString() + QStringLiteral(" - ") + txt_CustomerName->text().trimmed();
+    }
     QVector<QVariant> cells;
     db::RecordSet rows = source;
     for (bool more = rows.moveTo(0); more; more = rows.moveTo(rows.position() + 1)) {
@@ -886,6 +926,9 @@ std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
             if (name.compare(QLatin1String("EmployeeName"), Qt::CaseInsensitive) == 0)
                 cells << QVariant(rows.text(name) + QStringLiteral(", ") +
                                   EntryTimeText(rows.dateTime(QStringLiteral("EntryDateTime"))));
+            else if (patientTitle && name.compare(QLatin1String("PartyTitle"), Qt::CaseInsensitive) == 0)
+                cells << QVariant((patientTitle->isNull() ? rows.text(name) : *patientTitle) + QStringLiteral("\r\n") +
+                                  rows.text(QStringLiteral("Remarks")));
             else if (remarksUnder && name.compare(QLatin1String("PartyTitle"), Qt::CaseInsensitive) == 0)
                 cells << QVariant(rows.text(name) + QStringLiteral("\r\n") + rows.text(QStringLiteral("Remarks")));
             else

@@ -29,6 +29,7 @@ namespace inventory_posting {
 class ChangeDue;
 class PackageFill;
 class PatientBox;
+class PendingImport;
 
 // A rate box of the line entry: its object name, its caption, the line column it fills, the
 // product's price it proposes when a product is chosen, and the refusal of a line without a rate.
@@ -80,6 +81,15 @@ struct CounterParts {
     // Close while entering first clears a half-entered line, then from a field moves to "Cash
     // Rec. by Customer"; only Close itself asks to cancel.
     bool closeClearsLineFirst = false;
+    // The patient id New proposes, and whether an id of 0 or an empty box leaves the name and
+    // the balance shown as they were (else it empties them).
+    QString newPatientId = QStringLiteral("2");
+    bool patientKeptWithoutId = false;
+    // The package's "&?" also fills a document only shown, on the screen alone.
+    bool packageFillWhileBrowsing = false;
+    // "Pending #" (txt_PVNo) with its "?" (Cmd_Pending): the lines of the session's pending sale
+    // invoice of that number, in every mode, the pending invoice left as it is.
+    bool pendingImport = false;
 };
 
 // The line grid's product columns, each kind choosing its captions and widths (twips).
@@ -173,6 +183,11 @@ struct InventoryKind {
     bool storedStockAddedBack = true;
     // Deleting consults the delete guard.
     bool deleteGuard = true;
+    // A sale of the net cash sale counter: the patient's id its customer, always paid.
+    bool netCashSale = false;
+    // The workstation's cash party prints as the stored patient id, " - " and the patient's name
+    // shown, with the document's remarks on a second line.
+    bool cashPartyTitleNamesPatient = false;
     CounterParts counter{};
 };
 
@@ -219,6 +234,8 @@ public:
     ui::DataCombo* dbc_Package = nullptr;
     QPushButton* cmd_Package = nullptr;
     QLineEdit* txt_CashRecbyCustomer = nullptr;
+    QLineEdit* txt_PVNo = nullptr;
+    QPushButton* Cmd_Pending = nullptr;
 
     // Fills the document being entered from the document of the kind's `fillsFrom` whose number
     // is in txt_SVNo, in the document's session: its session, business unit, party, customer
@@ -269,6 +286,11 @@ private:
     // The counter kinds' patient box, package list and change due.
     void declareCounterParts();
     void fillFromPackage(const db::RecordSet& rows);
+    // The stored lines of a document in place of every line shown, each at its own quantity and
+    // rate, its amount unrounded, without the line checks; how many came.
+    int fillLinesFrom(db::Connection& c, qint64 salesId);
+    // A pending invoice's lines (none: salesId 0) in place of those shown; how many came.
+    int fillFromPending(db::Connection& c, qint64 salesId);
     // A typed amount sets the rate.
     void rateFromAmount();
     frame::Cell headerCell();
@@ -280,8 +302,10 @@ private:
     // The line entry row: the product, its stock, the remarks, the quantity, each rate box and
     // the amount.
     frame::Row lineEntryCells();
-    // Whether the kind's lines carry a remark.
+    // Whether the kind's lines carry a remark, and whether it is typed in the line entry (a
+    // hidden remarks column only keeps what a filled line brought).
     bool hasRemarks() const;
+    bool remarksTyped() const;
     void productChosen();
     // The amount from the quantity and the rate; `settle`: also over an amount being typed.
     void computeLineAmount(bool settle = false);
@@ -299,6 +323,7 @@ private:
     PatientBox* patient_ = nullptr;
     PackageFill* package_ = nullptr;
     ChangeDue* change_ = nullptr;
+    PendingImport* pending_ = nullptr;
     std::unique_ptr<DocumentPosting> posting_;
     search::SearchCaller search_{this};
 };

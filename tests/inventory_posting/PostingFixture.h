@@ -31,7 +31,9 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QStringList>
 
@@ -296,6 +298,21 @@ protected:
                            "VALUES (?, 'Counter Cash', ?, 2, 0)"),
             {account, account}, QStringLiteral("PartyID"));
     }
+    // What the counter windows sell: the workstation's cash party on `account`, gauze (code 101
+    // at 12.5, 7 in stock) and saline (code 102 at 40, 50 in stock), every business unit in use.
+    struct CounterGoods {
+        qint64 gauze = 0;
+        qint64 saline = 0;
+    };
+    CounterGoods counterGoods(qint64 account) {
+        counterCashParty(account);
+        const CounterGoods goods{pricedProduct(101, QStringLiteral("Gauze"), 12.5),
+                                 pricedProduct(102, QStringLiteral("Saline"), 40)};
+        stock(goods.gauze, 7);
+        stock(goods.saline, 50);
+        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        return goods;
+    }
     // The window shown and active, as the main window opens it.
     template <typename Window>
     void openActive(QPointer<Window>& window) {
@@ -317,6 +334,24 @@ protected:
     qint64 supplier = 0;
     qint64 productA = 0;
     qint64 productB = 0;
+};
+
+// What goes to the printer while it lives: counted, the last print written to a PDF.
+class PrintedToPdf {
+public:
+    PrintedToPdf()
+        : chooser_([this](QPrinter& p) {
+              p.setOutputFormat(QPrinter::PdfFormat);
+              p.setOutputFileName(pdf());
+              return ++count_ > 0;
+          }) {}
+    int count() const { return count_; }
+    QString pdf() const { return dir_.filePath(QStringLiteral("printed.pdf")); }
+
+private:
+    QTemporaryDir dir_;
+    int count_ = 0;
+    report::ScopedPrinterChooser chooser_;
 };
 
 // The report a document window's Print button showed in the style given, its viewer closed.

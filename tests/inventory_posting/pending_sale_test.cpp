@@ -33,13 +33,10 @@ protected:
         PostingTest::SetUp();
         if (HasFatalFailure())
             return;
-        counterCashParty(kCounterCash);
-        gauze = pricedProduct(101, QStringLiteral("Gauze"), 12.5);
-        saline = pricedProduct(102, QStringLiteral("Saline"), 40);
-        stock(gauze, 7);
-        stock(saline, 50);
+        const CounterGoods goods = counterGoods(kCounterCash);
+        gauze = goods.gauze;
+        saline = goods.saline;
         conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (12, 'Amna Bibi', 1)"));
-        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         // A package of two gauze and three of a product no longer on file; one without products.
         const QString package = QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)");
         dressing = conn().insertReturningId(package, {1, QStringLiteral("Dressing")}, QStringLiteral("PackageID"));

@@ -1,0 +1,95 @@
+#include "sales/frm_SalesBoard.h"
+
+#include "frame/DeleteGuard.h"
+#include "frame/LookupCatalogue.h"
+#include "frame/Settings.h"
+#include "inventory_posting/Cls_Sales.h"
+#include "inventory_posting/frm_SalesPending.h"
+#include "platform/db/Statement.h"
+#include "platform/login/LoginManager.h"
+#include "platform/ui/MessageBox.h"
+
+namespace sales {
+
+using inventory_posting::InventoryKind;
+
+namespace {
+
+// What the counter lists of data_SalesInfo: the columns its fields show.
+const QString kListed = QStringLiteral(
+    "SELECT SalesID, SalesDate, SalesVNo, SessionID, BusinessUnitID, PackageID, PartyID, CustomerName, Remarks, "
+    "TotalAmount, Expense, GrossAmount, SpecialDiscount, CashReceived FROM data_SalesInfo "
+    "WHERE Type = 'SALES' AND PartyID = ? AND SessionID = ?");
+
+// The cash party's sales of the session over the days listed.
+db::Statement listed(qint64 sessionId) {
+    db::Statement s(kListed, {gMyCashPartyID, sessionId});
+    s.addWholeDays(QStringLiteral("SalesDate"), frm_SalesBoard::ListedFrom(), frm_SalesBoard::ListedTo());
+    return s;
+}
+
+} // namespace
+
+InventoryKind NetCashSaleKind() {
+    using namespace inventory_posting;
+    // The pending sale invoice's counter (the cash party alone, the patient, the package, the
+    // change due, a shortage refused), as a sale that takes stock out and is posted.
+    InventoryKind k = PendingSaleKind();
+    k.type = QStringLiteral("SALES");
+    k.windowName = QStringLiteral("frm_SalesBoard");
+    k.menuKey = QStringLiteral("mnuNetCashSale");
+    k.caption = k.heading = QStringLiteral("NET CASH SALE");
+    k.postingKind = QStringLiteral("Sales");
+    k.posting = [] { return std::make_unique<Cls_Sales>(); };
+    k.cashCaption = QStringLiteral("Cash Received");
+    // A pending line's remark, hidden, stored with the sale; typed and package lines have none.
+    k.columns.insert(3, frame::LineColumn{.name = "Remarks", .caption = "Remarks"});
+    k.updateDisablesMainWindow = true;
+    k.searchKind = 7;
+    // An edit may take again what the stored sale took out of stock.
+    k.storedStockAddedBack = true;
+    // The window asks for the administrator first, then the delete guard (refuseDelete).
+    k.deleteGuard = false;
+    k.netCashSale = true;
+    k.cashPartyTitleNamesPatient = true;
+    k.counter.patientBalance = true;
+    k.counter.newPatientId = QStringLiteral("1");
+    k.counter.patientKeptWithoutId = true;
+    k.counter.packageFillWhileBrowsing = true;
+    k.counter.pendingImport = true;
+    return k;
+}
+
+frm_SalesBoard::frm_SalesBoard(QWidget* parent) : InventoryDocumentForm(NetCashSaleKind(), parent) {}
+
+void frm_SalesBoard::FillCombo() { frame::LookupField::refillAll(this); }
+
+QDate frm_SalesBoard::ListedFrom() { return gDailyDate.addDays(-15); }
+
+QDate frm_SalesBoard::ListedTo() { return gDailyDate; }
+
+db::Statement frm_SalesBoard::baseStatement() const { return listed(sessionId()); }
+
+qint64 frm_SalesBoard::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
+    // Go finds only what the list holds.
+    db::Statement s = listed(sessionId);
+    s.sql = QStringLiteral("SELECT SalesID FROM (%1) Listed WHERE SalesVNo = ? ORDER BY SalesID").arg(s.sql);
+    s.params << number;
+    return c.scalar(s.sql, s.params, 0).toLongLong();
+}
+
+void frm_SalesBoard::startEdit() {
+    // A package fill or a pending import made while browsing changed the screen only: the edit
+    // starts from the sale as it is stored.
+    ShowRecord();
+}
+
+bool frm_SalesBoard::refuseDelete(qint64 key) {
+    if (login::LoginManager::instance().UserCode() != 1) {
+        ui::msgInformation(QStringLiteral("Only the administrator can delete a net cash sale."));
+        return true;
+    }
+    return CheckReferences(QStringLiteral("data_SalesInfo"), QStringLiteral("SalesID"), key);
+}
+
+} // namespace sales
