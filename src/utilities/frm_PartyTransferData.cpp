@@ -154,19 +154,14 @@ qint64 frm_PartyTransferData::apply(db::Connection& c) {
             QStringLiteral("No invoice of that type and number exists in the chosen session."));
     c.execute(QStringLiteral("UPDATE data_SalesInfo SET PartyID = ? WHERE SalesID = ?"),
               {dbc_PartyTitleTo->boundId(), salesId});
-    const std::pair<DocumentPosting*, const char*> postings[] = {
-        {&purchasePosting_, kRepostings[0].refusal},
-        {&purchaseReturnPosting_, kRepostings[1].refusal},
-        {&salesPosting_, kRepostings[2].refusal},
-        {&salesReturnPosting_, kRepostings[3].refusal},
-    };
+    // In the order of the types offered.
+    DocumentPosting* const postings[] = {&purchasePosting_, &purchaseReturnPosting_, &salesPosting_,
+                                         &salesReturnPosting_};
     for (size_t i = 0; i < std::size(kRepostings); ++i) {
-        if (type != QLatin1String(kRepostings[i].type))
-            continue;
         // The class reads the document again, with its new party's account, and says what is
         // missing when it refuses.
-        if (!postings[i].first->UpdateVoucher(c, salesId))
-            throw db::SaveRefused(QLatin1String(postings[i].second));
+        if (type == QLatin1String(kRepostings[i].type) && !postings[i]->UpdateVoucher(c, salesId))
+            throw db::SaveRefused(QLatin1String(kRepostings[i].refusal));
     }
     return 1;
 }

@@ -35,6 +35,12 @@ protected:
         return w;
     }
 
+    // The user comes back to the window from another one.
+    static void comeBack(QWidget* w) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(w, &activate);
+    }
+
     QWidget mainWindow_;
     QList<QPointer<QWidget>> windows_;
 };

@@ -38,10 +38,6 @@ protected:
                            {day, session});
         gModifyBackDateVouchers = true;
     }
-    static void comeBack(QWidget* w) {
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(w, &activate);
-    }
     void run(UtilityDialog* w, bool yes = true) {
         yes ? messages().answerYes() : messages().answerNo();
         QTest::mouseClick(w->cmd_Transfer, Qt::LeftButton);

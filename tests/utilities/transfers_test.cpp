@@ -256,6 +256,24 @@ TEST_F(Transfers, AnAccountTransferFollowsTheDatesAndNeverTouchesAClosedSession)
     EXPECT_EQ(accountOfLine(closed, "Dr"), kBranchCash);
 }
 
+TEST_F(Transfers, TheFromDateSetsTheToDateAndAReturnResetsTheSessionTheSideAndTheDates) {
+    auto* w = open<frm_AccountTransferData>();
+    const QDate day(2024, 8, 10);
+    w->dtp_To->setValue(day);
+    w->dtp_From->setValue(day.addDays(2)); // later than To: To follows it
+    EXPECT_EQ(w->dtp_To->value(), day.addDays(2));
+    w->dtp_From->setValue(day); // any other change: the working date
+    EXPECT_EQ(w->dtp_To->value(), gDailyDate);
+    type(w->txt_AccountNo, QString::number(kCustomer));
+    w->Cbo_DrOrCr->setCurrentIndex(2);
+    w->dbc_Session->clearChoice();
+    comeBack(w);
+    EXPECT_EQ(w->dbc_Session->boundId(), session);
+    EXPECT_EQ(w->Cbo_DrOrCr->currentText(), QStringLiteral("ALL"));
+    EXPECT_EQ(w->dtp_From->value(), gSessionFrom);
+    EXPECT_EQ(w->dtp_To->value(), gDailyDate);
+}
+
 // ---- the product transfer ---------------------------------------------------------------
 
 TEST_F(Transfers, AProductTransferMovesTheLinesWithTheirStockRowsAndCloses) {
@@ -311,6 +329,38 @@ TEST_F(Transfers, AProductTransferMovesTheLinesWithTheirStockRowsAndCloses) {
         1);
 }
 
+// ---- at the door ------------------------------------------------------------------------
+
+TEST_F(Transfers, TheTransfersRunOnlyWithTheRightToEditWhileThePatchNeedsNone) {
+    testsupport::grantRights(conn(),
+                             {QStringLiteral("mnuTransferPartyInvoices"),
+                              QStringLiteral("mnuTransferAccData"),
+                              QStringLiteral("mnuTransferProductsData")},
+                             QStringLiteral("ADD NEW, DELETE, PRINT"));
+    for (UtilityDialog* w : std::initializer_list<UtilityDialog*>{
+             open<frm_PartyTransferData>(), open<frm_AccountTransferData>(),
+             open<frm_ProductTransferData>()}) {
+        EXPECT_FALSE(w->cmd_Transfer->isEnabled()) << w->objectName().toStdString();
+        messages().clear();
+        w->Transfer();
+        EXPECT_TRUE(messages().texts().isEmpty());
+    }
+    EXPECT_TRUE(open<frm_AccountsPostingInventroyPatch>()->cmd_Transfer->isEnabled());
+}
+
+TEST_F(Transfers, TheProductTransferClosesAtOnceWithoutProducts) {
+    conn().execute(QStringLiteral("DELETE FROM data_StockInfo"));
+    conn().execute(QStringLiteral("DELETE FROM gen_ProductsInfo"));
+    messages().clear();
+    QPointer<QWidget> w = new frm_ProductTransferData();
+    w->show();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral(
+                  "No Product is Defined. Please First Make At least One Product.")});
+    EXPECT_TRUE(testsupport::closedItself(w));
+    delete w.data();
+}
+
 // ---- the receipt re-posting patch -------------------------------------------------------
 
 class ReceiptPatch : public Transfers {
@@ -338,9 +388,11 @@ protected:
              QLatin1String(kind)},
             QStringLiteral("ReceiptID"));
     }
+    // An income receipt's account voucher, or an expense receipt's cash payment voucher.
     bool posted(qint64 id) {
-        return count(QStringLiteral("SELECT COALESCE(AccountVoucherID, 0) FROM data_ReceiptsInfo "
-                                    "WHERE ReceiptID = ?"),
+        return count(QStringLiteral(
+                         "SELECT COALESCE(AccountVoucherID, 0) + COALESCE(CashVoucherID, 0) FROM "
+                         "data_ReceiptsInfo WHERE ReceiptID = ?"),
                      {id}) != 0;
     }
     qint64 receiptType = 0;
@@ -354,6 +406,7 @@ TEST_F(ReceiptPatch, TheSpanIsRepostedAndOtherKindsAndDaysAreLeft) {
     const qint64 before = receipt(QDate(2014, 6, 23), "REC", doctor);
     const qint64 after = receipt(QDate(2015, 3, 1), "REC", doctor);
     const qint64 debit = receipt(QDate(2014, 9, 1), "Dr", doctor);
+    const qint64 expense = receipt(QDate(2014, 9, 2), "EXP", doctor);
     auto* w = open<frm_AccountsPostingInventroyPatch>();
     EXPECT_EQ(w->windowTitle(), QString(42, QLatin1Char(' ')) +
                                     QStringLiteral("Inventory Accounts Voucher Posting Patch"));
@@ -365,6 +418,7 @@ TEST_F(ReceiptPatch, TheSpanIsRepostedAndOtherKindsAndDaysAreLeft) {
             " All The Receipts Transactions In Given Criteria Have Been Posted Successfully....."));
     EXPECT_TRUE(posted(first));
     EXPECT_TRUE(posted(last));
+    EXPECT_TRUE(posted(expense));
     for (qint64 id : {before, after, debit})
         EXPECT_FALSE(posted(id)) << id;
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
