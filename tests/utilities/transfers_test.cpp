@@ -5,9 +5,11 @@
 // with their stock rows, and the fixed span of receipts re-posted in one transaction.
 #include "UtilityWindowTest.h"
 
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/Modal.h"
 #include "utilities/frm_AccountTransferData.h"
 #include "utilities/frm_AccountsPostingInventroyPatch.h"
 #include "utilities/frm_PartyTransferData.h"
@@ -89,6 +91,24 @@ protected:
                      {voucherId, QLatin1String(side)});
     }
 
+    // F1 in `combo`, its search list answered by choosing the row whose `key` is `chosen`; the
+    // keys it offered.
+    static QStringList search(ui::DataCombo* combo, const QString& key, qint64 chosen) {
+        QStringList offered;
+        ui::ScopedModalHandler handler([&](QDialog& d) {
+            auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+            for (int row = 0; row < list.visibleRows(); ++row)
+                offered << list.fieldValue(row, key).toString();
+            for (int row = 0; row < list.visibleRows(); ++row)
+                if (list.fieldValue(row, key).toLongLong() == chosen)
+                    list.chooseRow(row);
+            return list.result();
+        });
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_F1);
+        return offered;
+    }
+
     qint64 otherCustomer = 0;
     int handNumbers = 0;
 };
@@ -135,6 +155,28 @@ TEST_F(Transfers, APartyInvoiceMovesToTheNewPartyWithItsVouchersEvenWhenClosed) 
     EXPECT_EQ(accountOfLine(links(id).cash, "Cr"), kOtherCustomer);
     EXPECT_EQ(accountOfLine(links(untouched).account, "Dr"), kCustomer);
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+TEST_F(Transfers, TheSearchListsChooseThePartyAndTheProductAndOfferNoneDiscontinued) {
+    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1 WHERE PartyID = ?"),
+                   {supplier});
+    conn().execute(
+        QStringLiteral("UPDATE gen_ProductsInfo SET Discontinue = 1 WHERE ProductID = ?"),
+        {productB});
+    auto* party = open<frm_PartyTransferData>();
+    const QStringList parties =
+        search(party->dbc_PartyTitleTo, QStringLiteral("PartyID"), otherCustomer);
+    EXPECT_TRUE(parties.contains(QString::number(otherCustomer)));
+    EXPECT_FALSE(parties.contains(QString::number(supplier)));
+    EXPECT_EQ(party->dbc_PartyTitleTo->boundId(), otherCustomer);
+    EXPECT_EQ(party->txt_PartyIDTo->text(), QString::number(otherCustomer));
+    EXPECT_EQ(QApplication::focusWidget(), party->txt_VNo);
+    auto* product = open<frm_ProductTransferData>();
+    const QStringList products =
+        search(product->dbc_AccountTitleTo, QStringLiteral("ProductID"), productA);
+    EXPECT_FALSE(products.contains(QString::number(productB)));
+    EXPECT_EQ(product->dbc_AccountTitleTo->boundId(), productA);
+    EXPECT_EQ(product->txt_AccountNoTo->text(), QStringLiteral("1"));
 }
 
 TEST_F(Transfers, APartyInvoiceTransferRefusedChangesNothing) {
