@@ -9,9 +9,11 @@
 #include "platform/ui/Make.h"
 #include "search/mod_Search.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace utilities {
@@ -20,26 +22,31 @@ namespace {
 
 const QString kTransferBreak = QStringLiteral("\r\n");
 
-// Enter in a date picker goes on to the next control, as it does in the boxes.
-class EnterMovesOn : public QObject {
+class EnterTarget : public QObject {
 public:
-    using QObject::QObject;
+    EnterTarget(QObject* parent, QWidget* to) : QObject(parent), to_(to) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (auto* w = qobject_cast<QWidget*>(watched); w && w->nextInFocusChain())
-                    w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && to_ && to_->isEnabled()) {
+                to_->setFocus(Qt::TabFocusReason);
                 return true;
             }
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QPointer<QWidget> to_;
 };
 
 } // namespace
+
+void EnterGoesTo(QWidget* from, QWidget* to) {
+    from->installEventFilter(new EnterTarget(from, to));
+}
 
 TransferDialog::TransferDialog(Design design, Record record, QWidget* parent)
     : UtilityDialog(std::move(design), parent), record_(std::move(record)) {
@@ -71,11 +78,17 @@ TransferDialog::TransferDialog(Design design, Record record, QWidget* parent)
     dtp_To = ui::make<ui::NullableDateBox>(this, "dtp_To");
     addRow(QStringLiteral("Date From :"), dtp_From, "lbl_DateFrom");
     addRow(QStringLiteral("To :"), dtp_To, "lbl_DateTo");
-    auto* enter = new EnterMovesOn(this);
-    dtp_From->installEventFilter(enter);
-    dtp_To->installEventFilter(enter);
-    setInputOrder({dbc_Session, txt_AccountNo, dbc_AccountTitle, txt_AccountNoTo,
-                   dbc_AccountTitleTo, dtp_From, dtp_To});
+    QList<QWidget*> inputs{dbc_Session,     txt_AccountNo,      dbc_AccountTitle,
+                           txt_AccountNoTo, dbc_AccountTitleTo, dtp_From,
+                           dtp_To};
+    if (r.entryTypes) {
+        Cbo_DrOrCr = ui::make<QComboBox>(this, "Cbo_DrOrCr");
+        Cbo_DrOrCr->addItems(
+            {QStringLiteral("ALL"), QStringLiteral("Debit"), QStringLiteral("Credit")});
+        addRow(QStringLiteral("Entry Type (Debit or Credit) :"), Cbo_DrOrCr, "lbl_EntryType");
+        inputs << Cbo_DrOrCr;
+    }
+    setInputOrder(inputs);
 
     // Each number box and the title combo of its row feed each other; only a listed record is
     // chosen by its number.
@@ -112,6 +125,9 @@ TransferDialog::TransferDialog(Design design, Record record, QWidget* parent)
         else
             dtp_To->setValue(gDailyDate);
     });
+    // Enter goes on to the next control, as in the data windows.
+    ui::KeyboardRules::install(this);
+    EnterGoesTo(inputs.last(), cmd_Transfer);
     setActivationFocus(dbc_AccountTitle);
 }
 
@@ -126,6 +142,8 @@ void TransferDialog::defaults() {
             box->clear();
     dtp_From->setValue(gSessionFrom);
     dtp_To->setValue(gDailyDate);
+    if (Cbo_DrOrCr)
+        Cbo_DrOrCr->setCurrentIndex(0);
 }
 
 qint64 TransferDialog::fromKey() const {

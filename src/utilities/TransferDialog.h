@@ -17,6 +17,10 @@ class NullableDateBox;
 
 namespace utilities {
 
+// Enter in `from` takes the focus to `to`: the run button after a dialog's last input, which the
+// dialog's keys would not reach, as its buttons were made before its inputs.
+void EnterGoesTo(QWidget* from, QWidget* to);
+
 // A utility dialog that moves what one master record (a Detail account, a product) holds to
 // another: a session (the current ones, the newest chosen), the From and To records each by its
 // number or code beside its title combo with its search list, and two dates that may be cleared.
@@ -42,6 +46,8 @@ public:
         QString questionTo;    // " To Account No  "
         QString resultOpening; // " All The Accounts Transactions In Given Criteria....."
         QString resultOf;      // " Of  Account No  "
+        // The side of the lines to move, Cbo_DrOrCr: every side, debits or credits.
+        bool entryTypes = false;
     };
 
     ui::DataCombo* dbc_Session = nullptr;
@@ -51,6 +57,7 @@ public:
     ui::DataCombo* dbc_AccountTitleTo = nullptr;
     ui::NullableDateBox* dtp_From = nullptr;
     ui::NullableDateBox* dtp_To = nullptr;
+    QComboBox* Cbo_DrOrCr = nullptr; // with entry types only
 
 protected:
     TransferDialog(Design design, Record record, QWidget* parent);

@@ -49,25 +49,14 @@ utilities::TransferDialog::Record accountRecord() {
     r.questionTo = QStringLiteral(" To Account No  ");
     r.resultOpening = QStringLiteral(" All The Accounts Transactions In Given Criteria.....");
     r.resultOf = QStringLiteral(" Of  Account No  ");
+    r.entryTypes = true;
     return r;
 }
 
 } // namespace
 
 frm_AccountTransferData::frm_AccountTransferData(QWidget* parent)
-    : TransferDialog(accountTransferDesign(), accountRecord(), parent) {
-    Cbo_DrOrCr = ui::make<QComboBox>(this, "Cbo_DrOrCr");
-    Cbo_DrOrCr->addItems(
-        {QStringLiteral("ALL"), QStringLiteral("Debit"), QStringLiteral("Credit")});
-    addRow(QStringLiteral("Entry Type (Debit or Credit) :"), Cbo_DrOrCr, "lbl_EntryType");
-    setInputOrder({dbc_Session, txt_AccountNo, dbc_AccountTitle, txt_AccountNoTo,
-                   dbc_AccountTitleTo, dtp_From, dtp_To, Cbo_DrOrCr});
-}
-
-void frm_AccountTransferData::defaults() {
-    TransferDialog::defaults();
-    Cbo_DrOrCr->setCurrentIndex(0);
-}
+    : TransferDialog(accountTransferDesign(), accountRecord(), parent) {}
 
 qint64 frm_AccountTransferData::apply(db::Connection& c) {
     const qint64 from = fromKey();

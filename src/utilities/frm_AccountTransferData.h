@@ -2,8 +2,6 @@
 
 #include "utilities/TransferDialog.h"
 
-class QComboBox;
-
 // Moves the voucher lines of one Detail account to another, within the session, the dates and
 // the side chosen. With every side ("ALL") between two party accounts the From party's
 // documents of the same session and dates go to the To party too; a side alone moves only
@@ -13,10 +11,7 @@ class frm_AccountTransferData : public utilities::TransferDialog {
 public:
     explicit frm_AccountTransferData(QWidget* parent = nullptr);
 
-    QComboBox* Cbo_DrOrCr = nullptr;
-
 protected:
-    void defaults() override;
     qint64 apply(db::Connection& connection) override;
     void afterRun() override;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "search/mod_Search.h"
+#include "utilities/TransferDialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -100,6 +101,9 @@ frm_PartyTransferData::frm_PartyTransferData(QWidget* parent)
             search::ShowPartySearchByTitle({0, 1, 2}, {}, std::nullopt);
         },
         false, [this] { txt_VNo->setFocus(); });
+    // Enter goes on to the next control, as in the data windows.
+    ui::KeyboardRules::install(this);
+    utilities::EnterGoesTo(txt_VNo, cmd_Transfer);
     setActivationFocus(dbc_PartyTitleTo);
 }
 

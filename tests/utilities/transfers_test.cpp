@@ -179,6 +179,31 @@ TEST_F(Transfers, TheSearchListsChooseThePartyAndTheProductAndOfferNoneDiscontin
     EXPECT_EQ(product->txt_AccountNoTo->text(), QStringLiteral("1"));
 }
 
+TEST_F(Transfers, EnterGoesOnThroughTheBoxesThePickersAndTheLists) {
+    const auto enter = [](QWidget* from) {
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        return QApplication::focusWidget();
+    };
+    auto* party = open<frm_PartyTransferData>();
+    EXPECT_EQ(enter(party->txt_PartyIDTo), party->dbc_PartyTitleTo); // no party chosen yet
+    type(party->txt_PartyIDTo, QString::number(otherCustomer));
+    EXPECT_EQ(enter(party->txt_PartyIDTo), party->txt_VNo);
+    EXPECT_EQ(enter(party->Cbo_Type), party->txt_VNo);
+    EXPECT_EQ(enter(party->txt_VNo), party->cmd_Transfer);
+    auto* account = open<frm_AccountTransferData>();
+    EXPECT_EQ(enter(account->txt_AccountNo), account->dbc_AccountTitle);
+    type(account->txt_AccountNo, QString::number(kCustomer));
+    EXPECT_EQ(enter(account->txt_AccountNo), account->cmd_Transfer);
+    type(account->txt_AccountNoTo, QString::number(kOtherCustomer));
+    EXPECT_EQ(enter(account->txt_AccountNoTo), account->dtp_From);
+    EXPECT_EQ(enter(account->dtp_From), account->dtp_To);
+    EXPECT_EQ(enter(account->dtp_To), account->Cbo_DrOrCr);
+    EXPECT_EQ(enter(account->Cbo_DrOrCr), account->cmd_Transfer);
+    auto* product = open<frm_ProductTransferData>();
+    EXPECT_EQ(enter(product->dtp_To), product->cmd_Transfer);
+}
+
 TEST_F(Transfers, APartyInvoiceTransferRefusedChangesNothing) {
     const qint64 id = sale();
     const QList<int> before = rowCounts();
