@@ -55,7 +55,8 @@ UtilityDialog::UtilityDialog(Design design, QWidget* parent) : QWidget(parent), 
     connect(cmd_Transfer, &QPushButton::clicked, this, &UtilityDialog::Transfer);
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
     // The run rewrites records: it follows the menu item's right to edit.
-    mayRun_ = GetFormRights(d.menuKey, login::LoginManager::instance().UserCode()).contains(QLatin1String("EDIT"));
+    mayRun_ = d.menuKey.isEmpty() ||
+              GetFormRights(d.menuKey, login::LoginManager::instance().UserCode()).contains(QLatin1String("EDIT"));
     cmd_Transfer->setEnabled(mayRun_);
     frame::setDesktopBackground(this, d.background);
     frame::runOnEveryActivation(this, [this] { activated(); });
@@ -154,7 +155,8 @@ void UtilityDialog::Transfer() {
         formcycle::reportError(design_.action, e);
         return;
     }
-    if (!ui::msgQuestion(question(), QString(), this, ui::MessageIcon::Question))
+    if (!ui::msgQuestion(question(), QString(), this, ui::MessageIcon::Question,
+                         design_.questionDefaultsNo ? ui::MessageAnswer::No : ui::MessageAnswer::Yes))
         return;
     // Committed before the user hears of it: no transaction waits on a message.
     setBusy(true);
@@ -181,5 +183,7 @@ void UtilityDialog::Transfer() {
     if (design_.closesAfterRun) {
         closing_ = true;
         ui::closeChildWindow(this);
+    } else {
+        afterRun();
     }
 }

@@ -56,7 +56,8 @@ public:
         QString caption;
         QString heading;
         QString background = QStringLiteral("formGraphicsSmall");
-        // The menu item whose right to edit the run button follows.
+        // The menu item whose right to edit the run button follows; none (a dialog no menu item
+        // opens): the run button always works.
         QString menuKey;
         QString status;
         QString runCaption;
@@ -67,6 +68,8 @@ public:
         // and the window stays open. Empty: the result is said whatever matched.
         QString noMatch = QStringLiteral("No transaction matches the given criteria; nothing was changed.");
         bool closesAfterRun = true;
+        // The question's default answer is No.
+        bool questionDefaultsNo = false;
         QSize size;
     };
 
@@ -103,6 +106,8 @@ protected:
     virtual qint64 apply(db::Connection& connection) = 0;
     virtual QString result() const = 0;
     virtual QString resultTitle() const { return {}; }
+    // After a run that said its result and left the window open.
+    virtual void afterRun() {}
 
 private:
     void activated();

@@ -3,8 +3,7 @@
 // vouchers, documents and stock rows by the option chosen (the ledger and the stock identity
 // sound afterwards), a run that matches nothing or fails half way changing nothing, the rights
 // and the back-date setting at the door.
-#include "../inventory_posting/PostingFixture.h"
-#include "WindowDriving.h"
+#include "UtilityWindowTest.h"
 
 #include "frame/WindowRegistry.h"
 #include "inventory_master/mod_Inv.h"
@@ -28,38 +27,16 @@ const QDate kWorkingDay(2024, 8, 15);
 const QDate kDayBefore(2024, 8, 14);
 const QDate kUnopenedDay(2024, 8, 10);
 
-class DateUtilities : public PostingTest {
+class DateUtilities : public UtilityWindowTest {
 protected:
     void SetUp() override {
-        PostingTest::SetUp();
+        UtilityWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        ui::setMainWindow(&mainWindow_);
         for (const QDate& day : {kDayBefore, QDate(2024, 8, 13)})
             conn().execute(QStringLiteral("INSERT INTO DailyBalances (DailyDate, CurrentDate, SessionId) VALUES (?, 0, ?)"),
                            {day, session});
         gModifyBackDateVouchers = true;
-        testsupport::grantRights(conn(), {}, testsupport::kAllRights);
-    }
-    void TearDown() override {
-        for (const QPointer<QWidget>& w : std::as_const(windows_))
-            delete w.data();
-        ui::setMainWindow(nullptr);
-        login::LoginManager::instance().SetSession(nullptr, 0, QString());
-        PostingTest::TearDown();
-    }
-
-    template <typename Window>
-    Window* open() {
-        auto* w = testsupport::openShown<Window>();
-        QApplication::setActiveWindow(w);
-        QCoreApplication::processEvents();
-        windows_ << w;
-        return w;
-    }
-    static void comeBack(QWidget* w) {
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(w, &activate);
     }
     void run(UtilityDialog* w, bool yes = true) {
         yes ? messages().answerYes() : messages().answerNo();
@@ -86,9 +63,6 @@ protected:
         return value(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {id}).toDate();
     }
     QVariant value(const QString& sql, const QVariantList& params) { return conn().scalar(sql, params); }
-
-    QWidget mainWindow_;
-    QList<QPointer<QWidget>> windows_;
 };
 
 // ---- the checks -------------------------------------------------------------------------
