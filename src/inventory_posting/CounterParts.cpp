@@ -32,13 +32,19 @@ qint64 PatientBox::patientId() const { return ui::leadingWhole(id_->text()); }
 
 QString PatientBox::storedId() const { return QString::number(patientId()); }
 
+void PatientBox::setBalanceWithoutPatient(const QString& text) {
+    noPatientBalance_ = text;
+    follow();
+}
+
 void PatientBox::follow() {
     const qint64 id = patientId();
     // A database fault while typing leaves the name empty; the save reports its own.
     try {
         name_->setText(id > 0 ? GetPatientName(id) : QString());
         if (balance_)
-            balance_->setText(id > 0 ? ui::plainNumber(GetPatientBalance(id, 0, 0, gPharmacyReceiptIDs)) : QString());
+            balance_->setText(id > 0 ? ui::plainNumber(GetPatientBalance(id, 0, 0, gPharmacyReceiptIDs))
+                                     : noPatientBalance_);
     } catch (const std::exception&) {
         name_->clear();
         if (balance_)

@@ -80,6 +80,15 @@ struct CounterParts {
     // Close while entering first clears a half-entered line, then from a field moves to "Cash
     // Rec. by Customer"; only Close itself asks to cancel.
     bool closeClearsLineFirst = false;
+    // The patient's id a new document starts with (the counter's own patient, 2).
+    QString newPatientId = QStringLiteral("2");
+    // What the balance shows for an empty or zero id (nothing: it is emptied).
+    QString balanceWithoutPatient{};
+    // The name box is open while entering (the id's look-up still overwrites it); the id is
+    // stored while the name is not blank.
+    bool nameTyped = false;
+    // New chooses the program's cash party (gCashPartyID), which may then be changed.
+    bool cashPartyAtNew = false;
 };
 
 // The line grid's product columns, each kind choosing its captions and widths (twips).
@@ -111,6 +120,8 @@ struct InventoryKind {
     // the net amount while that party is chosen.
     bool cashPartyLeftOut = true;
     QList<int> partySearchKinds{0, 2};
+    // Whether a party picked in the combo shows its ledger balance in lbl_Balance.
+    bool partyBalanceShown = true;
     // The captions of the customer's name, the line remark, the number of lines and the cash.
     QString customerCaption = QStringLiteral("Customer Name");
     QString detailRemarksCaption = QStringLiteral("Remarks");
@@ -161,6 +172,8 @@ struct InventoryKind {
     // invoice): their number typed in txt_SVNo, Go fills the header and the lines from the one of
     // the document's session (FillFromDocument). Empty: Go finds a number while browsing only.
     QString fillsFrom{};
+    // Whether the number to fill from takes a number's keys only.
+    bool fillNumberFiltered = true;
     // A document without a party prints its customer name as the party (the stock vouchers);
     // false: it prints no party title.
     bool partylessPrintsCustomer = true;

@@ -19,6 +19,7 @@
 #include "inventory_posting/DocumentStore.h"
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
@@ -158,6 +159,48 @@ protected:
         if (total > 0)
             d.lines = {{.productId = productA, .quantity = 4, .unitRate = total / 4, .remarks = QStringLiteral(" L1 ")}};
         return d;
+    }
+
+    // An invoice of the kind stored as its window stores it, for a return to be filled from: in
+    // the session (dated in it), to the party with its customer name, its lines and figures, its
+    // total the lines' and its gross the total with the expense. Its number, given by the store.
+    qint64 storedInvoice(const QString& type, int inSession, qint64 partyId, const QString& customerName,
+                         QList<inventory_posting::InventoryLine> lines, double expense, double discount,
+                         double cash) {
+        inventory_posting::InventoryDocument d;
+        d.type = type;
+        d.date = inSession == session ? QDate(2024, 8, 15) : QDate(2023, 6, 1);
+        d.sessionId = inSession;
+        d.businessUnitId = branch;
+        d.partyId = partyId;
+        for (const auto& l : lines)
+            d.totalAmount += db::roundAmount(l.quantity * l.unitRate);
+        d.expense = expense;
+        d.grossAmount = d.totalAmount + expense;
+        d.specialDiscount = discount;
+        d.cashReceived = cash;
+        d.customerName = customerName;
+        d.lines = std::move(lines);
+        save(d, classFor(type));
+        return d.salesVNo;
+    }
+
+    // Go in a document window with a number typed: the document's own while browsing, the one
+    // to fill from while entering.
+    static void goWith(inventory_posting::InventoryDocumentForm* f, const QString& number) {
+        type(f->FormMode() == DataForm::ModeBrowse ? f->txt_VNo : f->txt_SVNo, number);
+        click(f->cmd_GO);
+    }
+    // The text of a line's column as the grid shows it, `row` counted from 0.
+    static QString lineCell(DocumentForm* f, int row, const char* column) {
+        return f->Grid->textMatrix(row + 1, f->Grid->lineModel()->column(QLatin1String(column)));
+    }
+    // Save or Update pressed: the window back in browse (else the message that stopped it),
+    // showing the document's key.
+    qint64 savedShown(DocumentForm* f) {
+        click(f->cmd_New);
+        EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        return f->navigation().currentKey;
     }
 
     // As every window runs a store call: in its own transaction, committed on true and rolled
