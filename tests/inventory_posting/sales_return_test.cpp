@@ -194,9 +194,14 @@ TEST_F(SalesReturn, NewStartsWithPatientOneTheCashPartyAndTheNextNumberAndStores
     type(f->txt_CustomerName, QStringLiteral("Walk-in"));
     line(2, "1");
     EXPECT_EQ(stored(saved()).text(QStringLiteral("CustomerName")), QStringLiteral("88"));
-    // The search lists the sales returns.
-    EXPECT_EQ(chooseInSearch(f, QVariant(shown())),
+    // The search lists the sales returns; a choice the window does not list keeps the one shown.
+    const qint64 last = shown();
+    EXPECT_EQ(chooseInSearch(f, QVariant(last)),
               QStringLiteral("Search Window - Sales Return Vouchers"));
+    messages().clear();
+    chooseInSearch(f, QVariant(last + 1000));
+    EXPECT_EQ(shown(), last);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
 }
 
 TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
@@ -373,6 +378,17 @@ TEST_F(SalesReturn, SaveAndUpdateBringTheLinesIntoStockUnderTheSameVouchersAndKe
     EXPECT_EQ(links(id).cash, posted.cash);
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+    // A delete takes the return with its stock rows and vouchers.
+    delete f.data();
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInv_SRVoucher")},
+                             QStringLiteral("DELETE"));
+    open();
+    messages().answerYes();
+    click(f->cmd_Delete);
+    expectDocumentGone(id, QStringLiteral("SRETURN"));
+    EXPECT_EQ(header(posted.account), QString());
+    EXPECT_EQ(header(posted.cash), QString());
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 }
 
 TEST_F(SalesReturn, DatesOnEitherLimitAreAcceptedAndOneBeyondIsRefused) {
@@ -442,6 +458,10 @@ TEST_F(SalesReturn, ACashPartyReturnPrintsThePatientsIdAsThePartyInEveryStyle) {
                                                  << text.toStdString();
             EXPECT_FALSE(text.contains(QLatin1String(id == cashReturn ? "Counter Cash" : "40000")))
                 << text.toStdString();
+            if (qEnvironmentVariableIsSet("MEDIVANE_INVOICE_PDF"))
+                r.exportToPdf(
+                    qEnvironmentVariable("MEDIVANE_INVOICE_PDF") +
+                    QStringLiteral("/sreturn-%1-%2.pdf").arg(QLatin1String(style)).arg(id));
         }
     }
 }
