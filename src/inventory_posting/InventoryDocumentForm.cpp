@@ -164,7 +164,8 @@ void InventoryDocumentForm::declareFields() {
     declare({{.name = "txt_Remarks", .into = &txt_Remarks, .length = 100, .column = "Remarks", .caption = "Remarks",
               .cell = elsewhere, .save = FieldKind::Text}});
     proposeRemarksIn(txt_Remarks);
-    // The number to fill from stays through a clear; only New empties it.
+    // The number to fill from stays through a clear unless the kind empties it (clearRecord);
+    // New empties it.
     if (!kind_.fillsFrom.isEmpty())
         declare({{.input = kind_.fillNumberFiltered ? Input::Number : Input::Line, .name = "txt_SVNo",
                   .into = &txt_SVNo, .length = 10, .cell = elsewhere, .kept = true}});
@@ -496,6 +497,11 @@ frame::Row InventoryDocumentForm::lineEntryCells() {
     row << (kind_.counter.amountTyped ? adds(up(QStringLiteral("Amount"), txt_Amount))
                                       : up(QStringLiteral("Amount"), txt_Amount));
     return row;
+}
+
+void InventoryDocumentForm::clearRecord() {
+    if (txt_SVNo && !kind_.fillNumberKept)
+        txt_SVNo->clear();
 }
 
 void InventoryDocumentForm::enableFields(bool enabled) {

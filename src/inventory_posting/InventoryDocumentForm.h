@@ -174,6 +174,8 @@ struct InventoryKind {
     QString fillsFrom{};
     // Whether the number to fill from takes a number's keys only.
     bool fillNumberFiltered = true;
+    // Whether the number to fill from stays through a clear (New still empties it).
+    bool fillNumberKept = true;
     // A document without a party prints its customer name as the party (the stock vouchers);
     // false: it prints no party title.
     bool partylessPrintsCustomer = true;
@@ -261,6 +263,7 @@ protected:
     void completeLine(frame::Line& line) override;
     // No current session to take the document's number in: New says so and stays in browse.
     bool refuseNew() override;
+    void clearRecord() override;
     void enableFields(bool enabled) override;
     void startNew() override;
     void goWhileEntering() override { FillFromDocument(); }

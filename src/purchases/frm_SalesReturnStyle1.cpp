@@ -65,6 +65,7 @@ InventoryKind SalesReturnKind() {
             .autoPrint = [] { return gAutoPrintSales; },
             .fillsFrom = QStringLiteral("SALES"),
             .fillNumberFiltered = false,
+            .fillNumberKept = false,
             .partylessPrintsCustomer = false,
             .counter = {.patientBox = true,
                         .patientBalance = true,

@@ -306,6 +306,7 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
     // invoice.
     go(QString::number(number));
     const qint64 id = saved();
+    EXPECT_EQ(f->txt_SVNo->text(), QString()) << "the record shown has no invoice's number";
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ?"), {id}), 3);
     EXPECT_EQ(
