@@ -4,6 +4,7 @@
 // of the inventory postings, the settings that name the accounts, and the reads the tests
 // compare: a document's links, a voucher's header and its lines, and the whole ledger's check
 // after every save, re-posting and delete.
+#include "PdfText.h"
 #include "TestDatabase.h"
 #include "VoucherRows.h"
 #include "WindowDriving.h"
@@ -31,6 +32,8 @@
 #include <QComboBox>
 
 #include <QDate>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -360,6 +363,19 @@ protected:
     qint64 supplier = 0;
     qint64 productA = 0;
     qint64 productB = 0;
+};
+
+// While it lives, the reports printed straight to the printer (Auto Print) are counted and
+// written to one PDF, whose text is the last one printed.
+struct DirectPrints {
+    QTemporaryDir dir;
+    int count = 0;
+    report::ScopedPrinterChooser printer{[this](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath(QStringLiteral("direct.pdf")));
+        return ++count > 0;
+    }};
+    QString text() const { return testsupport::pdfText(dir.filePath(QStringLiteral("direct.pdf"))); }
 };
 
 // The report a document window's Print button showed in the style given, its viewer closed.

@@ -83,6 +83,8 @@ protected:
         ui::setMainWindow(nullptr);
         gMyCashPartyID = 0;
         gCashPartyID = 1;
+        gAutoPrintSales = false;
+        gDefaultSalesPrintStyle = QStringLiteral("Style-1");
         PostingTest::TearDown();
     }
     QLineEdit* box(const char* name) const { return testsupport::field<QLineEdit>(f, name); }
@@ -481,6 +483,44 @@ TEST_F(SalesReturn, TabVisitsTheHeaderWithTheRemarksAfterTheUnitAndTheInvoicesNu
     EXPECT_EQ(visited, (QStringList{"dbc_BusinessUnit", "txt_Remarks", "dtp_Date", "txt_SVNo",
                                     "cmd_GO", "txt_PartyCode", "dbc_Party", "txt_PID",
                                     "txt_CustomerName", "txt_ProductCode"}));
+}
+
+TEST_F(SalesReturn, AutoPrintFollowsASaveForAUserWhoMayPrintAndAStyleOfNoPresetStartsAtTheFirst) {
+    DirectPrints direct;
+    gDefaultSalesPrintStyle = QStringLiteral("Style-9");
+    gAutoPrintSales = true;
+    delete f.data();
+    open();
+    EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Style-1"));
+    EXPECT_TRUE(f->chk_AutoPrint->isChecked());
+    startNew();
+    line(1, "1");
+    saved();
+    EXPECT_EQ(direct.count, 1);
+    EXPECT_TRUE(direct.text().contains(QLatin1String("Sales Return Bill Invoice")));
+    // An update prints nothing.
+    messages().answerYes();
+    click(f->cmd_Edit);
+    line(2, "1");
+    saved();
+    EXPECT_EQ(direct.count, 1);
+    // Without the right to print, a save prints nothing either.
+    delete f.data();
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInv_SRVoucher")},
+                             QStringLiteral("ADD NEW, EDIT"));
+    open();
+    startNew();
+    line(1, "1");
+    saved();
+    EXPECT_EQ(direct.count, 1);
+    gAutoPrintSales = false;
+    // With no session shown New says so and stays in browse.
+    f->dbc_Session->clearChoice();
+    messages().clear();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Session"));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
 }
 
 } // namespace

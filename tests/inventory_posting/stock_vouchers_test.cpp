@@ -396,13 +396,7 @@ TEST_F(StockVouchers, EachMissingAccountRefusesTheSaveAndTheUpdateAndLeavesNothi
 }
 
 TEST_F(StockVouchers, TheNumberIsTakenInsideTheSaveAndAutoPrintFollowsASaveOnly) {
-    QTemporaryDir dir;
-    int printed = 0;
-    report::ScopedPrinterChooser printer([&](QPrinter& p) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(dir.filePath(QStringLiteral("auto.pdf")));
-        return ++printed > 0;
-    });
+    DirectPrints printed;
     open<inventory_posting::frm_StockReceiveStyle1>();
     stored(QStringLiteral("RECEIVE"));
     startNew();
@@ -418,9 +412,8 @@ TEST_F(StockVouchers, TheNumberIsTakenInsideTheSaveAndAutoPrintFollowsASaveOnly)
     EXPECT_EQ(header("SalesVNo, Remarks"), QStringLiteral("3|S.I.V.No. 3"));
     EXPECT_EQ(w->txt_VNo->text(), QStringLiteral("3"));
     EXPECT_TRUE(PostingTest::header(links(shown()).account).startsWith(QStringLiteral("SI-3|")));
-    EXPECT_EQ(printed, 1);
-    EXPECT_EQ(testsupport::pdfText(dir.filePath(QStringLiteral("auto.pdf"))).contains(QLatin1String("Stock Receive Voucher")),
-              true);
+    EXPECT_EQ(printed.count, 1);
+    EXPECT_EQ(printed.text().contains(QLatin1String("Stock Receive Voucher")), true);
     // An update prints nothing.
     messages().answerYes();
     click(w->cmd_Edit);
@@ -428,7 +421,7 @@ TEST_F(StockVouchers, TheNumberIsTakenInsideTheSaveAndAutoPrintFollowsASaveOnly)
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(header("SalesVNo, Remarks"), QStringLiteral("3|Checked"));
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printed.count, 1);
     // Without the right to print, Auto Print prints nothing after a save either.
     testsupport::grantRights(conn(), {QLatin1String(kIn.key)}, QStringLiteral("ADD NEW, EDIT"));
     delete w.data();
@@ -439,7 +432,7 @@ TEST_F(StockVouchers, TheNumberIsTakenInsideTheSaveAndAutoPrintFollowsASaveOnly)
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(header("SalesVNo"), QStringLiteral("4"));
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printed.count, 1);
     EXPECT_EQ(viewersClosed(), 0);
 }
 
