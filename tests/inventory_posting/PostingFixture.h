@@ -309,6 +309,15 @@ protected:
         }
         gModifyBackDateVouchers = false;
     }
+    // The same of one window, which shows each document by its key.
+    static void expectBackDateLockOf(DocumentForm* f, qint64 today, qint64 yesterday) {
+        expectBackDateLock(
+            [f](qint64 key) {
+                f->ShowKey(key);
+                return f;
+            },
+            today, yesterday);
+    }
     // A deleted document: no header, no line, no stock row of its type left.
     void expectDocumentGone(qint64 id, const QString& type) {
         for (const char* table : {"data_SalesInfo", "data_SalesDetail"})

@@ -226,6 +226,8 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
         {number, session});
     const qint64 walkIn = sale(session, customer, QStringLiteral("Ali Khan"),
                                {{.productId = productB, .quantity = 1, .unitRate = 12}});
+    const qint64 toSupplier =
+        sale(session, supplier, QString(), {{.productId = productB, .quantity = 1, .unitRate = 3}});
     const qint64 counter = sale(session, gMyCashPartyID, QStringLiteral("12"),
                                 {{.productId = productB, .quantity = 2, .unitRate = 12}}, 0, 0, 1);
     startNew();
@@ -298,6 +300,13 @@ TEST_F(SalesReturn, GoFillsTheReturnFromTheSessionsInvoiceOfThatNumberAlone) {
     EXPECT_EQ(f->txt_CustomerName->text(), QString());
     EXPECT_EQ(f->lbl_PtBalance->text(), QStringLiteral("0"));
     EXPECT_EQ(f->Grid->rows(), 2);
+    // An invoice of a party no customer list holds: no party is chosen, and Save asks for one.
+    go(QString::number(toSupplier));
+    EXPECT_FALSE(f->dbc_Party->hasChoice());
+    messages().clear();
+    click(f->cmd_New);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Party..."));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     // The cash party's invoice: the cash paid back follows the net.
     go(QString::number(counter));
     EXPECT_EQ(f->dbc_Party->boundId(), gMyCashPartyID);
@@ -521,6 +530,19 @@ TEST_F(SalesReturn, AutoPrintFollowsASaveForAUserWhoMayPrintAndAStyleOfNoPresetS
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select The Session"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
     EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse);
+}
+
+TEST_F(SalesReturn, AReturnOfAnotherDayIsLockedWhileBackDatedChangesAreNot) {
+    startNew();
+    line(1, "1");
+    const qint64 today = saved();
+    inventory_posting::InventoryDocument earlier = document(QStringLiteral("SRETURN"), 12);
+    earlier.date = gDailyDate.addDays(-1);
+    const qint64 yesterday = PostingTest::save(earlier, &salesReturnPosting);
+    ASSERT_GT(yesterday, 0);
+    delete f.data();
+    open();
+    expectBackDateLockOf(f, today, yesterday);
 }
 
 } // namespace
