@@ -36,6 +36,11 @@ qint64 PatientBox::patientId() const { return ui::leadingWhole(id_->text()); }
 
 QString PatientBox::storedId() const { return QString::number(patientId()); }
 
+void PatientBox::setBalanceWithoutPatient(const QString& text) {
+    noPatientBalance_ = text;
+    follow();
+}
+
 void PatientBox::follow() {
     const qint64 id = patientId();
     if (id <= 0 && keptWithoutId_)
@@ -44,7 +49,8 @@ void PatientBox::follow() {
     try {
         name_->setText(id > 0 ? GetPatientName(id) : QString());
         if (balance_)
-            balance_->setText(id > 0 ? ui::plainNumber(GetPatientBalance(id, 0, 0, gPharmacyReceiptIDs)) : QString());
+            balance_->setText(id > 0 ? ui::plainNumber(GetPatientBalance(id, 0, 0, gPharmacyReceiptIDs))
+                                     : noPatientBalance_);
     } catch (const std::exception&) {
         name_->clear();
         if (balance_)

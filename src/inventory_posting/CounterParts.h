@@ -40,6 +40,8 @@ public:
     qint64 patientId() const;
     // The id as it is stored: its plain number text ("12" for "0012").
     QString storedId() const;
+    // The balance shown for an empty or zero id; none: the balance is emptied.
+    void setBalanceWithoutPatient(const QString& text);
 
 private:
     void follow();
@@ -48,6 +50,7 @@ private:
     QLineEdit* name_;
     QLabel* balance_;
     bool keptWithoutId_;
+    QString noPatientBalance_;
 };
 
 // The products of a package, read for the lines: ProductID, ProductCode and ProductTitle (empty

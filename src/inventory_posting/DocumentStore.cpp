@@ -133,8 +133,9 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) 
                           {QStringLiteral("ProductID"), l.productId},
                           {QStringLiteral("Quantity"), l.quantity},
                           {QStringLiteral("UnitRate"), l.unitRate}};
+        // A line without a remark stores an empty one, never NULL.
         if (!isStockVoucher(type))
-            cols.append({QStringLiteral("Remarks"), l.remarks.trimmed()});
+            cols.append({QStringLiteral("Remarks"), l.remarks.isNull() ? QString(QLatin1String("")) : l.remarks.trimmed()});
         if (purchase)
             cols.append({{QStringLiteral("Weight"), 1},
                          {QStringLiteral("ExpiryDate"), l.expiryDate.isValid() ? QVariant(l.expiryDate) : QVariant()}});

@@ -164,10 +164,11 @@ void InventoryDocumentForm::declareFields() {
     declare({{.name = "txt_Remarks", .into = &txt_Remarks, .length = 100, .column = "Remarks", .caption = "Remarks",
               .cell = elsewhere, .save = FieldKind::Text}});
     proposeRemarksIn(txt_Remarks);
-    // The number to fill from stays through a clear; only New empties it.
+    // The number to fill from stays through a clear unless the kind empties it (clearRecord);
+    // New empties it.
     if (!kind_.fillsFrom.isEmpty())
-        declare({{.input = Input::Number, .name = "txt_SVNo", .into = &txt_SVNo, .length = 10, .cell = elsewhere,
-                  .kept = true}});
+        declare({{.input = kind_.fillNumberFiltered ? Input::Number : Input::Line, .name = "txt_SVNo",
+                  .into = &txt_SVNo, .length = 10, .cell = elsewhere, .kept = true}});
     declareLineEntry();
     if (kind_.storeDocument)
         declareOneTotal();
@@ -192,6 +193,8 @@ void InventoryDocumentForm::declareCounterParts() {
         }
         patient_ = new PatientBox(txt_PID, txt_CustomerName, lbl_PtBalance, [this] { return txt_ProductCode; },
                                   parts.patientKeptWithoutId);
+        if (!parts.balanceWithoutPatient.isEmpty())
+            patient_->setBalanceWithoutPatient(parts.balanceWithoutPatient);
     }
     if (parts.packages) {
         declare({{.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
@@ -254,7 +257,8 @@ void InventoryDocumentForm::declareParty() {
     // With the patient's id box the name is his, looked up, and the id is what is stored.
     if (kind_.counter.patientBox)
         declare({{.name = "txt_CustomerName", .into = &txt_CustomerName, .length = 100,
-                  .caption = kind_.customerCaption, .cell = elsewhere, .role = frame::Role::Computed}});
+                  .caption = kind_.customerCaption, .cell = elsewhere,
+                  .role = kind_.counter.nameTyped ? frame::Role::Entered : frame::Role::Computed}});
     else
         declare({{.name = "txt_CustomerName", .into = &txt_CustomerName, .length = 100, .column = "CustomerName",
                   .caption = kind_.customerCaption, .cell = elsewhere, .save = FieldKind::Text}});
@@ -269,6 +273,10 @@ void InventoryDocumentForm::declareParty() {
                                .codeLength = 6,
                                .rows = {.entry = frame::Lookup::Parties, .where = partyNarrowing(kind_)},
                                .start = frame::LookupField::Start::FirstRow,
+                               // No balance: a figure of nothing.
+                               .figure = kind_.partyBalanceShown
+                                             ? std::function<QString(db::Connection&, qint64)>()
+                                             : [](db::Connection&, qint64) { return QString(); },
                                .figureWhenPicked = true,
                                .codeList = [shownIn] { search::ShowPartySearchByCode(shownIn, {}, std::nullopt); },
                                .titleList = [shownIn] { search::ShowPartySearchByTitle(shownIn, {}, std::nullopt); },
@@ -427,6 +435,21 @@ void InventoryDocumentForm::describeWindow() {
 frame::Cell InventoryDocumentForm::headerCell() {
     using frame::Cell;
     using frame::Slot;
+    if (txt_PID && txt_SVNo) {
+        // A return filled from an invoice: the remarks after the business unit, the invoice's
+        // number before the document's own; then the party with its balance and the patient.
+        frame::Row second{party_->codeCell(QStringLiteral("Code")).above(),
+                          party_->comboCell(QStringLiteral("Party Name")).above().span(2), party_->captionCell(),
+                          cell("txt_PID").above()};
+        if (lbl_PtBalance)
+            second << Cell::label(lbl_PtBalance);
+        second << cell("txt_CustomerName").above().span(2);
+        return Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                             cell("txt_Remarks").above().span(2), Cell("Date :", Slot::Date).above(),
+                             Cell(QString(), txt_SVNo).above(), Cell("V.N&o :", Slot::Number).above()},
+                            second})
+            .named("Frame2");
+    }
     if (kind_.counter.patientBox || kind_.counter.packages) {
         // The document's place and number with the package, then the party, the remarks and
         // the patient.
@@ -502,9 +525,17 @@ frame::Row InventoryDocumentForm::lineEntryCells() {
     return row;
 }
 
+void InventoryDocumentForm::clearRecord() {
+    if (txt_SVNo && !kind_.fillNumberKept)
+        txt_SVNo->clear();
+}
+
 void InventoryDocumentForm::enableFields(bool enabled) {
     if (txt_SVNo)
         txt_SVNo->setEnabled(enabled);
+    // A patient's name typed while entering; it is not a column of the record.
+    if (kind_.counter.nameTyped)
+        txt_CustomerName->setEnabled(enabled);
     // The computed figures are only shown, in every mode.
     QList<const char*> shown{"txt_Amount", "txt_NetQty", "txt_TotalAmount"};
     if (!kind_.storeDocument)
@@ -687,7 +718,8 @@ void InventoryDocumentForm::FillFromDocument() {
                 dbc_BusinessUnit->setBoundText(from.text(QStringLiteral("BusinessUnitID")));
         }
         party_->show(from.integer(QStringLiteral("PartyID")));
-        txt_CustomerName->setText(from.text(QStringLiteral("CustomerName")));
+        // With the patient's id box the customer is the id, his name and balance following it.
+        (txt_PID ? txt_PID : txt_CustomerName)->setText(from.text(QStringLiteral("CustomerName")));
         for (const auto& [box, column] : {std::pair{"txt_Expense", "Expense"}, std::pair{"txt_GrossAmount", "GrossAmount"},
                                           std::pair{"txt_SpecicalDisc", "SpecialDiscount"},
                                           std::pair{"txt_CashPaid", "CashReceived"}}) {
@@ -756,7 +788,9 @@ void InventoryDocumentForm::startNew() {
     startExpiry();
     if (kind_.counter.fixedParty)
         party_->show(gMyCashPartyID);
-    // A patient yet to be named: the counter's own patient.
+    else if (kind_.counter.cashPartyAtNew)
+        party_->show(gCashPartyID);
+    // A patient yet to be named.
     if (txt_PID)
         txt_PID->setText(kind_.counter.newPatientId);
 }

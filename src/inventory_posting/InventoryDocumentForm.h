@@ -90,6 +90,13 @@ struct CounterParts {
     // "Pending #" (txt_PVNo) with its "?" (Cmd_Pending): the lines of the session's pending sale
     // invoice of that number, in every mode, the pending invoice left as it is.
     bool pendingImport = false;
+    // What the balance shows for an empty or zero id (nothing: it is emptied).
+    QString balanceWithoutPatient{};
+    // The name box is open while entering (the id's look-up still overwrites it); the id is
+    // stored while the name is not blank.
+    bool nameTyped = false;
+    // New chooses the program's cash party (gCashPartyID), which may then be changed.
+    bool cashPartyAtNew = false;
 };
 
 // The line grid's product columns, each kind choosing its captions and widths (twips).
@@ -121,6 +128,8 @@ struct InventoryKind {
     // the net amount while that party is chosen.
     bool cashPartyLeftOut = true;
     QList<int> partySearchKinds{0, 2};
+    // Whether a party picked in the combo shows its ledger balance in lbl_Balance.
+    bool partyBalanceShown = true;
     // The captions of the customer's name, the line remark, the number of lines and the cash.
     QString customerCaption = QStringLiteral("Customer Name");
     QString detailRemarksCaption = QStringLiteral("Remarks");
@@ -171,6 +180,10 @@ struct InventoryKind {
     // invoice): their number typed in txt_SVNo, Go fills the header and the lines from the one of
     // the document's session (FillFromDocument). Empty: Go finds a number while browsing only.
     QString fillsFrom{};
+    // Whether the number to fill from takes a number's keys only.
+    bool fillNumberFiltered = true;
+    // Whether the number to fill from stays through a clear (New still empties it).
+    bool fillNumberKept = true;
     // A document without a party prints its customer name as the party (the stock vouchers);
     // false: it prints no party title.
     bool partylessPrintsCustomer = true;
@@ -265,6 +278,7 @@ protected:
     void completeLine(frame::Line& line) override;
     // No current session to take the document's number in: New says so and stays in browse.
     bool refuseNew() override;
+    void clearRecord() override;
     void enableFields(bool enabled) override;
     void startNew() override;
     void goWhileEntering() override { FillFromDocument(); }

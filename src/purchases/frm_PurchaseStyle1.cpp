@@ -1,5 +1,6 @@
 #include "purchases/frm_PurchaseStyle1.h"
 #include "purchases/frm_PurchaseReturnStyle1.h"
+#include "purchases/frm_SalesReturnStyle1.h"
 
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
@@ -128,6 +129,7 @@ QList<frame::Check> frm_PurchaseStyle1::ValidateEntryLine() {
 void registerWindows() {
     frame::RegisterWindow(QStringLiteral("frm_PurchaseStyle1"), [] { return new frm_PurchaseStyle1(); });
     frame::RegisterWindow(QStringLiteral("frm_PurchaseReturnStyle1"), [] { return new frm_PurchaseReturnStyle1(); });
+    frame::RegisterWindow(QStringLiteral("frm_SalesReturnStyle1"), [] { return new frm_SalesReturnStyle1(); });
 }
 
 } // namespace purchases

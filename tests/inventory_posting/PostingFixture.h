@@ -4,6 +4,7 @@
 // of the inventory postings, the settings that name the accounts, and the reads the tests
 // compare: a document's links, a voucher's header and its lines, and the whole ledger's check
 // after every save, re-posting and delete.
+#include "PdfText.h"
 #include "TestDatabase.h"
 #include "VoucherRows.h"
 #include "WindowDriving.h"
@@ -19,6 +20,7 @@
 #include "inventory_posting/DocumentStore.h"
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/frm_ReportViewer.h"
@@ -162,6 +164,48 @@ protected:
         return d;
     }
 
+    // An invoice of the kind stored as its window stores it, for a return to be filled from: in
+    // the session (dated in it), to the party with its customer name, its lines and figures, its
+    // total the lines' and its gross the total with the expense. Its number, given by the store.
+    qint64 storedInvoice(const QString& type, int inSession, qint64 partyId, const QString& customerName,
+                         QList<inventory_posting::InventoryLine> lines, double expense, double discount,
+                         double cash) {
+        inventory_posting::InventoryDocument d;
+        d.type = type;
+        d.date = inSession == session ? QDate(2024, 8, 15) : QDate(2023, 6, 1);
+        d.sessionId = inSession;
+        d.businessUnitId = branch;
+        d.partyId = partyId;
+        for (const auto& l : lines)
+            d.totalAmount += db::roundAmount(l.quantity * l.unitRate);
+        d.expense = expense;
+        d.grossAmount = d.totalAmount + expense;
+        d.specialDiscount = discount;
+        d.cashReceived = cash;
+        d.customerName = customerName;
+        d.lines = std::move(lines);
+        save(d, classFor(type));
+        return d.salesVNo;
+    }
+
+    // Go in a document window with a number typed: the document's own while browsing, the one
+    // to fill from while entering.
+    static void goWith(inventory_posting::InventoryDocumentForm* f, const QString& number) {
+        type(f->FormMode() == DataForm::ModeBrowse ? f->txt_VNo : f->txt_SVNo, number);
+        click(f->cmd_GO);
+    }
+    // The text of a line's column as the grid shows it, `row` counted from 0.
+    static QString lineCell(DocumentForm* f, int row, const char* column) {
+        return f->Grid->textMatrix(row + 1, f->Grid->lineModel()->column(QLatin1String(column)));
+    }
+    // Save or Update pressed: the window back in browse (else the message that stopped it),
+    // showing the document's key.
+    qint64 savedShown(DocumentForm* f) {
+        click(f->cmd_New);
+        EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        return f->navigation().currentKey;
+    }
+
     // As every window runs a store call: in its own transaction, committed on true and rolled
     // back on false; the whole ledger is sound afterwards either way.
     bool inSave(const std::function<bool()>& step) {
@@ -264,6 +308,15 @@ protected:
             EXPECT_EQ(f->cmd_Delete->isEnabled(), c.open);
         }
         gModifyBackDateVouchers = false;
+    }
+    // The same of one window, which shows each document by its key.
+    static void expectBackDateLockOf(DocumentForm* f, qint64 today, qint64 yesterday) {
+        expectBackDateLock(
+            [f](qint64 key) {
+                f->ShowKey(key);
+                return f;
+            },
+            today, yesterday);
     }
     // A deleted document: no header, no line, no stock row of its type left.
     void expectDocumentGone(qint64 id, const QString& type) {

@@ -336,12 +336,7 @@ TEST_F(PurchaseInvoice, ABackDatedPurchaseIsLockedUnlessBackDatedChangesAreAllow
     const qint64 today = stored(gDailyDate);
     delete f.data();
     open();
-    expectBackDateLock(
-        [this](qint64 key) {
-            f->ShowKey(key);
-            return f.data();
-        },
-        today, yesterday);
+    expectBackDateLockOf(f, today, yesterday);
 }
 
 TEST_F(PurchaseInvoice, GoFindsANumberInTheSessionShownOnly) {

@@ -64,41 +64,18 @@ protected:
     // batch), its number given by the store.
     qint64 invoice(int inSession, QList<inventory_posting::InventoryLine> lines, double expense = 0,
                    double discount = 0, double cash = 0) {
-        inventory_posting::InventoryDocument d;
-        d.type = QStringLiteral("PURCHASE");
-        d.date = inSession == session ? QDate(2024, 8, 15) : QDate(2023, 6, 1);
-        d.sessionId = inSession;
-        d.businessUnitId = branch;
-        d.partyId = supplier;
-        for (const auto& l : lines)
-            d.totalAmount += db::roundAmount(l.quantity * l.unitRate);
-        d.expense = expense;
-        d.grossAmount = d.totalAmount + expense;
-        d.specialDiscount = discount;
-        d.cashReceived = cash;
-        d.customerName = QStringLiteral("Rep. Khan");
-        d.lines = std::move(lines);
-        save(d, &purchasePosting);
-        return d.salesVNo;
+        return storedInvoice(QStringLiteral("PURCHASE"), inSession, supplier, QStringLiteral("Rep. Khan"),
+                             std::move(lines), expense, discount, cash);
     }
     void startNew() {
         click(f->cmd_New);
         ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
         type(f->txt_PartyCode, QString::number(kSupplierCode));
     }
-    void go(const QString& number) {
-        type(f->FormMode() == DataForm::ModeBrowse ? f->txt_VNo : f->txt_SVNo, number);
-        click(f->cmd_GO);
-    }
+    void go(const QString& number) { goWith(f, number); }
     void line(int code, const char* qty, const char* rate = nullptr) { enterLine(f, code, qty, rate); }
-    QString cell(int row, const char* column) const {
-        return f->Grid->textMatrix(row + 1, f->Grid->lineModel()->column(QLatin1String(column)));
-    }
-    qint64 saved() {
-        click(f->cmd_New);
-        EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-        return f->navigation().currentKey;
-    }
+    QString cell(int row, const char* column) const { return lineCell(f, row, column); }
+    qint64 saved() { return savedShown(f); }
 
     QWidget mainWindow;
     QPointer<Return> f;
