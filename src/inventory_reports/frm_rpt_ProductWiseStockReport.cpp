@@ -71,16 +71,17 @@ db::Statement stockStatement(const frame::ReportWindow& w, StockStyle style) {
 }
 
 // The products sold in the period: the net quantity sold (sales less their returns), what it
-// was sold for, its cost at the purchase price and the difference.
+// was sold for less what the returns gave back (a returned item earns nothing, as its cost is
+// not counted either), its cost at the purchase price and the difference.
 db::Statement grossProfitStatement(const frame::ReportWindow& w) {
     const QString sold = QStringLiteral("(SUM(COALESCE(s.StockOut, 0)) - SUM(COALESCE(s.StockIn, 0)))");
+    const QString takings = QStringLiteral("(SUM(COALESCE(s.OutAmount, 0)) - SUM(COALESCE(s.InAmount, 0)))");
     db::Statement s(QStringLiteral("SELECT s.ProductID, ") + codeAndTitle() +
-                    QStringLiteral(", %1 AS StockOut, SUM(COALESCE(s.OutAmount, 0)) AS OutAmount, "
-                                   "%1 * COALESCE(p.UnitPrice, 0) AS UnitCostAmount, "
-                                   "SUM(COALESCE(s.OutAmount, 0)) - %1 * COALESCE(p.UnitPrice, 0) AS GrossProfit "
+                    QStringLiteral(", %1 AS StockOut, %2 AS OutAmount, %1 * COALESCE(p.UnitPrice, 0) AS UnitCostAmount, "
+                                   "%2 - %1 * COALESCE(p.UnitPrice, 0) AS GrossProfit "
                                    "FROM data_StockInfo s INNER JOIN vw_ProductsInfo p ON p.ProductID = s.ProductID "
                                    "WHERE s.Type IN ('SALES', 'SRETURN')")
-                        .arg(sold));
+                        .arg(sold, takings));
     w.addChosenKey(s, QStringLiteral("dbc_Session"), QStringLiteral(" AND s.SessionID = ?"));
     s.addWholeDays(QStringLiteral("s.StockDate"), w.fromDate(), w.toDate());
     addProductConditions(s, w);
