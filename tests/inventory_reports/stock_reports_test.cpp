@@ -5,6 +5,7 @@
 
 #include "ExpectedText.h"
 #include "ReportDriving.h"
+#include "ReportRows.h"
 
 #include "frame/Settings.h"
 #include "inventory_reports/frm_rpt_ProductWiseStockReport.h"
@@ -69,21 +70,8 @@ protected:
         opened.push_back(w);
         return w;
     }
-    // The rows the window's statement reads, each as its columns joined by "|" ("-" for NULL).
     QStringList rows(const frame::ReportWindow* w, const QStringList& columns) {
-        const auto s = w->BuildStatement();
-        db::RecordSet rs = conn().query(s.sql, s.params);
-        QStringList out;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            QStringList values;
-            for (const QString& c : columns) {
-                bool number = false;
-                const double value = rs.value(c).toString().toDouble(&number);
-                values << (rs.isNull(c) ? QStringLiteral("-") : number ? QString::number(value) : rs.text(c));
-            }
-            out << values.join(QLatin1Char('|'));
-        }
-        return out;
+        return reportrows::rows(conn(), w, columns);
     }
     // The row of the product with `code`, or an empty text.
     QString rowOf(const frame::ReportWindow* w, int code, const QStringList& columns) {
@@ -93,11 +81,8 @@ protected:
         return {};
     }
     QStringList codes(const frame::ReportWindow* w) { return rows(w, {QStringLiteral("ProductCode")}); }
-    static void choose(ui::DataCombo* combo, qint64 id) { combo->setBoundText(id ? QString::number(id) : QString()); }
-    static void period(frame::ReportWindow* w, const QDate& from, const QDate& to) {
-        w->dtp_From->setDate(from);
-        w->dtp_To->setDate(to);
-    }
+    static void choose(ui::DataCombo* combo, qint64 id) { reportrows::choose(combo, id); }
+    static void period(frame::ReportWindow* w, const QDate& from, const QDate& to) { reportrows::period(w, from, to); }
     static void style(frame::ReportWindow* w, StockStyle s) {
         testsupport::named<QComboBox>(w, "Cbo_Style")->setCurrentIndex(static_cast<int>(s));
     }
