@@ -104,10 +104,11 @@ frame::ReportSpec ProductWiseStockReport() {
     filters << F{.kind = F::Session, .caption = "Session :"}
             << F{.name = kCompany, .caption = "Comp. :", .source = {.entry = frame::Lookup::BrandCompanies}}
             << ProductFilterPanel::product() << F{.kind = F::Dates}
+            // The style list under the wide product combo, so that the frame fits a small screen.
+            << F{.kind = F::Style, .caption = "Style Type"}
             << F{.kind = F::List, .name = kStockType, .caption = "Stock Type",
                  .items = {"Available Stock", "+Ve Stock", "-Ve Stock", "Zero Stock", "All Stock"},
-                 .item = AllStock, .picksOnly = true}
-            << F{.kind = F::Style, .caption = "Style Type"};
+                 .item = AllStock, .picksOnly = true};
     QList<frame::ReportSpec::Criterion> criteria{{.filter = "dbc_Session", .label = "Session : "},
                                                  {.filter = kCompany, .label = "Company : "}};
     criteria << ProductFilterPanel::criteria();
