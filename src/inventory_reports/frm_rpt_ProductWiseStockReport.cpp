@@ -16,35 +16,36 @@ enum StockType { Available = 0, Positive = 1, Negative = 2, Zero = 3, AllStock =
 // " AND measure <op> 0" of the chosen stock type; nothing for "All Stock". The measure is
 // compared at the four decimals the amounts are stored with, so that a sum that should be 0
 // is 0 on an engine that adds in floating point.
-QString stockTypeCondition(const frame::ReportWindow& w, const QString& measure) {
+QString stockTypeCondition(int type, const QString& measure) {
     static const QStringList ops{QStringLiteral("<>"), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("=")};
-    const int type = w.chosenItem(kStockType);
     if (type < Available || type > Zero)
         return {};
     return QStringLiteral(" AND ROUND(%1, 4) %2 0").arg(measure, ops[type]);
 }
 
-QString codeAndTitle() {
-    return db::Dialect(db::current()).toText(QStringLiteral("p.ProductCode")) +
+QString codeAndTitle(db::Engine engine) {
+    return db::Dialect(engine).toText(QStringLiteral("p.ProductCode")) +
            QStringLiteral(" || ' - ' || p.ProductTitle AS ProductTitle");
 }
 
-stock::StockFilter filterOf(const frame::ReportWindow& w) {
-    return {.from = w.fromDate(), .to = w.toDate(), .session = w.chosenKey(QStringLiteral("dbc_Session")).value_or(0),
-            .product = ProductFilterPanel::chosenProduct(w), .company = w.chosenKey(kCompany).value_or(0)};
-}
-
-void addProductConditions(db::Statement& s, const frame::ReportWindow& w) {
-    ProductFilterPanel::addConditions(s, w, {.group = "p.GroupID", .category = "p.CategoryID", .product = "p.ProductID"});
-    w.addChosenKey(s, kCompany, QStringLiteral(" AND p.CompanyID = ?"));
+// The group, category, product and brand company on the products view.
+void addProductConditions(db::Statement& s, const stock::StockFilter& f) {
+    const auto narrow = [&s](qint64 value, const char* column) {
+        if (value > 0)
+            s.add(QStringLiteral(" AND p.%1 = ?").arg(QLatin1String(column)), {value});
+    };
+    narrow(f.group, "GroupID");
+    narrow(f.category, "CategoryID");
+    narrow(f.product, "ProductID");
+    narrow(f.company, "CompanyID");
 }
 
 // Every product of the products view with its sums: the quantities from the movement ledger
 // (styles B and C), or (valued) the cost view's movements with the closing quantity valued at
 // the purchase price, the opening rows counted only for a summed opening above 0.
-db::Statement stockStatement(const frame::ReportWindow& w, StockStyle style) {
+db::Statement stockStatement(StockStyle style, const StockReportChoices& c, db::Engine engine) {
     const bool valued = style == StockStyle::ReportA || style == StockStyle::ReportD || style == StockStyle::ReOrderLevel;
-    stock::StockFilter f = filterOf(w);
+    stock::StockFilter f = c.filter;
     f.atCost = valued;
     f.positiveOpeningsOnly = valued;
     const QString quantity =
@@ -54,17 +55,17 @@ db::Statement stockStatement(const frame::ReportWindow& w, StockStyle style) {
                                 "%1 * COALESCE(p.UnitPrice, 0) AS OpeningAmount, COALESCE(u.StockIn, 0) AS StockInQty, "
                                 "COALESCE(u.StockOut, 0) AS StockOutQty, 0 AS InAmount, 0 AS OutAmount")
                      .arg(quantity)
-               : QStringLiteral("SELECT p.ProductCode, ") + codeAndTitle() +
+               : QStringLiteral("SELECT p.ProductCode, ") + codeAndTitle(engine) +
                      QStringLiteral(", p.UnitTitle, COALESCE(u.Opening, 0) AS Opening, COALESCE(u.StockIn, 0) AS StockIn, "
                                     "COALESCE(u.StockOut, 0) AS StockOut"));
     s.add(QStringLiteral(" FROM vw_ProductsInfo p LEFT OUTER JOIN ("));
     s.add(stock::StockSumsStatement(f));
     s.add(QStringLiteral(") u ON u.ProductID = p.ProductID WHERE 0 = 0"));
-    addProductConditions(s, w);
-    s.add(stockTypeCondition(w, style == StockStyle::ReportD
-                                    ? QStringLiteral("(COALESCE(u.OpeningValue, 0) + COALESCE(u.InValue, 0) - "
-                                                     "COALESCE(u.OutValue, 0))")
-                                    : quantity));
+    addProductConditions(s, f);
+    s.add(stockTypeCondition(c.stockType, style == StockStyle::ReportD
+                                              ? QStringLiteral("(COALESCE(u.OpeningValue, 0) + COALESCE(u.InValue, 0) - "
+                                                               "COALESCE(u.OutValue, 0))")
+                                              : quantity));
     if (style == StockStyle::ReOrderLevel)
         s.add(QStringLiteral(" AND %1 <= COALESCE(p.ReOrder, 0)").arg(quantity));
     return s.add(QStringLiteral(" ORDER BY p.ProductCode, p.ProductID"));
@@ -73,29 +74,41 @@ db::Statement stockStatement(const frame::ReportWindow& w, StockStyle style) {
 // The products sold in the period: the net quantity sold (sales less their returns), what it
 // was sold for less what the returns gave back (a returned item earns nothing, as its cost is
 // not counted either), its cost at the purchase price and the difference.
-db::Statement grossProfitStatement(const frame::ReportWindow& w) {
+db::Statement grossProfitStatement(const StockReportChoices& c, db::Engine engine) {
+    const stock::StockFilter& f = c.filter;
     const QString sold = QStringLiteral("(SUM(COALESCE(s.StockOut, 0)) - SUM(COALESCE(s.StockIn, 0)))");
     const QString takings = QStringLiteral("(SUM(COALESCE(s.OutAmount, 0)) - SUM(COALESCE(s.InAmount, 0)))");
-    db::Statement s(QStringLiteral("SELECT s.ProductID, ") + codeAndTitle() +
+    db::Statement s(QStringLiteral("SELECT s.ProductID, ") + codeAndTitle(engine) +
                     QStringLiteral(", %1 AS StockOut, %2 AS OutAmount, %1 * COALESCE(p.UnitPrice, 0) AS UnitCostAmount, "
                                    "%2 - %1 * COALESCE(p.UnitPrice, 0) AS GrossProfit "
                                    "FROM data_StockInfo s INNER JOIN vw_ProductsInfo p ON p.ProductID = s.ProductID "
                                    "WHERE s.Type IN ('SALES', 'SRETURN')")
                         .arg(sold, takings));
-    w.addChosenKey(s, QStringLiteral("dbc_Session"), QStringLiteral(" AND s.SessionID = ?"));
-    s.addWholeDays(QStringLiteral("s.StockDate"), w.fromDate(), w.toDate());
-    addProductConditions(s, w);
+    if (f.session > 0)
+        s.add(QStringLiteral(" AND s.SessionID = ?"), {f.session});
+    s.addWholeDays(QStringLiteral("s.StockDate"), f.from, f.to);
+    addProductConditions(s, f);
     s.add(QStringLiteral(" GROUP BY s.ProductID, p.ProductCode, p.ProductTitle, p.UnitPrice HAVING 0 = 0"));
-    s.add(stockTypeCondition(w, sold));
+    s.add(stockTypeCondition(c.stockType, sold));
     return s.add(QStringLiteral(" ORDER BY p.ProductCode, s.ProductID"));
 }
 
 db::Statement reportStatement(const frame::ReportWindow& w) {
-    const auto style = static_cast<StockStyle>(w.style());
-    return style == StockStyle::GrossProfit ? grossProfitStatement(w) : stockStatement(w, style);
+    const StockReportChoices choices{
+        .filter = {.from = w.fromDate(), .to = w.toDate(),
+                   .session = w.chosenKey(QStringLiteral("dbc_Session")).value_or(0),
+                   .group = w.chosenKey(ProductFilterPanel::kGroup).value_or(0),
+                   .category = w.chosenKey(ProductFilterPanel::kCategory).value_or(0),
+                   .product = ProductFilterPanel::chosenProduct(w), .company = w.chosenKey(kCompany).value_or(0)},
+        .stockType = w.chosenItem(kStockType)};
+    return StockReportStatement(static_cast<StockStyle>(w.style()), choices, db::current().engine());
 }
 
 } // namespace
+
+db::Statement StockReportStatement(StockStyle style, const StockReportChoices& choices, db::Engine engine) {
+    return style == StockStyle::GrossProfit ? grossProfitStatement(choices, engine) : stockStatement(style, choices, engine);
+}
 
 frame::ReportSpec ProductWiseStockReport() {
     using F = frame::ReportSpec::Filter;
