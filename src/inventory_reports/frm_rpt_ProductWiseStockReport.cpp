@@ -28,18 +28,6 @@ QString codeAndTitle(db::Engine engine) {
            QStringLiteral(" || ' - ' || p.ProductTitle AS ProductTitle");
 }
 
-// The group, category, product and brand company on the products view.
-void addProductConditions(db::Statement& s, const stock::StockFilter& f) {
-    const auto narrow = [&s](qint64 value, const char* column) {
-        if (value > 0)
-            s.add(QStringLiteral(" AND p.%1 = ?").arg(QLatin1String(column)), {value});
-    };
-    narrow(f.group, "GroupID");
-    narrow(f.category, "CategoryID");
-    narrow(f.product, "ProductID");
-    narrow(f.company, "CompanyID");
-}
-
 // Every product of the products view with its sums: the quantities from the movement ledger
 // (styles B and C), or (valued) the cost view's movements with the closing quantity valued at
 // the purchase price, the opening rows counted only for a summed opening above 0.
@@ -61,7 +49,7 @@ db::Statement stockStatement(StockStyle style, const StockReportChoices& c, db::
     s.add(QStringLiteral(" FROM vw_ProductsInfo p LEFT OUTER JOIN ("));
     s.add(stock::StockSumsStatement(f));
     s.add(QStringLiteral(") u ON u.ProductID = p.ProductID WHERE 0 = 0"));
-    addProductConditions(s, f);
+    stock::AddProductConditions(s, f, QStringLiteral("p"));
     s.add(stockTypeCondition(c.stockType, style == StockStyle::ReportD
                                               ? QStringLiteral("(COALESCE(u.OpeningValue, 0) + COALESCE(u.InValue, 0) - "
                                                                "COALESCE(u.OutValue, 0))")
@@ -87,7 +75,7 @@ db::Statement grossProfitStatement(const StockReportChoices& c, db::Engine engin
     if (f.session > 0)
         s.add(QStringLiteral(" AND s.SessionID = ?"), {f.session});
     s.addWholeDays(QStringLiteral("s.StockDate"), f.from, f.to);
-    addProductConditions(s, f);
+    stock::AddProductConditions(s, f, QStringLiteral("p"));
     s.add(QStringLiteral(" GROUP BY s.ProductID, p.ProductCode, p.ProductTitle, p.UnitPrice HAVING 0 = 0"));
     s.add(stockTypeCondition(c.stockType, sold));
     return s.add(QStringLiteral(" ORDER BY p.ProductCode, s.ProductID"));

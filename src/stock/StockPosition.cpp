@@ -86,17 +86,21 @@ db::Statement StockPositionStatement(const StockFilter& f) {
                         .arg(opening, in, out));
     s.add(StockSumsStatement(f));
     s.add(QStringLiteral(") u ON u.ProductID = p.ProductID WHERE 0 = 0"));
-    const auto narrow = [&s](qint64 value, const char* column) {
+    AddProductConditions(s, f, QStringLiteral("p"));
+    if (f.onlyWithRows)
+        s.add(QStringLiteral(" AND u.ProductID IS NOT NULL"));
+    return s.add(QStringLiteral(" ORDER BY p.ProductID"));
+}
+
+void AddProductConditions(db::Statement& s, const StockFilter& f, const QString& alias) {
+    const auto narrow = [&](qint64 value, const char* column) {
         if (value > 0)
-            s.add(QStringLiteral(" AND p.%1 = ?").arg(QLatin1String(column)), {value});
+            s.add(QStringLiteral(" AND %1.%2 = ?").arg(alias, QLatin1String(column)), {value});
     };
     narrow(f.group, "GroupID");
     narrow(f.category, "CategoryID");
     narrow(f.product, "ProductID");
     narrow(f.company, "CompanyID");
-    if (f.onlyWithRows)
-        s.add(QStringLiteral(" AND u.ProductID IS NOT NULL"));
-    return s.add(QStringLiteral(" ORDER BY p.ProductID"));
 }
 
 db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
@@ -109,12 +113,9 @@ db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
                         "(SELECT MAX(ld.SalesDetailID) FROM data_SalesDetail ld INNER JOIN data_SalesInfo li "
                         "ON li.SalesID = ld.SalesID WHERE li.Type = 'PURCHASE' AND ld.ProductID = sd.ProductID)"),
                     {session});
-    if (f.group > 0)
-        s.add(QStringLiteral(" AND gp.GroupID = ?"), {f.group});
-    if (f.category > 0)
-        s.add(QStringLiteral(" AND gp.CategoryID = ?"), {f.category});
-    if (f.product > 0)
-        s.add(QStringLiteral(" AND gp.ProductID = ?"), {f.product});
+    StockFilter products = f;
+    products.company = 0;
+    AddProductConditions(s, products, QStringLiteral("gp"));
     return s;
 }
 
