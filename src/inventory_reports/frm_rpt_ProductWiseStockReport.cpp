@@ -9,9 +9,9 @@ namespace inventory_reports {
 
 namespace {
 
-const QString kCompany = QStringLiteral("dbc_Company");
+const QString kBrandCompany = QStringLiteral("dbc_Company");
 const QString kStockType = QStringLiteral("Cbo_Type");
-enum StockType { Available = 0, Positive = 1, Negative = 2, Zero = 3, AllStock = 4 };
+enum StockTypeEntry { Available = 0, Positive = 1, Negative = 2, Zero = 3, AllStock = 4 };
 
 // " AND measure <op> 0" of the chosen stock type; nothing for "All Stock". The measure is
 // compared at the four decimals the amounts are stored with, so that a sum that should be 0
@@ -23,7 +23,7 @@ QString stockTypeCondition(int type, const QString& measure) {
     return QStringLiteral(" AND ROUND(%1, 4) %2 0").arg(measure, ops[type]);
 }
 
-QString codeAndTitle(db::Engine engine) {
+QString codeDashTitle(db::Engine engine) {
     return db::Dialect(engine).toText(QStringLiteral("p.ProductCode")) +
            QStringLiteral(" || ' - ' || p.ProductTitle AS ProductTitle");
 }
@@ -31,7 +31,7 @@ QString codeAndTitle(db::Engine engine) {
 // Every product of the products view with its sums: the quantities from the movement ledger
 // (styles B and C), or (valued) the cost view's movements with the closing quantity valued at
 // the purchase price, the opening rows counted only for a summed opening above 0.
-db::Statement stockStatement(StockStyle style, const StockReportChoices& c, db::Engine engine) {
+db::Statement stockListStatement(StockStyle style, const StockReportChoices& c, db::Engine engine) {
     const bool valued = style == StockStyle::ReportA || style == StockStyle::ReportD || style == StockStyle::ReOrderLevel;
     stock::StockFilter f = c.filter;
     f.atCost = valued;
@@ -43,7 +43,7 @@ db::Statement stockStatement(StockStyle style, const StockReportChoices& c, db::
                                 "%1 * COALESCE(p.UnitPrice, 0) AS OpeningAmount, COALESCE(u.StockIn, 0) AS StockInQty, "
                                 "COALESCE(u.StockOut, 0) AS StockOutQty, 0 AS InAmount, 0 AS OutAmount")
                      .arg(quantity)
-               : QStringLiteral("SELECT p.ProductCode, ") + codeAndTitle(engine) +
+               : QStringLiteral("SELECT p.ProductCode, ") + codeDashTitle(engine) +
                      QStringLiteral(", p.UnitTitle, COALESCE(u.Opening, 0) AS Opening, COALESCE(u.StockIn, 0) AS StockIn, "
                                     "COALESCE(u.StockOut, 0) AS StockOut"));
     s.add(QStringLiteral(" FROM vw_ProductsInfo p LEFT OUTER JOIN ("));
@@ -66,7 +66,7 @@ db::Statement grossProfitStatement(const StockReportChoices& c, db::Engine engin
     const stock::StockFilter& f = c.filter;
     const QString sold = QStringLiteral("(SUM(COALESCE(s.StockOut, 0)) - SUM(COALESCE(s.StockIn, 0)))");
     const QString takings = QStringLiteral("(SUM(COALESCE(s.OutAmount, 0)) - SUM(COALESCE(s.InAmount, 0)))");
-    db::Statement s(QStringLiteral("SELECT s.ProductID, ") + codeAndTitle(engine) +
+    db::Statement s(QStringLiteral("SELECT s.ProductID, ") + codeDashTitle(engine) +
                     QStringLiteral(", %1 AS StockOut, %2 AS OutAmount, %1 * COALESCE(p.UnitPrice, 0) AS UnitCostAmount, "
                                    "%2 - %1 * COALESCE(p.UnitPrice, 0) AS GrossProfit "
                                    "FROM data_StockInfo s INNER JOIN vw_ProductsInfo p ON p.ProductID = s.ProductID "
@@ -81,13 +81,13 @@ db::Statement grossProfitStatement(const StockReportChoices& c, db::Engine engin
     return s.add(QStringLiteral(" ORDER BY p.ProductCode, s.ProductID"));
 }
 
-db::Statement reportStatement(const frame::ReportWindow& w) {
+db::Statement productWiseStockStatement(const frame::ReportWindow& w) {
     const StockReportChoices choices{
         .filter = {.from = w.fromDate(), .to = w.toDate(),
                    .session = w.chosenKey(QStringLiteral("dbc_Session")).value_or(0),
                    .group = w.chosenKey(ProductFilterPanel::kGroup).value_or(0),
                    .category = w.chosenKey(ProductFilterPanel::kCategory).value_or(0),
-                   .product = ProductFilterPanel::chosenProduct(w), .company = w.chosenKey(kCompany).value_or(0)},
+                   .product = ProductFilterPanel::chosenProduct(w), .company = w.chosenKey(kBrandCompany).value_or(0)},
         .stockType = w.chosenItem(kStockType)};
     return StockReportStatement(static_cast<StockStyle>(w.style()), choices, db::current().engine());
 }
@@ -95,7 +95,7 @@ db::Statement reportStatement(const frame::ReportWindow& w) {
 } // namespace
 
 db::Statement StockReportStatement(StockStyle style, const StockReportChoices& choices, db::Engine engine) {
-    return style == StockStyle::GrossProfit ? grossProfitStatement(choices, engine) : stockStatement(style, choices, engine);
+    return style == StockStyle::GrossProfit ? grossProfitStatement(choices, engine) : stockListStatement(style, choices, engine);
 }
 
 frame::ReportSpec ProductWiseStockReport() {
@@ -103,7 +103,7 @@ frame::ReportSpec ProductWiseStockReport() {
     using P = frame::ReportSpec::Parameter;
     QList<F> filters = ProductFilterPanel::classification();
     filters << F{.kind = F::Session, .caption = "Session :"}
-            << F{.name = kCompany, .caption = "Comp. :", .source = {.entry = frame::Lookup::BrandCompanies}}
+            << F{.name = kBrandCompany, .caption = "Comp. :", .source = {.entry = frame::Lookup::BrandCompanies}}
             << ProductFilterPanel::product() << F{.kind = F::Dates}
             // The style list under the wide product combo, so that the frame fits a small screen.
             << F{.kind = F::Style, .caption = "Style Type"}
@@ -111,7 +111,7 @@ frame::ReportSpec ProductWiseStockReport() {
                  .items = {"Available Stock", "+Ve Stock", "-Ve Stock", "Zero Stock", "All Stock"},
                  .item = AllStock, .picksOnly = true};
     QList<frame::ReportSpec::Criterion> criteria{{.filter = "dbc_Session", .label = "Session : "},
-                                                 {.filter = kCompany, .label = "Company : "}};
+                                                 {.filter = kBrandCompany, .label = "Company : "}};
     criteria << ProductFilterPanel::criteria();
     const QList<P> common{P::CompanyName, P::Criteria, P::LetterHeadFooter};
     const QList<P> formZero = common + QList<P>{P(P::Value, 0)};
@@ -126,7 +126,7 @@ frame::ReportSpec ProductWiseStockReport() {
                         .title = "All Products Gross Profit Report", .parameters = common + QList<P>{P(P::Value, false)}},
                        {.caption = "Re-Order Level Report", .layout = "StockReportA",
                         .title = "All Products Stock Re-Order Level Report", .parameters = formZero}},
-            .statement = reportStatement,
+            .statement = productWiseStockStatement,
             .fromCaption = "From :", .toCaption = "To :",
             .filters = filters, .criteria = criteria, .parameters = common,
             .zoom = 120, .refuseEmpty = false, .opensOnWorkingDate = true};
