@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -95,6 +97,75 @@ void onScratchPostgres(const char* program, bool keep, Run run) {
         std::printf("PostgreSQL: kept the database %s\n", qPrintable(name));
     else
         db::dropPostgresDatabase(server, name);
+}
+
+// Multi-row INSERTs through the connection, a few hundred rows per statement: `head` names the
+// table and its columns, each row gives `columns` values; what is left is written on flush.
+class Rows {
+public:
+    Rows(db::Connection& conn, QString head, int columns) : conn_(conn), head_(std::move(head)), columns_(columns) {}
+    ~Rows() { flush(); }
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    void add(const QVariantList& row) {
+        values_ << row;
+        if (values_.size() >= columns_ * 200)
+            flush();
+    }
+    void flush() {
+        if (values_.isEmpty())
+            return;
+        const QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns_ - 1) + QStringLiteral("?)");
+        QStringList all;
+        for (qsizetype i = 0; i < values_.size() / columns_; ++i)
+            all << one;
+        conn_.execute(head_ + QStringLiteral(" VALUES ") + all.join(QStringLiteral(", ")), values_);
+        values_.clear();
+    }
+
+private:
+    db::Connection& conn_;
+    QString head_;
+    int columns_;
+    QVariantList values_;
+};
+
+// The console's report, collecting each benchmark's median for the closing summary.
+class Medians : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians.emplace_back(r.run_name.function_name, r.GetAdjustedRealTime());
+    }
+    std::vector<std::pair<std::string, double>> medians; // milliseconds
+};
+
+// Runs the benchmarks registered so far into `medians`, then forgets them.
+inline void runRegistered(Medians& medians) {
+    benchmark::RunSpecifiedBenchmarks(&medians);
+    benchmark::ClearRegisteredBenchmarks();
+}
+
+// The closing summary: each median, and the machine's load at the end.
+inline void printMedians(const Medians& figures) {
+    std::printf("\nMedians (ms):\n");
+    for (const auto& [name, ms] : figures.medians)
+        std::printf("  %-80s %9.3f\n", name.c_str(), ms);
+    std::printf("\nLoad average at the end: %s\n", qPrintable(machineLoad()));
+}
+
+// Hands Google Benchmark its arguments, taking `--movements=N` (at least 12) into `movements`.
+inline bool initializeWithMovements(const char* program, int argc, char** argv, int& movements) {
+    return initialize(argc, argv, [program, &movements](const QString& a) {
+        if (!a.startsWith(QLatin1String("--movements=")))
+            return false;
+        movements = a.mid(12).toInt();
+        if (movements < 12)
+            fail(program, QStringLiteral("--movements takes a whole number of at least 12"));
+        return true;
+    });
 }
 
 } // namespace bench

@@ -47,34 +47,6 @@ bool movesIn(const QString& type) {
     return type == QLatin1String("PURCHASE") || type == QLatin1String("SRETURN") || type == QLatin1String("RECEIVE");
 }
 
-// Multi-row INSERTs through the connection, a few hundred rows per statement.
-class Rows {
-public:
-    Rows(db::Connection& conn, QString head, int columns) : conn_(conn), head_(std::move(head)), columns_(columns) {}
-    ~Rows() { flush(); }
-    void add(const QVariantList& row) {
-        values_ << row;
-        if (values_.size() >= columns_ * 200)
-            flush();
-    }
-    void flush() {
-        if (values_.isEmpty())
-            return;
-        const QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns_ - 1) + QStringLiteral("?)");
-        QStringList all;
-        for (qsizetype i = 0; i < values_.size() / columns_; ++i)
-            all << one;
-        conn_.execute(head_ + QStringLiteral(" VALUES ") + all.join(QStringLiteral(", ")), values_);
-        values_.clear();
-    }
-
-private:
-    db::Connection& conn_;
-    QString head_;
-    int columns_;
-    QVariantList values_;
-};
-
 // What the benchmarks ask about, and the answers the build kept (in ten-thousandths).
 struct Stock {
     db::Connection* conn = nullptr;
@@ -103,9 +75,9 @@ Stock build(db::Connection& conn, int movements) {
     std::mt19937 rng(20240701);
     db::Transaction t(conn);
     {
-        Rows products(conn, QStringLiteral("INSERT INTO gen_ProductsInfo (ProductID, ProductCode, ProductTitle, "
+        bench::Rows products(conn, QStringLiteral("INSERT INTO gen_ProductsInfo (ProductID, ProductCode, ProductTitle, "
                                            "UnitPrice, SalePrice)"), 5);
-        Rows openings(conn, QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, "
+        bench::Rows openings(conn, QStringLiteral("INSERT INTO StockBalances (SessionID, ProductID, OpeningBal, StockIn, "
                                            "StockOut, StockRate, StockAmount)"), 7);
         for (int p = 1; p <= kProducts; ++p) {
             products.add({p, p, QStringLiteral("Product %1").arg(p), 10.0, 12.5});
@@ -123,11 +95,11 @@ Stock build(db::Connection& conn, int movements) {
     qint64 salesId = 0;
     qint64 lineId = 0;
     std::map<QString, qint64> numbers;
-    Rows headers(conn, QStringLiteral("INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, SessionID, "
+    bench::Rows headers(conn, QStringLiteral("INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, SessionID, "
                                       "BusinessUnitID, Type, TotalAmount, GrossAmount, CashReceived)"), 9);
-    Rows lines(conn, QStringLiteral("INSERT INTO data_SalesDetail (SalesDetailID, SalesID, ProductID, Quantity, "
+    bench::Rows lines(conn, QStringLiteral("INSERT INTO data_SalesDetail (SalesDetailID, SalesID, ProductID, Quantity, "
                                     "UnitRate)"), 5);
-    Rows stock(conn, QStringLiteral("INSERT INTO data_StockInfo (StockDate, SessionID, DailyBalancesID, ProductID, "
+    bench::Rows stock(conn, QStringLiteral("INSERT INTO data_StockInfo (StockDate, SessionID, DailyBalancesID, ProductID, "
                                     "StockIn, StockOut, UnitCost, InAmount, OutAmount, VoucherID, Type)"), 11);
     for (int session : {kClosedSession, kSession}) {
         numbers.clear();
@@ -191,16 +163,6 @@ void check(const Stock& s) {
         fail(QStringLiteral("the sample document was not found by its number"));
 }
 
-struct Figures : benchmark::ConsoleReporter {
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians.emplace_back(r.run_name.function_name, r.GetAdjustedRealTime());
-    }
-    std::vector<std::pair<std::string, double>> medians; // milliseconds
-};
-
 template <typename Body>
 void add(const std::string& name, Body body) {
     benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {
@@ -242,12 +204,7 @@ void registerWrites(const Stock& s, const std::string& prefix) {
     });
 }
 
-void run(Figures& figures) {
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    benchmark::ClearRegisteredBenchmarks();
-}
-
-void runEngine(Figures& figures, db::Connection& conn, int movements) {
+void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
     db::SchemaLoader::load(conn, db::SchemaLoader::defaultDatabaseDir());
     const std::string engine = db::engineName(conn.engine()).toStdString();
     QElapsedTimer timer;
@@ -258,14 +215,14 @@ void runEngine(Figures& figures, db::Connection& conn, int movements) {
     check(s);
     std::printf("%s: reads without statistics, load average %s\n", engine.c_str(), qPrintable(bench::machineLoad()));
     registerReads(s, engine + "/no statistics/");
-    run(figures);
+    bench::runRegistered(figures);
     conn.execute(conn.engine() == db::Engine::PostgreSQL ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
     conn.clearPreparedStatements();
     check(s);
     std::printf("%s: reads with statistics, load average %s\n", engine.c_str(), qPrintable(bench::machineLoad()));
     registerReads(s, engine + "/statistics/");
     registerWrites(s, engine + "/");
-    run(figures);
+    bench::runRegistered(figures);
 }
 
 } // namespace
@@ -273,26 +230,15 @@ void runEngine(Figures& figures, db::Connection& conn, int movements) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int movements = 100000;
-    const bool known = bench::initialize(argc, argv, [&movements](const QString& a) {
-        if (!a.startsWith(QLatin1String("--movements=")))
-            return false;
-        movements = a.mid(12).toInt();
-        if (movements < 12)
-            fail(QStringLiteral("--movements takes a whole number of at least 12"));
-        return true;
-    });
-    if (!known)
+    if (!bench::initializeWithMovements("bench_inventory_master", argc, argv, movements))
         return 1;
-    Figures figures;
+    bench::Medians figures;
     bench::onScratchSqlite("bench_inventory_master", QStringLiteral("stock.db"),
                            [&](db::Connection& conn) { runEngine(figures, conn, movements); });
     bench::onScratchPostgres("bench_inventory_master", false,
                              [&](db::Connection& conn) { runEngine(figures, conn, movements); });
 
-    std::printf("\nMedians (ms):\n");
-    for (const auto& [name, ms] : figures.medians)
-        std::printf("  %-80s %9.3f\n", name.c_str(), ms);
-    std::printf("\nLoad average at the end: %s\n", qPrintable(bench::machineLoad()));
+    bench::printMedians(figures);
     benchmark::Shutdown();
     return 0;
 }

@@ -691,16 +691,9 @@ void checkTrialBalance(const Ledger& l, const QDate& from, const QDate& to, qint
 // --- the benchmarks --------------------------------------------------------------------------
 
 // Collects the medians for the closing summary.
-class Reporter : public benchmark::ConsoleReporter {
+class Reporter : public bench::Medians {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians.emplace_back(r.run_name.function_name, r.GetAdjustedRealTime());
-    }
-    std::vector<std::pair<std::string, double>> medians; // milliseconds
-    std::vector<std::pair<std::string, double>> rates;   // vouchers a second
+    std::vector<std::pair<std::string, double>> rates; // vouchers a second
 };
 
 // The typed voucher kinds a workstation may post, with the procedure of their serials.

@@ -5,6 +5,8 @@
 #include "inventory_reports/ProductMovementListings.h"
 #include "inventory_reports/PurchasesSalesSummary.h"
 #include "inventory_reports/frm_rpt_ProductLedgerReport.h"
+#include "inventory_reports/frm_rpt_ProductWiseStockReport.h"
+#include "inventory_reports/frm_rpt_PurchaseAnalysisReport.h"
 #include "inventory_reports/frm_rpt_ProductsReport.h"
 
 namespace inventory_reports {
@@ -18,6 +20,8 @@ void registerWindows() {
         frame::RegisterReport(MovementListingReport(listing));
     frame::RegisterReport(ProductLedgerReport());
     frame::RegisterReport(ProductsReport());
+    frame::RegisterReport(ProductWiseStockReport());
+    frame::RegisterReport(PurchaseAnalysisReport());
 }
 
 } // namespace inventory_reports

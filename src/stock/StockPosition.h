@@ -30,6 +30,12 @@ struct StockFilter {
     // Values in place of quantities: the opening StockAmount and the movements' in and out
     // amounts.
     bool values = false;
+    // The movements read from the cost view (the quantity issued valued at the product's
+    // purchase price) in place of the movement ledger with its amounts as the documents stored
+    // them.
+    bool atCost = false;
+    // Only the opening rows of a product whose summed opening quantity is above 0 count.
+    bool positiveOpeningsOnly = false;
 };
 
 // One product's position: opening, in and out within the period, and the ending stock.
@@ -41,12 +47,26 @@ struct StockPositionRow {
     double ending = 0;
 };
 
+// The sums per product: ProductID with Opening, OpeningValue, StockIn, StockOut, InValue and
+// OutValue, for the products that have an opening row or a movement counted; every value
+// bound. Gathered as one union of the opening rows, the movements before the period as opening
+// and the period's movements as in and out, summed by product.
+db::Statement StockSumsStatement(const StockFilter& filter);
+
 // The SELECT of the positions: one row per product that the filters keep (a product without
 // opening or movement shows 0 in each column), with ProductID, ProductCode, ProductTitle,
-// Opening, StockIn, StockOut and Ending, ordered by ProductID; every value bound. Gathered as
-// one union of the opening rows, the movements before the period as opening and the period's
-// movements as in and out, summed by product.
+// Opening, StockIn, StockOut and Ending (quantities, or values with `values`), ordered by
+// ProductID; over StockSumsStatement.
 db::Statement StockPositionStatement(const StockFilter& filter);
+
+// Adds " AND alias.column = ?" for each of the filter's group, category, product and brand
+// company that is set, in that order, each bound.
+void AddProductConditions(db::Statement& statement, const StockFilter& filter, const QString& alias);
+
+// The product's latest purchase line (the highest SalesDetailID of any session's purchase lines),
+// kept only when it lies in `session`: ProductID, PartyTitle, Quantity and UnitRate, of the
+// products of the filter's group, category and product.
+db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& filter);
 
 // The positions themselves, in the statement's order.
 QList<StockPositionRow> StockPosition(db::Connection& connection, const StockFilter& filter);

@@ -321,18 +321,9 @@ db::Statement frm_ProductOrderInfo::OrderReportStatement() const {
         narrow(s, QStringLiteral("d"));
         s.add(QStringLiteral(" GROUP BY d.ProductID) %1 ON %1.ProductID = v.ProductID").arg(QLatin1String(name)));
     }
-    // The last purchase: the product's purchase line with the highest SalesDetailID of any
-    // session, kept only when it lies in the current one.
-    s.add(QStringLiteral(
-              " LEFT OUTER JOIN (SELECT sd.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM data_SalesInfo si "
-              "INNER JOIN data_SalesDetail sd ON sd.SalesID = si.SalesID "
-              "INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID "
-              "LEFT OUTER JOIN vw_PartiesInfo pa ON pa.PartyID = si.PartyID "
-              "WHERE si.Type = 'PURCHASE' AND si.SessionID = ? AND sd.SalesDetailID = "
-              "(SELECT MAX(ld.SalesDetailID) FROM data_SalesDetail ld INNER JOIN data_SalesInfo li ON li.SalesID = ld.SalesID "
-              "WHERE li.Type = 'PURCHASE' AND ld.ProductID = sd.ProductID)"),
-          {gCurrentSessionID});
-    narrow(s, QStringLiteral("gp"));
+    // The last purchase, kept only when it lies in the current session.
+    s.add(QStringLiteral(" LEFT OUTER JOIN ("));
+    s.add(stock::LatestPurchasesStatement(gCurrentSessionID, filter));
     s.add(QStringLiteral(") Purchases ON Purchases.ProductID = v.ProductID LEFT OUTER JOIN ("));
     s.add(stock::StockPositionStatement(filter));
     s.add(QStringLiteral(") Stock ON Stock.ProductID = v.ProductID WHERE v.ProductID > 0 AND v.DisplayInOrder = 1"));

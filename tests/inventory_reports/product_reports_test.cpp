@@ -5,6 +5,7 @@
 
 #include "ExpectedText.h"
 #include "ReportDriving.h"
+#include "ReportRows.h"
 
 #include "frame/Settings.h"
 #include "inventory_reports/ProductMovementListings.h"
@@ -71,28 +72,16 @@ protected:
         return w;
     }
     QStringList rows(const frame::ReportWindow* w, const QStringList& columns) {
-        const auto s = w->BuildStatement();
-        db::RecordSet rs = conn().query(s.sql, s.params);
-        QStringList out;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            QStringList values;
-            for (const QString& c : columns)
-                values << (rs.isNull(c) ? QStringLiteral("-") : QString::number(rs.value(c).toDouble()));
-            out << values.join(QLatin1Char('|'));
-        }
-        return out;
+        return reportrows::rows(conn(), w, columns);
     }
-    static void choose(ui::DataCombo* combo, qint64 id) { combo->setBoundText(id ? QString::number(id) : QString()); }
+    static void choose(ui::DataCombo* combo, qint64 id) { reportrows::choose(combo, id); }
     static QStringList items(const QComboBox* combo) {
         QStringList out;
         for (int i = 0; i < combo->count(); ++i)
             out << combo->itemText(i);
         return out;
     }
-    static void period(frame::ReportWindow* w, const QDate& from, const QDate& to) {
-        w->dtp_From->setDate(from);
-        w->dtp_To->setDate(to);
-    }
+    static void period(frame::ReportWindow* w, const QDate& from, const QDate& to) { reportrows::period(w, from, to); }
 
     qint64 drugs = 0, tools = 0, tablets = 0, syrups = 0;
     qint64 alpha = 0, beta = 0, gone = 0, loose = 0;

@@ -250,6 +250,11 @@ TEST_F(StockOpeningTest, PrintListsOnlyPositiveOpeningsAndRefusesAnAllZeroSessio
     EXPECT_TRUE(text.contains(QStringLiteral("Stock Opening of Session : 2025, Dated: 01-Jan-2025")));
     EXPECT_TRUE(text.contains(QStringLiteral("Alpha Tabs")));
     EXPECT_TRUE(text.contains(QStringLiteral("30.00")));
+    // The opening form of the shared stock layout: the opening and its value, no period columns.
+    EXPECT_TRUE(text.contains(QStringLiteral("Opening Qty")) && text.contains(QStringLiteral("Stock Amount")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Closing Qty"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Products listed"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Beta Syrup")));
     EXPECT_FALSE(text.contains(QStringLiteral("Gamma Drops")));
 }

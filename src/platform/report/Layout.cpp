@@ -304,7 +304,7 @@ public:
                        QStringLiteral("captions"), QStringLiteral("width"), QStringLiteral("align"), QStringLiteral("format"),
                        QStringLiteral("decimals"), QStringLiteral("blankZero"),
                        QStringLiteral("thousands"), QStringLiteral("drCr"), QStringLiteral("wrap"),
-                       QStringLiteral("running"), QStringLiteral("onlyWhere")},
+                       QStringLiteral("running"), QStringLiteral("onlyWhere"), QStringLiteral("captionWhere")},
                       where);
             Column c;
             if (o.value(u"field").isArray()) {
@@ -326,6 +326,16 @@ public:
                     c.captions << t.toString();
                 if (c.captions.size() != c.otherFields.size() + 1 || o.contains(u"caption"))
                     fail(where + QStringLiteral(": captions names one caption per field, in place of caption"));
+            }
+            if (o.contains(u"captionWhere")) {
+                const QJsonObject w = o.value(u"captionWhere").toObject();
+                checkKeys(w, {QStringLiteral("param"), QStringLiteral("is"), QStringLiteral("caption")},
+                          where + QStringLiteral(" captionWhere"));
+                c.captionParam = w.value(u"param").toInt();
+                c.captionParamValue = w.value(u"is").toString().trimmed();
+                c.paramCaption = w.value(u"caption").toString();
+                if (c.captionParam < 1)
+                    fail(where + QStringLiteral(": captionWhere names a parameter from 1"));
             }
             if (c.name.isEmpty()) fail(where + QStringLiteral(" needs a field or a name"));
             if (layout.columnIndex(c.name) >= 0)
@@ -377,9 +387,9 @@ public:
                 c.onlyWhereField = w.value(u"field").toString();
                 c.onlyWhereParam = w.value(u"param").toInt();
                 c.onlyWhereValue = w.value(u"is").toString().trimmed();
-                if ((c.onlyWhereField.isEmpty() == (c.onlyWhereParam < 1)) || c.running)
-                    fail(where + QStringLiteral(": onlyWhere names the field of a column that reads one, or a "
-                                                "parameter from 1"));
+                if ((c.onlyWhereField.isEmpty() == (c.onlyWhereParam < 1)) || (c.running && c.onlyWhereParam < 1))
+                    fail(where + QStringLiteral(": onlyWhere names the field of a column that reads one, or (also "
+                                                "for a running balance) a parameter from 1"));
             }
             layout.columns.push_back(c);
         }

@@ -135,6 +135,12 @@ struct Column {
     // shows the caption of the name the rows have, and none when they have none of them (an
     // optional field of other callers).
     QStringList captions;
+    // With `captionWhere`: the caption shown in place of the others while parameter
+    // `captionParam` (1-based) reads `captionParamValue` (a shared layout whose callers fill a
+    // column with different figures).
+    int captionParam = 0;
+    QString captionParamValue;
+    QString paramCaption;
     double width = 0;
     double x = 0;    // computed
     Align align = Align::Left;

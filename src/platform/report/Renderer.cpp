@@ -232,6 +232,8 @@ struct Context {
     // The caption a column shows over these rows: with `captions`, that of the first of its
     // field's names the rows have (none when they have none).
     QString captionOf(const Column& col) const {
+        if (col.captionParam > 0 && paramReads(col.captionParam, col.captionParamValue))
+            return col.paramCaption;
         if (col.captions.isEmpty())
             return col.caption;
         const QStringList names = QStringList{col.field} + col.otherFields;
@@ -375,8 +377,8 @@ private:
         if (ci >= 0) {
             if (format) *format = &c.layout->columns[ci].format;
             if (row < 0 || row >= c.rowCount) return {};
-            if (c.layout->columns[ci].running) return c.running[ci][row];
             if (!c.shows(ci, row)) return {};
+            if (c.layout->columns[ci].running) return c.running[ci][row];
             return c.rows.value(row, c.columnData[ci]);
         }
         const int dc = c.dataColumn(name);
@@ -683,9 +685,9 @@ private:
         detailItems_.clear();
         for (int i = 0; i < l.columns.size(); ++i) {
             const Column& col = l.columns[i];
-            const QVariant v = col.running      ? QVariant(c.running[i][row])
-                               : c.shows(i, row) ? c.rows.value(row, c.columnData[i])
-                                                 : QVariant();
+            const QVariant v = !c.shows(i, row) ? QVariant()
+                               : col.running     ? QVariant(c.running[i][row])
+                                                 : c.rows.value(row, c.columnData[i]);
             QString text = formatValue(v, col.format, c.state->parameters);
             if (text.isEmpty()) continue;
             DrawItem it;
