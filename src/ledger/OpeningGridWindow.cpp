@@ -11,6 +11,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
