@@ -28,13 +28,15 @@ parties::PartyFilterPanel ledgerPanel() {
 // The columns of each variant, in the order the layouts take them; the sales and purchase
 // columns are always 0.
 QString ledgerColumns(bool areaWise, bool activity) {
-    const QString area = areaWise ? QStringLiteral("vw_PartiesInfo.AreaID, vw_PartiesInfo.AreaTitle, "
-                                                   "vw_PartiesInfo.SectorID, vw_PartiesInfo.SectorTitle, ")
-                                  : QString();
-    const QString party = QStringLiteral(
-        "vw_PartiesInfo.PartyID, vw_PartiesInfo.PartyCode, vw_PartiesInfo.AccountNo, "
-        "vw_PartiesInfo.PartyTitle, %1 AS OpeningBalance, ")
-                              .arg(kOpening);
+    const QString area =
+        areaWise ? QStringLiteral("vw_PartiesInfo.AreaID, vw_PartiesInfo.AreaTitle, "
+                                  "vw_PartiesInfo.SectorID, vw_PartiesInfo.SectorTitle, ")
+                 : QString();
+    const QString party =
+        QStringLiteral(
+            "vw_PartiesInfo.PartyID, vw_PartiesInfo.PartyCode, vw_PartiesInfo.AccountNo, "
+            "vw_PartiesInfo.PartyTitle, %1 AS OpeningBalance, ")
+            .arg(kOpening);
     if (!activity)
         return area + party +
                QStringLiteral("%1 AS Debit, %2 AS Credit, 0 AS TotalSales, 0 AS SalesRecovery")
@@ -83,47 +85,56 @@ db::Statement ledgerStatement(const frame::ReportWindow& w) {
 
 frame::ReportSpec PartySummaryLedgerReport() {
     const parties::PartyFilterPanel panel = ledgerPanel();
-    LedgerFilter party = panel.party();
-    party.width = 240;
     QList<LedgerFilter> filters = panel.geography();
-    filters << panel.partyType() << party
-            << LedgerFilter{.kind = LedgerFilter::Option, .name = "Opt_PartyWise", .text = "Party Wise Report"}
-            << LedgerFilter{.kind = LedgerFilter::Option, .name = kLedgerAreaWise, .text = "Area Wise Report"}
-            << LedgerFilter{.kind = LedgerFilter::Check, .name = kLedgerActivity, .text = "Activity Report"}
-            << LedgerFilter{.kind = LedgerFilter::Dates}
-            << LedgerFilter{.kind = LedgerFilter::Session, .caption = "Session :"}
-            << LedgerFilter{.kind = LedgerFilter::Option, .name = "Opt_Code", .text = "Order By Code"}
-            << LedgerFilter{.kind = LedgerFilter::Option, .name = "Opt_Title", .text = "Order By Name"}
-            << LedgerFilter{.kind = LedgerFilter::Check, .name = "chk_ShowZeroBalance", .text = "Show Zero Balance"};
-    return {.name = "frm_rpt_PartyWiseSalRecReport",
-            .caption = " Parties Summarize Ledger Report",
-            .heading = "Parties Summarize Ledger Report",
-            .title = "Parties Summarize Ledger Report",
-            .layout = "PartySummaryLedger",
-            .statement = ledgerStatement,
-            .titleOf =
-                [](const frame::ReportWindow& w) {
-                    return w.isChecked(kLedgerAreaWise)
-                               ? QStringLiteral("Area Wise Parties Summarize Ledger Report")
-                               : QString();
-                },
-            .layoutOf =
-                [](const frame::ReportWindow& w) {
-                    const bool activity = w.isChecked(kLedgerActivity);
-                    if (w.isChecked(kLedgerAreaWise))
-                        return activity ? QStringLiteral("AreaPartyActivityLedger")
-                                        : QStringLiteral("AreaPartySummaryLedger");
-                    return activity ? QStringLiteral("PartyActivityLedger") : QString();
-                },
-            .datesMayBeEmpty = true,
-            .fromCaption = "From :",
-            .toCaption = "To :",
-            .filters = filters,
-            .criteria = panel.criteria(),
-            .parameters = {LedgerParameter::CompanyName, LedgerParameter::Criteria,
-                           LedgerParameter::LetterHeadFooter},
-            .zoom = 100,
-            .zoomOf = [](const frame::ReportWindow& w) { return w.isChecked(kLedgerAreaWise) ? 108 : 0; }};
+    filters
+        << panel.partyType() << panel.party()
+        << LedgerFilter{.kind = LedgerFilter::Option,
+                        .name = "Opt_PartyWise",
+                        .text = "Party Wise Report"}
+        << LedgerFilter{.kind = LedgerFilter::Option,
+                        .name = kLedgerAreaWise,
+                        .text = "Area Wise Report"}
+        << LedgerFilter{.kind = LedgerFilter::Check,
+                        .name = kLedgerActivity,
+                        .text = "Activity Report"}
+        << LedgerFilter{.kind = LedgerFilter::Dates}
+        << LedgerFilter{.kind = LedgerFilter::Session, .caption = "Session :"}
+        << LedgerFilter{.kind = LedgerFilter::Option, .name = "Opt_Code", .text = "Order By Code"}
+        << LedgerFilter{.kind = LedgerFilter::Option, .name = "Opt_Title", .text = "Order By Name"}
+        << LedgerFilter{.kind = LedgerFilter::Check,
+                        .name = "chk_ShowZeroBalance",
+                        .text = "Show Zero Balance"};
+    return {
+        .name = "frm_rpt_PartyWiseSalRecReport",
+        .caption = " Parties Summarize Ledger Report",
+        .heading = "Parties Summarize Ledger Report",
+        .title = "Parties Summarize Ledger Report",
+        .layout = "PartySummaryLedger",
+        .statement = ledgerStatement,
+        .titleOf =
+            [](const frame::ReportWindow& w) {
+                return w.isChecked(kLedgerAreaWise)
+                           ? QStringLiteral("Area Wise Parties Summarize Ledger Report")
+                           : QString();
+            },
+        .layoutOf =
+            [](const frame::ReportWindow& w) {
+                const bool activity = w.isChecked(kLedgerActivity);
+                if (w.isChecked(kLedgerAreaWise))
+                    return activity ? QStringLiteral("AreaPartyActivityLedger")
+                                    : QStringLiteral("AreaPartySummaryLedger");
+                return activity ? QStringLiteral("PartyActivityLedger") : QString();
+            },
+        .datesMayBeEmpty = true,
+        .fromCaption = "From :",
+        .toCaption = "To :",
+        .filters = filters,
+        .criteria = panel.criteria(),
+        .parameters = {LedgerParameter::CompanyName, LedgerParameter::Criteria,
+                       LedgerParameter::LetterHeadFooter},
+        .zoom = 100,
+        .zoomOf =
+            [](const frame::ReportWindow& w) { return w.isChecked(kLedgerAreaWise) ? 108 : 0; }};
 }
 
 } // namespace party_reports

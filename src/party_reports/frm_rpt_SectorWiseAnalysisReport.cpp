@@ -32,23 +32,28 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
     const QString value = values.value(w.chosenItem(kAnalysisValue), values.first());
     const QString first = detail ? QStringLiteral("AccountNo") : QStringLiteral("SectorID");
     const QString second = detail ? QStringLiteral("PartyTitle") : QStringLiteral("SectorTitle");
-    db::Statement s(QStringLiteral("SELECT %1, %2, MonthNo, MonthName, Amount FROM (").arg(first, second));
-    account_reports::AddMonthBranches(s, year, [&](db::Statement& b, int m, const QDate& start, const QDate& end,
-                                                   const QString& name) {
-        b.add(QStringLiteral("SELECT vw_PartiesInfo.%1 AS %1, vw_PartiesInfo.%2 AS %2, %3 AS MonthNo, "
-                             "CAST(? AS VARCHAR(20)) AS MonthName, COALESCE(SUM(v.Amount), 0) AS Amount "
-                             "FROM vw_PartiesInfo LEFT OUTER JOIN (SELECT AccountNo, "
-                             "COALESCE(SUM(%4), 0) AS Amount FROM VW_Vouchers WHERE (0 = 0)")
-                  .arg(first, second)
-                  .arg(m)
-                  .arg(value),
-              {name});
-        b.addWholeDays(QStringLiteral("VoucherDate"), start, end);
-        b.add(QStringLiteral(" GROUP BY AccountNo) v ON v.AccountNo = vw_PartiesInfo.AccountNo WHERE (0 = 0)"));
-        analysisPanel().addPartyConditions(b, w);
-        b.add(QStringLiteral(" AND vw_PartiesInfo.PartyID <> ?"), {gCashPartyID});
-        b.add(QStringLiteral(" GROUP BY vw_PartiesInfo.%1, vw_PartiesInfo.%2").arg(first, second));
-    });
+    db::Statement s(
+        QStringLiteral("SELECT %1, %2, MonthNo, MonthName, Amount FROM (").arg(first, second));
+    account_reports::AddMonthBranches(
+        s, year,
+        [&](db::Statement& b, int m, const QDate& start, const QDate& end, const QString& name) {
+            b.add(QStringLiteral(
+                      "SELECT vw_PartiesInfo.%1 AS %1, vw_PartiesInfo.%2 AS %2, %3 AS MonthNo, "
+                      "CAST(? AS VARCHAR(20)) AS MonthName, COALESCE(SUM(v.Amount), 0) AS Amount "
+                      "FROM vw_PartiesInfo LEFT OUTER JOIN (SELECT AccountNo, "
+                      "COALESCE(SUM(%4), 0) AS Amount FROM VW_Vouchers WHERE (0 = 0)")
+                      .arg(first, second)
+                      .arg(m)
+                      .arg(value),
+                  {name});
+            b.addWholeDays(QStringLiteral("VoucherDate"), start, end);
+            b.add(QStringLiteral(
+                " GROUP BY AccountNo) v ON v.AccountNo = vw_PartiesInfo.AccountNo WHERE (0 = 0)"));
+            analysisPanel().addPartyConditions(b, w);
+            b.add(QStringLiteral(" AND vw_PartiesInfo.PartyID <> ?"), {gCashPartyID});
+            b.add(QStringLiteral(" GROUP BY vw_PartiesInfo.%1, vw_PartiesInfo.%2")
+                      .arg(first, second));
+        });
     // The months of one title in order, and titles alike kept apart by their key.
     s.add(QStringLiteral(") TempTable ORDER BY %2, %1, MonthNo").arg(first, second));
     return s;
@@ -58,16 +63,19 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
 
 frame::ReportSpec SectorMonthlyComparisonReport() {
     const parties::PartyFilterPanel panel = analysisPanel();
-    QList<AnalysisFilter> filters{AnalysisFilter{.kind = AnalysisFilter::Dates,
-                                                 .required = "Please Select A Valid Transaction Date..."},
-                                  panel.partyType()};
+    QList<AnalysisFilter> filters{
+        AnalysisFilter{.kind = AnalysisFilter::Dates,
+                       .required = "Please Select A Valid Transaction Date..."},
+        panel.partyType()};
     filters << panel.geography()
             << AnalysisFilter{.kind = AnalysisFilter::List,
                               .name = kAnalysisValue,
                               .caption = "On Value :",
                               .items = {"Debit - Credit", "Debit Amount", "Credit Amount"},
                               .picksOnly = true}
-            << AnalysisFilter{.kind = AnalysisFilter::Check, .name = kAnalysisDetail, .text = "Show Detail Report"};
+            << AnalysisFilter{.kind = AnalysisFilter::Check,
+                              .name = kAnalysisDetail,
+                              .text = "Show Detail Report"};
     return {.name = "frm_rpt_SectorWiseAnalysisReport",
             .caption = " Sector Wise Summarize And Detail Monthly Comparison Report",
             .heading = "Sector Wise Summarize And Detail Monthly Comparison Report",

@@ -46,28 +46,36 @@ protected:
                         {}, "RegionID");
         empty = insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('Empty', 0)",
                        {}, "RegionID");
-        area = insert("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)",
-                      {region}, "AreaID");
-        market = insert("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
-                        {area}, "SectorID");
-        bazaar = insert("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
-                        {area}, "SectorID");
+        area = insert(
+            "INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)",
+            {region}, "AreaID");
+        market = insert(
+            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
+            {area}, "SectorID");
+        bazaar = insert(
+            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
+            {area}, "SectorID");
         for (const auto& [account, title, sector, gone] :
              {std::tuple{kAli, "Ali Traders", market, 0}, std::tuple{kNil, "Nil Stores", market, 0},
               std::tuple{kEven, "Even Co", bazaar, 0}, std::tuple{kGone, "Gone Ltd", market, 1}}) {
-            conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
-                                          "AccountNature, ParentAccount, AccountLevel, ReadOnly, Discontinue, "
-                                          "ThroughSystemOnly) VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
-                           {account, QString::fromLatin1(title)});
-            insert("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, PartyTypeID, AccountNo, "
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
+                    "AccountNature, ParentAccount, AccountLevel, ReadOnly, Discontinue, "
+                    "ThroughSystemOnly) VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
+                {account, QString::fromLatin1(title)});
+            insert("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
+                   "PartyTypeID, AccountNo, "
                    "Discontinue, ShowIn, Remarks) VALUES (?, ?, ?, ?, 1, ?, ?, 0, 'p')",
                    {account, QString::fromLatin1(title), area, sector, account, gone}, "PartyID");
         }
         for (const auto& [session, account, amount] :
-             {std::tuple{s2025, kAli, 1000}, std::tuple{s2026, kAli, 1500}, std::tuple{s2026, kEven, 300}})
-            conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
-                                          "DrAmount, CrAmount) VALUES (?, ?, ?, 0, 0)"),
-                           {session, account, amount});
+             {std::tuple{s2025, kAli, 1000}, std::tuple{s2026, kAli, 1500},
+              std::tuple{s2026, kEven, 300}})
+            conn().execute(
+                QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
+                               "DrAmount, CrAmount) VALUES (?, ?, ?, 0, 0)"),
+                {session, account, amount});
         voucher(QDate(2025, 6, 1), s2025, {{kAli, 500}});
         voucher(QDate(2026, 2, 1), s2026, {{kAli, -200}});
         voucher(QDate(2026, 2, 10), s2026, {{kEven, -300}});
@@ -83,13 +91,16 @@ protected:
     }
     // Lines with the debit positive, the credit negative.
     void voucher(const QDate& date, qint64 session, const QList<std::pair<qint64, double>>& lines) {
-        const qint64 v = insert("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, "
-                                "ReadOnly) VALUES (?, ?, ?, 1, 0)",
-                                {date, QStringLiteral("JV-%1").arg(++vouchers), session}, "VoucherID");
+        const qint64 v =
+            insert("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, "
+                   "ReadOnly) VALUES (?, ?, ?, 1, 0)",
+                   {date, QStringLiteral("JV-%1").arg(++vouchers), session}, "VoucherID");
         for (const auto& [account, amount] : lines)
-            conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                                          "VALUES (?, ?, ?, ?)"),
-                           {v, account, qAbs(amount), amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
+            conn().execute(
+                QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                               "VALUES (?, ?, ?, ?)"),
+                {v, account, qAbs(amount),
+                 amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
     }
 
     void open(const frame::ReportSpec& spec) {
@@ -122,7 +133,8 @@ protected:
     // The report shown, written where MEDIVANE_KEEP_PDF names a folder, for a look.
     void keep(const QString& name) {
         if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
-            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name + QStringLiteral(".pdf"));
+            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name +
+                                                    QStringLiteral(".pdf"));
     }
 
     testsupport::WorkingDay day;
@@ -132,29 +144,36 @@ protected:
 };
 
 const QStringList kLedgerColumns = {"AccountNo", "OpeningBalance", "Debit", "Credit"};
-const QStringList kActivityColumns = {"AccountNo", "OpeningBalance", "VouchersDebit", "VoucherCredit"};
+const QStringList kActivityColumns = {"AccountNo", "OpeningBalance", "VouchersDebit",
+                                      "VoucherCredit"};
 
-TEST_F(PartySummaryTest, SummaryLeavesOutZeroClosingsAndTheCashPartyTheOtherVariantsListEveryParty) {
+TEST_F(PartySummaryTest,
+       SummaryLeavesOutZeroClosingsAndTheCashPartyTheOtherVariantsListEveryParty) {
     open(party_reports::PartySummaryLedgerReport());
     EXPECT_EQ(combo("dbc_Session")->currentText(), QStringLiteral("2026")) << "the newest session";
     EXPECT_EQ(w->fromDate(), QDate(2026, 1, 1));
     EXPECT_EQ(w->toDate(), day.date);
-    EXPECT_EQ(combo("dbc_Party")->findText(QStringLiteral("NET CASH SALE")), -1) << "the cash party is not offered";
+    EXPECT_EQ(combo("dbc_Party")->findText(QStringLiteral("NET CASH SALE")), -1)
+        << "the cash party is not offered";
     EXPECT_EQ(table(kLedgerColumns), QStringList({"230001|1500|0|200"}))
         << "nothing, a cancelled opening, the cash party and the discontinued party left out";
     tick("chk_ShowZeroBalance", true);
-    EXPECT_EQ(table(kLedgerColumns), QStringList({"230001|1500|0|200", "230002|0|0|0", "230003|300|0|300"}));
+    EXPECT_EQ(table(kLedgerColumns),
+              QStringList({"230001|1500|0|200", "230002|0|0|0", "230003|300|0|300"}));
     tick("Opt_Title", true);
     EXPECT_EQ(table({"PartyTitle", "TotalSales", "SalesRecovery"}),
               QStringList({"Ali Traders|0|0", "Even Co|0|0", "Nil Stores|0|0"}));
     show();
-    EXPECT_TRUE(shown().contains(QStringLiteral("Parties Summarize Ledger Report"))) << shown().toStdString();
+    EXPECT_TRUE(shown().contains(QStringLiteral("Parties Summarize Ledger Report")))
+        << shown().toStdString();
+    EXPECT_EQ(w->CRViewer->zoom(), report::viewerZoom(100));
     keep(QStringLiteral("PartySummaryLedger"));
 
     // Activity: every active party, the cash party among them, by title, with no zero test.
     tick("chk_ShowZeroBalance", false);
     tick("chk_Activity", true);
-    const QStringList activity = table({"PartyTitle", "OpeningBalance", "VouchersDebit", "VoucherCredit"});
+    const QStringList activity =
+        table({"PartyTitle", "OpeningBalance", "VouchersDebit", "VoucherCredit"});
     EXPECT_TRUE(activity.contains(QStringLiteral("Nil Stores|0|0|0")));
     EXPECT_EQ(activity.filter(QStringLiteral("|50|")).size(), 1) << "the cash party's debit";
     EXPECT_TRUE(activity.filter(QStringLiteral("Gone")).isEmpty()) << "discontinued";
@@ -162,8 +181,9 @@ TEST_F(PartySummaryTest, SummaryLeavesOutZeroClosingsAndTheCashPartyTheOtherVari
     for (QString& t : titles)
         t = t.section(QLatin1Char('|'), 0, 0);
     QStringList sorted = titles;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     EXPECT_EQ(titles, sorted);
     show();
     keep(QStringLiteral("PartyActivityLedger"));
@@ -171,11 +191,14 @@ TEST_F(PartySummaryTest, SummaryLeavesOutZeroClosingsAndTheCashPartyTheOtherVari
     // Area-wise: the same parties, with their area and sector, the title its own.
     tick("Opt_AreaWise", true);
     combo("dbc_Sector")->setBoundText(QString::number(market));
-    EXPECT_EQ(table({"AreaTitle", "SectorTitle", "AccountNo", "OpeningBalance", "VouchersDebit", "VoucherCredit"}),
+    EXPECT_EQ(table({"AreaTitle", "SectorTitle", "AccountNo", "OpeningBalance", "VouchersDebit",
+                     "VoucherCredit"}),
               QStringList({"Town|Market|230001|1500|0|200", "Town|Market|230002|0|0|0"}));
     show();
-    EXPECT_TRUE(shown().contains(QStringLiteral("Area Wise Parties Summarize Ledger Report"))) << shown().toStdString();
+    EXPECT_TRUE(shown().contains(QStringLiteral("Area Wise Parties Summarize Ledger Report")))
+        << shown().toStdString();
     EXPECT_TRUE(shown().contains(QStringLiteral("Sector : Market"))) << shown().toStdString();
+    EXPECT_EQ(w->CRViewer->zoom(), report::viewerZoom(108));
     keep(QStringLiteral("AreaPartyActivityLedger"));
     tick("chk_Activity", false);
     EXPECT_EQ(table({"AccountNo", "OpeningBalance", "Debit", "Credit", "TotalSales"}),
@@ -205,7 +228,8 @@ TEST_F(PartySummaryTest, OpeningsAreTheLedgersAtFromNotTheSumOfTheSessionsOpenin
     EXPECT_EQ(aliRow(kLedgerColumns), ali + QStringLiteral("|1500|0|200"));
     combo("dbc_Session")->setBoundText(QString::number(s2025));
     period(QDate(2025, 3, 1), day.date);
-    EXPECT_EQ(aliRow(kLedgerColumns), ali + QStringLiteral("|1000|500|0")) << "the 2025 session alone";
+    EXPECT_EQ(aliRow(kLedgerColumns), ali + QStringLiteral("|1000|500|0"))
+        << "the 2025 session alone";
     // No session: the whole ledger's opening at From, lines of every session.
     combo("dbc_Session")->clearChoice();
     for (const auto& [from, opening, debit] :
@@ -216,7 +240,8 @@ TEST_F(PartySummaryTest, OpeningsAreTheLedgersAtFromNotTheSumOfTheSessionsOpenin
         for (const char* option : {"Opt_PartyWise", "Opt_AreaWise"}) {
             tick(option, true);
             tick("chk_Activity", true);
-            EXPECT_EQ(aliRow(kActivityColumns), summary) << option << " activity, From " << from.toString().toStdString();
+            EXPECT_EQ(aliRow(kActivityColumns), summary)
+                << option << " activity, From " << from.toString().toStdString();
             tick("chk_Activity", false);
             if (QLatin1String(option) == QLatin1String("Opt_AreaWise")) {
                 EXPECT_EQ(aliRow(kLedgerColumns), summary) << "area-wise summary";
@@ -232,9 +257,12 @@ TEST_F(PartySummaryTest, OpeningsAreTheLedgersAtFromNotTheSumOfTheSessionsOpenin
     }
     // The party chosen narrows the sums to its account.
     combo("dbc_Session")->setBoundText(QString::number(s2026));
-    combo("dbc_Party")->setBoundText(QString::number(
-        conn().query(QStringLiteral("SELECT PartyID FROM gen_PartiesInfo WHERE AccountNo = ?"), {kEven})
-            .integer(QStringLiteral("PartyID"))));
+    combo("dbc_Party")
+        ->setBoundText(QString::number(
+            conn()
+                .query(QStringLiteral("SELECT PartyID FROM gen_PartiesInfo WHERE AccountNo = ?"),
+                       {kEven})
+                .integer(QStringLiteral("PartyID"))));
     period(QDate(2026, 1, 1), day.date);
     EXPECT_EQ(table(kLedgerColumns), QStringList({QStringLiteral("%1|300|0|300").arg(kEven)}));
 }
@@ -271,21 +299,26 @@ TEST_F(SectorComparisonTest, TwelveMonthsOfFromsYearPerSectorOrParty) {
     ASSERT_EQ(rows.size(), 24) << rows.join(u'\n').toStdString();
     const QString first = QStringLiteral("%1|Bazaar|").arg(bazaar);
     for (int m = 0; m < 12; ++m)
-        EXPECT_TRUE(rows[m].startsWith(first + QString::number(m + 1) + QLatin1Char('|'))) << rows[m].toStdString();
+        EXPECT_TRUE(rows[m].startsWith(first + QString::number(m + 1) + QLatin1Char('|')))
+            << rows[m].toStdString();
     EXPECT_EQ(rows[1], first + QStringLiteral("2|Feb-2024|0"));
     EXPECT_EQ(months(rows, QString::number(market)),
-              QStringList({"1|Jan-2024|100", "2|Feb-2024|-50", "3|Mar-2024|7", "4|Apr-2024|0", "5|May-2024|0",
-                           "6|Jun-2024|0", "7|Jul-2024|0", "8|Aug-2024|0", "9|Sep-2024|0", "10|Oct-2024|0",
-                           "11|Nov-2024|0", "12|Dec-2024|3"}))
-        << "29 February and the last days counted, 1 January of the next year nowhere, the discontinued "
+              QStringList({"1|Jan-2024|100", "2|Feb-2024|-50", "3|Mar-2024|7", "4|Apr-2024|0",
+                           "5|May-2024|0", "6|Jun-2024|0", "7|Jul-2024|0", "8|Aug-2024|0",
+                           "9|Sep-2024|0", "10|Oct-2024|0", "11|Nov-2024|0", "12|Dec-2024|3"}))
+        << "29 February and the last days counted, 1 January of the next year nowhere, the "
+           "discontinued "
            "party counted and the cash party not";
     named<QComboBox>(w, "Cbo_Style")->setCurrentIndex(2);
-    EXPECT_EQ(months(table(columns), QString::number(market)).value(1), QStringLiteral("2|Feb-2024|90"));
+    EXPECT_EQ(months(table(columns), QString::number(market)).value(1),
+              QStringLiteral("2|Feb-2024|90"));
     named<QComboBox>(w, "Cbo_Style")->setCurrentIndex(1);
-    EXPECT_EQ(months(table(columns), QString::number(market)).value(1), QStringLiteral("2|Feb-2024|40"));
+    EXPECT_EQ(months(table(columns), QString::number(market)).value(1),
+              QStringLiteral("2|Feb-2024|40"));
     show();
     const QString summary = shown();
-    EXPECT_TRUE(summary.contains(QStringLiteral("Sector Wise Summarize Monthly Comparison Report"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Sector Wise Summarize Monthly Comparison Report")))
+        << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("From: 15-Mar-2024 To 10-Feb-2025")))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Market"))) << summary.toStdString();
@@ -303,7 +336,8 @@ TEST_F(SectorComparisonTest, TwelveMonthsOfFromsYearPerSectorOrParty) {
     EXPECT_TRUE(months(rows, QString::number(kCash)).isEmpty());
     show();
     const QString detail = shown();
-    EXPECT_TRUE(detail.contains(QStringLiteral("Sector Wise Detail Monthly Comparison Report"))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("Sector Wise Detail Monthly Comparison Report")))
+        << detail.toStdString();
     EXPECT_TRUE(detail.contains(QStringLiteral("Date :01-Feb-2025"))) << detail.toStdString();
     EXPECT_TRUE(detail.contains(QStringLiteral("Gone Ltd"))) << detail.toStdString();
     keep(QStringLiteral("PartyMonthlyComparisonC"));
