@@ -353,6 +353,18 @@ TEST_F(SectorComparisonTest, TwelveMonthsOfFromsYearPerSectorOrParty) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select A Valid Transaction Date..."));
 }
 
+TEST_F(SectorComparisonTest, TwoSectorsOfOneTitlePrintApart) {
+    conn().execute(
+        QStringLiteral("UPDATE gen_SectorInfo SET SectorTitle = 'Market' WHERE SectorID = ?"),
+        {bazaar});
+    open(party_reports::SectorMonthlyComparisonReport());
+    period(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    show();
+    const QString text = shown();
+    EXPECT_EQ(text.count(QStringLiteral("Total Market")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Jun-2024")), 2) << text.toStdString();
+}
+
 TEST_F(SectorComparisonTest, TheAccountWiseComparisonPrintsItsAccountsOnTheSameLayout) {
     open(account_reports::AccountComparisonReport());
     named<QComboBox>(w, "Cbo_Style")->setCurrentIndex(2);
