@@ -4,6 +4,8 @@
 #include "party_reports/frm_Rpt_PartiesReport.h"
 #include "party_reports/frm_Rpt_RegionVsAreaReport.h"
 #include "party_reports/frm_rpt_PartyWiseEndingBalanceReport.h"
+#include "party_reports/frm_rpt_PartyWiseSalRecReport.h"
+#include "party_reports/frm_rpt_SectorWiseAnalysisReport.h"
 #include "party_reports/frm_rpt_SectorWiseSummarizeReport.h"
 
 namespace party_reports {
@@ -13,6 +15,8 @@ void registerWindows() {
     frame::RegisterReport(SectorSummaryReport());
     frame::RegisterReport(PartiesListReport());
     frame::RegisterReport(GeographyListReport());
+    frame::RegisterReport(PartySummaryLedgerReport());
+    frame::RegisterReport(SectorMonthlyComparisonReport());
 }
 
 } // namespace party_reports
