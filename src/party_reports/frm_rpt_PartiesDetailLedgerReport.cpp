@@ -78,12 +78,12 @@ QVariantList QualifyingPartyAccounts(const frame::ReportWindow& w) {
 frame::ReportSpec PartiesDetailLedgerReport() {
     const parties::PartyFilterPanel panel = detailPanel();
     DetailFilter party = panel.party();
-    party.width = 240;
     QList<DetailFilter> filters{{.kind = DetailFilter::Session, .caption = "Session :"},
                                 {.kind = DetailFilter::BusinessUnit, .caption = "B-Unit :"}};
     filters << panel.geography() << party
             << DetailFilter{.kind = DetailFilter::Decimals, .caption = "Decimal :"}
             << DetailFilter{.kind = DetailFilter::Dates}
+            << DetailFilter{.kind = DetailFilter::Check, .name = "Chk_ShowUnPaid", .text = "Show Un Paid Bills"}
             << DetailFilter{.kind = DetailFilter::Option, .name = "Opt_All", .text = "All Parties"}
             << DetailFilter{.kind = DetailFilter::Option,
                             .name = "Opt_Recoverable",
@@ -91,8 +91,7 @@ frame::ReportSpec PartiesDetailLedgerReport() {
             << DetailFilter{.kind = DetailFilter::Option,
                             .name = "Opt_FullyRecovered",
                             .text = "Only Fully Recovered"}
-            << DetailFilter{
-                   .kind = DetailFilter::Check, .name = "Chk_ShowUnPaid", .text = "Show Un Paid Bills"};
+;
     return {.name = "frm_rpt_PartiesDetailLedgerReport",
             .caption = " Parties Detail Ledger Report",
             .heading = "Parties Detail Ledger Report",
