@@ -80,9 +80,9 @@ frame::ReportSpec PartiesDetailLedgerReport() {
     DetailFilter party = panel.party();
     QList<DetailFilter> filters{{.kind = DetailFilter::Session, .caption = "Session :"},
                                 {.kind = DetailFilter::BusinessUnit, .caption = "B-Unit :"}};
+    // The balance options in the last column, beside the party, so the frame fits a laptop.
     filters << panel.geography() << party
             << DetailFilter{.kind = DetailFilter::Decimals, .caption = "Decimal :"}
-            << DetailFilter{.kind = DetailFilter::Dates}
             << DetailFilter{.kind = DetailFilter::Check, .name = "Chk_ShowUnPaid", .text = "Show Un Paid Bills"}
             << DetailFilter{.kind = DetailFilter::Option, .name = "Opt_All", .text = "All Parties"}
             << DetailFilter{.kind = DetailFilter::Option,
@@ -91,7 +91,7 @@ frame::ReportSpec PartiesDetailLedgerReport() {
             << DetailFilter{.kind = DetailFilter::Option,
                             .name = "Opt_FullyRecovered",
                             .text = "Only Fully Recovered"}
-;
+            << DetailFilter{.kind = DetailFilter::Dates};
     return {.name = "frm_rpt_PartiesDetailLedgerReport",
             .caption = " Parties Detail Ledger Report",
             .heading = "Parties Detail Ledger Report",
