@@ -49,7 +49,7 @@ protected:
         ali = party(kAli, QStringLiteral("Ali Traders"));
         party(kNil, QStringLiteral("Nil Stores"));
         party(kEven, QStringLiteral("Even Co"));
-        party(kFresh, QStringLiteral("Fresh Mart"));
+        fresh = party(kFresh, QStringLiteral("Fresh Mart"));
         cash = party(kCashAc, QStringLiteral("Walk In"));
         gCashPartyID = cash;
         opening(s2025, kAli, 1000);
@@ -157,7 +157,7 @@ protected:
     }
 
     testsupport::WorkingDay day;
-    qint64 sectorId = 0, s2025 = 0, s2026 = 0, ali = 0, cash = 0, sale = 0, saleId = 0;
+    qint64 sectorId = 0, s2025 = 0, s2026 = 0, ali = 0, fresh = 0, cash = 0, sale = 0, saleId = 0;
     frame::ReportWindow* w = nullptr;
 };
 
@@ -215,6 +215,9 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
     conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = 1 WHERE SalesID = ?"), {saleId});
     EXPECT_EQ(table({"AccountTitle", "VoucherNo"}).first(), QStringLiteral("Ali Traders|-"));
     show();
+    const QString unpaid = testsupport::shownPdfText(w->CRViewer);
+    EXPECT_FALSE(unpaid.contains(QStringLiteral("2099"))) << "an account without movement: its opening alone";
+    EXPECT_TRUE(unpaid.contains(QStringLiteral("Balance Over The Session 255 Dr"))) << unpaid.toStdString();
     keep(QStringLiteral("PartyUnpaidLedger"));
     named<QAbstractButton>(w, "Chk_ShowUnPaid")->setChecked(false);
     period(QDate(2026, 1, 1), QDate(2026, 3, 10));
@@ -225,6 +228,24 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
     // 1500 - 200 + 90 - 40: the sale counted once; the RB- line of the period is not listed.
     EXPECT_TRUE(shown.contains(QStringLiteral("Closing Balance 1,350.00 Dr"))) << shown.toStdString();
     keep(QStringLiteral("PartyDetailLedger"));
+}
+
+TEST_F(PartyLedgerTest, AnotherDocumentTypeHasNoNumberAndTheCriteriaText) {
+    document("ISSUE", 1, QDate(2026, 3, 4), fresh, voucher("IS-1", QDate(2026, 3, 4), 1, kFresh, 7), 0);
+    open(party_reports::PartiesDetailLedgerReport());
+    choose(combo("dbc_Party"), fresh);
+    period(QDate(2026, 3, 4), QDate(2026, 3, 4));
+    EXPECT_EQ(table({"VoucherNo", "Debit", "ProductTitle"}),
+              QStringList({"-|7|Item 1", "-|7|Item 2", "-|7|Item 3"}));
+    show();
+    EXPECT_EQ(param(2).toString(), QStringLiteral("Party Name : Fresh Mart,  As on Date :04-Mar-2026"));
+    EXPECT_EQ(param(4).toInt(), 0);
+    choose(combo("dbc_Party"), 0);
+    period(QDate(2026, 3, 1), QDate(2026, 3, 10));
+    show();
+    EXPECT_EQ(param(2).toString(), QStringLiteral(" From: 01-Mar-2026 To 10-Mar-2026"));
+    EXPECT_EQ(param(1).toString(), QStringLiteral("City Hospital"));
+    EXPECT_EQ(param(3).toString(), QStringLiteral("Main Road"));
 }
 
 TEST_F(PartyLedgerTest, PartyWiseStylesShareTheirOpening) {
