@@ -21,7 +21,8 @@ DetailLedgerQuery partyLedgerQuery(const frame::ReportWindow& w) {
     q.from = w.fromDate();
     q.to = w.toDate();
     q.partyId = w.chosenKey(QStringLiteral("dbc_Party")).value_or(0);
-    if (const QString account = ledger::GetPartyAccountNo(db::current(), q.partyId); !account.isEmpty())
+    if (const QString account = ledger::GetPartyAccountNo(db::current(), q.partyId);
+        !account.isEmpty())
         q.accounts = {account.toLongLong()};
     return q;
 }
@@ -29,9 +30,10 @@ DetailLedgerQuery partyLedgerQuery(const frame::ReportWindow& w) {
 // Style A: every line posted to the account in the period, by date and voucher.
 db::Statement runningLedgerStatement(const frame::ReportWindow& w) {
     const DetailLedgerQuery q = partyLedgerQuery(w);
-    db::Statement s(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, "
-                                   "Opening, Debit, Credit, DrOrCr, Remarks FROM "
-                                   "vw_VoucherDetailsWithOpening WHERE 0 = 0"));
+    db::Statement s(
+        QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, "
+                       "Opening, Debit, Credit, DrOrCr, Remarks FROM "
+                       "vw_VoucherDetailsWithOpening WHERE 0 = 0"));
     if (q.sessionId > 0)
         s.add(QStringLiteral(" AND SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)
@@ -49,12 +51,13 @@ db::Statement partyLedgerStatement(const frame::ReportWindow& w) {
 } // namespace
 
 frame::ReportSpec PartyWiseLedgerReport() {
-    WiseFilter party = parties::PartyFilterPanel({.partyCaption = "&Party :",
-                                                  .codeBox = "txt_PartyCode",
-                                                  .outsideReceiptSectors = true})
-                           .party();
+    WiseFilter party =
+        parties::PartyFilterPanel(
+            {.partyCaption = "&Party :", .codeBox = "txt_PartyCode", .outsideReceiptSectors = true})
+            .party();
     party.required = "Pleases Select A Valid Party To View its Transactions Ledger.";
     party.width = 240;
+    party.maxLength = 10;
     // The balance brought forward is the opening Style B lists, for the same choices.
     const WiseParameter broughtForward([](const frame::ReportWindow& w) {
         return QVariant(DetailLedgerOpening(db::current(), partyLedgerQuery(w)));
@@ -66,11 +69,13 @@ frame::ReportSpec PartyWiseLedgerReport() {
             .styles = {{.caption = "Style A",
                         .layout = "AccountLedgerA",
                         .parameters = {WiseParameter::CompanyName, WiseParameter::LetterHeadFooter,
-                                       broughtForward, WiseParameter::Criteria, WiseParameter::Decimals}},
+                                       broughtForward, WiseParameter::Criteria,
+                                       WiseParameter::Decimals}},
                        {.caption = "Style B",
                         .layout = "PartyDetailLedger",
                         .parameters = {WiseParameter::CompanyName, WiseParameter::Criteria,
-                                       WiseParameter::LetterHeadFooter, WiseParameter(WiseParameter::Value, 0),
+                                       WiseParameter::LetterHeadFooter,
+                                       WiseParameter(WiseParameter::Value, 0),
                                        WiseParameter::Decimals}}},
             .statement = partyLedgerStatement,
             .fromCaption = "From :",
@@ -88,7 +93,9 @@ frame::ReportSpec PartyWiseLedgerReport() {
             .zoom = 100,
             .refuseEmpty = false,
             // Any setting but "Style B" opens on "Style A", so Show always has a style.
-            .defaultStyleOf = [] { return gDefaultAcLedgerReportStyle == QStringLiteral("Style B") ? 1 : 0; }};
+            .defaultStyleOf = [] {
+                return gDefaultAcLedgerReportStyle == QStringLiteral("Style B") ? 1 : 0;
+            }};
 }
 
 } // namespace party_reports

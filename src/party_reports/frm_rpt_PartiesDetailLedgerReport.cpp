@@ -40,8 +40,9 @@ db::Statement detailLedgerStatement(const frame::ReportWindow& w) {
         q.accounts = QualifyingPartyAccounts(w);
     }
     q.accountConditions = [&w](db::Statement& s, const QString& column) {
-        const QString among = QStringLiteral(" AND ") + column +
-                              QStringLiteral(" IN (SELECT AccountNo FROM vw_PartiesInfo WHERE %1 = ?)");
+        const QString among =
+            QStringLiteral(" AND ") + column +
+            QStringLiteral(" IN (SELECT AccountNo FROM vw_PartiesInfo WHERE %1 = ?)");
         w.addChosenKey(s, QStringLiteral("dbc_Region"), among.arg(QStringLiteral("RegionID")));
         w.addChosenKey(s, QStringLiteral("dbc_Area"), among.arg(QStringLiteral("AreaID")));
         w.addChosenKey(s, QStringLiteral("dbc_Sector"), among.arg(QStringLiteral("SectorID")));
@@ -62,7 +63,8 @@ QVariantList QualifyingPartyAccounts(const frame::ReportWindow& w) {
     q.conditions = [&w, fullyRecovered](db::Statement& s) {
         detailPanel().addPartyConditions(s, w);
         if (fullyRecovered)
-            s.add(QStringLiteral(" AND ROUND((%1 + %2 - %3) * 10000) = 0").arg(kOpening, kDebit, kCredit));
+            s.add(QStringLiteral(" AND ROUND((%1 + %2 - %3) * 10000) = 0")
+                      .arg(kOpening, kDebit, kCredit));
     };
     q.cashPartyId = gCashPartyID;
     q.withZeroBalances = !w.isChecked(QStringLiteral("Opt_Recoverable"));
@@ -78,12 +80,15 @@ QVariantList QualifyingPartyAccounts(const frame::ReportWindow& w) {
 frame::ReportSpec PartiesDetailLedgerReport() {
     const parties::PartyFilterPanel panel = detailPanel();
     DetailFilter party = panel.party();
+    party.maxLength = 10;
     QList<DetailFilter> filters{{.kind = DetailFilter::Session, .caption = "Session :"},
                                 {.kind = DetailFilter::BusinessUnit, .caption = "B-Unit :"}};
     // The balance options in the last column, beside the party, so the frame fits a laptop.
     filters << panel.geography() << party
             << DetailFilter{.kind = DetailFilter::Decimals, .caption = "Decimal :"}
-            << DetailFilter{.kind = DetailFilter::Check, .name = "Chk_ShowUnPaid", .text = "Show Un Paid Bills"}
+            << DetailFilter{.kind = DetailFilter::Check,
+                            .name = "Chk_ShowUnPaid",
+                            .text = "Show Un Paid Bills"}
             << DetailFilter{.kind = DetailFilter::Option, .name = "Opt_All", .text = "All Parties"}
             << DetailFilter{.kind = DetailFilter::Option,
                             .name = "Opt_Recoverable",
@@ -100,8 +105,9 @@ frame::ReportSpec PartiesDetailLedgerReport() {
             .statement = detailLedgerStatement,
             .layoutOf =
                 [](const frame::ReportWindow& w) {
-                    return w.isChecked(QStringLiteral("Chk_ShowUnPaid")) ? QStringLiteral("PartyUnpaidLedger")
-                                                                         : QString();
+                    return w.isChecked(QStringLiteral("Chk_ShowUnPaid"))
+                               ? QStringLiteral("PartyUnpaidLedger")
+                               : QString();
                 },
             .fromCaption = "From :",
             .toCaption = "To :",
@@ -111,8 +117,8 @@ frame::ReportSpec PartiesDetailLedgerReport() {
                          {.filter = "dbc_Sector", .label = "Sector : "},
                          {.filter = "dbc_Party", .label = "Party Name : "}},
             .parameters = {DetailParameter::CompanyName, DetailParameter::Criteria,
-                           DetailParameter::LetterHeadFooter, DetailParameter(DetailParameter::Value, 0),
-                           DetailParameter::Decimals},
+                           DetailParameter::LetterHeadFooter,
+                           DetailParameter(DetailParameter::Value, 0), DetailParameter::Decimals},
             .focus = "dbc_Party",
             .focusEveryActivation = true,
             .zoom = 100,

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -32,19 +33,23 @@ using testsupport::named;
 // 10-Feb. Fresh: no opening row, a "JV-" debit of 250 on 03-Mar and a lower-case "jv-" one.
 class PartyLedgerTest : public testsupport::WindowTest {
 protected:
-    static constexpr qint64 kAli = 220001, kNil = 220002, kEven = 220003, kFresh = 220004, kCashAc = 220009;
+    static constexpr qint64 kAli = 220001, kNil = 220002, kEven = 220003, kFresh = 220004,
+                            kCashAc = 220009;
 
     void SetUp() override {
         WindowTest::SetUp();
         gCompanyName = QStringLiteral("City Hospital");
         gLetterHeadFooter = QStringLiteral("Main Road");
-        s2025 = testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31), false);
+        s2025 = testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
+                                        QDate(2025, 12, 31), false);
         day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
         s2026 = day.session;
-        conn().execute(QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
-                                      "Discontinue) VALUES (2, 'Ward', 0)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
+                           "Discontinue) VALUES (2, 'Ward', 0)"));
         sectorId = conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, Discontinue, ShowInReceipt) VALUES ('Market', 0, 0)"),
+            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, Discontinue, ShowInReceipt) "
+                           "VALUES ('Market', 0, 0)"),
             {}, QStringLiteral("SectorID"));
         ali = party(kAli, QStringLiteral("Ali Traders"));
         party(kNil, QStringLiteral("Nil Stores"));
@@ -64,9 +69,11 @@ protected:
         voucher("jv-3", QDate(2026, 3, 3), 1, kFresh, 5);
         voucher("CP-9", QDate(2026, 3, 4), 1, kCashAc, 10);
         for (int p = 1; p <= 3; ++p)
-            conn().execute(QStringLiteral("INSERT INTO gen_ProductsInfo (ProductID, ProductCode, ProductTitle) "
-                                          "VALUES (?, ?, ?)"),
-                           {900 + p, 900 + p, QStringLiteral("Item %1").arg(p)});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO gen_ProductsInfo (ProductID, ProductCode, ProductTitle) "
+                    "VALUES (?, ?, ?)"),
+                {900 + p, 900 + p, QStringLiteral("Item %1").arg(p)});
         saleId = document("SALES", 7, QDate(2026, 3, 1), ali, sale, 0);
     }
     void TearDown() override {
@@ -75,42 +82,55 @@ protected:
     }
 
     qint64 party(qint64 account, const QString& title) {
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
-                                      "VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
-                       {account, title});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
+                "VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
+            {account, title});
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, PartyTypeID, AccountNo, "
-                           "Discontinue, ShowIn, Remarks, SectorID) VALUES (?, ?, 1, ?, 0, 0, 'p', ?)"),
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, PartyTypeID, AccountNo, "
+                "Discontinue, ShowIn, Remarks, SectorID) VALUES (?, ?, 1, ?, 0, 0, 'p', ?)"),
             {account, title, account, sectorId}, QStringLiteral("PartyID"));
     }
     void opening(qint64 session, qint64 account, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
-                                      "CrAmount) VALUES (?, ?, ?, 0, 0)"),
-                       {session, account, amount});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
+                "CrAmount) VALUES (?, ?, ?, 0, 0)"),
+            {session, account, amount});
     }
     // A voucher of the 2026 session with its line on the account and the other side on 110001.
     qint64 voucher(const char* number, const QDate& date, int unit, qint64 account, double amount) {
         const qint64 v = conn().insertReturningId(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
-                           "VALUES (?, ?, ?, ?, 0)"),
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
+                "VALUES (?, ?, ?, ?, 0)"),
             {date, QString::fromLatin1(number), s2026, unit}, QStringLiteral("VoucherID"));
         const auto line = [&](qint64 ac, double a, const QString& remarks) {
-            conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
-                                          "VALUES (?, ?, ?, ?, ?)"),
-                           {v, ac, qAbs(a), a >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr"), remarks});
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
+                    "VALUES (?, ?, ?, ?, ?)"),
+                {v, ac, qAbs(a), a >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr"), remarks});
         };
         line(account, amount, QStringLiteral("line %1").arg(QString::fromLatin1(number)));
         line(110001, -amount, QStringLiteral("contra"));
         return v;
     }
-    qint64 document(const char* type, int number, const QDate& date, qint64 partyId, qint64 voucherId, int paid) {
+    qint64 document(const char* type, int number, const QDate& date, qint64 partyId,
+                    qint64 voucherId, int paid) {
         const qint64 id = conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_SalesInfo (Type, SalesVNo, SalesDate, PartyID, CustomerName, SessionID, "
-                           "BusinessUnitID, AccountVoucherID, Paid, ReadOnly) VALUES (?, ?, ?, ?, 'Walk', ?, 1, ?, ?, 0)"),
-            {QString::fromLatin1(type), number, date, partyId, s2026, voucherId, paid}, QStringLiteral("SalesID"));
+            QStringLiteral("INSERT INTO data_SalesInfo (Type, SalesVNo, SalesDate, PartyID, "
+                           "CustomerName, SessionID, "
+                           "BusinessUnitID, AccountVoucherID, Paid, ReadOnly) VALUES (?, ?, ?, ?, "
+                           "'Walk', ?, 1, ?, ?, 0)"),
+            {QString::fromLatin1(type), number, date, partyId, s2026, voucherId, paid},
+            QStringLiteral("SalesID"));
         for (int p = 1; p <= 3; ++p)
-            conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate, Remarks) "
+            conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, "
+                                          "Quantity, UnitRate, Remarks) "
                                           "VALUES (?, ?, ?, 10, ?)"),
                            {id, 900 + p, p, QStringLiteral("b%1").arg(p)});
         return id;
@@ -133,16 +153,20 @@ protected:
                 const QVariant v = rs.value(c);
                 bool number = false;
                 const double amount = v.toString().toDouble(&number);
-                cells << (v.isNull()            ? QStringLiteral("-")
-                          : c.endsWith(u"Date") ? rs.date(c).toString(QStringLiteral("dd-MMM-yyyy"))
-                          : number              ? QString::number(amount, 'f', 4).remove(QRegularExpression("\\.?0+$"))
-                                                : v.toString());
+                cells
+                    << (v.isNull()            ? QStringLiteral("-")
+                        : c.endsWith(u"Date") ? rs.date(c).toString(QStringLiteral("dd-MMM-yyyy"))
+                        : number
+                            ? QString::number(amount, 'f', 4).remove(QRegularExpression("\\.?0+$"))
+                            : v.toString());
             }
             out << cells.join(QLatin1Char('|'));
         }
         return out;
     }
-    static void choose(ui::DataCombo* c, qint64 key) { c->setBoundText(key ? QString::number(key) : QString()); }
+    static void choose(ui::DataCombo* c, qint64 key) {
+        c->setBoundText(key ? QString::number(key) : QString());
+    }
     ui::DataCombo* combo(const char* name) { return named<ui::DataCombo>(w, name); }
     void tick(const char* name) { named<QAbstractButton>(w, name)->setChecked(true); }
     void period(const QDate& from, const QDate& to) {
@@ -150,10 +174,13 @@ protected:
         w->dtp_To->setValue(to);
     }
     void show() { QTest::mouseClick(w->cmd_Show, Qt::LeftButton); }
-    QVariant param(int position) { return w->CRViewer->ReportSource().ParameterFields().Item(position).value(); }
+    QVariant param(int position) {
+        return w->CRViewer->ReportSource().ParameterFields().Item(position).value();
+    }
     void keep(const QString& name) {
         if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
-            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name + QStringLiteral(".pdf"));
+            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name +
+                                                    QStringLiteral(".pdf"));
     }
 
     testsupport::WorkingDay day;
@@ -161,7 +188,8 @@ protected:
     frame::ReportWindow* w = nullptr;
 };
 
-const QStringList kRow = {"AccountNo", "VoucherNo", "Opening", "Debit", "Credit", "VoucherDetailID"};
+const QStringList kRow = {"AccountNo", "VoucherNo", "Opening",
+                          "Debit",     "Credit",    "VoucherDetailID"};
 
 TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
     open(party_reports::PartiesDetailLedgerReport());
@@ -170,8 +198,8 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
     // Ali: opening 1500; the sale's one voucher line on its three product lines; "RB-" not a row.
     // Nil: the row of an account without movement. Fresh: no opening row, its lines kept; the
     // lower-case "jv-" is no journal. The cash party is left out.
-    const QStringList all = table({"AccountNo", "VoucherDate", "VoucherNo", "Opening", "Debit", "Credit",
-                                   "ProductTitle", "Remarks", "VoucherDetailID"});
+    const QStringList all = table({"AccountNo", "VoucherDate", "VoucherNo", "Opening", "Debit",
+                                   "Credit", "ProductTitle", "Remarks", "VoucherDetailID"});
     EXPECT_EQ(all, QStringList({"220001|01-Feb-2026|JV-1|1500|0|200|-|line JV-1|1",
                                 "220001|01-Mar-2026|SV-7|1500|90|0|Item 1|line SV-7-Walk|7",
                                 "220001|01-Mar-2026|SV-7|1500|90|0|Item 2|line SV-7-Walk|7",
@@ -194,11 +222,13 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
         << "Ali's opening: 1500 and the unit's RB- credit; Fresh has no line of the unit";
     tick("Opt_FullyRecovered");
     choose(combo("dbc_BusinessUnit"), 0);
-    EXPECT_EQ(table({"AccountNo"}), QStringList({"220003"})) << "Nil closes on 0 too, but has nothing to list";
+    EXPECT_EQ(table({"AccountNo"}), QStringList({"220003"}))
+        << "Nil closes on 0 too, but has nothing to list";
     // A chosen party whatever the option, the cash party too; a party without an account: nothing.
     choose(combo("dbc_Party"), cash);
     EXPECT_EQ(table({"AccountNo", "VoucherNo"}), QStringList({"220009|CP-9"}));
-    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET AccountNo = NULL WHERE PartyID = ?"), {cash});
+    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET AccountNo = NULL WHERE PartyID = ?"),
+                   {cash});
     EXPECT_TRUE(table({"AccountNo"}).isEmpty());
     show();
     EXPECT_TRUE(messages().messages().isEmpty());
@@ -209,15 +239,19 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
     tick("Opt_All");
     named<QAbstractButton>(w, "Chk_ShowUnPaid")->setChecked(true);
     period(QDate(2026, 3, 1), QDate(2026, 3, 10));
-    EXPECT_EQ(table({"AccountTitle", "VoucherNo", "Opening", "EndingBal", "Debit"}),
-              QStringList({"Ali Traders|SV-7|1200|1250|90", "Ali Traders|SV-7|1200|1250|90",
-                           "Ali Traders|SV-7|1200|1250|90", "Even Co|-|0|0|0", "Fresh Mart|-|0|255|0"}));
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = 1 WHERE SalesID = ?"), {saleId});
+    EXPECT_EQ(
+        table({"AccountTitle", "VoucherNo", "Opening", "EndingBal", "Debit"}),
+        QStringList({"Ali Traders|SV-7|1200|1250|90", "Ali Traders|SV-7|1200|1250|90",
+                     "Ali Traders|SV-7|1200|1250|90", "Even Co|-|0|0|0", "Fresh Mart|-|0|255|0"}));
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = 1 WHERE SalesID = ?"),
+                   {saleId});
     EXPECT_EQ(table({"AccountTitle", "VoucherNo"}).first(), QStringLiteral("Ali Traders|-"));
     show();
     const QString unpaid = testsupport::shownPdfText(w->CRViewer);
-    EXPECT_FALSE(unpaid.contains(QStringLiteral("2099"))) << "an account without movement: its opening alone";
-    EXPECT_TRUE(unpaid.contains(QStringLiteral("Balance Over The Session 255 Dr"))) << unpaid.toStdString();
+    EXPECT_FALSE(unpaid.contains(QStringLiteral("2099")))
+        << "an account without movement: its opening alone";
+    EXPECT_TRUE(unpaid.contains(QStringLiteral("Balance Over The Session 255 Dr")))
+        << unpaid.toStdString();
     keep(QStringLiteral("PartyUnpaidLedger"));
     named<QAbstractButton>(w, "Chk_ShowUnPaid")->setChecked(false);
     period(QDate(2026, 1, 1), QDate(2026, 3, 10));
@@ -226,19 +260,22 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
     EXPECT_EQ(param(5).toInt(), 2);
     const QString shown = testsupport::shownPdfText(w->CRViewer);
     // 1500 - 200 + 90 - 40: the sale counted once; the RB- line of the period is not listed.
-    EXPECT_TRUE(shown.contains(QStringLiteral("Closing Balance 1,350.00 Dr"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Closing Balance 1,350.00 Dr")))
+        << shown.toStdString();
     keep(QStringLiteral("PartyDetailLedger"));
 }
 
 TEST_F(PartyLedgerTest, AnotherDocumentTypeHasNoNumberAndTheCriteriaText) {
-    document("ISSUE", 1, QDate(2026, 3, 4), fresh, voucher("IS-1", QDate(2026, 3, 4), 1, kFresh, 7), 0);
+    document("ISSUE", 1, QDate(2026, 3, 4), fresh, voucher("IS-1", QDate(2026, 3, 4), 1, kFresh, 7),
+             0);
     open(party_reports::PartiesDetailLedgerReport());
     choose(combo("dbc_Party"), fresh);
     period(QDate(2026, 3, 4), QDate(2026, 3, 4));
     EXPECT_EQ(table({"VoucherNo", "Debit", "ProductTitle"}),
               QStringList({"-|7|Item 1", "-|7|Item 2", "-|7|Item 3"}));
     show();
-    EXPECT_EQ(param(2).toString(), QStringLiteral("Party Name : Fresh Mart,  As on Date :04-Mar-2026"));
+    EXPECT_EQ(param(2).toString(),
+              QStringLiteral("Party Name : Fresh Mart,  As on Date :04-Mar-2026"));
     EXPECT_EQ(param(4).toInt(), 0);
     choose(combo("dbc_Party"), 0);
     period(QDate(2026, 3, 1), QDate(2026, 3, 10));
@@ -249,11 +286,19 @@ TEST_F(PartyLedgerTest, AnotherDocumentTypeHasNoNumberAndTheCriteriaText) {
 }
 
 TEST_F(PartyLedgerTest, PartyWiseStylesShareTheirOpening) {
+    gDefaultAcLedgerReportStyle = QStringLiteral("Style B");
+    open(party_reports::PartyWiseLedgerReport());
+    EXPECT_EQ(named<QComboBox>(w, "Cbo_Style")->currentText(), QStringLiteral("Style B"));
+    EXPECT_EQ(named<QLineEdit>(w, "txt_PartyCode")->maxLength(), 10);
+    EXPECT_EQ(combo("dbc_Party")->findText(QStringLiteral("Walk In")) >= 0, true)
+        << "the cash party listed like any other";
+    // A setting that names neither style opens on Style A, so Show always has one.
     gDefaultAcLedgerReportStyle = QStringLiteral("Style C");
     open(party_reports::PartyWiseLedgerReport());
     EXPECT_EQ(named<QComboBox>(w, "Cbo_Style")->currentText(), QStringLiteral("Style A"));
     show();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Pleases Select A Valid Party To View its Transactions Ledger."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Pleases Select A Valid Party To View its Transactions Ledger."));
     choose(combo("dbc_Party"), ali);
     messages().clear();
     struct Case {
@@ -280,8 +325,7 @@ TEST_F(PartyLedgerTest, PartyWiseStylesShareTheirOpening) {
         q.businessUnitId = c.unit;
         q.from = c.from;
         q.accounts = {kAli};
-        EXPECT_DOUBLE_EQ(party_reports::DetailLedgerOpening(conn(), q), c.opening)
-            << c.what;
+        EXPECT_DOUBLE_EQ(party_reports::DetailLedgerOpening(conn(), q), c.opening) << c.what;
         show();
         ASSERT_EQ(messages().lastText(), QString()) << c.what;
         EXPECT_DOUBLE_EQ(param(3).toDouble(), c.opening) << c.what;
