@@ -181,6 +181,9 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
             combo = addLookupCombo(f.name, f.caption);
         } else {
             combo = addLookupCombo(f.name, f.caption, f.codeBox, f.codeRules);
+            if (f.maxLength > 0)
+                if (auto* box = findChild<QLineEdit*>(f.codeBox))
+                    box->setMaxLength(f.maxLength);
         }
         if (f.searchList)
             f.searchList(combo);

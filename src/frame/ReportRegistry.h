@@ -90,7 +90,7 @@ struct ReportSpec {
         // List: only ever picked from the list, a typed letter chooses nothing.
         bool picksOnly = false;
         // Number: the key filter of the number boxes (a key that leaves no number is refused),
-        // and the most characters it takes (0: no limit).
+        // and the most characters it takes (0: no limit); Lookup: the most its code box takes.
         bool numericKeys = false;
         int maxLength = 0;
         // Lookup: a fill that reads no row leaves the list as it was.

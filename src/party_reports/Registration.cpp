@@ -3,6 +3,8 @@
 #include "frame/ReportRegistry.h"
 #include "party_reports/frm_Rpt_PartiesReport.h"
 #include "party_reports/frm_Rpt_RegionVsAreaReport.h"
+#include "party_reports/frm_rpt_AccountLedgerPartyWiseReport.h"
+#include "party_reports/frm_rpt_PartiesDetailLedgerReport.h"
 #include "party_reports/frm_rpt_PartyWiseEndingBalanceReport.h"
 #include "party_reports/frm_rpt_PartyWiseSalRecReport.h"
 #include "party_reports/frm_rpt_SectorWiseAnalysisReport.h"
@@ -17,6 +19,8 @@ void registerWindows() {
     frame::RegisterReport(GeographyListReport());
     frame::RegisterReport(PartySummaryLedgerReport());
     frame::RegisterReport(SectorMonthlyComparisonReport());
+    frame::RegisterReport(PartiesDetailLedgerReport());
+    frame::RegisterReport(PartyWiseLedgerReport());
 }
 
 } // namespace party_reports
