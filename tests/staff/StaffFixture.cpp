@@ -14,6 +14,9 @@ void StaffTest::SetUp() {
 }
 
 void StaffTest::TearDown() {
+    for (const QPointer<QWidget>& w : opened_)
+        delete w.data();
+    opened_.clear();
     login::LoginManager::instance().SetSession(nullptr, 0, QString());
     gCurrentSessionID = savedSession_;
     DatabaseTest::TearDown();

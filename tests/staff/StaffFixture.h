@@ -4,6 +4,7 @@
 #include "WindowDriving.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace stafftest {
@@ -20,14 +21,20 @@ protected:
     // The user's rights: every staff window; the users window too when `usersWindow`.
     void grant(bool usersWindow);
 
+    // The window shown; a window the case leaves open is deleted when it ends.
     template <typename Window>
-    static Window* open() { return testsupport::openShown<Window>(); }
+    Window* open() {
+        Window* w = testsupport::openShown<Window>();
+        opened_ << w;
+        return w;
+    }
     static void type(QLineEdit* box, const QString& text) { testsupport::typeInto(box, text); }
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params); }
     qint64 count(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params, 0).toLongLong(); }
 
 private:
     qint64 savedSession_ = 0;
+    QList<QPointer<QWidget>> opened_;
 };
 
 } // namespace stafftest
