@@ -412,6 +412,15 @@ public:
                 };
                 static LineGrid lastLinesInView(const LastLines& rules);
             } lineGrid;
+            // The named check LinesBalance: the lines `debit` counts and the others hold one sum
+            // of `column`, as the amounts are stored (a journal's debit and credit lines).
+            struct Balance {
+                QString column;
+                frame::LineFilter debit;
+            } balance;
+            // The named check AmountsUnchanged: the line columns an edit under the amount-change
+            // rule must leave as they were read (the amount, a side).
+            QStringList amountColumns;
         } document;
     };
 

@@ -341,6 +341,11 @@ report::PrintJob DocumentForm::describedPrint(const frame::PrintDescription& pri
     report::PrintJob job;
     job.sql = style.sql;
     job.params = style.params;
+    if (style.rows) {
+        const db::Statement rows = linePrintStatement(*style.rows);
+        job.sql = rows.sql;
+        job.params = rows.params;
+    }
     job.layout = [layout = style.layout] { return report::ReportLibrary::instance().open(layout); };
     job.title = print.title;
     job.parameters = {gCompanyName, style.subtitle, gLetterHeadFooter};
@@ -473,6 +478,18 @@ db::Statement DocumentForm::linesStatement(qint64 key) const {
         columns << QStringLiteral("d.") + d.lineIdColumn;
     for (const QString& name : storedLineColumns())
         columns << QStringLiteral("d.") + name;
+    const QString joins = shownColumnJoins(columns);
+    db::Statement s(QStringLiteral("SELECT %1 FROM %2 d%3 WHERE d.%4 = ?")
+                        .arg(columns.join(QStringLiteral(", ")), d.lineTable, joins, lineKeyColumn()),
+                    {key});
+    if (!d.lineCondition.sql.isEmpty())
+        s.add(QStringLiteral(" AND (") + d.lineCondition.sql + QLatin1Char(')'), d.lineCondition.params);
+    if (!d.lineOrder.isEmpty())
+        s.add(QStringLiteral(" ORDER BY ") + d.lineOrder);
+    return s;
+}
+
+QString DocumentForm::shownColumnJoins(QStringList& columns) const {
     QString joins;
     for (int c = 0; c < lineColumns_.size(); ++c) {
         const frame::LineShows& shows = lineColumns_[c].shows;
@@ -488,13 +505,32 @@ db::Statement DocumentForm::linesStatement(qint64 key) const {
                      .arg(shows.required ? QStringLiteral("INNER") : QStringLiteral("LEFT OUTER"), t.table, alias,
                           t.key, shows.key);
     }
+    return joins;
+}
+
+db::Statement DocumentForm::linePrintStatement(const frame::LinePrint& print) const {
+    // The header as h beside each line as d, with its session's and business unit's titles.
+    const Options::Document& d = document();
+    QStringList columns{QStringLiteral("s.SessionTitle")};
+    QString joins = QStringLiteral(" INNER JOIN %1 h ON h.%2 = d.%3 LEFT OUTER JOIN SessionInfo s ON s.SessionID = h.%4")
+                        .arg(options().tableName, options().keyColumn, lineKeyColumn(), d.sessionColumn);
+    if (!d.businessUnitColumn.isEmpty()) {
+        columns << QStringLiteral("b.BusinessUnitTitle");
+        joins += QStringLiteral(" LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = h.") + d.businessUnitColumn;
+    }
+    for (const QString& column : {d.dateColumn, d.numberColumn})
+        if (!column.isEmpty())
+            columns << QStringLiteral("h.") + column;
+    columns << print.header << print.lines;
+    joins += shownColumnJoins(columns);
     db::Statement s(QStringLiteral("SELECT %1 FROM %2 d%3 WHERE d.%4 = ?")
                         .arg(columns.join(QStringLiteral(", ")), d.lineTable, joins, lineKeyColumn()),
-                    {key});
-    if (!d.lineCondition.sql.isEmpty())
+                    print.values + QVariantList{currentKey()});
+    if (!print.everyRow && !d.lineCondition.sql.isEmpty())
         s.add(QStringLiteral(" AND (") + d.lineCondition.sql + QLatin1Char(')'), d.lineCondition.params);
-    if (!d.lineOrder.isEmpty())
-        s.add(QStringLiteral(" ORDER BY ") + d.lineOrder);
+    const QString order = print.order.isEmpty() ? d.lineOrder : print.order;
+    if (!order.isEmpty())
+        s.add(QStringLiteral(" ORDER BY ") + order);
     return s;
 }
 
@@ -806,6 +842,18 @@ bool DocumentForm::layerCheck(frame::Check::Named named) {
         return !lines_ || lines_->count() > 0 ||
                frame::refuseSave(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), firstLineField(),
                                  kSavingValidation);
+    case frame::Check::LinesBalance: {
+        const Options::Document::Balance& b = document().balance;
+        const frame::LineFilter credit = [&b](const frame::Line& line) { return !b.debit(line); };
+        return !lines_ || !b.debit || lines_->storedSum(b.column, b.debit) == lines_->storedSum(b.column, credit) ||
+               frame::refuseSave(QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."),
+                                 firstLineField(), kSavingValidation);
+    }
+    case frame::Check::AmountsUnchanged:
+        // Only an update by a user the rule binds; a taken-back line left out changes the amounts too.
+        return FormMode() != ModeEdit || !amountsReserved() || linesAsRead(document().amountColumns) ||
+               frame::refuseSave(QStringLiteral("You are not allowed to change the Amounts of this Voucher..."),
+                                 firstLineField());
     default:
         return true;
     }

@@ -32,15 +32,33 @@ struct LineEntry {
     bool marksBusy = true;
 };
 
+// The rows of a print of the document's own lines: one row for each line with its header's
+// columns beside it. The header is read as h with the titles of its session (SessionTitle) and of
+// its business unit (BusinessUnitTitle), its date and number columns, then `header`; the lines as
+// d with the columns `lines` names, then the title or code of each catalogue entry a line column
+// shows, under the column's name (as the default load reads it). The lines are those the document
+// shows (its line condition), or with `everyRow` every row the line table holds for it; `values`
+// are bound before the document's key; `order` is SQL over the lines as d and the columns by their
+// names (empty: the lines' order).
+struct LinePrint {
+    QStringList header{};
+    QStringList lines{};
+    QVariantList values{};
+    bool everyRow = false;
+    QString order{};
+};
+
 // A document's print as the print style list picks it: per style, in the list's order, the layout
-// opened, the statement of its rows with its values bound, and the line under the title (the
-// layout's parameter 2, after the company name; the letterhead footer is parameter 3). A print
-// of one style prints it whatever the list shows, and so does a window without the list.
+// opened, the statement of its rows with its values bound (or `rows`, a print of its lines), and
+// the line under the title (the layout's parameter 2, after the company name; the letterhead
+// footer is parameter 3). A print of one style prints it whatever the list shows, and so does a
+// window without the list.
 struct StyledPrint {
     QString layout{};
     QString sql{};
     QVariantList params{};
     QString subtitle{};
+    std::optional<LinePrint> rows{};
 };
 struct PrintDescription {
     QString title{};
@@ -113,6 +131,8 @@ protected:
     void setLineTotals(QList<frame::LineTotal> totals);
     // The print job of a described print, the style chosen in the print style list.
     report::PrintJob describedPrint(const frame::PrintDescription& print) const;
+    // The statement of a print of the document's lines (frame::LinePrint), for the record shown.
+    db::Statement linePrintStatement(const frame::LinePrint& print) const;
     // Puts a line back into the entry row and out of the grid (refused while the entry row is in
     // use: "First Clear the above entry....").
     void takeLineBack(int line);
@@ -235,6 +255,8 @@ private:
     QWidget* firstLineField() const;
     void makeCellEditor();
     db::Statement linesStatement(qint64 key) const;
+    // Adds to `columns` the title or code each catalogue entry shows in a line column; the joins.
+    QString shownColumnJoins(QStringList& columns) const;
     QStringList storedLineColumns() const;
 
     frame::FieldTable entry_;

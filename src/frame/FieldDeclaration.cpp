@@ -155,6 +155,7 @@ QList<Field> DeclaredFields::declare(QWidget* window, const QList<FieldSpec>& sp
         if (s.column.isEmpty())
             continue;
         Field f(s.column, d.widget, s.save.value_or(storedAs(s)), s.required, s.unique, s.title);
+        f.icon = s.icon;
         f.entered = s.role != Role::Locked;
         f.showOnly = s.role == Role::ShowOnly || s.role == Role::Computed;
         f.code = s.role == Role::Code;

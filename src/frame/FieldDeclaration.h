@@ -138,6 +138,7 @@ struct FieldSpec {
     int decimals = 2;      // Amount: the decimals shown and taken; -1: the number as it is
     bool fixed = false;    // Amount: exactly `decimals` decimals shown ("750.50")
     FeedsLine line{};      // a line-entry field: the line column it feeds
+    ui::MessageIcon icon = ui::MessageIcon::Information; // the icon of the `required` refusal
 };
 
 // The fields a window declared, their controls, rows and cells.

@@ -318,7 +318,7 @@ void FieldTable::enable(bool enabled) const {
 bool FieldTable::checkRequired() const {
     for (const Field& f : fields_) {
         if (!f.required.isEmpty() && isEmpty(f))
-            return refuseSave(f.required, f.widget, f.title);
+            return refuseSave(f.required, f.widget, f.title, f.icon);
         // A number too large for the ledger is refused before anything is written.
         const auto* amount = qobject_cast<const ui::AmountBox*>(f.widget);
         if (amount && f.entry() && !amount->withinLimit())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Statement.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QList>
 #include <QString>
@@ -81,6 +82,8 @@ struct Field {
     QString unique;
     // The title of the `required` refusal.
     QString title = QStringLiteral("Save Validation");
+    // The icon of the `required` refusal.
+    ui::MessageIcon icon = ui::MessageIcon::Information;
     // Shown and cleared, never entered or written (a flag the database keeps itself).
     bool showOnly = false;
     // A numeric code: shown, never entered, the highest code of the table + 1 on New (a

@@ -383,4 +383,19 @@ void chainTabOrder(QWidget* start, const QList<QWidget*>& order) {
     start->setFocusPolicy(policy);
 }
 
+QList<Row> standardHeader(const StandardHeader& header) {
+    const StandardHeader::Captions& c = header.captions;
+    Row first{{c.session, Slot::Session}};
+    Row second;
+    if (header.dateBeforeUnit) {
+        first << Cell(c.date, Slot::Date);
+        second << Cell(c.unit, Slot::BusinessUnit);
+    } else {
+        first << Cell(c.unit, Slot::BusinessUnit);
+        second << Cell(c.date, Slot::Date);
+    }
+    second << Cell(c.number, Slot::Number);
+    return QList<Row>{first + header.first} + header.between + QList<Row>{second} + header.after;
+}
+
 } // namespace frame

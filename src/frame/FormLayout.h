@@ -188,6 +188,24 @@ private:
     QList<EnterRule> enter_;
 };
 
+// A document's standard header rows: the session and the business unit in the first row, the
+// date and the number in the second (with `dateBeforeUnit` the session and the date over the
+// business unit and the number), each slot with its caption; the window's cells `first` end the
+// first row, its rows `between` stand between the two and `after` below them.
+struct StandardHeader {
+    struct Captions {
+        QString session = QStringLiteral("Session :");
+        QString unit = QStringLiteral("Business Unit :");
+        QString date = QStringLiteral("Date :");
+        QString number = QStringLiteral("V.No :");
+    } captions{};
+    bool dateBeforeUnit = false;
+    Row first{};
+    QList<Row> between{};
+    QList<Row> after{};
+};
+QList<Row> standardHeader(const StandardHeader& header);
+
 // The tab order of `order` with the description's exceptions applied.
 QList<QWidget*> withTabExceptions(QList<QWidget*> order, const QList<Layout::TabAfter>& exceptions);
 // Chains the controls in this tab order after `start` (their window): controls that take no focus

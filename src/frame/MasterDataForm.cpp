@@ -63,6 +63,8 @@ QList<QWidget*> MasterDataForm::layerArrange(QWidget* entry, const QList<frame::
     return tail;
 }
 
+QWidget* MasterDataForm::listControl() const { return grd_List; }
+
 void MasterDataForm::setParentFilter(ui::DataCombo* combo) {
     parentFilter_ = combo;
     // Any change of the parent while browsing (picked, typed or set by the window once loaded)

@@ -20,6 +20,8 @@ public:
     // The list grid, named Grid (Options::master.gridName) as most windows name it.
     ui::FlexGrid* grd_List = nullptr;
     ui::FlexGrid*& Grid = grd_List;
+    // The list grid as a control of the window: its place in a description's tab order.
+    QWidget* listControl() const;
 
 protected:
     // Options as made hold the master windows' texts.

@@ -253,6 +253,13 @@ int ReportWindow::indexOf(const QString& name) const {
     return -1;
 }
 
+const ReportWindow* ReportWindow::of(const QWidget* control) {
+    for (const QWidget* w = control; w; w = w->parentWidget())
+        if (const auto* window = qobject_cast<const ReportWindow*>(w))
+            return window;
+    return nullptr;
+}
+
 QWidget* ReportWindow::filterControl(const QString& name) const {
     const int i = indexOf(name);
     return i < 0 ? nullptr : controls_[i];

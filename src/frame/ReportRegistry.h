@@ -240,6 +240,9 @@ public:
     const ReportSpec& spec() const { return spec_; }
     // The control of a filter, by its name; nullptr when there is none.
     QWidget* filterControl(const QString& name) const;
+    // The report window a filter's control stands in (what a search list opened from one of its
+    // filters reads the other filters through); nullptr outside one.
+    static const ReportWindow* of(const QWidget* control);
 
     // What the builders read. The key a look-up (or the session, the unit) has chosen.
     std::optional<qint64> chosenKey(const QString& filter) const;

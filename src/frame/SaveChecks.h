@@ -25,8 +25,13 @@ public:
     // Number: a number above 0; RequiredFields: each required field filled, in the field table's
     // order; UniqueValues: no other record holds a unique field's value (also asked again inside
     // the save's transaction); Lines: a document holds at least one line; BusinessUnit: a
-    // document's business unit chosen.
-    enum Named { Session, SessionStart, DateLimit, Number, RequiredFields, UniqueValues, Lines, BusinessUnit };
+    // document's business unit chosen. LinesBalance: the document's debit lines sum to its credit
+    // lines (Options::document.balance); AmountsUnchanged: an edit under the amount-change rule
+    // left the lines' amounts as they were read (Options::document.amountColumns).
+    enum Named {
+        Session, SessionStart, DateLimit, Number, RequiredFields, UniqueValues, Lines, BusinessUnit,
+        LinesBalance, AmountsUnchanged
+    };
 
     Check(Named named) : named_(named), isNamed_(true) {} // NOLINT: a named check in its place
     template <typename B>

@@ -62,11 +62,9 @@ frame::ReportSpec TestsInfoReport() {
              .dependsOn = {{.filter = "dbc_Category", .column = "TestCategoryID"}},
              .searchList = [](ui::DataCombo* c) {
                  search::ConnectSearchList(c, [c] {
-                     const auto* category = c->parentWidget()->findChild<ui::DataCombo*>(QStringLiteral("dbc_Category"));
-                     QList<qint64> categories;
-                     if (category && category->hasChoice())
-                         categories << category->boundId();
-                     search::ShowLabTestSearch(categories);
+                     const frame::ReportWindow* w = frame::ReportWindow::of(c);
+                     const std::optional<qint64> category = w ? w->chosenKey(QStringLiteral("dbc_Category")) : std::nullopt;
+                     search::ShowLabTestSearch(category ? QList<qint64>{*category} : QList<qint64>{});
                  });
              }},
             {.kind = F::Dates},

@@ -132,6 +132,16 @@ void AddVoucherDetail(db::Connection& connection, qint64 voucherId, qint64 accou
     AddVoucherDetails(connection, voucherId, {{accountNo, amount, remarks, patientId}});
 }
 
+QString NormalSide(const QString& side) {
+    return side.trimmed().compare(QLatin1String("Dr"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Dr")
+                                                                                  : QStringLiteral("Cr");
+}
+
+VoucherLine SidedLine(qint64 accountNo, const QString& side, double amount, const QString& remarks, qint64 patientId) {
+    const double positive = std::abs(amount);
+    return {accountNo, NormalSide(side) == QLatin1String("Dr") ? -positive : positive, remarks, patientId};
+}
+
 void AddVoucherDetails(db::Connection& connection, qint64 voucherId, const QList<VoucherLine>& lines) {
     QVariantList values;
     values.reserve(lines.size() * 6);

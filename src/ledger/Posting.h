@@ -87,6 +87,13 @@ struct VoucherLine {
     qint64 patientId = 0;
 };
 
+// Reads a line's side as the database compares it ("DR" and "dr" are debits): "Dr" or "Cr".
+QString NormalSide(const QString& side);
+// A line of `amount`'s size on `side` (NormalSide): AddVoucherDetail writes a debit for an amount
+// of 0 or below, a credit above 0.
+VoucherLine SidedLine(qint64 accountNo, const QString& side, double amount, const QString& remarks,
+                      qint64 patientId = 0);
+
 // The lines of one voucher in one statement, in their order, each as AddVoucherDetail writes it;
 // every line is checked before any is written. A posting writes its lines so, rather than one
 // statement (on PostgreSQL one round trip to the server) per line.

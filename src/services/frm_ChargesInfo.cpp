@@ -1,7 +1,6 @@
 #include "services/frm_ChargesInfo.h"
 
 #include "frame/WindowDress.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MemoBox.h"
 #include "search/mod_Search.h"
 #include "services/ChargeSlots.h"
@@ -51,7 +50,7 @@ frm_ChargesInfo::frm_ChargesInfo(QWidget* parent) : MasterDataForm(chargesOption
              {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
               .cell = {.row = 4}, .role = frame::Role::Locked}});
     describe({.heading = QStringLiteral("Charges Information"),
-              .tabAfter = {{Grid, {txt_CIDString}}},
+              .tabAfter = {{listControl(), {txt_CIDString}}},
               .focus = {.afterNew = field("txt_Name"), .afterEdit = field("txt_Name")}});
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsLarge2"));
     resize(640, 600);

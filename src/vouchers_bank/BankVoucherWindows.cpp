@@ -6,11 +6,11 @@ namespace vouchers {
 
 namespace {
 
-// What the payment and the receipt share: the bank form, its prerequisites and checks (a line
-// needed, as in the cash vouchers), the six columns with the patient, the grid's rows in view
-// line by line (browsing from 19 rows the first in view is Rows - 17, entering from 17 rows
-// Rows - 15; a take-back scrolls nothing), one print layout, no print after an update, and the
-// main window left usable.
+// What the payment and the receipt share: the bank form, its prerequisites and checks (the bank
+// account among the required fields, a line needed, as in the cash vouchers), the six columns with
+// the patient, the grid's rows in view line by line (browsing from 19 rows the first in view is
+// Rows - 17, entering from 17 rows Rows - 15; a take-back scrolls nothing), one print layout, no
+// print after an update, and the main window left usable.
 VoucherKind bankKind(VoucherKind k) {
     using frame::LineKind;
     k.form = VoucherForm::Bank;
@@ -19,7 +19,8 @@ VoucherKind bankKind(VoucherKind k) {
                         QStringLiteral("No Business Unit is Defined. Please First Make At least one Business Unit.")},
                        QStringLiteral("Accounts")};
     using frame::Check;
-    k.checks = {Check::Session, Check::BusinessUnit, Check::DateLimit, Check::SessionStart, Check::Number, Check::Lines};
+    k.checks = {Check::Session, Check::BusinessUnit, Check::RequiredFields, Check::DateLimit, Check::SessionStart,
+                Check::Number, Check::Lines, Check::AmountsUnchanged};
     k.columns = {{.name = "AccountNo", .caption = "Acc. No.", .width = 915, .align = 4, .kind = LineKind::Key},
                  {.name = "AccountTitle", .caption = "Account Title", .width = 4530},
                  {.name = "PatientID", .caption = "PT.ID", .width = 1080, .align = 4, .kind = LineKind::Key},

@@ -32,19 +32,20 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vouchers {
 
 namespace {
-
-const QString kAmountsRefused = QStringLiteral("You are not allowed to change the Amounts of this Voucher...");
 
 frame::LineColumn column(const char* name, const char* caption, int width, int align,
                          frame::LineKind kind = frame::LineKind::Text) {
     return {.name = QString::fromLatin1(name), .caption = QString::fromLatin1(caption), .width = width,
             .align = align, .kind = kind};
 }
+
+// A journal line's side, read as the database compares it.
+bool debitLine(const frame::Line& line) { return NormalSide(line.text(QStringLiteral("DrOrCr"))) == QLatin1String("Dr"); }
+bool creditLine(const frame::Line& line) { return !debitLine(line); }
 
 DataForm::Options optionsOf(const VoucherKind& k) {
     const bool journal = k.form == VoucherForm::Journal;
@@ -103,6 +104,12 @@ DataForm::Options optionsOf(const VoucherKind& k) {
         d.lineCondition = {QStringLiteral("d.DrOrCr = ?"), {k.userSide}};
     d.lineOrder = k.linesByTitle ? QStringLiteral("AccountTitle, d.VoucherDetailID") : QStringLiteral("d.VoucherDetailID");
     d.lineGrid = k.grid;
+    // A journal balances on the amounts as they are stored (two decimals typed, four kept); under
+    // the amount rule an edit keeps the amounts, and a journal line's side, as they were read.
+    if (journal)
+        d.balance = {.column = QStringLiteral("Amount"), .debit = debitLine};
+    d.amountColumns = journal ? QStringList{QStringLiteral("DrOrCr"), QStringLiteral("Amount")}
+                              : QStringList{QStringLiteral("Amount")};
     return o;
 }
 
@@ -119,16 +126,7 @@ QList<frame::LineColumn> cashColumns() {
             column("Amount", "Amount", 1215, 4, frame::LineKind::Amount), column("Remarks", "Remarks", 11750, 1)};
 }
 
-// A journal line's side, read as the database compares it.
-bool debitLine(const frame::Line& line) { return NormalSide(line.text(QStringLiteral("DrOrCr"))) == QLatin1String("Dr"); }
-bool creditLine(const frame::Line& line) { return !debitLine(line); }
-
 } // namespace
-
-QString NormalSide(const QString& side) {
-    return side.trimmed().compare(QLatin1String("Dr"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Dr")
-                                                                                  : QStringLiteral("Cr");
-}
 
 VoucherKind CashPaymentKind() {
     return {.window = QStringLiteral("frm_CashPaymentVoucher"),
@@ -174,17 +172,17 @@ VoucherKind JournalKind() {
             .serial = ledger::GetNextJVNo,
             .remarksPrefix = QStringLiteral("JV.No. "),
             .searchKind = 4,
-            .checks = {frame::Check::Session, frame::Check::Number, frame::Check::Lines, frame::Check::DateLimit,
-                       frame::Check::SessionStart},
+            .checks = {frame::Check::Session, frame::Check::Number, frame::Check::Lines, frame::Check::LinesBalance,
+                       frame::Check::DateLimit, frame::Check::SessionStart, frame::Check::AmountsUnchanged},
             .columns = {column("AccountNo", "Acc. No.", 1155, 4, frame::LineKind::Key),
                         column("AccountTitle", "Account Title", 4860, 1),
                         column("Amount", "Amount", 1320, 4, frame::LineKind::Amount),
                         column("DrOrCr", "Dr/Cr", 780, 4), column("Remarks", "Remarks", 11300, 1)},
             .grid = gridOf(18, 4725, 5325),
-            .labels = {.session = QStringLiteral("Session"),
-                       .unit = QStringLiteral("Business Unit"),
-                       .date = QStringLiteral("Date"),
-                       .number = QStringLiteral("V.N&o"),
+            .labels = {.header = {.session = QStringLiteral("Session"),
+                                  .unit = QStringLiteral("Business Unit"),
+                                  .date = QStringLiteral("Date"),
+                                  .number = QStringLiteral("V.N&o")},
                        .remarks = QStringLiteral("Remarks")},
             .masterRemarksToLine = false,
             .remarksWithoutLineBreaks = true,
@@ -229,13 +227,15 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
                                    .role = frame::Role::Computed};
     if (bank())
         fields << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_BankAccount", .into = &dbc_BankAccount,
-                                   .column = "BankAccountID", .caption = "Bank A/c :", .cell = placed, .kept = true,
+                                   .column = "BankAccountID", .caption = "Bank A/c :", .cell = placed,
+                                   .required = "Bank Account is Missing...", .title = {}, .kept = true,
                                    .lookup = {.entry = frame::Lookup::DetailAccounts,
                                               .where = {{QStringLiteral("ParentAccount"), qint64(gBanksAccount)}}},
                                    .start = frame::LookupField::Start::FirstRow,
                                    .searchList = search::SearchListOf([] {
                                        search::ShowAccountSearchByTitle(0, {}, true, {qint64(gBanksAccount)});
-                                   })}
+                                   }),
+                                   .icon = ui::MessageIcon::Critical}
                << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany,
                                    .column = "PanelCompanyID", .caption = "Panel Company :", .cell = placed,
                                    .save = frame::FieldKind::LookupOrZero, .kept = true,
@@ -297,19 +297,17 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
 
     using frame::Cell;
     using frame::Slot;
-    QList<frame::Row> rows;
-    if (bank())
-        rows = {{{L.session, Slot::Session}, {L.unit, Slot::BusinessUnit}, cell("dbc_BankAccount")},
-                {{L.date, Slot::Date}, {L.number, Slot::Number}},
-                {cell("dbc_PanelCompany"), cell("txt_RemarksMaster")}};
-    else if (kind_.dateBeforeUnit)
-        rows = {{{L.session, Slot::Session}, {L.date, Slot::Date}},
-                {{L.unit, Slot::BusinessUnit}, {L.number, Slot::Number}},
-                {cell("txt_RemarksMaster")}};
-    else
-        rows = {{{L.session, Slot::Session}, {L.unit, Slot::BusinessUnit}},
-                {cell("txt_RemarksMaster")},
-                {{L.date, Slot::Date}, {L.number, Slot::Number}}};
+    // The remarks between the slots' rows, or below them where the date comes first; a bank
+    // voucher's bank account ends the first row and its panel company stands before the remarks.
+    const frame::Row remarks = bank() ? frame::Row{cell("dbc_PanelCompany"), cell("txt_RemarksMaster")}
+                                      : frame::Row{cell("txt_RemarksMaster")};
+    const bool remarksBetween = !bank() && !kind_.dateBeforeUnit;
+    QList<frame::Row> rows = frame::standardHeader(
+        {.captions = L.header,
+         .dateBeforeUnit = kind_.dateBeforeUnit,
+         .first = bank() ? frame::Row{cell("dbc_BankAccount")} : frame::Row{},
+         .between = remarksBetween ? QList<frame::Row>{remarks} : QList<frame::Row>{},
+         .after = remarksBetween ? QList<frame::Row>{} : QList<frame::Row>{remarks}});
     rows << frame::Row{Cell(Slot::LineEntry)} << frame::Row{Cell(Slot::Lines)};
     // The print controls beside the totals (a bank voucher's below them), so the window fits a
     // laptop's screen; Tab still takes them after Print or Close.
@@ -400,33 +398,7 @@ QString AccountVoucherWindow::sideOf(const frame::Line& line) const {
 
 void AccountVoucherWindow::startNew() { dbc_BusinessUnit->setBoundText(QString::number(gMyBusinessUnitID)); }
 
-QList<frame::Check> AccountVoucherWindow::saveChecks() {
-    using frame::Check;
-    // The voucher's own checks among the pattern's: a bank voucher's bank account after the
-    // business unit, a journal's balance after the lines, the amount rule last.
-    QList<Check> checks;
-    for (const Check::Named named : kind_.checks) {
-        checks << named;
-        if (named == Check::BusinessUnit && bank())
-            checks << Check([this] { return dbc_BankAccount->hasChoice(); }, QStringLiteral("Bank Account is Missing..."),
-                            dbc_BankAccount)
-                          .critical();
-        if (named == Check::Lines && journal())
-            // The amounts as they are stored (two decimals typed, four kept), side by side.
-            checks << Check([this] { return lines()->storedSum(QStringLiteral("Amount"), debitLine) ==
-                                            lines()->storedSum(QStringLiteral("Amount"), creditLine); },
-                            QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."), txt_AccountNo,
-                            QStringLiteral("Saving Validation"));
-    }
-    return checks << Check([this] { return amountsUnchanged(); }, kAmountsRefused, txt_AccountNo);
-}
-
-bool AccountVoucherWindow::amountsUnchanged() {
-    // Only an update by a user the rule binds; a taken-back line left out changes the amounts too.
-    return FormMode() != ModeEdit || !amountsReserved() ||
-           linesAsRead(journal() ? QStringList{QStringLiteral("DrOrCr"), QStringLiteral("Amount")}
-                                 : QStringList{QStringLiteral("Amount")});
-}
+QList<frame::Check> AccountVoucherWindow::saveChecks() { return {kind_.checks.begin(), kind_.checks.end()}; }
 
 // ---- numbers and search -------------------------------------------------------------------------
 
@@ -470,13 +442,6 @@ void AccountVoucherWindow::updateRecord(db::Connection& c, qint64 key) {
                   {kind_.prefix + QString::number(number()), key});
 }
 
-ledger::VoucherLine AccountVoucherWindow::postedLine(qint64 account, const QString& side, double amount,
-                                                    const QString& remarks, qint64 patient) {
-    // The ledger's procedure writes a debit for an amount of 0 or below, a credit above 0.
-    const double positive = std::abs(amount);
-    return {account, NormalSide(side) == QLatin1String("Dr") ? -positive : positive, remarks, patient};
-}
-
 void AccountVoucherWindow::insertLines(db::Connection& c, qint64 key) {
     const QString counter = counterSide();
     QList<ledger::VoucherLine> posted;
@@ -485,14 +450,14 @@ void AccountVoucherWindow::insertLines(db::Connection& c, qint64 key) {
         const double amount = line.number(QStringLiteral("Amount"));
         const QString remarks = storedLineRemarks(line.text(QStringLiteral("Remarks")));
         const qint64 patient = bank() ? line.key(QStringLiteral("PatientID")) : 0;
-        posted << postedLine(line.key(QStringLiteral("AccountNo")), sideOf(line), amount, remarks, patient);
+        posted << ledger::SidedLine(line.key(QStringLiteral("AccountNo")), sideOf(line), amount, remarks, patient);
         if (!journal() && gAddEachDetailEntryInAccountVouchers)
-            posted << postedLine(counterAccount_, counter, amount, remarks, patient);
+            posted << ledger::SidedLine(counterAccount_, counter, amount, remarks, patient);
     }
     if (!journal() && !gAddEachDetailEntryInAccountVouchers) {
         const QString master = txt_RemarksMaster->text().trimmed();
-        posted << postedLine(counterAccount_, counter, lines()->total(QStringLiteral("Amount")),
-                             master.isEmpty() ? kind_.netRemarks : master);
+        posted << ledger::SidedLine(counterAccount_, counter, lines()->total(QStringLiteral("Amount")),
+                                    master.isEmpty() ? kind_.netRemarks : master);
     }
     // The lines in one statement, in their order.
     ledger::AddVoucherDetails(c, key, posted);
@@ -509,46 +474,31 @@ void AccountVoucherWindow::afterWrite(db::Connection& c, qint64 key, bool adding
 // ---- printing -----------------------------------------------------------------------------------
 
 std::optional<report::PrintJob> AccountVoucherWindow::printJob() {
-    const QString join = QStringLiteral(
-        "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-        "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo ");
     // Every column of the voucher and its lines; a bank voucher's remarks with the panel company
     // shown (a bound value), a bank receipt line's with its patient.
-    const QString detail = kind_.patientInLineRemarks
-                               ? QStringLiteral("CASE WHEN d.PatientID > 1 THEN COALESCE(d.Remarks, '') || ' ID#' || "
-                                                "CAST(d.PatientID AS VARCHAR(20)) ELSE d.Remarks END")
-                               : QStringLiteral("d.Remarks");
-    const QString full =
-        QStringLiteral("SELECT s.SessionTitle, b.BusinessUnitTitle, v.VoucherDate, v.VoucherNo, %1 AS Remarks, "
-                       "a.AccountNo, a.AccountTitle, d.DrOrCr, d.Amount, %2 AS DetailRemarks ")
-            .arg(bank() ? QStringLiteral("COALESCE(v.Remarks, '') || ' *** ' || CAST(? AS VARCHAR(200))")
-                        : QStringLiteral("v.Remarks"),
-                 detail) +
-        join +
-        QStringLiteral("LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
-                       "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = v.BusinessUnitID ");
+    frame::LinePrint rows{
+        .header = {bank() ? QStringLiteral("COALESCE(h.Remarks, '') || ' *** ' || CAST(? AS VARCHAR(200)) AS Remarks")
+                          : QStringLiteral("h.Remarks")},
+        .lines = {QStringLiteral("d.AccountNo"), QStringLiteral("d.DrOrCr"), QStringLiteral("d.Amount"),
+                  kind_.patientInLineRemarks
+                      ? QStringLiteral("CASE WHEN d.PatientID > 1 THEN COALESCE(d.Remarks, '') || ' ID#' || "
+                                       "CAST(d.PatientID AS VARCHAR(20)) ELSE d.Remarks END AS DetailRemarks")
+                      : QStringLiteral("d.Remarks AS DetailRemarks")},
+        // A bank voucher prints its counter lines too.
+        .everyRow = bank()};
+    if (bank())
+        rows.values = {dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->currentText() : QStringLiteral("")};
     const QString date = kind_.dateText + ui::formatDate(dtp_Date->date());
     frame::PrintDescription print{.title = kind_.printTitle, .zoom = kind_.zoom};
     if (bank() || !kind_.printStyles) {
-        // Every line in the order stored (a bank voucher's counter lines too).
-        QVariantList params{currentKey()};
-        if (bank())
-            params.prepend(dbc_PanelCompany->hasChoice() ? dbc_PanelCompany->currentText() : QStringLiteral(""));
-        print.styles = {{.layout = QStringLiteral("JournalVoucher"),
-                         .sql = full + QStringLiteral("WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID"),
-                         .params = params,
-                         .subtitle = date}};
+        // Every line in the order stored.
+        rows.order = QStringLiteral("d.VoucherDetailID");
+        print.styles = {{.layout = QStringLiteral("JournalVoucher"), .subtitle = date, .rows = rows}};
     } else {
         // The typed side only, by title.
-        const QString typed =
-            QStringLiteral("WHERE d.VoucherID = ? AND d.DrOrCr = ? ORDER BY a.AccountTitle, d.VoucherDetailID");
-        print.styles = {{.layout = QStringLiteral("CashVoucherA"),
-                         .sql = QStringLiteral("SELECT d.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, a.AccountTitle, "
-                                               "d.Amount, d.Remarks AS DetailRemarks, d.VoucherDetailID ") + join + typed,
-                         .params = {currentKey(), userSide()},
-                         .subtitle = kind_.printTitle},
-                        {.layout = QStringLiteral("CashVoucherB"), .sql = full + typed,
-                         .params = {currentKey(), userSide()}, .subtitle = date}};
+        rows.order = QStringLiteral("AccountTitle, d.VoucherDetailID");
+        print.styles = {{.layout = QStringLiteral("CashVoucherA"), .subtitle = kind_.printTitle, .rows = rows},
+                        {.layout = QStringLiteral("CashVoucherB"), .subtitle = date, .rows = rows}};
     }
     return describedPrint(print);
 }

@@ -45,10 +45,10 @@ struct VoucherKind {
     QString remarksPrefix{}; // "CP.V.No. ": the proposed remarks, and an empty line remark's
     int searchKind = 0;      // frm_SearchWindowAccounts' kind
     QList<DataForm::Prerequisite> prerequisites{QStringLiteral("SessionInfo"), QStringLiteral("Accounts")};
-    // The pattern's checks of a save in the kind's order; the voucher's own come among them
-    // (AccountVoucherWindow::saveChecks).
+    // The pattern's checks of a save in the kind's order: a bank voucher's bank account among the
+    // required fields, a journal's balance, the amount rule.
     QList<frame::Check::Named> checks{frame::Check::Session, frame::Check::DateLimit, frame::Check::SessionStart,
-                                      frame::Check::Number, frame::Check::Lines};
+                                      frame::Check::Number, frame::Check::Lines, frame::Check::AmountsUnchanged};
     // The typed side of a cash voucher ("Dr" a payment, "Cr" a receipt); the counter lines take
     // the other. A journal shows and stores every line with its own side.
     QString userSide{};
@@ -57,12 +57,10 @@ struct VoucherKind {
     QString netRemarks{};
     QList<frame::LineColumn> columns{};
     DataForm::Options::Document::LineGrid grid{};
-    // The header's captions, and whether the date comes before the unit (then the remarks last).
+    // The header's captions (the session, unit, date and number as the standard header's), and
+    // whether the date comes before the unit (then the remarks last).
     struct Labels {
-        QString session = QStringLiteral("Session :");
-        QString unit = QStringLiteral("Business Unit :");
-        QString date = QStringLiteral("Date :");
-        QString number = QStringLiteral("V.No :");
+        frame::StandardHeader::Captions header{};
         QString remarks = QStringLiteral("Remrarks :");
         QString accountNo = QStringLiteral("Acc. No.");
     } labels{};
@@ -93,8 +91,8 @@ VoucherKind CashPaymentKind();
 VoucherKind CashReceiptKind();
 VoucherKind JournalKind();
 
-// Reads a line's side as the database compares it ("DR" and "dr" are debits): "Dr" or "Cr".
-QString NormalSide(const QString& side);
+// A line's side as the database compares it.
+using ledger::NormalSide;
 
 // The design the voucher windows share, a document window over the ledger's Voucher and
 // VoucherDetails: the header (session, business unit, remarks, date, the number with Go), the
@@ -134,9 +132,6 @@ protected:
     // The account of the counter lines, or a refusal (db::SaveRefused) when it is not a Detail
     // account: the business unit's cash account (else gCashAccount).
     qint64 counterAccount(db::Connection& c);
-    // One line for the ledger's posting procedure, with its side.
-    static ledger::VoucherLine postedLine(qint64 account, const QString& side, double amount, const QString& remarks,
-                                          qint64 patient = 0);
     bool journal() const { return kind_.form == VoucherForm::Journal; }
     bool bank() const { return kind_.form == VoucherForm::Bank; }
     // A line's side as it is stored: the cash voucher's typed side, or the journal line's own.
@@ -159,8 +154,6 @@ protected:
     std::optional<qint64> takeSearchAnswer() override;
 
 private:
-    bool amountsUnchanged();
-
     VoucherKind kind_;
     blocks::CodeBlock* account_ = nullptr;
     blocks::CodeBlock* patient_ = nullptr; // the bank vouchers' MR # of a line

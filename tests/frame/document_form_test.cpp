@@ -121,6 +121,7 @@ public:
                         {.column = "UnitRate", .field = txt_Rate}});
         describe({.rows = {{{"Remarks", txt_Remarks}}}});
     }
+    using DocumentForm::linePrintStatement;
     QLineEdit* txt_Remarks;
     QLineEdit* txt_Product = nullptr;
     QLineEdit* txt_Qty = nullptr;
@@ -561,6 +562,35 @@ TEST_F(DocumentFormTest, SaveShowsAndPrintsItsOwnDocument) {
     EXPECT_EQ(f->Grid->rows(), 2);
     ASSERT_EQ(f->printed.size(), 1);
     EXPECT_EQ(f->printed.first(), std::make_pair(mine, QStringLiteral("2")));
+    delete f;
+}
+
+// A print of the document's lines: each stored line with its header's session title, date and
+// number and the columns asked for, a header column over a bound value, in the order asked.
+TEST_F(DocumentFormTest, APrintOfTheLinesReadsEachLineBesideItsHeader) {
+    SalesForm* f = open();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    f->txt_Remarks->setText(QStringLiteral("mine"));
+    line(f, "5", "2", "10");
+    line(f, "7", "1", "3");
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), DocumentForm::ModeBrowse);
+    const db::Statement s = f->linePrintStatement(
+        {.header = {QStringLiteral("COALESCE(h.Remarks, '') || CAST(? AS VARCHAR(20)) AS Remarks")},
+         .lines = {QStringLiteral("d.ProductID"), QStringLiteral("d.Quantity")},
+         .values = {QStringLiteral(" *")},
+         .order = QStringLiteral("d.ProductID DESC")});
+    const QString session =
+        conn().scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo WHERE SessionID = ?"), {session_}).toString();
+    QStringList printed;
+    db::RecordSet rows = conn().query(s.sql, s.params);
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        printed << QStringList{rows.text(QStringLiteral("SessionTitle")), rows.text(QStringLiteral("SalesVNo")),
+                               rows.text(QStringLiteral("Remarks")), rows.text(QStringLiteral("ProductID")),
+                               QString::number(rows.number(QStringLiteral("Quantity")))}
+                       .join(QLatin1Char('|'));
+    EXPECT_EQ(printed, (QStringList{session + "|1|mine *|7|1", session + "|1|mine *|5|2"}));
+    EXPECT_TRUE(rows.hasField(QStringLiteral("SalesDate")));
     delete f;
 }
 
