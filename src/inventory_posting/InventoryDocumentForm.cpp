@@ -93,7 +93,7 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
 InventoryDocumentForm::InventoryDocumentForm(InventoryKind kind, QWidget* parent)
     : DocumentForm(optionsOf(kind), parent), kind_(std::move(kind)), header_(std::make_unique<InventoryHeader>(*this)),
       line_(std::make_unique<ProductLineEntry>(*this)), totals_(std::make_unique<InventoryTotals>(*this)),
-      fill_(std::make_unique<DocumentFill>(*this)) {
+      fill_(std::make_unique<DocumentFill>(*this)), counter_(std::make_unique<CounterFields>(*this, *fill_)) {
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);
     frame::setDesktopBackground(this, kind_.picture);
@@ -115,52 +115,9 @@ void InventoryDocumentForm::declareFields() {
     header_->declare();
     line_->declare();
     totals_->declare();
-    declareCounterParts();
+    counter_->declare();
     // A typed amount sets the rate.
     line_->followTypedAmount();
-}
-
-void InventoryDocumentForm::declareCounterParts() {
-    using frame::FieldKind;
-    using frame::Input;
-    const CounterParts& parts = kind_.counter;
-    const frame::Place elsewhere{.elsewhere = true};
-    if (parts.patientBox) {
-        declare({{.input = Input::Number, .name = "txt_PID", .into = &txt_PID, .column = "CustomerName",
-                  .caption = "ID.#", .cell = elsewhere, .enterTo = "txt_ProductCode", .save = FieldKind::Text}});
-        txt_PID->setAlignment(Qt::AlignCenter);
-        ui::ShowsWhole(txt_PID, QStringLiteral("9999999"));
-        if (parts.patientBalance) {
-            lbl_PtBalance = new QLabel(QStringLiteral("Balance"), this);
-            lbl_PtBalance->setObjectName(QStringLiteral("lbl_PtBalance"));
-        }
-        patient_ = new PatientBox(txt_PID, txt_CustomerName, lbl_PtBalance, [this] { return txt_ProductCode; },
-                                  parts.patientKeptWithoutId);
-        if (!parts.balanceWithoutPatient.isEmpty())
-            patient_->setBalanceWithoutPatient(parts.balanceWithoutPatient);
-    }
-    if (parts.packages) {
-        declare({{.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
-                  .caption = "Package Name", .cell = elsewhere, .save = FieldKind::Lookup,
-                  .lookup = {.entry = frame::Lookup::Packages}, .start = frame::LookupField::Start::FirstRow}});
-        package_ = new PackageFill(this, dbc_Package,
-                                   [this](const db::RecordSet& rows) { fill_->fillFromPackage(rows); },
-                                   parts.packageFillWhileBrowsing);
-        cmd_Package = package_->button();
-    }
-    if (parts.pendingImport) {
-        pending_ = new PendingImport(this, [this] { return sessionId(); },
-                                     [this](db::Connection& c, qint64 salesId) {
-                                         return fill_->fillFromPending(c, salesId);
-                                     });
-        txt_PVNo = pending_->box();
-        Cmd_Pending = pending_->button();
-    }
-    if (parts.changeDue) {
-        change_ = new ChangeDue(this, field<QLineEdit>("txt_NetAmount"));
-        txt_CashRecbyCustomer = change_->box();
-        lbl_Balance = change_->label();
-    }
 }
 
 void InventoryDocumentForm::describeWindow() {
@@ -317,8 +274,8 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     d.specialDiscount = f.value(QStringLiteral("SpecialDiscount")).toDouble();
     d.cashReceived = f.value(QStringLiteral("CashReceived")).toDouble();
     d.customerName = txt_CustomerName->text();
-    if (patient_)
-        d.patientId = patient_->storedId();
+    if (counter_->patient())
+        d.patientId = counter_->patient()->storedId();
     if (dbc_Package)
         d.packageId = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0;
     d.remarks = txt_Remarks->text().isNull() ? QString(QLatin1String("")) : txt_Remarks->text();

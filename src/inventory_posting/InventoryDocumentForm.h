@@ -27,13 +27,10 @@ class DateBox;
 
 namespace inventory_posting {
 
-class ChangeDue;
+class CounterFields;
 class DocumentFill;
 class InventoryHeader;
 class InventoryTotals;
-class PackageFill;
-class PatientBox;
-class PendingImport;
 class ProductLineEntry;
 
 // The one design of the inventory document windows: a data_SalesInfo document of the kind with
@@ -112,6 +109,7 @@ protected:
 
 private:
     // The parts of the design, each reaching the window's fields and the pattern's steps.
+    friend class CounterFields;
     friend class DocumentFill;
     friend class InventoryHeader;
     friend class InventoryPrint;
@@ -120,8 +118,6 @@ private:
 
     static Options optionsOf(const InventoryKind& kind);
     void declareFields();
-    // The counter kinds' patient box, package list and change due.
-    void declareCounterParts();
     void describeWindow();
     // The party block of the header; none for a store document.
     blocks::CodeBlock* party() const;
@@ -133,10 +129,7 @@ private:
     std::unique_ptr<ProductLineEntry> line_;
     std::unique_ptr<InventoryTotals> totals_;
     std::unique_ptr<DocumentFill> fill_;
-    PatientBox* patient_ = nullptr;
-    PackageFill* package_ = nullptr;
-    ChangeDue* change_ = nullptr;
-    PendingImport* pending_ = nullptr;
+    std::unique_ptr<CounterFields> counter_;
     std::unique_ptr<DocumentPosting> posting_;
     search::SearchCaller search_{this};
 };
