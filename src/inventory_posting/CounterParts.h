@@ -25,6 +25,10 @@ class DataCombo;
 // to the customer.
 namespace inventory_posting {
 
+class DocumentFill;
+class InventoryDocumentForm;
+struct InventoryKind;
+
 // The patient's id box "ID.#": every change shows the patient's name in `name` (empty for an id
 // no patient has) and, when `balance` is given, his medicine balance of the current stay; F1, or
 // Enter while the box is blank, lists the admitted patients and puts the chosen id into the box,
@@ -142,6 +146,28 @@ private:
     QLineEdit* net_;
     QLineEdit* box_;
     QLabel* label_;
+};
+
+// The counter kinds' pieces made for an inventory window as its kind's CounterParts say: the
+// patient's id box, the package list with its fill, the pending import and the change due.
+class CounterFields {
+public:
+    CounterFields(InventoryDocumentForm& window, DocumentFill& fill);
+
+    // The counter kinds' patient box, package list and change due.
+    // Declared after the totals: the change due follows the net.
+    void declare();
+    // The patient's id box; none for a kind without one.
+    PatientBox* patient() const { return patient_; }
+
+private:
+    InventoryDocumentForm& w_;
+    const InventoryKind& kind_;
+    DocumentFill& fill_;
+    PatientBox* patient_ = nullptr;
+    PackageFill* package_ = nullptr;
+    ChangeDue* change_ = nullptr;
+    PendingImport* pending_ = nullptr;
 };
 
 } // namespace inventory_posting

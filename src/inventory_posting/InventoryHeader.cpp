@@ -1,0 +1,149 @@
+#include "inventory_posting/InventoryHeader.h"
+
+#include "blocks/CodeBlock.h"
+#include "frame/Settings.h"
+#include "inventory_posting/InventoryDocumentForm.h"
+#include "search/mod_Search.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace inventory_posting {
+
+namespace {
+
+// The document's own parties: never the workstation's cash party, or for a counter kind only it.
+QList<frame::LookupNarrowing> partyNarrowing(const InventoryKind& kind) {
+    if (kind.cashPartyOnly)
+        return {{QStringLiteral("PartyID"), gMyCashPartyID}};
+    if (!kind.cashPartyLeftOut)
+        return {{QStringLiteral("ShowIn"), kind.partyShowInLeftOut, true}};
+    return {{QStringLiteral("ShowIn"), kind.partyShowInLeftOut, true}, {QStringLiteral("PartyID"), gMyCashPartyID, true}};
+}
+
+} // namespace
+
+// The party condition of the kind's documents, its value bound.
+void addPartyCondition(db::Statement& s, const InventoryKind& kind) {
+    if (!kind.cashPartyOnly && !kind.cashPartyLeftOut)
+        return;
+    s.add(kind.cashPartyOnly ? QStringLiteral(" AND PartyID = ?") : QStringLiteral(" AND PartyID <> ?"),
+          {gMyCashPartyID});
+}
+
+InventoryHeader::InventoryHeader(InventoryDocumentForm& window) : w_(window), kind_(window.kind()) {}
+
+void InventoryHeader::declare() {
+    using frame::FieldKind;
+    using frame::Input;
+    const frame::Place elsewhere{.elsewhere = true};
+    if (!kind_.storeDocument)
+        declareParty();
+    w_.declare({{.name = "txt_Remarks", .into = &w_.txt_Remarks, .length = 100, .column = "Remarks", .caption = "Remarks",
+                 .cell = elsewhere, .save = FieldKind::Text}});
+    w_.proposeRemarksIn(w_.txt_Remarks);
+    // The number to fill from stays through a clear unless the kind empties it (clearRecord);
+    // New empties it.
+    if (!kind_.fillsFrom.isEmpty())
+        w_.declare({{.input = kind_.fillNumberFiltered ? Input::Number : Input::Line, .name = "txt_SVNo",
+                     .into = &w_.txt_SVNo, .length = 10, .cell = elsewhere, .kept = true}});
+}
+
+void InventoryHeader::declareParty() {
+    using frame::FieldKind;
+    const frame::Place elsewhere{.elsewhere = true};
+    // With the patient's id box the name is his, looked up, and the id is what is stored.
+    if (kind_.counter.patientBox)
+        w_.declare({{.name = "txt_CustomerName", .into = &w_.txt_CustomerName, .length = 100,
+                     .caption = kind_.customerCaption, .cell = elsewhere,
+                     .role = kind_.counter.nameTyped ? frame::Role::Entered : frame::Role::Computed}});
+    else
+        w_.declare({{.name = "txt_CustomerName", .into = &w_.txt_CustomerName, .length = 100, .column = "CustomerName",
+                     .caption = kind_.customerCaption, .cell = elsewhere, .save = FieldKind::Text}});
+    // The customer by code, list or F1; the balance of a party picked in the combo.
+    const QList<int> shownIn = kind_.partySearchKinds;
+    party_ = new blocks::CodeBlock(
+        &w_, blocks::Parties({.box = "txt_PartyCode",
+                               .combo = "dbc_Party",
+                               // The counter's lbl_Balance is the change due, not the party's balance.
+                               .caption = kind_.counter.changeDue ? nullptr : "lbl_Balance",
+                               .captionText = QStringLiteral("Balance"),
+                               .codeLength = 6,
+                               .rows = {.entry = frame::Lookup::Parties, .where = partyNarrowing(kind_)},
+                               .start = frame::LookupField::Start::FirstRow,
+                               // No balance: a figure of nothing.
+                               .figure = kind_.partyBalanceShown
+                                             ? std::function<QString(db::Connection&, qint64)>()
+                                             : [](db::Connection&, qint64) { return QString(); },
+                               .figureWhenPicked = true,
+                               .codeList = [shownIn] { search::ShowPartySearchByCode(shownIn, {}, std::nullopt); },
+                               .titleList = [shownIn] { search::ShowPartySearchByTitle(shownIn, {}, std::nullopt); },
+                               .next = [w = &w_]() -> QWidget* { return w->txt_CustomerName; },
+                               .column = QStringLiteral("PartyID"),
+                               .pick = kind_.counter.fixedParty ? blocks::CodeBlock::Pick::Never
+                                                                : blocks::CodeBlock::Pick::Entering,
+                               .missing = kind_.messages.partyMissing,
+                               .title = kind_.messages.savingTitle}));
+    w_.txt_PartyCode = party_->box();
+    w_.dbc_Party = party_->combo();
+    w_.lbl_Balance = party_->caption();
+}
+
+frame::Cell InventoryHeader::cell() {
+    using frame::Cell;
+    using frame::Slot;
+    if (w_.txt_PID && w_.txt_SVNo) {
+        // A return filled from an invoice: the remarks after the business unit, the invoice's
+        // number before the document's own; then the party with its balance and the patient.
+        frame::Row second{party_->codeCell(QStringLiteral("Code")).above(),
+                          party_->comboCell(QStringLiteral("Party Name")).above().span(2), party_->captionCell(),
+                          w_.cell("txt_PID").above()};
+        if (w_.lbl_PtBalance)
+            second << Cell::label(w_.lbl_PtBalance);
+        second << w_.cell("txt_CustomerName").above().span(2);
+        return Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                             w_.cell("txt_Remarks").above().span(2), Cell("Date :", Slot::Date).above(),
+                             Cell(QString(), w_.txt_SVNo).above(), Cell("V.N&o :", Slot::Number).above()},
+                            second})
+            .named("Frame2");
+    }
+    if (kind_.counter.patientBox || kind_.counter.packages) {
+        // The document's place and number with the package, then the party, the remarks and
+        // the patient.
+        frame::Row first{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                         Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above()};
+        if (w_.dbc_Package)
+            first << w_.cell("dbc_Package").above().span(2) << Cell(w_.cmd_Package);
+        if (w_.txt_PVNo)
+            first << Cell("Pending #", w_.txt_PVNo).above() << Cell(w_.Cmd_Pending);
+        frame::Row second{party_->codeCell(QStringLiteral("Code")).above(),
+                          party_->comboCell(QStringLiteral("Party Name")).above(), w_.cell("txt_Remarks").above()};
+        if (w_.txt_PID)
+            second << w_.cell("txt_PID").above();
+        if (w_.lbl_PtBalance)
+            second << Cell::label(w_.lbl_PtBalance);
+        second << w_.cell("txt_CustomerName").above().span(2);
+        return Cell::group({first, second}).named("Frame2");
+    }
+    frame::Row place{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                     Cell("Date :", Slot::Date).above()};
+    // The number to fill from stands before the document's own.
+    if (w_.txt_SVNo)
+        place << Cell(QString(), w_.txt_SVNo).above();
+    place << Cell("V.N&o :", Slot::Number).above();
+    if (!kind_.storeDocument)
+        place << w_.cell("txt_CustomerName").above().span(2);
+    return
+        kind_.storeDocument
+            ? Cell::group({{Cell("Session :", Slot::Session).above(), Cell("Business Unit :", Slot::BusinessUnit).above(),
+                            Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
+                            Cell("Description :", w_.field("txt_Remarks")).above().span(2)}})
+                  .named("Frame2")
+            : Cell::group({place,
+                           {party_->codeCell(QStringLiteral("Code")).above(),
+                            party_->comboCell(QStringLiteral("Party Name")).above().span(2), party_->captionCell(),
+                            w_.cell("txt_Remarks").above().span(2)}})
+                  .named("Frame2");
+}
+
+} // namespace inventory_posting

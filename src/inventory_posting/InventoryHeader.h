@@ -1,0 +1,41 @@
+#pragma once
+
+#include "frame/FormLayout.h"
+#include "platform/db/Statement.h"
+
+namespace blocks {
+class CodeBlock;
+}
+
+namespace inventory_posting {
+
+class InventoryDocumentForm;
+struct InventoryKind;
+
+// The party condition of the kind's documents, its value bound.
+void addPartyCondition(db::Statement& s, const InventoryKind& kind);
+
+// The header of an inventory document: the customer's name, the party by code, list or F1 with
+// its balance (none for a store document), the remarks and the number of the document to fill
+// from, laid out with the session, the business unit, the date, the number and the counter
+// kinds' pieces.
+class InventoryHeader {
+public:
+    explicit InventoryHeader(InventoryDocumentForm& window);
+
+    // Declares the header's fields, the party first.
+    void declare();
+    // The header's cell, in two rows of captions over their fields.
+    frame::Cell cell();
+    // The party block; none for a store document.
+    blocks::CodeBlock* party() const { return party_; }
+
+private:
+    void declareParty();
+
+    InventoryDocumentForm& w_;
+    const InventoryKind& kind_;
+    blocks::CodeBlock* party_ = nullptr;
+};
+
+} // namespace inventory_posting

@@ -1,0 +1,116 @@
+#include "inventory_posting/InventoryPrint.h"
+
+#include "blocks/CodeBlock.h"
+#include "frame/Settings.h"
+#include "inventory_posting/InventoryDocumentForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QLocale>
+
+#include <optional>
+
+namespace inventory_posting {
+
+QString InvoiceLayoutOf(const QString& style) {
+    const int i = kInvoiceStyles.indexOf(style);
+    return QStringLiteral("InvoiceStyle%1").arg(i < 0 ? 1 : i + 1);
+}
+
+QString EntryTimeText(const QDateTime& at) {
+    if (!at.isValid())
+        return {};
+    // Month, day and year, then the hour of a 12-hour clock with the minutes and AM or PM.
+    const QLocale c = QLocale::c();
+    return c.toString(at.date(), QStringLiteral("MMM d yyyy ")) + c.toString(at.time(), QStringLiteral("h:mmAP"));
+}
+
+InventoryPrint::InventoryPrint(const InventoryDocumentForm& window) : w_(window), kind_(window.kind()) {}
+
+report::PrintJob InventoryPrint::job() const {
+    // One row per line, or one row of the header for a document without lines.
+    const db::RecordSet source = db::current().query(
+        QStringLiteral(
+            "SELECT s.SessionTitle, b.BusinessUnitTitle, p.PartyCode, "
+            // A document without a party (the stock vouchers) prints its own name.
+            "CASE WHEN h.PartyID IS NULL THEN %1 "
+            "WHEN h.PartyID = ? THEN COALESCE(h.CustomerName, p.PartyTitle) ELSE p.PartyTitle END AS PartyTitle, "
+            "e.EmployeeName, h.EntryDateTime, h.SalesVNo, h.SalesDate, h.BillDate, h.SalesVNo AS BILLNO, h.Remarks, "
+            "h.TotalAmount, h.Expense, h.GrossAmount, h.CashReceived, h.SpecialDiscount, g.ProductCode, "
+            "g.ProductTitle, u.UnitTitle, d.Quantity, d.UnitRate, d.Remarks AS DetailRemarks "
+            "FROM data_SalesInfo h "
+            "LEFT OUTER JOIN SessionInfo s ON s.SessionID = h.SessionID "
+            "LEFT OUTER JOIN gen_BusinessUnitsInfo b ON b.BusinessUnitID = h.BusinessUnitID "
+            "LEFT OUTER JOIN gen_PartiesInfo p ON p.PartyID = h.PartyID "
+            "LEFT OUTER JOIN Employees e ON e.EmployeeCode = h.EntryLoginID "
+            "LEFT OUTER JOIN data_SalesDetail d ON d.SalesID = h.SalesID "
+            "LEFT OUTER JOIN gen_ProductsInfo g ON g.ProductID = d.ProductID "
+            "LEFT OUTER JOIN gen_Units u ON u.UnitId = g.UnitID "
+            "WHERE h.SalesID = ? ORDER BY d.SalesDetailID")
+            .arg(kind_.partylessPrintsCustomer ? QStringLiteral("h.CustomerName") : QStringLiteral("NULL")),
+        {gMyCashPartyID, w_.currentKey()});
+    // The employee with the entry time, as the invoices print it.
+    QStringList names;
+    for (int i = 0; i < source.fieldCount(); ++i)
+        if (source.fieldName(i).compare(QLatin1String("EntryDateTime"), Qt::CaseInsensitive) != 0)
+            names << source.fieldName(i);
+    // Each line's amount and the document's net, which the layouts print beside the columns read.
+    names << QStringLiteral("LineAmount") << QStringLiteral("NetAmount");
+    // An ordinary party's title with the remarks under it, where the kind's first style asks so.
+    const QString style = w_.Cbo_PrintStyle->currentText();
+    const bool remarksUnder = kind_.remarksUnderPartyTitle && style == w_.Cbo_PrintStyle->itemText(0) &&
+                              w_.party()->key() != gMyCashPartyID;
+    // The cash party's title naming the patient: the stored id, " - " and the name shown (the
+    // party's own title when no id is stored), then the remarks; built here, never in SQL.
+    std::optional<QString> patientTitle;
+    if (kind_.cashPartyTitleNamesPatient && w_.party()->key() == gMyCashPartyID) {
+        const QVariant stored = db::current().scalar(
+            QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {w_.currentKey()});
+        patientTitle = stored.isNull()
+                           ? QString()
+                           : stored.toString() + QStringLiteral(" - ") + w_.txt_CustomerName->text().trimmed();
+    }
+    QVector<QVariant> cells;
+    db::RecordSet rows = source;
+    for (bool more = rows.moveTo(0); more; more = rows.moveTo(rows.position() + 1)) {
+        for (const QString& name : names.mid(0, names.size() - 2)) {
+            if (name.compare(QLatin1String("EmployeeName"), Qt::CaseInsensitive) == 0)
+                cells << QVariant(rows.text(name) + QStringLiteral(", ") +
+                                  EntryTimeText(rows.dateTime(QStringLiteral("EntryDateTime"))));
+            else if (patientTitle && name.compare(QLatin1String("PartyTitle"), Qt::CaseInsensitive) == 0)
+                cells << QVariant((patientTitle->isNull() ? rows.text(name) : *patientTitle) + QStringLiteral("\r\n") +
+                                  rows.text(QStringLiteral("Remarks")));
+            else if (remarksUnder && name.compare(QLatin1String("PartyTitle"), Qt::CaseInsensitive) == 0)
+                cells << QVariant(rows.text(name) + QStringLiteral("\r\n") + rows.text(QStringLiteral("Remarks")));
+            else
+                cells << rows.value(name);
+        }
+        const QVariant quantity = rows.value(QStringLiteral("Quantity"));
+        cells << (quantity.isNull() ? QVariant()
+                                    : QVariant(db::roundHalfEven(quantity.toDouble() * rows.number(QStringLiteral("UnitRate")), 2)))
+              << QVariant(db::roundHalfEven(rows.number(QStringLiteral("GrossAmount")) -
+                                                rows.number(QStringLiteral("SpecialDiscount")),
+                                            2));
+    }
+    report::PrintJob job;
+    job.rows = db::RecordSet::fromRows(names, cells);
+    const qsizetype own = kind_.printStyles.indexOf(style);
+    const QString layout = kind_.printLayouts.isEmpty() ? InvoiceLayoutOf(style)
+                           : own >= 0 && own < kind_.printLayouts.size() ? kind_.printLayouts.at(own)
+                                                                         : kind_.printLayouts.last();
+    job.layout = [layout] { return report::ReportLibrary::instance().open(layout); };
+    job.title = kind_.printTitle;
+    const QString company =
+        gShowBUTitleAsCompanyName && w_.dbc_BusinessUnit ? w_.dbc_BusinessUnit->currentText() : gCompanyName;
+    job.parameters = {company, QStringLiteral(" As On Date : ") + ui::formatDate(w_.dtp_Date->date()), gLetterHeadFooter};
+    return job;
+}
+
+} // namespace inventory_posting

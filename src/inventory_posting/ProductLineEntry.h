@@ -1,0 +1,68 @@
+#pragma once
+
+#include "frame/SaveChecks.h"
+#include "frame/FormLayout.h"
+#include "frame/LineModel.h"
+
+#include <QList>
+#include <QObject>
+
+class QLineEdit;
+
+namespace blocks {
+class CodeBlock;
+}
+
+namespace inventory_posting {
+
+class InventoryDocumentForm;
+struct InventoryKind;
+
+// The product line entry of an inventory document: the product by code, list or F1 with its stock
+// in hand and its price, the line's remark and expiry where the kind's lines carry them, the
+// quantity, each rate box and the amount they give; the line checks with the stock allowance and
+// the line's amount as it joins the others.
+class ProductLineEntry : public QObject {
+    Q_OBJECT
+public:
+    explicit ProductLineEntry(InventoryDocumentForm& window);
+
+    // Declares the entry's fields and the product block, and gives the pattern the line entries.
+    void declare();
+    // A typed amount sets the rate, where the kind lets the amount be typed.
+    void followTypedAmount();
+    // The line entry row: the product, its stock, the remarks, the quantity, each rate box and
+    // the amount.
+    frame::Row cells();
+    // The line checks: the product, the quantity, each rate, the duplicate and the stock.
+    QList<frame::Check> checks();
+    // The line's amount, quantity times the first rate, unless it came with one.
+    void completeLine(frame::Line& line) const;
+    // The expiry box's first date, the workstation's date 720 days on.
+    void startExpiry();
+    // The stock a line of the product may take: the stock in hand in the document's session
+    // up to its date, and while editing what the stored document itself holds of the product.
+    double GetAvailableStock(qint64 productId) const;
+
+    // The kind's rate boxes, in its order.
+    const QList<QLineEdit*>& rateBoxes() const { return rateBoxes_; }
+
+    // quantity × rate; amount × percent / 100; amount − discount. Unrounded.
+    static double amount(double quantity, double rate) { return quantity * rate; }
+    static double Discount(double amount, double percent) { return amount * percent / 100; }
+    static double LineTotal(double amount, double discount) { return amount - discount; }
+
+private:
+    void productChosen();
+    // The amount from the quantity and the rate; `settle`: also over an amount being typed.
+    void computeLineAmount(bool settle = false);
+    // A typed amount sets the rate.
+    void rateFromAmount();
+
+    InventoryDocumentForm& w_;
+    const InventoryKind& kind_;
+    QList<QLineEdit*> rateBoxes_;
+    blocks::CodeBlock* product_ = nullptr;
+};
+
+} // namespace inventory_posting
