@@ -1,6 +1,10 @@
 #include "party_reports/Registration.h"
 
 #include "frame/ReportRegistry.h"
+#include "frame/WindowRegistry.h"
+#include "party_reports/frm_PartyBillPaid.h"
+#include "party_reports/frm_rpt_PartyWiseBillsReport.h"
+#include "party_reports/frm_rpt_PartyWiseDailyBillsReport.h"
 #include "party_reports/frm_Rpt_PartiesReport.h"
 #include "party_reports/frm_Rpt_RegionVsAreaReport.h"
 #include "party_reports/frm_rpt_PartyWiseEndingBalanceReport.h"
@@ -13,6 +17,9 @@ void registerWindows() {
     frame::RegisterReport(SectorSummaryReport());
     frame::RegisterReport(PartiesListReport());
     frame::RegisterReport(GeographyListReport());
+    frame::RegisterReport(PartyBillsDetailReport());
+    frame::RegisterReport(PartyBillsSummaryReport());
+    frame::RegisterWindow(QStringLiteral("frm_PartyBillPaid"), [] { return new frm_PartyBillPaid(); });
 }
 
 } // namespace party_reports
