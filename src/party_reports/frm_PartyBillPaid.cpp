@@ -56,7 +56,7 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : QWidget(parent) {
     Chk_PaidBills = ui::make<QCheckBox>(this, "Chk_PaidBills", QStringLiteral("Load &Paid Bills Only"));
     Chk_ShowZero = ui::make<QCheckBox>(this, "Chk_ShowZero", QStringLiteral("Show &Zero Balance Parties"));
     Chk_ChangeBillStatus = ui::make<QCheckBox>(this, "Chk_ChangeBillStatus",
-                                               QStringLiteral("Change &Bill Status Column in Grid"));
+                                               QStringLiteral("Change Bill Status Column in &Grid"));
     auto* filters = new QGridLayout();
     const auto label = [this](const char* name, const char* text, QWidget* buddy) {
         auto* l = ui::make<QLabel>(this, name, QLatin1String(text));
