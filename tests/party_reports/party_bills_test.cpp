@@ -131,6 +131,12 @@ protected:
     }
     void type(const char* box, const QString& text) { named<QLineEdit>(report, box)->setText(text); }
     void pick(const char* list, int item) { named<QComboBox>(report, list)->setCurrentIndex(item); }
+    // The report shown, written where MEDIVANE_KEEP_PDF names a folder, for a look.
+    void keep(const QString& name) {
+        if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
+            report->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name +
+                                                         QStringLiteral(".pdf"));
+    }
 
     // The bill paid marking.
     frm_PartyBillPaid* openPaid() {
@@ -170,6 +176,8 @@ TEST_F(PartyBillsTest, DetailListsTheLinesOfTheDaysSalesWithTheirDocumentsAmount
     EXPECT_EQ(column("DetailRemarks"), (QStringList{"line note", "header"}));
     EXPECT_EQ(column("CustomerName"), (QStringList{"", ""}));
     EXPECT_EQ(report->CriteriaText(), kDay);
+    report->ShowReport();
+    keep(QStringLiteral("PartyBillsDetail"));
     // An empty report is shown, not refused.
     report->dtp_From->setDate(day.date.addDays(1));
     report->dtp_To->setDate(day.date);
@@ -246,6 +254,7 @@ TEST_F(PartyBillsTest, SummaryOneRowPerBillAndDetailOneRowPerProductWithThePlain
     report->ShowReport();
     EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(), QStringLiteral("Party Wise Bills Summraize Report"));
     EXPECT_EQ(report->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsSummary"));
+    keep(QStringLiteral("PartyBillsSummary"));
 
     named<QCheckBox>(report, "chk_Detail")->setChecked(true);
     EXPECT_EQ(column("SalesVNo"), (QStringList{"1"}));
@@ -254,6 +263,7 @@ TEST_F(PartyBillsTest, SummaryOneRowPerBillAndDetailOneRowPerProductWithThePlain
     report->ShowReport();
     EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(), QStringLiteral("Party Wise Sales Bills Detail Report"));
     EXPECT_EQ(report->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsDaily"));
+    keep(QStringLiteral("PartyBillsDaily"));
     named<QCheckBox>(report, "Chk_Sales")->setChecked(false);
     report->ShowReport();
     EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
