@@ -104,20 +104,17 @@ db::Statement comparisonByMonthAndSide(const frame::ReportWindow& w, const db::D
 db::Statement comparisonCalendarYear(const frame::ReportWindow& w) {
     const int year = w.fromDate().year();
     db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, Amount FROM ("));
-    for (int m = 1; m <= 12; ++m) {
-        const QDate first(year, m, 1);
-        if (m > 1)
-            s.add(QStringLiteral(" UNION ALL "));
-        s.add(QStringLiteral("SELECT a.AccountTitle AS AccountTitle, %1 AS MonthNo, CAST(? AS VARCHAR(20)) AS MonthName, "
+    AddMonthBranches(s, year, [&w](db::Statement& b, int m, const QDate& first, const QDate& last, const QString& name) {
+        b.add(QStringLiteral("SELECT a.AccountTitle AS AccountTitle, %1 AS MonthNo, CAST(? AS VARCHAR(20)) AS MonthName, "
                              "COALESCE(SUM(v.Amount), 0) AS Amount FROM Accounts a LEFT OUTER JOIN ("
                              "SELECT AccountNo, SUM(Amount) AS Amount FROM VW_Vouchers WHERE (0 = 0)")
                   .arg(m),
-              {MonthAbbreviation(m) + QLatin1Char('-') + QString::number(year)});
-        s.addWholeDays(QStringLiteral("VoucherDate"), first, QDate(year, m, first.daysInMonth()));
-        s.add(QStringLiteral(" GROUP BY AccountNo) v ON v.AccountNo = a.AccountNo WHERE a.AccountNature = 'Detail'"));
-        addComparisonAccountConditions(s, w);
-        s.add(QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle"));
-    }
+              {name});
+        b.addWholeDays(QStringLiteral("VoucherDate"), first, last);
+        b.add(QStringLiteral(" GROUP BY AccountNo) v ON v.AccountNo = a.AccountNo WHERE a.AccountNature = 'Detail'"));
+        addComparisonAccountConditions(b, w);
+        b.add(QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle"));
+    });
     s.add(QStringLiteral(") TempTable ORDER BY AccountTitle, MonthNo"));
     return s;
 }
@@ -191,6 +188,16 @@ QString MonthFullName(int month) {
 }
 
 QString MonthAbbreviation(int month) { return MonthFullName(month).left(3); }
+
+void AddMonthBranches(db::Statement& s, int year, const MonthBranch& branch) {
+    for (int m = 1; m <= 12; ++m) {
+        const QDate first(year, m, 1);
+        if (m > 1)
+            s.add(QStringLiteral(" UNION ALL "));
+        branch(s, m, first, QDate(year, m, first.daysInMonth()),
+               MonthAbbreviation(m) + QLatin1Char('-') + QString::number(year));
+    }
+}
 
 db::Statement MonthlyComparisonSource(const frame::ReportWindow& w) {
     const db::Dialect d(db::current());

@@ -4,6 +4,10 @@
 
 #include "platform/db/Statement.h"
 
+#include <QDate>
+
+#include <functional>
+
 // The account-wise monthly comparison: the ledger's movements month by month, narrowed by a
 // group and one of its Detail accounts, in six styles.
 namespace account_reports {
@@ -24,5 +28,11 @@ db::Statement MonthlyComparisonSource(const frame::ReportWindow& window);
 // The English month names, January first; the texts of a month never depend on the server.
 QString MonthFullName(int month);
 QString MonthAbbreviation(int month);
+
+// The twelve months of `year` as branches joined by UNION ALL, January first: `branch` adds the
+// SELECT of one month, given its number, its first and last day and its name ("Feb-2024").
+using MonthBranch = std::function<void(db::Statement&, int month, const QDate& first, const QDate& last,
+                                       const QString& name)>;
+void AddMonthBranches(db::Statement& s, int year, const MonthBranch& branch);
 
 } // namespace account_reports

@@ -181,6 +181,9 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
             combo = addLookupCombo(f.name, f.caption);
         } else {
             combo = addLookupCombo(f.name, f.caption, f.codeBox, f.codeRules);
+            if (f.maxLength > 0)
+                if (auto* box = findChild<QLineEdit*>(f.codeBox))
+                    box->setMaxLength(f.maxLength);
         }
         if (f.searchList)
             f.searchList(combo);
@@ -432,6 +435,11 @@ QStringList ReportWindow::criteriaParts() const {
 bool ReportWindow::checkFilters() {
     for (int i = 0; i < spec_.filters.size(); ++i) {
         const Filter& f = spec_.filters[i];
+        if (f.kind == Filter::Dates && !f.required.isEmpty() && !fromDate().isValid()) {
+            ui::msgInformation(f.required);
+            dtp_From->setFocus();
+            return false;
+        }
         if (f.required.isEmpty() || !controls_[i] || isSet(i) ||
             (!f.requiredStyles.isEmpty() && !f.requiredStyles.contains(style())))
             continue;
@@ -468,6 +476,9 @@ report::ReportObject ReportWindow::layout() const {
 }
 
 int ReportWindow::zoomPercent() const {
+    if (spec_.zoomOf)
+        if (const int zoom = spec_.zoomOf(*this); zoom > 0)
+            return zoom;
     const ReportSpec::Style* s = currentStyle();
     return s && s->zoom > 0 ? s->zoom : spec_.zoom;
 }

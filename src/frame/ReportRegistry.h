@@ -73,7 +73,9 @@ struct ReportSpec {
         bool editable = false;
         QString text{};     // Check, Option: its text
         bool ticked = false; // Check: ticked at the first activation
-        QString required{}; // the refusal of Show while the filter is not set; empty: optional
+        // The refusal of Show while the filter is not set (Dates: while From is empty); empty:
+        // optional.
+        QString required{};
         QList<int> requiredStyles{}; // the styles in which it is required; empty: every style
         int width = 0;      // the control's least width; 0: as the frame gives it
         // Lookup: text typed that names no row stays in the box (it is read as typed, it chooses
@@ -88,7 +90,7 @@ struct ReportSpec {
         // List: only ever picked from the list, a typed letter chooses nothing.
         bool picksOnly = false;
         // Number: the key filter of the number boxes (a key that leaves no number is refused),
-        // and the most characters it takes (0: no limit).
+        // and the most characters it takes (0: no limit); Lookup: the most its code box takes.
         bool numericKeys = false;
         int maxLength = 0;
         // Lookup: a fill that reads no row leaves the list as it was.
@@ -219,6 +221,9 @@ struct ReportSpec {
     // The first activation starts From on gDailyDate, while a session left unchosen still starts
     // it where `fromDaysBack` says.
     bool opensOnWorkingDate = false;
+    // The wide-screen zoom computed from the filters (a variant of its own); 0 or unset: the
+    // style's or the report's.
+    std::function<int(const ReportWindow&)> zoomOf{};
 };
 
 // Registers a report window made from its data, under the description's name, with the window registry.

@@ -6,6 +6,7 @@ db::Statement PartyBalancesSql(db::Connection& connection, const PartyBalanceQue
     ledger::BalancePeriod period;
     period.sessionId = q.sessionId;
     period.businessUnitId = q.businessUnitId;
+    period.accountNo = q.accountNo;
     period.from = q.from;
     // From alone is that one day; without From the period has no limit at either end.
     period.to = !q.from.isValid() ? QDate() : q.to.isValid() ? q.to : q.from;
@@ -23,6 +24,8 @@ db::Statement PartyBalancesSql(db::Connection& connection, const PartyBalanceQue
         s.add(QStringLiteral(" AND v.SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)
         s.add(QStringLiteral(" AND v.BusinessUnitID = ?"), {q.businessUnitId});
+    if (q.accountNo > 0)
+        s.add(QStringLiteral(" AND vd.AccountNo = ?"), {q.accountNo});
     s.addWholeDays(QStringLiteral("v.VoucherDate"), period.from, period.to);
     s.add(QStringLiteral(" GROUP BY vd.AccountNo) pd ON pd.AccountNo = vw_PartiesInfo.AccountNo"
                          " WHERE vw_PartiesInfo.Discontinue = 0"));

@@ -20,6 +20,8 @@ struct PartyBalanceQuery {
     // unit) and the period: From and To; From alone is that one day; no From, no date limit.
     int sessionId = 0;
     qint64 businessUnitId = 0;
+    // Above 0: the amounts of this ledger account alone (the party chosen), the others' 0.
+    qint64 accountNo = 0;
     QDate from;
     QDate to;
     // The columns after "SELECT ": the party's of vw_PartiesInfo and the amounts of kOpening,
@@ -27,7 +29,7 @@ struct PartyBalanceQuery {
     QString columns;
     // The conditions on vw_PartiesInfo (" AND ..."), every value bound.
     std::function<void(db::Statement&)> conditions{};
-    // The cash (walk-in) party is left out by its id.
+    // The cash (walk-in) party is left out by its id (0: no party is left out).
     qint64 cashPartyId = 0;
     // Whether parties whose closing balance is 0 are listed.
     bool withZeroBalances = false;

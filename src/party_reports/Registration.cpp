@@ -7,7 +7,11 @@
 #include "party_reports/frm_rpt_PartyWiseDailyBillsReport.h"
 #include "party_reports/frm_Rpt_PartiesReport.h"
 #include "party_reports/frm_Rpt_RegionVsAreaReport.h"
+#include "party_reports/frm_rpt_AccountLedgerPartyWiseReport.h"
+#include "party_reports/frm_rpt_PartiesDetailLedgerReport.h"
 #include "party_reports/frm_rpt_PartyWiseEndingBalanceReport.h"
+#include "party_reports/frm_rpt_PartyWiseSalRecReport.h"
+#include "party_reports/frm_rpt_SectorWiseAnalysisReport.h"
 #include "party_reports/frm_rpt_SectorWiseSummarizeReport.h"
 
 namespace party_reports {
@@ -17,6 +21,10 @@ void registerWindows() {
     frame::RegisterReport(SectorSummaryReport());
     frame::RegisterReport(PartiesListReport());
     frame::RegisterReport(GeographyListReport());
+    frame::RegisterReport(PartySummaryLedgerReport());
+    frame::RegisterReport(SectorMonthlyComparisonReport());
+    frame::RegisterReport(PartiesDetailLedgerReport());
+    frame::RegisterReport(PartyWiseLedgerReport());
     frame::RegisterReport(PartyBillsDetailReport());
     frame::RegisterReport(PartyBillsSummaryReport());
     frame::RegisterWindow(QStringLiteral("frm_PartyBillPaid"), [] { return new frm_PartyBillPaid(); });

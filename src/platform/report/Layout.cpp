@@ -358,7 +358,8 @@ public:
                 checkKeys(r,
                           {QStringLiteral("add"), QStringLiteral("subtract"),
                            QStringLiteral("start"), QStringLiteral("resetOnGroup"), QStringLiteral("side"),
-                           QStringLiteral("eachRow"), QStringLiteral("part")},
+                           QStringLiteral("eachRow"), QStringLiteral("part"), QStringLiteral("startField"),
+                           QStringLiteral("oncePer")},
                           where + QStringLiteral(" running"));
                 c.running = true;
                 for (const QJsonValue& f : r.value(u"add").toArray())
@@ -369,6 +370,8 @@ public:
                 c.runningSpec.resetOnGroup = r.value(u"resetOnGroup").toString();
                 c.runningSpec.side = tmpl(r.value(u"side").toString(), where);
                 c.runningSpec.eachRow = r.value(u"eachRow").toBool();
+                c.runningSpec.startField = r.value(u"startField").toString();
+                c.runningSpec.oncePer = r.value(u"oncePer").toString();
                 if (r.contains(u"part")) {
                     const QString part = r.value(u"part").toString();
                     if (part == u"debit") c.runningSpec.part = 1;
@@ -426,11 +429,19 @@ public:
                    QStringLiteral("columns"), QStringLiteral("groups"), QStringLiteral("summary"),
                    QStringLiteral("pageFooter"), QStringLiteral("subreports"),
                    QStringLiteral("savedData"), QStringLiteral("optionalFields"), QStringLiteral("skipEmptyRows"),
-                   QStringLiteral("positions"), QStringLiteral("comment")},
+                   QStringLiteral("positions"), QStringLiteral("comment"), QStringLiteral("skipRowsWhere")},
                   parent ? QStringLiteral("a subreport") : QStringLiteral("the layout"));
         auto l = std::make_shared<Layout>();
         l->name = name_;
         l->skipEmptyRows = o.value(u"skipEmptyRows").toBool(false);
+        if (o.contains(u"skipRowsWhere")) {
+            const QJsonObject w = o.value(u"skipRowsWhere").toObject();
+            checkKeys(w, {QStringLiteral("field"), QStringLiteral("is")}, QStringLiteral("skipRowsWhere"));
+            l->skipRowsField = w.value(u"field").toString();
+            l->skipRowsValue = w.value(u"is").toString().trimmed();
+            if (l->skipRowsField.isEmpty())
+                fail(QStringLiteral("skipRowsWhere names a field"));
+        }
         for (const QJsonValue& f : o.value(u"optionalFields").toArray()) {
             if (!f.isString() || f.toString().isEmpty())
                 fail(QStringLiteral("optionalFields must be a list of column names"));

@@ -122,6 +122,13 @@ struct RunningSpec {
     // 1: only a balance above 0 shows (the debit side of a balance split in two columns), -1:
     // only one below 0, shown positive (the credit side); 0: the balance as it is.
     int part = 0;
+    // A field of the rows whose value, at the row where the balance starts (the first row, and
+    // each row where the group starts), is the start instead of `start`: each group's own
+    // opening, carried on its rows.
+    QString startField;
+    // A field of the rows: a row whose value there equals the row before's adds nothing again
+    // (a voucher line repeated on each product line of its document counts once).
+    QString oncePer;
 };
 
 struct Column {
@@ -197,6 +204,11 @@ struct Layout {
     // A detail row whose columns all print empty takes no room (a group's header stands for a
     // group whose only row names nothing, a category without tests).
     bool skipEmptyRows = false;
+    // Detail rows whose `skipRowsField` holds `skipRowsValue` (trimmed, without regard to case)
+    // take no room; they still count in the sums and running balances (the row of an account
+    // without movement, whose group header already shows its opening).
+    QString skipRowsField;
+    QString skipRowsValue;
     // The layout's names of the record-source columns by position (lower case): the rows' N-th
     // column is read as `positions[N-1]` whatever the rows call it, so callers whose queries name
     // the same columns differently share the layout. A listed position the rows do not reach is a

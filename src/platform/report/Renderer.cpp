@@ -350,12 +350,21 @@ private:
             for (const QString& f : col.runningSpec.subtract) sub << fieldOf(f);
             QVector<double>& values = c.running[i];
             values.resize(c.rowCount);
+            const int startData =
+                col.runningSpec.startField.isEmpty() ? -1 : c.dataColumn(col.runningSpec.startField);
+            const int onceData = col.runningSpec.oncePer.isEmpty() ? -1 : c.dataColumn(col.runningSpec.oncePer);
             double balance = start;
             for (int r = 0; r < c.rowCount; ++r) {
-                if (col.runningSpec.eachRow || (resetLevel >= 0 && r > 0 && c.breakLevel[r] <= resetLevel))
-                    balance = start;
-                for (int a : add) balance += side * toNumber(c.rows.value(r, a));
-                for (int s : sub) balance -= side * toNumber(c.rows.value(r, s));
+                const bool restart =
+                    r == 0 || col.runningSpec.eachRow || (resetLevel >= 0 && c.breakLevel[r] <= resetLevel);
+                if (restart)
+                    balance = startData >= 0 ? toNumber(c.rows.value(r, startData)) : start;
+                const bool repeated =
+                    onceData >= 0 && !restart && c.rows.value(r, onceData) == c.rows.value(r - 1, onceData);
+                if (!repeated) {
+                    for (int a : add) balance += side * toNumber(c.rows.value(r, a));
+                    for (int s : sub) balance -= side * toNumber(c.rows.value(r, s));
+                }
                 const int part = col.runningSpec.part;
                 values[r] = part == 0 ? balance : std::max(0.0, part * balance);
             }
@@ -707,6 +716,10 @@ private:
             detailItems_.push_back(std::move(it));
         }
         if (l.skipEmptyRows && detailItems_.isEmpty())
+            return;
+        if (!l.skipRowsField.isEmpty() &&
+            c.rows.value(row, c.dataColumn(l.skipRowsField)).toString().trimmed().compare(
+                l.skipRowsValue, Qt::CaseInsensitive) == 0)
             return;
         ensure(h);
         for (DrawItem& it : detailItems_) {

@@ -1,0 +1,143 @@
+#include "party_reports/PartyDetailLedger.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+
+namespace party_reports {
+
+namespace {
+
+// The session whose opening rows count when none is chosen: the earliest, by its first day (the
+// later sessions' openings carry the earlier balances forward).
+const QString kLedgerFirstSession = QStringLiteral(
+    "(SELECT s.SessionID FROM SessionInfo s ORDER BY CASE WHEN s.SessionFrom IS NULL THEN 1 "
+    "ELSE 0 END, s.SessionFrom, s.SessionID LIMIT 1)");
+
+void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QString& column) {
+    s.addIn(column, q.accounts);
+    if (q.accountConditions)
+        q.accountConditions(s, column);
+}
+
+// The session and unit of voucher lines (alias vd), and the reported accounts.
+void addLedgerLineConditions(db::Statement& s, const DetailLedgerQuery& q) {
+    if (q.sessionId > 0)
+        s.add(QStringLiteral(" AND vd.SessionID = ?"), {q.sessionId});
+    if (q.businessUnitId > 0)
+        s.add(QStringLiteral(" AND vd.BusinessUnitID = ?"), {q.businessUnitId});
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"));
+}
+
+void addLedgerPeriod(db::Statement& s, const DetailLedgerQuery& q, const QString& column) {
+    s.addWholeDays(column, q.from, q.to.isValid() ? q.to : q.from);
+}
+
+// Per account: Opening, the session's opening row plus the lines before From; EndingBal, the
+// opening row plus every line of the session. An account with lines in the period but neither
+// an opening row nor an earlier line is kept, with 0.
+db::Statement ledgerOpeningSql(const DetailLedgerQuery& q) {
+    db::Statement s(QStringLiteral(
+        "SELECT o.AccountNo, a.AccountTitle, SUM(o.OpeningBal) AS Opening, SUM(o.EndingBal) AS "
+        "EndingBal FROM (SELECT sb.AccountNo, SUM(COALESCE(sb.OpeningBal, 0)) AS OpeningBal, "
+        "SUM(COALESCE(sb.OpeningBal, 0)) AS EndingBal FROM SessionBalances sb WHERE "));
+    if (q.sessionId > 0)
+        s.add(QStringLiteral("sb.SessionID = ?"), {q.sessionId});
+    else
+        s.add(QStringLiteral("sb.SessionID = ") + kLedgerFirstSession);
+    addLedgerAccounts(s, q, QStringLiteral("sb.AccountNo"));
+    s.add(QStringLiteral(" GROUP BY sb.AccountNo UNION ALL SELECT vd.AccountNo, "
+                         "SUM(vd.Debit) - SUM(vd.Credit), 0 FROM vw_VouchersDetail vd WHERE "
+                         "vd.VoucherDate < ?"),
+          {q.from});
+    addLedgerLineConditions(s, q);
+    s.add(QStringLiteral(" GROUP BY vd.AccountNo"));
+    if (q.unpaid) {
+        s.add(QStringLiteral(" UNION ALL SELECT vd.AccountNo, 0, SUM(vd.Debit) - SUM(vd.Credit) "
+                             "FROM vw_VouchersDetail vd WHERE 1 = 1"));
+        addLedgerLineConditions(s, q);
+        s.add(QStringLiteral(" GROUP BY vd.AccountNo"));
+    }
+    s.add(QStringLiteral(
+        " UNION ALL SELECT vd.AccountNo, 0, 0 FROM vw_VouchersDetail vd WHERE 1 = 1"));
+    addLedgerLineConditions(s, q);
+    addLedgerPeriod(s, q, QStringLiteral("vd.VoucherDate"));
+    s.add(QStringLiteral(" GROUP BY vd.AccountNo) o INNER JOIN Accounts a ON a.AccountNo = "
+                         "o.AccountNo GROUP BY o.AccountNo, a.AccountTitle"));
+    return s;
+}
+
+// The movements of the period: the documents' product lines, each with the document's voucher
+// line on the account, and (the ledger) the cash, bank and journal voucher lines. LineOrder keeps
+// a document's product lines in their order.
+db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
+    db::Statement s(QStringLiteral(
+        "SELECT si.AccountVoucherID AS VoucherID, si.SalesDate AS VoucherDate, CASE si.Type "
+        "WHEN 'PURCHASE' THEN 'PV-' WHEN 'PRETURN' THEN 'PR-' WHEN 'SALES' THEN 'SV-' "
+        "WHEN 'SRETURN' THEN 'SR-' END || CAST(si.SalesVNo AS VARCHAR(20)) AS VoucherNo, "
+        "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(COALESCE(vd.Remarks, '') AS "
+        "VARCHAR(500)) || '-' || CAST(COALESCE(si.CustomerName, '') AS VARCHAR(200)) AS Remarks, "
+        "p.ProductTitle, sd.Quantity, sd.UnitRate, CAST(sd.Remarks AS VARCHAR(500)) AS "
+        "DetailRemarks, sd.Weight, vd.VoucherDetailID, sd.SalesDetailID AS LineOrder "
+        "FROM data_SalesInfo si INNER JOIN data_SalesDetail sd ON sd.SalesID = si.SalesID "
+        "INNER JOIN gen_ProductsInfo p ON p.ProductID = sd.ProductID "
+        "INNER JOIN vw_VouchersDetail vd ON vd.VoucherID = si.AccountVoucherID "
+        "WHERE si.SalesID > 0"));
+    if (q.unpaid)
+        s.add(QStringLiteral(" AND COALESCE(si.Paid, 0) = 0"));
+    if (q.sessionId > 0)
+        s.add(QStringLiteral(" AND si.SessionID = ?"), {q.sessionId});
+    if (q.businessUnitId > 0)
+        s.add(QStringLiteral(" AND si.BusinessUnitID = ?"), {q.businessUnitId});
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"));
+    if (q.partyId > 0)
+        s.add(QStringLiteral(" AND si.PartyID = ?"), {q.partyId});
+    addLedgerPeriod(s, q, QStringLiteral("si.SalesDate"));
+    if (q.unpaid)
+        return s;
+    // The prefix compared case by case on both engines (the number may be of a case-blind type).
+    s.add(QStringLiteral(
+        " UNION ALL SELECT vd.VoucherID, vd.VoucherDate, CAST(vd.VoucherNo AS VARCHAR(50)), "
+        "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(vd.Remarks AS VARCHAR(500)), NULL, "
+        "NULL, NULL, CAST(vd.Remarks AS VARCHAR(500)), NULL, vd.VoucherDetailID, 0 "
+        "FROM vw_VouchersDetail vd WHERE SUBSTR(CAST(vd.VoucherNo AS VARCHAR(50)), 1, 3) IN "
+        "('CP-', 'CR-', 'BP-', 'BR-', 'JV-', 'BJ-')"));
+    addLedgerLineConditions(s, q);
+    addLedgerPeriod(s, q, QStringLiteral("vd.VoucherDate"));
+    return s;
+}
+
+} // namespace
+
+db::Statement DetailLedgerSql(const DetailLedgerQuery& q) {
+    db::Statement s(QStringLiteral("SELECT t.VoucherID, COALESCE(t.VoucherDate, ?) AS VoucherDate, "
+                                   "t.VoucherNo, o.AccountNo, o.AccountTitle, "
+                                   "COALESCE(o.Opening, 0) AS Opening, "),
+                    {kNoMovementDate});
+    if (q.unpaid)
+        s.add(QStringLiteral("COALESCE(o.EndingBal, 0) AS EndingBal, "));
+    s.add(QStringLiteral("COALESCE(t.Debit, 0) AS Debit, COALESCE(t.Credit, 0) AS Credit, "
+                         "t.DrOrCr, t.Remarks, t.ProductTitle, t.Quantity, t.UnitRate, "
+                         "t.DetailRemarks, t.Weight, COALESCE(t.VoucherDetailID, 99999999) AS "
+                         "VoucherDetailID FROM ("));
+    s.add(ledgerOpeningSql(q));
+    s.add(QStringLiteral(") o LEFT OUTER JOIN ("));
+    s.add(ledgerMovementsSql(q));
+    // The layouts group by account; the account without movement first in its account.
+    s.add(QStringLiteral(") t ON t.AccountNo = o.AccountNo ORDER BY "));
+    if (q.unpaid)
+        s.add(QStringLiteral("o.AccountTitle, "));
+    s.add(QStringLiteral("o.AccountNo, CASE WHEN t.VoucherDate IS NULL THEN 0 ELSE 1 END, "
+                         "t.VoucherDate, t.VoucherID, t.VoucherDetailID, t.LineOrder"));
+    return s;
+}
+
+double DetailLedgerOpening(db::Connection& connection, const DetailLedgerQuery& q) {
+    db::Statement s(QStringLiteral("SELECT SUM(o.Opening) AS Opening FROM ("));
+    s.add(ledgerOpeningSql(q));
+    s.add(QStringLiteral(") o"));
+    db::RecordSet rs = connection.query(s.sql, s.params);
+    rs.moveFirst();
+    return rs.eof() ? 0.0 : rs.value(QStringLiteral("Opening")).toDouble();
+}
+
+} // namespace party_reports

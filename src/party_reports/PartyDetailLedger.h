@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/db/Statement.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+// The detail ledger of party accounts: per account its opening at From, then each movement of
+// the period (a purchase, purchase return, sale or sales return with one row per product line,
+// under the document's ledger voucher line on the account; each cash, bank and journal voucher
+// line), or one row for an account without movement. Both detail ledger windows print it.
+namespace party_reports {
+
+struct DetailLedgerQuery {
+    // The session (0: none, the whole ledger: the earliest session's openings and the lines of
+    // every session) and the business unit of the movements (0: every unit; the session's
+    // openings always count whole).
+    int sessionId = 0;
+    qint64 businessUnitId = 0;
+    // The period, both days included; no To: the one day From.
+    QDate from;
+    QDate to;
+    // The reported accounts; none: no row.
+    QVariantList accounts{};
+    // Further conditions on an account column (the party's geography), every value bound.
+    std::function<void(db::Statement&, const QString& accountColumn)> accountConditions{};
+    // Above 0: only this party's documents.
+    qint64 partyId = 0;
+    // The unpaid documents alone, no voucher lines, with each account's balance over the session
+    // (EndingBal), ordered by account title.
+    bool unpaid = false;
+};
+
+// VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, Opening, [EndingBal,] Debit,
+// Credit, DrOrCr, Remarks, ProductTitle, Quantity, UnitRate, DetailRemarks, Weight,
+// VoucherDetailID; an account without movement: VoucherDate 11-Apr-2099, VoucherDetailID
+// 99999999, Debit and Credit 0. Ordered by account, the accounts without movement first, then
+// by date and voucher, a document's product lines together.
+db::Statement DetailLedgerSql(const DetailLedgerQuery& query);
+
+// The opening of the query's accounts together, as the detail ledger shows it (0 without one).
+double DetailLedgerOpening(db::Connection& connection, const DetailLedgerQuery& query);
+
+// The date of the row of an account without movement.
+inline const QDate kNoMovementDate(2099, 4, 11);
+
+} // namespace party_reports

@@ -1,0 +1,352 @@
+// The parties' detail ledgers: the detail ledger of many parties with its balance options and
+// unpaid form, and the one party's ledger in its two styles, whose openings agree.
+#include "ExpectedText.h"
+#include "PdfText.h"
+#include "ReportDriving.h"
+#include "WindowTest.h"
+#include "WorkingDay.h"
+
+#include "frame/Settings.h"
+#include "party_reports/PartyDetailLedger.h"
+#include "party_reports/frm_rpt_AccountLedgerPartyWiseReport.h"
+#include "party_reports/frm_rpt_PartiesDetailLedgerReport.h"
+#include "platform/db/RecordSet.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+using testsupport::named;
+
+// Sessions 2025 (closed) and 2026 (current, working date 10-Mar-2026). Ali: 1000 opening in 2025,
+// 1500 in 2026; in 2026 a "JV-" credit of 200 on 01-Feb (unit 1), an "RB-" credit of 100 on
+// 05-Feb (unit 2), a sale of three lines debiting 90 on 01-Mar (unit 1), a "CR-" credit of 40 on
+// 02-Mar (unit 2). Nil: nothing at all. Even: 300 opening cancelled by a "CR-" credit of 300 on
+// 10-Feb. Fresh: no opening row, a "JV-" debit of 250 on 03-Mar and a lower-case "jv-" one.
+class PartyLedgerTest : public testsupport::WindowTest {
+protected:
+    static constexpr qint64 kAli = 220001, kNil = 220002, kEven = 220003, kFresh = 220004,
+                            kCashAc = 220009;
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        gCompanyName = QStringLiteral("City Hospital");
+        gLetterHeadFooter = QStringLiteral("Main Road");
+        s2025 = testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
+                                        QDate(2025, 12, 31), false);
+        day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
+        s2026 = day.session;
+        conn().execute(
+            QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
+                           "Discontinue) VALUES (2, 'Ward', 0)"));
+        sectorId = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_SectorInfo (SectorTitle, Discontinue, ShowInReceipt) "
+                           "VALUES ('Market', 0, 0)"),
+            {}, QStringLiteral("SectorID"));
+        ali = party(kAli, QStringLiteral("Ali Traders"));
+        party(kNil, QStringLiteral("Nil Stores"));
+        party(kEven, QStringLiteral("Even Co"));
+        fresh = party(kFresh, QStringLiteral("Fresh Mart"));
+        cash = party(kCashAc, QStringLiteral("Walk In"));
+        gCashPartyID = cash;
+        opening(s2025, kAli, 1000);
+        opening(s2026, kAli, 1500);
+        opening(s2026, kEven, 300);
+        voucher("JV-1", QDate(2026, 2, 1), 1, kAli, -200);
+        voucher("RB-1", QDate(2026, 2, 5), 2, kAli, -100);
+        voucher("CR-1", QDate(2026, 2, 10), 1, kEven, -300);
+        sale = voucher("SV-7", QDate(2026, 3, 1), 1, kAli, 90);
+        voucher("CR-2", QDate(2026, 3, 2), 2, kAli, -40);
+        voucher("JV-2", QDate(2026, 3, 3), 1, kFresh, 250);
+        voucher("jv-3", QDate(2026, 3, 3), 1, kFresh, 5);
+        voucher("CP-9", QDate(2026, 3, 4), 1, kCashAc, 10);
+        for (int p = 1; p <= 3; ++p)
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO gen_ProductsInfo (ProductID, ProductCode, ProductTitle) "
+                    "VALUES (?, ?, ?)"),
+                {900 + p, 900 + p, QStringLiteral("Item %1").arg(p)});
+        saleId = document("SALES", 7, QDate(2026, 3, 1), ali, sale, 0);
+    }
+    void TearDown() override {
+        delete w;
+        WindowTest::TearDown();
+    }
+
+    qint64 party(qint64 account, const QString& title) {
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
+                "VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
+            {account, title});
+        return conn().insertReturningId(
+            QStringLiteral(
+                "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, PartyTypeID, AccountNo, "
+                "Discontinue, ShowIn, Remarks, SectorID) VALUES (?, ?, 1, ?, 0, 0, 'p', ?)"),
+            {account, title, account, sectorId}, QStringLiteral("PartyID"));
+    }
+    void opening(qint64 session, qint64 account, double amount) {
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
+                "CrAmount) VALUES (?, ?, ?, 0, 0)"),
+            {session, account, amount});
+    }
+    // A voucher of the 2026 session with its line on the account and the other side on 110001.
+    qint64 voucher(const char* number, const QDate& date, int unit, qint64 account, double amount) {
+        const qint64 v = conn().insertReturningId(
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
+                "VALUES (?, ?, ?, ?, 0)"),
+            {date, QString::fromLatin1(number), s2026, unit}, QStringLiteral("VoucherID"));
+        const auto line = [&](qint64 ac, double a, const QString& remarks) {
+            conn().execute(
+                QStringLiteral(
+                    "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) "
+                    "VALUES (?, ?, ?, ?, ?)"),
+                {v, ac, qAbs(a), a >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr"), remarks});
+        };
+        line(account, amount, QStringLiteral("line %1").arg(QString::fromLatin1(number)));
+        line(110001, -amount, QStringLiteral("contra"));
+        return v;
+    }
+    qint64 document(const char* type, int number, const QDate& date, qint64 partyId,
+                    qint64 voucherId, int paid) {
+        const qint64 id = conn().insertReturningId(
+            QStringLiteral("INSERT INTO data_SalesInfo (Type, SalesVNo, SalesDate, PartyID, "
+                           "CustomerName, SessionID, "
+                           "BusinessUnitID, AccountVoucherID, Paid, ReadOnly) VALUES (?, ?, ?, ?, "
+                           "'Walk', ?, 1, ?, ?, 0)"),
+            {QString::fromLatin1(type), number, date, partyId, s2026, voucherId, paid},
+            QStringLiteral("SalesID"));
+        for (int p = 1; p <= 3; ++p)
+            conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, "
+                                          "Quantity, UnitRate, Remarks) "
+                                          "VALUES (?, ?, ?, 10, ?)"),
+                           {id, 900 + p, p, QStringLiteral("b%1").arg(p)});
+        return id;
+    }
+
+    frame::ReportWindow* open(const frame::ReportSpec& spec) {
+        delete w;
+        w = testsupport::openReport(spec);
+        QApplication::setActiveWindow(w);
+        return w;
+    }
+    // Each row's columns joined by "|", a NULL as "-", numbers without trailing zeros.
+    QStringList table(const QStringList& columns) {
+        const db::Statement s = w->BuildStatement();
+        QStringList out;
+        db::RecordSet rs = conn().query(s.sql, s.params);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (const QString& c : columns) {
+                const QVariant v = rs.value(c);
+                bool number = false;
+                const double amount = v.toString().toDouble(&number);
+                cells
+                    << (v.isNull()            ? QStringLiteral("-")
+                        : c.endsWith(u"Date") ? rs.date(c).toString(QStringLiteral("dd-MMM-yyyy"))
+                        : number
+                            ? QString::number(amount, 'f', 4).remove(QRegularExpression("\\.?0+$"))
+                            : v.toString());
+            }
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    static void choose(ui::DataCombo* c, qint64 key) {
+        c->setBoundText(key ? QString::number(key) : QString());
+    }
+    ui::DataCombo* combo(const char* name) { return named<ui::DataCombo>(w, name); }
+    void tick(const char* name) { named<QAbstractButton>(w, name)->setChecked(true); }
+    void period(const QDate& from, const QDate& to) {
+        w->dtp_From->setValue(from);
+        w->dtp_To->setValue(to);
+    }
+    void show() { QTest::mouseClick(w->cmd_Show, Qt::LeftButton); }
+    QVariant param(int position) {
+        return w->CRViewer->ReportSource().ParameterFields().Item(position).value();
+    }
+    void keep(const QString& name) {
+        if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
+            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name +
+                                                    QStringLiteral(".pdf"));
+    }
+
+    testsupport::WorkingDay day;
+    qint64 sectorId = 0, s2025 = 0, s2026 = 0, ali = 0, fresh = 0, cash = 0, sale = 0, saleId = 0;
+    frame::ReportWindow* w = nullptr;
+};
+
+const QStringList kRow = {"AccountNo", "VoucherNo", "Opening",
+                          "Debit",     "Credit",    "VoucherDetailID"};
+
+TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
+    open(party_reports::PartiesDetailLedgerReport());
+    EXPECT_EQ(combo("dbc_Session")->currentText(), QStringLiteral("2026"));
+    EXPECT_EQ(w->fromDate(), QDate(2026, 1, 1));
+    // Ali: opening 1500; the sale's one voucher line on its three product lines; "RB-" not a row.
+    // Nil: the row of an account without movement. Fresh: no opening row, its lines kept; the
+    // lower-case "jv-" is no journal. The cash party is left out.
+    const QStringList all = table({"AccountNo", "VoucherDate", "VoucherNo", "Opening", "Debit",
+                                   "Credit", "ProductTitle", "Remarks", "VoucherDetailID"});
+    EXPECT_EQ(all, QStringList({"220001|01-Feb-2026|JV-1|1500|0|200|-|line JV-1|1",
+                                "220001|01-Mar-2026|SV-7|1500|90|0|Item 1|line SV-7-Walk|7",
+                                "220001|01-Mar-2026|SV-7|1500|90|0|Item 2|line SV-7-Walk|7",
+                                "220001|01-Mar-2026|SV-7|1500|90|0|Item 3|line SV-7-Walk|7",
+                                "220001|02-Mar-2026|CR-2|1500|0|40|-|line CR-2|9",
+                                "220003|10-Feb-2026|CR-1|300|0|300|-|line CR-1|5",
+                                "220004|03-Mar-2026|JV-2|0|250|0|-|line JV-2|11"}))
+        << "Nil, with neither an opening nor a line, is left out";
+    // From 03-Mar: Even's opening (0) on the row of an account without movement, first.
+    period(QDate(2026, 3, 3), QDate(2026, 3, 10));
+    EXPECT_EQ(table(kRow).value(1), QStringLiteral("220003|-|0|0|0|99999999"));
+
+    // Recoverable: the closing over every unit and kind (Ali 1500-200-100+90-40, Fresh 255);
+    // a unit chosen narrows the movements only, the session openings whole.
+    tick("Opt_Recoverable");
+    choose(combo("dbc_BusinessUnit"), 2);
+    period(QDate(2026, 3, 1), QDate(2026, 3, 10));
+    EXPECT_EQ(table({"AccountNo", "VoucherNo", "Opening", "Credit"}),
+              QStringList({"220001|CR-2|1400|40"}))
+        << "Ali's opening: 1500 and the unit's RB- credit; Fresh has no line of the unit";
+    tick("Opt_FullyRecovered");
+    choose(combo("dbc_BusinessUnit"), 0);
+    EXPECT_EQ(table({"AccountNo"}), QStringList({"220003"}))
+        << "Nil closes on 0 too, but has nothing to list";
+    // A chosen party whatever the option, the cash party too; a party without an account: nothing.
+    choose(combo("dbc_Party"), cash);
+    EXPECT_EQ(table({"AccountNo", "VoucherNo"}), QStringList({"220009|CP-9"}));
+    conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET AccountNo = NULL WHERE PartyID = ?"),
+                   {cash});
+    EXPECT_TRUE(table({"AccountNo"}).isEmpty());
+    show();
+    EXPECT_TRUE(messages().messages().isEmpty());
+    EXPECT_EQ(w->CRViewer->pageCount(), 1) << "the empty report";
+
+    // Unpaid: the documents alone, by title, EndingBal over the whole session.
+    choose(combo("dbc_Party"), 0);
+    tick("Opt_All");
+    named<QAbstractButton>(w, "Chk_ShowUnPaid")->setChecked(true);
+    period(QDate(2026, 3, 1), QDate(2026, 3, 10));
+    EXPECT_EQ(
+        table({"AccountTitle", "VoucherNo", "Opening", "EndingBal", "Debit"}),
+        QStringList({"Ali Traders|SV-7|1200|1250|90", "Ali Traders|SV-7|1200|1250|90",
+                     "Ali Traders|SV-7|1200|1250|90", "Even Co|-|0|0|0", "Fresh Mart|-|0|255|0"}));
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = 1 WHERE SalesID = ?"),
+                   {saleId});
+    EXPECT_EQ(table({"AccountTitle", "VoucherNo"}).first(), QStringLiteral("Ali Traders|-"));
+    show();
+    const QString unpaid = testsupport::shownPdfText(w->CRViewer);
+    EXPECT_FALSE(unpaid.contains(QStringLiteral("2099")))
+        << "an account without movement: its opening alone";
+    EXPECT_TRUE(unpaid.contains(QStringLiteral("Balance Over The Session 255 Dr")))
+        << unpaid.toStdString();
+    keep(QStringLiteral("PartyUnpaidLedger"));
+    named<QAbstractButton>(w, "Chk_ShowUnPaid")->setChecked(false);
+    period(QDate(2026, 1, 1), QDate(2026, 3, 10));
+    named<QComboBox>(w, "cbo_Decimal")->setCurrentIndex(2);
+    show();
+    EXPECT_EQ(param(5).toInt(), 2);
+    const QString shown = testsupport::shownPdfText(w->CRViewer);
+    // 1500 - 200 + 90 - 40: the sale counted once; the RB- line of the period is not listed.
+    EXPECT_TRUE(shown.contains(QStringLiteral("Closing Balance 1,350.00 Dr")))
+        << shown.toStdString();
+    keep(QStringLiteral("PartyDetailLedger"));
+}
+
+TEST_F(PartyLedgerTest, AnotherDocumentTypeHasNoNumberAndTheCriteriaText) {
+    document("ISSUE", 1, QDate(2026, 3, 4), fresh, voucher("IS-1", QDate(2026, 3, 4), 1, kFresh, 7),
+             0);
+    open(party_reports::PartiesDetailLedgerReport());
+    choose(combo("dbc_Party"), fresh);
+    period(QDate(2026, 3, 4), QDate(2026, 3, 4));
+    EXPECT_EQ(table({"VoucherNo", "Debit", "ProductTitle"}),
+              QStringList({"-|7|Item 1", "-|7|Item 2", "-|7|Item 3"}));
+    show();
+    EXPECT_EQ(param(2).toString(),
+              QStringLiteral("Party Name : Fresh Mart,  As on Date :04-Mar-2026"));
+    EXPECT_EQ(param(4).toInt(), 0);
+    choose(combo("dbc_Party"), 0);
+    period(QDate(2026, 3, 1), QDate(2026, 3, 10));
+    show();
+    EXPECT_EQ(param(2).toString(), QStringLiteral(" From: 01-Mar-2026 To 10-Mar-2026"));
+    EXPECT_EQ(param(1).toString(), QStringLiteral("City Hospital"));
+    EXPECT_EQ(param(3).toString(), QStringLiteral("Main Road"));
+}
+
+TEST_F(PartyLedgerTest, PartyWiseStylesShareTheirOpening) {
+    gDefaultAcLedgerReportStyle = QStringLiteral("Style B");
+    open(party_reports::PartyWiseLedgerReport());
+    EXPECT_EQ(named<QComboBox>(w, "Cbo_Style")->currentText(), QStringLiteral("Style B"));
+    EXPECT_EQ(named<QLineEdit>(w, "txt_PartyCode")->maxLength(), 10);
+    EXPECT_EQ(combo("dbc_Party")->findText(QStringLiteral("Walk In")) >= 0, true)
+        << "the cash party listed like any other";
+    // A setting that names neither style opens on Style A, so Show always has one.
+    gDefaultAcLedgerReportStyle = QStringLiteral("Style C");
+    open(party_reports::PartyWiseLedgerReport());
+    EXPECT_EQ(named<QComboBox>(w, "Cbo_Style")->currentText(), QStringLiteral("Style A"));
+    show();
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Pleases Select A Valid Party To View its Transactions Ledger."));
+    choose(combo("dbc_Party"), ali);
+    messages().clear();
+    struct Case {
+        const char* what;
+        qint64 session;
+        qint64 unit;
+        QDate from;
+        double opening;
+    };
+    // The 2026 opening 1500; the earlier lines of the session (of the unit when one is chosen);
+    // with no session the 2025 opening 1000 with every earlier line.
+    const Case cases[] = {{"session start", s2026, 0, QDate(2026, 1, 1), 1500},
+                          {"inside the session", s2026, 0, QDate(2026, 3, 1), 1200},
+                          {"another session", s2025, 0, QDate(2025, 6, 1), 1000},
+                          {"no session", 0, 0, QDate(2026, 3, 1), 700},
+                          {"unit chosen", s2026, 2, QDate(2026, 3, 1), 1400}};
+    for (const Case& c : cases) {
+        choose(combo("dbc_Session"), c.session);
+        choose(combo("dbc_BusinessUnit"), c.unit);
+        period(c.from, day.date);
+        named<QComboBox>(w, "Cbo_Style")->setCurrentIndex(0);
+        party_reports::DetailLedgerQuery q;
+        q.sessionId = static_cast<int>(c.session);
+        q.businessUnitId = c.unit;
+        q.from = c.from;
+        q.accounts = {kAli};
+        EXPECT_DOUBLE_EQ(party_reports::DetailLedgerOpening(conn(), q), c.opening) << c.what;
+        show();
+        ASSERT_EQ(messages().lastText(), QString()) << c.what;
+        EXPECT_DOUBLE_EQ(param(3).toDouble(), c.opening) << c.what;
+        named<QComboBox>(w, "Cbo_Style")->setCurrentIndex(1);
+        const QStringList b = table({"Opening"});
+        ASSERT_FALSE(b.isEmpty()) << c.what;
+        EXPECT_EQ(b.first().toDouble(), c.opening) << c.what;
+    }
+    // Style A lists every kind of line, "RB-" too; Style B the documents and the six kinds.
+    choose(combo("dbc_Session"), s2026);
+    choose(combo("dbc_BusinessUnit"), 0);
+    period(QDate(2026, 1, 1), day.date);
+    named<QComboBox>(w, "Cbo_Style")->setCurrentIndex(0);
+    EXPECT_EQ(table({"VoucherNo"}), QStringList({"JV-1", "RB-1", "SV-7", "CR-2"}));
+    show();
+    keep(QStringLiteral("AccountLedgerA_party"));
+    named<QComboBox>(w, "Cbo_Style")->setCurrentIndex(1);
+    EXPECT_EQ(table({"VoucherNo"}), QStringList({"JV-1", "SV-7", "SV-7", "SV-7", "CR-2"}));
+    show();
+    EXPECT_EQ(param(4).toInt(), 0);
+    keep(QStringLiteral("PartyDetailLedger_party"));
+}
+
+} // namespace
