@@ -8,6 +8,7 @@
 
 #include "frame/Settings.h"
 #include "party_reports/frm_PartyBillPaid.h"
+#include "party_reports/frm_rpt_PartiesDetailLedgerReport.h"
 #include "party_reports/frm_rpt_PartyWiseBillsReport.h"
 #include "party_reports/frm_rpt_PartyWiseDailyBillsReport.h"
 #include "platform/db/RecordSet.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -103,7 +105,7 @@ protected:
                                       "Remarks) VALUES (?, ?, ?, ?, ?)"),
                        {sales, product, quantity, rate, remarks});
     }
-    void voucher(const QDate& date, qint64 account, double amount) {
+    qint64 voucher(const QDate& date, qint64 account, double amount) {
         const qint64 v = conn().insertReturningId(
             QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
                            "VALUES (?, ?, ?, 1, 0)"),
@@ -111,6 +113,7 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
                                       "VALUES (?, ?, ?, ?)"),
                        {v, account, qAbs(amount), amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
+        return v;
     }
     int paidFlag(qint64 sales) {
         return conn().scalar(QStringLiteral("SELECT Paid FROM data_SalesInfo WHERE SalesID = ?"), {sales}, -1).toInt();
@@ -440,6 +443,32 @@ TEST_F(PartyBillsTest, AnEmptyGridANoAndNoRightToEditWriteNothing) {
     testsupport::grantRights(conn(), {QStringLiteral("mnuPartyBillPaidinfo")}, QStringLiteral("ADD NEW"));
     openPaid();
     EXPECT_FALSE(paid->Cmd_Update->isEnabled());
+}
+
+TEST_F(PartyBillsTest, TheUnpaidLedgerNoLongerListsTheDocumentsMarkedPaid) {
+    const qint64 sale = doc({.number = 1});
+    const qint64 other = doc({.number = 2, .party = even});
+    for (const qint64 id : {sale, other}) {
+        line(id, aspirin, 1, 100);
+        conn().execute(QStringLiteral("UPDATE data_SalesInfo SET AccountVoucherID = ? WHERE SalesID = ?"),
+                       {voucher(day.date, id == sale ? kAli : kEven, 100), id});
+    }
+    open(party_reports::PartiesDetailLedgerReport());
+    named<QAbstractButton>(report, "Opt_All")->setChecked(true);
+    named<QAbstractButton>(report, "Chk_ShowUnPaid")->setChecked(true);
+    report->dtp_From->setDate(day.from);
+    report->dtp_To->setDate(day.date);
+    EXPECT_TRUE(column("VoucherNo").contains(QStringLiteral("SV-1")));
+    EXPECT_TRUE(column("VoucherNo").contains(QStringLiteral("SV-2")));
+
+    openPaid();
+    paid->dbc_Sector->setBoundText(QString::number(market));
+    paid->Chk_ChangeBillStatus->setChecked(true);
+    paid->cmd_ShowReport->click();
+    messages().answerYes();
+    paid->Cmd_Update->click();
+    EXPECT_FALSE(column("VoucherNo").contains(QStringLiteral("SV-1")));
+    EXPECT_TRUE(column("VoucherNo").contains(QStringLiteral("SV-2"))) << "another sector's bill stays unpaid";
 }
 
 } // namespace
