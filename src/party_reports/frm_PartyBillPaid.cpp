@@ -42,10 +42,9 @@ constexpr int kBillRowsInView = 26;
 } // namespace
 
 frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : QWidget(parent) {
-    lbl_Caption = ledger::SetUpOpeningWindow(this, QStringLiteral("frm_PartyBillPaid"),
-                                             QStringLiteral(" Parties Bill Paid Information"),
-                                             QStringLiteral("formGraphicsLarge"),
-                                             QStringLiteral("Parties Bill Paid Information"));
+    lbl_Caption = ledger::SetUpOpeningWindow(
+        this, QStringLiteral("frm_PartyBillPaid"), QStringLiteral(" Parties Bill Paid Information"),
+        QStringLiteral("formGraphicsLarge"), QStringLiteral("Parties Bill Paid Information"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Caption);
 
@@ -53,10 +52,12 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : QWidget(parent) {
     dbc_Party = ui::make<ui::DataCombo>(this, "dbc_Party");
     dbc_Sector->setMinimumWidth(ui::twipsToPixels(3000));
     dbc_Party->setMinimumWidth(ui::twipsToPixels(4200));
-    Chk_PaidBills = ui::make<QCheckBox>(this, "Chk_PaidBills", QStringLiteral("Load &Paid Bills Only"));
-    Chk_ShowZero = ui::make<QCheckBox>(this, "Chk_ShowZero", QStringLiteral("Show &Zero Balance Parties"));
-    Chk_ChangeBillStatus = ui::make<QCheckBox>(this, "Chk_ChangeBillStatus",
-                                               QStringLiteral("Change Bill Status Column in &Grid"));
+    Chk_PaidBills =
+        ui::make<QCheckBox>(this, "Chk_PaidBills", QStringLiteral("Load &Paid Bills Only"));
+    Chk_ShowZero =
+        ui::make<QCheckBox>(this, "Chk_ShowZero", QStringLiteral("Show &Zero Balance Parties"));
+    Chk_ChangeBillStatus = ui::make<QCheckBox>(
+        this, "Chk_ChangeBillStatus", QStringLiteral("Change Bill Status Column in &Grid"));
     auto* filters = new QGridLayout();
     const auto label = [this](const char* name, const char* text, QWidget* buddy) {
         auto* l = ui::make<QLabel>(this, name, QLatin1String(text));
@@ -106,8 +107,8 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : QWidget(parent) {
     setTabOrder(Cmd_Update, cmd_Close);
 
     // Only a user who may edit the menu item's records writes the flags.
-    Cmd_Update->setEnabled(
-        GetFormRights(kBillPaidKey, login::LoginManager::instance().UserCode()).contains(QLatin1String("EDIT")));
+    Cmd_Update->setEnabled(GetFormRights(kBillPaidKey, login::LoginManager::instance().UserCode())
+                               .contains(QLatin1String("EDIT")));
 
     search::ConnectSearchList(
         dbc_Party,
@@ -132,7 +133,8 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : QWidget(parent) {
     connect(cmd_ShowReport, &QPushButton::clicked, this, [this] { ShowData(); });
     connect(Cmd_Update, &QPushButton::clicked, this, [this] { UpdateBillStatus(); });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
-    connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int column) { ToggleStatus(row + 1, column); });
+    connect(Grid, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { ToggleStatus(row + 1, column); });
 
     for (QWidget* w : {static_cast<QWidget*>(dbc_Sector), static_cast<QWidget*>(dbc_Party),
                        static_cast<QWidget*>(Chk_PaidBills), static_cast<QWidget*>(Chk_ShowZero),
@@ -144,7 +146,8 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : QWidget(parent) {
 }
 
 frm_PartyBillPaid::~frm_PartyBillPaid() {
-    ledger::DetachFromWindow(this, {Grid, dbc_Sector, dbc_Party, Chk_PaidBills, Chk_ShowZero, Chk_ChangeBillStatus});
+    ledger::DetachFromWindow(
+        this, {Grid, dbc_Sector, dbc_Party, Chk_PaidBills, Chk_ShowZero, Chk_ChangeBillStatus});
 }
 
 void frm_PartyBillPaid::showEvent(QShowEvent* event) {
@@ -178,10 +181,14 @@ bool frm_PartyBillPaid::prerequisitesMet() {
         {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
         {"vw_PartiesInfo", "No Partys is  Defined. Please First Make At least One Party."}};
     for (const auto& [table, message] : needed) {
-        if (conn().scalar(QStringLiteral("Select Count(*) As RecCount From %1").arg(QLatin1String(table)), {}, 0)
+        if (conn()
+                .scalar(
+                    QStringLiteral("Select Count(*) As RecCount From %1").arg(QLatin1String(table)),
+                    {}, 0)
                 .toInt() == 0) {
             ui::msgInformation(QLatin1String(message), QString(), this);
-            QMetaObject::invokeMethod(this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
             return false;
         }
     }
@@ -212,45 +219,53 @@ void frm_PartyBillPaid::focusParty() {
 }
 
 void frm_PartyBillPaid::PopulateSectors() {
-    dbc_Sector->fill(conn(),
-                     QStringLiteral("Select SectorID, SectorTitle from gen_SectorInfo WHERE Discontinue = 0 "
-                                    " Order By SectorTitle "),
-                     {}, QStringLiteral("SectorTitle"), QStringLiteral("SectorID"));
+    dbc_Sector->fill(
+        conn(),
+        QStringLiteral("Select SectorID, SectorTitle from gen_SectorInfo WHERE Discontinue = 0 "
+                       " Order By SectorTitle "),
+        {}, QStringLiteral("SectorTitle"), QStringLiteral("SectorID"));
     // The alphabetically first sector is chosen.
     if (dbc_Sector->count() > 0)
         dbc_Sector->setCurrentIndex(0);
 }
 
 void frm_PartyBillPaid::PopulateParties() {
-    db::Statement s(QStringLiteral("Select Partyid, PartyTitle from vw_PartiesInfo WHERE Discontinue = 0 "));
+    db::Statement s(
+        QStringLiteral("Select Partyid, PartyTitle from vw_PartiesInfo WHERE Discontinue = 0 "));
     if (dbc_Sector->hasChoice())
         s.add(QStringLiteral(" And SectorID = ?"), {dbc_Sector->boundId()});
     s.add(QStringLiteral(" Order By PartyTitle "));
-    dbc_Party->setRowSource(conn().query(s), QStringLiteral("PartyTitle"), QStringLiteral("Partyid"));
+    dbc_Party->setRowSource(conn().query(s), QStringLiteral("PartyTitle"),
+                            QStringLiteral("Partyid"));
     dbc_Party->clearChoice();
 }
 
 void frm_PartyBillPaid::SetBillGridColumns() {
     if (Chk_ShowZero->isChecked())
         ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Sector"), 3000, 1,
-                                  QStringLiteral("PartyID"), 0, 1, QStringLiteral("Party Name"), 5000, 1,
-                                  QStringLiteral("No Of Bills"), 1000, 4, QStringLiteral("Bill Status"), 1000, 4});
-    else
-        ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Date"), 1200, 4,
-                                  QStringLiteral("V.No"), 1100, 4, QStringLiteral("PartyID"), 0, 1,
-                                  QStringLiteral("Party Name"), 4000, 1, QStringLiteral("Remarks"), 2000, 1,
-                                  QStringLiteral("Net Bill"), 800, 7, QStringLiteral("Cash Rec"), 0, 1,
+                                  QStringLiteral("PartyID"), 0, 1, QStringLiteral("Party Name"),
+                                  5000, 1, QStringLiteral("No Of Bills"), 1000, 4,
                                   QStringLiteral("Bill Status"), 1000, 4});
+    else
+        ui::SetGridColumns(
+            Grid, {QStringLiteral("ID"),          0,    1, QStringLiteral("Date"),     1200, 4,
+                   QStringLiteral("V.No"),        1100, 4, QStringLiteral("PartyID"),  0,    1,
+                   QStringLiteral("Party Name"),  4000, 1, QStringLiteral("Remarks"),  2000, 1,
+                   QStringLiteral("Net Bill"),    800,  7, QStringLiteral("Cash Rec"), 0,    1,
+                   QStringLiteral("Bill Status"), 1000, 4});
     loadedZero_ = Chk_ShowZero->isChecked();
     loadedPaid_ = Chk_PaidBills->isChecked();
 }
 
-int frm_PartyBillPaid::statusColumn() const { return loadedZero_ ? 5 : 8; }
+int frm_PartyBillPaid::statusColumn() const {
+    return loadedZero_ ? 5 : 8;
+}
 
 void frm_PartyBillPaid::ShowData() {
     if (!Chk_ShowZero->isChecked() && !dbc_Sector->hasChoice()) {
-        ui::msgInformation(QStringLiteral("Please Select A Valid Sector To View its Parties Bills Status..."),
-                           QString(), this);
+        ui::msgInformation(
+            QStringLiteral("Please Select A Valid Sector To View its Parties Bills Status..."),
+            QString(), this);
         if (dbc_Sector->isEnabled())
             dbc_Sector->setFocus();
         return;
@@ -293,17 +308,22 @@ void frm_PartyBillPaid::LoadBillGrid() {
     if (zero)
         LoadZeroBalanceParties();
     db::Statement s(
-        zero ? QStringLiteral("SELECT vw_PartiesInfo.SectorTitle, data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
+        zero ? QStringLiteral("SELECT vw_PartiesInfo.SectorTitle, data_SalesInfo.PartyID, "
+                              "vw_PartiesInfo.PartyTitle, "
                               "COUNT(data_SalesInfo.Paid) AS NoOfBills")
-             : QStringLiteral("SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, "
-                              "CASE data_SalesInfo.Type WHEN 'PURCHASE' THEN 'PV-' WHEN 'PRETURN' THEN 'PR-' "
-                              "WHEN 'SALES' THEN 'SV-' ELSE 'SR-' END || CAST(data_SalesInfo.SalesVNo AS VARCHAR(20)) "
-                              "AS SalesVNo, data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, data_SalesInfo.Remarks, "
-                              "data_SalesInfo.GrossAmount - data_SalesInfo.SpecialDiscount AS NetAmount, "
-                              "data_SalesInfo.CashReceived, data_SalesInfo.Paid"));
-    s.add(QStringLiteral(" FROM data_SalesInfo LEFT OUTER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = "
-                         "data_SalesInfo.PartyID WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Paid = ? "
-                         "AND data_SalesInfo.SessionID = ?"),
+             : QStringLiteral(
+                   "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, "
+                   "CASE data_SalesInfo.Type WHEN 'PURCHASE' THEN 'PV-' WHEN 'PRETURN' THEN 'PR-' "
+                   "WHEN 'SALES' THEN 'SV-' ELSE 'SR-' END || CAST(data_SalesInfo.SalesVNo AS "
+                   "VARCHAR(20)) "
+                   "AS SalesVNo, data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
+                   "data_SalesInfo.Remarks, "
+                   "data_SalesInfo.GrossAmount - data_SalesInfo.SpecialDiscount AS NetAmount, "
+                   "data_SalesInfo.CashReceived, data_SalesInfo.Paid"));
+    s.add(QStringLiteral(
+              " FROM data_SalesInfo LEFT OUTER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = "
+              "data_SalesInfo.PartyID WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Paid = ? "
+              "AND data_SalesInfo.SessionID = ?"),
           {paid, gCurrentSessionID});
     // The stock vouchers are no party's bills: a party's row counts and marks its bills alone.
     if (zero)
@@ -333,8 +353,8 @@ void frm_PartyBillPaid::LoadBillGrid() {
     const QString status = loadedPaid_ || Chk_ChangeBillStatus->isChecked() ? kPaid : kUnpaid;
     const QStringList columns =
         zero ? QStringList{"PartyID", "SectorTitle", "PartyID", "PartyTitle", "NoOfBills"}
-             : QStringList{"SalesID", "SalesDate", "SalesVNo", "PartyID", "PartyTitle", "Remarks", "NetAmount",
-                           "CashReceived"};
+             : QStringList{"SalesID",    "SalesDate", "SalesVNo",  "PartyID",
+                           "PartyTitle", "Remarks",   "NetAmount", "CashReceived"};
     {
         const QSignalBlocker block(Grid);
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
@@ -342,10 +362,11 @@ void frm_PartyBillPaid::LoadBillGrid() {
             Grid->setRows(r + 1);
             for (int c = 0; c < columns.size(); ++c) {
                 const QVariant v = rows.value(columns[c]);
-                Grid->setTextMatrix(r, c,
-                                    columns[c] == QLatin1String("SalesDate") && !v.isNull()
-                                        ? rows.date(columns[c]).toString(QStringLiteral("dd-MMM-yyyy"))
-                                        : ui::plainValue(v));
+                Grid->setTextMatrix(
+                    r, c,
+                    columns[c] == QLatin1String("SalesDate") && !v.isNull()
+                        ? rows.date(columns[c]).toString(QStringLiteral("dd-MMM-yyyy"))
+                        : ui::plainValue(v));
             }
             Grid->setTextMatrix(r, statusColumn(), status);
         }
@@ -353,7 +374,8 @@ void frm_PartyBillPaid::LoadBillGrid() {
     if (Grid->rows() > kBillRowsInView + 1)
         Grid->setTopRow(Grid->rows() - kBillRowsInView);
     if (Grid->rows() > 1)
-        StatusBar1->showMessage(QStringLiteral("Total Records Found....") + QString::number(Grid->rows() - 1));
+        StatusBar1->showMessage(QStringLiteral("Total Records Found....") +
+                                QString::number(Grid->rows() - 1));
     QCoreApplication::processEvents();
 }
 
@@ -373,8 +395,9 @@ void frm_PartyBillPaid::UpdateBillStatus() {
         focusParty();
         return;
     }
-    if (!ui::msgQuestion(QStringLiteral("Are you sure you want to update selected Bills information..."), QString(),
-                         this, ui::MessageIcon::Information)) {
+    if (!ui::msgQuestion(
+            QStringLiteral("Are you sure you want to update selected Bills information..."),
+            QString(), this, ui::MessageIcon::Information)) {
         focusParty();
         return;
     }
@@ -390,19 +413,24 @@ void frm_PartyBillPaid::UpdateBillStatus() {
                 continue;
             const qint64 id = Grid->textMatrix(r, 0).toLongLong();
             if (loadedZero_)
-                conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = ? WHERE PartyID = ? AND SalesID > 0 "
-                                              "AND SessionID = ? AND Paid = ? AND Type NOT IN ('ISSUE', 'RECEIVE')"),
-                               {newFlag, id, gCurrentSessionID, 1 - newFlag});
+                conn().execute(
+                    QStringLiteral(
+                        "UPDATE data_SalesInfo SET Paid = ? WHERE PartyID = ? AND SalesID > 0 "
+                        "AND SessionID = ? AND Paid = ? AND Type NOT IN ('ISSUE', 'RECEIVE')"),
+                    {newFlag, id, gCurrentSessionID, 1 - newFlag});
             else
-                conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = ? WHERE SalesID = ?"), {newFlag, id});
+                conn().execute(
+                    QStringLiteral("UPDATE data_SalesInfo SET Paid = ? WHERE SalesID = ?"),
+                    {newFlag, id});
         }
         tx.commit();
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("updating the bills"), e);
         return;
     }
-    ui::msgInformation(QStringLiteral("Parties Selected Bills Infomration has been successfully updated...."),
-                       QString(), this);
+    ui::msgInformation(
+        QStringLiteral("Parties Selected Bills Infomration has been successfully updated...."),
+        QString(), this);
     try {
         LoadBillGrid();
     } catch (const std::exception& e) {

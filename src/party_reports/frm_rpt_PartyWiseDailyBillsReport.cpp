@@ -26,10 +26,10 @@ parties::PartyFilterPanel dailyBillsPanel() {
 }
 
 // A bill whose party the view lacks has no title: it comes first on both engines.
-const QString kDailyBillsOrder = QStringLiteral(
-    " ORDER BY CASE WHEN vw_PartiesInfo.PartyTitle IS NULL THEN 0 ELSE 1 END, "
-    "vw_PartiesInfo.PartyTitle, data_SalesInfo.SalesDate, data_SalesInfo.SalesVNo, "
-    "data_SalesInfo.SalesID");
+const QString kDailyBillsOrder =
+    QStringLiteral(" ORDER BY CASE WHEN vw_PartiesInfo.PartyTitle IS NULL THEN 0 ELSE 1 END, "
+                   "vw_PartiesInfo.PartyTitle, data_SalesInfo.SalesDate, data_SalesInfo.SalesVNo, "
+                   "data_SalesInfo.SalesID");
 
 db::Statement dailyBillsStatement(const frame::ReportWindow& w) {
     const bool detail = w.isChecked(kDailyBillsDetail);
@@ -46,14 +46,13 @@ db::Statement dailyBillsStatement(const frame::ReportWindow& w) {
                      "data_SalesInfo.PartyID"
                      " LEFT OUTER JOIN vw_ProductsInfo ON vw_ProductsInfo.ProductID = "
                      "data_SalesDetail.ProductID")
-               : QStringLiteral(
-                     "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
-                     "data_SalesInfo.SalesDate, vw_PartiesInfo.PartyID, "
-                     "vw_PartiesInfo.PartyTitle, data_SalesInfo.TotalAmount, "
-                     "data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
-                     "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived"
-                     " FROM data_SalesInfo LEFT OUTER JOIN vw_PartiesInfo ON "
-                     "vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"));
+               : QStringLiteral("SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
+                                "data_SalesInfo.SalesDate, vw_PartiesInfo.PartyID, "
+                                "vw_PartiesInfo.PartyTitle, data_SalesInfo.TotalAmount, "
+                                "data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
+                                "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived"
+                                " FROM data_SalesInfo LEFT OUTER JOIN vw_PartiesInfo ON "
+                                "vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"));
     s.add(QStringLiteral(
         " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
     if (w.chosenItem(QStringLiteral("Cbo_Type")) > 0)
@@ -63,17 +62,16 @@ db::Statement dailyBillsStatement(const frame::ReportWindow& w) {
     s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
     // No user in this window: the number range and the patient id alone.
     parties::PartyFilterPanel::addDocumentConditions(s, w);
-    s.add(detail ? QStringLiteral(
-                       " GROUP BY vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, "
-                       "vw_ProductsInfo.ProductTitle, data_SalesInfo.SalesID, "
-                       "data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
-                       "data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle")
-                 : QStringLiteral(
-                       " GROUP BY data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
-                       "data_SalesInfo.SalesDate, vw_PartiesInfo.PartyID, "
-                       "vw_PartiesInfo.PartyTitle, data_SalesInfo.TotalAmount, "
-                       "data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
-                       "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived"));
+    s.add(detail
+              ? QStringLiteral(" GROUP BY vw_ProductsInfo.ProductID, vw_ProductsInfo.ProductCode, "
+                               "vw_ProductsInfo.ProductTitle, data_SalesInfo.SalesID, "
+                               "data_SalesInfo.SalesVNo, data_SalesInfo.SalesDate, "
+                               "data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle")
+              : QStringLiteral(" GROUP BY data_SalesInfo.SalesID, data_SalesInfo.SalesVNo, "
+                               "data_SalesInfo.SalesDate, vw_PartiesInfo.PartyID, "
+                               "vw_PartiesInfo.PartyTitle, data_SalesInfo.TotalAmount, "
+                               "data_SalesInfo.Expense, data_SalesInfo.GrossAmount, "
+                               "data_SalesInfo.SpecialDiscount, data_SalesInfo.CashReceived"));
     s.add(kDailyBillsOrder);
     if (detail)
         s.add(QStringLiteral(", vw_ProductsInfo.ProductTitle"));
@@ -106,17 +104,20 @@ frame::ReportSpec PartyBillsSummaryReport() {
             .fromDaysBack = 0,
             .fromCaption = "From :",
             .toCaption = "To :",
-            .filters = panel.geography() +
-                       QList<DailyBillsFilter>{
-                           panel.type(), panel.numberFrom(), panel.numberTo(), panel.patient(),
-                           panel.partyType(), panel.party(),
-                           {.kind = DailyBillsFilter::Check,
-                            .name = kDailyBillsDetail,
-                            .text = "Show Detail"},
-                           {.kind = DailyBillsFilter::Check,
-                            .name = kDailyBillsSales,
-                            .text = "Show Sales Report"},
-                           {.kind = DailyBillsFilter::Dates}},
+            .filters =
+                panel.geography() + QList<DailyBillsFilter>{panel.type(),
+                                                            panel.numberFrom(),
+                                                            panel.numberTo(),
+                                                            panel.patient(),
+                                                            panel.partyType(),
+                                                            panel.party(),
+                                                            {.kind = DailyBillsFilter::Check,
+                                                             .name = kDailyBillsDetail,
+                                                             .text = "Show Detail"},
+                                                            {.kind = DailyBillsFilter::Check,
+                                                             .name = kDailyBillsSales,
+                                                             .text = "Show Sales Report"},
+                                                            {.kind = DailyBillsFilter::Dates}},
             .criteria = panel.criteria(),
             .parameters = {DailyBillsParameter::CompanyName, DailyBillsParameter::Criteria,
                            DailyBillsParameter::LetterHeadFooter},

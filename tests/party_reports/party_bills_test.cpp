@@ -5,6 +5,7 @@
 #include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
+#include "PartyAccounts.h"
 
 #include "frame/Settings.h"
 #include "party_reports/frm_PartyBillPaid.h"
@@ -43,22 +44,28 @@ protected:
                                         QDate(2025, 12, 31), false);
         day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
-        const qint64 region = insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)",
-                                     {}, "RegionID");
-        area = insert("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)", {region},
-                      "AreaID");
-        market = insert("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
-                        {area}, "SectorID");
-        bazaar = insert("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
-                        {area}, "SectorID");
+        const qint64 region =
+            insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)", {},
+                   "RegionID");
+        area = insert(
+            "INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)",
+            {region}, "AreaID");
+        market = insert(
+            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
+            {area}, "SectorID");
+        bazaar = insert(
+            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
+            {area}, "SectorID");
         ali = party(kAli, QStringLiteral("Ali Traders"), market);
         nil = party(kNil, QStringLiteral("Nil Stores"), market);
         even = party(kEven, QStringLiteral("Even Co"), bazaar);
-        brand = insert("INSERT INTO gen_CompanyInfo (CompanyTitle, Discontinue) VALUES ('Brand', 0)", {},
-                       "CompanyID");
-        aspirin = insert("INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, CompanyID, Discontinue, "
-                         "DisplayInOrder) VALUES (501, 'Aspirin', ?, 0, 0)",
-                         {brand}, "ProductID");
+        brand =
+            insert("INSERT INTO gen_CompanyInfo (CompanyTitle, Discontinue) VALUES ('Brand', 0)",
+                   {}, "CompanyID");
+        aspirin = insert(
+            "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, CompanyID, Discontinue, "
+            "DisplayInOrder) VALUES (501, 'Aspirin', ?, 0, 0)",
+            {brand}, "ProductID");
     }
     void TearDown() override {
         delete report;
@@ -69,12 +76,10 @@ protected:
         return conn().insertReturningId(QString::fromLatin1(sql), params, QString::fromLatin1(key));
     }
     qint64 party(qint64 account, const QString& title, qint64 sector) {
-        conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                      "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
-                                      "VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
-                       {account, title});
+        testsupport::insertPartyAccount(conn(), account, title);
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, PartyTypeID, "
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
+                           "PartyTypeID, "
                            "AccountNo, Discontinue, ShowIn) VALUES (?, ?, ?, ?, 1, ?, 0, 0)"),
             {account, title, area, sector, account}, QStringLiteral("PartyID"));
     }
@@ -93,30 +98,41 @@ protected:
     };
     qint64 doc(const Doc& d) {
         return conn().insertReturningId(
-            QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, BusinessUnitID, Type, "
-                           "PartyID, CustomerName, Remarks, TotalAmount, Expense, GrossAmount, SpecialDiscount, "
-                           "CashReceived, EntryLoginID, Paid) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 0, ?, ?, 0, ?, ?)"),
-            {d.number, d.date.isValid() ? d.date : day.date, d.session ? d.session : day.session, d.type,
-             d.party ? d.party : ali, d.customer, d.remarks, d.total, d.total, d.discount, d.user, d.paid},
+            QStringLiteral(
+                "INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, BusinessUnitID, Type, "
+                "PartyID, CustomerName, Remarks, TotalAmount, Expense, GrossAmount, "
+                "SpecialDiscount, "
+                "CashReceived, EntryLoginID, Paid) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 0, ?, ?, 0, "
+                "?, ?)"),
+            {d.number, d.date.isValid() ? d.date : day.date, d.session ? d.session : day.session,
+             d.type, d.party ? d.party : ali, d.customer, d.remarks, d.total, d.total, d.discount,
+             d.user, d.paid},
             QStringLiteral("SalesID"));
     }
     void line(qint64 sales, QVariant product, double quantity, double rate, QVariant remarks = {}) {
-        conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate, "
-                                      "Remarks) VALUES (?, ?, ?, ?, ?)"),
-                       {sales, product, quantity, rate, remarks});
+        conn().execute(
+            QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate, "
+                           "Remarks) VALUES (?, ?, ?, ?, ?)"),
+            {sales, product, quantity, rate, remarks});
     }
     qint64 voucher(const QDate& date, qint64 account, double amount) {
         const qint64 v = conn().insertReturningId(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
-                           "VALUES (?, ?, ?, 1, 0)"),
-            {date, QStringLiteral("JV-%1").arg(++vouchers), day.session}, QStringLiteral("VoucherID"));
-        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                                      "VALUES (?, ?, ?, ?)"),
-                       {v, account, qAbs(amount), amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
+                "VALUES (?, ?, ?, 1, 0)"),
+            {date, QStringLiteral("JV-%1").arg(++vouchers), day.session},
+            QStringLiteral("VoucherID"));
+        conn().execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                           "VALUES (?, ?, ?, ?)"),
+            {v, account, qAbs(amount), amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
         return v;
     }
     int paidFlag(qint64 sales) {
-        return conn().scalar(QStringLiteral("SELECT Paid FROM data_SalesInfo WHERE SalesID = ?"), {sales}, -1).toInt();
+        return conn()
+            .scalar(QStringLiteral("SELECT Paid FROM data_SalesInfo WHERE SalesID = ?"), {sales},
+                    -1)
+            .toInt();
     }
 
     // The report windows.
@@ -129,10 +145,13 @@ protected:
         QStringList out;
         db::RecordSet rs = conn().query(s.sql, s.params);
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out << (rs.value(QLatin1String(name)).isNull() ? QStringLiteral("-") : rs.text(QLatin1String(name)));
+            out << (rs.value(QLatin1String(name)).isNull() ? QStringLiteral("-")
+                                                           : rs.text(QLatin1String(name)));
         return out;
     }
-    void type(const char* box, const QString& text) { named<QLineEdit>(report, box)->setText(text); }
+    void type(const char* box, const QString& text) {
+        named<QLineEdit>(report, box)->setText(text);
+    }
     void pick(const char* list, int item) { named<QComboBox>(report, list)->setCurrentIndex(item); }
     // The report shown, written where MEDIVANE_KEEP_PDF names a folder, for a look.
     void keep(const QString& name) {
@@ -154,7 +173,8 @@ protected:
     }
 
     testsupport::WorkingDay day;
-    qint64 s2025 = 0, area = 0, market = 0, bazaar = 0, ali = 0, nil = 0, even = 0, brand = 0, aspirin = 0;
+    qint64 s2025 = 0, area = 0, market = 0, bazaar = 0, ali = 0, nil = 0, even = 0, brand = 0,
+           aspirin = 0;
     frame::ReportWindow* report = nullptr;
     frm_PartyBillPaid* paid = nullptr;
     int vouchers = 0;
@@ -187,12 +207,15 @@ TEST_F(PartyBillsTest, DetailListsTheLinesOfTheDaysSalesWithTheirDocumentsAmount
     messages().clear();
     report->ShowReport();
     EXPECT_TRUE(messages().texts().isEmpty());
-    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(), QStringLiteral("Party Wise Bills Detail Report"));
-    EXPECT_EQ(report->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsDetail"));
+    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
+              QStringLiteral("Party Wise Bills Detail Report"));
+    EXPECT_EQ(report->CRViewer->ReportSource().layoutName(),
+              QStringLiteral("rpt_PartyBillsDetail"));
 }
 
 TEST_F(PartyBillsTest, DetailAllTakesEveryBillButStockVouchersAndItsFiltersNarrowAsTyped) {
-    for (const char* kind : {"SALES", "PENDING", "SRETURN", "PURCHASE", "PRETURN", "ISSUE", "RECEIVE"})
+    for (const char* kind :
+         {"SALES", "PENDING", "SRETURN", "PURCHASE", "PRETURN", "ISSUE", "RECEIVE"})
         line(doc({.type = kind, .number = 7}), aspirin, 1, 1);
     line(doc({.number = 10, .customer = "012", .user = 7}), aspirin, 1, 1);
     line(doc({.number = 12, .customer = "12"}), aspirin, 1, 1);
@@ -244,7 +267,7 @@ TEST_F(PartyBillsTest, SummaryOneRowPerBillAndDetailOneRowPerProductWithThePlain
     const qint64 two = doc({.number = 1, .party = nil});
     line(two, aspirin, 1, 10);
     line(two, aspirin, 5, 20);
-    doc({.number = 2, .party = ali}); // no lines: in the summary only
+    doc({.number = 2, .party = ali});    // no lines: in the summary only
     doc({.number = 3, .party = 999999}); // a party the view lacks
     open(party_reports::PartyBillsSummaryReport());
     EXPECT_EQ(named<QComboBox>(report, "Cbo_Type")->currentText(), QStringLiteral("SALES"));
@@ -255,8 +278,10 @@ TEST_F(PartyBillsTest, SummaryOneRowPerBillAndDetailOneRowPerProductWithThePlain
     EXPECT_EQ(report->CriteriaText(), kDay);
     named<QCheckBox>(report, "Chk_Sales")->setChecked(true); // changes nothing in the summary
     report->ShowReport();
-    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(), QStringLiteral("Party Wise Bills Summraize Report"));
-    EXPECT_EQ(report->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsSummary"));
+    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
+              QStringLiteral("Party Wise Bills Summraize Report"));
+    EXPECT_EQ(report->CRViewer->ReportSource().layoutName(),
+              QStringLiteral("rpt_PartyBillsSummary"));
     keep(QStringLiteral("PartyBillsSummary"));
 
     named<QCheckBox>(report, "chk_Detail")->setChecked(true);
@@ -264,7 +289,8 @@ TEST_F(PartyBillsTest, SummaryOneRowPerBillAndDetailOneRowPerProductWithThePlain
     EXPECT_EQ(column("Quantity"), (QStringList{"6"}));
     EXPECT_EQ(column("UnitRate"), (QStringList{"15"}));
     report->ShowReport();
-    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(), QStringLiteral("Party Wise Sales Bills Detail Report"));
+    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
+              QStringLiteral("Party Wise Sales Bills Detail Report"));
     EXPECT_EQ(report->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsDaily"));
     keep(QStringLiteral("PartyBillsDaily"));
     named<QCheckBox>(report, "Chk_Sales")->setChecked(false);
@@ -292,7 +318,8 @@ TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksThe
     paid->dbc_Sector->setBoundText(QString());
     messages().clear();
     paid->cmd_ShowReport->click();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Please Select A Valid Sector To View its Parties Bills Status..."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Please Select A Valid Sector To View its Parties Bills Status..."));
     EXPECT_FALSE(paid->Grid->isVisible());
 
     paid->dbc_Sector->setBoundText(QString::number(market));
@@ -310,7 +337,9 @@ TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksThe
     messages().clear();
     messages().answerYes();
     paid->Cmd_Update->click();
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Parties Selected Bills Infomration has been successfully updated...."));
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("Parties Selected Bills Infomration has been successfully updated...."));
     for (const qint64 id : {sale, purchase, preturn, sreturn})
         EXPECT_EQ(paidFlag(id), 1);
     EXPECT_EQ(paidFlag(bazaars), 0);
@@ -335,13 +364,16 @@ TEST_F(PartyBillsTest, AFailedUpdateLeavesEveryFlagAsItWas) {
     const qint64 first = doc({.number = 1});
     const qint64 second = doc({.number = 2});
     if (testsupport::usingPostgres()) {
-        conn().execute(QStringLiteral("CREATE FUNCTION f_NoPaid() RETURNS trigger LANGUAGE plpgsql AS "
-                                      "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"));
-        conn().execute(QStringLiteral("CREATE TRIGGER tr_NoPaid BEFORE UPDATE ON data_SalesInfo FOR EACH ROW "
-                                      "WHEN (NEW.SalesVNo = 2) EXECUTE FUNCTION f_NoPaid()"));
+        conn().execute(
+            QStringLiteral("CREATE FUNCTION f_NoPaid() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"));
+        conn().execute(
+            QStringLiteral("CREATE TRIGGER tr_NoPaid BEFORE UPDATE ON data_SalesInfo FOR EACH ROW "
+                           "WHEN (NEW.SalesVNo = 2) EXECUTE FUNCTION f_NoPaid()"));
     } else {
-        conn().execute(QStringLiteral("CREATE TRIGGER tr_NoPaid BEFORE UPDATE ON data_SalesInfo "
-                                      "WHEN NEW.SalesVNo = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        conn().execute(
+            QStringLiteral("CREATE TRIGGER tr_NoPaid BEFORE UPDATE ON data_SalesInfo "
+                           "WHEN NEW.SalesVNo = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
     openPaid();
     paid->dbc_Sector->setBoundText(QString::number(market));
@@ -355,17 +387,20 @@ TEST_F(PartyBillsTest, AFailedUpdateLeavesEveryFlagAsItWas) {
     EXPECT_EQ(paidFlag(first), 0);
     EXPECT_EQ(paidFlag(second), 0);
     EXPECT_EQ(paid->Grid->rows(), 3);
-    conn().execute(QStringLiteral("DROP TRIGGER tr_NoPaid") +
-                   (testsupport::usingPostgres() ? QStringLiteral(" ON data_SalesInfo") : QString()));
+    conn().execute(
+        QStringLiteral("DROP TRIGGER tr_NoPaid") +
+        (testsupport::usingPostgres() ? QStringLiteral(" ON data_SalesInfo") : QString()));
 }
 
 TEST_F(PartyBillsTest, ZeroBalanceModeListsThePartiesSettledOnTheWorkingDateAndMarksWhatItCounted) {
     // Ali: 100 opening, 50 debited before the working date and 150 credited on it: 0. Nil: the
     // same and a debit after the working date, which does not count. Even: 30 owing.
     for (const qint64 account : {kAli, kNil})
-        conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
-                                      "CrAmount) VALUES (?, ?, 100, 0, 0)"),
-                       {day.session, account});
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
+                "CrAmount) VALUES (?, ?, 100, 0, 0)"),
+            {day.session, account});
     for (const qint64 account : {kAli, kNil}) {
         voucher(day.date.addDays(-3), account, 50);
         voucher(day.date, account, -150);
@@ -440,7 +475,8 @@ TEST_F(PartyBillsTest, AnEmptyGridANoAndNoRightToEditWriteNothing) {
     ASSERT_EQ(paid->Grid->rows(), 31);
     EXPECT_EQ(paid->Grid->topRow(), 5);
     delete paid;
-    testsupport::grantRights(conn(), {QStringLiteral("mnuPartyBillPaidinfo")}, QStringLiteral("ADD NEW"));
+    testsupport::grantRights(conn(), {QStringLiteral("mnuPartyBillPaidinfo")},
+                             QStringLiteral("ADD NEW"));
     openPaid();
     EXPECT_FALSE(paid->Cmd_Update->isEnabled());
 }
@@ -450,8 +486,9 @@ TEST_F(PartyBillsTest, TheUnpaidLedgerNoLongerListsTheDocumentsMarkedPaid) {
     const qint64 other = doc({.number = 2, .party = even});
     for (const qint64 id : {sale, other}) {
         line(id, aspirin, 1, 100);
-        conn().execute(QStringLiteral("UPDATE data_SalesInfo SET AccountVoucherID = ? WHERE SalesID = ?"),
-                       {voucher(day.date, id == sale ? kAli : kEven, 100), id});
+        conn().execute(
+            QStringLiteral("UPDATE data_SalesInfo SET AccountVoucherID = ? WHERE SalesID = ?"),
+            {voucher(day.date, id == sale ? kAli : kEven, 100), id});
     }
     open(party_reports::PartiesDetailLedgerReport());
     named<QAbstractButton>(report, "Opt_All")->setChecked(true);
@@ -468,7 +505,8 @@ TEST_F(PartyBillsTest, TheUnpaidLedgerNoLongerListsTheDocumentsMarkedPaid) {
     messages().answerYes();
     paid->Cmd_Update->click();
     EXPECT_FALSE(column("VoucherNo").contains(QStringLiteral("SV-1")));
-    EXPECT_TRUE(column("VoucherNo").contains(QStringLiteral("SV-2"))) << "another sector's bill stays unpaid";
+    EXPECT_TRUE(column("VoucherNo").contains(QStringLiteral("SV-2")))
+        << "another sector's bill stays unpaid";
 }
 
 } // namespace
