@@ -116,7 +116,7 @@ PanelFilter PartyFilterPanel::numberTo() const {
     return panelNumberBox("txt_VNoTo", options_.numberToCaption);
 }
 PanelFilter PartyFilterPanel::patient() const {
-    return panelNumberBox("txt_PID", "PID# :");
+    return panelNumberBox("txt_PID", options_.patientCaption);
 }
 PanelFilter PartyFilterPanel::user() const {
     return panelNumberBox("txt_UserID", "Usr.ID :");
@@ -146,6 +146,12 @@ QList<frame::ReportSpec::Criterion> PartyFilterPanel::criteria() const {
                 const qint64 id = panelNumber(w, "txt_PID");
                 return id > 0 ? QStringLiteral(" Patient: %1 - %2").arg(id).arg(GetPatientName(id))
                               : QString();
+            }});
+            break;
+        case Part::PatientNumber:
+            parts.push_back({.text = [](const frame::ReportWindow& w) {
+                const qint64 id = panelNumber(w, "txt_PID");
+                return id > 0 ? QStringLiteral(" P.ID # : %1").arg(id) : QString();
             }});
             break;
         case Part::Numbers:

@@ -17,7 +17,8 @@ namespace parties {
 class PartyFilterPanel {
 public:
     // The parts of the criteria text.
-    enum class Part { Region, Area, Sector, PartyType, Party, Patient, Numbers, User };
+    // Patient: the id with the patient's name; PatientNumber: the id alone (" P.ID # : 12").
+    enum class Part { Region, Area, Sector, PartyType, Party, Patient, Numbers, User, PatientNumber };
 
     struct Options {
         QString regionCaption = QStringLiteral("Region Title :");
@@ -41,6 +42,7 @@ public:
         int type = 0;
         QString numberFromCaption = QStringLiteral("From :");
         QString numberToCaption = QStringLiteral("To :");
+        QString patientCaption = QStringLiteral("PID# :");
         // The parts of the criteria text in the report's order (the period follows them).
         QList<Part> criteria{};
     };

@@ -33,9 +33,10 @@ db::Statement PartyBalancesSql(db::Connection& connection, const PartyBalanceQue
         q.conditions(s);
     s.add(QStringLiteral(" AND vw_PartiesInfo.PartyID <> ?"), {q.cashPartyId});
     // In whole ten-thousandths, as the amounts are kept: a closing balance is 0 exactly or not.
-    if (!q.withZeroBalances)
-        s.add(QStringLiteral(" AND ROUND((%1 + %2 - %3) * 10000) <> 0")
-                  .arg(kOpening, kDebit, kCredit));
+    if (q.onlyZeroBalances || !q.withZeroBalances)
+        s.add(QStringLiteral(" AND ROUND((%1 + %2 - %3) * 10000) %4 0")
+                  .arg(kOpening, kDebit, kCredit,
+                       q.onlyZeroBalances ? QStringLiteral("=") : QStringLiteral("<>")));
     if (!q.orderBy.isEmpty())
         s.add(QStringLiteral(" ORDER BY ") + q.orderBy);
     return s;

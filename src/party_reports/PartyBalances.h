@@ -33,6 +33,8 @@ struct PartyBalanceQuery {
     qint64 cashPartyId = 0;
     // Whether parties whose closing balance is 0 are listed.
     bool withZeroBalances = false;
+    // Only the parties whose closing balance is 0 (withZeroBalances is then not read).
+    bool onlyZeroBalances = false;
     QString orderBy;
 };
 

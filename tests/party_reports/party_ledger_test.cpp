@@ -5,6 +5,7 @@
 #include "ReportDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
+#include "PartyAccounts.h"
 
 #include "frame/Settings.h"
 #include "party_reports/PartyDetailLedger.h"
@@ -82,12 +83,7 @@ protected:
     }
 
     qint64 party(qint64 account, const QString& title) {
-        conn().execute(
-            QStringLiteral(
-                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
-                "VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
-            {account, title});
+        testsupport::insertPartyAccount(conn(), account, title);
         return conn().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, PartyTypeID, AccountNo, "

@@ -6,6 +6,7 @@
 #include "ReportDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
+#include "PartyAccounts.h"
 
 #include "frame/Settings.h"
 #include "ledger/AccountBalances.h"
@@ -97,12 +98,7 @@ protected:
             {title, town}, QStringLiteral("SectorID"));
     }
     qint64 party(qint64 account, const QString& title, qint64 sectorId, int discontinue = 0) {
-        conn().execute(
-            QStringLiteral(
-                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly) "
-                "VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
-            {account, title});
+        testsupport::insertPartyAccount(conn(), account, title);
         return conn().insertReturningId(
             QStringLiteral(
                 "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "

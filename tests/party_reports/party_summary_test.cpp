@@ -5,6 +5,7 @@
 #include "ReportDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
+#include "PartyAccounts.h"
 
 #include "account_reports/frm_rpt_AccountComparissionReport.h"
 #include "frame/Settings.h"
@@ -58,12 +59,7 @@ protected:
         for (const auto& [account, title, sector, gone] :
              {std::tuple{kAli, "Ali Traders", market, 0}, std::tuple{kNil, "Nil Stores", market, 0},
               std::tuple{kEven, "Even Co", bazaar, 0}, std::tuple{kGone, "Gone Ltd", market, 1}}) {
-            conn().execute(
-                QStringLiteral(
-                    "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, "
-                    "AccountNature, ParentAccount, AccountLevel, ReadOnly, Discontinue, "
-                    "ThroughSystemOnly) VALUES (?, ?, 'ASSESTS', 'Detail', 110000, 3, 0, 0, 0)"),
-                {account, QString::fromLatin1(title)});
+            testsupport::insertPartyAccount(conn(), account, QString::fromLatin1(title));
             insert("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
                    "PartyTypeID, AccountNo, "
                    "Discontinue, ShowIn, Remarks) VALUES (?, ?, ?, ?, 1, ?, ?, 0, 'p')",

@@ -1,0 +1,439 @@
+#include "party_reports/frm_PartyBillPaid.h"
+
+#include "frame/FormCycle.h"
+#include "frame/Settings.h"
+#include "ledger/OpeningBalances.h"
+#include "party_reports/PartyBalances.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/login/LoginManager.h"
+#include "platform/login/Rights.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/MessageBox.h"
+#include "search/mod_Search.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+using formcycle::conn;
+using formcycle::makeButton;
+
+const QString kBillPaidKey = QStringLiteral("mnuPartyBillPaidinfo");
+const QString kPaid = QStringLiteral("Paid");
+const QString kUnpaid = QStringLiteral("Un Paid");
+
+// The grid scrolls so that its last 26 rows are in view once it has more than 27.
+constexpr int kBillRowsInView = 26;
+
+} // namespace
+
+frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : QWidget(parent) {
+    lbl_Caption = ledger::SetUpOpeningWindow(
+        this, QStringLiteral("frm_PartyBillPaid"), QStringLiteral(" Parties Bill Paid Information"),
+        QStringLiteral("formGraphicsLarge"), QStringLiteral("Parties Bill Paid Information"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_Caption);
+
+    dbc_Sector = ui::make<ui::DataCombo>(this, "dbc_Sector");
+    dbc_Party = ui::make<ui::DataCombo>(this, "dbc_Party");
+    dbc_Sector->setMinimumWidth(ui::twipsToPixels(3000));
+    dbc_Party->setMinimumWidth(ui::twipsToPixels(4200));
+    Chk_PaidBills =
+        ui::make<QCheckBox>(this, "Chk_PaidBills", QStringLiteral("Load &Paid Bills Only"));
+    Chk_ShowZero =
+        ui::make<QCheckBox>(this, "Chk_ShowZero", QStringLiteral("Show &Zero Balance Parties"));
+    Chk_ChangeBillStatus = ui::make<QCheckBox>(
+        this, "Chk_ChangeBillStatus", QStringLiteral("Change Bill Status Column in &Grid"));
+    auto* filters = new QGridLayout();
+    const auto label = [this](const char* name, const char* text, QWidget* buddy) {
+        auto* l = ui::make<QLabel>(this, name, QLatin1String(text));
+        l->setBuddy(buddy);
+        return l;
+    };
+    filters->addWidget(label("Label7", "&Sector :", dbc_Sector), 0, 0);
+    filters->addWidget(dbc_Sector, 0, 1);
+    filters->addWidget(label("Label2", "Party &Name :", dbc_Party), 0, 2);
+    filters->addWidget(dbc_Party, 0, 3);
+    filters->addWidget(Chk_PaidBills, 1, 1);
+    filters->addWidget(Chk_ShowZero, 1, 3);
+    filters->addWidget(Chk_ChangeBillStatus, 2, 1);
+    filters->setColumnStretch(1, 1);
+    filters->setColumnStretch(3, 1);
+    layout->addLayout(filters);
+
+    Grid = ui::make<ui::FlexGrid>(this, "Grid");
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setWordWrap(true);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid->setVisible(false);
+    layout->addWidget(Grid, 1);
+
+    auto* buttons = new QHBoxLayout();
+    cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
+    Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update Bills"));
+    cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
+    buttons->addStretch(1);
+    for (QPushButton* b : {cmd_ShowReport, Cmd_Update, cmd_Close})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    layout->addStretch(0);
+
+    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+
+    setTabOrder(dbc_Sector, dbc_Party);
+    setTabOrder(dbc_Party, Chk_PaidBills);
+    setTabOrder(Chk_PaidBills, Chk_ShowZero);
+    setTabOrder(Chk_ShowZero, Chk_ChangeBillStatus);
+    setTabOrder(Chk_ChangeBillStatus, cmd_ShowReport);
+    setTabOrder(cmd_ShowReport, Grid);
+    setTabOrder(Grid, Cmd_Update);
+    setTabOrder(Cmd_Update, cmd_Close);
+
+    // Only a user who may edit the menu item's records writes the flags.
+    Cmd_Update->setEnabled(GetFormRights(kBillPaidKey, login::LoginManager::instance().UserCode())
+                               .contains(QLatin1String("EDIT")));
+
+    search::ConnectSearchList(
+        dbc_Party,
+        [this] {
+            QList<qint64> sectors;
+            if (dbc_Sector->hasChoice())
+                sectors << dbc_Sector->boundId();
+            search::ShowPartySearchByTitle({0, 1, 2}, sectors, std::nullopt);
+        },
+        false, [this] { ShowData(); });
+    connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, [this] {
+        try {
+            dbc_Party->setEditText(QString());
+            PopulateParties();
+        } catch (const std::exception& e) {
+            formcycle::reportError(QStringLiteral("loading the parties"), e);
+        }
+    });
+    // A grid loaded in one mode or paid state is not written in another: a change empties it.
+    for (QCheckBox* box : {Chk_PaidBills, Chk_ShowZero})
+        connect(box, &QCheckBox::toggled, this, [this] { SetBillGridColumns(); });
+    connect(cmd_ShowReport, &QPushButton::clicked, this, [this] { ShowData(); });
+    connect(Cmd_Update, &QPushButton::clicked, this, [this] { UpdateBillStatus(); });
+    connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
+    connect(Grid, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { ToggleStatus(row + 1, column); });
+
+    for (QWidget* w : {static_cast<QWidget*>(dbc_Sector), static_cast<QWidget*>(dbc_Party),
+                       static_cast<QWidget*>(Chk_PaidBills), static_cast<QWidget*>(Chk_ShowZero),
+                       static_cast<QWidget*>(Chk_ChangeBillStatus)})
+        w->installEventFilter(this);
+
+    SetBillGridColumns();
+    resize(ui::twipsToPixels(11400), ui::twipsToPixels(7600));
+}
+
+frm_PartyBillPaid::~frm_PartyBillPaid() {
+    ledger::DetachFromWindow(
+        this, {Grid, dbc_Sector, dbc_Party, Chk_PaidBills, Chk_ShowZero, Chk_ChangeBillStatus});
+}
+
+void frm_PartyBillPaid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (ui::CenterOnFirstShow(this, activated_))
+        activate(true);
+}
+
+bool frm_PartyBillPaid::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && !ui::returnsFromMessageBox(this, e) && activated_)
+        activate(false);
+    return QWidget::event(e);
+}
+
+// Enter moves on to the next control; in the party combo without a party it opens the search.
+bool frm_PartyBillPaid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    if (watched == dbc_Party && !dbc_Party->hasChoice())
+        return false;
+    ui::MoveToNextControl(this, qobject_cast<QWidget*>(watched));
+    return true;
+}
+
+bool frm_PartyBillPaid::prerequisitesMet() {
+    const std::pair<const char*, const char*> needed[] = {
+        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
+        {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
+        {"vw_PartiesInfo", "No Partys is  Defined. Please First Make At least One Party."}};
+    for (const auto& [table, message] : needed) {
+        if (conn()
+                .scalar(
+                    QStringLiteral("Select Count(*) As RecCount From %1").arg(QLatin1String(table)),
+                    {}, 0)
+                .toInt() == 0) {
+            ui::msgInformation(QLatin1String(message), QString(), this);
+            QMetaObject::invokeMethod(
+                this, [this] { ui::closeChildWindow(this); }, Qt::QueuedConnection);
+            return false;
+        }
+    }
+    return true;
+}
+
+void frm_PartyBillPaid::activate(bool first) {
+    try {
+        if (!prerequisitesMet())
+            return;
+        if (first) {
+            {
+                const QSignalBlocker block(dbc_Sector);
+                PopulateSectors();
+            }
+            PopulateParties();
+            StatusBar1->showMessage(QStringLiteral("Partys Bills Paid Information..."));
+        }
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("loading the sectors and parties"), e);
+    }
+    focusParty();
+}
+
+void frm_PartyBillPaid::focusParty() {
+    if (dbc_Party->isEnabled())
+        dbc_Party->setFocus();
+}
+
+void frm_PartyBillPaid::PopulateSectors() {
+    dbc_Sector->fill(
+        conn(),
+        QStringLiteral("Select SectorID, SectorTitle from gen_SectorInfo WHERE Discontinue = 0 "
+                       " Order By SectorTitle "),
+        {}, QStringLiteral("SectorTitle"), QStringLiteral("SectorID"));
+    // The alphabetically first sector is chosen.
+    if (dbc_Sector->count() > 0)
+        dbc_Sector->setCurrentIndex(0);
+}
+
+void frm_PartyBillPaid::PopulateParties() {
+    db::Statement s(
+        QStringLiteral("Select Partyid, PartyTitle from vw_PartiesInfo WHERE Discontinue = 0 "));
+    if (dbc_Sector->hasChoice())
+        s.add(QStringLiteral(" And SectorID = ?"), {dbc_Sector->boundId()});
+    s.add(QStringLiteral(" Order By PartyTitle "));
+    dbc_Party->setRowSource(conn().query(s), QStringLiteral("PartyTitle"),
+                            QStringLiteral("Partyid"));
+    dbc_Party->clearChoice();
+}
+
+void frm_PartyBillPaid::SetBillGridColumns() {
+    if (Chk_ShowZero->isChecked())
+        ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Sector"), 3000, 1,
+                                  QStringLiteral("PartyID"), 0, 1, QStringLiteral("Party Name"),
+                                  5000, 1, QStringLiteral("No Of Bills"), 1000, 4,
+                                  QStringLiteral("Bill Status"), 1000, 4});
+    else
+        ui::SetGridColumns(
+            Grid, {QStringLiteral("ID"),          0,    1, QStringLiteral("Date"),     1200, 4,
+                   QStringLiteral("V.No"),        1100, 4, QStringLiteral("PartyID"),  0,    1,
+                   QStringLiteral("Party Name"),  4000, 1, QStringLiteral("Remarks"),  2000, 1,
+                   QStringLiteral("Net Bill"),    800,  7, QStringLiteral("Cash Rec"), 0,    1,
+                   QStringLiteral("Bill Status"), 1000, 4});
+    loadedZero_ = Chk_ShowZero->isChecked();
+    loadedPaid_ = Chk_PaidBills->isChecked();
+}
+
+int frm_PartyBillPaid::statusColumn() const {
+    return loadedZero_ ? 5 : 8;
+}
+
+void frm_PartyBillPaid::ShowData() {
+    if (!Chk_ShowZero->isChecked() && !dbc_Sector->hasChoice()) {
+        ui::msgInformation(
+            QStringLiteral("Please Select A Valid Sector To View its Parties Bills Status..."),
+            QString(), this);
+        if (dbc_Sector->isEnabled())
+            dbc_Sector->setFocus();
+        return;
+    }
+    Grid->setVisible(true);
+    try {
+        LoadBillGrid();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("reading the bills"), e);
+    }
+}
+
+void frm_PartyBillPaid::LoadZeroBalanceParties() {
+    zeroParties_.clear();
+    if (dbc_Party->hasChoice())
+        return;
+    // The balance at the end of the working date within the current session.
+    party_reports::PartyBalanceQuery q;
+    q.sessionId = static_cast<int>(gCurrentSessionID);
+    q.from = gDailyDate;
+    q.to = gDailyDate;
+    q.columns = QStringLiteral("vw_PartiesInfo.PartyID");
+    const qint64 sector = dbc_Sector->hasChoice() ? dbc_Sector->boundId() : 0;
+    q.conditions = [sector](db::Statement& s) {
+        if (sector > 0)
+            s.add(QStringLiteral(" AND vw_PartiesInfo.SectorID = ?"), {sector});
+    };
+    q.onlyZeroBalances = true;
+    q.orderBy = QStringLiteral("vw_PartiesInfo.AccountNo");
+    db::RecordSet rows = conn().query(party_reports::PartyBalancesSql(conn(), q));
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        zeroParties_ << rows.value(QStringLiteral("PartyID")).toLongLong();
+}
+
+void frm_PartyBillPaid::LoadBillGrid() {
+    // The grid is laid out afresh for the boxes as they are now, which it then shows.
+    SetBillGridColumns();
+    const bool zero = loadedZero_;
+    const int paid = loadedPaid_ ? 1 : 0;
+    if (zero)
+        LoadZeroBalanceParties();
+    db::Statement s(
+        zero ? QStringLiteral("SELECT vw_PartiesInfo.SectorTitle, data_SalesInfo.PartyID, "
+                              "vw_PartiesInfo.PartyTitle, "
+                              "COUNT(data_SalesInfo.Paid) AS NoOfBills")
+             : QStringLiteral(
+                   "SELECT data_SalesInfo.SalesID, data_SalesInfo.SalesDate, "
+                   "CASE data_SalesInfo.Type WHEN 'PURCHASE' THEN 'PV-' WHEN 'PRETURN' THEN 'PR-' "
+                   "WHEN 'SALES' THEN 'SV-' ELSE 'SR-' END || CAST(data_SalesInfo.SalesVNo AS "
+                   "VARCHAR(20)) "
+                   "AS SalesVNo, data_SalesInfo.PartyID, vw_PartiesInfo.PartyTitle, "
+                   "data_SalesInfo.Remarks, "
+                   "data_SalesInfo.GrossAmount - data_SalesInfo.SpecialDiscount AS NetAmount, "
+                   "data_SalesInfo.CashReceived, data_SalesInfo.Paid"));
+    s.add(QStringLiteral(
+              " FROM data_SalesInfo LEFT OUTER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = "
+              "data_SalesInfo.PartyID WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Paid = ? "
+              "AND data_SalesInfo.SessionID = ?"),
+          {paid, gCurrentSessionID});
+    // The stock vouchers are no party's bills: a party's row counts and marks its bills alone.
+    if (zero)
+        s.add(QStringLiteral(" AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
+    if (dbc_Sector->hasChoice())
+        s.add(QStringLiteral(" AND vw_PartiesInfo.SectorID = ?"), {dbc_Sector->boundId()});
+    if (dbc_Party->hasChoice()) {
+        s.add(QStringLiteral(" AND data_SalesInfo.PartyID = ?"), {dbc_Party->boundId()});
+    } else if (zero) {
+        // No party qualifies: nothing is read.
+        if (zeroParties_.isEmpty())
+            return;
+        QStringList marks;
+        QVariantList ids;
+        for (const qint64 id : zeroParties_) {
+            marks << QStringLiteral("?");
+            ids << id;
+        }
+        s.add(QStringLiteral(" AND data_SalesInfo.PartyID IN (") + marks.join(QLatin1Char(',')) +
+                  QStringLiteral(")"),
+              ids);
+    }
+    s.add(zero ? QStringLiteral(" GROUP BY vw_PartiesInfo.SectorTitle, data_SalesInfo.PartyID, "
+                                "vw_PartiesInfo.PartyTitle ORDER BY vw_PartiesInfo.PartyTitle")
+               : QStringLiteral(" ORDER BY vw_PartiesInfo.PartyTitle, data_SalesInfo.SalesVNo"));
+    db::RecordSet rows = conn().query(s);
+    const QString status = loadedPaid_ || Chk_ChangeBillStatus->isChecked() ? kPaid : kUnpaid;
+    const QStringList columns =
+        zero ? QStringList{"PartyID", "SectorTitle", "PartyID", "PartyTitle", "NoOfBills"}
+             : QStringList{"SalesID",    "SalesDate", "SalesVNo",  "PartyID",
+                           "PartyTitle", "Remarks",   "NetAmount", "CashReceived"};
+    {
+        const QSignalBlocker block(Grid);
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const int r = Grid->rows();
+            Grid->setRows(r + 1);
+            for (int c = 0; c < columns.size(); ++c) {
+                const QVariant v = rows.value(columns[c]);
+                Grid->setTextMatrix(
+                    r, c,
+                    columns[c] == QLatin1String("SalesDate") && !v.isNull()
+                        ? rows.date(columns[c]).toString(QStringLiteral("dd-MMM-yyyy"))
+                        : ui::plainValue(v));
+            }
+            Grid->setTextMatrix(r, statusColumn(), status);
+        }
+    }
+    if (Grid->rows() > kBillRowsInView + 1)
+        Grid->setTopRow(Grid->rows() - kBillRowsInView);
+    if (Grid->rows() > 1)
+        StatusBar1->showMessage(QStringLiteral("Total Records Found....") +
+                                QString::number(Grid->rows() - 1));
+    QCoreApplication::processEvents();
+}
+
+void frm_PartyBillPaid::ToggleStatus(int row, int column) {
+    if (row < 1 || row >= Grid->rows() || column != statusColumn())
+        return;
+    const QString text = Grid->textMatrix(row, column);
+    if (text == kPaid)
+        Grid->setTextMatrix(row, column, kUnpaid);
+    else if (text == kUnpaid)
+        Grid->setTextMatrix(row, column, kPaid);
+}
+
+void frm_PartyBillPaid::UpdateBillStatus() {
+    if (Grid->rows() <= 1) {
+        ui::msgInformation(QStringLiteral("Sorry, No Data Found to update..."), QString(), this);
+        focusParty();
+        return;
+    }
+    if (!ui::msgQuestion(
+            QStringLiteral("Are you sure you want to update selected Bills information..."),
+            QString(), this, ui::MessageIcon::Information)) {
+        focusParty();
+        return;
+    }
+    // The grid shows paid documents: a row cleared to "Un Paid" is set unpaid; it shows unpaid
+    // ones: a row reading "Paid" is set paid. A party's row covers exactly the documents it
+    // counted: its bills of the current session in the state they were loaded with.
+    const QString written = loadedPaid_ ? kUnpaid : kPaid;
+    const int newFlag = loadedPaid_ ? 0 : 1;
+    try {
+        db::Transaction tx(conn());
+        for (int r = 1; r < Grid->rows(); ++r) {
+            if (Grid->textMatrix(r, statusColumn()).trimmed() != written)
+                continue;
+            const qint64 id = Grid->textMatrix(r, 0).toLongLong();
+            if (loadedZero_)
+                conn().execute(
+                    QStringLiteral(
+                        "UPDATE data_SalesInfo SET Paid = ? WHERE PartyID = ? AND SalesID > 0 "
+                        "AND SessionID = ? AND Paid = ? AND Type NOT IN ('ISSUE', 'RECEIVE')"),
+                    {newFlag, id, gCurrentSessionID, 1 - newFlag});
+            else
+                conn().execute(
+                    QStringLiteral("UPDATE data_SalesInfo SET Paid = ? WHERE SalesID = ?"),
+                    {newFlag, id});
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("updating the bills"), e);
+        return;
+    }
+    ui::msgInformation(
+        QStringLiteral("Parties Selected Bills Infomration has been successfully updated...."),
+        QString(), this);
+    try {
+        LoadBillGrid();
+    } catch (const std::exception& e) {
+        formcycle::reportError(QStringLiteral("reading the bills"), e);
+    }
+}

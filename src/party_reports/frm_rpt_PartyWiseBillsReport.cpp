@@ -1,0 +1,98 @@
+#include "party_reports/frm_rpt_PartyWiseBillsReport.h"
+
+#include "parties/PartyFilterPanel.h"
+
+namespace party_reports {
+
+namespace {
+
+using BillsFilter = frame::ReportSpec::Filter;
+using BillsParameter = frame::ReportSpec::Parameter;
+using BillsPart = parties::PartyFilterPanel::Part;
+
+const QString kBillsCompany = QStringLiteral("dbc_Company");
+
+parties::PartyFilterPanel billsDetailPanel() {
+    return parties::PartyFilterPanel(
+        {.types = {"All", "PURCHASE", "PRETURN", "SALES", "SRETURN"},
+         .type = 3,
+         .numberFromCaption = "V.No From :",
+         .patientCaption = "P.ID#:",
+         .criteria = {BillsPart::Region, BillsPart::Area, BillsPart::Sector, BillsPart::PartyType,
+                      BillsPart::Party, BillsPart::PatientNumber, BillsPart::User}});
+}
+
+db::Statement billsDetailStatement(const frame::ReportWindow& w) {
+    // The party and the product outer-joined: a document without a party, a line without a
+    // product still gives its row.
+    db::Statement s(QStringLiteral(
+        "SELECT vw_PartiesInfo.PartyCode, vw_PartiesInfo.PartyTitle, "
+        "COALESCE(data_SalesInfo.CustomerName, '') AS CustomerName, data_SalesInfo.SalesVNo, "
+        "data_SalesInfo.SalesDate, "
+        "data_SalesInfo.GrossAmount - data_SalesInfo.SpecialDiscount AS NetAmount, "
+        "gen_ProductsInfo.ProductCode, gen_ProductsInfo.ProductTitle, data_SalesDetail.Quantity, "
+        "data_SalesDetail.UnitRate, "
+        "data_SalesDetail.Quantity * data_SalesDetail.UnitRate AS InvoiceAmount, "
+        "COALESCE(data_SalesDetail.Remarks, data_SalesInfo.Remarks) AS DetailRemarks"
+        " FROM data_SalesDetail INNER JOIN data_SalesInfo ON data_SalesInfo.SalesID = "
+        "data_SalesDetail.SalesID"
+        " LEFT OUTER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"
+        " LEFT OUTER JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = "
+        "data_SalesDetail.ProductID"
+        " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
+    if (w.chosenItem(QStringLiteral("Cbo_Type")) > 0)
+        s.add(QStringLiteral(" AND data_SalesInfo.Type = ?"),
+              {parties::PartyFilterPanel::chosenType(w)});
+    parties::PartyFilterPanel::addDocumentConditions(s, w);
+    s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
+    billsDetailPanel().addPartyConditions(s, w);
+    w.addChosenKey(s, kBillsCompany, " AND gen_ProductsInfo.CompanyID = ?");
+    // The layout prints each party's documents with their lines in the order they were entered.
+    s.add(QStringLiteral(
+        " ORDER BY vw_PartiesInfo.PartyTitle, data_SalesInfo.SalesDate, data_SalesInfo.Type, "
+        "data_SalesInfo.SalesVNo, data_SalesInfo.SalesID, data_SalesDetail.SalesDetailID"));
+    return s;
+}
+
+} // namespace
+
+frame::ReportSpec PartyBillsDetailReport() {
+    const parties::PartyFilterPanel panel = billsDetailPanel();
+    // The brand companies are filled with the regions and narrow nothing else.
+    const BillsFilter company{
+        .name = kBillsCompany,
+        .caption = "Comp. :",
+        .source = {.statement =
+                       "SELECT CompanyID, CompanyTitle FROM gen_CompanyInfo WHERE Discontinue = 0",
+                   .key = "CompanyID",
+                   .text = "CompanyTitle",
+                   .order = " ORDER BY CompanyTitle"}};
+    QList<frame::ReportSpec::Criterion> criteria = panel.criteria();
+    criteria << frame::ReportSpec::Criterion{.filter = kBillsCompany, .label = "Company : "}
+             << parties::PartyFilterPanel({.criteria = {BillsPart::Numbers}}).criteria();
+    return {.name = "frm_rpt_PartyWiseBillsReport",
+            .caption = " Party Wise Bills Detail Report",
+            .heading = "Party Wise Bills Detail Report",
+            .title = "Party Wise Bills Detail Report",
+            .layout = "PartyBillsDetail",
+            .statement = billsDetailStatement,
+            .fromDaysBack = 0,
+            .fromCaption = "From :",
+            .toCaption = "To :",
+            .filters = panel.geography() + QList<BillsFilter>{panel.type(),
+                                                              panel.numberFrom(),
+                                                              panel.numberTo(),
+                                                              panel.patient(),
+                                                              panel.user(),
+                                                              company,
+                                                              panel.partyType(),
+                                                              panel.party(),
+                                                              {.kind = BillsFilter::Dates}},
+            .criteria = criteria,
+            .parameters = {BillsParameter::CompanyName, BillsParameter::Criteria,
+                           BillsParameter::LetterHeadFooter},
+            .zoom = 100,
+            .refuseEmpty = false};
+}
+
+} // namespace party_reports

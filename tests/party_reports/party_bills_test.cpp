@@ -1,0 +1,512 @@
+// The party-wise bills reports (the lines, the bills and their products) and the bill paid
+// marking in both of its modes, with their filters, criteria texts, messages and the writes.
+#include "ReportDriving.h"
+#include "TestDatabase.h"
+#include "WindowDriving.h"
+#include "WindowTest.h"
+#include "WorkingDay.h"
+#include "PartyAccounts.h"
+
+#include "frame/Settings.h"
+#include "party_reports/frm_PartyBillPaid.h"
+#include "party_reports/frm_rpt_PartiesDetailLedgerReport.h"
+#include "party_reports/frm_rpt_PartyWiseBillsReport.h"
+#include "party_reports/frm_rpt_PartyWiseDailyBillsReport.h"
+#include "platform/db/RecordSet.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using testsupport::named;
+
+// The working date 10-Mar-2026 in the 2026 session, with a closed 2025 one; two sectors of one
+// area, Market with Ali Traders and Nil Stores, Bazaar with Even Co.
+class PartyBillsTest : public testsupport::WindowTest {
+protected:
+    static constexpr qint64 kAli = 220001, kNil = 220002, kEven = 220003;
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        gCompanyName = QStringLiteral("City Hospital");
+        gLetterHeadFooter = QStringLiteral("Main Road");
+        s2025 = testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
+                                        QDate(2025, 12, 31), false);
+        day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
+        testsupport::grantRights(conn(), {}, testsupport::kAllRights);
+        const qint64 region =
+            insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)", {},
+                   "RegionID");
+        area = insert(
+            "INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)",
+            {region}, "AreaID");
+        market = insert(
+            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
+            {area}, "SectorID");
+        bazaar = insert(
+            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
+            {area}, "SectorID");
+        ali = party(kAli, QStringLiteral("Ali Traders"), market);
+        nil = party(kNil, QStringLiteral("Nil Stores"), market);
+        even = party(kEven, QStringLiteral("Even Co"), bazaar);
+        brand =
+            insert("INSERT INTO gen_CompanyInfo (CompanyTitle, Discontinue) VALUES ('Brand', 0)",
+                   {}, "CompanyID");
+        aspirin = insert(
+            "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, CompanyID, Discontinue, "
+            "DisplayInOrder) VALUES (501, 'Aspirin', ?, 0, 0)",
+            {brand}, "ProductID");
+    }
+    void TearDown() override {
+        delete report;
+        WindowTest::TearDown();
+    }
+
+    qint64 insert(const char* sql, const QVariantList& params, const char* key) {
+        return conn().insertReturningId(QString::fromLatin1(sql), params, QString::fromLatin1(key));
+    }
+    qint64 party(qint64 account, const QString& title, qint64 sector) {
+        testsupport::insertPartyAccount(conn(), account, title);
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, "
+                           "PartyTypeID, "
+                           "AccountNo, Discontinue, ShowIn) VALUES (?, ?, ?, ?, 1, ?, 0, 0)"),
+            {account, title, area, sector, account}, QStringLiteral("PartyID"));
+    }
+    struct Doc {
+        QString type = QStringLiteral("SALES");
+        int number = 1;
+        qint64 party = 0;
+        QVariant customer{};
+        QVariant remarks = QStringLiteral("bill");
+        QDate date{};
+        qint64 session = 0;
+        double total = 100;
+        double discount = 0;
+        int user = 0;
+        int paid = 0;
+    };
+    qint64 doc(const Doc& d) {
+        return conn().insertReturningId(
+            QStringLiteral(
+                "INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, BusinessUnitID, Type, "
+                "PartyID, CustomerName, Remarks, TotalAmount, Expense, GrossAmount, "
+                "SpecialDiscount, "
+                "CashReceived, EntryLoginID, Paid) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 0, ?, ?, 0, "
+                "?, ?)"),
+            {d.number, d.date.isValid() ? d.date : day.date, d.session ? d.session : day.session,
+             d.type, d.party ? d.party : ali, d.customer, d.remarks, d.total, d.total, d.discount,
+             d.user, d.paid},
+            QStringLiteral("SalesID"));
+    }
+    void line(qint64 sales, QVariant product, double quantity, double rate, QVariant remarks = {}) {
+        conn().execute(
+            QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate, "
+                           "Remarks) VALUES (?, ?, ?, ?, ?)"),
+            {sales, product, quantity, rate, remarks});
+    }
+    qint64 voucher(const QDate& date, qint64 account, double amount) {
+        const qint64 v = conn().insertReturningId(
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
+                "VALUES (?, ?, ?, 1, 0)"),
+            {date, QStringLiteral("JV-%1").arg(++vouchers), day.session},
+            QStringLiteral("VoucherID"));
+        conn().execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                           "VALUES (?, ?, ?, ?)"),
+            {v, account, qAbs(amount), amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
+        return v;
+    }
+    int paidFlag(qint64 sales) {
+        return conn()
+            .scalar(QStringLiteral("SELECT Paid FROM data_SalesInfo WHERE SalesID = ?"), {sales},
+                    -1)
+            .toInt();
+    }
+
+    // The report windows.
+    frame::ReportWindow* open(const frame::ReportSpec& spec) {
+        report = testsupport::openReport(spec);
+        return report;
+    }
+    QStringList column(const char* name) {
+        const db::Statement s = report->BuildStatement();
+        QStringList out;
+        db::RecordSet rs = conn().query(s.sql, s.params);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << (rs.value(QLatin1String(name)).isNull() ? QStringLiteral("-")
+                                                           : rs.text(QLatin1String(name)));
+        return out;
+    }
+    void type(const char* box, const QString& text) {
+        named<QLineEdit>(report, box)->setText(text);
+    }
+    void pick(const char* list, int item) { named<QComboBox>(report, list)->setCurrentIndex(item); }
+    // The report shown, written where MEDIVANE_KEEP_PDF names a folder, for a look.
+    void keep(const QString& name) {
+        if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
+            report->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name +
+                                                         QStringLiteral(".pdf"));
+    }
+
+    // The bill paid marking.
+    frm_PartyBillPaid* openPaid() {
+        paid = openWindow<frm_PartyBillPaid>();
+        return paid;
+    }
+    QStringList gridColumn(int col) {
+        QStringList out;
+        for (int r = 1; r < paid->Grid->rows(); ++r)
+            out << paid->Grid->textMatrix(r, col);
+        return out;
+    }
+
+    testsupport::WorkingDay day;
+    qint64 s2025 = 0, area = 0, market = 0, bazaar = 0, ali = 0, nil = 0, even = 0, brand = 0,
+           aspirin = 0;
+    frame::ReportWindow* report = nullptr;
+    frm_PartyBillPaid* paid = nullptr;
+    int vouchers = 0;
+};
+
+const QString kDay = QStringLiteral(" Date :10-Mar-2026");
+
+TEST_F(PartyBillsTest, DetailListsTheLinesOfTheDaysSalesWithTheirDocumentsAmounts) {
+    const qint64 sale = doc({.number = 1, .remarks = "header", .total = 50, .discount = 5});
+    line(sale, aspirin, 2, 10, "line note");
+    line(sale, aspirin, 3, 10);
+    line(doc({.number = 2, .date = day.date.addDays(-1)}), aspirin, 1, 1);
+    line(doc({.type = "PURCHASE", .number = 3}), aspirin, 1, 1);
+    doc({.number = 4}); // no lines: no row
+    open(party_reports::PartyBillsDetailReport());
+    EXPECT_EQ(named<QComboBox>(report, "Cbo_Type")->currentText(), QStringLiteral("SALES"));
+    EXPECT_EQ(report->fromDate(), day.date);
+    EXPECT_EQ(report->toDate(), day.date);
+    EXPECT_EQ(column("SalesVNo"), (QStringList{"1", "1"}));
+    EXPECT_EQ(column("NetAmount"), (QStringList{"45", "45"})); // the document's, on each line
+    EXPECT_EQ(column("InvoiceAmount"), (QStringList{"20", "30"}));
+    EXPECT_EQ(column("DetailRemarks"), (QStringList{"line note", "header"}));
+    EXPECT_EQ(column("CustomerName"), (QStringList{"", ""}));
+    EXPECT_EQ(report->CriteriaText(), kDay);
+    report->ShowReport();
+    keep(QStringLiteral("PartyBillsDetail"));
+    // An empty report is shown, not refused.
+    report->dtp_From->setDate(day.date.addDays(1));
+    report->dtp_To->setDate(day.date);
+    messages().clear();
+    report->ShowReport();
+    EXPECT_TRUE(messages().texts().isEmpty());
+    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
+              QStringLiteral("Party Wise Bills Detail Report"));
+    EXPECT_EQ(report->CRViewer->ReportSource().layoutName(),
+              QStringLiteral("rpt_PartyBillsDetail"));
+}
+
+TEST_F(PartyBillsTest, DetailAllTakesEveryBillButStockVouchersAndItsFiltersNarrowAsTyped) {
+    for (const char* kind :
+         {"SALES", "PENDING", "SRETURN", "PURCHASE", "PRETURN", "ISSUE", "RECEIVE"})
+        line(doc({.type = kind, .number = 7}), aspirin, 1, 1);
+    line(doc({.number = 10, .customer = "012", .user = 7}), aspirin, 1, 1);
+    line(doc({.number = 12, .customer = "12"}), aspirin, 1, 1);
+    line(doc({.number = 20, .party = nil}), QVariant(), 1, 1); // a line without a product
+    open(party_reports::PartyBillsDetailReport());
+    pick("Cbo_Type", 0);
+    EXPECT_EQ(column("SalesVNo").count(QStringLiteral("7")), 5);
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* pid;
+        const char* user;
+        QStringList numbers;
+        QString criteria;
+    };
+    const QList<Case> cases = {
+        {"10", "", "", "", {"10"}, " V.No : 10, " + kDay},
+        {"", "20", "", "", {"7", "7", "7", "7", "7", "10", "12", "20"}, kDay},
+        {"20", "10", "", "", {}, " V.No From : 20 To 10, " + kDay},
+        {"", "", "012", "", {"10"}, " P.ID # : 12, " + kDay},
+        {"", "", " 12 ", "", {"12"}, " P.ID # : 12, " + kDay},
+        {"", "", "", "7", {"10"}, " User.ID : 7, " + kDay},
+    };
+    for (const Case& c : cases) {
+        type("txt_VNoFrom", QString::fromLatin1(c.from));
+        type("txt_VNoTo", QString::fromLatin1(c.to));
+        type("txt_PID", QString::fromLatin1(c.pid));
+        type("txt_UserID", QString::fromLatin1(c.user));
+        QStringList numbers = column("SalesVNo");
+        numbers.sort();
+        QStringList expected = c.numbers;
+        expected.sort();
+        EXPECT_EQ(numbers, expected) << c.from << "-" << c.to << " pid " << c.pid;
+        EXPECT_EQ(report->CriteriaText(), c.criteria) << c.from << "-" << c.to << " pid " << c.pid;
+    }
+    type("txt_UserID", QString());
+    // A brand company keeps the lines of its products: the line without a product drops out.
+    named<ui::DataCombo>(report, "dbc_Company")->setBoundText(QString::number(brand));
+    EXPECT_FALSE(column("SalesVNo").contains(QStringLiteral("20")));
+    EXPECT_EQ(report->CriteriaText(), QStringLiteral("Company : Brand, ") + kDay);
+    // A sector drops the documents without a party of it.
+    named<ui::DataCombo>(report, "dbc_Company")->setBoundText(QString());
+    named<ui::DataCombo>(report, "dbc_Sector")->setBoundText(QString::number(market));
+    EXPECT_EQ(report->CriteriaText(), QStringLiteral("Sector : Market, ") + kDay);
+    EXPECT_EQ(column("SalesVNo").size(), 8);
+}
+
+TEST_F(PartyBillsTest, SummaryOneRowPerBillAndDetailOneRowPerProductWithThePlainAverageRate) {
+    const qint64 two = doc({.number = 1, .party = nil});
+    line(two, aspirin, 1, 10);
+    line(two, aspirin, 5, 20);
+    doc({.number = 2, .party = ali});    // no lines: in the summary only
+    doc({.number = 3, .party = 999999}); // a party the view lacks
+    open(party_reports::PartyBillsSummaryReport());
+    EXPECT_EQ(named<QComboBox>(report, "Cbo_Type")->currentText(), QStringLiteral("SALES"));
+    EXPECT_FALSE(named<QCheckBox>(report, "chk_Detail")->isChecked());
+    EXPECT_EQ(column("SalesVNo"), (QStringList{"3", "2", "1"})); // the party-less bill first
+    EXPECT_EQ(column("PartyID").first(), QStringLiteral("-"));
+    EXPECT_EQ(column("PartyTitle").first(), QStringLiteral("-"));
+    EXPECT_EQ(report->CriteriaText(), kDay);
+    named<QCheckBox>(report, "Chk_Sales")->setChecked(true); // changes nothing in the summary
+    report->ShowReport();
+    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
+              QStringLiteral("Party Wise Bills Summraize Report"));
+    EXPECT_EQ(report->CRViewer->ReportSource().layoutName(),
+              QStringLiteral("rpt_PartyBillsSummary"));
+    keep(QStringLiteral("PartyBillsSummary"));
+
+    named<QCheckBox>(report, "chk_Detail")->setChecked(true);
+    EXPECT_EQ(column("SalesVNo"), (QStringList{"1"}));
+    EXPECT_EQ(column("Quantity"), (QStringList{"6"}));
+    EXPECT_EQ(column("UnitRate"), (QStringList{"15"}));
+    report->ShowReport();
+    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
+              QStringLiteral("Party Wise Sales Bills Detail Report"));
+    EXPECT_EQ(report->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsDaily"));
+    keep(QStringLiteral("PartyBillsDaily"));
+    named<QCheckBox>(report, "Chk_Sales")->setChecked(false);
+    report->ShowReport();
+    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
+              QStringLiteral("Party Wise Purchase Bills Detail Report"));
+    // The party compared is the view's: a party chosen keeps its own bills.
+    named<ui::DataCombo>(report, "dbc_Party")->setBoundText(QString::number(nil));
+    named<QCheckBox>(report, "chk_Detail")->setChecked(false);
+    EXPECT_EQ(column("SalesVNo"), (QStringList{"1"}));
+    EXPECT_EQ(report->CriteriaText(), QStringLiteral("Party : Nil Stores, ") + kDay);
+}
+
+TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksTheRowsShownPaid) {
+    const qint64 sale = doc({.number = 4});
+    const qint64 purchase = doc({.type = "PURCHASE", .number = 5});
+    const qint64 preturn = doc({.type = "PRETURN", .number = 6});
+    const qint64 sreturn = doc({.type = "SRETURN", .number = 7});
+    const qint64 bazaars = doc({.number = 8, .party = even});
+    const qint64 earlier = doc({.number = 9, .date = QDate(2025, 5, 1), .session = s2025});
+    openPaid();
+    EXPECT_EQ(paid->dbc_Sector->currentText(), QStringLiteral("Bazaar")); // the first by title
+    EXPECT_FALSE(paid->dbc_Party->hasChoice());
+    EXPECT_EQ(paid->dbc_Party->count(), 1);
+    paid->dbc_Sector->setBoundText(QString());
+    messages().clear();
+    paid->cmd_ShowReport->click();
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Please Select A Valid Sector To View its Parties Bills Status..."));
+    EXPECT_FALSE(paid->Grid->isVisible());
+
+    paid->dbc_Sector->setBoundText(QString::number(market));
+    paid->Chk_ChangeBillStatus->setChecked(true);
+    paid->cmd_ShowReport->click();
+    EXPECT_EQ(gridColumn(2), (QStringList{"SV-4", "PV-5", "PR-6", "SR-7"}));
+    EXPECT_EQ(gridColumn(8), (QStringList{"Paid", "Paid", "Paid", "Paid"}));
+    EXPECT_EQ(gridColumn(1).first(), QStringLiteral("10-Mar-2026"));
+    // Clicking the status twice gives its first text back; another column changes nothing.
+    paid->ToggleStatus(1, 8);
+    EXPECT_EQ(paid->Grid->textMatrix(1, 8), QStringLiteral("Un Paid"));
+    paid->ToggleStatus(1, 8);
+    paid->ToggleStatus(1, 4);
+    EXPECT_EQ(paid->Grid->textMatrix(1, 8), QStringLiteral("Paid"));
+    messages().clear();
+    messages().answerYes();
+    paid->Cmd_Update->click();
+    EXPECT_EQ(
+        messages().lastText(),
+        QStringLiteral("Parties Selected Bills Infomration has been successfully updated...."));
+    for (const qint64 id : {sale, purchase, preturn, sreturn})
+        EXPECT_EQ(paidFlag(id), 1);
+    EXPECT_EQ(paidFlag(bazaars), 0);
+    EXPECT_EQ(paidFlag(earlier), 0);
+    EXPECT_EQ(paid->Grid->rows(), 1); // the reload: the rows marked left the unpaid list
+
+    // The paid list: only the rows cleared to "Un Paid" are written.
+    paid->Chk_PaidBills->setChecked(true);
+    paid->Chk_ChangeBillStatus->setChecked(false);
+    paid->cmd_ShowReport->click();
+    ASSERT_EQ(paid->Grid->rows(), 5);
+    EXPECT_EQ(gridColumn(8), (QStringList{"Paid", "Paid", "Paid", "Paid"}));
+    paid->ToggleStatus(2, 8);
+    messages().answerYes();
+    paid->Cmd_Update->click();
+    EXPECT_EQ(paidFlag(purchase), 0);
+    EXPECT_EQ(paidFlag(sale), 1);
+    EXPECT_EQ(paid->Grid->rows(), 4);
+}
+
+TEST_F(PartyBillsTest, AFailedUpdateLeavesEveryFlagAsItWas) {
+    const qint64 first = doc({.number = 1});
+    const qint64 second = doc({.number = 2});
+    if (testsupport::usingPostgres()) {
+        conn().execute(
+            QStringLiteral("CREATE FUNCTION f_NoPaid() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"));
+        conn().execute(
+            QStringLiteral("CREATE TRIGGER tr_NoPaid BEFORE UPDATE ON data_SalesInfo FOR EACH ROW "
+                           "WHEN (NEW.SalesVNo = 2) EXECUTE FUNCTION f_NoPaid()"));
+    } else {
+        conn().execute(
+            QStringLiteral("CREATE TRIGGER tr_NoPaid BEFORE UPDATE ON data_SalesInfo "
+                           "WHEN NEW.SalesVNo = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    openPaid();
+    paid->dbc_Sector->setBoundText(QString::number(market));
+    paid->Chk_ChangeBillStatus->setChecked(true);
+    paid->cmd_ShowReport->click();
+    ASSERT_EQ(paid->Grid->rows(), 3);
+    messages().clear();
+    messages().answerYes();
+    paid->Cmd_Update->click();
+    EXPECT_EQ(messages().texts().size(), 2); // the question, then the error
+    EXPECT_EQ(paidFlag(first), 0);
+    EXPECT_EQ(paidFlag(second), 0);
+    EXPECT_EQ(paid->Grid->rows(), 3);
+    conn().execute(
+        QStringLiteral("DROP TRIGGER tr_NoPaid") +
+        (testsupport::usingPostgres() ? QStringLiteral(" ON data_SalesInfo") : QString()));
+}
+
+TEST_F(PartyBillsTest, ZeroBalanceModeListsThePartiesSettledOnTheWorkingDateAndMarksWhatItCounted) {
+    // Ali: 100 opening, 50 debited before the working date and 150 credited on it: 0. Nil: the
+    // same and a debit after the working date, which does not count. Even: 30 owing.
+    for (const qint64 account : {kAli, kNil})
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
+                "CrAmount) VALUES (?, ?, 100, 0, 0)"),
+            {day.session, account});
+    for (const qint64 account : {kAli, kNil}) {
+        voucher(day.date.addDays(-3), account, 50);
+        voucher(day.date, account, -150);
+    }
+    voucher(day.date.addDays(2), kNil, 70);
+    voucher(day.date, kEven, 30);
+    const qint64 a1 = doc({.number = 1});
+    const qint64 a2 = doc({.type = "PURCHASE", .number = 2});
+    const qint64 aPaid = doc({.number = 3, .paid = 1});
+    const qint64 aEarlier = doc({.number = 4, .date = QDate(2025, 6, 1), .session = s2025});
+    const qint64 aIssue = doc({.type = "ISSUE", .number = 5});
+    doc({.number = 6, .party = nil});
+    doc({.number = 7, .party = even});
+    openPaid();
+    paid->dbc_Sector->setBoundText(QString());
+    paid->Chk_ShowZero->setChecked(true);
+    paid->cmd_ShowReport->click();
+    // The delivered cash party, without any movement, is settled too; it has no bill to list.
+    EXPECT_TRUE(paid->zeroBalanceParties().contains(ali));
+    EXPECT_TRUE(paid->zeroBalanceParties().contains(nil));
+    EXPECT_FALSE(paid->zeroBalanceParties().contains(even));
+    EXPECT_EQ(gridColumn(3), (QStringList{"Ali Traders", "Nil Stores"}));
+    EXPECT_EQ(gridColumn(4), (QStringList{"2", "1"})); // the session's unpaid bills
+    EXPECT_EQ(gridColumn(5), (QStringList{"Un Paid", "Un Paid"}));
+    EXPECT_EQ(gridColumn(0).first(), QString::number(ali));
+
+    // Ticking a box after Show Data empties the grid: what Update writes is what it showed.
+    paid->Chk_PaidBills->setChecked(true);
+    EXPECT_EQ(paid->Grid->rows(), 1);
+    paid->Chk_PaidBills->setChecked(false);
+    paid->cmd_ShowReport->click();
+    paid->ToggleStatus(1, 5);
+    messages().answerYes();
+    paid->Cmd_Update->click();
+    EXPECT_EQ(paidFlag(a1), 1);
+    EXPECT_EQ(paidFlag(a2), 1);
+    EXPECT_EQ(paidFlag(aPaid), 1);
+    EXPECT_EQ(paidFlag(aEarlier), 0);
+    EXPECT_EQ(paidFlag(aIssue), 0);
+    EXPECT_EQ(gridColumn(3), (QStringList{"Nil Stores"}));
+
+    // A party chosen is listed whatever its balance.
+    paid->dbc_Party->setBoundText(QString::number(even));
+    paid->cmd_ShowReport->click();
+    EXPECT_TRUE(paid->zeroBalanceParties().isEmpty());
+    EXPECT_EQ(gridColumn(3), (QStringList{"Even Co"}));
+    // A sector without a zero-balance party: an empty grid and no error.
+    paid->dbc_Sector->setBoundText(QString::number(bazaar));
+    messages().clear();
+    paid->cmd_ShowReport->click();
+    EXPECT_EQ(paid->Grid->rows(), 1);
+    EXPECT_TRUE(messages().texts().isEmpty());
+}
+
+TEST_F(PartyBillsTest, AnEmptyGridANoAndNoRightToEditWriteNothing) {
+    const qint64 sale = doc({.number = 1});
+    openPaid();
+    messages().clear();
+    paid->Cmd_Update->click();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry, No Data Found to update..."));
+    paid->dbc_Sector->setBoundText(QString::number(market));
+    paid->Chk_ChangeBillStatus->setChecked(true);
+    paid->cmd_ShowReport->click();
+    messages().answerNo();
+    paid->Cmd_Update->click();
+    EXPECT_EQ(paidFlag(sale), 0);
+    EXPECT_EQ(paid->Grid->rows(), 2);
+    // Thirty rows scroll so that the last 26 are in view.
+    for (int n = 2; n <= 30; ++n)
+        doc({.number = n});
+    paid->cmd_ShowReport->click();
+    ASSERT_EQ(paid->Grid->rows(), 31);
+    EXPECT_EQ(paid->Grid->topRow(), 5);
+    delete paid;
+    testsupport::grantRights(conn(), {QStringLiteral("mnuPartyBillPaidinfo")},
+                             QStringLiteral("ADD NEW"));
+    openPaid();
+    EXPECT_FALSE(paid->Cmd_Update->isEnabled());
+}
+
+TEST_F(PartyBillsTest, TheUnpaidLedgerNoLongerListsTheDocumentsMarkedPaid) {
+    const qint64 sale = doc({.number = 1});
+    const qint64 other = doc({.number = 2, .party = even});
+    for (const qint64 id : {sale, other}) {
+        line(id, aspirin, 1, 100);
+        conn().execute(
+            QStringLiteral("UPDATE data_SalesInfo SET AccountVoucherID = ? WHERE SalesID = ?"),
+            {voucher(day.date, id == sale ? kAli : kEven, 100), id});
+    }
+    open(party_reports::PartiesDetailLedgerReport());
+    named<QAbstractButton>(report, "Opt_All")->setChecked(true);
+    named<QAbstractButton>(report, "Chk_ShowUnPaid")->setChecked(true);
+    report->dtp_From->setDate(day.from);
+    report->dtp_To->setDate(day.date);
+    EXPECT_TRUE(column("VoucherNo").contains(QStringLiteral("SV-1")));
+    EXPECT_TRUE(column("VoucherNo").contains(QStringLiteral("SV-2")));
+
+    openPaid();
+    paid->dbc_Sector->setBoundText(QString::number(market));
+    paid->Chk_ChangeBillStatus->setChecked(true);
+    paid->cmd_ShowReport->click();
+    messages().answerYes();
+    paid->Cmd_Update->click();
+    EXPECT_FALSE(column("VoucherNo").contains(QStringLiteral("SV-1")));
+    EXPECT_TRUE(column("VoucherNo").contains(QStringLiteral("SV-2")))
+        << "another sector's bill stays unpaid";
+}
+
+} // namespace
