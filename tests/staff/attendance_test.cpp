@@ -16,6 +16,7 @@
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/MessageBox.h"
 #include "staff/frm_AttendanceInfo.h"
 
 #include <QApplication>
@@ -326,6 +327,65 @@ TEST_F(Attendance, GoFindsAVoucherAndDeleteShowsThePreviousOne) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceDetail WHERE AttendanceID = ?"), {second}), 0);
     EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceDetail")), 2);
+}
+
+TEST_F(Attendance, CancelShowsTheVoucherHeldBeforeClosingDuringEntryIsRefusedAndDeleteMovesOnToTheLast) {
+    storedVoucher(1, amir_, doctors_, {{march1_, present_}});
+    storedVoucher(2, zara_, doctors_, {{march1_, sick_}});
+    auto* f = open<frm_AttendanceInfo>();
+    type(f->txt_VNo, QStringLiteral("1"));
+    click(f->cmd_GO);
+    ASSERT_EQ(f->dbc_Employee->boundId(), amir_);
+
+    click(f->cmd_New);
+    choose(f->dbc_Department, doctors_);
+    addLine(f, march1_, present_);
+    // The type list has no search list: F1 there opens nothing and chooses nothing.
+    bool listed = false;
+    {
+        ui::ScopedModalHandler handler([&](QDialog&) {
+            listed = true;
+            return static_cast<int>(QDialog::Rejected);
+        });
+        f->dbc_Leave->setFocus();
+        QTest::keyClick(f->dbc_Leave, Qt::Key_F1);
+    }
+    EXPECT_FALSE(listed);
+    EXPECT_FALSE(f->dbc_Leave->hasChoice());
+
+    messages().clear();
+    f->close();
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
+    // No title of its own: the application's.
+    EXPECT_EQ(messages().messages().last().title, ui::productName());
+    EXPECT_TRUE(f->isVisible());
+    messages().answerNo();
+    click(f->cmd_Close);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Cancel the Current Voucher???"));
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Voucher Cancellation"));
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(f->Grid->rows(), 2);
+    messages().answerYes();
+    click(f->cmd_Close);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse);
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->dbc_Employee->boundId(), amir_);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceInfo")), 2);
+
+    // The lowest voucher deleted shows the next; the only one left deleted leaves none.
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Delete Confirmation"));
+    EXPECT_EQ(f->txt_VNo->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->dbc_Employee->boundId(), zara_);
+    messages().answerYes();
+    click(f->cmd_Delete);
+    EXPECT_TRUE(f->txt_VNo->text().isEmpty());
+    EXPECT_EQ(f->Grid->rows(), 1);
+    for (QPushButton* b : {f->cmd_Edit, f->cmd_Delete, f->cmd_Print, f->cmd_First, f->cmd_Last})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceInfo")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_AttendanceDetail")), 0);
 }
 
 TEST_F(Attendance, TheReportPrintsTheLinesOfEveryVoucherUnderThePresentGroup) {
