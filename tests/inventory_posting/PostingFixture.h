@@ -33,6 +33,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -261,8 +262,6 @@ protected:
             out << rs.text(QStringLiteral("Remarks"));
         return out;
     }
-    int count(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params).toInt(); }
-    int vouchers() { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher")); }
     // The rows of the documents, their stock and the ledger, table by table.
     QList<int> rowCounts() {
         QList<int> counts;
@@ -270,7 +269,6 @@ protected:
             counts << count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
         return counts;
     }
-    int voucherLines() { return count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")); }
     // The one message a refused save told: its text, a critical icon and the application's title
     // (no title of its own).
     void expectOneCriticalMessage(const QString& text) {
@@ -387,6 +385,41 @@ protected:
     qint64 supplier = 0;
     qint64 productA = 0;
     qint64 productB = 0;
+};
+
+// The test of one document window `f`, opened shown and active and deleted when the case ends,
+// with the moves a user makes in it.
+template <typename Window>
+class DocumentWindowTest : public PostingTest {
+protected:
+    void TearDown() override {
+        delete f.data();
+        afterWindowClosed();
+        PostingTest::TearDown();
+    }
+    // What the case's end undoes once the window is gone, before the database's own.
+    virtual void afterWindowClosed() {}
+
+    void open() { openActive(f); }
+    // New pressed: the window in New, then `partyCode` typed when one is set.
+    void startNew() {
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
+        if (!partyCode.isEmpty())
+            type(f->txt_PartyCode, partyCode);
+    }
+    // A line by its product code, with the rate the product proposes unless one is given.
+    void line(int code, const char* qty, const char* rate = nullptr) { enterLine(f, code, qty, rate); }
+    using PostingTest::save;
+    void save() { click(f->cmd_New); }
+    qint64 shown() const { return f->navigation().currentKey; }
+    int lineCount() const { return f->Grid->rows() - 1; }
+    // The text of a line's column, `line` counted from 1.
+    QString cell(int line, const char* column) const { return lineCell(f, line - 1, column); }
+    QString box(const char* name) const { return testsupport::field<QLineEdit>(f, name)->text(); }
+
+    QPointer<Window> f;
+    QString partyCode;
 };
 
 // What goes to the printer while it lives: counted, the last print written to a PDF.

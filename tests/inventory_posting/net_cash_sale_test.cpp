@@ -30,10 +30,10 @@ using sales::frm_SalesBoard;
 constexpr qint64 kBoardCash = 120109;
 constexpr qint64 kBoardPharmacyReceipt = 16;
 
-class NetCashSale : public PostingTest {
+class NetCashSale : public DocumentWindowTest<frm_SalesBoard> {
 protected:
     void SetUp() override {
-        PostingTest::SetUp();
+        DocumentWindowTest::SetUp();
         if (HasFatalFailure())
             return;
         const CounterGoods goods = counterGoods(kBoardCash);
@@ -56,8 +56,7 @@ protected:
         gPharmacyReceiptIDs = {kBoardPharmacyReceipt};
         testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, testsupport::kAllRights);
     }
-    void TearDown() override {
-        delete f.data();
+    void afterWindowClosed() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<search::frm_SearchWindowSystem*>(w) || qobject_cast<frm_ReportViewer*>(w))
                 delete w;
@@ -65,19 +64,11 @@ protected:
         gAllowAmountChangeInNetSale = false;
         gPharmacyReceiptIDs = {0};
         gMyCashPartyID = 0;
-        PostingTest::TearDown();
     }
-    void open() { openActive(f); }
     void reopen() {
         delete f.data();
         open();
     }
-    void startNew() {
-        click(f->cmd_New);
-        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
-    }
-    void line(int code, const char* qty) { enterLine(f, code, qty); }
-    void save() { click(f->cmd_New); }
     void cancel() {
         messages().answerYes();
         click(f->cmd_Close);
@@ -87,12 +78,6 @@ protected:
         type(f->txt_PVNo, QLatin1String(number));
         click(f->Cmd_Pending);
     }
-    int lineCount() const { return f->Grid->rows() - 1; }
-    QString cell(int line, const char* column) const {
-        return f->Grid->textMatrix(line, f->Grid->lineModel()->column(QLatin1String(column)));
-    }
-    QString box(const char* name) const { return testsupport::field<QLineEdit>(f, name)->text(); }
-    qint64 shown() const { return f->navigation().currentKey; }
     // A document of the kind stored as a window stores it, in the session given, on the date given.
     qint64 stored(const QString& type, qint64 party, int inSession, const QDate& date,
                   const QList<inventory_posting::InventoryLine>& lines) {
@@ -108,7 +93,6 @@ protected:
         return PostingTest::save(d, type == QLatin1String("PENDING") ? nullptr : &salesPosting);
     }
 
-    QPointer<frm_SalesBoard> f;
     qint64 gauze = 0, saline = 0, drip = 0;
 };
 

@@ -27,10 +27,10 @@ using inventory_posting::frm_SalesPending;
 
 constexpr qint64 kCounterCash = 120109;
 
-class PendingSale : public PostingTest {
+class PendingSale : public DocumentWindowTest<frm_SalesPending> {
 protected:
     void SetUp() override {
-        PostingTest::SetUp();
+        DocumentWindowTest::SetUp();
         if (HasFatalFailure())
             return;
         const CounterGoods goods = counterGoods(kCounterCash);
@@ -51,8 +51,7 @@ protected:
         gDefaultSalesPrintStyle = QStringLiteral("Style-1");
         testsupport::grantRights(conn(), {QStringLiteral("mnuSalePending")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
     }
-    void TearDown() override {
-        delete f.data();
+    void afterWindowClosed() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<search::frm_SearchWindowSystem*>(w))
                 delete w;
@@ -60,35 +59,16 @@ protected:
         gAllowDuplicateInSystemVouchers = false;
         gAllowAmountChangeInNetSale = false;
         gMyCashPartyID = 0;
-        PostingTest::TearDown();
-    }
-    void open() { openActive(f); }
-    void startNew() {
-        click(f->cmd_New);
-        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
-    }
-    void line(int code, const char* qty) {
-        type(f->txt_ProductCode, QString::number(code));
-        type(f->txt_Quantity, QLatin1String(qty));
-        click(f->cmd_AddEntry);
     }
     void choosePackage(qint64 id) {
         f->dbc_Package->setCurrentIndex(f->dbc_Package->findText(
             conn().scalar(QStringLiteral("SELECT PackageName FROM Packages WHERE PackageID = ?"), {id}).toString()));
     }
-    int lineCount() const { return f->Grid->rows() - 1; }
-    QString cell(int line, const char* column) const {
-        return f->Grid->textMatrix(line, f->Grid->lineModel()->column(QLatin1String(column)));
-    }
-    QString box(const char* name) const { return testsupport::field<QLineEdit>(f, name)->text(); }
-    void save() { click(f->cmd_New); }
-    qint64 shown() const { return f->navigation().currentKey; }
     // The rows of the tables a posting or a stock movement writes.
     QList<int> postedRows() {
         return {count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo")), vouchers(), voucherLines()};
     }
 
-    QPointer<frm_SalesPending> f;
     qint64 gauze = 0, saline = 0, dressing = 0, emptyPackage = 0;
 };
 
