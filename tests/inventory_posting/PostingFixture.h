@@ -60,6 +60,7 @@ constexpr qint64 kSalesReturnDiscount = 410203;
 constexpr qint64 kPurchaseReturn = 110201;
 constexpr qint64 kPurchaseReturnExpense = 110202;
 constexpr qint64 kPurchaseReturnDiscount = 110203;
+constexpr qint64 kCounterCash = 120109; // the counter windows' cash party
 
 class PostingTest : public testsupport::DatabaseTest {
 protected:
@@ -420,6 +421,46 @@ protected:
 
     QPointer<Window> f;
     QString partyCode;
+};
+
+// The test of a counter window: what the counter sells (counterGoods on kCounterCash) and the
+// counter's settings, the stock checked, no duplicate numbers, the amount open to change, no back
+// dates and the first print style.
+template <typename Window>
+class CounterWindowTest : public DocumentWindowTest<Window> {
+protected:
+    void SetUp() override {
+        DocumentWindowTest<Window>::SetUp();
+        if (this->HasFatalFailure())
+            return;
+        const PostingTest::CounterGoods goods = this->counterGoods(kCounterCash);
+        gauze = goods.gauze;
+        saline = goods.saline;
+        gCheckStockQtyInSales = true;
+        gAllowDuplicateInSystemVouchers = false;
+        gAllowAmountChangeInNetSale = true;
+        gModifyBackDateVouchers = false;
+        gDefaultSalesPrintStyle = QStringLiteral("Style-1");
+    }
+    void afterWindowClosed() override {
+        gCheckStockQtyInSales = false;
+        gAllowDuplicateInSystemVouchers = false;
+        gAllowAmountChangeInNetSale = false;
+        gMyCashPartyID = 0;
+    }
+    // A package in use of the products given, each with its quantity.
+    qint64 addPackage(int code, const QString& name, const QList<std::pair<qint64, int>>& products) {
+        const qint64 id = this->conn().insertReturningId(
+            QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)"),
+            {code, name}, QStringLiteral("PackageID"));
+        for (const auto& [product, quantity] : products)
+            this->conn().execute(
+                QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, ?)"),
+                {id, product, quantity});
+        return id;
+    }
+
+    qint64 gauze = 0, saline = 0;
 };
 
 // What goes to the printer while it lives: counted, the last print written to a PDF.

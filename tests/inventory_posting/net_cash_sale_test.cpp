@@ -27,32 +27,20 @@ namespace {
 
 using sales::frm_SalesBoard;
 
-constexpr qint64 kBoardCash = 120109;
 constexpr qint64 kBoardPharmacyReceipt = 16;
 
-class NetCashSale : public DocumentWindowTest<frm_SalesBoard> {
+class NetCashSale : public CounterWindowTest<frm_SalesBoard> {
 protected:
     void SetUp() override {
-        DocumentWindowTest::SetUp();
+        CounterWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        const CounterGoods goods = counterGoods(kBoardCash);
-        gauze = goods.gauze;
-        saline = goods.saline;
         // Patient 1, the delivered one, stands for no patient in particular.
         conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PatientName = 'Walk-in Patient' WHERE PatientID = 1"));
         conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES "
                                       "(12, 'Amna Bibi', 1), (13, 'Old Patient', 1)"));
-        const QString package = QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)");
-        drip = conn().insertReturningId(package, {1, QStringLiteral("Drip")}, QStringLiteral("PackageID"));
-        conn().execute(QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, 2)"),
-                       {drip, saline});
-        gCheckStockQtyInSales = true;
-        gAllowDuplicateInSystemVouchers = false;
-        gAllowAmountChangeInNetSale = true;
-        gModifyBackDateVouchers = false;
+        drip = addPackage(1, QStringLiteral("Drip"), {{saline, 2}});
         gAutoPrintSales = false;
-        gDefaultSalesPrintStyle = QStringLiteral("Style-1");
         gPharmacyReceiptIDs = {kBoardPharmacyReceipt};
         testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, testsupport::kAllRights);
     }
@@ -60,10 +48,8 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<search::frm_SearchWindowSystem*>(w) || qobject_cast<frm_ReportViewer*>(w))
                 delete w;
-        gCheckStockQtyInSales = false;
-        gAllowAmountChangeInNetSale = false;
         gPharmacyReceiptIDs = {0};
-        gMyCashPartyID = 0;
+        CounterWindowTest::afterWindowClosed();
     }
     void reopen() {
         delete f.data();
@@ -93,7 +79,7 @@ protected:
         return PostingTest::save(d, type == QLatin1String("PENDING") ? nullptr : &salesPosting);
     }
 
-    qint64 gauze = 0, saline = 0, drip = 0;
+    qint64 drip = 0;
 };
 
 TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
@@ -261,7 +247,7 @@ TEST_F(NetCashSale, ASaleIsTheCashPartysNumberedWithTheInvoicesPaidOutOfStockAnd
               0);
     open();
     startNew();
-    EXPECT_EQ(f->txt_PartyCode->text(), QString::number(kBoardCash));
+    EXPECT_EQ(f->txt_PartyCode->text(), QString::number(kCounterCash));
     EXPECT_FALSE(f->dbc_Party->isEnabled());
     line(101, "4");
     line(102, "1");

@@ -25,40 +25,24 @@ namespace {
 
 using inventory_posting::frm_SalesPending;
 
-constexpr qint64 kCounterCash = 120109;
 
-class PendingSale : public DocumentWindowTest<frm_SalesPending> {
+class PendingSale : public CounterWindowTest<frm_SalesPending> {
 protected:
     void SetUp() override {
-        DocumentWindowTest::SetUp();
+        CounterWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        const CounterGoods goods = counterGoods(kCounterCash);
-        gauze = goods.gauze;
-        saline = goods.saline;
         conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (12, 'Amna Bibi', 1)"));
         // A package of two gauze and three of a product no longer on file; one without products.
-        const QString package = QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)");
-        dressing = conn().insertReturningId(package, {1, QStringLiteral("Dressing")}, QStringLiteral("PackageID"));
-        emptyPackage = conn().insertReturningId(package, {2, QStringLiteral("Empty Kit")}, QStringLiteral("PackageID"));
-        const QString detail = QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, ?)");
-        conn().execute(detail, {dressing, gauze, 2});
-        conn().execute(detail, {dressing, 9999, 3});
-        gCheckStockQtyInSales = true;
-        gAllowDuplicateInSystemVouchers = false;
-        gAllowAmountChangeInNetSale = true;
-        gModifyBackDateVouchers = false;
-        gDefaultSalesPrintStyle = QStringLiteral("Style-1");
+        dressing = addPackage(1, QStringLiteral("Dressing"), {{gauze, 2}, {9999, 3}});
+        emptyPackage = addPackage(2, QStringLiteral("Empty Kit"), {});
         testsupport::grantRights(conn(), {QStringLiteral("mnuSalePending")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
     }
     void afterWindowClosed() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<search::frm_SearchWindowSystem*>(w))
                 delete w;
-        gCheckStockQtyInSales = false;
-        gAllowDuplicateInSystemVouchers = false;
-        gAllowAmountChangeInNetSale = false;
-        gMyCashPartyID = 0;
+        CounterWindowTest::afterWindowClosed();
     }
     void choosePackage(qint64 id) {
         f->dbc_Package->setCurrentIndex(f->dbc_Package->findText(
@@ -69,7 +53,7 @@ protected:
         return {count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo")), vouchers(), voucherLines()};
     }
 
-    qint64 gauze = 0, saline = 0, dressing = 0, emptyPackage = 0;
+    qint64 dressing = 0, emptyPackage = 0;
 };
 
 TEST_F(PendingSale, APackageReplacesEveryLineAndItsProductsPassNoCheck) {

@@ -52,6 +52,16 @@ protected:
     qint64 insert(const char* sql, const QVariantList& values, const char* key) {
         return conn().insertReturningId(QString::fromLatin1(sql), values, QString::fromLatin1(key));
     }
+    // The region North, its area Town and the area's sectors Market and Bazaar.
+    void addTownSectors() {
+        region = insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)", {}, "RegionID");
+        area = insert("INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)", {region},
+                      "AreaID");
+        market = insert("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
+                        {area}, "SectorID");
+        bazaar = insert("INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
+                        {area}, "SectorID");
+    }
     void opening(qint64 session, qint64 account, double amount) {
         conn().execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
                                       "CrAmount) VALUES (?, ?, ?, 0, 0)"),
@@ -117,7 +127,7 @@ protected:
     }
 
     WorkingDay day;
-    qint64 s2025 = 0, s2026 = 0;
+    qint64 s2025 = 0, s2026 = 0, region = 0, area = 0, market = 0, bazaar = 0;
     frame::ReportWindow* w = nullptr;
     int voucherNumber = 0;
 };

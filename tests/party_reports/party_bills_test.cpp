@@ -39,18 +39,7 @@ protected:
     void SetUp() override {
         PartyReportTest::SetUp();
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
-        const qint64 region =
-            insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)", {},
-                   "RegionID");
-        area = insert(
-            "INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)",
-            {region}, "AreaID");
-        market = insert(
-            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
-            {area}, "SectorID");
-        bazaar = insert(
-            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
-            {area}, "SectorID");
+        addTownSectors();
         ali = party(kAli, QStringLiteral("Ali Traders"), market);
         nil = party(kNil, QStringLiteral("Nil Stores"), market);
         even = party(kEven, QStringLiteral("Even Co"), bazaar);
@@ -143,7 +132,7 @@ protected:
         return out;
     }
 
-    qint64 area = 0, market = 0, bazaar = 0, ali = 0, nil = 0, even = 0, brand = 0,
+    qint64 ali = 0, nil = 0, even = 0, brand = 0,
            aspirin = 0;
     frm_PartyBillPaid* paid = nullptr;
 };

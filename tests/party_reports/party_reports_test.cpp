@@ -94,7 +94,7 @@ protected:
             {account, title, town, sectorId, account, discontinue}, QStringLiteral("PartyID"));
     }
 
-    qint64 north = 0, bare = 0, town = 0, market = 0, bazaar = 0, agents = 0;
+    qint64 north = 0, bare = 0, town = 0, agents = 0;
 };
 
 const QStringList kBalanceColumns = {"AccountNo", "OpeningBalance", "VouchersDebit",

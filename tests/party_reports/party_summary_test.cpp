@@ -37,19 +37,9 @@ protected:
     void SetUp() override {
         PartyReportTest::SetUp();
         gCashPartyID = 1;
-        region = insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)",
-                        {}, "RegionID");
+        addTownSectors();
         empty = insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('Empty', 0)",
                        {}, "RegionID");
-        area = insert(
-            "INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)",
-            {region}, "AreaID");
-        market = insert(
-            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
-            {area}, "SectorID");
-        bazaar = insert(
-            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
-            {area}, "SectorID");
         for (const auto& [account, title, sector, gone] :
              {std::tuple{kAli, "Ali Traders", market, 0}, std::tuple{kNil, "Nil Stores", market, 0},
               std::tuple{kEven, "Even Co", bazaar, 0}, std::tuple{kGone, "Gone Ltd", market, 1}}) {
@@ -85,7 +75,7 @@ protected:
     }
     QString shown() { return testsupport::shownPdfText(w->CRViewer); }
 
-    qint64 region = 0, empty = 0, area = 0, market = 0, bazaar = 0;
+    qint64 empty = 0;
 };
 
 const QStringList kLedgerColumns = {"AccountNo", "OpeningBalance", "Debit", "Credit"};
