@@ -2,12 +2,14 @@
 
 #include "frame/DataForm.h"
 #include "frame/FormCycle.h"
+#include "frame/LookupCatalogue.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
 #include "platform/ui/ChildWindows.h"
+#include "platform/ui/DataCombo.h"
 #include "platform/ui/Make.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,13 @@ void UtilityDialog::addRow(const QString& caption, QLayout* fields, const char* 
 }
 
 void UtilityDialog::addRow(QWidget* control) { rows_->addRow(control); }
+
+ui::DataCombo* UtilityDialog::addSessionRow(frame::Lookup sessions) {
+    auto* combo = ui::make<ui::DataCombo>(this, "dbc_Session");
+    frame::LookupField::bind(combo, {.entry = sessions});
+    addRow(QStringLiteral("Session :"), combo, "lbl_Session");
+    return combo;
+}
 
 void UtilityDialog::setInputOrder(const QList<QWidget*>& inputs) {
     QList<QWidget*> chain = inputs;

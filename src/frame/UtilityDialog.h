@@ -18,6 +18,12 @@ class QStatusBar;
 namespace db {
 class Connection;
 }
+namespace frame {
+enum class Lookup;
+}
+namespace ui {
+class DataCombo;
+}
 
 // The maintenance dialogs that rewrite other records in one run (the date utilities, the
 // transfers, the party and product shifting): a heading, the dialog's own inputs, a run button
@@ -90,6 +96,8 @@ protected:
     void addRow(const QString& caption, QWidget* field, const char* labelName);
     void addRow(const QString& caption, QLayout* fields, const char* labelName);
     void addRow(QWidget* control);
+    // The "Session :" row: the session list dbc_Session, filled from the catalogue's `sessions`.
+    ui::DataCombo* addSessionRow(frame::Lookup sessions);
     void insertRow(int row, QWidget* control);
     // The inputs in the order Tab (and Enter, where a dialog's keys move on) takes them, then the
     // run button and Close.

@@ -62,11 +62,21 @@ private:
 // price), in the order the package holds them.
 db::RecordSet PackageLines(db::Connection& c, qint64 packageId);
 
+// A group of the counter that acts on the screen alone: it shows nothing of the record, clears
+// nothing and writes nothing; only its opening follows the mode.
+class ScreenOnlyGroup : public frame::FieldGroup {
+public:
+    void show(const db::RecordSet& record) override { Q_UNUSED(record); }
+    void clear() override {}
+    void startNew(db::Connection& c) override { Q_UNUSED(c); }
+    void write(db::Connection& c, bool adding) override { Q_UNUSED(c); Q_UNUSED(adding); }
+};
+
 // The "&?" button beside a package list: it fills the document's lines with the chosen package's
 // products, replacing every line entered ("Please Select a Valid Package Name" without a package;
 // a package without products changes nothing). It is open while the list is, for an entry only,
 // unless `whileBrowsing`: then a document shown takes the package's lines on the screen alone.
-class PackageFill : public QObject, public frame::FieldGroup {
+class PackageFill : public QObject, public ScreenOnlyGroup {
     Q_OBJECT
 public:
     // `fill` replaces the lines with the rows of PackageLines (never empty).
@@ -76,11 +86,7 @@ public:
     QPushButton* button() const { return button_; }
     void Fill();
 
-    void show(const db::RecordSet& record) override { Q_UNUSED(record); }
-    void clear() override {}
     void enable(bool entering, bool adding) override;
-    void startNew(db::Connection& c) override { Q_UNUSED(c); }
-    void write(db::Connection& c, bool adding) override { Q_UNUSED(c); Q_UNUSED(adding); }
 
 private:
     DataForm* window_;
@@ -94,7 +100,7 @@ private:
 // sale invoice of that number in the document's session in place of every line shown ("Invalid
 // Voucher No..." for no number; "Sorry.. Pending Voucher No Not Found..." when it has no line,
 // the lines then emptied). The pending invoice is only read.
-class PendingImport : public QObject, public frame::FieldGroup {
+class PendingImport : public QObject, public ScreenOnlyGroup {
     Q_OBJECT
 public:
     // `session` the document's session; `fill` puts the lines of a pending invoice (its SalesID,
@@ -108,11 +114,7 @@ public:
     // The pending invoice of the number in the session: its SalesID, 0 for none.
     static qint64 PendingDocument(db::Connection& c, qint64 sessionId, qint64 number);
 
-    void show(const db::RecordSet& record) override { Q_UNUSED(record); }
-    void clear() override {}
     void enable(bool entering, bool adding) override;
-    void startNew(db::Connection& c) override { Q_UNUSED(c); }
-    void write(db::Connection& c, bool adding) override { Q_UNUSED(c); Q_UNUSED(adding); }
 
 private:
     DataForm* window_;
@@ -125,7 +127,7 @@ private:
 // "Cash Rec. by Customer" and the change due in lbl_Balance: the cash the customer hands over
 // less the net amount, unrounded and negative when he gave too little, shown while he gave more
 // than 0 and emptied otherwise. Open in every mode; neither figure is stored.
-class ChangeDue : public QObject, public frame::FieldGroup {
+class ChangeDue : public QObject, public ScreenOnlyGroup {
     Q_OBJECT
 public:
     ChangeDue(DataForm* window, QLineEdit* net);
@@ -136,11 +138,8 @@ public:
     // the cash is above 0.
     static QString changeText(const QString& cash, const QString& net);
 
-    void show(const db::RecordSet& record) override { Q_UNUSED(record); }
     void clear() override;
     void enable(bool entering, bool adding) override;
-    void startNew(db::Connection& c) override { Q_UNUSED(c); }
-    void write(db::Connection& c, bool adding) override { Q_UNUSED(c); Q_UNUSED(adding); }
 
 private:
     QLineEdit* net_;

@@ -154,12 +154,7 @@ db::Statement invoiceDetailStatement(const frame::ReportWindow& w) {
         " INNER JOIN vw_PartiesInfo ON vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"
         " LEFT JOIN vw_ProductsInfo ON vw_ProductsInfo.ProductID = data_SalesDetail.ProductID"
         " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
-    if (w.chosenItem(QStringLiteral("Cbo_Type")) > 0)
-        s.add(QStringLiteral(" AND data_SalesInfo.Type = ?"),
-              {parties::PartyFilterPanel::chosenType(w)});
-    parties::PartyFilterPanel::addDocumentConditions(s, w);
-    s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
-    invoiceDetailPanel().addPartyConditions(s, w);
+    invoiceDetailPanel().addDocumentLineConditions(s, w);
     // The layout prints each document with its lines under it, in the order they were entered.
     s.add(QStringLiteral(
         " ORDER BY data_SalesInfo.SalesDate, data_SalesInfo.Type, data_SalesInfo.SalesVNo, "

@@ -204,4 +204,17 @@ QString PartyFilterPanel::chosenType(const frame::ReportWindow& w) {
     return w.shownText("Cbo_Type");
 }
 
+void PartyFilterPanel::addTypeCondition(db::Statement& s, const frame::ReportWindow& w) {
+    if (w.chosenItem(QStringLiteral("Cbo_Type")) > 0)
+        s.add(QStringLiteral(" AND data_SalesInfo.Type = ?"), {chosenType(w)});
+}
+
+void PartyFilterPanel::addDocumentLineConditions(db::Statement& s,
+                                                 const frame::ReportWindow& w) const {
+    addTypeCondition(s, w);
+    addDocumentConditions(s, w);
+    s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
+    addPartyConditions(s, w);
+}
+
 } // namespace parties

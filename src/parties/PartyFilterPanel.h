@@ -73,6 +73,12 @@ public:
     static void addDocumentConditions(db::Statement& s, const frame::ReportWindow& w);
     // The chosen document type's entry (its text).
     static QString chosenType(const frame::ReportWindow& w);
+    // The chosen document type on data_SalesInfo.Type, unless the list's first entry is chosen.
+    static void addTypeCondition(db::Statement& s, const frame::ReportWindow& w);
+    // The conditions of a report of the documents' lines, in this order: the type, the number
+    // range, the patient and the user, the whole days of the period on the document's date, then
+    // the party conditions.
+    void addDocumentLineConditions(db::Statement& s, const frame::ReportWindow& w) const;
 
 private:
     Options options_;

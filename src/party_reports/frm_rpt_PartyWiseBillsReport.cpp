@@ -40,12 +40,7 @@ db::Statement billsDetailStatement(const frame::ReportWindow& w) {
         " LEFT OUTER JOIN gen_ProductsInfo ON gen_ProductsInfo.ProductID = "
         "data_SalesDetail.ProductID"
         " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
-    if (w.chosenItem(QStringLiteral("Cbo_Type")) > 0)
-        s.add(QStringLiteral(" AND data_SalesInfo.Type = ?"),
-              {parties::PartyFilterPanel::chosenType(w)});
-    parties::PartyFilterPanel::addDocumentConditions(s, w);
-    s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
-    billsDetailPanel().addPartyConditions(s, w);
+    billsDetailPanel().addDocumentLineConditions(s, w);
     w.addChosenKey(s, kBillsCompany, " AND gen_ProductsInfo.CompanyID = ?");
     // The layout prints each party's documents with their lines in the order they were entered.
     s.add(QStringLiteral(

@@ -55,9 +55,7 @@ db::Statement dailyBillsStatement(const frame::ReportWindow& w) {
                                 "vw_PartiesInfo.PartyID = data_SalesInfo.PartyID"));
     s.add(QStringLiteral(
         " WHERE data_SalesInfo.SalesID > 0 AND data_SalesInfo.Type NOT IN ('ISSUE', 'RECEIVE')"));
-    if (w.chosenItem(QStringLiteral("Cbo_Type")) > 0)
-        s.add(QStringLiteral(" AND data_SalesInfo.Type = ?"),
-              {parties::PartyFilterPanel::chosenType(w)});
+    parties::PartyFilterPanel::addTypeCondition(s, w);
     dailyBillsPanel().addPartyConditions(s, w);
     s.addWholeDays(QStringLiteral("data_SalesInfo.SalesDate"), w.fromDate(), w.toDate());
     // No user in this window: the number range and the patient id alone.

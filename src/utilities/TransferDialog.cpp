@@ -51,9 +51,7 @@ void EnterGoesTo(QWidget* from, QWidget* to) {
 TransferDialog::TransferDialog(Design design, Record record, QWidget* parent)
     : UtilityDialog(std::move(design), parent), record_(std::move(record)) {
     const Record& r = record_;
-    dbc_Session = ui::make<ui::DataCombo>(this, "dbc_Session");
-    frame::LookupField::bind(dbc_Session, {.entry = frame::Lookup::CurrentSessions});
-    addRow(QStringLiteral("Session :"), dbc_Session, "lbl_Session");
+    dbc_Session = addSessionRow(frame::Lookup::CurrentSessions);
 
     const auto recordRow = [this](const QString& caption, const char* boxName,
                                   const char* comboName, const char* labelName, QLineEdit*& box,

@@ -38,9 +38,7 @@ const QDate kPatchLastDay(2015, 2, 28);
 
 frm_AccountsPostingInventroyPatch::frm_AccountsPostingInventroyPatch(QWidget* parent)
     : UtilityDialog(patchDesign(), parent) {
-    dbc_Session = ui::make<ui::DataCombo>(this, "dbc_Session");
-    frame::LookupField::bind(dbc_Session, {.entry = frame::Lookup::Sessions});
-    addRow(QStringLiteral("Session :"), dbc_Session, "lbl_Session");
+    dbc_Session = addSessionRow(frame::Lookup::Sessions);
     ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);

@@ -57,9 +57,7 @@ constexpr Reposting kRepostings[] = {
 
 frm_PartyTransferData::frm_PartyTransferData(QWidget* parent)
     : UtilityDialog(partyTransferDesign(), parent) {
-    dbc_Session = ui::make<ui::DataCombo>(this, "dbc_Session");
-    frame::LookupField::bind(dbc_Session, {.entry = frame::Lookup::CurrentSessions});
-    addRow(QStringLiteral("Session :"), dbc_Session, "lbl_Session");
+    dbc_Session = addSessionRow(frame::Lookup::CurrentSessions);
     txt_PartyIDTo = ui::makeLine(this, "txt_PartyIDTo", 12);
     txt_PartyIDTo->setMaximumWidth(100);
     ui::NumericKeyFilter(txt_PartyIDTo);

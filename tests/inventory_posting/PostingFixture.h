@@ -33,6 +33,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -59,6 +60,7 @@ constexpr qint64 kSalesReturnDiscount = 410203;
 constexpr qint64 kPurchaseReturn = 110201;
 constexpr qint64 kPurchaseReturnExpense = 110202;
 constexpr qint64 kPurchaseReturnDiscount = 110203;
+constexpr qint64 kCounterCash = 120109; // the counter windows' cash party
 
 class PostingTest : public testsupport::DatabaseTest {
 protected:
@@ -261,8 +263,6 @@ protected:
             out << rs.text(QStringLiteral("Remarks"));
         return out;
     }
-    int count(const QString& sql, const QVariantList& params = {}) { return conn().scalar(sql, params).toInt(); }
-    int vouchers() { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher")); }
     // The rows of the documents, their stock and the ledger, table by table.
     QList<int> rowCounts() {
         QList<int> counts;
@@ -270,7 +270,6 @@ protected:
             counts << count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
         return counts;
     }
-    int voucherLines() { return count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")); }
     // The one message a refused save told: its text, a critical icon and the application's title
     // (no title of its own).
     void expectOneCriticalMessage(const QString& text) {
@@ -387,6 +386,81 @@ protected:
     qint64 supplier = 0;
     qint64 productA = 0;
     qint64 productB = 0;
+};
+
+// The test of one document window `f`, opened shown and active and deleted when the case ends,
+// with the moves a user makes in it.
+template <typename Window>
+class DocumentWindowTest : public PostingTest {
+protected:
+    void TearDown() override {
+        delete f.data();
+        afterWindowClosed();
+        PostingTest::TearDown();
+    }
+    // What the case's end undoes once the window is gone, before the database's own.
+    virtual void afterWindowClosed() {}
+
+    void open() { openActive(f); }
+    // New pressed: the window in New, then `partyCode` typed when one is set.
+    void startNew() {
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
+        if (!partyCode.isEmpty())
+            type(f->txt_PartyCode, partyCode);
+    }
+    // A line by its product code, with the rate the product proposes unless one is given.
+    void line(int code, const char* qty, const char* rate = nullptr) { enterLine(f, code, qty, rate); }
+    using PostingTest::save;
+    void save() { click(f->cmd_New); }
+    qint64 shown() const { return f->navigation().currentKey; }
+    int lineCount() const { return f->Grid->rows() - 1; }
+    // The text of a line's column, `line` counted from 1.
+    QString cell(int line, const char* column) const { return lineCell(f, line - 1, column); }
+    QString box(const char* name) const { return testsupport::field<QLineEdit>(f, name)->text(); }
+
+    QPointer<Window> f;
+    QString partyCode;
+};
+
+// The test of a counter window: what the counter sells (counterGoods on kCounterCash) and the
+// counter's settings, the stock checked, no duplicate numbers, the amount open to change, no back
+// dates and the first print style.
+template <typename Window>
+class CounterWindowTest : public DocumentWindowTest<Window> {
+protected:
+    void SetUp() override {
+        DocumentWindowTest<Window>::SetUp();
+        if (this->HasFatalFailure())
+            return;
+        const PostingTest::CounterGoods goods = this->counterGoods(kCounterCash);
+        gauze = goods.gauze;
+        saline = goods.saline;
+        gCheckStockQtyInSales = true;
+        gAllowDuplicateInSystemVouchers = false;
+        gAllowAmountChangeInNetSale = true;
+        gModifyBackDateVouchers = false;
+        gDefaultSalesPrintStyle = QStringLiteral("Style-1");
+    }
+    void afterWindowClosed() override {
+        gCheckStockQtyInSales = false;
+        gAllowDuplicateInSystemVouchers = false;
+        gAllowAmountChangeInNetSale = false;
+        gMyCashPartyID = 0;
+    }
+    // A package in use of the products given, each with its quantity.
+    qint64 addPackage(int code, const QString& name, const QList<std::pair<qint64, int>>& products) {
+        const qint64 id = this->conn().insertReturningId(
+            QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)"),
+            {code, name}, QStringLiteral("PackageID"));
+        for (const auto& [product, quantity] : products)
+            this->conn().execute(
+                QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, ?)"),
+                {id, product, quantity});
+        return id;
+    }
+
+    qint64 gauze = 0, saline = 0;
 };
 
 // What goes to the printer while it lives: counted, the last print written to a PDF.

@@ -27,57 +27,34 @@ namespace {
 
 using sales::frm_SalesBoard;
 
-constexpr qint64 kBoardCash = 120109;
 constexpr qint64 kBoardPharmacyReceipt = 16;
 
-class NetCashSale : public PostingTest {
+class NetCashSale : public CounterWindowTest<frm_SalesBoard> {
 protected:
     void SetUp() override {
-        PostingTest::SetUp();
+        CounterWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        const CounterGoods goods = counterGoods(kBoardCash);
-        gauze = goods.gauze;
-        saline = goods.saline;
         // Patient 1, the delivered one, stands for no patient in particular.
         conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PatientName = 'Walk-in Patient' WHERE PatientID = 1"));
         conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES "
                                       "(12, 'Amna Bibi', 1), (13, 'Old Patient', 1)"));
-        const QString package = QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)");
-        drip = conn().insertReturningId(package, {1, QStringLiteral("Drip")}, QStringLiteral("PackageID"));
-        conn().execute(QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, 2)"),
-                       {drip, saline});
-        gCheckStockQtyInSales = true;
-        gAllowDuplicateInSystemVouchers = false;
-        gAllowAmountChangeInNetSale = true;
-        gModifyBackDateVouchers = false;
+        drip = addPackage(1, QStringLiteral("Drip"), {{saline, 2}});
         gAutoPrintSales = false;
-        gDefaultSalesPrintStyle = QStringLiteral("Style-1");
         gPharmacyReceiptIDs = {kBoardPharmacyReceipt};
         testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, testsupport::kAllRights);
     }
-    void TearDown() override {
-        delete f.data();
+    void afterWindowClosed() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<search::frm_SearchWindowSystem*>(w) || qobject_cast<frm_ReportViewer*>(w))
                 delete w;
-        gCheckStockQtyInSales = false;
-        gAllowAmountChangeInNetSale = false;
         gPharmacyReceiptIDs = {0};
-        gMyCashPartyID = 0;
-        PostingTest::TearDown();
+        CounterWindowTest::afterWindowClosed();
     }
-    void open() { openActive(f); }
     void reopen() {
         delete f.data();
         open();
     }
-    void startNew() {
-        click(f->cmd_New);
-        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
-    }
-    void line(int code, const char* qty) { enterLine(f, code, qty); }
-    void save() { click(f->cmd_New); }
     void cancel() {
         messages().answerYes();
         click(f->cmd_Close);
@@ -87,12 +64,6 @@ protected:
         type(f->txt_PVNo, QLatin1String(number));
         click(f->Cmd_Pending);
     }
-    int lineCount() const { return f->Grid->rows() - 1; }
-    QString cell(int line, const char* column) const {
-        return f->Grid->textMatrix(line, f->Grid->lineModel()->column(QLatin1String(column)));
-    }
-    QString box(const char* name) const { return testsupport::field<QLineEdit>(f, name)->text(); }
-    qint64 shown() const { return f->navigation().currentKey; }
     // A document of the kind stored as a window stores it, in the session given, on the date given.
     qint64 stored(const QString& type, qint64 party, int inSession, const QDate& date,
                   const QList<inventory_posting::InventoryLine>& lines) {
@@ -108,8 +79,7 @@ protected:
         return PostingTest::save(d, type == QLatin1String("PENDING") ? nullptr : &salesPosting);
     }
 
-    QPointer<frm_SalesBoard> f;
-    qint64 gauze = 0, saline = 0, drip = 0;
+    qint64 drip = 0;
 };
 
 TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
@@ -277,7 +247,7 @@ TEST_F(NetCashSale, ASaleIsTheCashPartysNumberedWithTheInvoicesPaidOutOfStockAnd
               0);
     open();
     startNew();
-    EXPECT_EQ(f->txt_PartyCode->text(), QString::number(kBoardCash));
+    EXPECT_EQ(f->txt_PartyCode->text(), QString::number(kCounterCash));
     EXPECT_FALSE(f->dbc_Party->isEnabled());
     line(101, "4");
     line(102, "1");

@@ -25,71 +25,35 @@ namespace {
 
 using inventory_posting::frm_SalesPending;
 
-constexpr qint64 kCounterCash = 120109;
 
-class PendingSale : public PostingTest {
+class PendingSale : public CounterWindowTest<frm_SalesPending> {
 protected:
     void SetUp() override {
-        PostingTest::SetUp();
+        CounterWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        const CounterGoods goods = counterGoods(kCounterCash);
-        gauze = goods.gauze;
-        saline = goods.saline;
         conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (12, 'Amna Bibi', 1)"));
         // A package of two gauze and three of a product no longer on file; one without products.
-        const QString package = QStringLiteral("INSERT INTO Packages (PackageCode, PackageName, Discontinue) VALUES (?, ?, 0)");
-        dressing = conn().insertReturningId(package, {1, QStringLiteral("Dressing")}, QStringLiteral("PackageID"));
-        emptyPackage = conn().insertReturningId(package, {2, QStringLiteral("Empty Kit")}, QStringLiteral("PackageID"));
-        const QString detail = QStringLiteral("INSERT INTO PackagesDetail (PackageID, ProductID, Qty) VALUES (?, ?, ?)");
-        conn().execute(detail, {dressing, gauze, 2});
-        conn().execute(detail, {dressing, 9999, 3});
-        gCheckStockQtyInSales = true;
-        gAllowDuplicateInSystemVouchers = false;
-        gAllowAmountChangeInNetSale = true;
-        gModifyBackDateVouchers = false;
-        gDefaultSalesPrintStyle = QStringLiteral("Style-1");
+        dressing = addPackage(1, QStringLiteral("Dressing"), {{gauze, 2}, {9999, 3}});
+        emptyPackage = addPackage(2, QStringLiteral("Empty Kit"), {});
         testsupport::grantRights(conn(), {QStringLiteral("mnuSalePending")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
     }
-    void TearDown() override {
-        delete f.data();
+    void afterWindowClosed() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<search::frm_SearchWindowSystem*>(w))
                 delete w;
-        gCheckStockQtyInSales = false;
-        gAllowDuplicateInSystemVouchers = false;
-        gAllowAmountChangeInNetSale = false;
-        gMyCashPartyID = 0;
-        PostingTest::TearDown();
-    }
-    void open() { openActive(f); }
-    void startNew() {
-        click(f->cmd_New);
-        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
-    }
-    void line(int code, const char* qty) {
-        type(f->txt_ProductCode, QString::number(code));
-        type(f->txt_Quantity, QLatin1String(qty));
-        click(f->cmd_AddEntry);
+        CounterWindowTest::afterWindowClosed();
     }
     void choosePackage(qint64 id) {
         f->dbc_Package->setCurrentIndex(f->dbc_Package->findText(
             conn().scalar(QStringLiteral("SELECT PackageName FROM Packages WHERE PackageID = ?"), {id}).toString()));
     }
-    int lineCount() const { return f->Grid->rows() - 1; }
-    QString cell(int line, const char* column) const {
-        return f->Grid->textMatrix(line, f->Grid->lineModel()->column(QLatin1String(column)));
-    }
-    QString box(const char* name) const { return testsupport::field<QLineEdit>(f, name)->text(); }
-    void save() { click(f->cmd_New); }
-    qint64 shown() const { return f->navigation().currentKey; }
     // The rows of the tables a posting or a stock movement writes.
     QList<int> postedRows() {
         return {count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo")), vouchers(), voucherLines()};
     }
 
-    QPointer<frm_SalesPending> f;
-    qint64 gauze = 0, saline = 0, dressing = 0, emptyPackage = 0;
+    qint64 dressing = 0, emptyPackage = 0;
 };
 
 TEST_F(PendingSale, APackageReplacesEveryLineAndItsProductsPassNoCheck) {

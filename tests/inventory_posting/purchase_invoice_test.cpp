@@ -24,12 +24,13 @@ public:
     using DocumentForm::takeLineBack;
 };
 
-class PurchaseInvoice : public PostingTest {
+class PurchaseInvoice : public DocumentWindowTest<Purchase> {
 protected:
     void SetUp() override {
-        PostingTest::SetUp();
+        DocumentWindowTest::SetUp();
         if (HasFatalFailure())
             return;
+        partyCode = QString::number(kSupplier);
         conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
         conn().execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                                       "ParentAccount, AccountLevel) VALUES (?, 'Alpha Pharma', 'ASSESTS', 'Detail', "
@@ -46,20 +47,6 @@ protected:
         conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
         open();
-    }
-    void open() {
-        f = testsupport::openShown<Purchase>();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    }
-    void TearDown() override {
-        delete f.data();
-        PostingTest::TearDown();
-    }
-    void startNew() {
-        click(f->cmd_New);
-        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
-        type(f->txt_PartyCode, QString::number(kSupplier));
     }
     void line(int code, const char* qty, const char* pRate, const char* sRate) {
         type(f->txt_ProductCode, QString::number(code));
@@ -79,9 +66,7 @@ protected:
         d.lines = {{.productId = gauze, .quantity = 2, .unitRate = 10}};
         return PostingTest::save(d, &purchasePosting);
     }
-    qint64 shown() const { return f->navigation().currentKey; }
 
-    QPointer<Purchase> f;
     qint64 supplier = 0, gauze = 0, saline = 0;
 };
 

@@ -26,12 +26,13 @@ public:
     using DocumentForm::takeLineBack;
 };
 
-class PurchaseReturn : public PostingTest {
+class PurchaseReturn : public DocumentWindowTest<Return> {
 protected:
     void SetUp() override {
-        PostingTest::SetUp();
+        DocumentWindowTest::SetUp();
         if (HasFatalFailure())
             return;
+        partyCode = QString::number(kSupplierCode);
         conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = ?, ShowIn = 1, Discontinue = 0 "
                                       "WHERE PartyID = ?"),
                        {kSupplierCode, supplier});
@@ -46,17 +47,10 @@ protected:
         ui::setMainWindow(&mainWindow);
         open();
     }
-    void open() {
-        f = testsupport::openShown<Return>();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    }
-    void TearDown() override {
-        delete f.data();
+    void afterWindowClosed() override {
         ui::setMainWindow(nullptr);
         gCheckStockQtyInSales = false;
         gMyCashPartyID = 0;
-        PostingTest::TearDown();
     }
     QLineEdit* box(const char* name) const { return testsupport::field<QLineEdit>(f, name); }
 
@@ -67,18 +61,12 @@ protected:
         return storedInvoice(QStringLiteral("PURCHASE"), inSession, supplier, QStringLiteral("Rep. Khan"),
                              std::move(lines), expense, discount, cash);
     }
-    void startNew() {
-        click(f->cmd_New);
-        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
-        type(f->txt_PartyCode, QString::number(kSupplierCode));
-    }
     void go(const QString& number) { goWith(f, number); }
-    void line(int code, const char* qty, const char* rate = nullptr) { enterLine(f, code, qty, rate); }
+    // The text of a line's column, `row` counted from 0.
     QString cell(int row, const char* column) const { return lineCell(f, row, column); }
     qint64 saved() { return savedShown(f); }
 
     QWidget mainWindow;
-    QPointer<Return> f;
 };
 
 TEST_F(PurchaseReturn, GoFindsAReturnWhileBrowsingAndAnInvoiceOfTheSessionWhileEntering) {

@@ -66,12 +66,13 @@ public:
 
 constexpr qint64 kCashParty = 120109;
 
-class SalesInvoice : public PostingTest {
+class SalesInvoice : public DocumentWindowTest<Invoice> {
 protected:
     void SetUp() override {
-        PostingTest::SetUp();
+        DocumentWindowTest::SetUp();
         if (HasFatalFailure())
             return;
+        partyCode = QString::number(kCustomer);
         const QString party = QStringLiteral(
             "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AccountNo, ShowIn, Discontinue) VALUES (?, ?, ?, ?, 0)");
         conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET Discontinue = 1"));
@@ -89,29 +90,15 @@ protected:
         gDefaultSalesPrintStyle = QStringLiteral("Style-1");
         testsupport::grantRights(conn(), {QStringLiteral("mnuInvSales")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
     }
-    void TearDown() override {
-        delete f.data();
+    void afterWindowClosed() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<frm_ReportViewer*>(w))
                 delete w;
         gCheckStockQtyInSales = false;
         gAllowDuplicateInSystemVouchers = false;
         gMyCashPartyID = 0;
-        PostingTest::TearDown();
     }
-    void open() { openActive(f); }
-    void startNew() {
-        click(f->cmd_New);
-        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
-        type(f->txt_PartyCode, QString::number(kCustomer));
-    }
-    // A line by its product code, with the rate the product proposes unless one is given.
-    void line(int code, const char* qty, const char* rate = nullptr) { enterLine(f, code, qty, rate); }
-    QString box(const char* name) const { return testsupport::field<QLineEdit>(f, name)->text(); }
-    void save() { click(f->cmd_New); }
-    qint64 shown() const { return f->navigation().currentKey; }
 
-    QPointer<Invoice> f;
     qint64 buyer = 0, gauze = 0, saline = 0, unpriced = 0;
 };
 

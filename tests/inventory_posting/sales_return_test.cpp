@@ -32,10 +32,10 @@ public:
     using DocumentForm::takeLineBack;
 };
 
-class SalesReturn : public PostingTest {
+class SalesReturn : public DocumentWindowTest<SalesReturnWindow> {
 protected:
     void SetUp() override {
-        PostingTest::SetUp();
+        DocumentWindowTest::SetUp();
         if (HasFatalFailure())
             return;
         counterCashParty(kReturnCounterCash);
@@ -74,9 +74,7 @@ protected:
         ui::setMainWindow(&mainWindow);
         open();
     }
-    void open() { openActive(f); }
-    void TearDown() override {
-        delete f.data();
+    void afterWindowClosed() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<search::frm_SearchWindowSystem*>(w))
                 delete w;
@@ -85,7 +83,6 @@ protected:
         gCashPartyID = 1;
         gAutoPrintSales = false;
         gDefaultSalesPrintStyle = QStringLiteral("Style-1");
-        PostingTest::TearDown();
     }
     QLineEdit* box(const char* name) const { return testsupport::field<QLineEdit>(f, name); }
 
@@ -97,16 +94,9 @@ protected:
         return storedInvoice(QStringLiteral("SALES"), inSession, partyId, customerName,
                              std::move(lines), expense, discount, cash);
     }
-    void startNew() {
-        click(f->cmd_New);
-        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
-    }
     void go(const QString& number) { goWith(f, number); }
-    void line(int code, const char* qty, const char* rate = nullptr) {
-        enterLine(f, code, qty, rate);
-    }
+    // The text of a line's column, `row` counted from 0.
     QString cell(int row, const char* column) const { return lineCell(f, row, column); }
-    qint64 shown() const { return f->navigation().currentKey; }
     qint64 saved() { return savedShown(f); }
     QString balanceOf(qint64 patient) const {
         return ui::plainNumber(GetPatientBalance(patient, 0, 0, gPharmacyReceiptIDs));
@@ -133,7 +123,6 @@ protected:
     }
 
     QWidget mainWindow;
-    QPointer<SalesReturnWindow> f;
 };
 
 TEST_F(SalesReturn, NewStartsWithPatientOneTheCashPartyAndTheNextNumberAndStoresTheIdTheNameFound) {

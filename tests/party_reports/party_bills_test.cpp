@@ -5,7 +5,7 @@
 #include "WindowDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
-#include "PartyAccounts.h"
+#include "PartyReportTest.h"
 
 #include "frame/Settings.h"
 #include "party_reports/frm_PartyBillPaid.h"
@@ -32,30 +32,14 @@ using testsupport::named;
 
 // The working date 10-Mar-2026 in the 2026 session, with a closed 2025 one; two sectors of one
 // area, Market with Ali Traders and Nil Stores, Bazaar with Even Co.
-class PartyBillsTest : public testsupport::WindowTest {
+class PartyBillsTest : public testsupport::PartyReportTest {
 protected:
     static constexpr qint64 kAli = 220001, kNil = 220002, kEven = 220003;
 
     void SetUp() override {
-        WindowTest::SetUp();
-        gCompanyName = QStringLiteral("City Hospital");
-        gLetterHeadFooter = QStringLiteral("Main Road");
-        s2025 = testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
-                                        QDate(2025, 12, 31), false);
-        day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
+        PartyReportTest::SetUp();
         testsupport::grantRights(conn(), {}, testsupport::kAllRights);
-        const qint64 region =
-            insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)", {},
-                   "RegionID");
-        area = insert(
-            "INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)",
-            {region}, "AreaID");
-        market = insert(
-            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
-            {area}, "SectorID");
-        bazaar = insert(
-            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
-            {area}, "SectorID");
+        addTownSectors();
         ali = party(kAli, QStringLiteral("Ali Traders"), market);
         nil = party(kNil, QStringLiteral("Nil Stores"), market);
         even = party(kEven, QStringLiteral("Even Co"), bazaar);
@@ -66,14 +50,6 @@ protected:
             "INSERT INTO gen_ProductsInfo (ProductCode, ProductTitle, CompanyID, Discontinue, "
             "DisplayInOrder) VALUES (501, 'Aspirin', ?, 0, 0)",
             {brand}, "ProductID");
-    }
-    void TearDown() override {
-        delete report;
-        WindowTest::TearDown();
-    }
-
-    qint64 insert(const char* sql, const QVariantList& params, const char* key) {
-        return conn().insertReturningId(QString::fromLatin1(sql), params, QString::fromLatin1(key));
     }
     qint64 party(qint64 account, const QString& title, qint64 sector) {
         testsupport::insertPartyAccount(conn(), account, title);
@@ -116,17 +92,7 @@ protected:
             {sales, product, quantity, rate, remarks});
     }
     qint64 voucher(const QDate& date, qint64 account, double amount) {
-        const qint64 v = conn().insertReturningId(
-            QStringLiteral(
-                "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
-                "VALUES (?, ?, ?, 1, 0)"),
-            {date, QStringLiteral("JV-%1").arg(++vouchers), day.session},
-            QStringLiteral("VoucherID"));
-        conn().execute(
-            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                           "VALUES (?, ?, ?, ?)"),
-            {v, account, qAbs(amount), amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
-        return v;
+        return PartyReportTest::voucher(date, day.session, {{account, amount}});
     }
     int paidFlag(qint64 sales) {
         return conn()
@@ -135,13 +101,13 @@ protected:
             .toInt();
     }
 
-    // The report windows.
+    // The report windows, opened without making them the active one.
     frame::ReportWindow* open(const frame::ReportSpec& spec) {
-        report = testsupport::openReport(spec);
-        return report;
+        w = testsupport::openReport(spec);
+        return w;
     }
     QStringList column(const char* name) {
-        const db::Statement s = report->BuildStatement();
+        const db::Statement s = w->BuildStatement();
         QStringList out;
         db::RecordSet rs = conn().query(s.sql, s.params);
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
@@ -150,15 +116,9 @@ protected:
         return out;
     }
     void type(const char* box, const QString& text) {
-        named<QLineEdit>(report, box)->setText(text);
+        named<QLineEdit>(w, box)->setText(text);
     }
-    void pick(const char* list, int item) { named<QComboBox>(report, list)->setCurrentIndex(item); }
-    // The report shown, written where MEDIVANE_KEEP_PDF names a folder, for a look.
-    void keep(const QString& name) {
-        if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
-            report->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name +
-                                                         QStringLiteral(".pdf"));
-    }
+    void pick(const char* list, int item) { named<QComboBox>(w, list)->setCurrentIndex(item); }
 
     // The bill paid marking.
     frm_PartyBillPaid* openPaid() {
@@ -172,12 +132,9 @@ protected:
         return out;
     }
 
-    testsupport::WorkingDay day;
-    qint64 s2025 = 0, area = 0, market = 0, bazaar = 0, ali = 0, nil = 0, even = 0, brand = 0,
+    qint64 ali = 0, nil = 0, even = 0, brand = 0,
            aspirin = 0;
-    frame::ReportWindow* report = nullptr;
     frm_PartyBillPaid* paid = nullptr;
-    int vouchers = 0;
 };
 
 const QString kDay = QStringLiteral(" Date :10-Mar-2026");
@@ -190,26 +147,26 @@ TEST_F(PartyBillsTest, DetailListsTheLinesOfTheDaysSalesWithTheirDocumentsAmount
     line(doc({.type = "PURCHASE", .number = 3}), aspirin, 1, 1);
     doc({.number = 4}); // no lines: no row
     open(party_reports::PartyBillsDetailReport());
-    EXPECT_EQ(named<QComboBox>(report, "Cbo_Type")->currentText(), QStringLiteral("SALES"));
-    EXPECT_EQ(report->fromDate(), day.date);
-    EXPECT_EQ(report->toDate(), day.date);
+    EXPECT_EQ(named<QComboBox>(w, "Cbo_Type")->currentText(), QStringLiteral("SALES"));
+    EXPECT_EQ(w->fromDate(), day.date);
+    EXPECT_EQ(w->toDate(), day.date);
     EXPECT_EQ(column("SalesVNo"), (QStringList{"1", "1"}));
     EXPECT_EQ(column("NetAmount"), (QStringList{"45", "45"})); // the document's, on each line
     EXPECT_EQ(column("InvoiceAmount"), (QStringList{"20", "30"}));
     EXPECT_EQ(column("DetailRemarks"), (QStringList{"line note", "header"}));
     EXPECT_EQ(column("CustomerName"), (QStringList{"", ""}));
-    EXPECT_EQ(report->CriteriaText(), kDay);
-    report->ShowReport();
+    EXPECT_EQ(w->CriteriaText(), kDay);
+    w->ShowReport();
     keep(QStringLiteral("PartyBillsDetail"));
     // An empty report is shown, not refused.
-    report->dtp_From->setDate(day.date.addDays(1));
-    report->dtp_To->setDate(day.date);
+    w->dtp_From->setDate(day.date.addDays(1));
+    w->dtp_To->setDate(day.date);
     messages().clear();
-    report->ShowReport();
+    w->ShowReport();
     EXPECT_TRUE(messages().texts().isEmpty());
-    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
+    EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(),
               QStringLiteral("Party Wise Bills Detail Report"));
-    EXPECT_EQ(report->CRViewer->ReportSource().layoutName(),
+    EXPECT_EQ(w->CRViewer->ReportSource().layoutName(),
               QStringLiteral("rpt_PartyBillsDetail"));
 }
 
@@ -249,17 +206,17 @@ TEST_F(PartyBillsTest, DetailAllTakesEveryBillButStockVouchersAndItsFiltersNarro
         QStringList expected = c.numbers;
         expected.sort();
         EXPECT_EQ(numbers, expected) << c.from << "-" << c.to << " pid " << c.pid;
-        EXPECT_EQ(report->CriteriaText(), c.criteria) << c.from << "-" << c.to << " pid " << c.pid;
+        EXPECT_EQ(w->CriteriaText(), c.criteria) << c.from << "-" << c.to << " pid " << c.pid;
     }
     type("txt_UserID", QString());
     // A brand company keeps the lines of its products: the line without a product drops out.
-    named<ui::DataCombo>(report, "dbc_Company")->setBoundText(QString::number(brand));
+    named<ui::DataCombo>(w, "dbc_Company")->setBoundText(QString::number(brand));
     EXPECT_FALSE(column("SalesVNo").contains(QStringLiteral("20")));
-    EXPECT_EQ(report->CriteriaText(), QStringLiteral("Company : Brand, ") + kDay);
+    EXPECT_EQ(w->CriteriaText(), QStringLiteral("Company : Brand, ") + kDay);
     // A sector drops the documents without a party of it.
-    named<ui::DataCombo>(report, "dbc_Company")->setBoundText(QString());
-    named<ui::DataCombo>(report, "dbc_Sector")->setBoundText(QString::number(market));
-    EXPECT_EQ(report->CriteriaText(), QStringLiteral("Sector : Market, ") + kDay);
+    named<ui::DataCombo>(w, "dbc_Company")->setBoundText(QString());
+    named<ui::DataCombo>(w, "dbc_Sector")->setBoundText(QString::number(market));
+    EXPECT_EQ(w->CriteriaText(), QStringLiteral("Sector : Market, ") + kDay);
     EXPECT_EQ(column("SalesVNo").size(), 8);
 }
 
@@ -270,38 +227,38 @@ TEST_F(PartyBillsTest, SummaryOneRowPerBillAndDetailOneRowPerProductWithThePlain
     doc({.number = 2, .party = ali});    // no lines: in the summary only
     doc({.number = 3, .party = 999999}); // a party the view lacks
     open(party_reports::PartyBillsSummaryReport());
-    EXPECT_EQ(named<QComboBox>(report, "Cbo_Type")->currentText(), QStringLiteral("SALES"));
-    EXPECT_FALSE(named<QCheckBox>(report, "chk_Detail")->isChecked());
+    EXPECT_EQ(named<QComboBox>(w, "Cbo_Type")->currentText(), QStringLiteral("SALES"));
+    EXPECT_FALSE(named<QCheckBox>(w, "chk_Detail")->isChecked());
     EXPECT_EQ(column("SalesVNo"), (QStringList{"3", "2", "1"})); // the party-less bill first
     EXPECT_EQ(column("PartyID").first(), QStringLiteral("-"));
     EXPECT_EQ(column("PartyTitle").first(), QStringLiteral("-"));
-    EXPECT_EQ(report->CriteriaText(), kDay);
-    named<QCheckBox>(report, "Chk_Sales")->setChecked(true); // changes nothing in the summary
-    report->ShowReport();
-    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
+    EXPECT_EQ(w->CriteriaText(), kDay);
+    named<QCheckBox>(w, "Chk_Sales")->setChecked(true); // changes nothing in the summary
+    w->ShowReport();
+    EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(),
               QStringLiteral("Party Wise Bills Summraize Report"));
-    EXPECT_EQ(report->CRViewer->ReportSource().layoutName(),
+    EXPECT_EQ(w->CRViewer->ReportSource().layoutName(),
               QStringLiteral("rpt_PartyBillsSummary"));
     keep(QStringLiteral("PartyBillsSummary"));
 
-    named<QCheckBox>(report, "chk_Detail")->setChecked(true);
+    named<QCheckBox>(w, "chk_Detail")->setChecked(true);
     EXPECT_EQ(column("SalesVNo"), (QStringList{"1"}));
     EXPECT_EQ(column("Quantity"), (QStringList{"6"}));
     EXPECT_EQ(column("UnitRate"), (QStringList{"15"}));
-    report->ShowReport();
-    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
+    w->ShowReport();
+    EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(),
               QStringLiteral("Party Wise Sales Bills Detail Report"));
-    EXPECT_EQ(report->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsDaily"));
+    EXPECT_EQ(w->CRViewer->ReportSource().layoutName(), QStringLiteral("rpt_PartyBillsDaily"));
     keep(QStringLiteral("PartyBillsDaily"));
-    named<QCheckBox>(report, "Chk_Sales")->setChecked(false);
-    report->ShowReport();
-    EXPECT_EQ(report->CRViewer->ReportSource().ReportTitle(),
+    named<QCheckBox>(w, "Chk_Sales")->setChecked(false);
+    w->ShowReport();
+    EXPECT_EQ(w->CRViewer->ReportSource().ReportTitle(),
               QStringLiteral("Party Wise Purchase Bills Detail Report"));
     // The party compared is the view's: a party chosen keeps its own bills.
-    named<ui::DataCombo>(report, "dbc_Party")->setBoundText(QString::number(nil));
-    named<QCheckBox>(report, "chk_Detail")->setChecked(false);
+    named<ui::DataCombo>(w, "dbc_Party")->setBoundText(QString::number(nil));
+    named<QCheckBox>(w, "chk_Detail")->setChecked(false);
     EXPECT_EQ(column("SalesVNo"), (QStringList{"1"}));
-    EXPECT_EQ(report->CriteriaText(), QStringLiteral("Party : Nil Stores, ") + kDay);
+    EXPECT_EQ(w->CriteriaText(), QStringLiteral("Party : Nil Stores, ") + kDay);
 }
 
 TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksTheRowsShownPaid) {
@@ -491,10 +448,10 @@ TEST_F(PartyBillsTest, TheUnpaidLedgerNoLongerListsTheDocumentsMarkedPaid) {
             {voucher(day.date, id == sale ? kAli : kEven, 100), id});
     }
     open(party_reports::PartiesDetailLedgerReport());
-    named<QAbstractButton>(report, "Opt_All")->setChecked(true);
-    named<QAbstractButton>(report, "Chk_ShowUnPaid")->setChecked(true);
-    report->dtp_From->setDate(day.from);
-    report->dtp_To->setDate(day.date);
+    named<QAbstractButton>(w, "Opt_All")->setChecked(true);
+    named<QAbstractButton>(w, "Chk_ShowUnPaid")->setChecked(true);
+    w->dtp_From->setDate(day.from);
+    w->dtp_To->setDate(day.date);
     EXPECT_TRUE(column("VoucherNo").contains(QStringLiteral("SV-1")));
     EXPECT_TRUE(column("VoucherNo").contains(QStringLiteral("SV-2")));
 

@@ -5,7 +5,7 @@
 #include "ReportDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
-#include "PartyAccounts.h"
+#include "PartyReportTest.h"
 
 #include "frame/Settings.h"
 #include "party_reports/PartyDetailLedger.h"
@@ -32,19 +32,13 @@ using testsupport::named;
 // 05-Feb (unit 2), a sale of three lines debiting 90 on 01-Mar (unit 1), a "CR-" credit of 40 on
 // 02-Mar (unit 2). Nil: nothing at all. Even: 300 opening cancelled by a "CR-" credit of 300 on
 // 10-Feb. Fresh: no opening row, a "JV-" debit of 250 on 03-Mar and a lower-case "jv-" one.
-class PartyLedgerTest : public testsupport::WindowTest {
+class PartyLedgerTest : public testsupport::PartyReportTest {
 protected:
     static constexpr qint64 kAli = 220001, kNil = 220002, kEven = 220003, kFresh = 220004,
                             kCashAc = 220009;
 
     void SetUp() override {
-        WindowTest::SetUp();
-        gCompanyName = QStringLiteral("City Hospital");
-        gLetterHeadFooter = QStringLiteral("Main Road");
-        s2025 = testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
-                                        QDate(2025, 12, 31), false);
-        day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
-        s2026 = day.session;
+        PartyReportTest::SetUp();
         conn().execute(
             QStringLiteral("INSERT INTO gen_BusinessUnitsInfo (BusinessUnitID, BusinessUnitTitle, "
                            "Discontinue) VALUES (2, 'Ward', 0)"));
@@ -77,11 +71,6 @@ protected:
                 {900 + p, 900 + p, QStringLiteral("Item %1").arg(p)});
         saleId = document("SALES", 7, QDate(2026, 3, 1), ali, sale, 0);
     }
-    void TearDown() override {
-        delete w;
-        WindowTest::TearDown();
-    }
-
     qint64 party(qint64 account, const QString& title) {
         testsupport::insertPartyAccount(conn(), account, title);
         return conn().insertReturningId(
@@ -89,13 +78,6 @@ protected:
                 "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, PartyTypeID, AccountNo, "
                 "Discontinue, ShowIn, Remarks, SectorID) VALUES (?, ?, 1, ?, 0, 0, 'p', ?)"),
             {account, title, account, sectorId}, QStringLiteral("PartyID"));
-    }
-    void opening(qint64 session, qint64 account, double amount) {
-        conn().execute(
-            QStringLiteral(
-                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
-                "CrAmount) VALUES (?, ?, ?, 0, 0)"),
-            {session, account, amount});
     }
     // A voucher of the 2026 session with its line on the account and the other side on 110001.
     qint64 voucher(const char* number, const QDate& date, int unit, qint64 account, double amount) {
@@ -132,56 +114,17 @@ protected:
         return id;
     }
 
+    // A window opened before is closed first.
     frame::ReportWindow* open(const frame::ReportSpec& spec) {
         delete w;
-        w = testsupport::openReport(spec);
-        QApplication::setActiveWindow(w);
-        return w;
+        w = nullptr;
+        return PartyReportTest::open(spec);
     }
-    // Each row's columns joined by "|", a NULL as "-", numbers without trailing zeros.
-    QStringList table(const QStringList& columns) {
-        const db::Statement s = w->BuildStatement();
-        QStringList out;
-        db::RecordSet rs = conn().query(s.sql, s.params);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (const QString& c : columns) {
-                const QVariant v = rs.value(c);
-                bool number = false;
-                const double amount = v.toString().toDouble(&number);
-                cells
-                    << (v.isNull()            ? QStringLiteral("-")
-                        : c.endsWith(u"Date") ? rs.date(c).toString(QStringLiteral("dd-MMM-yyyy"))
-                        : number
-                            ? QString::number(amount, 'f', 4).remove(QRegularExpression("\\.?0+$"))
-                            : v.toString());
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    static void choose(ui::DataCombo* c, qint64 key) {
-        c->setBoundText(key ? QString::number(key) : QString());
-    }
-    ui::DataCombo* combo(const char* name) { return named<ui::DataCombo>(w, name); }
-    void tick(const char* name) { named<QAbstractButton>(w, name)->setChecked(true); }
-    void period(const QDate& from, const QDate& to) {
-        w->dtp_From->setValue(from);
-        w->dtp_To->setValue(to);
-    }
-    void show() { QTest::mouseClick(w->cmd_Show, Qt::LeftButton); }
+    void tick(const char* name) { PartyReportTest::tick(name, true); }
     QVariant param(int position) {
         return w->CRViewer->ReportSource().ParameterFields().Item(position).value();
     }
-    void keep(const QString& name) {
-        if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
-            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name +
-                                                    QStringLiteral(".pdf"));
-    }
-
-    testsupport::WorkingDay day;
-    qint64 sectorId = 0, s2025 = 0, s2026 = 0, ali = 0, fresh = 0, cash = 0, sale = 0, saleId = 0;
-    frame::ReportWindow* w = nullptr;
+    qint64 sectorId = 0, ali = 0, fresh = 0, cash = 0, sale = 0, saleId = 0;
 };
 
 const QStringList kRow = {"AccountNo", "VoucherNo", "Opening",

@@ -6,7 +6,7 @@
 #include "ReportDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
-#include "PartyAccounts.h"
+#include "PartyReportTest.h"
 
 #include "frame/Settings.h"
 #include "ledger/AccountBalances.h"
@@ -39,20 +39,14 @@ using testsupport::named;
 // carried into 2026, a credit of 200 there. Nil: nothing. Even: 300 opening, cancelled by a
 // credit of 300. Fresh: no opening row, a debit of 250 in March (and a debit of 1000 booked on
 // 2025 with a date in 2026). The delivered cash party and a discontinued party have balances too.
-class PartyReportsTest : public testsupport::WindowTest {
+class PartyReportsTest : public testsupport::PartyReportTest {
 protected:
     static constexpr qint64 kAli = 210001, kNil = 210002, kEven = 210003, kFresh = 210004,
                             kGone = 210006;
     static constexpr qint64 kCash = 120001; // the delivered cash party's account
 
     void SetUp() override {
-        WindowTest::SetUp();
-        gCompanyName = QStringLiteral("City Hospital");
-        gLetterHeadFooter = QStringLiteral("Main Road");
-        s2025 = testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
-                                        QDate(2025, 12, 31), false);
-        day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
-        s2026 = day.session;
+        PartyReportTest::SetUp();
         north = id("INSERT INTO gen_RegionInfo (RegionTitle, Remarks, Discontinue) VALUES "
                    "('North', 'Hills', 0)",
                    "RegionID");
@@ -73,24 +67,17 @@ protected:
         party(kFresh, QStringLiteral("Fresh Mart"), bazaar);
         gCashPartyID = 1;
         party(kGone, QStringLiteral("Gone Ltd"), market, 1);
-        setOpening(s2025, kAli, 1000);
-        setOpening(s2026, kAli, 1500);
-        setOpening(s2026, kEven, 300);
-        setOpening(s2026, kGone, 70);
+        opening(s2025, kAli, 1000);
+        opening(s2026, kAli, 1500);
+        opening(s2026, kEven, 300);
+        opening(s2026, kGone, 70);
         voucher(QDate(2025, 6, 1), s2025, {{kAli, 500}});
         voucher(QDate(2026, 2, 1), s2026, {{kAli, -200}});
         voucher(QDate(2026, 2, 10), s2026, {{kEven, -300}});
         voucher(QDate(2026, 3, 1), s2026, {{kFresh, 250}, {kCash, 50}, {kGone, 5}});
         voucher(QDate(2026, 2, 5), s2025, {{kFresh, 1000}});
     }
-    void TearDown() override {
-        delete w;
-        WindowTest::TearDown();
-    }
-
-    qint64 id(const char* sql, const char* key) {
-        return conn().insertReturningId(QString::fromLatin1(sql), {}, QString::fromLatin1(key));
-    }
+    qint64 id(const char* sql, const char* key) { return insert(sql, {}, key); }
     qint64 sector(const QString& title) {
         return conn().insertReturningId(
             QStringLiteral(
@@ -106,83 +93,8 @@ protected:
                 "AccountNo, Discontinue, ShowIn, Remarks) VALUES (?, ?, ?, ?, 1, ?, ?, 0, 'p')"),
             {account, title, town, sectorId, account, discontinue}, QStringLiteral("PartyID"));
     }
-    void setOpening(qint64 session, qint64 account, double amount) {
-        conn().execute(
-            QStringLiteral(
-                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, "
-                "CrAmount) VALUES (?, ?, ?, 0, 0)"),
-            {session, account, amount});
-    }
-    struct Line {
-        qint64 account;
-        double amount; // debit positive
-    };
-    void voucher(const QDate& date, qint64 session, const QList<Line>& lines) {
-        const qint64 v = conn().insertReturningId(
-            QStringLiteral(
-                "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
-                "VALUES (?, ?, ?, 1, 0)"),
-            {date, QStringLiteral("JV-%1").arg(++vouchers), session}, QStringLiteral("VoucherID"));
-        for (const Line& l : lines)
-            conn().execute(
-                QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                               "VALUES (?, ?, ?, ?)"),
-                {v, l.account, qAbs(l.amount),
-                 l.amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
-    }
 
-    frame::ReportWindow* open(const frame::ReportSpec& spec) {
-        w = testsupport::openReport(spec);
-        QApplication::setActiveWindow(w);
-        return w;
-    }
-    db::RecordSet rows() {
-        const db::Statement s = w->BuildStatement();
-        db::RecordSet rs = conn().query(s.sql, s.params);
-        rs.moveFirst();
-        return rs;
-    }
-    // Each row's columns joined by "|", a NULL as "-".
-    QStringList table(const QStringList& columns) {
-        QStringList out;
-        for (db::RecordSet rs = rows(); !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (const QString& c : columns) {
-                const QVariant v = rs.value(c);
-                bool number = false;
-                const double amount = v.toString().toDouble(&number);
-                cells
-                    << (v.isNull()            ? QStringLiteral("-")
-                        : c.endsWith(u"Date") ? rs.date(c).toString(QStringLiteral("dd-MMM-yyyy"))
-                        : number
-                            ? QString::number(amount, 'f', 4).remove(QRegularExpression("\\.?0+$"))
-                            : v.toString());
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    ui::DataCombo* combo(const char* name) { return named<ui::DataCombo>(w, name); }
-    static void choose(ui::DataCombo* c, qint64 key) {
-        c->setBoundText(key ? QString::number(key) : QString());
-    }
-    void tick(const char* name, bool on) { named<QAbstractButton>(w, name)->setChecked(on); }
-    void period(const QDate& from, const QDate& to) {
-        w->dtp_From->setValue(from);
-        w->dtp_To->setValue(to);
-    }
-    void show() { QTest::mouseClick(w->cmd_Show, Qt::LeftButton); }
-    // The report shown, written where MEDIVANE_KEEP_PDF names a folder, for a look.
-    void keep(const QString& name) {
-        if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
-            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name +
-                                                    QStringLiteral(".pdf"));
-    }
-
-    testsupport::WorkingDay day;
-    qint64 s2025 = 0, s2026 = 0, north = 0, bare = 0, town = 0, market = 0, bazaar = 0, agents = 0;
-    frame::ReportWindow* w = nullptr;
-    int vouchers = 0;
+    qint64 north = 0, bare = 0, town = 0, agents = 0;
 };
 
 const QStringList kBalanceColumns = {"AccountNo", "OpeningBalance", "VouchersDebit",

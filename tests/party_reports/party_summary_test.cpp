@@ -5,7 +5,7 @@
 #include "ReportDriving.h"
 #include "WindowTest.h"
 #include "WorkingDay.h"
-#include "PartyAccounts.h"
+#include "PartyReportTest.h"
 
 #include "account_reports/frm_rpt_AccountComparissionReport.h"
 #include "frame/Settings.h"
@@ -29,33 +29,17 @@ using testsupport::named;
 // carrying Ali's 2025 closing of 1500 forward). Ali (Market): a debit of 500 in 2025 and a
 // credit of 200 in 2026. Nil (Market): nothing. Even (Bazaar): 300 opening cancelled by a credit
 // of 300. Gone (Market) is discontinued; the delivered cash party has a debit of 50.
-class PartySummaryTest : public testsupport::WindowTest {
+class PartySummaryTest : public testsupport::PartyReportTest {
 protected:
     static constexpr qint64 kAli = 230001, kNil = 230002, kEven = 230003, kGone = 230004;
     static constexpr qint64 kCash = 120001; // the delivered cash party's account
 
     void SetUp() override {
-        WindowTest::SetUp();
-        gCompanyName = QStringLiteral("City Hospital");
-        gLetterHeadFooter = QStringLiteral("Main Road");
+        PartyReportTest::SetUp();
         gCashPartyID = 1;
-        s2025 = testsupport::addSession(conn(), QStringLiteral("2025"), QDate(2025, 1, 1),
-                                        QDate(2025, 12, 31), false);
-        day = testsupport::openWorkingDay(conn(), {.date = QDate(2026, 3, 10)});
-        s2026 = day.session;
-        region = insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('North', 0)",
-                        {}, "RegionID");
+        addTownSectors();
         empty = insert("INSERT INTO gen_RegionInfo (RegionTitle, Discontinue) VALUES ('Empty', 0)",
                        {}, "RegionID");
-        area = insert(
-            "INSERT INTO gen_AreaInfo (AreaTitle, RegionID, Discontinue) VALUES ('Town', ?, 0)",
-            {region}, "AreaID");
-        market = insert(
-            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Market', ?, 0)",
-            {area}, "SectorID");
-        bazaar = insert(
-            "INSERT INTO gen_SectorInfo (SectorTitle, AreaID, Discontinue) VALUES ('Bazaar', ?, 0)",
-            {area}, "SectorID");
         for (const auto& [account, title, sector, gone] :
              {std::tuple{kAli, "Ali Traders", market, 0}, std::tuple{kNil, "Nil Stores", market, 0},
               std::tuple{kEven, "Even Co", bazaar, 0}, std::tuple{kGone, "Gone Ltd", market, 1}}) {
@@ -68,40 +52,11 @@ protected:
         for (const auto& [session, account, amount] :
              {std::tuple{s2025, kAli, 1000}, std::tuple{s2026, kAli, 1500},
               std::tuple{s2026, kEven, 300}})
-            conn().execute(
-                QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, "
-                               "DrAmount, CrAmount) VALUES (?, ?, ?, 0, 0)"),
-                {session, account, amount});
+            opening(session, account, amount);
         voucher(QDate(2025, 6, 1), s2025, {{kAli, 500}});
         voucher(QDate(2026, 2, 1), s2026, {{kAli, -200}});
         voucher(QDate(2026, 2, 10), s2026, {{kEven, -300}});
         voucher(QDate(2026, 3, 1), s2026, {{kCash, 50}, {kGone, 5}});
-    }
-    void TearDown() override {
-        delete w;
-        WindowTest::TearDown();
-    }
-
-    qint64 insert(const char* sql, const QVariantList& values, const char* key) {
-        return conn().insertReturningId(QString::fromLatin1(sql), values, QString::fromLatin1(key));
-    }
-    // Lines with the debit positive, the credit negative.
-    void voucher(const QDate& date, qint64 session, const QList<std::pair<qint64, double>>& lines) {
-        const qint64 v =
-            insert("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, "
-                   "ReadOnly) VALUES (?, ?, ?, 1, 0)",
-                   {date, QStringLiteral("JV-%1").arg(++vouchers), session}, "VoucherID");
-        for (const auto& [account, amount] : lines)
-            conn().execute(
-                QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
-                               "VALUES (?, ?, ?, ?)"),
-                {v, account, qAbs(amount),
-                 amount >= 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")});
-    }
-
-    void open(const frame::ReportSpec& spec) {
-        w = testsupport::openReport(spec);
-        QApplication::setActiveWindow(w);
     }
     // Each row's columns joined by "|", numbers without trailing zeros.
     QStringList table(const QStringList& columns) {
@@ -118,25 +73,9 @@ protected:
         }
         return out;
     }
-    ui::DataCombo* combo(const char* name) { return named<ui::DataCombo>(w, name); }
-    void tick(const char* name, bool on) { named<QAbstractButton>(w, name)->setChecked(on); }
-    void period(const QDate& from, const QDate& to) {
-        w->dtp_From->setValue(from);
-        w->dtp_To->setValue(to);
-    }
-    void show() { QTest::mouseClick(w->cmd_Show, Qt::LeftButton); }
     QString shown() { return testsupport::shownPdfText(w->CRViewer); }
-    // The report shown, written where MEDIVANE_KEEP_PDF names a folder, for a look.
-    void keep(const QString& name) {
-        if (const QString folder = qEnvironmentVariable("MEDIVANE_KEEP_PDF"); !folder.isEmpty())
-            w->CRViewer->ReportSource().exportToPdf(folder + QStringLiteral("/rpt_") + name +
-                                                    QStringLiteral(".pdf"));
-    }
 
-    testsupport::WorkingDay day;
-    qint64 s2025 = 0, s2026 = 0, region = 0, empty = 0, area = 0, market = 0, bazaar = 0;
-    frame::ReportWindow* w = nullptr;
-    int vouchers = 0;
+    qint64 empty = 0;
 };
 
 const QStringList kLedgerColumns = {"AccountNo", "OpeningBalance", "Debit", "Credit"};

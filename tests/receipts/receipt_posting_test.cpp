@@ -147,9 +147,6 @@ protected:
             out << rs.text(QStringLiteral("Remarks")) + QStringLiteral(" /") + rs.text(QStringLiteral("PatientID"));
         return out;
     }
-    int count(const QString& sql, const QVariantList& params = {}) {
-        return conn().scalar(sql, params).toInt();
-    }
     int cashReceiptVouchers() { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CR-%'")); }
 
     int olderSession = 0;

@@ -171,11 +171,6 @@ protected:
         }
         return out;
     }
-    qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return conn().scalar(sql, params, 0).toLongLong();
-    }
-    qint64 vouchers() { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher")); }
-    qint64 voucherLines() { return count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")); }
 
     int session = 0;
     qint64 asif = 0;

@@ -41,6 +41,12 @@ protected:
 
     db::Connection& conn() { return *connection_; }
     ui::ScriptedMessages& messages() { return *messages_; }
+    // What a COUNT query counts, and the vouchers and voucher lines stored.
+    int count(const QString& sql, const QVariantList& params = {}) {
+        return conn().scalar(sql, params, 0).toInt();
+    }
+    int vouchers() { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher")); }
+    int voucherLines() { return count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")); }
 
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<ui::ScriptedMessages> messages_;
