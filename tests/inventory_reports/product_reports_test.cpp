@@ -10,7 +10,9 @@
 #include "frame/Settings.h"
 #include "inventory_reports/ProductMovementListings.h"
 #include "inventory_reports/frm_rpt_ProductLedgerReport.h"
+#include "inventory_reports/frm_rpt_ProductWiseStockReport.h"
 #include "inventory_reports/frm_rpt_ProductsReport.h"
+#include "inventory_reports/frm_rpt_PurchaseAnalysisReport.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -159,6 +161,19 @@ TEST_F(ProductReportsTest, ThePanelNarrowsItsListsTakesCodesAndNamesItsChoices) 
               QStringLiteral("Group : Drugs, Category : Tablets, Product Name : Alpha,  Date :01-Mar-2025"));
 }
 
+TEST_F(ProductReportsTest, AFromNotPastToSendsToBackToTheWorkingDateInEveryPanelWindow) {
+    for (const frame::ReportSpec& spec :
+         {inventory_reports::MovementListingReport(MovementListings()[2]), inventory_reports::ProductLedgerReport(),
+          inventory_reports::ProductWiseStockReport(), inventory_reports::PurchaseAnalysisReport()}) {
+        auto* w = open(spec);
+        w->dtp_To->setDate(day.date.addDays(5));
+        w->dtp_From->setDate(day.date.addDays(2)); // past the working date, not past To
+        EXPECT_EQ(w->toDate(), day.date) << spec.name.toStdString();
+        w->dtp_From->setDate(day.date.addDays(9)); // past To
+        EXPECT_EQ(w->toDate(), day.date.addDays(9)) << spec.name.toStdString();
+    }
+}
+
 TEST_F(ProductReportsTest, TextTypedIntoACombosLeftWithoutAChoiceIsClearedAndAddsNoCondition) {
     auto* w = open(inventory_reports::MovementListingReport(MovementListings()[0]));
     document(QStringLiteral("PURCHASE"), day.date, {{alpha, 1, 10}});
@@ -282,7 +297,15 @@ TEST_F(ProductLedgerTest, OpeningPlusTheListedMovementsIsTheStockOfTheNextDay) {
 
 TEST_F(ProductLedgerTest, WithoutASessionTheOpeningIsTheRealStockAtFromOverEverySession) {
     auto* w = openLedger();
+    // The user's choice of a session puts the period on it; clearing it, on the session's start
+    // to the working date.
+    session_->setFocus();
+    choose(session_, earlier);
+    EXPECT_EQ(w->fromDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(w->toDate(), QDate(2024, 12, 31));
     choose(session_, 0);
+    EXPECT_EQ(w->fromDate(), day.from);
+    EXPECT_EQ(w->toDate(), day.date);
     choose(product_, alpha);
     for (const auto& [from, opening] : QList<std::pair<QDate, double>>{
              {QDate(2024, 1, 1), 7}, {QDate(2024, 6, 2), 10}, {kMar1, 10}, {QDate(2025, 3, 4), 15}}) {
@@ -381,6 +404,21 @@ TEST_F(ProductReportsTest, TheProductsReportInItsThreeStyles) {
         EXPECT_FALSE(shown.contains(QStringLiteral("Count"))) << shown.toStdString();
         if (qEnvironmentVariableIsSet("MEDIVANE_PRODUCTS_PDF"))
             w->CRViewer->ReportSource().exportToPdf(qEnvironmentVariable("MEDIVANE_PRODUCTS_PDF") + QString::number(s) + ".pdf");
+    }
+    // A title that sorts first: Order By Name lists it first in every style, Order By Code by its code.
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductTitle = 'Aloe' WHERE ProductID = ?"), {gone});
+    const auto codes = [&] {
+        QStringList listed = rows(w, {"ProductCode"});
+        listed.removeAll(QStringLiteral("-"));
+        return listed;
+    };
+    for (int s : {0, 1, 2}) {
+        style->setCurrentIndex(s);
+        const QStringList uncategorised = s == 0 ? QStringList() : QStringList({"104"});
+        testsupport::named<QRadioButton>(w, "Opt_Title")->setChecked(true);
+        EXPECT_EQ(codes(), QStringList({"103", "101", "102"}) + uncategorised) << s;
+        testsupport::named<QRadioButton>(w, "Opt_Code")->setChecked(true);
+        EXPECT_EQ(codes(), QStringList({"101", "102", "103"}) + uncategorised) << s;
     }
     // A filter no product matches: the message, the last report kept.
     choose(group_, tools);
