@@ -204,6 +204,7 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
     period(w, kMar1, kMar5);
     const QStringList columns{"ProductID", "Quantity", "UnitRate"};
     EXPECT_EQ(rows(w, columns).size(), 3);
+    EXPECT_EQ(rows(w, {"Source"}), QStringList(3, QStringLiteral("PURCHASE"))) << "the kind, the same on every row";
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("-|2|1")));
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("%1|5|10").arg(alpha)));
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("%1|5|12").arg(alpha)));
@@ -220,6 +221,7 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
 
     sales->setChecked(true);
     EXPECT_EQ(rows(w, columns), QStringList({QStringLiteral("%1|1|20").arg(alpha), QStringLiteral("%1|3|6").arg(beta)}));
+    EXPECT_EQ(rows(w, {"Source"}), QStringList(2, QStringLiteral("SALES")));
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     shown = testsupport::shownPdfText(w->CRViewer);
     EXPECT_TRUE(shown.contains(QStringLiteral("Products Sales Report"))) << shown.toStdString();
@@ -238,6 +240,16 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
     EXPECT_EQ(rows(returns, columns), QStringList({QStringLiteral("%1|1|10").arg(alpha)}));
     auto* issues = open(inventory_reports::MovementListingReport(MovementListings()[2]));
     EXPECT_EQ(testsupport::named<QCheckBox>(issues, "Chk_Issue")->text(), QStringLiteral("ISSUE REPORT"));
+    document(QStringLiteral("RECEIVE"), kMar1, {{beta, 2, 4}});
+    document(QStringLiteral("ISSUE"), kMar5, {{alpha, 1, 10}});
+    period(issues, kMar1, kMar5);
+    const QStringList kinds{"ProductID", "Source"};
+    EXPECT_EQ(rows(issues, kinds), QStringList({QStringLiteral("%1|RECEIVE").arg(beta)}));
+    testsupport::named<QCheckBox>(issues, "Chk_Issue")->setChecked(true);
+    EXPECT_EQ(rows(issues, kinds), QStringList({QStringLiteral("%1|ISSUE").arg(alpha)}));
+    QTest::mouseClick(issues->cmd_Show, Qt::LeftButton);
+    shown = testsupport::shownPdfText(issues->CRViewer);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Product Wise Daily Stock Issue Activity Report"))) << shown.toStdString();
 }
 
 class ProductLedgerTest : public ProductReportsTest {
@@ -320,8 +332,11 @@ TEST_F(ProductLedgerTest, WithoutASessionTheOpeningIsTheRealStockAtFromOverEvery
 
 TEST_F(ProductLedgerTest, ShowRefusesWithoutAProductAndPrintsTheOpeningAndRunningBalance) {
     auto* w = openLedger();
+    QApplication::setActiveWindow(w);
+    w->dtp_To->setFocus();
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Pleases Select A Valid Product Title To View its Ledger."));
+    EXPECT_EQ(QApplication::focusWidget(), product_) << "the refusal puts the focus on the product";
 
     choose(product_, alpha);
     period(w, QDate(2025, 3, 4), QDate(2025, 3, 12));
