@@ -14,6 +14,8 @@
 #include "inventory_reports/frm_rpt_ProductsReport.h"
 #include "inventory_reports/frm_rpt_PurchaseAnalysisReport.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 
@@ -171,6 +173,32 @@ TEST_F(ProductReportsTest, AFromNotPastToSendsToBackToTheWorkingDateInEveryPanel
         EXPECT_EQ(w->toDate(), day.date) << spec.name.toStdString();
         w->dtp_From->setDate(day.date.addDays(9)); // past To
         EXPECT_EQ(w->toDate(), day.date.addDays(9)) << spec.name.toStdString();
+    }
+}
+
+TEST_F(ProductReportsTest, F1InTheProductComboChoosesFromTheTitleListInTheIssueListingToo) {
+    for (const frame::ReportSpec& spec :
+         {inventory_reports::MovementListingReport(MovementListings()[0]),
+          inventory_reports::MovementListingReport(MovementListings()[2])}) {
+        auto* w = open(spec);
+        QApplication::setActiveWindow(w);
+        choose(product_, alpha); // the list opens with a product chosen too
+        bool opened = false;
+        {
+            ui::ScopedModalHandler handler([&](QDialog& d) {
+                auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+                opened = true;
+                for (int row = 0; row < list.visibleRows(); ++row)
+                    if (list.fieldValue(row, QStringLiteral("ProductTitle")).toString() == QStringLiteral("Beta"))
+                        list.chooseRow(row);
+                return int(QDialog::Accepted);
+            });
+            product_->setFocus();
+            QTest::keyClick(product_, Qt::Key_F1);
+        }
+        EXPECT_TRUE(opened) << spec.name.toStdString();
+        EXPECT_EQ(product_->hasChoice() ? product_->boundId() : 0, beta) << spec.name.toStdString();
+        EXPECT_EQ(code_->text(), QStringLiteral("102")) << spec.name.toStdString();
     }
 }
 
