@@ -62,7 +62,7 @@ frame::ReportSpec MovementListingReport(const MovementListing& l) {
             .filters = filters,
             .criteria = ProductFilterPanel::criteria(),
             .parameters = {P::CompanyName, P::Criteria, P::LetterHeadFooter},
-            .zoom = 100};
+            .zoom = 100, .fromPastWorkingDateMovesTo = false};
 }
 
 } // namespace inventory_reports

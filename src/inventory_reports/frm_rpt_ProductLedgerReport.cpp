@@ -66,7 +66,8 @@ frame::ReportSpec ProductLedgerReport() {
                                                              w.isChecked(kAmountWise)));
                            }),
                            P::Decimals, P::Criteria},
-            .focus = ProductFilterPanel::kProduct, .focusEveryActivation = true, .zoom = 100, .refuseEmpty = false};
+            .focus = ProductFilterPanel::kProduct, .focusEveryActivation = true, .zoom = 100, .refuseEmpty = false,
+            .fromPastWorkingDateMovesTo = false};
 }
 
 } // namespace inventory_reports

@@ -129,7 +129,8 @@ frame::ReportSpec ProductWiseStockReport() {
             .statement = productWiseStockStatement,
             .fromCaption = "From :", .toCaption = "To :",
             .filters = filters, .criteria = criteria, .parameters = common,
-            .zoom = 120, .refuseEmpty = false, .opensOnWorkingDate = true};
+            .zoom = 120, .refuseEmpty = false, .fromPastWorkingDateMovesTo = false,
+            .opensOnWorkingDate = true};
 }
 
 } // namespace inventory_reports

@@ -63,7 +63,8 @@ frame::ReportSpec PurchaseAnalysisReport() {
             .filters = filters, .criteria = ProductFilterPanel::criteria(),
             // The fourth tells the shared layout that its Min and Max columns hold the purchases
             // and the sales.
-            .parameters = {P::CompanyName, P::Criteria, P::LetterHeadFooter, P(P::Value, 1)}, .zoom = 100};
+            .parameters = {P::CompanyName, P::Criteria, P::LetterHeadFooter, P(P::Value, 1)}, .zoom = 100,
+            .fromPastWorkingDateMovesTo = false};
 }
 
 } // namespace inventory_reports

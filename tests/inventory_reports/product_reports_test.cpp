@@ -10,8 +10,12 @@
 #include "frame/Settings.h"
 #include "inventory_reports/ProductMovementListings.h"
 #include "inventory_reports/frm_rpt_ProductLedgerReport.h"
+#include "inventory_reports/frm_rpt_ProductWiseStockReport.h"
 #include "inventory_reports/frm_rpt_ProductsReport.h"
+#include "inventory_reports/frm_rpt_PurchaseAnalysisReport.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 
@@ -159,6 +163,45 @@ TEST_F(ProductReportsTest, ThePanelNarrowsItsListsTakesCodesAndNamesItsChoices) 
               QStringLiteral("Group : Drugs, Category : Tablets, Product Name : Alpha,  Date :01-Mar-2025"));
 }
 
+TEST_F(ProductReportsTest, AFromNotPastToSendsToBackToTheWorkingDateInEveryPanelWindow) {
+    for (const frame::ReportSpec& spec :
+         {inventory_reports::MovementListingReport(MovementListings()[2]), inventory_reports::ProductLedgerReport(),
+          inventory_reports::ProductWiseStockReport(), inventory_reports::PurchaseAnalysisReport()}) {
+        auto* w = open(spec);
+        w->dtp_To->setDate(day.date.addDays(5));
+        w->dtp_From->setDate(day.date.addDays(2)); // past the working date, not past To
+        EXPECT_EQ(w->toDate(), day.date) << spec.name.toStdString();
+        w->dtp_From->setDate(day.date.addDays(9)); // past To
+        EXPECT_EQ(w->toDate(), day.date.addDays(9)) << spec.name.toStdString();
+    }
+}
+
+TEST_F(ProductReportsTest, F1InTheProductComboChoosesFromTheTitleListInTheIssueListingToo) {
+    for (const frame::ReportSpec& spec :
+         {inventory_reports::MovementListingReport(MovementListings()[0]),
+          inventory_reports::MovementListingReport(MovementListings()[2])}) {
+        auto* w = open(spec);
+        QApplication::setActiveWindow(w);
+        choose(product_, alpha); // the list opens with a product chosen too
+        bool opened = false;
+        {
+            ui::ScopedModalHandler handler([&](QDialog& d) {
+                auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+                opened = true;
+                for (int row = 0; row < list.visibleRows(); ++row)
+                    if (list.fieldValue(row, QStringLiteral("ProductTitle")).toString() == QStringLiteral("Beta"))
+                        list.chooseRow(row);
+                return int(QDialog::Accepted);
+            });
+            product_->setFocus();
+            QTest::keyClick(product_, Qt::Key_F1);
+        }
+        EXPECT_TRUE(opened) << spec.name.toStdString();
+        EXPECT_EQ(product_->hasChoice() ? product_->boundId() : 0, beta) << spec.name.toStdString();
+        EXPECT_EQ(code_->text(), QStringLiteral("102")) << spec.name.toStdString();
+    }
+}
+
 TEST_F(ProductReportsTest, TextTypedIntoACombosLeftWithoutAChoiceIsClearedAndAddsNoCondition) {
     auto* w = open(inventory_reports::MovementListingReport(MovementListings()[0]));
     document(QStringLiteral("PURCHASE"), day.date, {{alpha, 1, 10}});
@@ -189,6 +232,7 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
     period(w, kMar1, kMar5);
     const QStringList columns{"ProductID", "Quantity", "UnitRate"};
     EXPECT_EQ(rows(w, columns).size(), 3);
+    EXPECT_EQ(rows(w, {"Source"}), QStringList(3, QStringLiteral("PURCHASE"))) << "the kind, the same on every row";
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("-|2|1")));
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("%1|5|10").arg(alpha)));
     EXPECT_TRUE(rows(w, columns).contains(QStringLiteral("%1|5|12").arg(alpha)));
@@ -205,6 +249,7 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
 
     sales->setChecked(true);
     EXPECT_EQ(rows(w, columns), QStringList({QStringLiteral("%1|1|20").arg(alpha), QStringLiteral("%1|3|6").arg(beta)}));
+    EXPECT_EQ(rows(w, {"Source"}), QStringList(2, QStringLiteral("SALES")));
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     shown = testsupport::shownPdfText(w->CRViewer);
     EXPECT_TRUE(shown.contains(QStringLiteral("Products Sales Report"))) << shown.toStdString();
@@ -223,6 +268,16 @@ TEST_F(ProductReportsTest, ListingsShowDistinctLinesOfTheCheckedKindUnderTheirTi
     EXPECT_EQ(rows(returns, columns), QStringList({QStringLiteral("%1|1|10").arg(alpha)}));
     auto* issues = open(inventory_reports::MovementListingReport(MovementListings()[2]));
     EXPECT_EQ(testsupport::named<QCheckBox>(issues, "Chk_Issue")->text(), QStringLiteral("ISSUE REPORT"));
+    document(QStringLiteral("RECEIVE"), kMar1, {{beta, 2, 4}});
+    document(QStringLiteral("ISSUE"), kMar5, {{alpha, 1, 10}});
+    period(issues, kMar1, kMar5);
+    const QStringList kinds{"ProductID", "Source"};
+    EXPECT_EQ(rows(issues, kinds), QStringList({QStringLiteral("%1|RECEIVE").arg(beta)}));
+    testsupport::named<QCheckBox>(issues, "Chk_Issue")->setChecked(true);
+    EXPECT_EQ(rows(issues, kinds), QStringList({QStringLiteral("%1|ISSUE").arg(alpha)}));
+    QTest::mouseClick(issues->cmd_Show, Qt::LeftButton);
+    shown = testsupport::shownPdfText(issues->CRViewer);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Product Wise Daily Stock Issue Activity Report"))) << shown.toStdString();
 }
 
 class ProductLedgerTest : public ProductReportsTest {
@@ -282,7 +337,15 @@ TEST_F(ProductLedgerTest, OpeningPlusTheListedMovementsIsTheStockOfTheNextDay) {
 
 TEST_F(ProductLedgerTest, WithoutASessionTheOpeningIsTheRealStockAtFromOverEverySession) {
     auto* w = openLedger();
+    // The user's choice of a session puts the period on it; clearing it, on the session's start
+    // to the working date.
+    session_->setFocus();
+    choose(session_, earlier);
+    EXPECT_EQ(w->fromDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(w->toDate(), QDate(2024, 12, 31));
     choose(session_, 0);
+    EXPECT_EQ(w->fromDate(), day.from);
+    EXPECT_EQ(w->toDate(), day.date);
     choose(product_, alpha);
     for (const auto& [from, opening] : QList<std::pair<QDate, double>>{
              {QDate(2024, 1, 1), 7}, {QDate(2024, 6, 2), 10}, {kMar1, 10}, {QDate(2025, 3, 4), 15}}) {
@@ -297,8 +360,11 @@ TEST_F(ProductLedgerTest, WithoutASessionTheOpeningIsTheRealStockAtFromOverEvery
 
 TEST_F(ProductLedgerTest, ShowRefusesWithoutAProductAndPrintsTheOpeningAndRunningBalance) {
     auto* w = openLedger();
+    QApplication::setActiveWindow(w);
+    w->dtp_To->setFocus();
     QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Pleases Select A Valid Product Title To View its Ledger."));
+    EXPECT_EQ(QApplication::focusWidget(), product_) << "the refusal puts the focus on the product";
 
     choose(product_, alpha);
     period(w, QDate(2025, 3, 4), QDate(2025, 3, 12));
@@ -381,6 +447,21 @@ TEST_F(ProductReportsTest, TheProductsReportInItsThreeStyles) {
         EXPECT_FALSE(shown.contains(QStringLiteral("Count"))) << shown.toStdString();
         if (qEnvironmentVariableIsSet("MEDIVANE_PRODUCTS_PDF"))
             w->CRViewer->ReportSource().exportToPdf(qEnvironmentVariable("MEDIVANE_PRODUCTS_PDF") + QString::number(s) + ".pdf");
+    }
+    // A title that sorts first: Order By Name lists it first in every style, Order By Code by its code.
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductTitle = 'Aloe' WHERE ProductID = ?"), {gone});
+    const auto codes = [&] {
+        QStringList listed = rows(w, {"ProductCode"});
+        listed.removeAll(QStringLiteral("-"));
+        return listed;
+    };
+    for (int s : {0, 1, 2}) {
+        style->setCurrentIndex(s);
+        const QStringList uncategorised = s == 0 ? QStringList() : QStringList({"104"});
+        testsupport::named<QRadioButton>(w, "Opt_Title")->setChecked(true);
+        EXPECT_EQ(codes(), QStringList({"103", "101", "102"}) + uncategorised) << s;
+        testsupport::named<QRadioButton>(w, "Opt_Code")->setChecked(true);
+        EXPECT_EQ(codes(), QStringList({"101", "102", "103"}) + uncategorised) << s;
     }
     // A filter no product matches: the message, the last report kept.
     choose(group_, tools);

@@ -19,7 +19,9 @@ struct ProductPanelOptions {
 // categories and the products, a category the products; a typed code chooses its product (a
 // code no listed product has chooses none) and a chosen product writes its code; F1 in the
 // product combo opens the product title search. The windows place the parts where their tab
-// order wants them (a session combo stands after the category) and add the dates themselves.
+// order wants them (a session combo stands after the category) and add the dates themselves;
+// their From rule sends To back to the working date after any From not past To, a From past
+// the working date included (fromPastWorkingDateMovesTo = false).
 class ProductFilterPanel {
 public:
     using Filter = frame::ReportSpec::Filter;
