@@ -22,7 +22,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -256,6 +258,15 @@ TEST_F(PartyBillsTest, DetailAllTakesEveryBillButStockVouchersAndItsFiltersNarro
     named<ui::DataCombo>(report, "dbc_Company")->setBoundText(QString::number(brand));
     EXPECT_FALSE(column("SalesVNo").contains(QStringLiteral("20")));
     EXPECT_EQ(report->CriteriaText(), QStringLiteral("Company : Brand, ") + kDay);
+    // Every part at once, in its order: patient, user, company, number, then the period.
+    type("txt_PID", QStringLiteral("012"));
+    type("txt_UserID", QStringLiteral("7"));
+    type("txt_VNoFrom", QStringLiteral("10"));
+    EXPECT_EQ(report->CriteriaText(),
+              QStringLiteral(" P.ID # : 12,  User.ID : 7, Company : Brand,  V.No : 10, ") + kDay);
+    EXPECT_EQ(column("SalesVNo"), QStringList{QStringLiteral("10")});
+    for (const char* box : {"txt_PID", "txt_UserID", "txt_VNoFrom"})
+        type(box, QString());
     // A sector drops the documents without a party of it.
     named<ui::DataCombo>(report, "dbc_Company")->setBoundText(QString());
     named<ui::DataCombo>(report, "dbc_Sector")->setBoundText(QString::number(market));
@@ -302,6 +313,41 @@ TEST_F(PartyBillsTest, SummaryOneRowPerBillAndDetailOneRowPerProductWithThePlain
     named<QCheckBox>(report, "chk_Detail")->setChecked(false);
     EXPECT_EQ(column("SalesVNo"), (QStringList{"1"}));
     EXPECT_EQ(report->CriteriaText(), QStringLiteral("Party : Nil Stores, ") + kDay);
+}
+
+TEST_F(PartyBillsTest, TheBillPaidMarkingClosesAtTheFirstMissingPrerequisiteOnEveryActivation) {
+    // Open, then the parties removed: the next activation counts again and closes the window.
+    QPointer<frm_PartyBillPaid> w = openPaid();
+    ASSERT_TRUE(w->isVisible());
+    conn().execute(QStringLiteral("DELETE FROM gen_PartiesInfo"));
+    messages().clear();
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &activate);
+    EXPECT_EQ(messages().texts(),
+              QStringList{
+                  QStringLiteral("No Partys is  Defined. Please First Make At least One Party.")});
+    EXPECT_TRUE(testsupport::closedItself(w));
+
+    struct Case {
+        const char* emptied;
+        const char* message;
+    };
+    // Each table emptied in turn, on top of the ones before: the earlier count always wins.
+    const Case cases[] = {
+        {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
+        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emptied);
+        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
+        messages().clear();
+        // Shown only: the window closes itself before it could be made active.
+        QPointer<frm_PartyBillPaid> shown = new frm_PartyBillPaid();
+        shown->show();
+        EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_TRUE(testsupport::closedItself(shown));
+        delete shown.data();
+    }
 }
 
 TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksTheRowsShownPaid) {
