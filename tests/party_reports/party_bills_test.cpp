@@ -15,9 +15,11 @@
 #include "platform/db/RecordSet.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Modal.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -404,6 +406,42 @@ TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksThe
     EXPECT_EQ(paidFlag(purchase), 0);
     EXPECT_EQ(paidFlag(sale), 1);
     EXPECT_EQ(paid->Grid->rows(), 4);
+}
+
+TEST_F(PartyBillsTest, ThePartySearchKeepsToTheSectorAndShowsThePickedPartysBills) {
+    doc({.number = 1});
+    doc({.number = 2, .party = nil});
+    doc({.number = 3, .party = even});
+    openPaid();
+    paid->dbc_Sector->setBoundText(QString::number(market));
+    QStringList offered;
+    {
+        ui::ScopedModalHandler handler([&offered](QDialog& d) {
+            auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+            int nilRow = -1;
+            for (int r = 0; r < list.visibleRows(); ++r) {
+                offered << list.fieldValue(r, QStringLiteral("PartyTitle")).toString();
+                if (offered.last() == QLatin1String("Nil Stores"))
+                    nilRow = r;
+            }
+            if (nilRow < 0) {
+                QTest::keyClick(list.searchBox(), Qt::Key_Escape);
+                return static_cast<int>(QDialog::Rejected);
+            }
+            list.setCurrentRow(nilRow);
+            QTest::keyClick(list.searchBox(), Qt::Key_Return);
+            return list.result();
+        });
+        paid->dbc_Party->setFocus();
+        QTest::keyClick(paid->dbc_Party, Qt::Key_F1);
+    }
+    EXPECT_TRUE(offered.contains(QStringLiteral("Ali Traders")))
+        << offered.join(u',').toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("Even Co"))) << "another sector's party";
+    EXPECT_EQ(paid->dbc_Party->currentText(), QStringLiteral("Nil Stores"));
+    // Show Data has run at once: the picked party's bills, without a click.
+    EXPECT_TRUE(paid->Grid->isVisible());
+    EXPECT_EQ(gridColumn(2), QStringList{QStringLiteral("SV-2")});
 }
 
 TEST_F(PartyBillsTest, AFailedUpdateLeavesEveryFlagAsItWas) {
