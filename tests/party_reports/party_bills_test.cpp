@@ -15,14 +15,18 @@
 #include "platform/db/RecordSet.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Modal.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -213,6 +217,15 @@ TEST_F(PartyBillsTest, DetailAllTakesEveryBillButStockVouchersAndItsFiltersNarro
     named<ui::DataCombo>(w, "dbc_Company")->setBoundText(QString::number(brand));
     EXPECT_FALSE(column("SalesVNo").contains(QStringLiteral("20")));
     EXPECT_EQ(w->CriteriaText(), QStringLiteral("Company : Brand, ") + kDay);
+    // Every part at once, in its order: patient, user, company, number, then the period.
+    type("txt_PID", QStringLiteral("012"));
+    type("txt_UserID", QStringLiteral("7"));
+    type("txt_VNoFrom", QStringLiteral("10"));
+    EXPECT_EQ(w->CriteriaText(),
+              QStringLiteral(" P.ID # : 12,  User.ID : 7, Company : Brand,  V.No : 10, ") + kDay);
+    EXPECT_EQ(column("SalesVNo"), QStringList{QStringLiteral("10")});
+    for (const char* box : {"txt_PID", "txt_UserID", "txt_VNoFrom"})
+        type(box, QString());
     // A sector drops the documents without a party of it.
     named<ui::DataCombo>(w, "dbc_Company")->setBoundText(QString());
     named<ui::DataCombo>(w, "dbc_Sector")->setBoundText(QString::number(market));
@@ -259,6 +272,41 @@ TEST_F(PartyBillsTest, SummaryOneRowPerBillAndDetailOneRowPerProductWithThePlain
     named<QCheckBox>(w, "chk_Detail")->setChecked(false);
     EXPECT_EQ(column("SalesVNo"), (QStringList{"1"}));
     EXPECT_EQ(w->CriteriaText(), QStringLiteral("Party : Nil Stores, ") + kDay);
+}
+
+TEST_F(PartyBillsTest, TheBillPaidMarkingClosesAtTheFirstMissingPrerequisiteOnEveryActivation) {
+    // Open, then the parties removed: the next activation counts again and closes the window.
+    QPointer<frm_PartyBillPaid> w = openPaid();
+    ASSERT_TRUE(w->isVisible());
+    conn().execute(QStringLiteral("DELETE FROM gen_PartiesInfo"));
+    messages().clear();
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &activate);
+    EXPECT_EQ(messages().texts(),
+              QStringList{
+                  QStringLiteral("No Partys is  Defined. Please First Make At least One Party.")});
+    EXPECT_TRUE(testsupport::closedItself(w));
+
+    struct Case {
+        const char* emptied;
+        const char* message;
+    };
+    // Each table emptied in turn, on top of the ones before: the earlier count always wins.
+    const Case cases[] = {
+        {"DailyBalances", "No Accounting Date is Strarted. Please First Strart A New Date."},
+        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emptied);
+        conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.emptied)));
+        messages().clear();
+        // Shown only: the window closes itself before it could be made active.
+        QPointer<frm_PartyBillPaid> shown = new frm_PartyBillPaid();
+        shown->show();
+        EXPECT_EQ(messages().texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_TRUE(testsupport::closedItself(shown));
+        delete shown.data();
+    }
 }
 
 TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksTheRowsShownPaid) {
@@ -315,6 +363,42 @@ TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksThe
     EXPECT_EQ(paidFlag(purchase), 0);
     EXPECT_EQ(paidFlag(sale), 1);
     EXPECT_EQ(paid->Grid->rows(), 4);
+}
+
+TEST_F(PartyBillsTest, ThePartySearchKeepsToTheSectorAndShowsThePickedPartysBills) {
+    doc({.number = 1});
+    doc({.number = 2, .party = nil});
+    doc({.number = 3, .party = even});
+    openPaid();
+    paid->dbc_Sector->setBoundText(QString::number(market));
+    QStringList offered;
+    {
+        ui::ScopedModalHandler handler([&offered](QDialog& d) {
+            auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+            int nilRow = -1;
+            for (int r = 0; r < list.visibleRows(); ++r) {
+                offered << list.fieldValue(r, QStringLiteral("PartyTitle")).toString();
+                if (offered.last() == QLatin1String("Nil Stores"))
+                    nilRow = r;
+            }
+            if (nilRow < 0) {
+                QTest::keyClick(list.searchBox(), Qt::Key_Escape);
+                return static_cast<int>(QDialog::Rejected);
+            }
+            list.setCurrentRow(nilRow);
+            QTest::keyClick(list.searchBox(), Qt::Key_Return);
+            return list.result();
+        });
+        paid->dbc_Party->setFocus();
+        QTest::keyClick(paid->dbc_Party, Qt::Key_F1);
+    }
+    EXPECT_TRUE(offered.contains(QStringLiteral("Ali Traders")))
+        << offered.join(u',').toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("Even Co"))) << "another sector's party";
+    EXPECT_EQ(paid->dbc_Party->currentText(), QStringLiteral("Nil Stores"));
+    // Show Data has run at once: the picked party's bills, without a click.
+    EXPECT_TRUE(paid->Grid->isVisible());
+    EXPECT_EQ(gridColumn(2), QStringList{QStringLiteral("SV-2")});
 }
 
 TEST_F(PartyBillsTest, AFailedUpdateLeavesEveryFlagAsItWas) {

@@ -286,6 +286,15 @@ TEST_F(PartyReportsTest, PartiesListSummarizedKeepsTypesWithoutAMatchingParty) {
     EXPECT_TRUE(testsupport::shownPdfText(w->CRViewer)
                     .contains(QStringLiteral("Party Types And Parties List.")));
     keep(QStringLiteral("PartiesList"));
+    // The third formula tells the layout the summary form: false unticked, whatever the filters.
+    const auto summaryForm = [this] {
+        return w->CRViewer->ReportSource().ParameterFields().Item(3).value().toBool();
+    };
+    EXPECT_FALSE(summaryForm());
+    tick("chk_Summarize", true);
+    show();
+    EXPECT_TRUE(summaryForm());
+    tick("chk_Summarize", false);
 
     conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyTypeID = NULL"));
     conn().execute(QStringLiteral("DELETE FROM gen_PartyTypesInfo"));
