@@ -124,6 +124,28 @@ TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
             EXPECT_EQ(messages().lastText(), QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate"));
         }
     }
+    // Enter in the sale rate adds the line too.
+    type(f->txt_ProductCode, QStringLiteral("102"));
+    type(f->txt_Quantity, QStringLiteral("2"));
+    type(f->txt_PRate, QStringLiteral("20"));
+    type(f->txt_SRate, QStringLiteral("23"));
+    QTest::keyClick(f->txt_SRate, Qt::Key_Return);
+    ASSERT_EQ(f->Grid->rows(), 3) << messages().lastText().toStdString();
+    EXPECT_EQ(f->txt_ProductCode->text(), QString()) << "the entry line is cleared for the next";
+    // Leaving the window while entering and coming back changes nothing typed, chosen or added.
+    type(f->txt_CustomerName, QStringLiteral("Rep. Khan"));
+    type(f->txt_ProductCode, QStringLiteral("101"));
+    type(f->txt_Quantity, QStringLiteral("3"));
+    const QDate expiry = f->dtp_Expiry->date();
+    ASSERT_TRUE(testsupport::comeBackTo(f));
+    EXPECT_EQ(f->Grid->rows(), 3);
+    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Rep. Khan"));
+    EXPECT_EQ(f->dbc_Party->boundId(), supplier);
+    EXPECT_EQ(f->txt_ProductCode->text(), QStringLiteral("101"));
+    EXPECT_TRUE(f->dbc_Product->hasChoice());
+    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->dtp_Expiry->date(), expiry);
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_NetAmount")->text(), QStringLiteral("140"));
 }
 
 TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
