@@ -60,6 +60,7 @@ protected:
             if (qobject_cast<search::frm_SearchWindowSystem*>(w))
                 delete w;
         gAutoPrintSales = false;
+        gDefaultPurchasePrintStyle = QStringLiteral("Style-1");
         PostingTest::TearDown();
     }
     void startNew() {
@@ -369,6 +370,20 @@ TEST_F(PurchaseInvoice, PaidFollowsTheNetAndAStyleOtherThanTheFirstPrintsTheSeco
     EXPECT_FALSE(r.text().simplified().contains(QLatin1String("Alpha Pharma PV.No."))) << "no remarks under the title";
 }
 
+TEST_F(PurchaseInvoice, ADefaultStyleOfThePurchaseReturnsAloneStartsAtTheSecondStyle) {
+    struct Case {
+        const char* preset;
+        const char* shown;
+    } const cases[] = {{"Style-1", "Style-1"}, {"Style-2", "Style-2"}, {"Style-3", "Style-2"}, {"Style-4", "Style-2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        gDefaultPurchasePrintStyle = QLatin1String(c.preset);
+        delete f.data();
+        open();
+        EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QLatin1String(c.shown));
+    }
+}
+
 TEST_F(PurchaseInvoice, NewWantsASessionAndASearchChoiceOfAnotherSessionKeepsThePurchaseShown) {
     const qint64 older = stored(QDate(2023, 6, 1), olderSession);
     const qint64 own = stored(gDailyDate);
@@ -387,6 +402,7 @@ TEST_F(PurchaseInvoice, AutoPrintFollowsTheSaveOfAUserWhoMayPrint) {
     delete f.data();
     open();
     EXPECT_TRUE(f->chk_AutoPrint->isChecked());
+    EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Style-1"));
     startNew();
     line(101, "1", "10", "12");
     click(f->cmd_New);
