@@ -56,9 +56,13 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     const QStringList styles = kind.printStyles.isEmpty() ? kInvoiceStyles : kind.printStyles;
     o.print.styles = styles;
     const int style = kind.printStyle ? styles.indexOf(kind.printStyle()) : 0;
-    // A store document's own styles may start with none chosen; every other kind starts with the
-    // first of its styles.
-    o.print.styleStart = style < 0 && !kind.storeDocument ? 0 : style;
+    // A store document's own styles may start with none chosen; a kind whose own layouts print
+    // the last for a style none of them names (the purchase invoice's two, under a setting the
+    // purchase return's four share) starts at the last, so it prints as that text would; every
+    // other kind starts with the first of its styles.
+    o.print.styleStart = style >= 0 || kind.storeDocument ? style
+                         : kind.printLayouts.isEmpty()    ? 0
+                                                          : int(styles.size()) - 1;
     o.print.autoPrintDefault = kind.autoPrint && kind.autoPrint();
     o.print.afterUpdate = false;
     Options::Document& d = o.document;

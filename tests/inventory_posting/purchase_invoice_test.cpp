@@ -1,6 +1,7 @@
 // The purchase invoice driven as a user drives it: the sale rate's margin over the purchase
 // rate, and a save of two lines with their batch, expiry, stock rows, prices and vouchers.
 #include "PostingFixture.h"
+#include "SearchAndSession.h"
 #include "WindowDriving.h"
 
 #include "platform/report/ReportObject.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "purchases/frm_PurchaseStyle1.h"
+#include "search/frm_SearchWindowSystem.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -47,6 +49,13 @@ protected:
         conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
         testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
         open();
+    }
+    void afterWindowClosed() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<search::frm_SearchWindowSystem*>(w))
+                delete w;
+        gAutoPrintSales = false;
+        gDefaultPurchasePrintStyle = QStringLiteral("Style-1");
     }
     void line(int code, const char* qty, const char* pRate, const char* sRate) {
         type(f->txt_ProductCode, QString::number(code));
@@ -103,6 +112,28 @@ TEST_F(PurchaseInvoice, TheSaleRateMustStandFifteenPercentOverThePurchaseRate) {
             EXPECT_EQ(messages().lastText(), QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate"));
         }
     }
+    // Enter in the sale rate adds the line too.
+    type(f->txt_ProductCode, QStringLiteral("102"));
+    type(f->txt_Quantity, QStringLiteral("2"));
+    type(f->txt_PRate, QStringLiteral("20"));
+    type(f->txt_SRate, QStringLiteral("23"));
+    QTest::keyClick(f->txt_SRate, Qt::Key_Return);
+    ASSERT_EQ(f->Grid->rows(), 3) << messages().lastText().toStdString();
+    EXPECT_EQ(f->txt_ProductCode->text(), QString()) << "the entry line is cleared for the next";
+    // Leaving the window while entering and coming back changes nothing typed, chosen or added.
+    type(f->txt_CustomerName, QStringLiteral("Rep. Khan"));
+    type(f->txt_ProductCode, QStringLiteral("101"));
+    type(f->txt_Quantity, QStringLiteral("3"));
+    const QDate expiry = f->dtp_Expiry->date();
+    ASSERT_TRUE(testsupport::comeBackTo(f));
+    EXPECT_EQ(f->Grid->rows(), 3);
+    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Rep. Khan"));
+    EXPECT_EQ(f->dbc_Party->boundId(), supplier);
+    EXPECT_EQ(f->txt_ProductCode->text(), QStringLiteral("101"));
+    EXPECT_TRUE(f->dbc_Product->hasChoice());
+    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->dtp_Expiry->date(), expiry);
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_NetAmount")->text(), QStringLiteral("140"));
 }
 
 TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
@@ -139,6 +170,33 @@ TEST_F(PurchaseInvoice, NewClearsTheEntryAndTheRateBoxesTakeOnlyNumbers) {
     line(102, "1", "20", "30");
     EXPECT_EQ(messages().lastText(), QStringLiteral(" Product Title is Missing"));
     EXPECT_EQ(f->Grid->rows(), 1);
+}
+
+TEST_F(PurchaseInvoice, ACodeOfNoProductOrOfOneWithoutAPurchasePriceZeroesBothRatesAndTheOnlyLineTakenBackZeroesTheTotals) {
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = NULL WHERE ProductID = ?"), {saline});
+    f->FillCombo();
+    startNew();
+    for (const char* code : {"102", "999"}) {
+        SCOPED_TRACE(code);
+        type(f->txt_ProductCode, QStringLiteral("101"));
+        ASSERT_TRUE(f->dbc_Product->hasChoice());
+        EXPECT_EQ(f->txt_PRate->text(), QStringLiteral("10"));
+        EXPECT_EQ(f->txt_SRate->text(), QStringLiteral("12"));
+        type(f->txt_ProductCode, QLatin1String(code));
+        EXPECT_FALSE(f->dbc_Product->hasChoice());
+        EXPECT_EQ(f->txt_PRate->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->txt_SRate->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->txt_ProductCode->text(), QLatin1String(code)) << "the code box keeps its text";
+    }
+    // The only line taken back: the totals show 0 whatever the expense holds.
+    click(f->cmd_ClearEntry);
+    line(101, "1", "10", "12");
+    type(testsupport::field<QLineEdit>(f, "txt_Expense"), QStringLiteral("5"));
+    EXPECT_EQ(testsupport::field<QLineEdit>(f, "txt_NetAmount")->text(), QStringLiteral("15"));
+    f->takeLineBack(0);
+    EXPECT_EQ(f->Grid->rows(), 1) << "the caption row alone";
+    for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_GrossAmount", "txt_NetAmount"})
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, name)->text(), QStringLiteral("0")) << name;
 }
 
 TEST_F(PurchaseInvoice, ASaveWithoutASupplierIsRefusedUnderTheApplicationsTitle) {
@@ -271,6 +329,82 @@ TEST_F(PurchaseInvoice, TheCashPartyPaysTheNetAndEachStylePrintsItsPartyTitle) {
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(text.contains(QLatin1String("Alpha Pharma Bill 17")), !c.cashParty && *c.style == 'S' && c.style[6] == '1');
     }
+}
+
+TEST_F(PurchaseInvoice, PaidFollowsTheNetAndAStyleOtherThanTheFirstPrintsTheSecond) {
+    // Settled only when the cash paid is the net amount; an empty box counts as 0.
+    struct Case {
+        const char* cash;
+        int paid;
+    } const cases[] = {{"", 0}, {"20", 1}, {"19.99", 0}, {"25", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cash);
+        startNew();
+        line(101, "2", "10", "12");
+        type(testsupport::field<QLineEdit>(f, "txt_CashPaid"), QLatin1String(c.cash));
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE SalesID = ? AND Paid = ?"),
+                        {shown(), c.paid}),
+                  1);
+    }
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+    // A style text neither preset names prints the second style: the party's title alone.
+    const report::ReportObject r = printed(f, QStringLiteral("Style-7")); // no entry: the box left blank
+    EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QString());
+    ASSERT_FALSE(r.isNull()) << messages().lastText().toStdString();
+    EXPECT_TRUE(r.text().simplified().contains(QLatin1String("Alpha Pharma"))) << r.text().toStdString();
+    EXPECT_FALSE(r.text().simplified().contains(QLatin1String("Alpha Pharma PV.No."))) << "no remarks under the title";
+}
+
+TEST_F(PurchaseInvoice, ADefaultStyleOfThePurchaseReturnsAloneStartsAtTheSecondStyle) {
+    struct Case {
+        const char* preset;
+        const char* shown;
+    } const cases[] = {{"Style-1", "Style-1"}, {"Style-2", "Style-2"}, {"Style-3", "Style-2"}, {"Style-4", "Style-2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        gDefaultPurchasePrintStyle = QLatin1String(c.preset);
+        delete f.data();
+        open();
+        EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QLatin1String(c.shown));
+    }
+}
+
+TEST_F(PurchaseInvoice, NewWantsASessionAndASearchChoiceOfAnotherSessionKeepsThePurchaseShown) {
+    const qint64 older = stored(QDate(2023, 6, 1), olderSession);
+    const qint64 own = stored(gDailyDate);
+    delete f.data();
+    open();
+    ASSERT_EQ(shown(), own);
+    // A purchase of another session is not in the window's list.
+    expectSearchChoicesAndNewWithoutSession(f, messages(), QStringLiteral("Search Window - Purchase Vouchers"), own,
+                                            older);
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Medivane")) << "the application's own title";
+}
+
+TEST_F(PurchaseInvoice, AutoPrintFollowsTheSaveOfAUserWhoMayPrint) {
+    const PrintedToPdf direct;
+    gAutoPrintSales = true;
+    delete f.data();
+    open();
+    EXPECT_TRUE(f->chk_AutoPrint->isChecked());
+    EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Style-1"));
+    startNew();
+    line(101, "1", "10", "12");
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(direct.count(), 1);
+    EXPECT_TRUE(testsupport::pdfText(direct.pdf()).contains(QLatin1String("Purchase Bill Invoice")));
+    delete f.data();
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInvPurchase")}, QStringLiteral("ADD NEW, EDIT"));
+    open();
+    startNew();
+    line(101, "1", "10", "12");
+    click(f->cmd_New);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_EQ(direct.count(), 1) << "no right to print";
+    gAutoPrintSales = false;
 }
 
 TEST_F(PurchaseInvoice, OnlyTheSaveOfANewPurchaseDisablesTheMainWindow) {

@@ -2,6 +2,7 @@
 // while browsing, the return filled from a purchase invoice while entering), the stock question,
 // two workstations numbering at once, a refused posting, an update and the party on the print.
 #include "PostingFixture.h"
+#include "SearchAndSession.h"
 #include "WindowDriving.h"
 
 #include "OtherWorkstation.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
 #include "purchases/frm_PurchaseReturnStyle1.h"
+#include "search/frm_SearchWindowSystem.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -48,7 +50,12 @@ protected:
         open();
     }
     void afterWindowClosed() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<search::frm_SearchWindowSystem*>(w))
+                delete w;
         ui::setMainWindow(nullptr);
+        gAutoPrintSales = false;
+        gDefaultPurchasePrintStyle = QStringLiteral("Style-1");
         gCheckStockQtyInSales = false;
         gMyCashPartyID = 0;
     }
@@ -366,6 +373,35 @@ TEST_F(PurchaseReturn, ACashPartyReturnPrintsItsCustomerNameAndAnyOtherThePartys
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(text.contains(QLatin1String("Walk-in Vendor")), c.cashParty);
     }
+}
+
+TEST_F(PurchaseReturn, AutoPrintNeedsTheRightToPrintAndNewASessionAndASearchChoiceOutsideTheListIsNotFound) {
+    const PrintedToPdf direct;
+    gDefaultPurchasePrintStyle = QStringLiteral("Style-9");
+    gAutoPrintSales = true;
+    delete f.data();
+    open();
+    EXPECT_EQ(f->Cbo_PrintStyle->currentText(), QStringLiteral("Style-1")) << "a style of no preset";
+    EXPECT_TRUE(f->chk_AutoPrint->isChecked());
+    startNew();
+    line(1, "1");
+    const qint64 id = saved();
+    EXPECT_EQ(direct.count(), 1);
+    EXPECT_TRUE(testsupport::pdfText(direct.pdf()).contains(QLatin1String("Purchase Return Bill Invoice")));
+    delete f.data();
+    testsupport::grantRights(conn(), {QStringLiteral("mnuInv_PReturnVoucher")}, QStringLiteral("ADD NEW, EDIT"));
+    open();
+    startNew();
+    line(1, "1");
+    saved();
+    EXPECT_EQ(direct.count(), 1) << "no right to print";
+    // The search lists the purchase returns; a choice the window does not list keeps the one shown.
+    const qint64 last = f->navigation().currentKey;
+    ASSERT_NE(last, id);
+    expectSearchChoicesAndNewWithoutSession(f, messages(), QStringLiteral("Search Window - Purchase Return Vouchers"),
+                                            id, last + 1000);
+    EXPECT_EQ(messages().messages().last().title, QStringLiteral("Saving Validation"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo WHERE Type = 'PRETURN'")), 2);
 }
 
 } // namespace

@@ -467,6 +467,33 @@ TEST_F(SalesReturn, ACashPartyReturnPrintsThePatientsIdAsThePartyInEveryStyle) {
     }
 }
 
+TEST_F(SalesReturn, ARateOfNoneOrZeroIsRefusedWithoutAPurchaseRateCheckAndTheOnlyLineTakenBackZeroesTheTotals) {
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET SalePrice = NULL WHERE ProductID = ?"), {productB});
+    f->FillCombo();
+    startNew();
+    // Enter in a filled patient box goes on to the product.
+    f->txt_PID->setFocus();
+    QTest::keyClick(f->txt_PID, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->txt_ProductCode);
+    // A product without a sale price is not taken by its code.
+    type(f->txt_ProductCode, QStringLiteral("2"));
+    EXPECT_FALSE(f->dbc_Product->hasChoice());
+    EXPECT_EQ(f->txt_rate->text(), QStringLiteral("0"));
+    click(f->cmd_ClearEntry);
+    line(1, "1", "0");
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Product Rate is Missing"));
+    EXPECT_EQ(f->Grid->rows(), 1) << "the caption row alone";
+    // A rate under the purchase price is no fault on a return.
+    type(f->txt_rate, QStringLiteral("5"));
+    click(f->cmd_AddEntry);
+    ASSERT_EQ(f->Grid->rows(), 2) << messages().lastText().toStdString();
+    EXPECT_EQ(box("txt_NetAmount")->text(), QStringLiteral("5"));
+    f->takeLineBack(0);
+    EXPECT_EQ(f->Grid->rows(), 1);
+    for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_GrossAmount", "txt_NetAmount"})
+        EXPECT_EQ(box(name)->text(), QStringLiteral("0")) << name;
+}
+
 TEST_F(SalesReturn, TabVisitsTheHeaderWithTheRemarksAfterTheUnitAndTheInvoicesNumberBeforeGo) {
     startNew();
     f->dbc_BusinessUnit->setFocus();
