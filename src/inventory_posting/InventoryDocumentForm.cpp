@@ -220,7 +220,7 @@ void InventoryDocumentForm::startNew() {
         txt_SVNo->clear();
     line_->startExpiry();
     if (kind_.counter.fixedParty)
-        party()->show(gMyCashPartyID);
+        party()->show(kind_.cashPartyId());
     else if (kind_.counter.cashPartyAtNew)
         party()->show(gCashPartyID);
     // A patient yet to be named.

@@ -104,6 +104,10 @@ struct InventoryKind {
     // out (1: the purchase side's, for a customer's document).
     bool cashPartyOnly = false;
     int partyShowInLeftOut = 1;
+    // The kind's cash party is the program's (gCashPartyID) rather than the workstation's
+    // (gMyCashPartyID): the party its documents are made to, listed by, and whose cash follows
+    // the net and whose title prints the patient.
+    bool programCashParty = false;
     // Whether the workstation's cash party is left out of the list and the documents shown, and
     // the party kinds the F1 lists offer. A kind that keeps the cash party has its cash follow
     // the net amount while that party is chosen.
@@ -188,6 +192,8 @@ struct InventoryKind {
     // hidden remarks column only keeps what a filled line brought).
     bool hasRemarks() const;
     bool remarksTyped() const;
+    // The cash party the kind's rules compare with (`programCashParty`).
+    qint64 cashPartyId() const;
 };
 
 } // namespace inventory_posting

@@ -88,7 +88,7 @@ frame::Row InventoryTotals::cells() {
 }
 
 void InventoryTotals::cashFollowsNet() {
-    if (w_.FormMode() == DataForm::ModeBrowse || w_.party()->key() == 0 || w_.party()->key() != gMyCashPartyID)
+    if (w_.FormMode() == DataForm::ModeBrowse || w_.party()->key() == 0 || w_.party()->key() != kind_.cashPartyId())
         return;
     auto* net = w_.field<QLineEdit>("txt_NetAmount");
     if (ui::leadingNumber(net->text()) > 0)

@@ -39,6 +39,11 @@ protected:
         const CounterGoods goods = counterGoods(kBoardCash);
         gauze = goods.gauze;
         saline = goods.saline;
+        // The counter sells to the program's cash party; the workstation's is another party, so
+        // nothing of the counter may follow gMyCashPartyID.
+        programCashParty = gCashPartyID;
+        gCashPartyID = gMyCashPartyID;
+        gMyCashPartyID = customer;
         // Patient 1, the delivered one, stands for no patient in particular.
         conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PatientName = 'Walk-in Patient' WHERE PatientID = 1"));
         conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES "
@@ -65,6 +70,7 @@ protected:
         gAllowAmountChangeInNetSale = false;
         gPharmacyReceiptIDs = {0};
         gMyCashPartyID = 0;
+        gCashPartyID = programCashParty;
         PostingTest::TearDown();
     }
     void open() { openActive(f); }
@@ -100,7 +106,7 @@ protected:
         d.partyId = party;
         d.sessionId = inSession;
         d.date = date;
-        d.netCashSale = party == gMyCashPartyID && type == QLatin1String("SALES");
+        d.netCashSale = party == gCashPartyID && type == QLatin1String("SALES");
         d.lines = lines;
         for (const auto& l : lines)
             d.totalAmount += l.quantity * l.unitRate;
@@ -110,6 +116,7 @@ protected:
 
     QPointer<frm_SalesBoard> f;
     qint64 gauze = 0, saline = 0, drip = 0;
+    qint64 programCashParty = 0;
 };
 
 TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
@@ -257,6 +264,26 @@ TEST_F(NetCashSale, TheStockIsRefusedOutrightAndATypedAmountSetsTheRate) {
     cancel();
 }
 
+TEST_F(NetCashSale, AnEditMayTakeAgainWhatTheStoredSaleTookOutOfStock) {
+    open();
+    startNew();
+    line(101, "7");
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    // The sale took the whole stock of gauze; while it is edited its 7 count as available again.
+    gAllowDuplicateInSystemVouchers = true;
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    line(101, "8");
+    EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
+    EXPECT_EQ(lineCount(), 1);
+    type(f->txt_Quantity, QStringLiteral("7"));
+    click(f->cmd_AddEntry);
+    EXPECT_EQ(lineCount(), 2);
+    cancel();
+}
+
 TEST(NetCashSaleChangeDue, IsTheCustomersCashLessTheNet) {
     struct Case {
         const char* cash;
@@ -288,7 +315,8 @@ TEST_F(NetCashSale, ASaleIsTheCashPartysNumberedWithTheInvoicesPaidOutOfStockAnd
     db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
     ASSERT_FALSE(h.isEmpty());
     EXPECT_EQ(h.text(QStringLiteral("Type")), QStringLiteral("SALES"));
-    EXPECT_EQ(h.integer(QStringLiteral("PartyID")), gMyCashPartyID);
+    EXPECT_EQ(h.integer(QStringLiteral("PartyID")), gCashPartyID);
+    EXPECT_NE(gCashPartyID, gMyCashPartyID);
     EXPECT_EQ(h.integer(QStringLiteral("SalesVNo")), 2);
     EXPECT_EQ(h.text(QStringLiteral("Remarks")), QStringLiteral("SV.No. 2"));
     EXPECT_EQ(h.text(QStringLiteral("CustomerName")), QStringLiteral("1"));
@@ -382,10 +410,10 @@ TEST_F(NetCashSale, AutoPrintPrintsANewSaleForAUserWhoMayPrint) {
 
 TEST_F(NetCashSale, TheListGoAndSearchHoldTheCashPartysSalesOfTheLast15Days) {
     const QList<inventory_posting::InventoryLine> one{{.productId = gauze, .quantity = 1, .unitRate = 12.5}};
-    const qint64 tooOld = stored(QStringLiteral("SALES"), gMyCashPartyID, session, gDailyDate.addDays(-16), one);
-    const qint64 oldest = stored(QStringLiteral("SALES"), gMyCashPartyID, session, gDailyDate.addDays(-15), one);
+    const qint64 tooOld = stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(-16), one);
+    const qint64 oldest = stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(-15), one);
     stored(QStringLiteral("SALES"), customer, session, gDailyDate, one);
-    const qint64 tomorrow = stored(QStringLiteral("SALES"), gMyCashPartyID, session, gDailyDate.addDays(1), one);
+    const qint64 tomorrow = stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(1), one);
     open();
     EXPECT_EQ(shown(), oldest) << "the newest listed";
     EXPECT_EQ(f->navigation().recordCount, 1);
