@@ -57,6 +57,8 @@ InventoryKind NetCashSaleKind() {
     k.counter.patientBalance = true;
     k.counter.newPatientId = QStringLiteral("1");
     k.counter.patientKeptWithoutId = true;
+    // The cashier may type the customer's name over the patient's while entering.
+    k.counter.nameTyped = true;
     k.counter.packageFillWhileBrowsing = true;
     k.counter.pendingImport = true;
     return k;

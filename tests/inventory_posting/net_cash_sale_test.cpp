@@ -140,6 +140,7 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
     EXPECT_EQ(f->dtp_Date->date(), gDailyDate);
     EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Walk-in Patient"));
     EXPECT_EQ(f->lbl_PtBalance->text(), QStringLiteral("0"));
+    EXPECT_TRUE(f->txt_CustomerName->isEnabled()) << "the name may be typed while entering";
     struct Case {
         const char* typed;
         const char* name;
@@ -161,6 +162,7 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {shown()}).toString(),
               QStringLiteral("1"));
+    EXPECT_FALSE(f->txt_CustomerName->isEnabled());
 }
 
 TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplacesIt) {
@@ -281,6 +283,22 @@ TEST_F(NetCashSale, AnEditMayTakeAgainWhatTheStoredSaleTookOutOfStock) {
     type(f->txt_Quantity, QStringLiteral("7"));
     click(f->cmd_AddEntry);
     EXPECT_EQ(lineCount(), 2);
+    cancel();
+}
+
+TEST_F(NetCashSale, TheBoxesTakeTheirLimits) {
+    open();
+    startNew();
+    struct Limit {
+        const char* box;
+        int length;
+    };
+    for (const Limit& l : {Limit{"txt_CustomerName", 100}, Limit{"txt_Remarks", 100}, Limit{"txt_PartyCode", 6},
+                           Limit{"txt_ProductCode", 6}, Limit{"txt_Quantity", 5}, Limit{"txt_rate", 8},
+                           Limit{"txt_SpecicalDisc", 6}, Limit{"txt_CashPaid", 9}, Limit{"txt_CashRecbyCustomer", 9}}) {
+        SCOPED_TRACE(l.box);
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, l.box)->maxLength(), l.length);
+    }
     cancel();
 }
 
