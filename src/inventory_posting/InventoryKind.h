@@ -186,6 +186,8 @@ struct InventoryKind {
     // The workstation's cash party prints as the stored patient id, " - " and the patient's name
     // shown, with the document's remarks on a second line.
     bool cashPartyTitleNamesPatient = false;
+    // Tab takes the print style after Print rather than before it.
+    bool printStyleAfterPrint = false;
     CounterParts counter{};
 
     // Whether the kind's lines carry a remark, and whether it is typed in the line entry (a

@@ -54,6 +54,7 @@ InventoryKind NetCashSaleKind() {
     k.deleteGuard = false;
     k.netCashSale = true;
     k.cashPartyTitleNamesPatient = true;
+    k.printStyleAfterPrint = true;
     k.counter.patientBalance = true;
     k.counter.newPatientId = QStringLiteral("1");
     k.counter.patientKeptWithoutId = true;

@@ -302,6 +302,18 @@ TEST_F(NetCashSale, TheBoxesTakeTheirLimits) {
     cancel();
 }
 
+TEST_F(NetCashSale, TheTabOrderRunsFromTheHeaderThroughThePatientAndTheLinesToTheButtons) {
+    open();
+    // The party's code and combo, disabled in every state, are left out: Tab never reaches them.
+    const QStringList expected = QStringLiteral(
+        "dbc_Session dbc_BusinessUnit dtp_Date txt_VNo cmd_GO dbc_Package cmd_Package txt_PVNo Cmd_Pending txt_Remarks "
+        "txt_PID txt_CustomerName txt_ProductCode dbc_Product txt_Quantity txt_rate txt_Amount "
+        "cmd_AddEntry cmd_ClearEntry Grid txt_NetQty txt_TotalAmount txt_Expense txt_GrossAmount txt_SpecicalDisc "
+        "txt_NetAmount txt_CashPaid txt_CashRecbyCustomer cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit "
+        "cmd_Delete cmd_Search chk_AutoPrint cmd_Print Cbo_PrintStyle cmd_Close").split(QLatin1Char(' '));
+    EXPECT_EQ(testsupport::namesOf(f->describedTabOrder(), expected), expected.join(QLatin1Char(' ')).toStdString());
+}
+
 TEST(NetCashSaleChangeDue, IsTheCustomersCashLessTheNet) {
     struct Case {
         const char* cash;
