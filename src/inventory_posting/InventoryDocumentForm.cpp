@@ -137,11 +137,14 @@ void InventoryDocumentForm::describeWindow() {
     QWidget* afterNew = kind_.storeDocument ? txt_ProductCode : txt_PartyCode;
     if (txt_PID)
         afterNew = txt_PID;
+    // Auto Print and the print style between Search and Print, or the style after Print.
+    QList<frame::Layout::TabAfter> printOrder{{cmd_Search, {chk_AutoPrint, Cbo_PrintStyle}}};
+    if (kind_.printStyleAfterPrint)
+        printOrder << frame::Layout::TabAfter{cmd_Print, {Cbo_PrintStyle}};
     describe({.heading = kind_.heading,
               .rows = {{header}, {lines}, {totals}},
               .lineEntry = line_->cells(),
-              // Auto Print and the print style between Search and Print.
-              .tabAfter = {{cmd_Search, {chk_AutoPrint, Cbo_PrintStyle}}},
+              .tabAfter = printOrder,
               .focus = {.afterNew = afterNew, .afterEdit = txt_ProductCode}});
 }
 
@@ -224,7 +227,7 @@ void InventoryDocumentForm::startNew() {
         txt_SVNo->clear();
     line_->startExpiry();
     if (kind_.counter.fixedParty)
-        party()->show(gMyCashPartyID);
+        party()->show(kind_.cashPartyId());
     else if (kind_.counter.cashPartyAtNew)
         party()->show(gCashPartyID);
     // A patient yet to be named.

@@ -15,10 +15,10 @@ namespace {
 // The document's own parties: never the workstation's cash party, or for a counter kind only it.
 QList<frame::LookupNarrowing> partyNarrowing(const InventoryKind& kind) {
     if (kind.cashPartyOnly)
-        return {{QStringLiteral("PartyID"), gMyCashPartyID}};
+        return {{QStringLiteral("PartyID"), kind.cashPartyId()}};
     if (!kind.cashPartyLeftOut)
         return {{QStringLiteral("ShowIn"), kind.partyShowInLeftOut, true}};
-    return {{QStringLiteral("ShowIn"), kind.partyShowInLeftOut, true}, {QStringLiteral("PartyID"), gMyCashPartyID, true}};
+    return {{QStringLiteral("ShowIn"), kind.partyShowInLeftOut, true}, {QStringLiteral("PartyID"), kind.cashPartyId(), true}};
 }
 
 } // namespace
@@ -28,7 +28,7 @@ void addPartyCondition(db::Statement& s, const InventoryKind& kind) {
     if (!kind.cashPartyOnly && !kind.cashPartyLeftOut)
         return;
     s.add(kind.cashPartyOnly ? QStringLiteral(" AND PartyID = ?") : QStringLiteral(" AND PartyID <> ?"),
-          {gMyCashPartyID});
+          {kind.cashPartyId()});
 }
 
 InventoryHeader::InventoryHeader(InventoryDocumentForm& window) : w_(window), kind_(window.kind()) {}

@@ -1,6 +1,7 @@
 #include "inventory_posting/InventoryKind.h"
 
 #include "frame/LookupCatalogue.h"
+#include "frame/Settings.h"
 
 #include <algorithm>
 
@@ -31,5 +32,7 @@ bool InventoryKind::remarksTyped() const {
         return c.name == QLatin1String("Remarks") && c.width > 0;
     });
 }
+
+qint64 InventoryKind::cashPartyId() const { return programCashParty ? gCashPartyID : gMyCashPartyID; }
 
 } // namespace inventory_posting

@@ -104,6 +104,10 @@ struct InventoryKind {
     // out (1: the purchase side's, for a customer's document).
     bool cashPartyOnly = false;
     int partyShowInLeftOut = 1;
+    // The kind's cash party is the program's (gCashPartyID) rather than the workstation's
+    // (gMyCashPartyID): the party its documents are made to, listed by, and whose cash follows
+    // the net and whose title prints the patient.
+    bool programCashParty = false;
     // Whether the workstation's cash party is left out of the list and the documents shown, and
     // the party kinds the F1 lists offer. A kind that keeps the cash party has its cash follow
     // the net amount while that party is chosen.
@@ -182,12 +186,16 @@ struct InventoryKind {
     // The workstation's cash party prints as the stored patient id, " - " and the patient's name
     // shown, with the document's remarks on a second line.
     bool cashPartyTitleNamesPatient = false;
+    // Tab takes the print style after Print rather than before it.
+    bool printStyleAfterPrint = false;
     CounterParts counter{};
 
     // Whether the kind's lines carry a remark, and whether it is typed in the line entry (a
     // hidden remarks column only keeps what a filled line brought).
     bool hasRemarks() const;
     bool remarksTyped() const;
+    // The cash party the kind's rules compare with (`programCashParty`).
+    qint64 cashPartyId() const;
 };
 
 } // namespace inventory_posting

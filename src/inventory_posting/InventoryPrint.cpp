@@ -55,7 +55,7 @@ report::PrintJob InventoryPrint::job() const {
             "LEFT OUTER JOIN gen_Units u ON u.UnitId = g.UnitID "
             "WHERE h.SalesID = ? ORDER BY d.SalesDetailID")
             .arg(kind_.partylessPrintsCustomer ? QStringLiteral("h.CustomerName") : QStringLiteral("NULL")),
-        {gMyCashPartyID, w_.currentKey()});
+        {kind_.cashPartyId(), w_.currentKey()});
     // The employee with the entry time, as the invoices print it.
     QStringList names;
     for (int i = 0; i < source.fieldCount(); ++i)
@@ -66,11 +66,11 @@ report::PrintJob InventoryPrint::job() const {
     // An ordinary party's title with the remarks under it, where the kind's first style asks so.
     const QString style = w_.Cbo_PrintStyle->currentText();
     const bool remarksUnder = kind_.remarksUnderPartyTitle && style == w_.Cbo_PrintStyle->itemText(0) &&
-                              w_.party()->key() != gMyCashPartyID;
+                              w_.party()->key() != kind_.cashPartyId();
     // The cash party's title naming the patient: the stored id, " - " and the name shown (the
     // party's own title when no id is stored), then the remarks; built here, never in SQL.
     std::optional<QString> patientTitle;
-    if (kind_.cashPartyTitleNamesPatient && w_.party()->key() == gMyCashPartyID) {
+    if (kind_.cashPartyTitleNamesPatient && w_.party()->key() == kind_.cashPartyId()) {
         const QVariant stored = db::current().scalar(
             QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {w_.currentKey()});
         patientTitle = stored.isNull()

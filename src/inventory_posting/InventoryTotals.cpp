@@ -41,9 +41,10 @@ void InventoryTotals::declareTotals() {
     // The totals: the number of lines, the running total of their amounts, the expense, the
     // gross, the discount, the net and the cash received, at most the net. The computed ones are
     // written as shown; the total is never read back.
-    const auto total = [elsewhere](const char* name, const char* column, const QString& caption, bool computed) {
-        return frame::FieldSpec{.input = Input::Amount, .name = name, .length = 9, .column = column, .caption = caption,
-                                .cell = elsewhere, .save = FieldKind::Number,
+    const auto total = [elsewhere](const char* name, const char* column, const QString& caption, bool computed,
+                                   int length = 9) {
+        return frame::FieldSpec{.input = Input::Amount, .name = name, .length = length, .column = column,
+                                .caption = caption, .cell = elsewhere, .save = FieldKind::Number,
                                 .role = computed ? frame::Role::Locked : frame::Role::Entered, .decimals = -1};
     };
     w_.declare({{.input = Input::Amount, .name = "txt_NetQty", .caption = kind_.itemsCaption, .cell = elsewhere,
@@ -52,7 +53,8 @@ void InventoryTotals::declareTotals() {
                  .role = frame::Role::ShowOnly, .decimals = -1},
                 total("txt_Expense", "Expense", QStringLiteral("Expense"), false),
                 total("txt_GrossAmount", "GrossAmount", QStringLiteral("Gross Amount"), true),
-                total("txt_SpecicalDisc", "SpecialDiscount", QStringLiteral("D&iscount"), false),
+                // A discount of six characters, as every inventory document takes it.
+                total("txt_SpecicalDisc", "SpecialDiscount", QStringLiteral("D&iscount"), false, 6),
                 {.input = Input::Amount, .name = "txt_NetAmount", .length = 9, .caption = "Net Amount", .cell = elsewhere,
                  .role = frame::Role::ShowOnly, .decimals = -1},
                 total("txt_CashPaid", "CashReceived", kind_.cashCaption, false)});
@@ -88,7 +90,7 @@ frame::Row InventoryTotals::cells() {
 }
 
 void InventoryTotals::cashFollowsNet() {
-    if (w_.FormMode() == DataForm::ModeBrowse || w_.party()->key() == 0 || w_.party()->key() != gMyCashPartyID)
+    if (w_.FormMode() == DataForm::ModeBrowse || w_.party()->key() == 0 || w_.party()->key() != kind_.cashPartyId())
         return;
     auto* net = w_.field<QLineEdit>("txt_NetAmount");
     if (ui::leadingNumber(net->text()) > 0)

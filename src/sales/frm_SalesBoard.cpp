@@ -23,7 +23,7 @@ const QString kListed = QStringLiteral(
 
 // The cash party's sales of the session over the days listed.
 db::Statement listed(qint64 sessionId) {
-    db::Statement s(kListed, {gMyCashPartyID, sessionId});
+    db::Statement s(kListed, {gCashPartyID, sessionId});
     s.addWholeDays(QStringLiteral("SalesDate"), frm_SalesBoard::ListedFrom(), frm_SalesBoard::ListedTo());
     return s;
 }
@@ -39,6 +39,8 @@ InventoryKind NetCashSaleKind() {
     k.windowName = QStringLiteral("frm_SalesBoard");
     k.menuKey = QStringLiteral("mnuNetCashSale");
     k.caption = k.heading = QStringLiteral("NET CASH SALE");
+    // Its sales are the program's cash party's, not the workstation's.
+    k.programCashParty = true;
     k.postingKind = QStringLiteral("Sales");
     k.posting = [] { return std::make_unique<Cls_Sales>(); };
     k.cashCaption = QStringLiteral("Cash Received");
@@ -52,9 +54,12 @@ InventoryKind NetCashSaleKind() {
     k.deleteGuard = false;
     k.netCashSale = true;
     k.cashPartyTitleNamesPatient = true;
+    k.printStyleAfterPrint = true;
     k.counter.patientBalance = true;
     k.counter.newPatientId = QStringLiteral("1");
     k.counter.patientKeptWithoutId = true;
+    // The cashier may type the customer's name over the patient's while entering.
+    k.counter.nameTyped = true;
     k.counter.packageFillWhileBrowsing = true;
     k.counter.pendingImport = true;
     return k;

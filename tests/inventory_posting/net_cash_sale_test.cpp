@@ -35,6 +35,11 @@ protected:
         CounterWindowTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The counter sells to the program's cash party; the workstation's is another party, so
+        // nothing of the counter may follow gMyCashPartyID.
+        programCashParty = gCashPartyID;
+        gCashPartyID = gMyCashPartyID;
+        gMyCashPartyID = customer;
         // Patient 1, the delivered one, stands for no patient in particular.
         conn().execute(QStringLiteral("UPDATE gen_PatientsInfo SET PatientName = 'Walk-in Patient' WHERE PatientID = 1"));
         conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES "
@@ -49,6 +54,7 @@ protected:
             if (qobject_cast<search::frm_SearchWindowSystem*>(w) || qobject_cast<frm_ReportViewer*>(w))
                 delete w;
         gPharmacyReceiptIDs = {0};
+        gCashPartyID = programCashParty;
         CounterWindowTest::afterWindowClosed();
     }
     void reopen() {
@@ -71,7 +77,7 @@ protected:
         d.partyId = party;
         d.sessionId = inSession;
         d.date = date;
-        d.netCashSale = party == gMyCashPartyID && type == QLatin1String("SALES");
+        d.netCashSale = party == gCashPartyID && type == QLatin1String("SALES");
         d.lines = lines;
         for (const auto& l : lines)
             d.totalAmount += l.quantity * l.unitRate;
@@ -80,6 +86,7 @@ protected:
     }
 
     qint64 drip = 0;
+    qint64 programCashParty = 0;
 };
 
 TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
@@ -103,6 +110,7 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
     EXPECT_EQ(f->dtp_Date->date(), gDailyDate);
     EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Walk-in Patient"));
     EXPECT_EQ(f->lbl_PtBalance->text(), QStringLiteral("0"));
+    EXPECT_TRUE(f->txt_CustomerName->isEnabled()) << "the name may be typed while entering";
     struct Case {
         const char* typed;
         const char* name;
@@ -124,6 +132,7 @@ TEST_F(NetCashSale, ThePatientsNameAndBalanceFollowAnIdAboveZero) {
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {shown()}).toString(),
               QStringLiteral("1"));
+    EXPECT_FALSE(f->txt_CustomerName->isEnabled());
 }
 
 TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplacesIt) {
@@ -227,6 +236,54 @@ TEST_F(NetCashSale, TheStockIsRefusedOutrightAndATypedAmountSetsTheRate) {
     cancel();
 }
 
+TEST_F(NetCashSale, AnEditMayTakeAgainWhatTheStoredSaleTookOutOfStock) {
+    open();
+    startNew();
+    line(101, "7");
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    // The sale took the whole stock of gauze; while it is edited its 7 count as available again.
+    gAllowDuplicateInSystemVouchers = true;
+    messages().answerYes();
+    click(f->cmd_Edit);
+    ASSERT_EQ(f->FormMode(), DataForm::ModeEdit);
+    line(101, "8");
+    EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]"));
+    EXPECT_EQ(lineCount(), 1);
+    type(f->txt_Quantity, QStringLiteral("7"));
+    click(f->cmd_AddEntry);
+    EXPECT_EQ(lineCount(), 2);
+    cancel();
+}
+
+TEST_F(NetCashSale, TheBoxesTakeTheirLimits) {
+    open();
+    startNew();
+    struct Limit {
+        const char* box;
+        int length;
+    };
+    for (const Limit& l : {Limit{"txt_CustomerName", 100}, Limit{"txt_Remarks", 100}, Limit{"txt_PartyCode", 6},
+                           Limit{"txt_ProductCode", 6}, Limit{"txt_Quantity", 5}, Limit{"txt_rate", 8},
+                           Limit{"txt_SpecicalDisc", 6}, Limit{"txt_CashPaid", 9}, Limit{"txt_CashRecbyCustomer", 9}}) {
+        SCOPED_TRACE(l.box);
+        EXPECT_EQ(testsupport::field<QLineEdit>(f, l.box)->maxLength(), l.length);
+    }
+    cancel();
+}
+
+TEST_F(NetCashSale, TheTabOrderRunsFromTheHeaderThroughThePatientAndTheLinesToTheButtons) {
+    open();
+    // The party's code and combo, disabled in every state, are left out: Tab never reaches them.
+    const QStringList expected = QStringLiteral(
+        "dbc_Session dbc_BusinessUnit dtp_Date txt_VNo cmd_GO dbc_Package cmd_Package txt_PVNo Cmd_Pending txt_Remarks "
+        "txt_PID txt_CustomerName txt_ProductCode dbc_Product txt_Quantity txt_rate txt_Amount "
+        "cmd_AddEntry cmd_ClearEntry Grid txt_NetQty txt_TotalAmount txt_Expense txt_GrossAmount txt_SpecicalDisc "
+        "txt_NetAmount txt_CashPaid txt_CashRecbyCustomer cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit "
+        "cmd_Delete cmd_Search chk_AutoPrint cmd_Print Cbo_PrintStyle cmd_Close").split(QLatin1Char(' '));
+    EXPECT_EQ(testsupport::namesOf(f->describedTabOrder(), expected), expected.join(QLatin1Char(' ')).toStdString());
+}
+
 TEST(NetCashSaleChangeDue, IsTheCustomersCashLessTheNet) {
     struct Case {
         const char* cash;
@@ -258,7 +315,8 @@ TEST_F(NetCashSale, ASaleIsTheCashPartysNumberedWithTheInvoicesPaidOutOfStockAnd
     db::RecordSet h = conn().query(QStringLiteral("SELECT * FROM data_SalesInfo WHERE SalesID = ?"), {id});
     ASSERT_FALSE(h.isEmpty());
     EXPECT_EQ(h.text(QStringLiteral("Type")), QStringLiteral("SALES"));
-    EXPECT_EQ(h.integer(QStringLiteral("PartyID")), gMyCashPartyID);
+    EXPECT_EQ(h.integer(QStringLiteral("PartyID")), gCashPartyID);
+    EXPECT_NE(gCashPartyID, gMyCashPartyID);
     EXPECT_EQ(h.integer(QStringLiteral("SalesVNo")), 2);
     EXPECT_EQ(h.text(QStringLiteral("Remarks")), QStringLiteral("SV.No. 2"));
     EXPECT_EQ(h.text(QStringLiteral("CustomerName")), QStringLiteral("1"));
@@ -352,10 +410,10 @@ TEST_F(NetCashSale, AutoPrintPrintsANewSaleForAUserWhoMayPrint) {
 
 TEST_F(NetCashSale, TheListGoAndSearchHoldTheCashPartysSalesOfTheLast15Days) {
     const QList<inventory_posting::InventoryLine> one{{.productId = gauze, .quantity = 1, .unitRate = 12.5}};
-    const qint64 tooOld = stored(QStringLiteral("SALES"), gMyCashPartyID, session, gDailyDate.addDays(-16), one);
-    const qint64 oldest = stored(QStringLiteral("SALES"), gMyCashPartyID, session, gDailyDate.addDays(-15), one);
+    const qint64 tooOld = stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(-16), one);
+    const qint64 oldest = stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(-15), one);
     stored(QStringLiteral("SALES"), customer, session, gDailyDate, one);
-    const qint64 tomorrow = stored(QStringLiteral("SALES"), gMyCashPartyID, session, gDailyDate.addDays(1), one);
+    const qint64 tomorrow = stored(QStringLiteral("SALES"), gCashPartyID, session, gDailyDate.addDays(1), one);
     open();
     EXPECT_EQ(shown(), oldest) << "the newest listed";
     EXPECT_EQ(f->navigation().recordCount, 1);

@@ -469,10 +469,7 @@ TEST_F(SalesInvoice, TheTabOrderRunsFromTheHeaderThroughTheLinesAndTotalsToTheBu
         "cmd_AddEntry cmd_ClearEntry Grid txt_NetQty txt_TotalAmount txt_Expense txt_GrossAmount txt_SpecicalDisc txt_NetAmount txt_CashPaid "
         "cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search chk_AutoPrint "
         "Cbo_PrintStyle cmd_Print cmd_Close").split(QLatin1Char(' '));
-    QStringList described;
-    for (const QWidget* w : f->describedTabOrder())
-        described << w->objectName();
-    EXPECT_EQ(described.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(testsupport::namesOf(f->describedTabOrder()), expected.join(QLatin1Char(' ')).toStdString());
 }
 
 TEST_F(SalesInvoice, AStyleNamedByNoneOfTheFourPresetsTheFirst) {

@@ -79,6 +79,15 @@ inline void typeInto(QLineEdit* box, const QString& text) {
     box->insert(text);
 }
 
+// The object names of `order` joined by blanks, those `among` names alone when it names any.
+inline std::string namesOf(const QList<QWidget*>& order, const QStringList& among = {}) {
+    QStringList names;
+    for (const QWidget* w : order)
+        if (among.isEmpty() || among.contains(w->objectName()))
+            names << w->objectName();
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+
 // The controls named in `names`, in the order Tab takes them from `start` round the window, each
 // once; a name missing from the window is missing from the answer.
 inline QStringList tabOrder(QWidget* start, const QStringList& names) {
