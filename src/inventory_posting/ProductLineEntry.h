@@ -47,11 +47,6 @@ public:
     // The kind's rate boxes, in its order.
     const QList<QLineEdit*>& rateBoxes() const { return rateBoxes_; }
 
-    // quantity × rate; amount × percent / 100; amount − discount. Unrounded.
-    static double amount(double quantity, double rate) { return quantity * rate; }
-    static double Discount(double amount, double percent) { return amount * percent / 100; }
-    static double LineTotal(double amount, double discount) { return amount - discount; }
-
 private:
     void productChosen();
     // The amount from the quantity and the rate; `settle`: also over an amount being typed.
