@@ -1,7 +1,6 @@
 // The purchase invoice driven as a user drives it: the sale rate's margin over the purchase
 // rate, and a save of two lines with their batch, expiry, stock rows, prices and vouchers.
 #include "PostingFixture.h"
-#include "SearchAndSession.h"
 #include "WindowDriving.h"
 
 #include "platform/report/ReportObject.h"

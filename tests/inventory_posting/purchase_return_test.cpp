@@ -2,7 +2,6 @@
 // while browsing, the return filled from a purchase invoice while entering), the stock question,
 // two workstations numbering at once, a refused posting, an update and the party on the print.
 #include "PostingFixture.h"
-#include "SearchAndSession.h"
 #include "WindowDriving.h"
 
 #include "OtherWorkstation.h"
