@@ -396,6 +396,10 @@ class DocumentWindowTest : public PostingTest {
 protected:
     void TearDown() override {
         delete f.data();
+        // A search window the case opened goes with it.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<search::frm_SearchWindowSystem*>(w))
+                delete w;
         afterWindowClosed();
         PostingTest::TearDown();
     }

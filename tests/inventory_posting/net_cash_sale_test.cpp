@@ -51,7 +51,7 @@ protected:
     }
     void afterWindowClosed() override {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<search::frm_SearchWindowSystem*>(w) || qobject_cast<frm_ReportViewer*>(w))
+            if (qobject_cast<frm_ReportViewer*>(w))
                 delete w;
         gPharmacyReceiptIDs = {0};
         gCashPartyID = programCashParty;

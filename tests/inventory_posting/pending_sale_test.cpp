@@ -38,12 +38,6 @@ protected:
         emptyPackage = addPackage(2, QStringLiteral("Empty Kit"), {});
         testsupport::grantRights(conn(), {QStringLiteral("mnuSalePending")}, QStringLiteral("ADD NEW, EDIT, DELETE, PRINT"));
     }
-    void afterWindowClosed() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<search::frm_SearchWindowSystem*>(w))
-                delete w;
-        CounterWindowTest::afterWindowClosed();
-    }
     void choosePackage(qint64 id) {
         f->dbc_Package->setCurrentIndex(f->dbc_Package->findText(
             conn().scalar(QStringLiteral("SELECT PackageName FROM Packages WHERE PackageID = ?"), {id}).toString()));

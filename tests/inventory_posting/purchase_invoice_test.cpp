@@ -50,9 +50,6 @@ protected:
         open();
     }
     void afterWindowClosed() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<search::frm_SearchWindowSystem*>(w))
-                delete w;
         gAutoPrintSales = false;
         gDefaultPurchasePrintStyle = QStringLiteral("Style-1");
     }

@@ -49,9 +49,6 @@ protected:
         open();
     }
     void afterWindowClosed() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<search::frm_SearchWindowSystem*>(w))
-                delete w;
         ui::setMainWindow(nullptr);
         gAutoPrintSales = false;
         gDefaultPurchasePrintStyle = QStringLiteral("Style-1");

@@ -75,9 +75,6 @@ protected:
         open();
     }
     void afterWindowClosed() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<search::frm_SearchWindowSystem*>(w))
-                delete w;
         ui::setMainWindow(nullptr);
         gMyCashPartyID = 0;
         gCashPartyID = 1;
