@@ -1,6 +1,7 @@
 #include "party_reports/frm_PartyBillPaid.h"
 
 #include "frame/FormCycle.h"
+#include "frame/FormLayout.h"
 #include "frame/Settings.h"
 #include "ledger/OpeningBalances.h"
 #include "party_reports/PartyBalances.h"
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -41,7 +41,7 @@ constexpr int kBillRowsInView = 26;
 
 } // namespace
 
-frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : QWidget(parent) {
+frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : GridToolWindow(parent) {
     lbl_Caption = ledger::SetUpOpeningWindow(
         this, QStringLiteral("frm_PartyBillPaid"), QStringLiteral(" Parties Bill Paid Information"),
         QStringLiteral("formGraphicsLarge"), QStringLiteral("Parties Bill Paid Information"));
@@ -83,28 +83,16 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : QWidget(parent) {
     Grid->setVisible(false);
     layout->addWidget(Grid, 1);
 
-    auto* buttons = new QHBoxLayout();
     cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update Bills"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmd_ShowReport, Cmd_Update, cmd_Close})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    addButtonRow(layout, {cmd_ShowReport, Cmd_Update, cmd_Close});
     layout->addStretch(0);
 
-    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    layout->addWidget(StatusBar1);
+    addStatusBar(layout);
 
-    setTabOrder(dbc_Sector, dbc_Party);
-    setTabOrder(dbc_Party, Chk_PaidBills);
-    setTabOrder(Chk_PaidBills, Chk_ShowZero);
-    setTabOrder(Chk_ShowZero, Chk_ChangeBillStatus);
-    setTabOrder(Chk_ChangeBillStatus, cmd_ShowReport);
-    setTabOrder(cmd_ShowReport, Grid);
-    setTabOrder(Grid, Cmd_Update);
-    setTabOrder(Cmd_Update, cmd_Close);
+    frame::chainTabOrder(this, {dbc_Sector, dbc_Party, Chk_PaidBills, Chk_ShowZero, Chk_ChangeBillStatus,
+                                cmd_ShowReport, Grid, Cmd_Update, cmd_Close});
 
     // Only a user who may edit the menu item's records writes the flags.
     Cmd_Update->setEnabled(GetFormRights(kBillPaidKey, login::LoginManager::instance().UserCode())

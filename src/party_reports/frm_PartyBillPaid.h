@@ -1,39 +1,32 @@
 #pragma once
 
+#include "frame/GridToolWindow.h"
+
 #include <QList>
-#include <QWidget>
 
 class QCheckBox;
-class QLabel;
 class QPushButton;
-class QStatusBar;
 
 namespace ui {
 class DataCombo;
-class FlexGrid;
 } // namespace ui
 
 // The marking of the parties' inventory documents as paid or unpaid: the current session's
 // documents of a sector (or one party) one a row, or the parties one a row with the number of
 // their documents (with no party chosen, only the parties whose balance is 0 at the end of the
 // working date); the status column toggled in the grid and written back in one transaction.
-class frm_PartyBillPaid : public QWidget {
+class frm_PartyBillPaid : public frame::GridToolWindow {
     Q_OBJECT
 public:
     explicit frm_PartyBillPaid(QWidget* parent = nullptr);
     ~frm_PartyBillPaid() override;
 
-    QLabel* lbl_Caption = nullptr;
     ui::DataCombo* dbc_Sector = nullptr;
     ui::DataCombo* dbc_Party = nullptr;
     QCheckBox* Chk_PaidBills = nullptr;
     QCheckBox* Chk_ShowZero = nullptr;
     QCheckBox* Chk_ChangeBillStatus = nullptr;
-    QPushButton* cmd_ShowReport = nullptr;
     QPushButton* Cmd_Update = nullptr;
-    QPushButton* cmd_Close = nullptr;
-    ui::FlexGrid* Grid = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
     void PopulateSectors();
     void PopulateParties();

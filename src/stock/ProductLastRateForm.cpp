@@ -91,7 +91,7 @@ const LastRateKind& LastPurchaseKind() {
     return kind;
 }
 
-ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* parent) : GridToolWindow(parent), kind_(kind) {
     lbl_Caption = ledger::SetUpOpeningWindow(this, kind_.windowName, kind_.caption, QStringLiteral("formGraphicsLarge"),
                                              kind_.heading);
     auto* layout = new QVBoxLayout(this);
@@ -179,22 +179,17 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
     InitHistoryGrid();
     layout->addWidget(Grid, 1);
 
-    auto* buttons = new QHBoxLayout();
     cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmd_ShowReport);
+    QList<QPushButton*> buttons{cmd_ShowReport};
     if (kind_.printable) {
         Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
-        buttons->addWidget(Cmd_Print);
+        buttons << Cmd_Print;
         cmd_ShowReport->setDefault(true);
     }
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    buttons->addWidget(cmd_Close);
-    layout->addLayout(buttons);
+    addButtonRow(layout, buttons << cmd_Close);
 
-    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    layout->addWidget(StatusBar1);
+    addStatusBar(layout);
 
     QList<QWidget*> order;
     if (kind_.partyFilters)

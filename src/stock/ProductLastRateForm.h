@@ -1,20 +1,18 @@
 #pragma once
 
+#include "frame/GridToolWindow.h"
 #include "platform/db/Statement.h"
 
 #include <QString>
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 
 namespace ui {
 class DataCombo;
-class FlexGrid;
 }
 
 // What makes one last-rate look-up differ from the other: the kind of document it looks up,
@@ -41,13 +39,12 @@ const LastRateKind& LastPurchaseKind();
 
 // The last document of a product, its average rate and stock, and the current session's purchase
 // and sale lines narrowed by the window's filters. Reads only.
-class ProductLastRateForm : public QWidget {
+class ProductLastRateForm : public frame::GridToolWindow {
     Q_OBJECT
 public:
     explicit ProductLastRateForm(const LastRateKind& kind, QWidget* parent = nullptr);
     ~ProductLastRateForm() override;
 
-    QLabel* lbl_Caption = nullptr;
     ui::DataCombo* dbc_Sector = nullptr;
     QLineEdit* txt_PartyCode = nullptr;
     ui::DataCombo* dbc_Party = nullptr;
@@ -55,15 +52,11 @@ public:
     ui::DataCombo* dbc_Product = nullptr;
     QComboBox* Cbo_Type = nullptr;
     QCheckBox* Chk_OrderBy = nullptr;
-    QPushButton* cmd_ShowReport = nullptr;
     QPushButton* Cmd_Print = nullptr;
-    QPushButton* cmd_Close = nullptr;
     QLabel* lbl_LastPurchaseFrom = nullptr;
     QLabel* lbl_LastPurchaseRate = nullptr;
     QLabel* lbl_AvgRate = nullptr;
     QLabel* lbl_StockQty = nullptr;
-    ui::FlexGrid* Grid = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
     void PopulateSectors();
     void PopulateParties();

@@ -19,7 +19,6 @@
 #include "stock/StockWindows.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -68,7 +67,7 @@ private:
 
 } // namespace
 
-frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : QWidget(parent) {
+frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : GridToolWindow(parent) {
     lbl_Caption = ledger::SetUpOpeningWindow(this, QStringLiteral("frm_ProductOrderInfo"),
                                              QStringLiteral(" Product Purchase Order Information"),
                                              QStringLiteral("formGraphicsLarge"),
@@ -102,19 +101,13 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : QWidget(parent) {
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(Grid, 1);
 
-    auto* buttons = new QHBoxLayout();
     cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update Status"));
     Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    addButtonRow(layout, {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close});
 
-    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    layout->addWidget(StatusBar1);
+    addStatusBar(layout);
 
     setTabOrder(dbc_Category, dbc_Product);
     setTabOrder(dbc_Product, cmd_ShowReport);

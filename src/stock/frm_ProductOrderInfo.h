@@ -1,17 +1,14 @@
 #pragma once
 
+#include "frame/GridToolWindow.h"
 #include "platform/db/Statement.h"
 
 #include <QHash>
-#include <QWidget>
 
-class QLabel;
 class QPushButton;
-class QStatusBar;
 
 namespace ui {
 class DataCombo;
-class FlexGrid;
 } // namespace ui
 
 namespace stock {
@@ -21,7 +18,7 @@ struct StockFilter;
 // The re-ordering list: products of the current session with their available stock up to the
 // working date and their Discontinue and Display In Order flags, toggled in the grid and written
 // back in one transaction; with the purchase order report of the products to display.
-class frm_ProductOrderInfo : public QWidget {
+class frm_ProductOrderInfo : public frame::GridToolWindow {
     Q_OBJECT
 public:
     enum Column { ColID = 0, ColTitle, ColDiscontinue, ColDisplay, ColStock };
@@ -29,15 +26,10 @@ public:
     explicit frm_ProductOrderInfo(QWidget* parent = nullptr);
     ~frm_ProductOrderInfo() override;
 
-    QLabel* lbl_Caption = nullptr;
     ui::DataCombo* dbc_Category = nullptr;
     ui::DataCombo* dbc_Product = nullptr;
-    QPushButton* cmd_ShowReport = nullptr;
     QPushButton* Cmd_Update = nullptr;
     QPushButton* Cmd_Print = nullptr;
-    QPushButton* cmd_Close = nullptr;
-    ui::FlexGrid* Grid = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
     void LoadOrderGrid();
     void ToggleFlag(int row, int column);

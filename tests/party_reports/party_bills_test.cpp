@@ -309,6 +309,15 @@ TEST_F(PartyBillsTest, TheBillPaidMarkingClosesAtTheFirstMissingPrerequisiteOnEv
     }
 }
 
+TEST_F(PartyBillsTest, TheBillPaidMarkingTabsThroughTheFiltersShowDataTheGridAndUpdateToClose) {
+    frm_PartyBillPaid* w = openPaid();
+    const QStringList order =
+        QStringLiteral("dbc_Sector dbc_Party Chk_PaidBills Chk_ShowZero Chk_ChangeBillStatus "
+                       "cmd_ShowReport Grid Cmd_Update cmd_Close")
+            .split(QLatin1Char(' '));
+    EXPECT_EQ(testsupport::tabOrder(w->dbc_Sector, order), order);
+}
+
 TEST_F(PartyBillsTest, InvoiceModeNeedsASectorListsThePrefixedNumbersAndMarksTheRowsShownPaid) {
     const qint64 sale = doc({.number = 4});
     const qint64 purchase = doc({.type = "PURCHASE", .number = 5});
