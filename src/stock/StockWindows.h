@@ -6,11 +6,17 @@
 #include <functional>
 
 class QEvent;
-
+class QLineEdit;
+class QStatusBar;
 class QWidget;
+
+namespace db {
+class RecordSet;
+}
 
 namespace ui {
 class DataCombo;
+class FlexGrid;
 }
 
 namespace stock {
@@ -29,6 +35,23 @@ void RunFirstActivation(QWidget* window, const std::function<void()>& load, cons
 // A stock window's later activations: `focus` runs on each return to `window` after its first
 // activation, except a return from one of its own message boxes. Called from the window's event().
 void RefocusOnActivate(QWidget* window, QEvent* e, bool activated, const std::function<void()>& focus);
+
+// Appends a row to `grid` for each record of `rows`, the grid's signals blocked meanwhile, and
+// has `fill` write it: the row's number and the record's ProductID.
+void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows, const std::function<void(int row, qint64 product)>& fill);
+
+// A filled product list: where it has rows, its last 22 in view from 23 on and their number on
+// `status`.
+void ShowFoundRows(ui::FlexGrid* grid, QStatusBar* status);
+
+// Runs `work`; a failure is reported as one `doing` ("reading the products" ...).
+void Guarded(const QString& doing, const std::function<void()>& work);
+
+// A product code box paired with its combo: the products' code rules (Enter past a chosen product
+// to `enterTarget` where given), a failure reported as one finding the product, and the search
+// lists by code on the box (the listed code taken, then `afterCodeList`) and by title on the combo.
+void PairProductCode(QLineEdit* code, ui::DataCombo* product, QWidget* enterTarget = nullptr,
+                     const std::function<void()>& afterCodeList = {});
 
 // Focus `target` where it is enabled.
 void FocusIfEnabled(QWidget* target);

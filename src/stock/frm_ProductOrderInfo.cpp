@@ -125,20 +125,14 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : QWidget(parent) {
 
     search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
     connect(dbc_Category, &ui::DataCombo::choiceChanged, this, [this] {
-        try {
+        stock::Guarded(QStringLiteral("loading the products"), [this] {
             dbc_Product->setEditText(QString());
             PopulateProducts();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("loading the products"), e);
-        }
+        });
     });
     connect(cmd_ShowReport, &QPushButton::clicked, this, [this] {
         Grid->setVisible(true);
-        try {
-            LoadOrderGrid();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("reading the products"), e);
-        }
+        stock::Guarded(QStringLiteral("reading the products"), [this] { LoadOrderGrid(); });
     });
     connect(Cmd_Update, &QPushButton::clicked, this, [this] { SaveOrderFlags(); });
     connect(Cmd_Print, &QPushButton::clicked, this, [this] { PrintOrderList(); });
@@ -219,27 +213,17 @@ void frm_ProductOrderInfo::LoadOrderGrid() {
     db::RecordSet rows = conn().query(s);
     Grid->setRows(1);
     loaded_.clear();
-    {
-        const QSignalBlocker block(Grid);
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const int r = Grid->rows();
-            Grid->setRows(r + 1);
-            const qint64 product = rows.value(QStringLiteral("ProductID")).toLongLong();
-            const QString discontinue = flagText(rows.value(QStringLiteral("Discontinue")));
-            const QString display = flagText(rows.value(QStringLiteral("DisplayInOrder")));
-            Grid->setTextMatrix(r, ColID, QString::number(product));
-            Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
-            Grid->setTextMatrix(r, ColDiscontinue, discontinue);
-            Grid->setTextMatrix(r, ColDisplay, display);
-            Grid->setTextMatrix(r, ColStock, ui::plainNumber(rows.number(QStringLiteral("AvailableStock"))));
-            loaded_.insert(product, {discontinue, display});
-        }
-    }
-    if (Grid->rows() > 1) {
-        if (Grid->rows() > 23)
-            Grid->setTopRow(Grid->rows() - 22);
-        StatusBar1->showMessage(QStringLiteral("Total Records Found....") + QString::number(Grid->rows() - 1));
-    }
+    stock::AppendProductRows(Grid, rows, [this, &rows](int r, qint64 product) {
+        const QString discontinue = flagText(rows.value(QStringLiteral("Discontinue")));
+        const QString display = flagText(rows.value(QStringLiteral("DisplayInOrder")));
+        Grid->setTextMatrix(r, ColID, QString::number(product));
+        Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
+        Grid->setTextMatrix(r, ColDiscontinue, discontinue);
+        Grid->setTextMatrix(r, ColDisplay, display);
+        Grid->setTextMatrix(r, ColStock, ui::plainNumber(rows.number(QStringLiteral("AvailableStock"))));
+        loaded_.insert(product, {discontinue, display});
+    });
+    stock::ShowFoundRows(Grid, StatusBar1);
     focusProduct();
 }
 

@@ -13,7 +13,6 @@
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/ChildWindows.h"
-#include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
@@ -163,30 +162,10 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : QWidget(parent) {
             Cmd_Update->setFocus();
     });
 
-    ui::CodePairRules rules = ProductCodeRules();
-    rules.guard = [](const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("finding the product"), e);
-        }
-    };
-    ui::CodeComboPair::pair(txt_ProductCode, dbc_Product, rules);
-    search::ConnectSearchList(txt_ProductCode, [] { search::ShowProductSearchByCode(); }, false, [this] {
-        ui::CodeComboPair::of(txt_ProductCode)->takeCode();
-        showChosenProduct();
-    });
-    search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
+    stock::PairProductCode(txt_ProductCode, dbc_Product, nullptr, [this] { showChosenProduct(); });
 
-    const auto guarded = [this](const char* what, const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QLatin1String(what), e);
-        }
-    };
-    connect(dbc_Group, &ui::DataCombo::choiceChanged, this, [this, guarded] {
-        guarded("loading the categories", [this] {
+    connect(dbc_Group, &ui::DataCombo::choiceChanged, this, [this] {
+        stock::Guarded(QStringLiteral("loading the categories"), [this] {
             dbc_Category->setEditText(QString());
             txt_ProductCode->clear();
             dbc_Product->setEditText(QString());
@@ -195,17 +174,17 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : QWidget(parent) {
             clearGrid();
         });
     });
-    connect(dbc_Category, &ui::DataCombo::choiceChanged, this, [this, guarded] {
-        guarded("loading the products", [this] {
+    connect(dbc_Category, &ui::DataCombo::choiceChanged, this, [this] {
+        stock::Guarded(QStringLiteral("loading the products"), [this] {
             dbc_Product->setEditText(QString());
             PopulateProducts();
             clearGrid();
         });
     });
     connect(dbc_Product, &ui::DataCombo::choiceChanged, this, [this] { clearGrid(); });
-    connect(cmd_ShowReport, &QPushButton::clicked, this, [this, guarded] {
+    connect(cmd_ShowReport, &QPushButton::clicked, this, [this] {
         Grid->setVisible(true);
-        guarded("reading the products", [this] { LoadRateGrid(); });
+        stock::Guarded(QStringLiteral("reading the products"), [this] { LoadRateGrid(); });
     });
     connect(Cmd_Update, &QPushButton::clicked, this, [this] { SaveRateGrid(); });
     connect(Cmd_Print, &QPushButton::clicked, this, [this] { PrintRateList(); });
@@ -332,35 +311,25 @@ void frm_ProductRatesInfo::LoadRateGrid() {
                                     : QStringLiteral(" ORDER BY vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductID");
     db::RecordSet rows = conn().query(sql, params);
     clearGrid();
-    {
-        const QSignalBlocker block(Grid);
-        int number = 0;
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const int r = Grid->rows();
-            Grid->setRows(r + 1);
-            const qint64 product = rows.value(QStringLiteral("ProductID")).toLongLong();
-            const QStringList cells = {QString::number(product),
-                                       QString::number(++number),
-                                       rows.text(QStringLiteral("ProductCode")),
-                                       rows.text(QStringLiteral("ProductTitle")),
-                                       rateCell(rows.value(QStringLiteral("UnitPrice"))),
-                                       rateCell(rows.value(QStringLiteral("SalePrice2"))),
-                                       rateCell(rows.value(QStringLiteral("SalePrice"))),
-                                       rateCell(rows.value(QStringLiteral("OpeningBal")))};
-            for (int c = 0; c < cells.size(); ++c)
-                Grid->setTextMatrix(r, c, cells.at(c));
-            // A proposed rate A differs from the stored one, so Update writes it.
-            QStringList asStored = cells;
-            if (discount > 0)
-                asStored[ColSRateA] = QString();
-            loaded_.insert(product, asStored);
-        }
-    }
-    if (Grid->rows() > 1) {
-        if (Grid->rows() > 23)
-            Grid->setTopRow(Grid->rows() - 22);
-        StatusBar1->showMessage(QStringLiteral("Total Records Found....") + QString::number(Grid->rows() - 1));
-    }
+    int number = 0;
+    stock::AppendProductRows(Grid, rows, [&](int r, qint64 product) {
+        const QStringList cells = {QString::number(product),
+                                   QString::number(++number),
+                                   rows.text(QStringLiteral("ProductCode")),
+                                   rows.text(QStringLiteral("ProductTitle")),
+                                   rateCell(rows.value(QStringLiteral("UnitPrice"))),
+                                   rateCell(rows.value(QStringLiteral("SalePrice2"))),
+                                   rateCell(rows.value(QStringLiteral("SalePrice"))),
+                                   rateCell(rows.value(QStringLiteral("OpeningBal")))};
+        for (int c = 0; c < cells.size(); ++c)
+            Grid->setTextMatrix(r, c, cells.at(c));
+        // A proposed rate A differs from the stored one, so Update writes it.
+        QStringList asStored = cells;
+        if (discount > 0)
+            asStored[ColSRateA] = QString();
+        loaded_.insert(product, asStored);
+    });
+    stock::ShowFoundRows(Grid, StatusBar1);
     focusCode();
 }
 

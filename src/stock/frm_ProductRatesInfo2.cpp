@@ -12,12 +12,10 @@
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
 #include "platform/ui/ChildWindows.h"
-#include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-#include "search/mod_Search.h"
 #include "stock/OpeningStock.h"
 #include "stock/StockWindows.h"
 
@@ -121,26 +119,10 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : QWidget(parent) 
     setTabOrder(txt_Stock, Cmd_Update);
     setTabOrder(Cmd_Update, cmd_Close);
 
-    ui::CodePairRules rules = ProductCodeRules();
-    rules.enterTarget = txt_Stock;
-    rules.guard = [](const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("finding the product"), e);
-        }
-    };
-    ui::CodeComboPair::pair(txt_ProductCode, dbc_Product, rules);
-    search::ConnectSearchList(txt_ProductCode, [] { search::ShowProductSearchByCode(); }, false,
-                              [this] { ui::CodeComboPair::of(txt_ProductCode)->takeCode(); });
-    search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
+    stock::PairProductCode(txt_ProductCode, dbc_Product, txt_Stock);
 
     connect(dbc_Product, &ui::DataCombo::choiceChanged, this, [this] {
-        try {
-            productChosen();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("reading the product"), e);
-        }
+        stock::Guarded(QStringLiteral("reading the product"), [this] { productChosen(); });
     });
     connect(txt_ProductCode, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (txt_ProductCode->hasFocus() && text.isEmpty())

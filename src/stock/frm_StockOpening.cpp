@@ -23,6 +23,7 @@
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 #include "stock/OpeningStock.h"
+#include "stock/StockWindows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -158,23 +159,17 @@ void frm_StockOpening::LoadStockGrid() {
     db::RecordSet rows = conn().query(s);
     Grid->setRows(1);
     loaded_.clear();
-    {
-        const QSignalBlocker block(Grid);
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const int r = Grid->rows();
-            Grid->setRows(r + 1);
-            const qint64 product = rows.value(QStringLiteral("ProductID")).toLongLong();
-            Grid->setTextMatrix(r, ColProduct, cellText(rows.value(QStringLiteral("ProductID")), false));
-            Grid->setTextMatrix(r, ColCode, rows.text(QStringLiteral("ProductCode")));
-            Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
-            // The opening quantity as stored, signed: a carried-over shortage shows as such.
-            Grid->setTextMatrix(r, ColQuantity, cellText(rows.value(QStringLiteral("OpeningBal")), false));
-            Grid->setTextMatrix(r, ColRate, cellText(rows.value(QStringLiteral("StockRate")), true));
-            Grid->setTextMatrix(r, ColAmount, cellText(rows.value(QStringLiteral("StockAmount")), true));
-            loaded_.insert(product, {rows.number(QStringLiteral("OpeningBal")),
-                                     std::fabs(rows.number(QStringLiteral("StockRate")))});
-        }
-    }
+    stock::AppendProductRows(Grid, rows, [this, &rows](int r, qint64 product) {
+        Grid->setTextMatrix(r, ColProduct, cellText(rows.value(QStringLiteral("ProductID")), false));
+        Grid->setTextMatrix(r, ColCode, rows.text(QStringLiteral("ProductCode")));
+        Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
+        // The opening quantity as stored, signed: a carried-over shortage shows as such.
+        Grid->setTextMatrix(r, ColQuantity, cellText(rows.value(QStringLiteral("OpeningBal")), false));
+        Grid->setTextMatrix(r, ColRate, cellText(rows.value(QStringLiteral("StockRate")), true));
+        Grid->setTextMatrix(r, ColAmount, cellText(rows.value(QStringLiteral("StockAmount")), true));
+        loaded_.insert(product, {rows.number(QStringLiteral("OpeningBal")),
+                                 std::fabs(rows.number(QStringLiteral("StockRate")))});
+    });
     if (Grid->rows() > 21)
         Grid->setTopRow(Grid->rows() - 20);
     UpdateStockTotals();
