@@ -179,22 +179,16 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
     InitHistoryGrid();
     layout->addWidget(Grid, 1);
 
-    auto* buttons = new QHBoxLayout();
     cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmd_ShowReport);
+    QList<QPushButton*> buttons{cmd_ShowReport};
     if (kind_.printable) {
         Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
-        buttons->addWidget(Cmd_Print);
+        buttons << Cmd_Print;
         cmd_ShowReport->setDefault(true);
     }
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    buttons->addWidget(cmd_Close);
-    layout->addLayout(buttons);
-
-    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    layout->addWidget(StatusBar1);
+    buttons << cmd_Close;
+    StatusBar1 = stock::AddButtonsAndStatusBar(this, layout, buttons);
 
     QList<QWidget*> order;
     if (kind_.partyFilters)

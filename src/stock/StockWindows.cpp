@@ -8,13 +8,17 @@
 #include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace stock {
 
@@ -63,6 +67,19 @@ void RefocusOnActivate(QWidget* window, QEvent* e, bool activated, const std::fu
     const bool fromMessageBox = ui::returnsFromMessageBox(window, e);
     if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated)
         focus();
+}
+
+QStatusBar* AddButtonsAndStatusBar(QWidget* window, QVBoxLayout* layout, const QList<QPushButton*>& buttons) {
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    layout->addLayout(row);
+
+    auto* status = ui::make<QStatusBar>(window, "StatusBar1");
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
+    return status;
 }
 
 void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows, const std::function<void(int row, qint64 product)>& fill) {

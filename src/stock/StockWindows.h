@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class QEvent;
 class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 class QStatusBar;
 class QWidget;
 
@@ -35,6 +38,10 @@ void RunFirstActivation(QWidget* window, const std::function<void()>& load, cons
 // A stock window's later activations: `focus` runs on each return to `window` after its first
 // activation, except a return from one of its own message boxes. Called from the window's event().
 void RefocusOnActivate(QWidget* window, QEvent* e, bool activated, const std::function<void()>& focus);
+
+// A stock window's foot: `buttons` in a row to the right, then the status bar StatusBar1 (no size
+// grip), both added to `layout`; the status bar is returned.
+QStatusBar* AddButtonsAndStatusBar(QWidget* window, QVBoxLayout* layout, const QList<QPushButton*>& buttons);
 
 // Appends a row to `grid` for each record of `rows`, the grid's signals blocked meanwhile, and
 // has `fill` write it: the row's number and the record's ProductID.

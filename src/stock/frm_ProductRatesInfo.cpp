@@ -121,19 +121,11 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : QWidget(parent) {
         static_cast<int>(std::lround(Grid->horizontalHeader()->sizeHint().height() * 1.3)));
     layout->addWidget(Grid, 1);
 
-    auto* buttons = new QHBoxLayout();
     cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update"));
     Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-
-    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    layout->addWidget(StatusBar1);
+    StatusBar1 = stock::AddButtonsAndStatusBar(this, layout, {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close});
 
     setTabOrder(dbc_Group, dbc_Category);
     setTabOrder(dbc_Category, txt_ProductCode);

@@ -100,17 +100,9 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : QWidget(parent) 
     layout->addLayout(figures);
     layout->addStretch(1);
 
-    auto* buttons = new QHBoxLayout();
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    buttons->addWidget(Cmd_Update);
-    buttons->addWidget(cmd_Close);
-    layout->addLayout(buttons);
-
-    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    layout->addWidget(StatusBar1);
+    StatusBar1 = stock::AddButtonsAndStatusBar(this, layout, {Cmd_Update, cmd_Close});
 
     setTabOrder(txt_ProductCode, dbc_Product);
     setTabOrder(dbc_Product, txt_UnitPrice);
