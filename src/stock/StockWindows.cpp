@@ -8,6 +8,7 @@
 #include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
@@ -21,6 +22,17 @@
 #include <QVBoxLayout>
 
 namespace stock {
+
+void ActivatedWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (ui::CenterOnFirstShow(this, activated_))
+        firstActivation();
+}
+
+bool ActivatedWindow::event(QEvent* e) {
+    RefocusOnActivate(this, e, activated_, [this] { refocus(); });
+    return QWidget::event(e);
+}
 
 bool StockPrerequisitesMet(QWidget* window) {
     const std::pair<const char*, const char*> needed[] = {

@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 class QEvent;
+class QShowEvent;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -23,6 +25,24 @@ class FlexGrid;
 }
 
 namespace stock {
+
+// A stock window's activations: its first show centres it and runs firstActivation(); each later
+// return to it, except from one of its own message boxes, runs refocus().
+class ActivatedWindow : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+    virtual void firstActivation() = 0;
+    virtual void refocus() = 0;
+
+private:
+    bool activated_ = false;
+};
 
 // A stock window's first activation: a session, a working date and a product must exist. The
 // first that does not shows its message and closes `window`; false then.

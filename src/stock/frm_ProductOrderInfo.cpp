@@ -68,7 +68,7 @@ private:
 
 } // namespace
 
-frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : QWidget(parent) {
+frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(parent) {
     lbl_Caption = ledger::SetUpOpeningWindow(this, QStringLiteral("frm_ProductOrderInfo"),
                                              QStringLiteral(" Product Purchase Order Information"),
                                              QStringLiteral("formGraphicsLarge"),
@@ -139,17 +139,6 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : QWidget(parent) {
 }
 
 frm_ProductOrderInfo::~frm_ProductOrderInfo() { ledger::DetachFromWindow(this, {Grid, dbc_Category, dbc_Product}); }
-
-void frm_ProductOrderInfo::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (ui::CenterOnFirstShow(this, activated_))
-        firstActivation();
-}
-
-bool frm_ProductOrderInfo::event(QEvent* e) {
-    stock::RefocusOnActivate(this, e, activated_, [this] { focusProduct(); });
-    return QWidget::event(e);
-}
 
 void frm_ProductOrderInfo::focusProduct() { stock::FocusIfEnabled(dbc_Product); }
 

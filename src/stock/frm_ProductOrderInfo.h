@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Statement.h"
+#include "stock/StockWindows.h"
 
 #include <QHash>
 #include <QWidget>
@@ -21,7 +22,7 @@ struct StockFilter;
 // The re-ordering list: products of the current session with their available stock up to the
 // working date and their Discontinue and Display In Order flags, toggled in the grid and written
 // back in one transaction; with the purchase order report of the products to display.
-class frm_ProductOrderInfo : public QWidget {
+class frm_ProductOrderInfo : public stock::ActivatedWindow {
     Q_OBJECT
 public:
     enum Column { ColID = 0, ColTitle, ColDiscontinue, ColDisplay, ColStock };
@@ -47,18 +48,14 @@ public:
     db::Statement OrderReportStatement() const;
     QString criteriaText() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
-    void firstActivation();
+    void firstActivation() override;
+    void refocus() override { focusProduct(); }
     void LoadCategories();
     void PopulateProducts();
     void focusProduct();
     stock::StockFilter stockFilter() const;
 
-    bool activated_ = false;
     // Each listed product's two flags as they were read, by ProductID.
     QHash<qint64, std::pair<QString, QString>> loaded_;
 };

@@ -57,7 +57,7 @@ constexpr const char* kDeleteTitle = "Delete Confirmation";
 
 } // namespace
 
-frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : QWidget(parent) {
+frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(parent) {
     lbl_Caption = ledger::SetUpOpeningWindow(
         this, QStringLiteral("frm_ProductRatesInfo"),
         QStringLiteral(" Products Purchase Sales Rate And Stock Opening Quantity Modifications"),
@@ -199,17 +199,6 @@ frm_ProductRatesInfo::~frm_ProductRatesInfo() {
 }
 
 // ---- activation ------------------------------------------------------------------------------
-
-void frm_ProductRatesInfo::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (ui::CenterOnFirstShow(this, activated_))
-        firstActivation();
-}
-
-bool frm_ProductRatesInfo::event(QEvent* e) {
-    stock::RefocusOnActivate(this, e, activated_, [this] { focusCode(); });
-    return QWidget::event(e);
-}
 
 void frm_ProductRatesInfo::focusCode() { stock::FocusIfEnabled(txt_ProductCode); }
 

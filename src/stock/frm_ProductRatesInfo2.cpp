@@ -39,7 +39,7 @@ QString shownValue(const QVariant& v) { return v.isNull() ? QString() : ui::plai
 
 } // namespace
 
-frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : QWidget(parent) {
+frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : ActivatedWindow(parent) {
     lbl_Caption = ledger::SetUpOpeningWindow(
         this, QStringLiteral("frm_ProductRatesInfo2"),
         QStringLiteral(" Products Purchase Sales Rate And Opening Stock Modifications"),
@@ -140,17 +140,6 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : QWidget(parent) 
 
 frm_ProductRatesInfo2::~frm_ProductRatesInfo2() {
     ledger::DetachFromWindow(this, {txt_ProductCode, txt_Stock, dbc_Product});
-}
-
-void frm_ProductRatesInfo2::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (ui::CenterOnFirstShow(this, activated_))
-        firstActivation();
-}
-
-bool frm_ProductRatesInfo2::event(QEvent* e) {
-    stock::RefocusOnActivate(this, e, activated_, [this] { focusCode(); });
-    return QWidget::event(e);
 }
 
 void frm_ProductRatesInfo2::focusCode() { stock::FocusIfEnabled(txt_ProductCode); }
