@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace stock {
@@ -101,6 +102,22 @@ void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows, const std::funct
         grid->setRows(r + 1);
         fill(r, rows.value(QStringLiteral("ProductID")).toLongLong());
     }
+}
+
+void SelectSearchedProduct(ui::FlexGrid* grid, int column) {
+    search::ShowProductSearchByTitle();
+    const qint64 wanted = search::Zerv_Search().SelectedValue().toLongLong();
+    for (int r = 1; r < grid->rows(); ++r) {
+        if (wanted != 0 && grid->textMatrix(r, column).toLongLong() == wanted) {
+            grid->setCurrentCell(r - 1, column);
+            grid->clearSelection();
+            grid->setRangeSelected(QTableWidgetSelectionRange(r - 1, 0, r - 1, grid->cols() - 1), true);
+            grid->setTopRow(r);
+            return;
+        }
+    }
+    if (grid->rows() > 21)
+        grid->setTopRow(grid->rows() - 20);
 }
 
 void ShowFoundRows(ui::FlexGrid* grid, QStatusBar* status) {

@@ -67,6 +67,10 @@ QStatusBar* AddButtonsAndStatusBar(QWidget* window, QVBoxLayout* layout, const Q
 // has `fill` write it: the row's number and the record's ProductID.
 void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows, const std::function<void(int row, qint64 product)>& fill);
 
+// F1 in a product grid: the search list by title, then the row whose `column` holds the listed
+// product chosen, selected whole and scrolled to; none such, the grid's last 20 rows in view from 22.
+void SelectSearchedProduct(ui::FlexGrid* grid, int column);
+
 // A filled product list: where it has rows, its last 22 in view from 23 on and their number on
 // `status`.
 void ShowFoundRows(ui::FlexGrid* grid, QStatusBar* status);

@@ -18,7 +18,6 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-#include "search/mod_Search.h"
 #include "stock/OpeningStock.h"
 #include "stock/StockWindows.h"
 
@@ -516,19 +515,7 @@ bool frm_ProductRatesInfo::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     if (watched == Grid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        search::ShowProductSearchByTitle();
-        const qint64 wanted = search::Zerv_Search().SelectedValue().toLongLong();
-        for (int r = 1; r < Grid->rows(); ++r) {
-            if (wanted != 0 && Grid->textMatrix(r, ColID).toLongLong() == wanted) {
-                Grid->setCurrentCell(r - 1, ColID);
-                Grid->clearSelection();
-                Grid->setRangeSelected(QTableWidgetSelectionRange(r - 1, 0, r - 1, Grid->cols() - 1), true);
-                Grid->setTopRow(r);
-                return true;
-            }
-        }
-        if (Grid->rows() >= 22)
-            Grid->setTopRow(Grid->rows() - 20);
+        stock::SelectSearchedProduct(Grid, ColID);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -21,7 +21,6 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-#include "search/mod_Search.h"
 #include "stock/OpeningStock.h"
 #include "stock/StockWindows.h"
 
@@ -197,21 +196,7 @@ void frm_StockOpening::cellStored(int row) {
 
 // ---- keys ------------------------------------------------------------------------------------
 
-void frm_StockOpening::searchProduct() {
-    search::ShowProductSearchByTitle();
-    const qint64 wanted = search::Zerv_Search().SelectedValue().toLongLong();
-    for (int r = 1; r < Grid->rows(); ++r) {
-        if (wanted != 0 && Grid->textMatrix(r, ColProduct).toLongLong() == wanted) {
-            Grid->setCurrentCell(r - 1, ColProduct);
-            Grid->clearSelection();
-            Grid->setRangeSelected(QTableWidgetSelectionRange(r - 1, 0, r - 1, Grid->cols() - 1), true);
-            Grid->setTopRow(r);
-            return;
-        }
-    }
-    if (Grid->rows() > 21)
-        Grid->setTopRow(Grid->rows() - 20);
-}
+void frm_StockOpening::searchProduct() { stock::SelectSearchedProduct(Grid, ColProduct); }
 
 // ---- update ----------------------------------------------------------------------------------
 
