@@ -9,9 +9,7 @@
 
 namespace frame {
 
-GridToolWindow::GridToolWindow(QWidget* parent) : QWidget(parent) {}
-
-void GridToolWindow::addButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons) {
+void AddButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons) {
     auto* row = new QHBoxLayout();
     row->addStretch(1);
     for (QPushButton* b : buttons)
@@ -19,10 +17,19 @@ void GridToolWindow::addButtonRow(QVBoxLayout* layout, const QList<QPushButton*>
     layout->addLayout(row);
 }
 
-void GridToolWindow::addStatusBar(QVBoxLayout* layout) {
-    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    layout->addWidget(StatusBar1);
+QStatusBar* AddStatusBar(QWidget* window, QVBoxLayout* layout) {
+    auto* status = ui::make<QStatusBar>(window, "StatusBar1");
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
+    return status;
 }
+
+GridToolWindow::GridToolWindow(QWidget* parent) : QWidget(parent) {}
+
+void GridToolWindow::addButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons) {
+    AddButtonRow(layout, buttons);
+}
+
+void GridToolWindow::addStatusBar(QVBoxLayout* layout) { StatusBar1 = AddStatusBar(this, layout); }
 
 } // namespace frame

@@ -14,6 +14,11 @@ class FlexGrid;
 
 namespace frame {
 
+// A tool window's foot: the buttons, in their order, at the right of one row added to the
+// layout; then StatusBar1, without a size grip, under it.
+void AddButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons);
+QStatusBar* AddStatusBar(QWidget* window, QVBoxLayout* layout);
+
 // What the filter-and-grid tool windows (not data windows) have in common: the caption over
 // their filters, the grid the filters fill, the Show Data and Close buttons in a row at the
 // right, and the status bar at the foot. A window makes its own controls in its own order and

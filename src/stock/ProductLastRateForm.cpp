@@ -253,13 +253,7 @@ ProductLastRateForm::~ProductLastRateForm() {
         ledger::DetachFromWindow(this, {txt_PartyCode, dbc_Party, dbc_Sector});
 }
 
-void ProductLastRateForm::guarded(const QString& doing, const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        formcycle::reportError(doing, e);
-    }
-}
+void ProductLastRateForm::guarded(const QString& doing, const std::function<void()>& work) { stock::Guarded(doing, work); }
 
 void ProductLastRateForm::InitHistoryGrid() {
     if (kind_.partyFilters)

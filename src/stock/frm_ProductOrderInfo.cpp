@@ -19,6 +19,7 @@
 #include "stock/StockWindows.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -67,7 +68,7 @@ private:
 
 } // namespace
 
-frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : GridToolWindow(parent) {
+frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(parent) {
     lbl_Caption = ledger::SetUpOpeningWindow(this, QStringLiteral("frm_ProductOrderInfo"),
                                              QStringLiteral(" Product Purchase Order Information"),
                                              QStringLiteral("formGraphicsLarge"),
@@ -105,9 +106,7 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : GridToolWindow(par
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update Status"));
     Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    addButtonRow(layout, {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close});
-
-    addStatusBar(layout);
+    StatusBar1 = stock::AddButtonsAndStatusBar(this, layout, {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close});
 
     setTabOrder(dbc_Category, dbc_Product);
     setTabOrder(dbc_Product, cmd_ShowReport);
@@ -118,20 +117,14 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : GridToolWindow(par
 
     search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
     connect(dbc_Category, &ui::DataCombo::choiceChanged, this, [this] {
-        try {
+        stock::Guarded(QStringLiteral("loading the products"), [this] {
             dbc_Product->setEditText(QString());
             PopulateProducts();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("loading the products"), e);
-        }
+        });
     });
     connect(cmd_ShowReport, &QPushButton::clicked, this, [this] {
         Grid->setVisible(true);
-        try {
-            LoadOrderGrid();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("reading the products"), e);
-        }
+        stock::Guarded(QStringLiteral("reading the products"), [this] { LoadOrderGrid(); });
     });
     connect(Cmd_Update, &QPushButton::clicked, this, [this] { SaveOrderFlags(); });
     connect(Cmd_Print, &QPushButton::clicked, this, [this] { PrintOrderList(); });
@@ -146,17 +139,6 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : GridToolWindow(par
 }
 
 frm_ProductOrderInfo::~frm_ProductOrderInfo() { ledger::DetachFromWindow(this, {Grid, dbc_Category, dbc_Product}); }
-
-void frm_ProductOrderInfo::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (ui::CenterOnFirstShow(this, activated_))
-        firstActivation();
-}
-
-bool frm_ProductOrderInfo::event(QEvent* e) {
-    stock::RefocusOnActivate(this, e, activated_, [this] { focusProduct(); });
-    return QWidget::event(e);
-}
 
 void frm_ProductOrderInfo::focusProduct() { stock::FocusIfEnabled(dbc_Product); }
 
@@ -212,27 +194,17 @@ void frm_ProductOrderInfo::LoadOrderGrid() {
     db::RecordSet rows = conn().query(s);
     Grid->setRows(1);
     loaded_.clear();
-    {
-        const QSignalBlocker block(Grid);
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const int r = Grid->rows();
-            Grid->setRows(r + 1);
-            const qint64 product = rows.value(QStringLiteral("ProductID")).toLongLong();
-            const QString discontinue = flagText(rows.value(QStringLiteral("Discontinue")));
-            const QString display = flagText(rows.value(QStringLiteral("DisplayInOrder")));
-            Grid->setTextMatrix(r, ColID, QString::number(product));
-            Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
-            Grid->setTextMatrix(r, ColDiscontinue, discontinue);
-            Grid->setTextMatrix(r, ColDisplay, display);
-            Grid->setTextMatrix(r, ColStock, ui::plainNumber(rows.number(QStringLiteral("AvailableStock"))));
-            loaded_.insert(product, {discontinue, display});
-        }
-    }
-    if (Grid->rows() > 1) {
-        if (Grid->rows() > 23)
-            Grid->setTopRow(Grid->rows() - 22);
-        StatusBar1->showMessage(QStringLiteral("Total Records Found....") + QString::number(Grid->rows() - 1));
-    }
+    stock::AppendProductRows(Grid, rows, [this, &rows](int r, qint64 product) {
+        const QString discontinue = flagText(rows.value(QStringLiteral("Discontinue")));
+        const QString display = flagText(rows.value(QStringLiteral("DisplayInOrder")));
+        Grid->setTextMatrix(r, ColID, QString::number(product));
+        Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
+        Grid->setTextMatrix(r, ColDiscontinue, discontinue);
+        Grid->setTextMatrix(r, ColDisplay, display);
+        Grid->setTextMatrix(r, ColStock, ui::plainNumber(rows.number(QStringLiteral("AvailableStock"))));
+        loaded_.insert(product, {discontinue, display});
+    });
+    stock::ShowFoundRows(Grid, StatusBar1);
     focusProduct();
 }
 

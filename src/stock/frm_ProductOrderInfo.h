@@ -1,14 +1,18 @@
 #pragma once
 
-#include "frame/GridToolWindow.h"
 #include "platform/db/Statement.h"
+#include "stock/StockWindows.h"
 
 #include <QHash>
+#include <QWidget>
 
+class QLabel;
 class QPushButton;
+class QStatusBar;
 
 namespace ui {
 class DataCombo;
+class FlexGrid;
 } // namespace ui
 
 namespace stock {
@@ -18,7 +22,7 @@ struct StockFilter;
 // The re-ordering list: products of the current session with their available stock up to the
 // working date and their Discontinue and Display In Order flags, toggled in the grid and written
 // back in one transaction; with the purchase order report of the products to display.
-class frm_ProductOrderInfo : public frame::GridToolWindow {
+class frm_ProductOrderInfo : public stock::ActivatedWindow {
     Q_OBJECT
 public:
     enum Column { ColID = 0, ColTitle, ColDiscontinue, ColDisplay, ColStock };
@@ -26,10 +30,15 @@ public:
     explicit frm_ProductOrderInfo(QWidget* parent = nullptr);
     ~frm_ProductOrderInfo() override;
 
+    QLabel* lbl_Caption = nullptr;
     ui::DataCombo* dbc_Category = nullptr;
     ui::DataCombo* dbc_Product = nullptr;
+    QPushButton* cmd_ShowReport = nullptr;
     QPushButton* Cmd_Update = nullptr;
     QPushButton* Cmd_Print = nullptr;
+    QPushButton* cmd_Close = nullptr;
+    ui::FlexGrid* Grid = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
 
     void LoadOrderGrid();
     void ToggleFlag(int row, int column);
@@ -39,18 +48,14 @@ public:
     db::Statement OrderReportStatement() const;
     QString criteriaText() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
-    void firstActivation();
+    void firstActivation() override;
+    void refocus() override { focusProduct(); }
     void LoadCategories();
     void PopulateProducts();
     void focusProduct();
     stock::StockFilter stockFilter() const;
 
-    bool activated_ = false;
     // Each listed product's two flags as they were read, by ProductID.
     QHash<qint64, std::pair<QString, QString>> loaded_;
 };

@@ -13,13 +13,11 @@
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/ChildWindows.h"
-#include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-#include "search/mod_Search.h"
 #include "stock/OpeningStock.h"
 #include "stock/StockWindows.h"
 
@@ -58,7 +56,7 @@ constexpr const char* kDeleteTitle = "Delete Confirmation";
 
 } // namespace
 
-frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : QWidget(parent) {
+frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(parent) {
     lbl_Caption = ledger::SetUpOpeningWindow(
         this, QStringLiteral("frm_ProductRatesInfo"),
         QStringLiteral(" Products Purchase Sales Rate And Stock Opening Quantity Modifications"),
@@ -122,19 +120,11 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : QWidget(parent) {
         static_cast<int>(std::lround(Grid->horizontalHeader()->sizeHint().height() * 1.3)));
     layout->addWidget(Grid, 1);
 
-    auto* buttons = new QHBoxLayout();
     cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update"));
     Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-
-    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    layout->addWidget(StatusBar1);
+    StatusBar1 = stock::AddButtonsAndStatusBar(this, layout, {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close});
 
     setTabOrder(dbc_Group, dbc_Category);
     setTabOrder(dbc_Category, txt_ProductCode);
@@ -163,30 +153,10 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : QWidget(parent) {
             Cmd_Update->setFocus();
     });
 
-    ui::CodePairRules rules = ProductCodeRules();
-    rules.guard = [](const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("finding the product"), e);
-        }
-    };
-    ui::CodeComboPair::pair(txt_ProductCode, dbc_Product, rules);
-    search::ConnectSearchList(txt_ProductCode, [] { search::ShowProductSearchByCode(); }, false, [this] {
-        ui::CodeComboPair::of(txt_ProductCode)->takeCode();
-        showChosenProduct();
-    });
-    search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
+    stock::PairProductCode(txt_ProductCode, dbc_Product, nullptr, [this] { showChosenProduct(); });
 
-    const auto guarded = [this](const char* what, const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QLatin1String(what), e);
-        }
-    };
-    connect(dbc_Group, &ui::DataCombo::choiceChanged, this, [this, guarded] {
-        guarded("loading the categories", [this] {
+    connect(dbc_Group, &ui::DataCombo::choiceChanged, this, [this] {
+        stock::Guarded(QStringLiteral("loading the categories"), [this] {
             dbc_Category->setEditText(QString());
             txt_ProductCode->clear();
             dbc_Product->setEditText(QString());
@@ -195,17 +165,17 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : QWidget(parent) {
             clearGrid();
         });
     });
-    connect(dbc_Category, &ui::DataCombo::choiceChanged, this, [this, guarded] {
-        guarded("loading the products", [this] {
+    connect(dbc_Category, &ui::DataCombo::choiceChanged, this, [this] {
+        stock::Guarded(QStringLiteral("loading the products"), [this] {
             dbc_Product->setEditText(QString());
             PopulateProducts();
             clearGrid();
         });
     });
     connect(dbc_Product, &ui::DataCombo::choiceChanged, this, [this] { clearGrid(); });
-    connect(cmd_ShowReport, &QPushButton::clicked, this, [this, guarded] {
+    connect(cmd_ShowReport, &QPushButton::clicked, this, [this] {
         Grid->setVisible(true);
-        guarded("reading the products", [this] { LoadRateGrid(); });
+        stock::Guarded(QStringLiteral("reading the products"), [this] { LoadRateGrid(); });
     });
     connect(Cmd_Update, &QPushButton::clicked, this, [this] { SaveRateGrid(); });
     connect(Cmd_Print, &QPushButton::clicked, this, [this] { PrintRateList(); });
@@ -228,17 +198,6 @@ frm_ProductRatesInfo::~frm_ProductRatesInfo() {
 }
 
 // ---- activation ------------------------------------------------------------------------------
-
-void frm_ProductRatesInfo::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (ui::CenterOnFirstShow(this, activated_))
-        firstActivation();
-}
-
-bool frm_ProductRatesInfo::event(QEvent* e) {
-    stock::RefocusOnActivate(this, e, activated_, [this] { focusCode(); });
-    return QWidget::event(e);
-}
 
 void frm_ProductRatesInfo::focusCode() { stock::FocusIfEnabled(txt_ProductCode); }
 
@@ -332,35 +291,25 @@ void frm_ProductRatesInfo::LoadRateGrid() {
                                     : QStringLiteral(" ORDER BY vw_ProductsInfo.ProductCode, vw_ProductsInfo.ProductID");
     db::RecordSet rows = conn().query(sql, params);
     clearGrid();
-    {
-        const QSignalBlocker block(Grid);
-        int number = 0;
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const int r = Grid->rows();
-            Grid->setRows(r + 1);
-            const qint64 product = rows.value(QStringLiteral("ProductID")).toLongLong();
-            const QStringList cells = {QString::number(product),
-                                       QString::number(++number),
-                                       rows.text(QStringLiteral("ProductCode")),
-                                       rows.text(QStringLiteral("ProductTitle")),
-                                       rateCell(rows.value(QStringLiteral("UnitPrice"))),
-                                       rateCell(rows.value(QStringLiteral("SalePrice2"))),
-                                       rateCell(rows.value(QStringLiteral("SalePrice"))),
-                                       rateCell(rows.value(QStringLiteral("OpeningBal")))};
-            for (int c = 0; c < cells.size(); ++c)
-                Grid->setTextMatrix(r, c, cells.at(c));
-            // A proposed rate A differs from the stored one, so Update writes it.
-            QStringList asStored = cells;
-            if (discount > 0)
-                asStored[ColSRateA] = QString();
-            loaded_.insert(product, asStored);
-        }
-    }
-    if (Grid->rows() > 1) {
-        if (Grid->rows() > 23)
-            Grid->setTopRow(Grid->rows() - 22);
-        StatusBar1->showMessage(QStringLiteral("Total Records Found....") + QString::number(Grid->rows() - 1));
-    }
+    int number = 0;
+    stock::AppendProductRows(Grid, rows, [&](int r, qint64 product) {
+        const QStringList cells = {QString::number(product),
+                                   QString::number(++number),
+                                   rows.text(QStringLiteral("ProductCode")),
+                                   rows.text(QStringLiteral("ProductTitle")),
+                                   rateCell(rows.value(QStringLiteral("UnitPrice"))),
+                                   rateCell(rows.value(QStringLiteral("SalePrice2"))),
+                                   rateCell(rows.value(QStringLiteral("SalePrice"))),
+                                   rateCell(rows.value(QStringLiteral("OpeningBal")))};
+        for (int c = 0; c < cells.size(); ++c)
+            Grid->setTextMatrix(r, c, cells.at(c));
+        // A proposed rate A differs from the stored one, so Update writes it.
+        QStringList asStored = cells;
+        if (discount > 0)
+            asStored[ColSRateA] = QString();
+        loaded_.insert(product, asStored);
+    });
+    stock::ShowFoundRows(Grid, StatusBar1);
     focusCode();
 }
 
@@ -566,19 +515,7 @@ bool frm_ProductRatesInfo::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     if (watched == Grid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        search::ShowProductSearchByTitle();
-        const qint64 wanted = search::Zerv_Search().SelectedValue().toLongLong();
-        for (int r = 1; r < Grid->rows(); ++r) {
-            if (wanted != 0 && Grid->textMatrix(r, ColID).toLongLong() == wanted) {
-                Grid->setCurrentCell(r - 1, ColID);
-                Grid->clearSelection();
-                Grid->setRangeSelected(QTableWidgetSelectionRange(r - 1, 0, r - 1, Grid->cols() - 1), true);
-                Grid->setTopRow(r);
-                return true;
-            }
-        }
-        if (Grid->rows() >= 22)
-            Grid->setTopRow(Grid->rows() - 20);
+        stock::SelectSearchedProduct(Grid, ColID);
         return true;
     }
     return QWidget::eventFilter(watched, event);

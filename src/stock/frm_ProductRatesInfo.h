@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/StockWindows.h"
+
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
@@ -20,7 +22,7 @@ class FlexGrid;
 // purchase rate, the two sale rates and its opening stock of the current session, typed over in
 // a grid and written back in one transaction; a sale rate A proposed as rate C less a discount;
 // a product deleted by a double-click on its row number; the rate list printed.
-class frm_ProductRatesInfo : public QWidget {
+class frm_ProductRatesInfo : public stock::ActivatedWindow {
     Q_OBJECT
 public:
     enum Column { ColID = 0, ColSNo, ColCode, ColTitle, ColPRate, ColSRateA, ColSRateC, ColStock };
@@ -52,12 +54,11 @@ public:
     QString criteriaText() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void firstActivation();
+    void firstActivation() override;
+    void refocus() override { focusCode(); }
     void FillFilterLists();
     void LoadGroups();
     void LoadCategories();
@@ -70,7 +71,6 @@ private:
     // The first refusal of the typed grid, with its row; empty when every row may be written.
     QString checkGrid(int& badRow) const;
 
-    bool activated_ = false;
     // Each listed product's cells as they were read, by ProductID.
     QHash<qint64, QStringList> loaded_;
 };

@@ -12,12 +12,10 @@
 #include "platform/login/LoginManager.h"
 #include "platform/login/Rights.h"
 #include "platform/ui/ChildWindows.h"
-#include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-#include "search/mod_Search.h"
 #include "stock/OpeningStock.h"
 #include "stock/StockWindows.h"
 
@@ -41,7 +39,7 @@ QString shownValue(const QVariant& v) { return v.isNull() ? QString() : ui::plai
 
 } // namespace
 
-frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : QWidget(parent) {
+frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : ActivatedWindow(parent) {
     lbl_Caption = ledger::SetUpOpeningWindow(
         this, QStringLiteral("frm_ProductRatesInfo2"),
         QStringLiteral(" Products Purchase Sales Rate And Opening Stock Modifications"),
@@ -102,17 +100,9 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : QWidget(parent) 
     layout->addLayout(figures);
     layout->addStretch(1);
 
-    auto* buttons = new QHBoxLayout();
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    buttons->addWidget(Cmd_Update);
-    buttons->addWidget(cmd_Close);
-    layout->addLayout(buttons);
-
-    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    layout->addWidget(StatusBar1);
+    StatusBar1 = stock::AddButtonsAndStatusBar(this, layout, {Cmd_Update, cmd_Close});
 
     setTabOrder(txt_ProductCode, dbc_Product);
     setTabOrder(dbc_Product, txt_UnitPrice);
@@ -121,26 +111,10 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : QWidget(parent) 
     setTabOrder(txt_Stock, Cmd_Update);
     setTabOrder(Cmd_Update, cmd_Close);
 
-    ui::CodePairRules rules = ProductCodeRules();
-    rules.enterTarget = txt_Stock;
-    rules.guard = [](const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("finding the product"), e);
-        }
-    };
-    ui::CodeComboPair::pair(txt_ProductCode, dbc_Product, rules);
-    search::ConnectSearchList(txt_ProductCode, [] { search::ShowProductSearchByCode(); }, false,
-                              [this] { ui::CodeComboPair::of(txt_ProductCode)->takeCode(); });
-    search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
+    stock::PairProductCode(txt_ProductCode, dbc_Product, txt_Stock);
 
     connect(dbc_Product, &ui::DataCombo::choiceChanged, this, [this] {
-        try {
-            productChosen();
-        } catch (const std::exception& e) {
-            formcycle::reportError(QStringLiteral("reading the product"), e);
-        }
+        stock::Guarded(QStringLiteral("reading the product"), [this] { productChosen(); });
     });
     connect(txt_ProductCode, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (txt_ProductCode->hasFocus() && text.isEmpty())
@@ -166,17 +140,6 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : QWidget(parent) 
 
 frm_ProductRatesInfo2::~frm_ProductRatesInfo2() {
     ledger::DetachFromWindow(this, {txt_ProductCode, txt_Stock, dbc_Product});
-}
-
-void frm_ProductRatesInfo2::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (ui::CenterOnFirstShow(this, activated_))
-        firstActivation();
-}
-
-bool frm_ProductRatesInfo2::event(QEvent* e) {
-    stock::RefocusOnActivate(this, e, activated_, [this] { focusCode(); });
-    return QWidget::event(e);
 }
 
 void frm_ProductRatesInfo2::focusCode() { stock::FocusIfEnabled(txt_ProductCode); }

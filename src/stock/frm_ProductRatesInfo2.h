@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/StockWindows.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -14,7 +16,7 @@ class DataCombo;
 // One product at a time: its code and title, its current stock in the current session, its
 // purchase rate and sale rate C, and a stock adjustment added to its opening stock of the
 // current session, written in one transaction on Update.
-class frm_ProductRatesInfo2 : public QWidget {
+class frm_ProductRatesInfo2 : public stock::ActivatedWindow {
     Q_OBJECT
 public:
     explicit frm_ProductRatesInfo2(QWidget* parent = nullptr);
@@ -39,18 +41,16 @@ public:
     void ClearProductFields();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void firstActivation();
+    void firstActivation() override;
+    void refocus() override { focusCode(); }
     void productChosen();
     void LoadProductRates();
     void showNewStock();
     void focusCode();
 
-    bool activated_ = false;
     double stock_ = 0;
     // Whether the rates shown are the chosen product's own (its row was found).
     bool ratesLoaded_ = false;

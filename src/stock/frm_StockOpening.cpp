@@ -21,8 +21,8 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-#include "search/mod_Search.h"
 #include "stock/OpeningStock.h"
+#include "stock/StockWindows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -158,23 +158,17 @@ void frm_StockOpening::LoadStockGrid() {
     db::RecordSet rows = conn().query(s);
     Grid->setRows(1);
     loaded_.clear();
-    {
-        const QSignalBlocker block(Grid);
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const int r = Grid->rows();
-            Grid->setRows(r + 1);
-            const qint64 product = rows.value(QStringLiteral("ProductID")).toLongLong();
-            Grid->setTextMatrix(r, ColProduct, cellText(rows.value(QStringLiteral("ProductID")), false));
-            Grid->setTextMatrix(r, ColCode, rows.text(QStringLiteral("ProductCode")));
-            Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
-            // The opening quantity as stored, signed: a carried-over shortage shows as such.
-            Grid->setTextMatrix(r, ColQuantity, cellText(rows.value(QStringLiteral("OpeningBal")), false));
-            Grid->setTextMatrix(r, ColRate, cellText(rows.value(QStringLiteral("StockRate")), true));
-            Grid->setTextMatrix(r, ColAmount, cellText(rows.value(QStringLiteral("StockAmount")), true));
-            loaded_.insert(product, {rows.number(QStringLiteral("OpeningBal")),
-                                     std::fabs(rows.number(QStringLiteral("StockRate")))});
-        }
-    }
+    stock::AppendProductRows(Grid, rows, [this, &rows](int r, qint64 product) {
+        Grid->setTextMatrix(r, ColProduct, cellText(rows.value(QStringLiteral("ProductID")), false));
+        Grid->setTextMatrix(r, ColCode, rows.text(QStringLiteral("ProductCode")));
+        Grid->setTextMatrix(r, ColTitle, rows.text(QStringLiteral("ProductTitle")));
+        // The opening quantity as stored, signed: a carried-over shortage shows as such.
+        Grid->setTextMatrix(r, ColQuantity, cellText(rows.value(QStringLiteral("OpeningBal")), false));
+        Grid->setTextMatrix(r, ColRate, cellText(rows.value(QStringLiteral("StockRate")), true));
+        Grid->setTextMatrix(r, ColAmount, cellText(rows.value(QStringLiteral("StockAmount")), true));
+        loaded_.insert(product, {rows.number(QStringLiteral("OpeningBal")),
+                                 std::fabs(rows.number(QStringLiteral("StockRate")))});
+    });
     if (Grid->rows() > 21)
         Grid->setTopRow(Grid->rows() - 20);
     UpdateStockTotals();
@@ -202,21 +196,7 @@ void frm_StockOpening::cellStored(int row) {
 
 // ---- keys ------------------------------------------------------------------------------------
 
-void frm_StockOpening::searchProduct() {
-    search::ShowProductSearchByTitle();
-    const qint64 wanted = search::Zerv_Search().SelectedValue().toLongLong();
-    for (int r = 1; r < Grid->rows(); ++r) {
-        if (wanted != 0 && Grid->textMatrix(r, ColProduct).toLongLong() == wanted) {
-            Grid->setCurrentCell(r - 1, ColProduct);
-            Grid->clearSelection();
-            Grid->setRangeSelected(QTableWidgetSelectionRange(r - 1, 0, r - 1, Grid->cols() - 1), true);
-            Grid->setTopRow(r);
-            return;
-        }
-    }
-    if (Grid->rows() > 21)
-        Grid->setTopRow(Grid->rows() - 20);
-}
+void frm_StockOpening::searchProduct() { stock::SelectSearchedProduct(Grid, ColProduct); }
 
 // ---- update ----------------------------------------------------------------------------------
 

@@ -6,9 +6,11 @@
 #include "PdfText.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/frm_ReportViewer.h"
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Modal.h"
 #include "stock/frm_ProductOrderInfo.h"
 #include "stock/frm_ProductRatesInfo.h"
 
@@ -261,6 +263,34 @@ TEST_F(BulkRatesTest, TheRateListLayoutTakesRowsWithoutRateA) {
     rpt.Database().SetDataSource(conn().query(QStringLiteral(
         "SELECT ProductCode, ProductTitle, UnitTitle, UnitPrice, SalePrice FROM vw_ProductsInfo ORDER BY ProductCode")));
     EXPECT_TRUE(rpt.text().contains(QStringLiteral("Beta Syrup")));
+}
+
+TEST_F(BulkRatesTest, ALongListOpensOnItsLastRowsAndF1InTheGridBringsAProductsRowUp) {
+    for (int i = 0; i < 30; ++i)
+        product(200 + i, QStringLiteral("Zeta %1").arg(i, 2, 10, QLatin1Char('0')));
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ? WHERE ProductID <> ?"), {tools, other});
+    Rates* w = open(); // 32 rows, in code order
+    ASSERT_EQ(w->Grid->rows(), 33);
+    EXPECT_EQ(w->Grid->topRow(), 11);
+
+    qint64 chosen = 0;
+    const ui::ScopedModalHandler choose([&chosen](QDialog& d) {
+        auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+        for (int r = 0; r < list.visibleRows(); ++r)
+            if (chosen != 0 && list.fieldValue(r, QStringLiteral("ProductID")).toLongLong() == chosen) {
+                list.chooseRow(r);
+                return static_cast<int>(QDialog::Accepted);
+            }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    w->Grid->setFocus();
+    // Nothing chosen: the last rows come into view.
+    QTest::keyClick(w->Grid, Qt::Key_F1);
+    EXPECT_EQ(w->Grid->topRow(), 13);
+    chosen = beta;
+    QTest::keyClick(w->Grid, Qt::Key_F1);
+    EXPECT_EQ(w->Grid->row(), rowOf(w->Grid, beta));
+    EXPECT_EQ(w->Grid->topRow(), rowOf(w->Grid, beta));
 }
 
 TEST_F(BulkRatesTest, LeavingTheWindowAndComingBackKeepsTheGrid) {
