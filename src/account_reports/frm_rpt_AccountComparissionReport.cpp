@@ -78,44 +78,38 @@ db::Statement comparisonByMonth(const frame::ReportWindow& w, const db::Dialect&
 
 db::Statement comparisonByMonthAndSide(const frame::ReportWindow& w, const db::Dialect& d) {
     const ComparisonMonthTexts m = comparisonMonthTexts(d, QStringLiteral("VoucherDate"));
-    const QString groupBy = QStringLiteral(" GROUP BY AccountNo, AccountTitle, %1, %2")
-                                .arg(d.year(QStringLiteral("VoucherDate")), d.month(QStringLiteral("VoucherDate")));
     // Credits count positive, or negative with "Show Transaction Months Only".
-    const QString credit = w.isChecked(kComparisonTransactionMonths) ? QStringLiteral("0 - SUM(Credit)")
-                                                               : QStringLiteral("SUM(Credit)");
-    const auto branch = [&](const QString& side, const QString& amount) {
-        db::Statement b(QStringLiteral("SELECT AccountNo, AccountTitle, %1 AS MonthNo, %2 AS MonthName, "
-                                       "'%3' AS DrorCr, %4 AS Amount FROM vw_VouchersDetail WHERE (0 = 0)")
-                            .arg(m.key, m.numbered, side, amount));
-        addComparisonLineConditions(b, w);
-        b.add(groupBy);
-        return b;
-    };
-    db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, DrorCr, Amount FROM ("));
-    s.add(branch(QStringLiteral("Debit"), QStringLiteral("SUM(Debit)")));
-    s.add(QStringLiteral(" UNION ALL "));
-    s.add(branch(QStringLiteral("Credit"), credit));
-    s.add(QStringLiteral(") TempTable ORDER BY MonthNo, AccountTitle, DrorCr DESC"));
+    const QString credit = w.isChecked(kComparisonTransactionMonths) ? QStringLiteral("0 - g.Credit")
+                                                               : QStringLiteral("g.Credit");
+    // The month's debits and credits of each account summed in one pass over the lines, then a
+    // row for each side.
+    db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, DrorCr, Amount FROM ("
+                                   "SELECT g.AccountTitle, g.MonthNo, g.MonthName, sides.DrorCr, CASE sides.DrorCr "
+                                   "WHEN 'Debit' THEN g.Debit ELSE %3 END AS Amount FROM (SELECT AccountNo, "
+                                   "AccountTitle, %1 AS MonthNo, %2 AS MonthName, SUM(Debit) AS Debit, SUM(Credit) AS "
+                                   "Credit FROM vw_VouchersDetail WHERE (0 = 0)")
+                        .arg(m.key, m.numbered, credit));
+    addComparisonLineConditions(s, w);
+    s.add(QStringLiteral(" GROUP BY AccountNo, AccountTitle, %1, %2) g CROSS JOIN (SELECT 'Debit' AS DrorCr "
+                         "UNION ALL SELECT 'Credit') sides) TempTable ORDER BY MonthNo, AccountTitle, DrorCr DESC")
+              .arg(d.year(QStringLiteral("VoucherDate")), d.month(QStringLiteral("VoucherDate"))));
     return s;
 }
 
 // Every Detail account of the filters in each of the twelve months of From's year, 0 where a
 // month has no line; the period's end, the session and the unit are not read.
-db::Statement comparisonCalendarYear(const frame::ReportWindow& w) {
+db::Statement comparisonCalendarYear(const frame::ReportWindow& w, const db::Dialect& d) {
     const int year = w.fromDate().year();
-    db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, Amount FROM ("));
-    AddMonthBranches(s, year, [&w](db::Statement& b, int m, const QDate& first, const QDate& last, const QString& name) {
-        b.add(QStringLiteral("SELECT a.AccountTitle AS AccountTitle, %1 AS MonthNo, CAST(? AS VARCHAR(20)) AS MonthName, "
-                             "COALESCE(SUM(v.Amount), 0) AS Amount FROM Accounts a LEFT OUTER JOIN ("
-                             "SELECT AccountNo, SUM(Amount) AS Amount FROM VW_Vouchers WHERE (0 = 0)")
-                  .arg(m),
-              {name});
-        b.addWholeDays(QStringLiteral("VoucherDate"), first, last);
-        b.add(QStringLiteral(" GROUP BY AccountNo) v ON v.AccountNo = a.AccountNo WHERE a.AccountNature = 'Detail'"));
-        addComparisonAccountConditions(b, w);
-        b.add(QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle"));
-    });
-    s.add(QStringLiteral(") TempTable ORDER BY AccountTitle, MonthNo"));
+    db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, Amount FROM (SELECT "
+                                   "a.AccountTitle AS AccountTitle, m.MonthNo AS MonthNo, m.MonthName AS MonthName, "
+                                   "COALESCE(SUM(v.Amount), 0) AS Amount FROM Accounts a CROSS JOIN ("));
+    s.add(MonthsOfYear(year));
+    s.add(QStringLiteral(") m LEFT OUTER JOIN ("));
+    s.add(MonthlySumsOfYear(d, year, QStringLiteral("Amount")));
+    s.add(QStringLiteral(") v ON v.AccountNo = a.AccountNo AND v.MonthNo = m.MonthNo WHERE a.AccountNature = 'Detail'"));
+    addComparisonAccountConditions(s, w);
+    s.add(QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle, m.MonthNo, m.MonthName) TempTable "
+                         "ORDER BY AccountTitle, MonthNo"));
     return s;
 }
 
@@ -189,14 +183,24 @@ QString MonthFullName(int month) {
 
 QString MonthAbbreviation(int month) { return MonthFullName(month).left(3); }
 
-void AddMonthBranches(db::Statement& s, int year, const MonthBranch& branch) {
-    for (int m = 1; m <= 12; ++m) {
-        const QDate first(year, m, 1);
-        if (m > 1)
-            s.add(QStringLiteral(" UNION ALL "));
-        branch(s, m, first, QDate(year, m, first.daysInMonth()),
-               MonthAbbreviation(m) + QLatin1Char('-') + QString::number(year));
-    }
+db::Statement MonthsOfYear(int year) {
+    db::Statement s;
+    for (int m = 1; m <= 12; ++m)
+        s.add(QStringLiteral("%1SELECT %2 AS MonthNo, CAST(? AS VARCHAR(20)) AS MonthName")
+                  .arg(m > 1 ? QStringLiteral(" UNION ALL ") : QString())
+                  .arg(m),
+              {MonthAbbreviation(m) + QLatin1Char('-') + QString::number(year)});
+    return s;
+}
+
+db::Statement MonthlySumsOfYear(const db::Dialect& d, int year, const QString& value) {
+    const QString month = d.month(QStringLiteral("VoucherDate"));
+    db::Statement s(QStringLiteral("SELECT AccountNo, %1 AS MonthNo, COALESCE(SUM(%2), 0) AS Amount FROM VW_Vouchers "
+                                   "WHERE (0 = 0)")
+                        .arg(month, value));
+    s.addWholeDays(QStringLiteral("VoucherDate"), QDate(year, 1, 1), QDate(year, 12, 31));
+    s.add(QStringLiteral(" GROUP BY AccountNo, %1").arg(month));
+    return s;
 }
 
 db::Statement MonthlyComparisonSource(const frame::ReportWindow& w) {
@@ -207,7 +211,7 @@ db::Statement MonthlyComparisonSource(const frame::ReportWindow& w) {
     case ComparisonB:
         return comparisonByMonthAndSide(w, d);
     case ComparisonC:
-        return comparisonCalendarYear(w);
+        return comparisonCalendarYear(w, d);
     case ComparisonE:
         return comparisonCaseCounts(w, d, false);
     case ComparisonF:

@@ -13,7 +13,20 @@ const QString kLedgerFirstSession = QStringLiteral(
     "(SELECT s.SessionID FROM SessionInfo s ORDER BY CASE WHEN s.SessionFrom IS NULL THEN 1 "
     "ELSE 0 END, s.SessionFrom, s.SessionID LIMIT 1)");
 
-void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QString& column) {
+bool selectsLedgerAccounts(const DetailLedgerQuery& q) { return !q.accountsSelect.sql.isEmpty(); }
+
+// The reported accounts on an account column: the listed ones with their conditions, or those
+// of the query's SELECT (the WITH table DetailAccounts). `linesByVoucher`: the column is of
+// voucher lines, which are then found by their vouchers rather than through the account index
+// (the unary plus keeps the engine off it; a few thousand accounts probed one by one for every
+// voucher of the period cost SQLite seconds).
+void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QString& column,
+                       bool linesByVoucher = false) {
+    if (selectsLedgerAccounts(q)) {
+        s.add(QStringLiteral(" AND %1%2 IN (SELECT AccountNo FROM DetailAccounts)")
+                  .arg(linesByVoucher ? QStringLiteral("+") : QString(), column));
+        return;
+    }
     s.addIn(column, q.accounts);
     if (q.accountConditions)
         q.accountConditions(s, column);
@@ -25,7 +38,18 @@ void addLedgerLineConditions(db::Statement& s, const DetailLedgerQuery& q) {
         s.add(QStringLiteral(" AND vd.SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)
         s.add(QStringLiteral(" AND vd.BusinessUnitID = ?"), {q.businessUnitId});
-    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"));
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), true);
+}
+
+// The WITH clause of the reported accounts, when a SELECT gives them; nothing otherwise.
+db::Statement ledgerAccountsTable(const DetailLedgerQuery& q) {
+    db::Statement s;
+    if (selectsLedgerAccounts(q)) {
+        s.add(QStringLiteral("WITH DetailAccounts AS ("));
+        s.add(q.accountsSelect);
+        s.add(QStringLiteral(") "));
+    }
+    return s;
 }
 
 void addLedgerPeriod(db::Statement& s, const DetailLedgerQuery& q, const QString& column) {
@@ -88,7 +112,7 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
         s.add(QStringLiteral(" AND si.SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)
         s.add(QStringLiteral(" AND si.BusinessUnitID = ?"), {q.businessUnitId});
-    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"));
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), true);
     if (q.partyId > 0)
         s.add(QStringLiteral(" AND si.PartyID = ?"), {q.partyId});
     addLedgerPeriod(s, q, QStringLiteral("si.SalesDate"));
@@ -109,10 +133,10 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
 } // namespace
 
 db::Statement DetailLedgerSql(const DetailLedgerQuery& q) {
-    db::Statement s(QStringLiteral("SELECT t.VoucherID, COALESCE(t.VoucherDate, ?) AS VoucherDate, "
-                                   "t.VoucherNo, o.AccountNo, o.AccountTitle, "
-                                   "COALESCE(o.Opening, 0) AS Opening, "),
-                    {kNoMovementDate});
+    db::Statement s = ledgerAccountsTable(q);
+    s.add(QStringLiteral("SELECT t.VoucherID, COALESCE(t.VoucherDate, ?) AS VoucherDate, t.VoucherNo, "
+                         "o.AccountNo, o.AccountTitle, COALESCE(o.Opening, 0) AS Opening, "),
+          {kNoMovementDate});
     if (q.unpaid)
         s.add(QStringLiteral("COALESCE(o.EndingBal, 0) AS EndingBal, "));
     s.add(QStringLiteral("COALESCE(t.Debit, 0) AS Debit, COALESCE(t.Credit, 0) AS Credit, "
@@ -132,7 +156,8 @@ db::Statement DetailLedgerSql(const DetailLedgerQuery& q) {
 }
 
 double DetailLedgerOpening(db::Connection& connection, const DetailLedgerQuery& q) {
-    db::Statement s(QStringLiteral("SELECT SUM(o.Opening) AS Opening FROM ("));
+    db::Statement s = ledgerAccountsTable(q);
+    s.add(QStringLiteral("SELECT SUM(o.Opening) AS Opening FROM ("));
     s.add(ledgerOpeningSql(q));
     s.add(QStringLiteral(") o"));
     db::RecordSet rs = connection.query(s.sql, s.params);

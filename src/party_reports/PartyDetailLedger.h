@@ -31,6 +31,10 @@ struct DetailLedgerQuery {
     QVariantList accounts{};
     // Further conditions on an account column (the party's geography), every value bound.
     std::function<void(db::Statement&, const QString& accountColumn)> accountConditions{};
+    // In place of `accounts` and their conditions, when the accounts are many: the SELECT of
+    // their numbers (a column AccountNo), read once for the whole ledger; the lines are then
+    // found by their vouchers and dates, not account by account.
+    db::Statement accountsSelect{};
     // Above 0: only this party's documents.
     qint64 partyId = 0;
     // The unpaid documents alone, no voucher lines, with each account's balance over the session
