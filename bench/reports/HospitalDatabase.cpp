@@ -435,14 +435,17 @@ Hospital BuildHospital(db::Connection& c, const HospitalSize& size,
     for (int i = 0; i < days; ++i) {
         const Day d{h.closedFrom.addDays(i), h.closedFrom.addDays(i) < h.sessionFrom ? h.closedSession : h.session};
         gCurrentSessionID = d.session;
-        db::Transaction t(c, db::Transaction::Save);
-        for (int n = countOf(size.receipts, days, i); n > 0; --n)
-            make.receipt(d);
-        for (int n = countOf(size.documents, days, i); n > 0; --n)
-            make.document(d);
-        for (int n = countOf(size.vouchers, days, i); n > 0; --n)
-            make.voucher(d);
-        t.commit();
+        // Each document in a save transaction of its own, as its window saves it.
+        const auto save = [&c](int count, const std::function<void()>& one) {
+            for (int n = count; n > 0; --n) {
+                db::Transaction t(c, db::Transaction::Save);
+                one();
+                t.commit();
+            }
+        };
+        save(countOf(size.receipts, days, i), [&] { make.receipt(d); });
+        save(countOf(size.documents, days, i), [&] { make.document(d); });
+        save(countOf(size.vouchers, days, i), [&] { make.voucher(d); });
         if ((i + 1) % 73 == 0)
             progress(QStringLiteral("documents to %1 (%2 of %3 days) in %4 s")
                          .arg(d.date.toString(QStringLiteral("dd-MMM-yyyy")))
