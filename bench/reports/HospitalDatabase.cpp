@@ -459,8 +459,16 @@ Hospital BuildHospital(db::Connection& c, const HospitalSize& size,
     return h;
 }
 
+bool HoldsHospital(db::Connection& c) {
+    try {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig WHERE CompanyPrefix = 'BENCH'")).toInt() > 0;
+    } catch (const db::DbError&) {
+        return false; // no settings table: an empty database
+    }
+}
+
 bool OpenHospital(db::Connection& c, Hospital& h) {
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM gen_AppConfig WHERE CompanyPrefix = 'BENCH'")).toInt() == 0)
+    if (!HoldsHospital(c))
         return false;
     LoadHospitalSettings(c, h);
     h.busyAccount = static_cast<qint64>(gCashAccount);

@@ -57,6 +57,9 @@ struct Hospital {
 Hospital BuildHospital(db::Connection& c, const HospitalSize& size,
                        const std::function<void(const QString&)>& progress);
 
+// Whether the database holds a hospital this benchmark built whole.
+bool HoldsHospital(db::Connection& c);
+
 // The hospital a database built before holds: its settings loaded, the names of the measurements
 // read back. False when the database holds no hospital of this benchmark.
 bool OpenHospital(db::Connection& c, Hospital& hospital);

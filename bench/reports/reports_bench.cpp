@@ -45,7 +45,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -383,7 +383,7 @@ void printCounts(db::Connection& c, const QString& engine) {
 void runEngine(db::Connection& c, bool fresh) {
     const QString engine = db::engineName(c.engine());
     bench::Hospital h;
-    if (fresh || !bench::OpenHospital(c, h)) {
+    if (fresh) {
         db::SchemaLoader::load(c, db::SchemaLoader::defaultDatabaseDir());
         QElapsedTimer t;
         t.start();
@@ -395,6 +395,7 @@ void runEngine(db::Connection& c, bool fresh) {
         if (!ledger::CheckMonthlyBalances(c).isEmpty())
             benchFailed(QStringLiteral("the ledger's totals differ from its lines"));
     } else {
+        bench::OpenHospital(c, h);
         std::printf("%s: the hospital built before is measured again\n", qPrintable(engine));
     }
     printCounts(c, engine);
@@ -420,14 +421,23 @@ void onSqlite() {
         bench::onScratchSqlite("bench_reports", QStringLiteral("hospital.db"), [](db::Connection& c) { runEngine(c, true); });
         return;
     }
-    const bool exists = QFileInfo::exists(gOptions.database);
     db::ConnectionSettings s;
     s.engine = db::Engine::SQLite;
     s.database = gOptions.database;
     db::Connection c;
     if (!c.open(s))
         benchFailed(c.lastError());
-    runEngine(c, !exists);
+    if (bench::HoldsHospital(c)) {
+        runEngine(c, false);
+        return;
+    }
+    // A file that holds no whole hospital (a build that stopped) is built again from nothing.
+    c.close();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(gOptions.database + QLatin1String(suffix));
+    if (!c.open(s))
+        benchFailed(c.lastError());
+    runEngine(c, true);
 }
 
 void onPostgres() {
@@ -446,16 +456,29 @@ void onPostgres() {
     db::Connection admin;
     if (!admin.open(server))
         benchFailed(admin.lastError());
-    const bool exists =
-        admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {gOptions.pgDatabase}).toInt() > 0;
-    if (!exists)
-        db::createPostgresDatabase(admin, gOptions.pgDatabase);
     db::ConnectionSettings s = server;
     s.database = gOptions.pgDatabase;
+    const auto exists = [&] {
+        return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {gOptions.pgDatabase})
+                   .toInt() > 0;
+    };
+    if (exists()) {
+        db::Connection c;
+        if (!c.open(s))
+            benchFailed(c.lastError());
+        if (bench::HoldsHospital(c)) {
+            runEngine(c, false);
+            return;
+        }
+        // A database that holds no whole hospital (a build that stopped) is built again.
+        c.close();
+        db::dropPostgresDatabase(admin, gOptions.pgDatabase);
+    }
+    db::createPostgresDatabase(admin, gOptions.pgDatabase);
     db::Connection c;
     if (!c.open(s))
         benchFailed(c.lastError());
-    runEngine(c, !exists);
+    runEngine(c, true);
 }
 
 } // namespace
