@@ -54,6 +54,12 @@ struct Parties {
     QHash<qint64, qint64> account; // party -> its ledger account
 };
 
+Rows accountRows(db::Connection& c) {
+    return Rows(c, QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                  "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly)"),
+                9);
+}
+
 void addAccount(Rows& rows, qint64 no, const QString& title, const char* type, const char* nature, qint64 parent,
                 int level) {
     rows.add({no, title, QLatin1String(type), QLatin1String(nature), parent, level, 0, 0, 0});
@@ -62,9 +68,7 @@ void addAccount(Rows& rows, qint64 no, const QString& title, const char* type, c
 // The headings and Detail accounts of the postings, the receipt types, the expenses, the banks
 // and the business units' cash; the settings row naming them.
 void buildChart(db::Connection& c) {
-    Rows accounts(c, QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                    "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly)"),
-                  9);
+    Rows accounts = accountRows(c);
     addAccount(accounts, 130000, QStringLiteral("Stock"), "ASSESTS", "General", 100000, 2);
     addAccount(accounts, 115000, QStringLiteral("Banks"), "ASSESTS", "General", 100000, 2);
     addAccount(accounts, 510000, QStringLiteral("Cost of Sales"), "EXPENSES", "General", 500000, 2);
@@ -138,9 +142,7 @@ Parties buildParties(db::Connection& c, const HospitalSize& size) {
             }
         }
     }
-    Rows accounts(c, QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                    "ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly)"),
-                  9);
+    Rows accounts = accountRows(c);
     Rows parties(c, QStringLiteral("INSERT INTO gen_PartiesInfo (PartyID, PartyCode, PartyTitle, AreaID, SectorID, "
                                    "PartyTypeID, AccountNo, DrPercent, Discontinue)"),
                  9);

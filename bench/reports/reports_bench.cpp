@@ -416,6 +416,12 @@ void runEngine(db::Connection& c, bool fresh) {
     }
 }
 
+// Opens the connection, or ends the run.
+void openOrFail(db::Connection& c, const db::ConnectionSettings& s) {
+    if (!c.open(s))
+        benchFailed(c.lastError());
+}
+
 void onSqlite() {
     if (gOptions.database.isEmpty()) {
         bench::onScratchSqlite("bench_reports", QStringLiteral("hospital.db"), [](db::Connection& c) { runEngine(c, true); });
@@ -425,19 +431,15 @@ void onSqlite() {
     s.engine = db::Engine::SQLite;
     s.database = gOptions.database;
     db::Connection c;
-    if (!c.open(s))
-        benchFailed(c.lastError());
-    if (bench::HoldsHospital(c)) {
-        runEngine(c, false);
-        return;
+    openOrFail(c, s);
+    if (!bench::HoldsHospital(c)) {
+        // A file that holds no whole hospital (a build that stopped) is built again from nothing.
+        c.close();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(gOptions.database + QLatin1String(suffix));
+        openOrFail(c, s);
     }
-    // A file that holds no whole hospital (a build that stopped) is built again from nothing.
-    c.close();
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(gOptions.database + QLatin1String(suffix));
-    if (!c.open(s))
-        benchFailed(c.lastError());
-    runEngine(c, true);
+    runEngine(c, !bench::HoldsHospital(c));
 }
 
 void onPostgres() {
@@ -445,27 +447,16 @@ void onPostgres() {
         bench::onScratchPostgres("bench_reports", false, [](db::Connection& c) { runEngine(c, true); });
         return;
     }
-    const QString pg = qEnvironmentVariable("HOSPITAL_BENCH_PG");
-    if (pg.trimmed().isEmpty()) {
-        std::printf("PostgreSQL: not measured (set HOSPITAL_BENCH_PG to a server)\n");
+    const std::optional<db::ConnectionSettings> server = bench::benchServer();
+    if (!server)
         return;
-    }
-    db::ConnectionSettings server = db::ConnectionSettings::fromPostgresText(pg);
-    if (server.database.isEmpty())
-        server.database = QStringLiteral("postgres");
     db::Connection admin;
-    if (!admin.open(server))
-        benchFailed(admin.lastError());
-    db::ConnectionSettings s = server;
+    openOrFail(admin, *server);
+    db::ConnectionSettings s = *server;
     s.database = gOptions.pgDatabase;
-    const auto exists = [&] {
-        return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {gOptions.pgDatabase})
-                   .toInt() > 0;
-    };
-    if (exists()) {
-        db::Connection c;
-        if (!c.open(s))
-            benchFailed(c.lastError());
+    db::Connection c;
+    if (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {gOptions.pgDatabase}).toInt() > 0) {
+        openOrFail(c, s);
         if (bench::HoldsHospital(c)) {
             runEngine(c, false);
             return;
@@ -475,9 +466,7 @@ void onPostgres() {
         db::dropPostgresDatabase(admin, gOptions.pgDatabase);
     }
     db::createPostgresDatabase(admin, gOptions.pgDatabase);
-    db::Connection c;
-    if (!c.open(s))
-        benchFailed(c.lastError());
+    openOrFail(c, s);
     runEngine(c, true);
 }
 
