@@ -15,7 +15,7 @@
 // slower than 100 ms has its plan printed under it.
 //
 // SQLite runs every report twice: without statistics (as a file that was never analysed) and
-// after ANALYZE. PostgreSQL runs them after VACUUM ANALYZE, as its autovacuum keeps a live server.
+// with those the program takes when it opens such a file (ANALYZE within PRAGMA analysis_limit). PostgreSQL runs them after VACUUM ANALYZE, as its autovacuum keeps a live server.
 //
 // --scale shrinks every count of the database (0.02 for a quick look). --database keeps the
 // SQLite database in that file, and a file that holds a hospital of this benchmark already is
@@ -38,6 +38,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/Statistics.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MessageBox.h"
@@ -362,13 +363,14 @@ void measureSaves(db::Connection& c, const bench::Hospital& h, const QString& en
     gFigures.push_back({engine, phase, QStringLiteral("the tenth 10-line invoice save of a session"), median(tenths), 10});
 }
 
+// Without statistics: none at all, as a file that was never analysed. With them: as the program
+// takes them for such a file when it opens it (db::analyseIfNeverAnalysed).
 void setSqliteStatistics(db::Connection& c, bool on) {
+    for (const char* t : {"sqlite_stat1", "sqlite_stat4"})
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"), {QLatin1String(t)}).toInt() > 0)
+            c.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
     if (on)
-        c.execute(QStringLiteral("ANALYZE"));
-    else
-        for (const char* t : {"sqlite_stat1", "sqlite_stat4"})
-            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"), {QLatin1String(t)}).toInt() > 0)
-                c.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+        db::analyseIfNeverAnalysed(c);
     c.clearPreparedStatements();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/Statistics.h"
 
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -153,6 +154,7 @@ bool Connection::open(const ConnectionSettings& settings) {
         close();
         return false;
     }
+    analyseIfNeverAnalysed(*this);
     lastError_.clear();
     return true;
 }
@@ -183,6 +185,7 @@ void Connection::startSession() {
 void Connection::close() {
     if (name_.isEmpty())
         return;
+    optimiseBeforeClose(*this);
     clearPreparedStatements();
     if (db_.isOpen())
         db_.close();
