@@ -47,7 +47,7 @@ struct DetailLedgerQuery {
 // VoucherDetailID; an account without movement: VoucherDate 11-Apr-2099, VoucherDetailID
 // 99999999, Debit and Credit 0. Ordered by account, the accounts without movement first, then
 // by date and voucher, a document's product lines together.
-db::Statement DetailLedgerSql(const DetailLedgerQuery& query);
+db::Statement DetailLedgerSql(db::Connection& connection, const DetailLedgerQuery& query);
 
 // The opening of the query's accounts together, as the detail ledger shows it (0 without one).
 double DetailLedgerOpening(db::Connection& connection, const DetailLedgerQuery& query);

@@ -47,7 +47,7 @@ db::Statement detailLedgerStatement(const frame::ReportWindow& w) {
         w.addChosenKey(s, QStringLiteral("dbc_Sector"), among.arg(QStringLiteral("SectorID")));
     };
     q.unpaid = w.isChecked(QStringLiteral("Chk_ShowUnPaid"));
-    return DetailLedgerSql(q);
+    return DetailLedgerSql(db::current(), q);
 }
 
 } // namespace
