@@ -432,6 +432,10 @@ Hospital BuildHospital(db::Connection& c, const HospitalSize& size,
 
     DocumentMaker make(c, h, size, parties);
     make.readReceiptTypes();
+    // The build's commits wait for no disk: a benchmark's database need not outlive a power cut,
+    // and a commit synced to the disk costs tens of milliseconds on a busy machine.
+    c.execute(c.engine() == db::Engine::SQLite ? QStringLiteral("PRAGMA synchronous = OFF")
+                                               : QStringLiteral("SET synchronous_commit TO off"));
     const int days = static_cast<int>(h.closedFrom.daysTo(h.workingDate)) + 1;
     timer.restart();
     for (int i = 0; i < days; ++i) {
@@ -456,6 +460,8 @@ Hospital BuildHospital(db::Connection& c, const HospitalSize& size,
                          .arg(timer.elapsed() / 1000.0, 0, 'f', 1));
     }
     gCurrentSessionID = h.session;
+    c.execute(c.engine() == db::Engine::SQLite ? QStringLiteral("PRAGMA synchronous = FULL")
+                                               : QStringLiteral("SET synchronous_commit TO on"));
     c.execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'BENCH'"));
     OpenHospital(c, h);
     return h;
