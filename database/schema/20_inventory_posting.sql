@@ -54,8 +54,10 @@ CREATE INDEX ix_SalesInfo_Date ON data_SalesInfo (SalesDate);
 CREATE INDEX ix_SalesInfo_Party ON data_SalesInfo (PartyID);
 -- patient pharmacy balances read sales and sales returns by CustomerName
 CREATE INDEX ix_SalesInfo_Customer ON data_SalesInfo (CustomerName);
-CREATE INDEX ix_SalesInfo_AccountVoucher ON data_SalesInfo (AccountVoucherID);
-CREATE INDEX ix_SalesInfo_CashVoucher ON data_SalesInfo (CashVoucherID);
+-- the account books reach a document through its vouchers; only linked rows are indexed (most
+-- invoices on credit have no cash voucher), so the planner's statistics count the links there are
+CREATE INDEX ix_SalesInfo_AccountVoucher ON data_SalesInfo (AccountVoucherID) WHERE AccountVoucherID IS NOT NULL;
+CREATE INDEX ix_SalesInfo_CashVoucher ON data_SalesInfo (CashVoucherID) WHERE CashVoucherID IS NOT NULL;
 CREATE INDEX ix_SalesInfo_ReadOnly ON data_SalesInfo (ReadOnly);
 
 -- Document lines. The line amount is not stored (Quantity x UnitRate). SalesDetailID grows
