@@ -160,10 +160,10 @@ QStringList planOf(db::Connection& c, const db::Statement& s) {
 
 void printPlan(db::Connection& c, const db::Statement& s) {
     const QStringList lines = planOf(c, s);
-    for (qsizetype i = 0; i < lines.size() && i < 40; ++i)
+    for (qsizetype i = 0; i < lines.size() && i < 120; ++i)
         std::printf("        | %s\n", qPrintable(lines[i]));
-    if (lines.size() > 40)
-        std::printf("        | ... (%lld lines more)\n", static_cast<long long>(lines.size() - 40));
+    if (lines.size() > 120)
+        std::printf("        | ... (%lld lines more)\n", static_cast<long long>(lines.size() - 120));
 }
 
 void printFigure(const QString& engine, const QString& phase, const QString& what, double ms, qint64 rows) {

@@ -76,23 +76,27 @@ db::Statement comparisonByMonth(const frame::ReportWindow& w, const db::Dialect&
     return s;
 }
 
+// The two sides a row of sums (alias g, with Debit and Credit) is listed on, one row each: the
+// lines read once, their debits and credits summed together.
+const QString kComparisonSides = QStringLiteral("SELECT 'Debit' AS DrorCr UNION ALL SELECT 'Credit'");
+QString sideAmount(const QString& credit) {
+    return QStringLiteral("CASE sides.DrorCr WHEN 'Debit' THEN g.Debit ELSE %1 END").arg(credit);
+}
+
 db::Statement comparisonByMonthAndSide(const frame::ReportWindow& w, const db::Dialect& d) {
     const ComparisonMonthTexts m = comparisonMonthTexts(d, QStringLiteral("VoucherDate"));
     // Credits count positive, or negative with "Show Transaction Months Only".
     const QString credit = w.isChecked(kComparisonTransactionMonths) ? QStringLiteral("0 - g.Credit")
                                                                : QStringLiteral("g.Credit");
-    // The month's debits and credits of each account summed in one pass over the lines, then a
-    // row for each side.
+    // The month's debits and credits of each account summed in one pass, then a row for each side.
     db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, DrorCr, Amount FROM ("
-                                   "SELECT g.AccountTitle, g.MonthNo, g.MonthName, sides.DrorCr, CASE sides.DrorCr "
-                                   "WHEN 'Debit' THEN g.Debit ELSE %3 END AS Amount FROM (SELECT AccountNo, "
-                                   "AccountTitle, %1 AS MonthNo, %2 AS MonthName, SUM(Debit) AS Debit, SUM(Credit) AS "
-                                   "Credit FROM vw_VouchersDetail WHERE (0 = 0)")
-                        .arg(m.key, m.numbered, credit));
+                                   "SELECT g.AccountTitle, g.MonthNo, g.MonthName, sides.DrorCr, %3 AS Amount FROM "
+                                   "(SELECT AccountNo, AccountTitle, %1 AS MonthNo, %2 AS MonthName, SUM(Debit) AS Debit, "
+                                   "SUM(Credit) AS Credit FROM vw_VouchersDetail WHERE (0 = 0)")
+                        .arg(m.key, m.numbered, sideAmount(credit)));
     addComparisonLineConditions(s, w);
-    s.add(QStringLiteral(" GROUP BY AccountNo, AccountTitle, %1, %2) g CROSS JOIN (SELECT 'Debit' AS DrorCr "
-                         "UNION ALL SELECT 'Credit') sides) TempTable ORDER BY MonthNo, AccountTitle, DrorCr DESC")
-              .arg(d.year(QStringLiteral("VoucherDate")), d.month(QStringLiteral("VoucherDate"))));
+    s.add(QStringLiteral(" GROUP BY AccountNo, AccountTitle, %1, %2) g CROSS JOIN (").arg(d.year(QStringLiteral("VoucherDate")), d.month(QStringLiteral("VoucherDate"))) +
+          kComparisonSides + QStringLiteral(") sides) TempTable ORDER BY MonthNo, AccountTitle, DrorCr DESC"));
     return s;
 }
 
@@ -117,25 +121,19 @@ db::Statement comparisonCalendarYear(const frame::ReportWindow& w, const db::Dia
 db::Statement comparisonPeriodValues(const frame::ReportWindow& w, const db::Dialect& d) {
     const bool withNumber = w.isChecked(kComparisonAccountWithNumber);
     // Credits count negative, or positive with "Show Transaction Months Only".
-    const QString credit = w.isChecked(kComparisonTransactionMonths) ? QStringLiteral("SUM(Credit)")
-                                                               : QStringLiteral("0 - SUM(Credit)");
-    const auto branch = [&](const QString& side, const QString& amount) {
-        db::Statement b(QStringLiteral("SELECT AccountNo, %1 AS Amount, '%2' AS DrorCr FROM VW_Vouchers WHERE (0 = 0)")
-                            .arg(amount, side));
-        b.addWholeDays(QStringLiteral("VoucherDate"), w.fromDate(), w.toDate());
-        b.add(QStringLiteral(" GROUP BY AccountNo"));
-        return b;
-    };
+    const QString credit = w.isChecked(kComparisonTransactionMonths) ? QStringLiteral("g.Credit")
+                                                               : QStringLiteral("0 - g.Credit");
     db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, %1 AS AccountTitle, 786 AS MonthNo, '%2' AS MonthName, "
                                    "DrorCr, Amount FROM (SELECT a.AccountNo, a.AccountTitle, v.DrorCr, "
-                                   "COALESCE(SUM(v.Amount), 0) AS Amount FROM (")
+                                   "COALESCE(SUM(v.Amount), 0) AS Amount FROM (SELECT g.AccountNo, sides.DrorCr, %3 "
+                                   "AS Amount FROM (SELECT AccountNo, SUM(Debit) AS Debit, SUM(Credit) AS Credit FROM "
+                                   "VW_Vouchers WHERE (0 = 0)")
                         .arg(withNumber ? d.toText(QStringLiteral("AccountNo")) + QStringLiteral(" || ' ' || AccountTitle")
                                         : QStringLiteral("AccountTitle"),
-                             withNumber ? QStringLiteral("Value") : QStringLiteral("Sum Up Value")));
-    s.add(branch(QStringLiteral("Debit"), QStringLiteral("SUM(Debit)")));
-    s.add(QStringLiteral(" UNION ALL "));
-    s.add(branch(QStringLiteral("Credit"), credit));
-    s.add(QStringLiteral(") v INNER JOIN Accounts a ON a.AccountNo = v.AccountNo WHERE a.AccountNature = 'Detail'"));
+                             withNumber ? QStringLiteral("Value") : QStringLiteral("Sum Up Value"), sideAmount(credit)));
+    s.addWholeDays(QStringLiteral("VoucherDate"), w.fromDate(), w.toDate());
+    s.add(QStringLiteral(" GROUP BY AccountNo) g CROSS JOIN (") + kComparisonSides +
+          QStringLiteral(") sides) v INNER JOIN Accounts a ON a.AccountNo = v.AccountNo WHERE a.AccountNature = 'Detail'"));
     addComparisonAccountConditions(s, w);
     s.add(QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle, a.AccountType, v.DrorCr) TempTable "
                          "ORDER BY AccountTitle, DrorCr DESC"));
