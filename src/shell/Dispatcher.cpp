@@ -278,7 +278,7 @@ bool isMenuItemKey(const QString& key) {
     return keys.contains(key);
 }
 
-// The menu item (in menu order) that opens `window`; empty when none does.
+// The menu item (in menu order) that opens `window`; empty when no menu item does.
 QString menuKeyOfWindow(const QString& window) {
     for (const menu::MenuItem& it : menu::mainMenuItems()) {
         if (it.kind == menu::MenuItem::Kind::Item && Dispatcher::WindowsOfKey(it.key).contains(window))

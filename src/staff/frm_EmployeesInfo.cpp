@@ -292,7 +292,8 @@ void frm_EmployeesInfo::storeCredentials(db::Connection& c, qint64 code, bool ad
         adding ? QString()
                : c.scalar(QStringLiteral("SELECT LoginName FROM Employees WHERE EmployeeCode = ?"), {code}).toString();
     if (txt_LoginName->text().trimmed() != stored || !txt_Password->text().isEmpty())
-        login::checkAccountChange(c, login::LoginManager::instance().UserCode(), {.user = code, .newUser = adding, .letters = std::nullopt});
+        login::checkAccountChange(c, login::LoginManager::instance().UserCode(),
+                                  {.user = code, .newUser = adding, .letters = std::nullopt});
     login::storeLoginName(c, code, txt_LoginName->text());
     if (!txt_Password->text().isEmpty() && !login::storePassword(c, code, txt_Password->text(), false))
         throw db::SaveRefused(QStringLiteral("The password could not be stored."));
