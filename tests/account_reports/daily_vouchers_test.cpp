@@ -374,6 +374,9 @@ TEST_F(VouchersSummaryTest, SixteenLinesEachOfItsKindAndSide) {
               QStringList({"111 0 -", "222 - 0", "333 450 0", "444 0 -", "555 230 0", "666 80 0",
                            "777 0 40", "888 0 120", "999 70 0", "1000 0 70", "2000 - 0", "3000 0 -",
                            "4000 0 100", "5000 100 0", "6000 0 -", "7000 - 0"}));
+    // A number's prefix in other letters counts with its kind, as LIKE compares it.
+    voucher("jv-2", day.date, session2026, kMainUnit, {{kSalaries, 25}, {kCreditor, -25}});
+    EXPECT_EQ(summary().mid(12, 2), QStringList({"4000 0 125", "5000 125 0"}));
     form_->dbc_BusinessUnit->setBoundText(QString::number(kWardUnit));
     EXPECT_EQ(summary()[4], "555 30 0");
     // An empty period: still sixteen lines, every sum Null.
