@@ -228,6 +228,8 @@ CREATE TABLE StockTotalsQueue (
     OutAmount BIGINT NOT NULL,
     Fold BOOLEAN NOT NULL DEFAULT false
 );
+-- what a look-up inside a save adds for one product, never a walk past the rows others emptied
+CREATE INDEX ix_StockTotalsQueue_Product ON StockTotalsQueue (SessionID, ProductID);
 -- Written and emptied by every save that moves stock: vacuumed after a few thousand such rows.
 ALTER TABLE StockDayTotals SET (fillfactor = 80, autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, autovacuum_analyze_scale_factor = 0.02, autovacuum_vacuum_cost_delay = 0);
 ALTER TABLE StockTotalsQueue SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 1000, autovacuum_vacuum_cost_delay = 0);

@@ -172,6 +172,7 @@ CREATE TABLE ProductRateQueue (
     RateSum BIGINT NOT NULL,
     Fold BOOLEAN NOT NULL DEFAULT false
 );
+CREATE INDEX ix_ProductRateQueue_Product ON ProductRateQueue (SessionID, ProductID);
 ALTER TABLE ProductRateTotals SET (fillfactor = 80, autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, autovacuum_analyze_scale_factor = 0.02, autovacuum_vacuum_cost_delay = 0);
 ALTER TABLE ProductRateQueue SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 1000, autovacuum_vacuum_cost_delay = 0);
 CREATE VIEW vw_ProductRateTotals AS
