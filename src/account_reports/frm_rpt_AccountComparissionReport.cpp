@@ -1,6 +1,7 @@
 #include "account_reports/frm_rpt_AccountComparissionReport.h"
 
 #include "account_reports/AccountReportForm.h"
+#include "ledger/AccountBalances.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -117,22 +118,28 @@ db::Statement comparisonCalendarYear(const frame::ReportWindow& w, const db::Dia
     return s;
 }
 
-// Each Detail account's debits and credits over the period, whatever the session and unit.
+// Each Detail account's debits and credits over the period, whatever the session and unit (the
+// whole days From to To, the one day From without To, every line without From).
 db::Statement comparisonPeriodValues(const frame::ReportWindow& w, const db::Dialect& d) {
     const bool withNumber = w.isChecked(kComparisonAccountWithNumber);
     // Credits count negative, or positive with "Show Transaction Months Only".
     const QString credit = w.isChecked(kComparisonTransactionMonths) ? QStringLiteral("g.Credit")
                                                                : QStringLiteral("0 - g.Credit");
+    // The period's debits and credits of every session and unit, from the ledger's maintained
+    // totals: the accounts with a debit or a credit in the period, each on both sides.
+    ledger::BalancePeriod period;
+    period.from = w.fromDate();
+    period.to = !period.from.isValid() ? QDate() : w.toDate().isValid() ? w.toDate() : period.from;
     db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, %1 AS AccountTitle, 786 AS MonthNo, '%2' AS MonthName, "
                                    "DrorCr, Amount FROM (SELECT a.AccountNo, a.AccountTitle, v.DrorCr, "
                                    "COALESCE(SUM(v.Amount), 0) AS Amount FROM (SELECT g.AccountNo, sides.DrorCr, %3 "
-                                   "AS Amount FROM (SELECT AccountNo, SUM(Debit) AS Debit, SUM(Credit) AS Credit FROM "
-                                   "VW_Vouchers WHERE (0 = 0)")
+                                   "AS Amount FROM (SELECT b.AccountNo, b.VouchersDebit AS Debit, b.VoucherCredit AS "
+                                   "Credit FROM (")
                         .arg(withNumber ? d.toText(QStringLiteral("AccountNo")) + QStringLiteral(" || ' ' || AccountTitle")
                                         : QStringLiteral("AccountTitle"),
                              withNumber ? QStringLiteral("Value") : QStringLiteral("Sum Up Value"), sideAmount(credit)));
-    s.addWholeDays(QStringLiteral("VoucherDate"), w.fromDate(), w.toDate());
-    s.add(QStringLiteral(" GROUP BY AccountNo) g CROSS JOIN (") + kComparisonSides +
+    s.add(ledger::AccountBalancesSql(db::current(), period));
+    s.add(QStringLiteral(") b WHERE b.VouchersDebit <> 0 OR b.VoucherCredit <> 0) g CROSS JOIN (") + kComparisonSides +
           QStringLiteral(") sides) v INNER JOIN Accounts a ON a.AccountNo = v.AccountNo WHERE a.AccountNature = 'Detail'"));
     addComparisonAccountConditions(s, w);
     s.add(QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle, a.AccountType, v.DrorCr) TempTable "
