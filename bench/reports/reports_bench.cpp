@@ -15,7 +15,7 @@
 // slower than 100 ms has its plan printed under it.
 //
 // SQLite runs every report twice: without statistics (as a file that was never analysed) and
-// with those the program takes when it opens such a file (ANALYZE within PRAGMA analysis_limit). PostgreSQL runs them after VACUUM ANALYZE, as its autovacuum keeps a live server.
+// with those the program takes when it opens such a file (ANALYZE). PostgreSQL runs them after VACUUM ANALYZE, as its autovacuum keeps a live server.
 //
 // --scale shrinks every count of the database (0.02 for a quick look). --database keeps the
 // SQLite database in that file, and a file that holds a hospital of this benchmark already is

@@ -5,19 +5,10 @@
 
 namespace db {
 
-namespace {
-
-// Rows read per index when analysing: enough for the planner's estimates, a few milliseconds
-// per index on any file (SQLite recommends a few hundred to a thousand).
-constexpr int kAnalysisLimit = 1000;
-
-} // namespace
-
 void analyseIfNeverAnalysed(Connection& c) {
     if (c.engine() != Engine::SQLite)
         return;
     try {
-        c.execute(QStringLiteral("PRAGMA analysis_limit = %1").arg(kAnalysisLimit));
         // A file without tables of its own (one being made) has nothing to analyse yet.
         const db::RecordSet tables = c.query(QStringLiteral(
             "SELECT SUM(CASE WHEN name = 'sqlite_stat1' THEN 1 ELSE 0 END) AS Statistics, "
@@ -34,7 +25,6 @@ void optimiseBeforeClose(Connection& c) {
         return;
     try {
         c.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
-        c.execute(QStringLiteral("PRAGMA analysis_limit = %1").arg(kAnalysisLimit));
         c.execute(QStringLiteral("PRAGMA optimize"));
     } catch (const DbError&) {
         // Busy or read-only: the statistics stay as they are until the next close.
