@@ -103,14 +103,14 @@ db::Statement comparisonByMonthAndSide(const frame::ReportWindow& w, const db::D
 
 // Every Detail account of the filters in each of the twelve months of From's year, 0 where a
 // month has no line; the period's end, the session and the unit are not read.
-db::Statement comparisonCalendarYear(const frame::ReportWindow& w, const db::Dialect& d) {
+db::Statement comparisonCalendarYear(const frame::ReportWindow& w) {
     const int year = w.fromDate().year();
     db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, Amount FROM (SELECT "
                                    "a.AccountTitle AS AccountTitle, m.MonthNo AS MonthNo, m.MonthName AS MonthName, "
                                    "COALESCE(SUM(v.Amount), 0) AS Amount FROM Accounts a CROSS JOIN ("));
     s.add(MonthsOfYear(year));
     s.add(QStringLiteral(") m LEFT OUTER JOIN ("));
-    s.add(MonthlySumsOfYear(d, year, QStringLiteral("Amount")));
+    s.add(MonthlySumsOfYear(year, QStringLiteral("Amount")));
     s.add(QStringLiteral(") v ON v.AccountNo = a.AccountNo AND v.MonthNo = m.MonthNo WHERE a.AccountNature = 'Detail'"));
     addComparisonAccountConditions(s, w);
     s.add(QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle, m.MonthNo, m.MonthName) TempTable "
@@ -198,13 +198,22 @@ db::Statement MonthsOfYear(int year) {
     return s;
 }
 
-db::Statement MonthlySumsOfYear(const db::Dialect& d, int year, const QString& value) {
-    const QString month = d.month(QStringLiteral("VoucherDate"));
-    db::Statement s(QStringLiteral("SELECT AccountNo, %1 AS MonthNo, COALESCE(SUM(%2), 0) AS Amount FROM VW_Vouchers "
-                                   "WHERE (0 = 0)")
-                        .arg(month, value));
+db::Statement MonthlySumsOfYear(int year, const QString& value) {
+    // The month of each line by its date against the first days of the months, every day bound:
+    // cheaper than taking the date apart for every line of a year.
+    QString month = QStringLiteral("CASE");
+    QVariantList firstDays;
+    for (int m = 2; m <= 12; ++m) {
+        month += QStringLiteral(" WHEN VoucherDate < ? THEN %1").arg(m - 1);
+        firstDays << QDate(year, m, 1);
+    }
+    month += QStringLiteral(" ELSE 12 END");
+    db::Statement s(QStringLiteral("SELECT l.AccountNo, l.MonthNo, COALESCE(SUM(l.Amount), 0) AS Amount FROM (SELECT "
+                                   "AccountNo, %1 AS MonthNo, %2 AS Amount FROM VW_Vouchers WHERE (0 = 0)")
+                        .arg(month, value),
+                    firstDays);
     s.addWholeDays(QStringLiteral("VoucherDate"), QDate(year, 1, 1), QDate(year, 12, 31));
-    s.add(QStringLiteral(" GROUP BY AccountNo, %1").arg(month));
+    s.add(QStringLiteral(") l GROUP BY l.AccountNo, l.MonthNo"));
     return s;
 }
 
@@ -216,7 +225,7 @@ db::Statement MonthlyComparisonSource(const frame::ReportWindow& w) {
     case ComparisonB:
         return comparisonByMonthAndSide(w, d);
     case ComparisonC:
-        return comparisonCalendarYear(w, d);
+        return comparisonCalendarYear(w);
     case ComparisonE:
         return comparisonCaseCounts(w, d, false);
     case ComparisonF:

@@ -6,10 +6,6 @@
 
 #include <QDate>
 
-namespace db {
-class Dialect;
-}
-
 // The account-wise monthly comparison: the ledger's movements month by month, narrowed by a
 // group and one of its Detail accounts, in six styles.
 namespace account_reports {
@@ -37,6 +33,6 @@ db::Statement MonthsOfYear(int year);
 // The lines of VW_Vouchers dated in `year`, summed in one pass by account and month: AccountNo,
 // MonthNo (1 to 12) and Amount, the sum of the column `value` (Amount, Debit or Credit), 0 for
 // none.
-db::Statement MonthlySumsOfYear(const db::Dialect& dialect, int year, const QString& value);
+db::Statement MonthlySumsOfYear(int year, const QString& value);
 
 } // namespace account_reports

@@ -3,8 +3,6 @@
 #include "account_reports/frm_rpt_AccountComparissionReport.h"
 #include "frame/Settings.h"
 #include "parties/PartyFilterPanel.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Dialect.h"
 
 namespace party_reports {
 
@@ -41,7 +39,7 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
                         .arg(first, second));
     s.add(account_reports::MonthsOfYear(year));
     s.add(QStringLiteral(") m LEFT OUTER JOIN ("));
-    s.add(account_reports::MonthlySumsOfYear(db::Dialect(db::current()), year, value));
+    s.add(account_reports::MonthlySumsOfYear(year, value));
     s.add(QStringLiteral(") v ON v.AccountNo = vw_PartiesInfo.AccountNo AND v.MonthNo = m.MonthNo WHERE (0 = 0)"));
     analysisPanel().addPartyConditions(s, w);
     s.add(QStringLiteral(" AND vw_PartiesInfo.PartyID <> ?"), {gCashPartyID});
