@@ -2,6 +2,7 @@
 
 #include "account_reports/AccountReportForm.h"
 #include "ledger/AccountBalances.h"
+#include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -199,22 +200,26 @@ db::Statement MonthsOfYear(int year) {
 }
 
 db::Statement MonthlySumsOfYear(int year, const QString& value) {
-    // The month of each line by its date against the first days of the months, every day bound:
-    // cheaper than taking the date apart for every line of a year.
-    QString month = QStringLiteral("CASE");
-    QVariantList firstDays;
-    for (int m = 2; m <= 12; ++m) {
-        month += QStringLiteral(" WHEN VoucherDate < ? THEN %1").arg(m - 1);
-        firstDays << QDate(year, m, 1);
-    }
-    month += QStringLiteral(" ELSE 12 END");
-    db::Statement s(QStringLiteral("SELECT l.AccountNo, l.MonthNo, COALESCE(SUM(l.Amount), 0) AS Amount FROM (SELECT "
-                                   "AccountNo, %1 AS MonthNo, %2 AS Amount FROM VW_Vouchers WHERE (0 = 0)")
-                        .arg(month, value),
-                    firstDays);
-    s.addWholeDays(QStringLiteral("VoucherDate"), QDate(year, 1, 1), QDate(year, 12, 31));
-    s.add(QStringLiteral(") l GROUP BY l.AccountNo, l.MonthNo"));
-    return s;
+    // The ledger's maintained totals, not its lines: each month's totals of every unit and every
+    // session, with what is queued and not yet folded into them, in whole ten-thousandths.
+    const auto amount = [&value](const QString& alias) {
+        const QString sum = value == u"Debit"    ? QStringLiteral("%1.Debit")
+                            : value == u"Credit" ? QStringLiteral("%1.Credit")
+                                                 : QStringLiteral("%1.Debit - %1.Credit");
+        return sum.arg(alias);
+    };
+    const int beforeJanuary = year * 100;
+    const QVariantList months = {beforeJanuary, ledger::kEveryBusinessUnit, beforeJanuary, beforeJanuary + 12};
+    const QVariantList days = {beforeJanuary, ledger::BalanceDay(QDate(year, 1, 1)),
+                               ledger::BalanceDay(QDate(year + 1, 1, 1))};
+    return db::Statement(QStringLiteral("SELECT t.AccountNo, t.MonthNo, COALESCE(SUM(t.Amount), 0) / 10000.0 AS Amount "
+                                        "FROM (SELECT mb.AccountNo, mb.BalanceMonth - ? AS MonthNo, %1 AS Amount FROM "
+                                        "MonthlyBalances mb WHERE mb.BusinessUnitID = ? AND mb.BalanceMonth > ? AND "
+                                        "mb.BalanceMonth <= ? UNION ALL SELECT p.AccountNo, p.BalanceDay / 100 - ?, %2 "
+                                        "FROM vw_LedgerTotalsPending p WHERE p.BalanceDay >= ? AND p.BalanceDay < ?) t "
+                                        "GROUP BY t.AccountNo, t.MonthNo")
+                             .arg(amount(QStringLiteral("mb")), amount(QStringLiteral("p"))),
+                         months + days);
 }
 
 db::Statement MonthlyComparisonSource(const frame::ReportWindow& w) {

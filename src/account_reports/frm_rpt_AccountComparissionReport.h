@@ -30,9 +30,9 @@ QString MonthAbbreviation(int month);
 // The twelve months of `year` as the rows of a derived table, January first: MonthNo (1 to 12)
 // and MonthName ("Feb-2024").
 db::Statement MonthsOfYear(int year);
-// The lines of VW_Vouchers dated in `year`, summed in one pass by account and month: AccountNo,
-// MonthNo (1 to 12) and Amount, the sum of the column `value` (Amount, Debit or Credit), 0 for
-// none.
+// The ledger's lines dated in `year` (of every session and unit), summed by account and month as
+// the ledger's maintained totals hold them: AccountNo, MonthNo (1 to 12) and Amount, the sum of
+// `value` ("Amount" debit less credit, "Debit" or "Credit"), 0 for none.
 db::Statement MonthlySumsOfYear(int year, const QString& value);
 
 } // namespace account_reports
