@@ -62,7 +62,6 @@ void StayDocument::declareStayFields(const patients::PatientBlock::Options& pati
     patient_ = new patients::PatientBlock(this, *this, patient);
     if (stay.patientNumberLength > 0)
         txt_PatientID->setMaxLength(stay.patientNumberLength);
-    setFields({patient_->numberField()});
     declare({{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
               .role = Role::ShowOnly, .lookup = {.entry = Lookup::Parties}},
              {.input = Input::Lookup, .name = "dbc_Room", .into = &dbc_Room, .column = "RoomID",

@@ -144,7 +144,6 @@ void frm_PatientsAdmitInfo::makeFields() {
     }
     using frame::FieldKind;
     QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
-                               patient_->numberField(),
                                {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
                                {QStringLiteral("AdmitBy"), dbc_AdmitBy, FieldKind::Lookup},
                                {QStringLiteral("RoomID"), dbc_Room, FieldKind::Lookup},
