@@ -5,6 +5,7 @@
 #include "frame/Settings.h"
 #include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
+#include "shell/BackUp.h"
 #include "shell/Utilities.h"
 
 #include <QApplication>
