@@ -306,6 +306,9 @@ public:
             // Columns the insert writes with fixed values besides the fields: {"Type", "SALES"}.
             QList<frame::ColumnValue> fixedValues;
             QString readOnlyColumn; // "ReadOnly": documents written by a posting are locked
+            // The flag locks only a document of another day than the working date, while back-dated
+            // changes are allowed (the stock vouchers: the day's own stays open after its closing).
+            bool readOnlyLocksBackDatesOnly = false;
             // Account vouchers and receipt books start a new document on today's date.
             bool newOnToday = true;
             // A cleared document (no record to show) shows today's date instead of the working
@@ -388,8 +391,8 @@ public:
                 // entry); placing the grid then scrolls nothing and `added` plays no part.
                 bool eachLine = false;
                 // Heights in twips (0: as the window's layout gives them): the grid while
-                // browsing and while entering, a line's row, and the caption row in per cent
-                // of its own height.
+                // browsing and while entering (with or without the rules above), a line's row,
+                // and the caption row in per cent of its own height.
                 int browseHeight = 0;
                 int entryHeight = 0;
                 int rowHeight = 0;

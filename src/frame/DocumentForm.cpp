@@ -715,10 +715,11 @@ bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
     if (record.isEmpty())
         return false;
     const Options::Document& d = document();
-    if (!d.readOnlyColumn.isEmpty() && record.flag(d.readOnlyColumn))
-        return true;
     const QString& lockDate = d.lockDateColumn.isEmpty() ? d.dateColumn : d.lockDateColumn;
-    return d.backDateLock && !gModifyBackDateVouchers && !lockDate.isEmpty() && record.date(lockDate) != gDailyDate;
+    const bool otherDay = !lockDate.isEmpty() && record.date(lockDate) != gDailyDate;
+    if (!d.readOnlyColumn.isEmpty() && record.flag(d.readOnlyColumn) && (!d.readOnlyLocksBackDatesOnly || otherDay))
+        return true;
+    return d.backDateLock && !gModifyBackDateVouchers && otherDay;
 }
 
 bool DocumentForm::layerRecordLocked() const { return lockedRecord(navigation().recordSet); }
@@ -776,13 +777,13 @@ void DocumentForm::layerBrowsing() {
     if (!Grid)
         return;
     const Options::Document::LineGrid& g = document().lineGrid;
+    if (const int height = browse ? g.browseHeight : g.entryHeight; height > 0)
+        Grid->setFixedHeight(ui::twipsToPixels(height));
     if (!g.rules) {
         if (Grid->rows() >= (browse ? document().browseRows : document().entryRows))
             Grid->scrollToBottom();
         return;
     }
-    if (const int height = browse ? g.browseHeight : g.entryHeight; height > 0)
-        Grid->setFixedHeight(ui::twipsToPixels(height));
     if (!g.eachLine)
         applyFirstRow(browse ? g.browse : g.entry);
 }

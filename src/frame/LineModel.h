@@ -61,6 +61,9 @@ struct LineColumn {
     // stored before (a result typed with blanks around it).
     bool trimmed = false;
     LineShows shows{}; // a catalogue entry's title or code for the line's key (not stored)
+    // The column takes the grid's room over, never narrower than its width (a product's title),
+    // where the last column would otherwise; the others keep their widths.
+    bool stretches = false;
 };
 
 // One line's values by column name, typed (keys as whole numbers, amounts as numbers), as the
@@ -213,10 +216,16 @@ Q_SIGNALS:
 
 protected:
     void updateGeometries() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The stretching column as wide as its width and the room the others leave.
+    void fitStretchedColumn();
+
     LineModel* model_;
     int wantedFirst_ = 0; // the row setFirstVisibleRow asked for; 0: none
+    int stretched_ = -1;  // the column that takes the room over; -1: the last
+    bool fitting_ = false;
 };
 
 } // namespace frame

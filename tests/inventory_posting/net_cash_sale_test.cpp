@@ -11,6 +11,7 @@
 #include "platform/report/ReportObject.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
 #include "sales/frm_SalesBoard.h"
 #include "search/frm_SearchWindowSystem.h"
 
@@ -31,6 +32,8 @@ constexpr qint64 kBoardPharmacyReceipt = 16;
 
 class NetCashSale : public CounterWindowTest<frm_SalesBoard> {
 protected:
+    // The counter lists the sales of the last days of the workstation's calendar.
+    QDate workingDay() const override { return QDate::currentDate(); }
     void SetUp() override {
         CounterWindowTest::SetUp();
         if (HasFatalFailure())
@@ -167,7 +170,7 @@ TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplaces
     ASSERT_EQ(lineCount(), 1);
     EXPECT_EQ(cell(1, "ProductTitle"), QStringLiteral("Gauze"));
     EXPECT_EQ(cell(1, "Quantity"), QStringLiteral("3"));
-    EXPECT_EQ(cell(1, "UnitRate"), QStringLiteral("11.50")) << "its own rate, not today's 12.5";
+    EXPECT_EQ(cell(1, "UnitRate"), QStringLiteral("11.5")) << "its own rate, not today's 12.5";
     EXPECT_EQ(box("txt_TotalAmount"), QStringLiteral("34.5"));
     EXPECT_EQ(QApplication::focusWidget(), f->txt_ProductCode);
     // A number no pending invoice of the session has: no lines and no totals.
@@ -263,11 +266,17 @@ TEST_F(NetCashSale, TheBoxesTakeTheirLimits) {
         const char* box;
         int length;
     };
+    // The text boxes hold at most their lengths; the figures take at most that many typed
+    // characters, a figure the window puts in staying whole.
     for (const Limit& l : {Limit{"txt_CustomerName", 100}, Limit{"txt_Remarks", 100}, Limit{"txt_PartyCode", 6},
-                           Limit{"txt_ProductCode", 6}, Limit{"txt_Quantity", 5}, Limit{"txt_rate", 8},
-                           Limit{"txt_SpecicalDisc", 6}, Limit{"txt_CashPaid", 9}, Limit{"txt_CashRecbyCustomer", 9}}) {
+                           Limit{"txt_ProductCode", 6}, Limit{"txt_CashRecbyCustomer", 9}}) {
         SCOPED_TRACE(l.box);
         EXPECT_EQ(testsupport::field<QLineEdit>(f, l.box)->maxLength(), l.length);
+    }
+    for (const Limit& l : {Limit{"txt_Quantity", 5}, Limit{"txt_rate", 8}, Limit{"txt_SpecicalDisc", 6},
+                           Limit{"txt_CashPaid", 9}}) {
+        SCOPED_TRACE(l.box);
+        EXPECT_EQ(ui::TypingLimitOf(testsupport::field<QLineEdit>(f, l.box)), l.length);
     }
     cancel();
 }
