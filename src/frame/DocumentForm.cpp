@@ -679,8 +679,12 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
     showRecord(record);
     if (lines_) {
         loadLines(db::current(), currentKey());
-        // A document read without lines keeps its total boxes empty.
-        linesChanged(lines_->count() > 0);
+        // A document read without lines keeps its total boxes empty and the figures it stores:
+        // nothing is worked out from lines it does not have.
+        if (lines_->count() > 0)
+            linesChanged(true);
+        else
+            recomputeTotals();
     } else {
         recomputeTotals();
     }

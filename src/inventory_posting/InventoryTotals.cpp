@@ -25,9 +25,9 @@ void InventoryTotals::declareOneTotal() {
     const frame::Place elsewhere{.elsewhere = true};
     // The number of items and the amount, each the sum of its lines.
     w_.declare({{.input = Input::Amount, .name = "txt_NetQty", .caption = "Net Qty", .cell = elsewhere,
-                 .role = frame::Role::ShowOnly, .decimals = -1},
+                 .role = frame::Role::Computed, .decimals = -1},
                 {.input = Input::Amount, .name = "txt_TotalAmount", .caption = "Total Amtount", .cell = elsewhere,
-                 .role = frame::Role::ShowOnly, .decimals = -1}});
+                 .role = frame::Role::Computed, .decimals = -1}});
     for (const char* name : {"txt_NetQty", "txt_TotalAmount"})
         ui::ShowsWhole(w_.field<QLineEdit>(name), QStringLiteral("99999999.99"));
     w_.setFormulas({{.box = "txt_NetQty", .is = frame::linesTotal("Quantity")},
@@ -47,14 +47,14 @@ void InventoryTotals::declareTotals() {
                                 .role = computed ? frame::Role::Locked : frame::Role::Entered, .decimals = -1};
     };
     w_.declare({{.input = Input::Amount, .name = "txt_NetQty", .caption = kind_.itemsCaption, .cell = elsewhere,
-                 .role = frame::Role::ShowOnly, .decimals = -1},
+                 .role = frame::Role::Computed, .decimals = -1},
                 {.input = Input::Amount, .name = "txt_TotalAmount", .caption = kind_.totalCaption, .cell = elsewhere,
-                 .role = frame::Role::ShowOnly, .decimals = -1},
+                 .role = frame::Role::Computed, .decimals = -1},
                 total("txt_Expense", "Expense", QStringLiteral("Expense"), false),
                 total("txt_GrossAmount", "GrossAmount", kind_.grossCaption, true),
                 total("txt_SpecicalDisc", "SpecialDiscount", QStringLiteral("D&iscount"), false),
                 {.input = Input::Amount, .name = "txt_NetAmount", .caption = "Net Amount", .cell = elsewhere,
-                 .role = frame::Role::ShowOnly, .decimals = -1},
+                 .role = frame::Role::Computed, .decimals = -1},
                 total("txt_CashPaid", "CashReceived", kind_.cashCaption, false)});
     for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_Expense", "txt_GrossAmount", "txt_SpecicalDisc",
                              "txt_NetAmount", "txt_CashPaid"}) {

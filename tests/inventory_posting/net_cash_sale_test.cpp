@@ -214,6 +214,24 @@ TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplaces
     cancel();
 }
 
+// A pending line's unrounded amount is what its stock row records.
+TEST_F(NetCashSale, APendingLineKeepsItsOwnAmountInItsStockRow) {
+    stored(QStringLiteral("PENDING"), gMyCashPartyID, session, gDailyDate,
+           {{.productId = gauze, .quantity = 3, .unitRate = 0.125}});
+    open();
+    startNew();
+    importPending("1");
+    EXPECT_EQ(cell(1, "Amount"), QStringLiteral("0.375"));
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar(QStringLiteral("SELECT OutAmount FROM data_StockInfo WHERE VoucherID = ? AND "
+                                                "Type = 'SALES'"),
+                                 {shown()})
+                         .toDouble(),
+                     0.375);
+}
+
 TEST_F(NetCashSale, TheStockIsRefusedOutrightAndATypedAmountSetsTheRate) {
     open();
     startNew();
@@ -440,6 +458,12 @@ TEST_F(NetCashSale, TheListGoAndSearchHoldTheCashPartysSalesOfTheLast15Days) {
         EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
         EXPECT_EQ(shown(), oldest);
     }
+    // The days run by the workstation's calendar: a working date left behind lists the same.
+    const QDate workingDate = gDailyDate;
+    gDailyDate = workingDate.addDays(-20);
+    reopen();
+    EXPECT_EQ(shown(), oldest);
+    gDailyDate = workingDate;
 }
 
 TEST_F(NetCashSale, ThePrintedPartyIsThePatientWithTheRemarksOnTheNextLine) {
@@ -463,6 +487,7 @@ TEST_F(NetCashSale, ThePrintedPartyIsThePatientWithTheRemarksOnTheNextLine) {
     const QString text = printedText(QStringLiteral("netcash.pdf"));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("12 - Amna Bibi[^\\n]*\\n\\s*Ward O'Neil"))))
         << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1String("Ward O'Neil")), 1) << "the remarks printed once\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("Sales Bill Invoice"))) << text.toStdString();
     // Without remarks the title still names the patient.
     conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Remarks = NULL WHERE SalesID = ?"), {shown()});

@@ -361,6 +361,7 @@ TEST_F(PendingSale, ThePrintedBillShowsThePatientsIdAsItsParty) {
     startNew();
     type(f->txt_PID, QStringLiteral("12"));
     line(102, "2");
+    type(f->txt_Remarks, QStringLiteral("Ward 7"));
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const report::ReportObject r = printed(f, QStringLiteral("Style-1"));
@@ -368,9 +369,12 @@ TEST_F(PendingSale, ThePrintedBillShowsThePatientsIdAsItsParty) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("pending.pdf"));
     ASSERT_TRUE(r.exportToPdf(pdf));
+    // The patient as the net cash sale prints him: the id, his name and the remarks under them,
+    // the remarks once.
     const QString text = testsupport::pdfText(pdf).simplified();
-    for (const char* part : {"Sales Bill Invoice", "Saline", "80.00", " 12 "})
+    for (const char* part : {"Sales Bill Invoice", "Saline", "80.00", "12 - Amna Bibi"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1String("Ward 7")), 1) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("Counter Cash"))) << text.toStdString();
     if (qEnvironmentVariableIsSet("MEDIVANE_INVOICE_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_INVOICE_PDF") + QStringLiteral("/pending.pdf"));
