@@ -401,6 +401,19 @@ void LineGrid::updateGeometries() {
     fitStretchedColumn();
 }
 
+void LineGrid::setExtraHeight(int pixels) {
+    if (pixels == extraHeight_)
+        return;
+    extraHeight_ = pixels;
+    updateGeometry();
+}
+
+QSize LineGrid::sizeHint() const {
+    QSize hint = QTableView::sizeHint();
+    hint.rheight() += extraHeight_;
+    return hint;
+}
+
 void LineGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     fitStretchedColumn();

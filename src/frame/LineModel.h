@@ -207,6 +207,10 @@ public:
     // (its height or its lines changed) until the user scrolls or the lines are cleared.
     int firstVisibleRow() const;
     void setFirstVisibleRow(int row);
+    // Height the grid would take beyond its own, in pixels (the room of a row it stands in for
+    // while that row is hidden); what it needs at least stays its own.
+    void setExtraHeight(int pixels);
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     // A cell was double-clicked: `row` counts the lines from 0, as QTableWidget does.
@@ -224,6 +228,7 @@ private:
 
     LineModel* model_;
     int wantedFirst_ = 0; // the row setFirstVisibleRow asked for; 0: none
+    int extraHeight_ = 0;
     int stretched_ = -1;  // the column that takes the room over; -1: the last
     bool fitting_ = false;
 };

@@ -195,15 +195,10 @@ void InventoryDocumentForm::placeLineGrid(bool browsing) {
     auto* entry = findChild<QWidget*>(QStringLiteral("fra_Entry"));
     if (!Grid || !entry)
         return;
-    // Its height below the entry row: as last laid out while entering, else the least it takes.
-    if (browsing && entry->isVisible() && Grid->isVisible())
-        gridHeight_ = Grid->height();
-    if (gridHeight_ == 0)
-        gridHeight_ = Grid->minimumSizeHint().height();
     int spacing = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this);
     if (spacing < 0)
         spacing = style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, Qt::Vertical, nullptr, this);
-    Grid->setMinimumHeight(browsing ? gridHeight_ + entry->sizeHint().height() + std::max(spacing, 0) : 0);
+    Grid->setExtraHeight(browsing ? entry->sizeHint().height() + std::max(spacing, 0) : 0);
 }
 
 // ---- the documents of the window --------------------------------------------------------------

@@ -122,7 +122,6 @@ private:
     QList<frame::Check> amountChecks();
     // The line grid's height by the mode: over the entry row's place while browsing.
     void placeLineGrid(bool browsing);
-    int gridHeight_ = 0; // the grid's own height, below the entry row
     void declareFields();
     void describeWindow();
     // The party block of the header; none for a store document.

@@ -249,6 +249,8 @@ TEST_F(InventoryWindows, TheGridTakesTheEntryRowsPlaceWhileBrowsingItsFootStayin
     for (const Kind& k : invoiceKinds()) {
         SCOPED_TRACE(k.name);
         InventoryDocumentForm* f = k.open();
+        // As the main window's area holds it on a laptop's screen.
+        f->resize(1358, 624);
         const auto foot = [f] {
             testsupport::runPendingEvents();
             return f->Grid->mapTo(f, QPoint(0, f->Grid->height())).y();
