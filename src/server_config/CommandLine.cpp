@@ -185,6 +185,10 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
             print(err, QStringLiteral("No administrator's password was given on standard input."));
             return 2;
         }
+        if (const QString problem = adminPasswordProblem(c.AdminPassword); !problem.isEmpty()) {
+            print(err, problem);
+            return 2;
+        }
     }
     if (!c.DontRunEntry && !c.JustEntry && !parser.isSet(replaceEntries)) {
         const int entries = existingConnectionEntries();
