@@ -391,8 +391,8 @@ public:
                 // entry); placing the grid then scrolls nothing and `added` plays no part.
                 bool eachLine = false;
                 // Heights in twips (0: as the window's layout gives them): the grid while
-                // browsing and while entering (with or without the rules above), a line's row,
-                // and the caption row in per cent of its own height.
+                // browsing and while entering, a line's row, and the caption row in per cent
+                // of its own height.
                 int browseHeight = 0;
                 int entryHeight = 0;
                 int rowHeight = 0;

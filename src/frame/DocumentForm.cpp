@@ -781,13 +781,13 @@ void DocumentForm::layerBrowsing() {
     if (!Grid)
         return;
     const Options::Document::LineGrid& g = document().lineGrid;
-    if (const int height = browse ? g.browseHeight : g.entryHeight; height > 0)
-        Grid->setFixedHeight(ui::twipsToPixels(height));
     if (!g.rules) {
         if (Grid->rows() >= (browse ? document().browseRows : document().entryRows))
             Grid->scrollToBottom();
         return;
     }
+    if (const int height = browse ? g.browseHeight : g.entryHeight; height > 0)
+        Grid->setFixedHeight(ui::twipsToPixels(height));
     if (!g.eachLine)
         applyFirstRow(browse ? g.browse : g.entry);
 }

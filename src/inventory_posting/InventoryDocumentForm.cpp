@@ -99,8 +99,6 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
     d.lineGrid.takenBackOnClick = kind.storeDocument;
-    d.lineGrid.browseHeight = kind.gridBrowseHeight;
-    d.lineGrid.entryHeight = kind.gridEntryHeight;
     d.lines = QList<frame::LineColumn>{{.name = "SalesDetailID", .kind = frame::LineKind::Key, .stored = false}} +
               kind.columns;
     return o;

@@ -136,10 +136,6 @@ struct InventoryKind {
     bool expiryDates = false;
     // Add and Clear one over the other, for a kind whose entry row is long.
     bool entryButtonsStacked = false;
-    // The line grid's height while browsing (over the entry row's place) and while entering
-    // (below it), in twips; 0: as the window's layout gives it.
-    int gridBrowseHeight = 0;
-    int gridEntryHeight = 0;
     // The line grid's columns in their order, after the lines' hidden key: the product's
     // (ProductID, its code and title), "Quantity", each rate box's column and "Amount" (quantity
     // times the first rate), with "Remarks" where the kind's lines carry one.
