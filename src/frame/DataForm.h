@@ -311,6 +311,9 @@ public:
             // Columns the insert writes with fixed values besides the fields: {"Type", "SALES"}.
             QList<frame::ColumnValue> fixedValues;
             QString readOnlyColumn; // "ReadOnly": documents written by a posting are locked
+            // The flag locks only a document of another day than the working date, while back-dated
+            // changes are allowed (the stock vouchers: the day's own stays open after its closing).
+            bool readOnlyLocksBackDatesOnly = false;
             // Account vouchers and receipt books start a new document on today's date.
             bool newOnToday = true;
             // A cleared document (no record to show) shows today's date instead of the working

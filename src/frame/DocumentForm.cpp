@@ -679,8 +679,12 @@ void DocumentForm::layerShow(const db::RecordSet& record) {
     showRecord(record);
     if (lines_) {
         loadLines(db::current(), currentKey());
-        // A document read without lines keeps its total boxes empty.
-        linesChanged(lines_->count() > 0);
+        // A document read without lines keeps its total boxes empty and the figures it stores:
+        // nothing is worked out from lines it does not have.
+        if (lines_->count() > 0)
+            linesChanged(true);
+        else
+            recomputeTotals();
     } else {
         recomputeTotals();
     }
@@ -715,10 +719,11 @@ bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
     if (record.isEmpty())
         return false;
     const Options::Document& d = document();
-    if (!d.readOnlyColumn.isEmpty() && record.flag(d.readOnlyColumn))
-        return true;
     const QString& lockDate = d.lockDateColumn.isEmpty() ? d.dateColumn : d.lockDateColumn;
-    return d.backDateLock && !gModifyBackDateVouchers && !lockDate.isEmpty() && record.date(lockDate) != gDailyDate;
+    const bool otherDay = !lockDate.isEmpty() && record.date(lockDate) != gDailyDate;
+    if (!d.readOnlyColumn.isEmpty() && record.flag(d.readOnlyColumn) && (!d.readOnlyLocksBackDatesOnly || otherDay))
+        return true;
+    return d.backDateLock && !gModifyBackDateVouchers && otherDay;
 }
 
 bool DocumentForm::layerRecordLocked() const { return lockedRecord(navigation().recordSet); }

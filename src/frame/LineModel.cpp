@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -370,7 +371,11 @@ LineGrid::LineGrid(LineModel* model, QWidget* parent) : QTableView(parent), mode
             setItemDelegateForColumn(c, new LookupDelegate(model, this));
         if (columns[c].editable)
             setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        if (columns[c].stretches && columns[c].width > 0 && stretched_ < 0)
+            stretched_ = c;
     }
+    if (stretched_ >= 0)
+        horizontalHeader()->setStretchLastSection(false);
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { Q_EMIT cellDoubleClicked(index.row(), index.column()); });
     connect(this, &QAbstractItemView::clicked, this,
@@ -392,6 +397,38 @@ void LineGrid::updateGeometries() {
     QTableView::updateGeometries();
     if (wantedFirst_ > 0)
         verticalScrollBar()->setValue(wantedFirst_ - 1);
+    // The room left changes with the scroll bar shown or gone.
+    fitStretchedColumn();
+}
+
+void LineGrid::setExtraHeight(int pixels) {
+    if (pixels == extraHeight_)
+        return;
+    extraHeight_ = pixels;
+    updateGeometry();
+}
+
+QSize LineGrid::sizeHint() const {
+    QSize hint = QTableView::sizeHint();
+    hint.rheight() += extraHeight_;
+    return hint;
+}
+
+void LineGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitStretchedColumn();
+}
+
+void LineGrid::fitStretchedColumn() {
+    if (stretched_ < 0 || fitting_)
+        return;
+    const QScopedValueRollback<bool> guard(fitting_, true);
+    int others = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (c != stretched_ && !isColumnHidden(c))
+            others += columnWidth(c);
+    const int least = ui::twipsToPixels(model_->columns()[stretched_].width);
+    setColumnWidth(stretched_, std::max(least, viewport()->width() - others));
 }
 
 QString LineGrid::textMatrix(int row, int col) const { return model_->cellText(col, model_->cell(row - 1, col)); }

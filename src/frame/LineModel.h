@@ -61,6 +61,9 @@ struct LineColumn {
     // stored before (a result typed with blanks around it).
     bool trimmed = false;
     LineShows shows{}; // a catalogue entry's title or code for the line's key (not stored)
+    // The column takes the grid's room over, never narrower than its width (a product's title),
+    // where the last column would otherwise; the others keep their widths.
+    bool stretches = false;
 };
 
 // One line's values by column name, typed (keys as whole numbers, amounts as numbers), as the
@@ -204,6 +207,10 @@ public:
     // (its height or its lines changed) until the user scrolls or the lines are cleared.
     int firstVisibleRow() const;
     void setFirstVisibleRow(int row);
+    // Height the grid would take beyond its own, in pixels (the room of a row it stands in for
+    // while that row is hidden); what it needs at least stays its own.
+    void setExtraHeight(int pixels);
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     // A cell was double-clicked: `row` counts the lines from 0, as QTableWidget does.
@@ -213,10 +220,17 @@ Q_SIGNALS:
 
 protected:
     void updateGeometries() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The stretching column as wide as its width and the room the others leave.
+    void fitStretchedColumn();
+
     LineModel* model_;
     int wantedFirst_ = 0; // the row setFirstVisibleRow asked for; 0: none
+    int extraHeight_ = 0;
+    int stretched_ = -1;  // the column that takes the room over; -1: the last
+    bool fitting_ = false;
 };
 
 } // namespace frame

@@ -148,7 +148,8 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) 
         if (!isPending(type))
             inventory_master::AddStockEntry(c, d.date, static_cast<int>(d.sessionId), workingDay, l.productId,
                                             movesStockIn(type), l.quantity, l.unitRate,
-                                            db::roundAmount(l.quantity * l.unitRate), salesId, type);
+                                            l.amount.value_or(db::roundAmount(l.quantity * l.unitRate)), salesId,
+                                            type);
     }
 }
 

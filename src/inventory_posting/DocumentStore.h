@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class DocumentPosting;
 
 namespace db {
@@ -31,6 +33,10 @@ struct InventoryLine {
     QString remarks{}; // stored trimmed; stock voucher lines store none
     QDate expiryDate{}; // purchase lines
     double salePrice = 0; // purchase lines: the product's sale price from now on
+    // The line's amount as the window holds it (a line filled from another document keeps its
+    // unrounded quantity times rate), which its stock row records; none: the quantity times the
+    // rate to the cent.
+    std::optional<double> amount{};
 };
 
 // A document as the window holds it: what its fields show, before the rules of its kind.

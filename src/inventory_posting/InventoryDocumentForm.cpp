@@ -8,10 +8,13 @@
 #include "inventory_posting/InventoryHeader.h"
 #include "inventory_posting/InventoryTotals.h"
 #include "inventory_posting/ProductLineEntry.h"
+#include "patients/PatientRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -21,6 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace inventory_posting {
 
@@ -75,8 +81,12 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.kindCondition = QStringLiteral("Type = '%1'").arg(kind.type);
     // The session is the working one, never chosen.
     d.sessionFixed = true;
-    if (kind.storeDocument)
+    if (kind.storeDocument) {
+        // A store document of the working date stays open after the day's closing marked it; one
+        // of another day is locked by the mark even while back-dated changes are allowed.
         d.readOnlyColumn = QStringLiteral("ReadOnly");
+        d.readOnlyLocksBackDatesOnly = true;
+    }
     d.newOnToday = false;
     d.dateFixed = kind.counter.fixedDate;
     d.dateLimit = DateUpToDailyDate;
@@ -137,8 +147,11 @@ void InventoryDocumentForm::describeWindow() {
     QWidget* afterNew = kind_.storeDocument ? txt_ProductCode : txt_PartyCode;
     if (txt_PID)
         afterNew = txt_PID;
-    // Auto Print and the print style between Search and Print, or the style after Print.
-    QList<frame::Layout::TabAfter> printOrder{{cmd_Search, {chk_AutoPrint, Cbo_PrintStyle}}};
+    // Auto Print and the print style between Search and Print, or the style after Print; Auto
+    // Print with the totals takes its place there.
+    QList<frame::Layout::TabAfter> printOrder{
+        {cmd_Search, kind_.autoPrintWithTotals ? QList<QWidget*>{Cbo_PrintStyle}
+                                               : QList<QWidget*>{chk_AutoPrint, Cbo_PrintStyle}}};
     if (kind_.printStyleAfterPrint)
         printOrder << frame::Layout::TabAfter{cmd_Print, {Cbo_PrintStyle}};
     describe({.heading = kind_.heading,
@@ -149,6 +162,7 @@ void InventoryDocumentForm::describeWindow() {
 }
 
 void InventoryDocumentForm::clearRecord() {
+    line_->forgetTakenBack();
     if (txt_SVNo && !kind_.fillNumberKept)
         txt_SVNo->clear();
 }
@@ -170,6 +184,19 @@ void InventoryDocumentForm::enableFields(bool enabled) {
     // A store document is of the unit shown, never chosen.
     if (kind_.storeDocument && dbc_BusinessUnit)
         dbc_BusinessUnit->setEnabled(false);
+    placeLineGrid(!enabled);
+}
+
+void InventoryDocumentForm::placeLineGrid(bool browsing) {
+    // While browsing the grid stands over the entry row's place, as tall again as that row, so
+    // that its foot and the totals under it stay where they are while entering.
+    auto* entry = findChild<QWidget*>(QStringLiteral("fra_Entry"));
+    if (!Grid || !entry)
+        return;
+    int spacing = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this);
+    if (spacing < 0)
+        spacing = style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, Qt::Vertical, nullptr, this);
+    Grid->setExtraHeight(browsing ? entry->sizeHint().height() + std::max(spacing, 0) : 0);
 }
 
 // ---- the documents of the window --------------------------------------------------------------
@@ -194,6 +221,8 @@ QList<frame::Check> InventoryDocumentForm::lineChecks() { return line_->checks()
 
 void InventoryDocumentForm::completeLine(frame::Line& line) { line_->completeLine(line); }
 
+void InventoryDocumentForm::lineChosen(int line) { line_->takeBack(line); }
+
 double InventoryDocumentForm::GetAvailableStock(qint64 productId) const { return line_->GetAvailableStock(productId); }
 
 // ---- filling from another document ---------------------------------------------------------------
@@ -210,8 +239,31 @@ QList<frame::Check> InventoryDocumentForm::saveChecks() {
                                             "Date."),
                              dtp_Date, QStringLiteral("Date Missing")},
                 frame::Check::SessionStart, frame::Check::Number, frame::Check::Lines};
-    return {frame::Check::Session, frame::Check::BusinessUnit, party()->check(), frame::Check::DateLimit,
-            frame::Check::SessionStart, frame::Check::Number, frame::Check::Lines};
+    QList<frame::Check> checks{frame::Check::Session, frame::Check::BusinessUnit, party()->check()};
+    // A counter's date is the working date, never typed: it has no upper bound to check.
+    if (!kind_.counter.fixedDate)
+        checks << frame::Check::DateLimit;
+    checks << frame::Check::SessionStart << frame::Check::Number << frame::Check::Lines;
+    return checks + amountChecks();
+}
+
+QList<frame::Check> InventoryDocumentForm::amountChecks() {
+    // The posting writes the expense and the discount on their accounts to the cent and the party
+    // the net to the cent: a figure with a third decimal would leave the voucher unbalanced, and
+    // a discount above the gross would credit the party. Both are refused here, naming the box,
+    // before anything is written.
+    const auto* expense = field<ui::AmountBox>("txt_Expense");
+    const auto* discount = field<ui::AmountBox>("txt_SpecicalDisc");
+    const auto* gross = field<ui::AmountBox>("txt_GrossAmount");
+    const auto inCents = [](double v) { return db::roundHalfEven(v, 2) == v; };
+    const QString& title = kind_.messages.savingTitle;
+    return {frame::Check{inCents(expense->value()), QStringLiteral("Expense Can't Have More Than 2 Decimals..."),
+                         field("txt_Expense"), title},
+            frame::Check{inCents(discount->value()), QStringLiteral("Discount Can't Have More Than 2 Decimals..."),
+                         field("txt_SpecicalDisc"), title},
+            frame::Check{discount->value() <= gross->value(),
+                         QStringLiteral("Discount Can't Be Greater Than Gross Amount..."), field("txt_SpecicalDisc"),
+                         title}};
 }
 
 bool InventoryDocumentForm::refuseNew() {
@@ -230,9 +282,16 @@ void InventoryDocumentForm::startNew() {
         party()->show(kind_.cashPartyId());
     else if (kind_.counter.cashPartyAtNew)
         party()->show(gCashPartyID);
-    // A patient yet to be named.
-    if (txt_PID)
-        txt_PID->setText(kind_.counter.newPatientId);
+    // A patient yet to be named: the kind's own proposal while that patient is registered, else
+    // the no-patient row, so that a new document never names a patient who is not there.
+    if (txt_PID) {
+        QString proposed = kind_.counter.newPatientId;
+        guarded(QStringLiteral("reading the patients"), [&] {
+            if (!patients::PatientExists(db::current(), proposed.toLongLong()))
+                proposed = QStringLiteral("1");
+        });
+        txt_PID->setText(proposed);
+    }
 }
 
 bool InventoryDocumentForm::closeHandled() {
@@ -271,7 +330,8 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
             const frame::Line& l = lines()->line(i);
             d.lines << InventoryLine{.productId = l.key("ProductID"),
                                      .quantity = l.number("Quantity"),
-                                     .unitRate = l.number(kind_.rateBoxes.value(0).column)};
+                                     .unitRate = l.number(kind_.rateBoxes.value(0).column),
+                                     .amount = l.number("Amount")};
         }
         return d;
     }
@@ -297,7 +357,8 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
                                  .unitRate = l.number(kind_.rateBoxes.value(0).column),
                                  .remarks = remarked ? l.text("Remarks") : QString(),
                                  .expiryDate = dtp_Expiry ? l.value("ExpiryDate").toDate() : QDate(),
-                                 .salePrice = saleColumn.isEmpty() ? 0 : l.number(saleColumn)};
+                                 .salePrice = saleColumn.isEmpty() ? 0 : l.number(saleColumn),
+                                 .amount = l.number("Amount")};
     }
     return d;
 }

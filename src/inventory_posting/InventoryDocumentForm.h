@@ -90,6 +90,7 @@ protected:
     QList<frame::Check> saveChecks() override;
     QList<frame::Check> lineChecks() override;
     void completeLine(frame::Line& line) override;
+    void lineChosen(int line) override;
     // No current session to take the document's number in: New says so and stays in browse.
     bool refuseNew() override;
     void clearRecord() override;
@@ -117,6 +118,10 @@ private:
     friend class ProductLineEntry;
 
     static Options optionsOf(const InventoryKind& kind);
+    // The refusals of an expense or a discount the posting could not balance.
+    QList<frame::Check> amountChecks();
+    // The line grid's height by the mode: over the entry row's place while browsing.
+    void placeLineGrid(bool browsing);
     void declareFields();
     void describeWindow();
     // The party block of the header; none for a store document.

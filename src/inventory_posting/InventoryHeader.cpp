@@ -21,6 +21,12 @@ QList<frame::LookupNarrowing> partyNarrowing(const InventoryKind& kind) {
     return {{QStringLiteral("ShowIn"), kind.partyShowInLeftOut, true}, {QStringLiteral("PartyID"), kind.cashPartyId(), true}};
 }
 
+// Whether the customer's name follows the party in the header's order: in every header but the
+// plain invoice's, whose name stands on the first row, unless the kind moves it after the party.
+bool customerAfterParty(const InventoryKind& kind) {
+    return kind.customerAfterParty || kind.counter.patientBox || kind.counter.packages || !kind.fillsFrom.isEmpty();
+}
+
 } // namespace
 
 // The party condition of the kind's documents, its value bound.
@@ -78,7 +84,11 @@ void InventoryHeader::declareParty() {
                                .figureWhenPicked = true,
                                .codeList = [shownIn] { search::ShowPartySearchByCode(shownIn, {}, std::nullopt); },
                                .titleList = [shownIn] { search::ShowPartySearchByTitle(shownIn, {}, std::nullopt); },
-                               .next = [w = &w_]() -> QWidget* { return w->txt_CustomerName; },
+                               // On to the field after the party: the customer's name where
+                               // it follows, else the remarks.
+                               .next = [w = &w_, toName = customerAfterParty(kind_)]() -> QWidget* {
+                                   return toName ? static_cast<QWidget*>(w->txt_CustomerName) : w->txt_Remarks;
+                               },
                                .column = QStringLiteral("PartyID"),
                                .pick = kind_.counter.fixedParty ? blocks::CodeBlock::Pick::Never
                                                                 : blocks::CodeBlock::Pick::Entering,
@@ -103,7 +113,7 @@ frame::Cell InventoryHeader::cell() {
         second << w_.cell("txt_CustomerName").above().span(2);
         return Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
                              w_.cell("txt_Remarks").above().span(2), Cell("Date :", Slot::Date).above(),
-                             Cell(QString(), w_.txt_SVNo).above(), Cell("V.N&o :", Slot::Number).above()},
+                             Cell(kind_.fillNumberCaption, w_.txt_SVNo).above(), Cell("V.N&o :", Slot::Number).above()},
                             second})
             .named("Frame2");
     }
@@ -125,25 +135,32 @@ frame::Cell InventoryHeader::cell() {
         second << w_.cell("txt_CustomerName").above().span(2);
         return Cell::group({first, second}).named("Frame2");
     }
+    if (w_.txt_SVNo) {
+        // A return filled from an invoice: the party after the date, then the invoice's number
+        // before the return's own, the customer's name and the remarks.
+        return Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                             Cell("Date :", Slot::Date).above(), party_->codeCell(QStringLiteral("Code")).above(),
+                             party_->comboCell(QStringLiteral("Party Name")).above().span(2), party_->captionCell()},
+                            {Cell(kind_.fillNumberCaption, w_.txt_SVNo).above(), Cell("V.N&o :", Slot::Number).above(),
+                             w_.cell("txt_CustomerName").above().span(2), w_.cell("txt_Remarks").above().span(3)}})
+            .named("Frame2");
+    }
+    if (kind_.storeDocument)
+        return Cell::group({{Cell("Session :", Slot::Session).above(), Cell("Business Unit :", Slot::BusinessUnit).above(),
+                             Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
+                             Cell("Description :", w_.field("txt_Remarks")).above().span(2)}})
+            .named("Frame2");
+    // The document's place and number, then the party with its balance and the remarks; the
+    // customer's name on the first row, or after the party where Enter takes it there.
     frame::Row place{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
-                     Cell("Date :", Slot::Date).above()};
-    // The number to fill from stands before the document's own.
-    if (w_.txt_SVNo)
-        place << Cell(QString(), w_.txt_SVNo).above();
-    place << Cell("V.N&o :", Slot::Number).above();
-    if (!kind_.storeDocument)
-        place << w_.cell("txt_CustomerName").above().span(2);
-    return
-        kind_.storeDocument
-            ? Cell::group({{Cell("Session :", Slot::Session).above(), Cell("Business Unit :", Slot::BusinessUnit).above(),
-                            Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
-                            Cell("Description :", w_.field("txt_Remarks")).above().span(2)}})
-                  .named("Frame2")
-            : Cell::group({place,
-                           {party_->codeCell(QStringLiteral("Code")).above(),
-                            party_->comboCell(QStringLiteral("Party Name")).above().span(2), party_->captionCell(),
-                            w_.cell("txt_Remarks").above().span(2)}})
-                  .named("Frame2");
+                     Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above()};
+    frame::Row partyRow{party_->codeCell(QStringLiteral("Code")).above(),
+                        party_->comboCell(QStringLiteral("Party Name")).above().span(2), party_->captionCell()};
+    (kind_.customerAfterParty ? partyRow : place) << w_.cell("txt_CustomerName").above().span(2);
+    if (kind_.customerAfterParty)
+        place << Cell::space(); // the number keeps its width
+    partyRow << w_.cell("txt_Remarks").above().span(2);
+    return Cell::group({place, partyRow}).named("Frame2");
 }
 
 } // namespace inventory_posting

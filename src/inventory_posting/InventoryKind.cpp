@@ -18,8 +18,10 @@ frame::LineColumn ProductCodeColumn(const QString& caption, int width) {
 }
 
 frame::LineColumn ProductTitleColumn(const QString& caption, int width) {
+    // A long title takes the room the figures do not need.
     return {.name = "ProductTitle", .caption = caption, .width = width,
-            .shows = {.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID"), .required = true}};
+            .shows = {.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID"), .required = true},
+            .stretches = true};
 }
 
 bool InventoryKind::hasRemarks() const {

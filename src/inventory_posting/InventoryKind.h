@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace inventory_posting {
 
@@ -62,8 +63,9 @@ struct CounterParts {
     // Close while entering first clears a half-entered line, then from a field moves to "Cash
     // Rec. by Customer"; only Close itself asks to cancel.
     bool closeClearsLineFirst = false;
-    // The patient id New proposes, and whether an id of 0 or an empty box leaves the name and
-    // the balance shown as they were (else it empties them).
+    // The patient id New proposes (the no-patient row 1 while no patient has it), and whether an
+    // id of 0 or an empty box leaves the name and the balance shown as they were (else it empties
+    // them).
     QString newPatientId = QStringLiteral("2");
     bool patientKeptWithoutId = false;
     // The package's "&?" also fills a document only shown, on the screen alone.
@@ -115,12 +117,19 @@ struct InventoryKind {
     QList<int> partySearchKinds{0, 2};
     // Whether a party picked in the combo shows its ledger balance in lbl_Balance.
     bool partyBalanceShown = true;
-    // The captions of the customer's name, the line remark, the number of lines and the cash.
+    // The customer's name comes after the party in the tab order (Enter from the party's code goes
+    // on to it, then to the remarks); else before the party, whose Enter then goes on to the
+    // remarks, never back to the name.
+    bool customerAfterParty = false;
+    // The captions of the customer's name, the line remark, the number of lines, the total, the
+    // gross and the cash.
     QString customerCaption = QStringLiteral("Customer Name");
     QString detailRemarksCaption = QStringLiteral("Remarks");
     QString detailRemarksSample = QStringLiteral("Paid in cash."); // a line remark the box shows whole
     QString rateSample = QStringLiteral("9999999.99"); // a rate the rate boxes show whole
     QString itemsCaption = QStringLiteral("Net of Items.");
+    QString totalCaption = QStringLiteral("Total Amount");
+    QString grossCaption = QStringLiteral("Gross Amount");
     QString cashCaption = QStringLiteral("Cash Received");
     // Lines with an expiry date ("ExpiryDate" among the columns): the entry's dtp_Expiry, which
     // starts 720 days after the workstation's date and keeps its date from line to line.
@@ -158,24 +167,29 @@ struct InventoryKind {
     QStringList printStyles{};
     QStringList printLayouts{};
     bool remarksUnderPartyTitle = false;
-    // The rate a chosen product proposes in the session, `byCode` when its code was typed; none: the prices of
-    // the rate boxes.
-    std::function<double(qint64 sessionId, qint64 productId, bool byCode)> proposedRate{};
+    // The rate a chosen product proposes in the session, `byCode` when its code was typed (no
+    // value: no rate proposed, the box left empty); none: the prices of the rate boxes.
+    std::function<std::optional<double>(qint64 sessionId, qint64 productId, bool byCode)> proposedRate{};
     // The Type of the documents a document being entered is filled from (a return from its
     // invoice): their number typed in txt_SVNo, Go fills the header and the lines from the one of
     // the document's session (FillFromDocument). Empty: Go finds a number while browsing only.
     QString fillsFrom{};
-    // Whether the number to fill from takes a number's keys only.
+    // The caption over the number to fill from, so that the clerk knows what it takes; whether it
+    // takes a number's keys only.
+    QString fillNumberCaption = QStringLiteral("Invoice No.");
     bool fillNumberFiltered = true;
     // Whether the number to fill from stays through a clear (New still empties it).
     bool fillNumberKept = true;
-    // A document without a party prints its customer name as the party (the stock vouchers);
-    // false: it prints no party title.
+    // A document without a party prints its customer name as the party (the stock vouchers), or
+    // `partylessTitle` for a document stored without one; false: it prints no party title.
     bool partylessPrintsCustomer = true;
+    QString partylessTitle{};
     // The window's background picture.
     QString picture = QStringLiteral("reportGraphics");
-    // A stock shortage refused outright with `messages.shortStock` (no question asked).
+    // A stock shortage refused outright with `messages.shortStock` (no question asked), or asked
+    // with No as the default answer (Enter keeps the stock from going below nothing).
     bool shortStockRefused = false;
+    bool shortStockDefaultsNo = false;
     // While editing, a line may also take what the stored document holds of the product (its
     // stock rows took it out); false for a kind whose documents take no stock.
     bool storedStockAddedBack = true;
@@ -186,8 +200,10 @@ struct InventoryKind {
     // The workstation's cash party prints as the stored patient id, " - " and the patient's name
     // shown, with the document's remarks on a second line.
     bool cashPartyTitleNamesPatient = false;
-    // Tab takes the print style after Print rather than before it.
+    // Tab takes the print style after Print rather than before it; Auto Print stands with the
+    // totals, after the cash, rather than among the print controls.
     bool printStyleAfterPrint = false;
+    bool autoPrintWithTotals = false;
     CounterParts counter{};
 
     // Whether the kind's lines carry a remark, and whether it is typed in the line entry (a

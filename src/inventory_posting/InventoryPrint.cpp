@@ -36,6 +36,9 @@ InventoryPrint::InventoryPrint(const InventoryDocumentForm& window) : w_(window)
 
 report::PrintJob InventoryPrint::job() const {
     // One row per line, or one row of the header for a document without lines.
+    const QVariantList partylessValues = kind_.partylessPrintsCustomer && !kind_.partylessTitle.isEmpty()
+                                             ? QVariantList{kind_.partylessTitle}
+                                             : QVariantList{};
     const db::RecordSet source = db::current().query(
         QStringLiteral(
             "SELECT s.SessionTitle, b.BusinessUnitTitle, p.PartyCode, "
@@ -54,8 +57,10 @@ report::PrintJob InventoryPrint::job() const {
             "LEFT OUTER JOIN gen_ProductsInfo g ON g.ProductID = d.ProductID "
             "LEFT OUTER JOIN gen_Units u ON u.UnitId = g.UnitID "
             "WHERE h.SalesID = ? ORDER BY d.SalesDetailID")
-            .arg(kind_.partylessPrintsCustomer ? QStringLiteral("h.CustomerName") : QStringLiteral("NULL")),
-        {kind_.cashPartyId(), w_.currentKey()});
+            .arg(!kind_.partylessPrintsCustomer       ? QStringLiteral("NULL")
+                 : kind_.partylessTitle.isEmpty() ? QStringLiteral("h.CustomerName")
+                                                  : QStringLiteral("COALESCE(h.CustomerName, ?)")),
+        partylessValues + QVariantList{kind_.cashPartyId(), w_.currentKey()});
     // The employee with the entry time, as the invoices print it.
     QStringList names;
     for (int i = 0; i < source.fieldCount(); ++i)
@@ -63,6 +68,7 @@ report::PrintJob InventoryPrint::job() const {
             names << source.fieldName(i);
     // Each line's amount and the document's net, which the layouts print beside the columns read.
     names << QStringLiteral("LineAmount") << QStringLiteral("NetAmount");
+    const qsizetype ownColumns = names.size();
     // An ordinary party's title with the remarks under it, where the kind's first style asks so.
     const QString style = w_.Cbo_PrintStyle->currentText();
     const bool remarksUnder = kind_.remarksUnderPartyTitle && style == w_.Cbo_PrintStyle->itemText(0) &&
@@ -77,10 +83,14 @@ report::PrintJob InventoryPrint::job() const {
                            ? QString()
                            : stored.toString() + QStringLiteral(" - ") + w_.txt_CustomerName->text().trimmed();
     }
+    // A title that carries the remarks says so: the layouts then print no remarks line of their own.
+    const bool remarksInTitle = patientTitle || remarksUnder;
+    if (remarksInTitle)
+        names << QStringLiteral("RemarksInTitle");
     QVector<QVariant> cells;
     db::RecordSet rows = source;
     for (bool more = rows.moveTo(0); more; more = rows.moveTo(rows.position() + 1)) {
-        for (const QString& name : names.mid(0, names.size() - 2)) {
+        for (const QString& name : names.mid(0, ownColumns - 2)) {
             if (name.compare(QLatin1String("EmployeeName"), Qt::CaseInsensitive) == 0)
                 cells << QVariant(rows.text(name) + QStringLiteral(", ") +
                                   EntryTimeText(rows.dateTime(QStringLiteral("EntryDateTime"))));
@@ -98,6 +108,8 @@ report::PrintJob InventoryPrint::job() const {
               << QVariant(db::roundHalfEven(rows.number(QStringLiteral("GrossAmount")) -
                                                 rows.number(QStringLiteral("SpecialDiscount")),
                                             2));
+        if (remarksInTitle)
+            cells << QVariant(1);
     }
     report::PrintJob job;
     job.rows = db::RecordSet::fromRows(names, cells);

@@ -25,9 +25,9 @@ void InventoryTotals::declareOneTotal() {
     const frame::Place elsewhere{.elsewhere = true};
     // The number of items and the amount, each the sum of its lines.
     w_.declare({{.input = Input::Amount, .name = "txt_NetQty", .caption = "Net Qty", .cell = elsewhere,
-                 .role = frame::Role::ShowOnly, .decimals = -1},
+                 .role = frame::Role::Computed, .decimals = -1},
                 {.input = Input::Amount, .name = "txt_TotalAmount", .caption = "Total Amtount", .cell = elsewhere,
-                 .role = frame::Role::ShowOnly, .decimals = -1}});
+                 .role = frame::Role::Computed, .decimals = -1}});
     for (const char* name : {"txt_NetQty", "txt_TotalAmount"})
         ui::ShowsWhole(w_.field<QLineEdit>(name), QStringLiteral("99999999.99"));
     w_.setFormulas({{.box = "txt_NetQty", .is = frame::linesTotal("Quantity")},
@@ -41,22 +41,20 @@ void InventoryTotals::declareTotals() {
     // The totals: the number of lines, the running total of their amounts, the expense, the
     // gross, the discount, the net and the cash received, at most the net. The computed ones are
     // written as shown; the total is never read back.
-    const auto total = [elsewhere](const char* name, const char* column, const QString& caption, bool computed,
-                                   int length = 9) {
-        return frame::FieldSpec{.input = Input::Amount, .name = name, .length = length, .column = column,
-                                .caption = caption, .cell = elsewhere, .save = FieldKind::Number,
+    const auto total = [elsewhere](const char* name, const char* column, const QString& caption, bool computed) {
+        return frame::FieldSpec{.input = Input::Amount, .name = name, .column = column, .caption = caption,
+                                .cell = elsewhere, .save = FieldKind::Number,
                                 .role = computed ? frame::Role::Locked : frame::Role::Entered, .decimals = -1};
     };
     w_.declare({{.input = Input::Amount, .name = "txt_NetQty", .caption = kind_.itemsCaption, .cell = elsewhere,
-                 .role = frame::Role::ShowOnly, .decimals = -1},
-                {.input = Input::Amount, .name = "txt_TotalAmount", .caption = "Total Amount", .cell = elsewhere,
-                 .role = frame::Role::ShowOnly, .decimals = -1},
+                 .role = frame::Role::Computed, .decimals = -1},
+                {.input = Input::Amount, .name = "txt_TotalAmount", .caption = kind_.totalCaption, .cell = elsewhere,
+                 .role = frame::Role::Computed, .decimals = -1},
                 total("txt_Expense", "Expense", QStringLiteral("Expense"), false),
-                total("txt_GrossAmount", "GrossAmount", QStringLiteral("Gross Amount"), true),
-                // A discount of six characters, as every inventory document takes it.
-                total("txt_SpecicalDisc", "SpecialDiscount", QStringLiteral("D&iscount"), false, 6),
-                {.input = Input::Amount, .name = "txt_NetAmount", .length = 9, .caption = "Net Amount", .cell = elsewhere,
-                 .role = frame::Role::ShowOnly, .decimals = -1},
+                total("txt_GrossAmount", "GrossAmount", kind_.grossCaption, true),
+                total("txt_SpecicalDisc", "SpecialDiscount", QStringLiteral("D&iscount"), false),
+                {.input = Input::Amount, .name = "txt_NetAmount", .caption = "Net Amount", .cell = elsewhere,
+                 .role = frame::Role::Computed, .decimals = -1},
                 total("txt_CashPaid", "CashReceived", kind_.cashCaption, false)});
     for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_Expense", "txt_GrossAmount", "txt_SpecicalDisc",
                              "txt_NetAmount", "txt_CashPaid"}) {
@@ -64,6 +62,12 @@ void InventoryTotals::declareTotals() {
         ui::ShowsWhole(box, QStringLiteral("99999999.99"));
         box->setMaximumWidth(box->minimumWidth());
     }
+    // What may be typed into the boxes the user fills; the window's own figures (a 10-digit gross,
+    // the cash following the net, a stored discount) are shown whole whatever their length. The
+    // discount takes six characters, as every inventory document takes it.
+    ui::TypingLimit(w_.field<QLineEdit>("txt_Expense"), 9);
+    ui::TypingLimit(w_.field<QLineEdit>("txt_SpecicalDisc"), 6);
+    ui::TypingLimit(w_.field<QLineEdit>("txt_CashPaid"), 9);
     using frame::amount;
     w_.setFormulas({{.box = "txt_NetQty", .is = frame::linesCount()},
                     {.box = "txt_TotalAmount", .is = frame::linesTotal("Amount")},
@@ -83,6 +87,8 @@ frame::Row InventoryTotals::cells() {
         totalCells << w_.cell("txt_Expense").above() << w_.cell("txt_GrossAmount").above()
                    << w_.cell("txt_SpecicalDisc").above() << w_.cell("txt_NetAmount").above()
                    << w_.cell("txt_CashPaid").above();
+    if (kind_.autoPrintWithTotals)
+        totalCells << frame::Cell(frame::Slot::AutoPrint);
     if (w_.txt_CashRecbyCustomer)
         totalCells << Cell("Cash Rec. by Customer", w_.txt_CashRecbyCustomer).above()
                    << Cell::label(w_.lbl_Balance);

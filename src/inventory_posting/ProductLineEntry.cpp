@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include <utility>
+
 namespace inventory_posting {
 
 ProductLineEntry::ProductLineEntry(InventoryDocumentForm& window) : w_(window), kind_(window.kind()) {}
@@ -27,21 +29,27 @@ void ProductLineEntry::declare() {
     // A line's remark only where the kind's lines carry one.
     if (kind_.remarksTyped())
         w_.declare({{.name = "txt_DetailRemarks", .into = &w_.txt_DetailRemarks, .length = 100, .cell = elsewhere}});
-    w_.declare({{.input = Input::Number, .name = "txt_Quantity", .into = &w_.txt_Quantity, .length = 5, .cell = elsewhere}});
+    w_.declare({{.input = Input::Number, .name = "txt_Quantity", .into = &w_.txt_Quantity, .cell = elsewhere}});
     if (kind_.expiryDates)
         w_.declare({{.input = Input::Date, .name = "dtp_Expiry", .into = &w_.dtp_Expiry, .cell = elsewhere}});
     for (const RateBox& rate : kind_.rateBoxes) {
         QLineEdit* box = nullptr;
-        w_.declare({{.input = Input::Amount, .name = rate.name, .into = &box, .length = 8, .cell = elsewhere,
-                     .decimals = -1}});
+        w_.declare({{.input = Input::Amount, .name = rate.name, .into = &box, .cell = elsewhere, .decimals = -1}});
         rateBoxes_ << box;
     }
+    // The quantity and the rates take five and eight typed characters; a product's price, a
+    // rate worked out from a typed amount and a line taken back stay whole.
+    ui::TypingLimit(w_.txt_Quantity, 5);
+    for (QLineEdit* rate : rateBoxes_)
+        ui::TypingLimit(rate, 8);
     w_.txt_rate = rateBoxes_.value(0);
     w_.declare({{.input = Input::Amount, .name = "txt_Amount", .into = &w_.txt_Amount, .cell = elsewhere,
                  .role = frame::Role::ShowOnly, .decimals = -1}});
     product_ = new blocks::CodeBlock(&w_, blocks::Products({.box = "txt_ProductCode",
                                                              .combo = "dbc_Product",
-                                                             .caption = "lbl_StockQty",
+                                                             // The stock vouchers show no stock.
+                                                             .caption = kind_.storeDocument ? nullptr
+                                                                                            : "lbl_StockQty",
                                                              .captionText = QStringLiteral("Stock"),
                                                              .codeLength = 6,
                                                              .next = w_.txt_DetailRemarks ? w_.txt_DetailRemarks
@@ -89,8 +97,9 @@ void ProductLineEntry::followTypedAmount() {
 
 frame::Row ProductLineEntry::cells() {
     const auto up = [](const QString& caption, QWidget* w) { return frame::Cell(caption, w).above(); };
-    frame::Row row{product_->codeCell(QStringLiteral("Code")), product_->comboCell(QStringLiteral("Product Title")),
-                   product_->captionCell()};
+    frame::Row row{product_->codeCell(QStringLiteral("Code")), product_->comboCell(QStringLiteral("Product Title"))};
+    if (w_.lbl_StockQty)
+        row << product_->captionCell();
     if (kind_.remarksTyped())
         row << up(kind_.detailRemarksCaption, w_.txt_DetailRemarks);
     if (w_.dtp_Expiry)
@@ -141,7 +150,9 @@ void ProductLineEntry::productChosen() {
     if (kind_.proposedRate) {
         const bool byCode = w_.txt_ProductCode->hasFocus();
         w_.guarded(QStringLiteral("reading the product"), [&] {
-            w_.txt_rate->setText(ui::plainNumber(kind_.proposedRate(w_.sessionId(), w_.dbc_Product->boundId(), byCode)));
+            // A product without a rate to propose leaves the rate empty, to be typed.
+            const std::optional<double> rate = kind_.proposedRate(w_.sessionId(), w_.dbc_Product->boundId(), byCode);
+            w_.txt_rate->setText(rate ? ui::plainNumber(*rate) : QString());
         });
         return;
     }
@@ -157,7 +168,8 @@ void ProductLineEntry::productChosen() {
             // in the list, it is chosen, without its stock, and its rates typed.
             if (w_.txt_ProductCode->hasFocus())
                 w_.dbc_Product->clearChoice();
-            w_.lbl_StockQty->clear();
+            if (w_.lbl_StockQty)
+                w_.lbl_StockQty->clear();
             noRates();
             return;
         }
@@ -223,7 +235,8 @@ QList<frame::Check> ProductLineEntry::checks() {
                 return false;
             }
             const bool yes = ui::msgQuestion(kind_.messages.shortStock.arg(w_.dbc_Product->currentText()),
-                QString(), &w_, ui::MessageIcon::Critical, ui::MessageAnswer::Yes);
+                QString(), &w_, ui::MessageIcon::Critical,
+                kind_.shortStockDefaultsNo ? ui::MessageAnswer::No : ui::MessageAnswer::Yes);
             if (!yes && w_.dbc_Product->isEnabled())
                 w_.dbc_Product->setFocus();
             return yes;
@@ -231,11 +244,35 @@ QList<frame::Check> ProductLineEntry::checks() {
     return checks;
 }
 
-void ProductLineEntry::completeLine(frame::Line& line) const {
-    // A line filled from another document keeps the amount it came with.
-    if (!line.isEmpty("Amount"))
+void ProductLineEntry::completeLine(frame::Line& line) {
+    // A line filled from another document keeps the amount it came with; one without a rate (a
+    // package's product without a sale price) has no amount either.
+    const QString rateColumn = kind_.rateBoxes.value(0).column;
+    if (!line.isEmpty("Amount") || line.isEmpty(rateColumn))
         return;
-    line.set("Amount", db::roundHalfEven(line.number("Quantity") * line.number(kind_.rateBoxes.value(0).column), 2));
+    const double quantity = line.number("Quantity");
+    const double rate = line.number(rateColumn);
+    // The line taken back and added again unchanged is the line it was, its amount with it.
+    const std::optional<TakenBack> back = std::exchange(takenBack_, std::nullopt);
+    if (back && back->product == line.key("ProductID") && back->quantity == quantity && back->rate == rate) {
+        line.set("Amount", back->amount);
+        return;
+    }
+    line.set("Amount", db::roundHalfEven(quantity * rate, 2));
+}
+
+void ProductLineEntry::takeBack(int line) {
+    if (line < 0 || line >= w_.lines()->count())
+        return;
+    const frame::Line l = w_.lines()->line(line);
+    const TakenBack back{l.key("ProductID"), l.number("Quantity"), l.number(kind_.rateBoxes.value(0).column),
+                         l.number("Amount")};
+    const int before = w_.lines()->count();
+    w_.takeLineBack(line);
+    if (w_.lines()->count() == before)
+        return; // refused: the entry row holds a line being typed
+    takenBack_ = back;
+    w_.txt_Amount->setText(ui::plainNumber(back.amount));
 }
 
 } // namespace inventory_posting

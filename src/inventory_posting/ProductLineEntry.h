@@ -7,6 +7,8 @@
 #include <QList>
 #include <QObject>
 
+#include <optional>
+
 class QLineEdit;
 
 namespace blocks {
@@ -36,8 +38,14 @@ public:
     frame::Row cells();
     // The line checks: the product, the quantity, each rate, the duplicate and the stock.
     QList<frame::Check> checks();
-    // The line's amount, quantity times the first rate, unless it came with one.
-    void completeLine(frame::Line& line) const;
+    // The line's amount, quantity times the first rate, unless it came with one or is the line
+    // just taken back, added again as it was.
+    void completeLine(frame::Line& line);
+    // Takes a line back into the entry row with its own amount (a line filled from another
+    // document keeps its unrounded quantity times rate while its product, quantity and rate stay).
+    void takeBack(int line);
+    // Forgets the line taken back (a record shown or cleared).
+    void forgetTakenBack() { takenBack_.reset(); }
     // The expiry box's first date, the workstation's date 720 days on.
     void startExpiry();
     // The stock a line of the product may take: the stock in hand in the document's session
@@ -58,6 +66,14 @@ private:
     const InventoryKind& kind_;
     QList<QLineEdit*> rateBoxes_;
     blocks::CodeBlock* product_ = nullptr;
+    // The line last taken back: its product, quantity, rate and amount.
+    struct TakenBack {
+        qint64 product = 0;
+        double quantity = 0;
+        double rate = 0;
+        double amount = 0;
+    };
+    std::optional<TakenBack> takenBack_;
 };
 
 } // namespace inventory_posting

@@ -16,7 +16,7 @@ double LastPurchaseRate(qint64 productId) {
         .toDouble();
 }
 
-InventoryKind StockVoucherKind(const QString& type, const QString& heading) {
+InventoryKind StockVoucherKind(const QString& type, const QString& heading, const QString& customerName) {
     return {.type = type,
             .caption = QLatin1Char(' ') + heading,
             .heading = heading,
@@ -43,29 +43,36 @@ InventoryKind StockVoucherKind(const QString& type, const QString& heading) {
             .storeDocument = true,
             .printStyles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")},
             .printLayouts = {QStringLiteral("InvoiceStyle3"), QStringLiteral("InvoiceStyle4")},
-            .proposedRate = [](qint64 sessionId, qint64 productId, bool byCode) {
+            .proposedRate = [](qint64 sessionId, qint64 productId, bool byCode) -> std::optional<double> {
                 if (byCode)
                     return LastPurchaseRate(productId);
-                return inventory_master::GetAverageSaleRate(db::current(), static_cast<int>(sessionId), productId)
-                    .value_or(0);
-            }};
+                return inventory_master::GetAverageSaleRate(db::current(), static_cast<int>(sessionId), productId);
+            },
+            // What a voucher stored without its name prints as its party.
+            .partylessTitle = customerName,
+            .picture = QStringLiteral("formGraphicsLarge"),
+            // A voucher's own posting and stock rows go with it; nothing else refers to it.
+            .deleteGuard = false};
 }
 
 InventoryKind StockIssueKind() {
-    InventoryKind k = StockVoucherKind(QStringLiteral("ISSUE"), QStringLiteral("Stock Out Voucher"));
+    InventoryKind k =
+        StockVoucherKind(QStringLiteral("ISSUE"), QStringLiteral("Stock Out Voucher"), QStringLiteral("Net Stock Issue"));
     k.windowName = QStringLiteral("frm_StockIssueStyle1");
     k.menuKey = QStringLiteral("mnuStockOutVoucher");
     k.messages.shortStock = QStringLiteral(
         "There is InSufficent Stock Qty For This Product [ %1 ] \r\n Do You Want To Issue This Product in "
         "Negative Stock...");
     k.checksStock = [] { return true; };
+    k.shortStockDefaultsNo = true;
     k.searchKind = 4;
     k.printTitle = QStringLiteral("Stock Issue Voucher");
     return k;
 }
 
 InventoryKind StockReceiveKind() {
-    InventoryKind k = StockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"));
+    InventoryKind k = StockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"),
+                                       QStringLiteral("Net Stock Receive"));
     k.windowName = QStringLiteral("frm_StockReceiveStyle1");
     k.menuKey = QStringLiteral("mnuStockInVoucher");
     k.searchKind = 5;

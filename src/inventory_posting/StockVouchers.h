@@ -7,8 +7,9 @@ namespace inventory_posting {
 // The stock vouchers: documents of the store without a party, their lines moving stock at the
 // rate typed, the one amount posted by Cls_Issue. A product chosen by its code proposes the rate
 // of the most recent purchase line of it ("0" for none), one chosen from the list its average
-// sale rate in the session. `heading` also captions the window.
-InventoryKind StockVoucherKind(const QString& type, const QString& heading);
+// sale rate in the session (none: no rate). `heading` also captions the window; `customerName`
+// is what the store writes as the voucher's customer, and what one stored without it prints.
+InventoryKind StockVoucherKind(const QString& type, const QString& heading, const QString& customerName);
 
 // The rate of the most recent purchase line of the product; 0 when it was never purchased.
 double LastPurchaseRate(qint64 productId);

@@ -22,9 +22,9 @@ InventoryKind SalesInvoiceKind() {
                         {.name = "Quantity", .caption = "Qty", .width = 660, .align = 4,
                          .kind = frame::LineKind::Quantity, .decimals = 4, .plain = true},
                         {.name = "UnitRate", .caption = "Rate", .width = 900, .align = 4,
-                         .kind = frame::LineKind::Amount},
+                         .kind = frame::LineKind::Amount, .decimals = 4, .plain = true},
                         {.name = "Amount", .caption = "Amount", .width = 1125, .align = 7,
-                         .kind = frame::LineKind::Amount, .stored = false}},
+                         .kind = frame::LineKind::Amount, .decimals = 8, .plain = true, .stored = false}},
             // One rate, the product's sale price; the titles and messages are the design's own.
             .rateBoxes = {RateBox{}},
             .checksStock = [] { return gCheckStockQtyInSales; },

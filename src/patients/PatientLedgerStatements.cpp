@@ -109,7 +109,8 @@ db::Statement servicesBill(const LedgerFilters& f) {
             " LEFT JOIN gen_ChargesInfo c ON c.ChargesID = cd.ChargesID"
             " WHERE a.Type = 'DISCHARGE' AND cd.Amount > 0 AND a.AdmitID > 0"),
         QStringLiteral("a"), QStringLiteral("a.DischargeDate"), kBillFilters};
-    return ledgerPartStatement(part, f);
+    // Each bill's charges in the order they were entered, the same on both engines.
+    return ledgerPartStatement(part, f).add(QStringLiteral(" ORDER BY a.AdmitID, cd.ChargesDetailID"));
 }
 
 db::Statement hospitalTransactions(const LedgerFilters& f) {

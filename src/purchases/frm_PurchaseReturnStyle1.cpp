@@ -24,6 +24,8 @@ InventoryKind PurchaseReturnKind() {
             .cashPartyLeftOut = false,
             .partySearchKinds = {0, 1},
             .itemsCaption = QStringLiteral("Net Qty"),
+            .totalCaption = QStringLiteral("Total Amt."),
+            .grossCaption = QStringLiteral("G.Amount"),
             .cashCaption = QStringLiteral("Cash Rec."),
             // A line filled from an invoice keeps its rate and its unrounded amount as they stand.
             .columns = {ProductItemColumn(),
@@ -47,7 +49,10 @@ InventoryKind PurchaseReturnKind() {
             .autoPrint = [] { return gAutoPrintSales; },
             .fillsFrom = QStringLiteral("PURCHASE"),
             .partylessPrintsCustomer = false,
-            .picture = QStringLiteral("formGraphicsMedium2")};
+            .picture = QStringLiteral("formGraphicsMedium2"),
+            // Auto Print stands with the totals, the print style after Print.
+            .printStyleAfterPrint = true,
+            .autoPrintWithTotals = true};
 }
 
 frm_PurchaseReturnStyle1::frm_PurchaseReturnStyle1(QWidget* parent)

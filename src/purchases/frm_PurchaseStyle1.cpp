@@ -57,6 +57,8 @@ InventoryKind PurchaseInvoiceKind() {
             .partyShowInLeftOut = 2,
             .cashPartyLeftOut = false,
             .partySearchKinds = {0, 1},
+            // The contact person after the supplier: Enter runs code, party, contact, remarks.
+            .customerAfterParty = true,
             .customerCaption = QStringLiteral("Contact Person"),
             .detailRemarksCaption = QStringLiteral("Batch No."),
             // The rates are of at most 8 characters.

@@ -69,9 +69,10 @@ frm_SalesBoard::frm_SalesBoard(QWidget* parent) : InventoryDocumentForm(NetCashS
 
 void frm_SalesBoard::FillCombo() { frame::LookupField::refillAll(this); }
 
-QDate frm_SalesBoard::ListedFrom() { return gDailyDate.addDays(-15); }
+// The days listed run by the workstation's calendar, whatever the working date.
+QDate frm_SalesBoard::ListedFrom() { return QDate::currentDate().addDays(-15); }
 
-QDate frm_SalesBoard::ListedTo() { return gDailyDate; }
+QDate frm_SalesBoard::ListedTo() { return QDate::currentDate(); }
 
 db::Statement frm_SalesBoard::baseStatement() const { return listed(sessionId()); }
 

@@ -461,7 +461,11 @@ void ProductLastRateForm::LoadHistoryGrid() {
         const int r = Grid->rows();
         Grid->setRows(r + 1);
         for (int c = 0; c < shown.size(); ++c)
-            Grid->setTextMatrix(r, c, lastRateCell(rows.value(shown[c])));
+            // The date read as a date, whichever engine hands it over as text.
+            Grid->setTextMatrix(r, c,
+                                shown[c] == QLatin1String("SalesDate") && !rows.isNull(shown[c])
+                                    ? ui::formatDate(rows.date(shown[c]))
+                                    : lastRateCell(rows.value(shown[c])));
     }
     if (rows.isEmpty())
         return;

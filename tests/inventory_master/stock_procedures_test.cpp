@@ -379,6 +379,20 @@ TEST_F(StockLookups, AverageRateInASession) {
     }
 }
 
+// A line without a rate is no figure of the average: it counts in neither the sum nor the
+// number of rates, so the rated lines alone give the mean.
+TEST_F(StockLookups, ALineWithoutARateLeavesTheAverageToTheRatedLines) {
+    const qint64 p = product(1, QStringLiteral("Gauze"));
+    db::Transaction t(conn());
+    const qint64 sale = save(QStringLiteral("SALES"), 1, {{p, 1, 2}, {p, 1, 4}, {p, 1, 99}});
+    conn().execute(QStringLiteral("UPDATE data_SalesDetail SET UnitRate = NULL WHERE SalesID = ? AND UnitRate = 99"),
+                   {sale});
+    const auto rate = GetAverageSaleRate(conn(), 1, p);
+    t.commit();
+    ASSERT_TRUE(rate.has_value());
+    EXPECT_DOUBLE_EQ(*rate, 3);
+}
+
 TEST_F(StockLookups, DocumentByNumber) {
     const qint64 sale = document(QStringLiteral("SALES"), 1, 4);
     const qint64 purchase = document(QStringLiteral("PURCHASE"), 1, 4);

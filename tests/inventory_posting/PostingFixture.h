@@ -84,13 +84,16 @@ protected:
             type(f->txt_rate, QLatin1String(rate));
         click(f->cmd_AddEntry);
     }
+    // The working date the case opens: a fixed day, or the workstation's for a window that
+    // lists by the workstation's calendar.
+    virtual QDate workingDay() const { return QDate(2024, 8, 15); }
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
         olderSession = int(testsupport::addSession(conn(), QStringLiteral("2023"), QDate(2023, 1, 1),
                                                    QDate(2023, 12, 31), false));
-        session = int(testsupport::openWorkingDay(conn(), {.date = QDate(2024, 8, 15)}).session);
+        session = int(testsupport::openWorkingDay(conn(), {.date = workingDay()}).session);
         for (const auto& [account, parent] :
              {std::pair<qint64, qint64>{kSales, 410000}, {kSalesExpense, 410000}, {kSalesDiscount, 410000},
               {kPurchase, 110000}, {kPurchaseExpense, 110000}, {kPurchaseDiscount, 110000}, {kCGS, 110000},
@@ -150,7 +153,7 @@ protected:
                                                   double discount = 0, double cash = 0) {
         inventory_posting::InventoryDocument d;
         d.type = type;
-        d.date = QDate(2024, 8, 15);
+        d.date = workingDay();
         d.sessionId = session;
         d.businessUnitId = branch;
         const bool stock = type == QLatin1String("ISSUE") || type == QLatin1String("RECEIVE");
@@ -175,7 +178,7 @@ protected:
                          double cash) {
         inventory_posting::InventoryDocument d;
         d.type = type;
-        d.date = inSession == session ? QDate(2024, 8, 15) : QDate(2023, 6, 1);
+        d.date = inSession == session ? workingDay() : QDate(2023, 6, 1);
         d.sessionId = inSession;
         d.businessUnitId = branch;
         d.partyId = partyId;

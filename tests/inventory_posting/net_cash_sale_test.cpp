@@ -11,6 +11,7 @@
 #include "platform/report/ReportObject.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FormHelpers.h"
 #include "sales/frm_SalesBoard.h"
 #include "search/frm_SearchWindowSystem.h"
 
@@ -31,6 +32,8 @@ constexpr qint64 kBoardPharmacyReceipt = 16;
 
 class NetCashSale : public CounterWindowTest<frm_SalesBoard> {
 protected:
+    // The counter lists the sales of the last days of the workstation's calendar.
+    QDate workingDay() const override { return QDate::currentDate(); }
     void SetUp() override {
         CounterWindowTest::SetUp();
         if (HasFatalFailure())
@@ -167,7 +170,7 @@ TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplaces
     ASSERT_EQ(lineCount(), 1);
     EXPECT_EQ(cell(1, "ProductTitle"), QStringLiteral("Gauze"));
     EXPECT_EQ(cell(1, "Quantity"), QStringLiteral("3"));
-    EXPECT_EQ(cell(1, "UnitRate"), QStringLiteral("11.50")) << "its own rate, not today's 12.5";
+    EXPECT_EQ(cell(1, "UnitRate"), QStringLiteral("11.5")) << "its own rate, not today's 12.5";
     EXPECT_EQ(box("txt_TotalAmount"), QStringLiteral("34.5"));
     EXPECT_EQ(QApplication::focusWidget(), f->txt_ProductCode);
     // A number no pending invoice of the session has: no lines and no totals.
@@ -209,6 +212,24 @@ TEST_F(NetCashSale, APendingInvoiceOfTheSessionIsCopiedAsItIsAndAPackageReplaces
     ASSERT_EQ(lineCount(), 1);
     EXPECT_EQ(cell(1, "ProductTitle"), QStringLiteral("Gauze"));
     cancel();
+}
+
+// A pending line's unrounded amount is what its stock row records.
+TEST_F(NetCashSale, APendingLineKeepsItsOwnAmountInItsStockRow) {
+    stored(QStringLiteral("PENDING"), gMyCashPartyID, session, gDailyDate,
+           {{.productId = gauze, .quantity = 3, .unitRate = 0.125}});
+    open();
+    startNew();
+    importPending("1");
+    EXPECT_EQ(cell(1, "Amount"), QStringLiteral("0.375"));
+    save();
+    ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar(QStringLiteral("SELECT OutAmount FROM data_StockInfo WHERE VoucherID = ? AND "
+                                                "Type = 'SALES'"),
+                                 {shown()})
+                         .toDouble(),
+                     0.375);
 }
 
 TEST_F(NetCashSale, TheStockIsRefusedOutrightAndATypedAmountSetsTheRate) {
@@ -263,11 +284,17 @@ TEST_F(NetCashSale, TheBoxesTakeTheirLimits) {
         const char* box;
         int length;
     };
+    // The text boxes hold at most their lengths; the figures take at most that many typed
+    // characters, a figure the window puts in staying whole.
     for (const Limit& l : {Limit{"txt_CustomerName", 100}, Limit{"txt_Remarks", 100}, Limit{"txt_PartyCode", 6},
-                           Limit{"txt_ProductCode", 6}, Limit{"txt_Quantity", 5}, Limit{"txt_rate", 8},
-                           Limit{"txt_SpecicalDisc", 6}, Limit{"txt_CashPaid", 9}, Limit{"txt_CashRecbyCustomer", 9}}) {
+                           Limit{"txt_ProductCode", 6}, Limit{"txt_CashRecbyCustomer", 9}}) {
         SCOPED_TRACE(l.box);
         EXPECT_EQ(testsupport::field<QLineEdit>(f, l.box)->maxLength(), l.length);
+    }
+    for (const Limit& l : {Limit{"txt_Quantity", 5}, Limit{"txt_rate", 8}, Limit{"txt_SpecicalDisc", 6},
+                           Limit{"txt_CashPaid", 9}}) {
+        SCOPED_TRACE(l.box);
+        EXPECT_EQ(ui::TypingLimitOf(testsupport::field<QLineEdit>(f, l.box)), l.length);
     }
     cancel();
 }
@@ -431,6 +458,12 @@ TEST_F(NetCashSale, TheListGoAndSearchHoldTheCashPartysSalesOfTheLast15Days) {
         EXPECT_EQ(messages().lastText(), QStringLiteral("Sorry.. Voucher No Not Found..."));
         EXPECT_EQ(shown(), oldest);
     }
+    // The days run by the workstation's calendar: a working date left behind lists the same.
+    const QDate workingDate = gDailyDate;
+    gDailyDate = workingDate.addDays(-20);
+    reopen();
+    EXPECT_EQ(shown(), oldest);
+    gDailyDate = workingDate;
 }
 
 TEST_F(NetCashSale, ThePrintedPartyIsThePatientWithTheRemarksOnTheNextLine) {
@@ -454,6 +487,7 @@ TEST_F(NetCashSale, ThePrintedPartyIsThePatientWithTheRemarksOnTheNextLine) {
     const QString text = printedText(QStringLiteral("netcash.pdf"));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("12 - Amna Bibi[^\\n]*\\n\\s*Ward O'Neil"))))
         << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1String("Ward O'Neil")), 1) << "the remarks printed once\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("Sales Bill Invoice"))) << text.toStdString();
     // Without remarks the title still names the patient.
     conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Remarks = NULL WHERE SalesID = ?"), {shown()});

@@ -69,11 +69,13 @@ TEST_F(PendingSale, APackageReplacesEveryLineAndItsProductsPassNoCheck) {
     click(f->cmd_Package);
     ASSERT_EQ(lineCount(), 2);
     EXPECT_EQ(cell(1, "ProductTitle"), QStringLiteral("Gauze"));
-    EXPECT_EQ(cell(1, "Amount"), QStringLiteral("25.00"));
-    // The product no longer on file: an empty line worth 0.
+    EXPECT_EQ(cell(1, "Amount"), QStringLiteral("25"));
+    // The product no longer on file, without a sale price: an empty line, its rate and amount
+    // empty, worth 0.
     EXPECT_EQ(cell(2, "ProductCode"), QString());
     EXPECT_EQ(cell(2, "ProductTitle"), QString());
-    EXPECT_EQ(cell(2, "Amount"), QStringLiteral("0.00"));
+    EXPECT_EQ(cell(2, "UnitRate"), QString());
+    EXPECT_EQ(cell(2, "Amount"), QString());
     EXPECT_EQ(box("txt_TotalAmount"), QStringLiteral("25"));
     EXPECT_EQ(box("txt_NetQty"), QStringLiteral("2"));
     // A product the package brought is a duplicate when typed again.
@@ -210,8 +212,17 @@ TEST_F(PendingSale, CloseClearsAHalfEnteredLineAndEscFromAFieldAsksNothing) {
 
 TEST_F(PendingSale, ThePatientsIdShowsHisNameAndEnterGoesOnToTheProduct) {
     open();
+    // Patient 2 is none of the hospital's: New proposes the no-patient row, never an id no
+    // patient has; once patient 2 is registered New proposes him.
     startNew();
-    EXPECT_EQ(f->txt_CustomerName->text(), QString()) << "patient 2 is none of the hospital's";
+    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("NO PATIENT"));
+    messages().answerYes();
+    click(f->cmd_Close);
+    conn().execute(QStringLiteral("INSERT INTO gen_PatientsInfo (PatientID, PatientName, Type) VALUES (2, 'Ward Stock', 1)"));
+    startNew();
+    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Ward Stock"));
     type(f->txt_PID, QStringLiteral("12"));
     EXPECT_EQ(f->txt_CustomerName->text(), QStringLiteral("Amna Bibi"));
     type(f->txt_PID, QStringLiteral("13"));
@@ -260,13 +271,14 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
         const char* typed;
         const char* stored;
     };
-    // The preset id, a patient's id typed with leading zeros, and an id no patient has.
-    const Case cases[] = {{nullptr, "2"}, {"0012", "12"}, {"77", "2"}};
+    // The preset id (the no-patient row while patient 2 is none), a patient's id typed with
+    // leading zeros, and an id no patient has.
+    const Case cases[] = {{nullptr, "1"}, {"0012", "12"}, {"77", "2"}};
     qint64 number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         startNew();
-        EXPECT_EQ(f->txt_PID->text(), QStringLiteral("2"));
+        EXPECT_EQ(f->txt_PID->text(), QStringLiteral("1"));
         EXPECT_EQ(QApplication::focusWidget(), f->txt_PID);
         EXPECT_FALSE(f->dbc_Party->isEnabled());
         EXPECT_FALSE(f->txt_PartyCode->isEnabled());
@@ -289,7 +301,7 @@ TEST_F(PendingSale, TheDocumentIsWrittenAloneWithThePatientsIdItsOwnNumbersAndTh
         EXPECT_EQ(h.integer(QStringLiteral("SalesVNo")), ++number);
         EXPECT_EQ(postedRows(), before);
     }
-    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->txt_PID->text(), QStringLiteral("2")) << "the id stored";
     // An update keeps the Type, the one who entered it and Paid, and writes no stock or vouchers.
     const qint64 id = shown();
     conn().execute(QStringLiteral("UPDATE data_SalesInfo SET EntryLoginID = 5, Paid = 0 WHERE SalesID = ?"), {id});
@@ -349,6 +361,7 @@ TEST_F(PendingSale, ThePrintedBillShowsThePatientsIdAsItsParty) {
     startNew();
     type(f->txt_PID, QStringLiteral("12"));
     line(102, "2");
+    type(f->txt_Remarks, QStringLiteral("Ward 7"));
     save();
     ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
     const report::ReportObject r = printed(f, QStringLiteral("Style-1"));
@@ -356,9 +369,12 @@ TEST_F(PendingSale, ThePrintedBillShowsThePatientsIdAsItsParty) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("pending.pdf"));
     ASSERT_TRUE(r.exportToPdf(pdf));
+    // The patient as the net cash sale prints him: the id, his name and the remarks under them,
+    // the remarks once.
     const QString text = testsupport::pdfText(pdf).simplified();
-    for (const char* part : {"Sales Bill Invoice", "Saline", "80.00", " 12 "})
+    for (const char* part : {"Sales Bill Invoice", "Saline", "80.00", "12 - Amna Bibi"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1String("Ward 7")), 1) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("Counter Cash"))) << text.toStdString();
     if (qEnvironmentVariableIsSet("MEDIVANE_INVOICE_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("MEDIVANE_INVOICE_PDF") + QStringLiteral("/pending.pdf"));

@@ -324,6 +324,7 @@ TEST_F(PurchaseInvoice, TheCashPartyPaysTheNetAndEachStylePrintsItsPartyTitle) {
         for (const QString& part : {QStringLiteral("Purchase Bill Invoice"), QString::fromUtf8(c.title)})
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(text.contains(QLatin1String("Alpha Pharma Bill 17")), !c.cashParty && *c.style == 'S' && c.style[6] == '1');
+        EXPECT_EQ(text.count(QLatin1String("Bill 17")), 1) << "the remarks printed once\n" << text.toStdString();
     }
 }
 

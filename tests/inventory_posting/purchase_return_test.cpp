@@ -25,6 +25,7 @@ constexpr int kSupplierCode = 501;
 class Return : public purchases::frm_PurchaseReturnStyle1 {
 public:
     using DocumentForm::takeLineBack;
+    using InventoryDocumentForm::lineChosen; // a double-click on a line
 };
 
 class PurchaseReturn : public DocumentWindowTest<Return> {
@@ -213,6 +214,34 @@ TEST_F(PurchaseReturn, FillingCopiesTheInvoiceAndReplacesEveryLineWithoutTheLine
               3);
     EXPECT_EQ(prices(), pricesBefore) << "no price changed";
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+// A line filled from the invoice keeps its unrounded amount: in the stock row it is saved with,
+// and taken back and added again unchanged; a quantity changed works it out anew.
+TEST_F(PurchaseReturn, AFilledLineKeepsItsOwnAmountInItsStockRowAndWhenTakenBack) {
+    const qint64 number = invoice(session, {{.productId = productA, .quantity = 3, .unitRate = 0.125},
+                                            {.productId = productB, .quantity = 3, .unitRate = 0.125}});
+    click(f->cmd_New);
+    go(QString::number(number));
+    ASSERT_EQ(f->Grid->rows(), 3);
+    f->lineChosen(0);
+    EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("0.375"));
+    click(f->cmd_AddEntry);
+    EXPECT_EQ(cell(1, "Amount"), QStringLiteral("0.375"));
+    f->lineChosen(0);
+    type(f->txt_Quantity, QStringLiteral("2"));
+    click(f->cmd_AddEntry);
+    EXPECT_EQ(cell(1, "Amount"), QStringLiteral("0.25"));
+    const qint64 id = saved();
+    const auto outAmount = [&](qint64 product) {
+        return conn()
+            .scalar(QStringLiteral("SELECT OutAmount FROM data_StockInfo WHERE VoucherID = ? AND Type = 'PRETURN' "
+                                   "AND ProductID = ?"),
+                    {id, product})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(outAmount(productA), 0.375);
+    EXPECT_DOUBLE_EQ(outAmount(productB), 0.25);
 }
 
 TEST_F(PurchaseReturn, TheStockQuestionAsksOnlyAboveTheStockAndAnEditCountsTheReturnsOwn) {

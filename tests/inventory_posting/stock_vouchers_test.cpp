@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -129,6 +130,12 @@ TEST_F(StockVouchers, TheCodeProposesTheLastPurchaseRateAndTheListTheAverage) {
     // Then by its code: the average gives way to the last purchase rate.
     type(w->txt_ProductCode, QStringLiteral("101"));
     EXPECT_EQ(w->txt_rate->text(), QStringLiteral("3"));
+    // A product never on a line has no average: no rate proposed, none to take for one.
+    w->dbc_Product->setFocus();
+    w->dbc_Product->setCurrentIndex(w->dbc_Product->findText(QStringLiteral("Saline")));
+    EXPECT_EQ(w->txt_rate->text(), QString());
+    // The vouchers show no stock beside the product.
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lbl_StockQty")), nullptr);
     messages().answerYes();
     w->Close();
 }
@@ -167,6 +174,7 @@ TEST_F(StockVouchers, AStockOutAsksBeforeNegativeStockAndPostsTheGross) {
     click(w->cmd_AddEntry);
     EXPECT_EQ(messages().lastText(), QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ] \r\n "
                                                     "Do You Want To Issue This Product in Negative Stock..."));
+    EXPECT_EQ(messages().messages().last().defaultAnswer, ui::MessageAnswer::No) << "Enter keeps the stock";
     EXPECT_EQ(w->Grid->rows(), 1);
     messages().answerYes();
     click(w->cmd_AddEntry);
@@ -225,15 +233,33 @@ TEST_F(StockVouchers, ABackDatedVoucherIsLockedUnlessBackDatedChangesAreAllowed)
     w->dtp_Date->setDate(gDailyDate.addDays(-1));
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
-    EXPECT_FALSE(w->cmd_Edit->isEnabled());
-    EXPECT_FALSE(w->cmd_Delete->isEnabled());
-    gModifyBackDateVouchers = true;
-    click(w->cmd_First);
-    EXPECT_TRUE(w->cmd_Edit->isEnabled());
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET ReadOnly = 1 WHERE SalesID = ?"), {shown()});
-    click(w->cmd_First);
-    EXPECT_FALSE(w->cmd_Edit->isEnabled());
-    EXPECT_FALSE(w->cmd_Delete->isEnabled());
+    const qint64 yesterday = shown();
+    startNew();
+    line(101, "1", "3");
+    click(w->cmd_New);
+    ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    const qint64 today = shown();
+    // The lock: a voucher of another day, unless back-dated changes are allowed and the day's
+    // closing has not marked it ReadOnly; a voucher of the working date is never locked.
+    struct Case {
+        qint64 voucher;
+        bool backDates;
+        int readOnly;
+        bool open;
+    };
+    for (const Case& c : {Case{today, false, 0, true}, Case{today, false, 1, true}, Case{today, true, 1, true},
+                          Case{yesterday, false, 0, false}, Case{yesterday, true, 0, true},
+                          Case{yesterday, true, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << (c.voucher == today ? "today" : "yesterday") << " " << c.backDates << " "
+                                        << c.readOnly);
+        gModifyBackDateVouchers = c.backDates;
+        conn().execute(QStringLiteral("UPDATE data_SalesInfo SET ReadOnly = ? WHERE SalesID = ?"),
+                       {c.readOnly, c.voucher});
+        w->ShowKey(c.voucher);
+        EXPECT_EQ(w->cmd_Edit->isEnabled(), c.open);
+        EXPECT_EQ(w->cmd_Delete->isEnabled(), c.open);
+    }
+    gModifyBackDateVouchers = false;
 }
 
 TEST_F(StockVouchers, OneClickTakesALineBackUnlessTheEntryRowHoldsText) {
@@ -282,6 +308,8 @@ TEST_F(StockVouchers, OnlyStyleOnePrintsTheNarrowLayout) {
     line(101, "4", "3");
     click(w->cmd_New);
     ASSERT_EQ(w->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+    // A voucher stored without its name prints the name the window gives it.
+    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET CustomerName = NULL WHERE SalesID = ?"), {shown()});
     QTemporaryDir dir;
     struct Case {
         const char* style;
@@ -443,6 +471,10 @@ TEST_F(StockVouchers, ADeleteTakesTheVoucherItsStockAndPostingAndShowsANeighbour
     const qint64 third = stored(QStringLiteral("ISSUE"));
     const qint64 voucher = links(second).account;
     ASSERT_GT(voucher, 0);
+    // A voucher's delete asks no relationship: its own stock rows and posting go with it.
+    conn().execute(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
+                                  "ForeignKey, ErrorMessage) VALUES ('DATA_SALESINFO', 'SALESID', 'data_StockInfo', "
+                                  "'VoucherID', 'This Voucher is Used in Stock...')"));
     open<inventory_posting::frm_StockIssueStyle1>();
     w->ShowKey(second);
     messages().answerYes();

@@ -254,6 +254,27 @@ TEST_F(StockReportsTest, ACompanyNarrowsEveryStyleAndEachStyleShowsItsReport) {
     EXPECT_TRUE(w->cmd_Show->isEnabled());
 }
 
+// Two products in two categories of a group: the category chosen lists its product alone.
+TEST_F(StockReportsTest, ACategoryNarrowsTheListToItsProducts) {
+    const qint64 group = conn().insertReturningId(QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('Drugs')"),
+                                                  {}, QStringLiteral("GroupID"));
+    const auto category = [&](const char* title, qint64 product) {
+        const qint64 id = conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryTitle, GroupID) VALUES (?, ?)"),
+            {QLatin1String(title), group}, QStringLiteral("CategoryID"));
+        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET GroupID = ?, CategoryID = ? WHERE ProductID = ?"),
+                       {group, id, product});
+        return id;
+    };
+    category("Tablets", alpha);
+    const qint64 syrups = category("Syrups", beta);
+    auto* w = openStock();
+    period(w, kStockFrom, kStockTo);
+    choose(testsupport::named<ui::DataCombo>(w, "dbc_Group"), group);
+    choose(testsupport::named<ui::DataCombo>(w, "dbc_Category"), syrups);
+    EXPECT_EQ(codes(w), QStringList{QStringLiteral("102")});
+}
+
 class PurchaseAnalysisTest : public StockReportsTest {
 protected:
     void SetUp() override {

@@ -130,6 +130,12 @@ TEST_F(LastRateTest, TheTypeListAndTheOrder) {
     }
     EXPECT_EQ(column(w, 2), QStringList{QStringLiteral("PV-1")});
     EXPECT_EQ(column(w, 9), QStringList{QStringLiteral("50")});
+    // Dates as the program shows them, figures as plain numbers, on either engine.
+    EXPECT_EQ(column(w, 1), QStringList{QStringLiteral("02-Jan-2025")});
+    conn().execute(QStringLiteral("UPDATE data_SalesDetail SET UnitRate = 2.47 WHERE SalesID = ?"), {p1});
+    w->cmd_ShowReport->click();
+    EXPECT_EQ(column(w, 8), QStringList{QStringLiteral("2.47")});
+    EXPECT_EQ(column(w, 9), QStringList{QStringLiteral("24.7")});
 }
 
 TEST_F(LastRateTest, ASectorNarrowsThePartiesAndTheFiltersNarrowTheList) {

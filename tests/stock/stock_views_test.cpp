@@ -148,7 +148,7 @@ TEST_F(StockPositionTest, WithoutASessionTheOpeningIsTheEarliestSessionsPlusEver
     EXPECT_DOUBLE_EQ(rows[none].ending, 0);
 }
 
-TEST_F(StockPositionTest, GroupAndBrandFiltersTakeTheProductsCurrentClassification) {
+TEST_F(StockPositionTest, GroupCategoryAndBrandFiltersTakeTheProductsCurrentClassification) {
     const qint64 group = conn().insertReturningId(QStringLiteral("INSERT INTO gen_GroupInfo (GroupTitle) VALUES ('G')"),
                                                   {}, QStringLiteral("GroupID"));
     const qint64 maker = conn().insertReturningId(
@@ -166,7 +166,19 @@ TEST_F(StockPositionTest, GroupAndBrandFiltersTakeTheProductsCurrentClassificati
     EXPECT_DOUBLE_EQ(position(byGroup)[a].stockIn, 5);
     const stock::StockFilter byMaker{.from = QDate(2025, 1, 1), .to = QDate(2025, 1, 31), .company = maker};
     EXPECT_EQ(position(byMaker).keys(), QList<qint64>{a});
-    Q_UNUSED(b);
+    // Two products in two categories: the one chosen lists its product alone.
+    const auto category = [&](const char* title) {
+        return conn().insertReturningId(
+            QStringLiteral("INSERT INTO gen_CategoryInfo (CategoryTitle, GroupID) VALUES (?, ?)"),
+            {QLatin1String(title), group}, QStringLiteral("CategoryID"));
+    };
+    const qint64 tablets = category("Tablets");
+    const qint64 syrups = category("Syrups");
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET CategoryID = ? WHERE ProductID = ?"), {tablets, a});
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET CategoryID = ? WHERE ProductID = ?"), {syrups, b});
+    const stock::StockFilter bySyrups{.from = QDate(2025, 1, 1), .to = QDate(2025, 1, 31), .session = current,
+                                      .category = syrups};
+    EXPECT_EQ(position(bySyrups).keys(), QList<qint64>{b});
 }
 
 } // namespace

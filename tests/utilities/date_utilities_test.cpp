@@ -310,6 +310,22 @@ TEST_F(DateChange, InventoryOnlyMovesTheSaleWithItsVouchersAndStockRowsAndNoOthe
     expectDays(false, true, false);
 }
 
+// A stock row of another kind that carries the moved sale's number as its voucher id is another
+// document's: it stays on its day.
+TEST_F(DateChange, AStockRowOfAnotherKindWithTheSalesNumberStaysOnItsDay) {
+    inventory_master::AddStockEntry(conn(), kDayBefore, session, dailyBalancesId(kDayBefore), productA, true, 1, 5, 5,
+                                    sale, QStringLiteral("RECEIVE"));
+    move(&frm_AccountDateChange::Opt_Inventory);
+    EXPECT_EQ(value(QStringLiteral("SELECT StockDate FROM data_StockInfo WHERE VoucherID = ? AND Type = 'RECEIVE'"),
+                    {sale})
+                  .toDate(),
+              kDayBefore);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE VoucherID = ? AND Type = 'SALES' AND "
+                                   "StockDate = ?"),
+                    {sale, kWorkingDay}),
+              2);
+}
+
 TEST_F(DateChange, BothMovesEverythingOfTheDay) {
     move(&frm_AccountDateChange::Opt_Both);
     expectDays(true, true, true);

@@ -300,7 +300,9 @@ QString longSample(const QLineEdit* box) {
         sample = kLongName;
     else
         sample = kRemark;
-    return sample.left(box->maxLength());
+    // A box whose typing is limited takes no more typed than that.
+    const int typed = ui::TypingLimitOf(box);
+    return sample.left(typed > 0 ? std::min(typed, box->maxLength()) : box->maxLength());
 }
 
 // The width a line edit has for its text: its contents less the style's frame, its text margins

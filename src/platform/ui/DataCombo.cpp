@@ -39,7 +39,18 @@ DataCombo::DataCombo(QWidget* parent) : QComboBox(parent) {
             suggestions_->installEventFilter(this);
         });
     setCurrentIndex(-1);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT choiceChanged(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        showTextStart(false);
+        Q_EMIT choiceChanged();
+    });
+}
+
+void DataCombo::showTextStart(bool leaving) {
+    // A title longer than the box shows its start ("Paracetamol 500mg ..."), as it is read, not
+    // the end the caret left in view; the text being typed keeps its caret.
+    QLineEdit* box = lineEdit();
+    if (box && (leaving || !box->hasFocus()))
+        box->setCursorPosition(0);
 }
 
 DataCombo::~DataCombo() {
@@ -249,6 +260,7 @@ void DataCombo::focusOutEvent(QFocusEvent* event) {
         }
     }
     QComboBox::focusOutEvent(event);
+    showTextStart(true);
 }
 
 } // namespace ui

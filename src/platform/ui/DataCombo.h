@@ -79,6 +79,9 @@ protected:
 private:
     // Whether the focus leaves for another window (not another control of the combo's form).
     bool leavesWindow(const QFocusEvent* event) const;
+    // The text's start in view (a long title read from its beginning): on a choice not being
+    // typed, and when the combo is left.
+    void showTextStart(bool leaving);
     db::RecordSet rows_;
     QString listField_;
     QString boundColumn_;

@@ -77,6 +77,7 @@ bool leadingNumberHasFraction(const QString& text) {
 namespace {
 const char* kNumericProperty = "medivaneNumericBox";
 const char* kDecimalsProperty = "medivaneNumericDecimals";
+const char* kTypingLimitProperty = "medivaneTypingLimit";
 }
 
 int twipsToPixels(int twips) {
@@ -331,6 +332,13 @@ bool IsNumericBox(const QLineEdit* box) {
     return box && box->property(kNumericProperty).toBool();
 }
 
+void TypingLimit(QLineEdit* box, int maxChars) {
+    if (box)
+        box->setProperty(kTypingLimitProperty, maxChars);
+}
+
+int TypingLimitOf(const QLineEdit* box) { return box ? box->property(kTypingLimitProperty).toInt() : 0; }
+
 void ShowsWhole(QLineEdit* box, const QString& sample) {
     if (!box)
         return;
@@ -443,6 +451,13 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             // Handled: an Enter left ignored would go on to the parents as a fresh key press.
             event->accept();
             return true;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && TypingLimitOf(edit) > 0) {
+            // A key typed over a selection takes the selection's place.
+            const QString typed = key->text();
+            if (!typed.isEmpty() && typed.at(0).isPrint() && key->key() != Qt::Key_Backspace &&
+                edit->text().size() - edit->selectedText().size() + typed.size() > TypingLimitOf(edit))
+                return true;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && IsNumericBox(edit)) {
             const QString typed = key->text();

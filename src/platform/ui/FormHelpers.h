@@ -48,6 +48,11 @@ void LimitLength(QPlainTextEdit* box, int maxChars);
 // of money takes no third decimal).
 void NumericKeyFilter(QLineEdit* box, int maxDecimals = -1);
 bool IsNumericBox(const QLineEdit* box);
+// A box that takes at most `maxChars` typed characters (a key that would make its text longer
+// is refused) while a text the window puts in stays whole: a figure the window computes or shows
+// from a record is never cut, as a line edit's maximum length would cut it. 0: no limit.
+void TypingLimit(QLineEdit* box, int maxChars);
+int TypingLimitOf(const QLineEdit* box);
 // The one reading of a number typed in a box: the number its text begins with ("12.5 kg" is
 // 12.5, " -3" is -3, "12abc" is 12), 0 when it begins with none ("abc", "", "- 3", "$5").
 double leadingNumber(const QString& text);

@@ -1,0 +1,391 @@
+// What the inventory document windows share, driven in each of them as a clerk drives it: the
+// expense and discount the posting can balance, figures shown whole, the totals of a new
+// document, a filled line's own amount, the header's Enter order, the focus after a line, the
+// captions and the cells as the windows show them, and a long title read from its start.
+#include "PostingFixture.h"
+#include "WindowDriving.h"
+
+#include "inventory_posting/InventoryDocumentForm.h"
+#include "inventory_posting/StockVouchers.h"
+#include "inventory_posting/frm_SalesPending.h"
+#include "inventory_posting/frm_SalesStyle1.h"
+#include "ledger/LedgerCheck.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/FormHelpers.h"
+#include "purchases/frm_PurchaseReturnStyle1.h"
+#include "purchases/frm_PurchaseStyle1.h"
+#include "purchases/frm_SalesReturnStyle1.h"
+#include "sales/frm_SalesBoard.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+using inventory_posting::InventoryDocumentForm;
+
+class InventoryWindows : public PostingTest {
+protected:
+    // Today: the counter lists the sales of the workstation's last days.
+    QDate workingDay() const override { return QDate::currentDate(); }
+    void SetUp() override {
+        PostingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Parties with their codes: the customer in sales, the supplier in purchases; the
+        // counter's cash party is the workstation's and the program's.
+        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = AccountNo, Discontinue = 0"));
+        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET ShowIn = 2 WHERE PartyID = ?"), {customer});
+        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET ShowIn = 1 WHERE PartyID = ?"), {supplier});
+        counterCashParty(kCounterCash);
+        gCashPartyID = gMyCashPartyID;
+        conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = 10, SalePrice = 12, Discontinue = 0"));
+        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        stock(productA, 100);
+        stock(productB, 100);
+        gCheckStockQtyInSales = false;
+        gAllowDuplicateInSystemVouchers = false;
+        testsupport::grantRights(conn(),
+                                 {QStringLiteral("mnuInvSales"), QStringLiteral("mnuSalePending"),
+                                  QStringLiteral("mnuNetCashSale"), QStringLiteral("mnuInvPurchase"),
+                                  QStringLiteral("mnuInv_PReturnVoucher"), QStringLiteral("mnuInv_SRVoucher"),
+                                  QStringLiteral("mnuStockOutVoucher"), QStringLiteral("mnuStockInVoucher")},
+                                 testsupport::kAllRights);
+    }
+    void TearDown() override {
+        for (QPointer<InventoryDocumentForm>& w : windows_) {
+            if (w && w->FormMode() != DataForm::ModeBrowse) {
+                messages().answerYes();
+                click(w->cmd_Close);
+            }
+            delete w.data();
+        }
+        gMyCashPartyID = 0;
+        gCashPartyID = 0;
+        PostingTest::TearDown();
+    }
+
+    template <typename Window>
+    Window* open() {
+        QPointer<Window> w;
+        openActive(w);
+        windows_ << QPointer<InventoryDocumentForm>(w.data());
+        return w.data();
+    }
+
+    // One of the windows, opened: its name and the party code its documents are typed with
+    // (none: New chooses the party).
+    struct Kind {
+        const char* name;
+        std::function<InventoryDocumentForm*()> open;
+        QString partyCode;
+    };
+    QList<Kind> postingKinds() {
+        return {{"sales invoice", [this] { return open<inventory_posting::frm_SalesStyle1>(); }, code(kCustomer)},
+                {"purchase invoice", [this] { return open<purchases::frm_PurchaseStyle1>(); }, code(kSupplier)},
+                {"purchase return", [this] { return open<purchases::frm_PurchaseReturnStyle1>(); }, code(kSupplier)},
+                {"sales return", [this] { return open<purchases::frm_SalesReturnStyle1>(); }, code(kCustomer)}};
+    }
+    QList<Kind> invoiceKinds() {
+        QList<Kind> kinds = postingKinds();
+        kinds << Kind{"pending sale", [this] { return open<inventory_posting::frm_SalesPending>(); }, QString()}
+              << Kind{"net cash sale", [this] { return open<sales::frm_SalesBoard>(); }, QString()};
+        return kinds;
+    }
+    static QString code(qint64 account) { return QString::number(account); }
+
+    // New pressed and the party typed where the kind takes one.
+    void startNew(InventoryDocumentForm* f, const QString& partyCode) {
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeNew) << messages().lastText().toStdString();
+        if (!partyCode.isEmpty())
+            type(f->txt_PartyCode, partyCode);
+    }
+    static QString box(const InventoryDocumentForm* f, const char* name) {
+        return testsupport::field<QLineEdit>(f, name)->text();
+    }
+
+    QList<QPointer<InventoryDocumentForm>> windows_;
+};
+
+// The posting writes the expense and the discount to the cent and the party the net: a figure
+// with a third decimal, or a discount above the gross, is refused in the window, naming its box,
+// before anything is written; a figure of two decimals is saved and balances. The total 20.02
+// has an odd cent, where a half rounded to the even digit parts the two sides.
+TEST_F(InventoryWindows, AnExpenseOrDiscountTheVoucherCannotBalanceIsRefusedNamingItsBox) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* refusal; // none: saved
+    };
+    const QString decimals = QStringLiteral(" Can't Have More Than 2 Decimals...");
+    const Case cases[] = {
+        {"txt_Expense", "2.25", nullptr},
+        {"txt_Expense", "0.125", "Expense"},
+        {"txt_Expense", "0.1234", "Expense"},
+        {"txt_SpecicalDisc", "0.12", nullptr},
+        {"txt_SpecicalDisc", "0.125", "Discount"},
+        {"txt_SpecicalDisc", "0.005", "Discount"},
+        {"txt_SpecicalDisc", "0.1234", "Discount"},
+        {"txt_SpecicalDisc", "20.02", nullptr},
+        {"txt_SpecicalDisc", "25", "Discount Can't Be Greater Than Gross Amount..."},
+    };
+    for (const Kind& k : postingKinds()) {
+        InventoryDocumentForm* f = k.open();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << k.name << " " << c.box << " " << c.typed);
+            startNew(f, k.partyCode);
+            enterLine(f, 1, "2", "10.01");
+            ASSERT_EQ(box(f, "txt_TotalAmount"), QStringLiteral("20.02"));
+            auto* typedBox = testsupport::field<QLineEdit>(f, c.box);
+            type(typedBox, QLatin1String(c.typed));
+            const QList<int> before = rowCounts();
+            messages().clear();
+            click(f->cmd_New);
+            if (c.refusal) {
+                const QString refusal = QLatin1String(c.refusal);
+                EXPECT_EQ(messages().lastText(), refusal.endsWith(QLatin1String("...")) ? refusal : refusal + decimals);
+                EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+                EXPECT_EQ(QApplication::focusWidget(), typedBox);
+                EXPECT_EQ(rowCounts(), before);
+                messages().answerYes();
+                click(f->cmd_Close);
+            } else {
+                EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+                EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+                const char* column = c.box == std::string("txt_Expense") ? "Expense" : "SpecialDiscount";
+                EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT %1 FROM data_SalesInfo WHERE SalesID = ?")
+                                                   .arg(QLatin1String(column)),
+                                               {f->navigation().currentKey})
+                                     .toDouble(),
+                                 ui::leadingNumber(QLatin1String(c.typed)));
+            }
+        }
+    }
+}
+
+// A figure the window works out is shown whole, whatever the typing limit of its box: a total
+// of ten digits in the total, gross and net; typing stays within the limits.
+TEST_F(InventoryWindows, ATenDigitGrossIsShownWholeAndTypingKeepsItsLimits) {
+    auto* f = open<inventory_posting::frm_SalesStyle1>();
+    startNew(f, code(kCustomer));
+    enterLine(f, 1, "1000", "1500000");
+    for (const char* name : {"txt_TotalAmount", "txt_GrossAmount", "txt_NetAmount"})
+        EXPECT_EQ(box(f, name), QStringLiteral("1500000000")) << name;
+    type(testsupport::field<QLineEdit>(f, "txt_SpecicalDisc"), QStringLiteral("12345678"));
+    EXPECT_EQ(box(f, "txt_SpecicalDisc"), QStringLiteral("123456"));
+    type(f->txt_Quantity, QStringLiteral("1234567"));
+    EXPECT_EQ(f->txt_Quantity->text(), QStringLiteral("12345"));
+}
+
+// New after a document was shown starts with empty totals in every window of lines and totals.
+TEST_F(InventoryWindows, NewAfterBrowsingShowsEmptyTotals) {
+    for (const Kind& k : invoiceKinds()) {
+        SCOPED_TRACE(k.name);
+        InventoryDocumentForm* f = k.open();
+        startNew(f, k.partyCode);
+        enterLine(f, 1, "2");
+        type(testsupport::field<QLineEdit>(f, "txt_Expense"), QStringLiteral("5"));
+        click(f->cmd_New);
+        ASSERT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages().lastText().toStdString();
+        ASSERT_NE(box(f, "txt_NetAmount"), QString());
+        click(f->cmd_New);
+        for (const char* name : {"txt_NetQty", "txt_TotalAmount", "txt_Expense", "txt_GrossAmount", "txt_SpecicalDisc",
+                                 "txt_NetAmount", "txt_CashPaid"})
+            EXPECT_EQ(box(f, name), QString()) << name;
+        messages().answerYes();
+        click(f->cmd_Close);
+    }
+}
+
+// A sale's line added by Enter in its quantity leaves the counter on the product's code, ready
+// for the next one.
+TEST_F(InventoryWindows, TheCounterIsOnTheProductCodeAfterALine) {
+    for (const Kind& k : invoiceKinds().mid(4)) {
+        SCOPED_TRACE(k.name);
+        InventoryDocumentForm* f = k.open();
+        startNew(f, k.partyCode);
+        for (bool amountTyped : {false, true}) {
+            gAllowAmountChangeInNetSale = amountTyped;
+            f->txt_ProductCode->setFocus();
+            QTest::keyClicks(f->txt_ProductCode, QStringLiteral("1"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), f->txt_Quantity);
+            QTest::keyClicks(f->txt_Quantity, QStringLiteral("2"));
+            QTest::keyClick(f->txt_Quantity, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), f->txt_ProductCode) << amountTyped;
+            gAllowDuplicateInSystemVouchers = true;
+        }
+        gAllowAmountChangeInNetSale = false;
+        gAllowDuplicateInSystemVouchers = false;
+        ASSERT_EQ(f->Grid->rows(), 3);
+        messages().answerYes();
+        click(f->cmd_Close);
+    }
+}
+
+// An invoice stored without lines shows the gross it holds, with its total and net empty.
+TEST_F(InventoryWindows, AnInvoiceWithoutLinesShowsItsStoredGrossAlone) {
+    inventory_posting::InventoryDocument d = document(QStringLiteral("SALES"), 0, 40);
+    d.partyId = customer;
+    d.grossAmount = 40;
+    const qint64 id = save(d, &salesPosting);
+    ASSERT_NE(id, 0);
+    auto* f = open<inventory_posting::frm_SalesStyle1>();
+    ASSERT_EQ(f->navigation().currentKey, id);
+    EXPECT_EQ(box(f, "txt_GrossAmount"), QStringLiteral("40"));
+    EXPECT_EQ(box(f, "txt_TotalAmount"), QString());
+    EXPECT_EQ(box(f, "txt_NetAmount"), QString());
+}
+
+// While browsing the grid stands over the entry row's place; while entering below it; its foot
+// stays where it is, and the totals under it with it.
+TEST_F(InventoryWindows, TheGridTakesTheEntryRowsPlaceWhileBrowsingItsFootStaying) {
+    for (const Kind& k : invoiceKinds()) {
+        SCOPED_TRACE(k.name);
+        InventoryDocumentForm* f = k.open();
+        // As the main window's area holds it on a laptop's screen.
+        f->resize(1358, 624);
+        const auto foot = [f] {
+            testsupport::runPendingEvents();
+            return f->Grid->mapTo(f, QPoint(0, f->Grid->height())).y();
+        };
+        const int browsing = foot();
+        const int top = f->Grid->mapTo(f, QPoint(0, 0)).y();
+        startNew(f, k.partyCode);
+        EXPECT_EQ(foot(), browsing);
+        EXPECT_GT(f->Grid->mapTo(f, QPoint(0, 0)).y(), top) << "below the entry row";
+        messages().answerYes();
+        click(f->cmd_Close);
+        EXPECT_EQ(foot(), browsing);
+    }
+}
+
+// Enter runs through the header to the line entry without going back: the purchase invoice's
+// code, supplier, contact person and remarks, and the sales invoice's party on to its remarks
+// (its customer's name stands before the party).
+TEST_F(InventoryWindows, EnterThroughTheHeaderReachesTheProductCode) {
+    struct Case {
+        const char* name;
+        std::function<InventoryDocumentForm*()> open;
+        QString partyCode;
+        QStringList path; // where each Enter from the party's code leads
+    };
+    const Case cases[] = {
+        {"purchase invoice", [this] { return open<purchases::frm_PurchaseStyle1>(); }, code(kSupplier),
+         {"txt_CustomerName", "txt_Remarks", "txt_ProductCode"}},
+        {"sales invoice", [this] { return open<inventory_posting::frm_SalesStyle1>(); }, code(kCustomer),
+         {"txt_Remarks", "txt_ProductCode"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InventoryDocumentForm* f = c.open();
+        click(f->cmd_New);
+        ASSERT_EQ(QApplication::focusWidget(), f->txt_PartyCode);
+        QTest::keyClicks(f->txt_PartyCode, c.partyCode);
+        for (const QString& next : c.path) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), next);
+        }
+        messages().answerYes();
+        click(f->cmd_Close);
+    }
+}
+
+// The purchase return's tab order: the supplier after the date, the invoice's number and the
+// return's own after him, Auto Print with the totals and the print style after Print.
+TEST_F(InventoryWindows, ThePurchaseReturnTabsAsItsHeaderAndTotalsStand) {
+    auto* f = open<purchases::frm_PurchaseReturnStyle1>();
+    const QStringList expected = QStringLiteral(
+        "dbc_Session dbc_BusinessUnit dtp_Date txt_PartyCode dbc_Party txt_SVNo txt_VNo cmd_GO txt_CustomerName "
+        "txt_Remarks txt_ProductCode dbc_Product txt_DetailRemarks txt_Quantity txt_rate txt_Amount cmd_AddEntry "
+        "cmd_ClearEntry Grid txt_NetQty txt_TotalAmount txt_Expense txt_GrossAmount txt_SpecicalDisc txt_NetAmount "
+        "txt_CashPaid chk_AutoPrint cmd_First cmd_Previous cmd_Next cmd_Last cmd_New cmd_Edit cmd_Delete cmd_Search "
+        "cmd_Print Cbo_PrintStyle cmd_Close").split(QLatin1Char(' '));
+    EXPECT_EQ(testsupport::namesOf(f->describedTabOrder(), expected), expected.join(QLatin1Char(' ')).toStdString());
+}
+
+// The captions the windows put over their boxes, where a kind has its own.
+TEST_F(InventoryWindows, EachBoxCarriesItsKindsCaption) {
+    const auto captionOf = [](const QWidget* w, const char* name) {
+        const auto* field = w->findChild<QWidget*>(QLatin1String(name));
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            if (field && l->buddy() == field)
+                return l->text();
+        return QString();
+    };
+    InventoryDocumentForm* sales = open<inventory_posting::frm_SalesStyle1>();
+    InventoryDocumentForm* purchaseReturn = open<purchases::frm_PurchaseReturnStyle1>();
+    InventoryDocumentForm* salesReturn = open<purchases::frm_SalesReturnStyle1>();
+    struct Case {
+        InventoryDocumentForm* window;
+        const char* box;
+        const char* caption;
+    };
+    for (const Case& c : {Case{sales, "txt_TotalAmount", "Total Amount"}, Case{sales, "txt_GrossAmount", "Gross Amount"},
+                          Case{purchaseReturn, "txt_TotalAmount", "Total Amt."},
+                          Case{purchaseReturn, "txt_GrossAmount", "G.Amount"},
+                          Case{purchaseReturn, "txt_SVNo", "Invoice No."}, Case{salesReturn, "txt_SVNo", "Invoice No."}}) {
+        SCOPED_TRACE(testing::Message() << c.window->objectName().toStdString() << " " << c.box);
+        EXPECT_EQ(captionOf(c.window, c.box), QLatin1String(c.caption));
+    }
+}
+
+// The rate and the amount of a line as the windows show them: the plain text of the number.
+TEST_F(InventoryWindows, RateAndAmountCellsShowThePlainNumber) {
+    struct Case {
+        const char* window;
+        const char* quantity;
+        const char* rate;
+        const char* rateCell;
+        const char* amountCell;
+    };
+    const Case cases[] = {{"sales invoice", "1", "0.125", "0.125", "0.12"},
+                          {"sales invoice", "2", "12.5", "12.5", "25"},
+                          {"pending sale", "3", "11.5", "11.5", "34.5"},
+                          {"net cash sale", "1", "0.375", "0.375", "0.38"}};
+    for (const Kind& k : invoiceKinds()) {
+        InventoryDocumentForm* f = nullptr;
+        for (const Case& c : cases) {
+            if (k.name != std::string(c.window))
+                continue;
+            SCOPED_TRACE(testing::Message() << c.window << " " << c.rate);
+            if (!f) {
+                f = k.open();
+                startNew(f, k.partyCode);
+            }
+            gAllowDuplicateInSystemVouchers = true;
+            enterLine(f, 1, c.quantity, c.rate);
+            const int last = f->Grid->rows() - 2;
+            EXPECT_EQ(lineCell(f, last, "UnitRate"), QLatin1String(c.rateCell));
+            EXPECT_EQ(lineCell(f, last, "Amount"), QLatin1String(c.amountCell));
+        }
+    }
+    gAllowDuplicateInSystemVouchers = false;
+}
+
+// A title too long for its box shows its start, in the combo and in the grid, whose title
+// column takes the room the figures leave.
+TEST_F(InventoryWindows, ALongTitleIsReadFromItsStart) {
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ProductTitle = ? WHERE ProductID = ?"),
+                   {QStringLiteral("Paracetamol 500mg Tablets in blister packs of ten, for the wards and the OPD"),
+                    productA});
+    auto* f = open<inventory_posting::frm_SalesStyle1>();
+    startNew(f, code(kCustomer));
+    type(f->txt_ProductCode, QStringLiteral("1"));
+    ASSERT_TRUE(f->dbc_Product->hasChoice());
+    EXPECT_EQ(f->dbc_Product->lineEdit()->cursorPosition(), 0);
+    click(f->cmd_AddEntry);
+    const frame::LineModel* m = f->Grid->lineModel();
+    const int title = m->column(QStringLiteral("ProductTitle"));
+    const int amount = m->column(QStringLiteral("Amount"));
+    EXPECT_GT(f->Grid->columnWidth(title), ui::twipsToPixels(m->columns()[title].width));
+    EXPECT_EQ(f->Grid->columnWidth(amount), ui::twipsToPixels(m->columns()[amount].width));
+}
+
+} // namespace
