@@ -8,6 +8,7 @@
 #include "ledger/Sessions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintRoutine.h"
 #include "platform/report/ReportLibrary.h"
