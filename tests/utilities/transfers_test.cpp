@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStatusBar>
 
 namespace {
 
