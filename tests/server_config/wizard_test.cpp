@@ -132,7 +132,12 @@ TEST_F(WizardTest, InitialValues) {
     for (const char* box : {"Chk_DontRun3rd", "Chk_DontRun4th", "Chk_DontRun6th", "Chk_JustEntry"})
         EXPECT_FALSE(child<QCheckBox>(box)->isChecked()) << box;
     EXPECT_FALSE(child<QSpinBox>("spn_Port")->isEnabled());
-    EXPECT_FALSE(child<QLineEdit>("txt_Role")->isEnabled());
+    // The role proposed is one of the program's own, not the server's superuser.
+    EXPECT_EQ(child<QLineEdit>("txt_Role")->text(), QStringLiteral("medivane"));
+    for (const char* box : {"txt_Role", "txt_RolePassword", "txt_OwnerPassword"})
+        EXPECT_FALSE(child<QLineEdit>(box)->isEnabled()) << box;
+    for (const char* box : {"txt_RolePassword", "txt_OwnerPassword"})
+        EXPECT_EQ(child<QLineEdit>(box)->echoMode(), QLineEdit::Password) << box;
 }
 
 TEST_F(WizardTest, FinishChecksTheEntriesInOrderAndSendsNothing) {
@@ -182,10 +187,13 @@ TEST_F(WizardTest, LoginChoiceAndPathBoxes) {
 
     child<QRadioButton>("OptPostgreSQL")->click();
     EXPECT_TRUE(child<QSpinBox>("spn_Port")->isEnabled());
-    EXPECT_FALSE(child<QLineEdit>("txt_Role")->isEnabled());
-    child<QRadioButton>("OptSa")->click();
-    EXPECT_TRUE(child<QLineEdit>("txt_Role")->isEnabled());
+    for (const char* box : {"txt_Role", "txt_RolePassword", "txt_OwnerPassword"})
+        EXPECT_TRUE(child<QLineEdit>(box)->isEnabled()) << box;
     EXPECT_EQ(w_->choice().Engine, db::Engine::PostgreSQL);
+    // "Built-in (sa)" logs in as the server's administrator.
+    child<QRadioButton>("OptSa")->click();
+    EXPECT_TRUE(w_->choice().BuiltInLogin);
+    EXPECT_EQ(w_->choice().AdminRole, QStringLiteral("postgres"));
 
     // The path boxes take no typing.
     w_->showPage(frm_ServerConfig::PageDBPath);
