@@ -163,8 +163,9 @@ private:
         params << values;
         QStringList marks;
         for (qsizetype i = 0; i < values.size(); ++i)
-            marks << QStringLiteral("?");
-        c.execute(c.scalar(QStringLiteral("SELECT format(?, %1)").arg(marks.join(QStringLiteral(", "))), params)
+            marks << QStringLiteral("CAST(? AS text)");
+        c.execute(c.scalar(QStringLiteral("SELECT format(CAST(? AS text), %1)").arg(marks.join(QStringLiteral(", "))),
+                           params)
                       .toString());
     }
 

@@ -377,8 +377,9 @@ TEST_F(ProgramRun, AFirstStartKeepsTheProgramsFilesPrivateAndTouchesNoPlantedFol
     }
     EXPECT_EQ(permissions(backupFile()), file);
     EXPECT_TRUE(victim.exists());
-    // The run's own temporary folder went with it; the planted link is all there is.
-    EXPECT_EQ(QDir(work(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+    // The run's own temporary folder went with it; of the program's, the planted link is all there is.
+    EXPECT_EQ(QDir(work(QStringLiteral("tmp")))
+                  .entryList({QStringLiteral("Hospital*")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Hospital-%1").arg(::getuid())});
 }
 

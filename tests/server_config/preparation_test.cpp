@@ -264,7 +264,11 @@ TEST_F(ServerConfigTest, TheTotalsTablesTakeTheirAutovacuumSettingsOnANewAndAnEx
     EXPECT_TRUE(delivered.last().startsWith(QStringLiteral("sessiontotals:fillfactor=80 "))) << delivered.last().toStdString();
 
     {
-        auto db = openThroughEntry();
+        // As the server's administrator: the workstations' role may not alter tables.
+        auto db = std::make_unique<db::Connection>();
+        db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+        s.database = c.DBName;
+        ASSERT_TRUE(db->open(s)) << db->lastError().toStdString();
         for (const char* table : {"DailyAccountBalances", "MonthlyBalances", "SessionTotals", "LedgerTotalsQueue"})
             db->execute(QStringLiteral("ALTER TABLE %1 RESET (fillfactor, autovacuum_vacuum_scale_factor, "
                                        "autovacuum_vacuum_threshold, autovacuum_vacuum_insert_scale_factor, "

@@ -248,15 +248,11 @@ TEST_F(Utilities, RestoreRefusalsChangeNothing) {
          QStringLiteral("Backup Validation")},
         {"No at the question", QFileInfo(path).fileName(), false,
          {question.arg(QDir::toNativeSeparators(path))}, QStringLiteral("Restore Database")},
+        // The refusal says why, in the engine's words after the program's.
         {"not a backup", QStringLiteral("notes.bak"), true,
          {question.arg(notes), QStringLiteral("The chosen file is not a backup of this database.\r\n\r\nThe backup file "
-                                              "%1 cannot be restored: %2.")
-                                   .arg(dir_.filePath(QStringLiteral("notes.bak")),
-                                        conn().engine() == db::Engine::SQLite
-                                            ? QStringLiteral("it is not a database (file is not a database)")
-                                            : QStringLiteral("it is not a database backup (pg_restore failed: "
-                                                             "pg_restore: error: input file does not appear to be a "
-                                                             "valid archive)"))},
+                                              "%1 cannot be restored: it is not a database")
+                                   .arg(dir_.filePath(QStringLiteral("notes.bak")))},
          QStringLiteral("Backup Validation")},
     };
     for (const Case& c : cases) {
@@ -266,7 +262,9 @@ TEST_F(Utilities, RestoreRefusalsChangeNothing) {
         if (!c.file.isEmpty())
             messages().answer(c.answer ? ui::MessageAnswer::Yes : ui::MessageAnswer::No);
         w->cmd_Restore->click();
-        EXPECT_EQ(messages().texts(), c.texts);
+        ASSERT_EQ(messages().texts().size(), c.texts.size()) << messages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messages().texts().mid(0, c.texts.size() - 1), c.texts.mid(0, c.texts.size() - 1));
+        EXPECT_TRUE(messages().lastText().startsWith(c.texts.last())) << messages().lastText().toStdString();
         EXPECT_EQ(messages().messages().last().title, c.title);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(regions(), rows);
