@@ -277,6 +277,27 @@ TEST_F(WizardTest, FinishPreparesTheServerAndCloses) {
               work(QStringLiteral("data/Medivane/Backup")) + "/" + name + "bk.BAK");
 }
 
+// PostgreSQL: the server's superuser typed as the workstations' role is asked about before
+// anything is made; No leaves the window on the server page and nothing on the server.
+TEST_F(WizardTest, ASuperuserAsTheWorkstationsRoleIsAskedAboutFirst) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    const QString name = choosePostgresServer();
+    const QString superuser = w_->choice().AdminRole;
+    retype("txt_Role", superuser);
+    messages().answerNo();
+    finish();
+    ASSERT_EQ(messages().messages().size(), 1) << messages().texts().join("|").toStdString();
+    EXPECT_TRUE(messages().messages()[0].question);
+    EXPECT_EQ(messages().messages()[0].defaultAnswer, ui::MessageAnswer::No);
+    EXPECT_EQ(messages().lastText(), superuserRoleText(superuser) + QStringLiteral("\n\nGo on with this role?"));
+    EXPECT_TRUE(w_->isVisible());
+    EXPECT_EQ(w_->currentId(), frm_ServerConfig::PageServer);
+    EXPECT_EQ(w_->focusWidget(), child<QLineEdit>("txt_Role"));
+    EXPECT_FALSE(databaseExists(name, w_->choice()));
+    EXPECT_TRUE(login::readConnectionEntries().isEmpty());
+}
+
 TEST_F(WizardTest, ReplacingEarlierEntriesIsAskedFirst) {
     login::ConnectionEntry earlier;
     earlier.ApplicationCodeName = QStringLiteral("Hospital");
