@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 namespace frame {
 
@@ -63,6 +64,18 @@ void setMainWindowPort(MainWindowPort* port) { gPort = port; }
 QString windowRights(const QString& windowName) {
     const QString key = gPort ? gPort->rightsKeyOf(windowName) : QString();
     return key.isEmpty() ? kEveryRight : GetFormRights(key, login::LoginManager::instance().UserCode());
+}
+
+bool windowMayPrint(const QString& windowName) {
+    return windowRights(windowName).contains(QLatin1String("PRINT"));
+}
+
+void connectPrintButton(QWidget* window, QPushButton* button, std::function<void()> print) {
+    button->setEnabled(windowMayPrint(window->objectName()));
+    QObject::connect(button, &QPushButton::clicked, window, [window, print = std::move(print)] {
+        if (windowMayPrint(window->objectName()))
+            print();
+    });
 }
 
 QLabel* makeCaptionLabel(QWidget* window, const QString& text) {

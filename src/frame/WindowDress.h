@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace frame {
@@ -37,5 +38,11 @@ inline const QString kEveryRight = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELET
 // main window that opens it; every right for a window no menu item opens, or without a main
 // window.
 QString windowRights(const QString& windowName);
+// True when those rights hold PRINT.
+bool windowMayPrint(const QString& windowName);
+// A window's Print button: enabled only for a user who may print in the window (its object name
+// set), and `print` runs on a click only while he may: a button's state is no proof of the right.
+// A window that enables its buttons by mode asks windowMayPrint again there.
+void connectPrintButton(QWidget* window, QPushButton* button, std::function<void()> print);
 
 } // namespace frame

@@ -3,6 +3,7 @@
 #include "frame/FormCycle.h"
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
+#include "frame/WindowDress.h"
 #include "ledger/OpeningBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/login/LoginManager.h"
@@ -37,7 +38,7 @@ OpeningGridWindow::OpeningGridWindow(QWidget* parent, const OpeningGridSetUp& se
 
     connect(cmd_Edit, &QPushButton::clicked, this, &OpeningGridWindow::Edit);
     connect(cmd_New, &QPushButton::clicked, this, [this] { save(); });
-    connect(cmd_Print, &QPushButton::clicked, this, [this] { print(); });
+    frame::connectPrintButton(this, cmd_Print, [this] { print(); });
     connect(cmd_Close, &QPushButton::clicked, this, &OpeningGridWindow::Close);
     connect(dbc_Session, &ui::DataCombo::choiceChanged, this, &OpeningGridWindow::sessionChanged);
 }
@@ -185,7 +186,7 @@ void OpeningGridWindow::SetButtonsState(int mode) {
             cmd_New->hide();
             // The edit path is open to a user with the right.
             cmd_Edit->setEnabled(mayEdit());
-            cmd_Print->setEnabled(true);
+            cmd_Print->setEnabled(frame::windowMayPrint(objectName()));
         } else {
             cmd_New->setEnabled(false);
             cmd_Edit->setEnabled(false);

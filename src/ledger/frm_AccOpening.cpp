@@ -104,7 +104,7 @@ frm_AccOpening::frm_AccOpening(QWidget* parent) : QWidget(parent) {
     connect(txt_AccountNo, &QLineEdit::textChanged, this, &frm_AccOpening::accountNoChanged);
     connect(txt_Balance, &QLineEdit::textChanged, this, &frm_AccOpening::balanceChanged);
     connect(Cmd_Update, &QPushButton::clicked, this, &frm_AccOpening::UpdateOpeningBalance);
-    connect(Cmd_Print, &QPushButton::clicked, this, &frm_AccOpening::PrintOpeningBalanceList);
+    frame::connectPrintButton(this, Cmd_Print, [this] { PrintOpeningBalanceList(); });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
     search::ConnectSearchList(txt_AccountNo, searchByNo);
     search::ConnectSearchList(dbc_AccountTitle, searchByTitle);

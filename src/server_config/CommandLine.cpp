@@ -202,6 +202,10 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
             print(err, QStringLiteral("No administrator's password was given on standard input."));
             return 2;
         }
+        if (const QString problem = adminPasswordProblem(c.AdminPassword); !problem.isEmpty()) {
+            print(err, problem);
+            return 2;
+        }
     }
     // The roles' passwords, each on its own line after the administrator's first password.
     for (const auto& [option, target, whose] :

@@ -70,6 +70,11 @@ public:
     }
 
     PreparationResult exec() {
+        // Refused before anything is made: a database whose administrator cannot log in is of no use.
+        if (const QString problem = adminPasswordProblem(c_.AdminPassword); !problem.isEmpty()) {
+            fail(kStepDatabase, problem);
+            return r_;
+        }
         if (!connectToServer())
             return r_;
         if (!checkRole())
@@ -575,6 +580,14 @@ std::optional<EntryProblem> checkEntries(const ServerChoice& c) {
 }
 
 int existingConnectionEntries() { return static_cast<int>(login::readConnectionEntries().size()); }
+
+QString adminPasswordProblem(const QString& password) {
+    if (password.size() <= login::kPasswordLength)
+        return {};
+    return QStringLiteral("The administrator's first password has %1 characters; the login takes at most %2.")
+        .arg(password.size())
+        .arg(login::kPasswordLength);
+}
 
 QString replaceEntriesQuestion(int count) {
     return QStringLiteral("The connection directory already holds %1 connection %2. Replace %3 "

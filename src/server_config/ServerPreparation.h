@@ -95,6 +95,10 @@ struct EntryProblem {
 // then the database name must be valid and the folders usable. The first problem, if any.
 std::optional<EntryProblem> checkEntries(const ServerChoice& choice);
 
+// Why the administrator's first password cannot be set: longer than the login window takes
+// (login::kPasswordLength), it could never be typed there. Empty when it can.
+QString adminPasswordProblem(const QString& password);
+
 // The entries already in the connection directory, which writing the new entry without
 // "Just Connection Entry" replaces.
 int existingConnectionEntries();

@@ -266,6 +266,7 @@ bool variantOf(const QString& key, Variant* v) {
     return true;
 }
 
+// The keys that have rights of their own: the menu items.
 bool isMenuItemKey(const QString& key) {
     static const QSet<QString> keys = [] {
         QSet<QString> s;
@@ -334,7 +335,12 @@ QString Dispatcher::RightsKeyFor(const QString& key) {
     if (isMenuItemKey(k))
         return k;
     const QStringList w = WindowsOfKey(k);
-    return w.isEmpty() ? QString() : menuKeyOfWindow(w.first());
+    if (w.isEmpty())
+        return {};
+    // A key that leads to a window no menu item opens is its own rights key: no rights object
+    // names it, so nobody passes.
+    const QString owner = menuKeyOfWindow(w.first());
+    return owner.isEmpty() ? k : owner;
 }
 
 QString Dispatcher::RightsKeyOfWindow(const QString& window) { return menuKeyOfWindow(window); }

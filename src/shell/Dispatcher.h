@@ -38,11 +38,13 @@ public:
     static QString WindowForKey(const QString& key);
     // Every window the key can open, whatever the settings.
     static QStringList WindowsOfKey(const QString& key);
-    // The menu key whose rights decide whether the key's window may open; empty when the key
-    // leads to no menu item (then the window is not refused at the door).
+    // The menu key whose rights decide whether the key's window may open: the key itself for a
+    // menu item, else the menu item that opens the same window, else the key itself all the
+    // same (no rights object names it, so its window opens for nobody). Empty for a key that
+    // opens no window.
     static QString RightsKeyFor(const QString& key);
     // The menu item whose rights a window follows: the first, in menu order, that opens it;
-    // empty when no menu item does.
+    // empty when no menu item does (a window only other windows open).
     static QString RightsKeyOfWindow(const QString& window);
     // True when choosing the key can do something here: its window is built, or it runs an
     // action of the shell or the login component.

@@ -393,7 +393,8 @@ void frm_Main::Form_Activate() {
     activating_ = false;
 }
 
-void frm_Main::Form_DblClick() { shell::Login().ChangePasswordForm(); }
+// The same door as the menu item Change Password, its rights included.
+void frm_Main::Form_DblClick() { dispatcher_.MenuItemChosen(QStringLiteral("mnuSecurityChangePassword")); }
 
 void frm_Main::BuildCaption() {
     setWindowTitle(QStringLiteral("Medivane ") + QStringLiteral(" < Version : ") + AppVersion() +

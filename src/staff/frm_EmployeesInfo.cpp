@@ -7,7 +7,9 @@
 #include "ledger/OpenAccount.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/AccountRights.h"
 #include "platform/login/LoginManager.h"
+#include "platform/login/Password.h"
 #include "platform/login/Rights.h"
 #include "platform/login/UserAccounts.h"
 #include "platform/report/PrintRoutine.h"
@@ -129,7 +131,7 @@ frm_EmployeesInfo::frm_EmployeesInfo(QWidget* parent) : MasterDataForm(employeeO
          .cell = {.beside = true, .group = 1, .strip = true}},
         {.name = "txt_LoginName", .into = &txt_LoginName, .length = 20, .column = "LoginName", .caption = "Login : ",
          .cell = right, .save = FieldKind::Text, .role = frame::Role::ShowOnly},
-        {.name = "txt_Password", .into = &txt_Password, .length = 20, .caption = "Pwd : ",
+        {.name = "txt_Password", .into = &txt_Password, .length = login::kPasswordLength, .caption = "Pwd : ",
          .cell = {.beside = true, .group = 1}}};
     declare(fields);
     txt_Password->setEchoMode(QLineEdit::Password);
@@ -258,7 +260,10 @@ qint64 frm_EmployeesInfo::insertRecord(db::Connection& c) {
         account = staff::NextFreeAccountNo(c, account + 1);
         accountMoved_ = true;
     }
-    txt_Code->setText(QString::number(staff::NextEmployeeCode(c)));
+    const qint64 code = staff::NextEmployeeCode(c);
+    // The code may be one a deleted employee had: nothing he held passes on.
+    login::removeRightsRow(c, code);
+    txt_Code->setText(QString::number(code));
     txt_AccountNo->setText(QString::number(account));
     const db::Statement s =
         fieldTable().insertStatement(QStringLiteral("Employees"), {}, c,
@@ -276,20 +281,30 @@ void frm_EmployeesInfo::afterWrite(db::Connection& c, qint64 key, bool adding) {
     if (!ledger::AccountNumberTaken(c, account))
         staff::OpenEmployeeAccount(c, account, ledger::GetStaffGroupAssociatedAccount(c, dbc_StaffGroup->boundId()),
                                    frame::joinedText(txt_Title->text()), gCurrentSessionID);
-    storeCredentials(c, ui::leadingWhole(txt_Code->text()));
+    storeCredentials(c, ui::leadingWhole(txt_Code->text()), true);
 }
 
-void frm_EmployeesInfo::storeCredentials(db::Connection& c, qint64 code) {
+void frm_EmployeesInfo::storeCredentials(db::Connection& c, qint64 code, bool adding) {
     if (!mayKeepCredentials_)
         return;
+    // A login name or a password is an account: set by a user who may, as in the users window.
+    const QString stored =
+        adding ? QString()
+               : c.scalar(QStringLiteral("SELECT LoginName FROM Employees WHERE EmployeeCode = ?"), {code}).toString();
+    if (txt_LoginName->text().trimmed() != stored || !txt_Password->text().isEmpty())
+        login::checkAccountChange(c, login::LoginManager::instance().UserCode(),
+                                  {.user = code, .newUser = adding, .letters = std::nullopt});
     login::storeLoginName(c, code, txt_LoginName->text());
     if (!txt_Password->text().isEmpty() && !login::storePassword(c, code, txt_Password->text(), false))
         throw db::SaveRefused(QStringLiteral("The password could not be stored."));
 }
 
 void frm_EmployeesInfo::updateRecord(db::Connection& c, qint64 key) {
+    // Discontinuing an employee or taking his login away may leave nobody who can grant rights.
+    const login::FullRightsKept kept(c);
+    storeCredentials(c, ui::leadingWhole(txt_Code->text()), false);
     MasterDataForm::updateRecord(c, key);
-    storeCredentials(c, ui::leadingWhole(txt_Code->text()));
+    kept.check();
     // The account follows the new name only while it is this employee's alone.
     const qint64 account = ui::leadingWhole(txt_AccountNo->text());
     if (account > 0 && ledger::AccountNamingRecord(c, account, key).isEmpty())
@@ -329,6 +344,11 @@ bool frm_EmployeesInfo::refuseDelete(qint64 key) {
 }
 
 void frm_EmployeesInfo::deleteRecord(db::Connection& c, qint64 key) {
+    const login::FullRightsKept kept(c);
+    // His rights go with him: the next employee may be given his code.
+    const QVariant code = c.scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {key});
+    if (!code.isNull())
+        login::removeRightsRow(c, code.toLongLong());
     // The account goes with the employee only while no other record names it.
     const qint64 account = ui::leadingWhole(txt_AccountNo->text());
     if (account > 0 && ledger::AccountNamingRecord(c, account, key).isEmpty()) {
@@ -336,6 +356,7 @@ void frm_EmployeesInfo::deleteRecord(db::Connection& c, qint64 key) {
         c.execute(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {account});
     }
     MasterDataForm::deleteRecord(c, key);
+    kept.check();
 }
 
 std::optional<report::PrintJob> frm_EmployeesInfo::printJob() {

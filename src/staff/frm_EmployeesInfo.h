@@ -42,7 +42,7 @@ private:
     bool checkNamesAndAccount();
     void staffGroupChosen();
     bool isAdministrator() const;
-    void storeCredentials(db::Connection& c, qint64 code);
+    void storeCredentials(db::Connection& c, qint64 code, bool adding);
 
     // Whether this user may set login names and passwords (the users window's right).
     bool mayKeepCredentials_ = false;

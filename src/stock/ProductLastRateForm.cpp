@@ -4,6 +4,7 @@
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
+#include "frame/WindowDress.h"
 #include "inventory_master/mod_Inv.h"
 #include "ledger/OpeningBalances.h"
 #include "platform/db/Connection.h"
@@ -234,7 +235,7 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
 
     connect(cmd_ShowReport, &QPushButton::clicked, this, [this] { ShowData(); });
     if (Cmd_Print)
-        connect(Cmd_Print, &QPushButton::clicked, this, [this] { PrintRateCheck(); });
+        frame::connectPrintButton(this, Cmd_Print, [this] { PrintRateCheck(); });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
 
     ui::KeyboardRules::install(this);
@@ -473,6 +474,8 @@ void ProductLastRateForm::PrintRateCheck() {
     job.title = QStringLiteral("Product Purchase Sale Verification Report");
     job.parameters = {gCompanyName, QStringLiteral("As On Date : ") + ui::formatDate(gDailyDate), gLetterHeadFooter};
     job.newViewerEachTime = true;
+    // The viewer prints and saves as PDF for a user whose rights on the window hold PRINT.
+    job.rights = frame::windowRights(objectName());
     job.disable = {Cmd_Print};
     job.parent = this;
     report::RunPrintRoutine(job);

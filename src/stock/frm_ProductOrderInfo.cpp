@@ -2,6 +2,7 @@
 
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
+#include "frame/WindowDress.h"
 #include "ledger/OpeningBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -127,7 +128,7 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(pa
         stock::Guarded(QStringLiteral("reading the products"), [this] { LoadOrderGrid(); });
     });
     connect(Cmd_Update, &QPushButton::clicked, this, [this] { SaveOrderFlags(); });
-    connect(Cmd_Print, &QPushButton::clicked, this, [this] { PrintOrderList(); });
+    frame::connectPrintButton(this, Cmd_Print, [this] { PrintOrderList(); });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
     connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int column) { ToggleFlag(row + 1, column); });
 
@@ -306,6 +307,8 @@ void frm_ProductOrderInfo::PrintOrderList() {
     job.title = QStringLiteral("Product Purchase Order Report");
     job.parameters = {gCompanyName, criteriaText(), gLetterHeadFooter};
     job.parent = this;
+    // The viewer prints and saves as PDF for a user whose rights on the window hold PRINT.
+    job.rights = frame::windowRights(objectName());
     job.disable = {Cmd_Print};
     report::RunPrintRoutine(job);
 }

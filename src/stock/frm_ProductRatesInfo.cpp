@@ -4,6 +4,7 @@
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
+#include "frame/WindowDress.h"
 #include "ledger/OpeningBalances.h"
 #include "ledger/Sessions.h"
 #include "platform/db/Connection.h"
@@ -179,7 +180,7 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(pa
         stock::Guarded(QStringLiteral("reading the products"), [this] { LoadRateGrid(); });
     });
     connect(Cmd_Update, &QPushButton::clicked, this, [this] { SaveRateGrid(); });
-    connect(Cmd_Print, &QPushButton::clicked, this, [this] { PrintRateList(); });
+    frame::connectPrintButton(this, Cmd_Print, [this] { PrintRateList(); });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
     connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column == ColSNo)
@@ -490,6 +491,8 @@ void frm_ProductRatesInfo::PrintRateList() {
     job.title = QStringLiteral("Product Purchase Sale Rate Updation Report");
     job.parameters = {gCompanyName, criteriaText(), gLetterHeadFooter};
     job.parent = this;
+    // The viewer prints and saves as PDF for a user whose rights on the window hold PRINT.
+    job.rights = frame::windowRights(objectName());
     job.disable = {Cmd_Print};
     report::RunPrintRoutine(job);
 }

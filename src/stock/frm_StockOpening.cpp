@@ -3,6 +3,7 @@
 #include "frame/FormCycle.h"
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
+#include "frame/WindowDress.h"
 #include "ledger/OpeningBalances.h"
 #include "ledger/OpeningGrid.h"
 #include "ledger/Sessions.h"
@@ -248,6 +249,8 @@ void frm_StockOpening::PrintStockOpening() {
                       gLetterHeadFooter, 1};
     job.zoomPercent = 120;
     job.parent = this;
+    // The viewer prints and saves as PDF for a user whose rights on the window hold PRINT.
+    job.rights = frame::windowRights(objectName());
     job.disable = {cmd_Print};
     report::RunPrintRoutine(job);
 }

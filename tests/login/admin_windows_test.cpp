@@ -1,6 +1,7 @@
 // The administration windows of the login component (users, groups) and the direct login window.
 #include "LoginTestSupport.h"
 
+#include "platform/login/AccountRights.h"
 #include "platform/login/ConnectionEntry.h"
 #include "platform/login/LoginManager.h"
 #include "platform/login/Password.h"
@@ -183,6 +184,140 @@ TEST_F(AdminWindows, TheUsersWindowRebuildsTheRightsObjectsForAChangedMenu) {
     EXPECT_EQ(GetFormRights("mnuFirst", 2), "NOTHING");
     EXPECT_EQ(GetFormRights("mnuAccCPV", 2), kFull);
     EXPECT_EQ(GetFormRights("mnuAccCPV", 3), "NOTHING");
+}
+
+// Any right on Users Management opens it; changing an account takes EDIT, inside the save.
+TEST_F(AdminWindows, AUserWithOnlyAllowedOnUsersManagementChangesNoAccount) {
+    // The administrator as his first login left him.
+    giveLetters(1, QString(12, QChar(u'Q')));
+    conn().execute("UPDATE Employees SET Password = ? WHERE EmployeeCode = 1", {login::HashPassword("admin-pw")});
+    const QString adminHash = storedPassword(1);
+    giveLetters(3, "NNNNNNNNNNAN");
+    manager().SetSession(&conn(), 3, "Test server");
+    logintest::ModalScript script;
+    script.on("frm_UsersManagement", [](QDialog& d) {
+        auto& w = static_cast<frm_UsersManagement&>(d);
+        EXPECT_TRUE(w.selectUser(1));
+        type(w, "txt_Password", "taken");
+        type(w, "txt_ConfirmPassword", "taken");
+        w.grd_Rights->setLetters(QString(12, QChar(u'N')));
+        click(w, "cmd_Save");
+        EXPECT_TRUE(w.selectUser(3));
+        w.grd_Rights->setLetters(QString(12, QChar(u'Q')));
+        click(w, "cmd_Save");
+        return QDialog::Accepted;
+    });
+    manager().UsersForm();
+    const QString refusal = QStringLiteral("You Have No Rights To Change A User's Account.");
+    EXPECT_EQ(messages().texts(), (QStringList{refusal, refusal}));
+    EXPECT_EQ(messages().messages().at(0).title, "Users Management");
+    EXPECT_EQ(storedPassword(1), adminHash);
+    EXPECT_EQ(login::checkLogin(conn(), "admin", "taken").check, login::LoginCheck::Refused);
+    EXPECT_EQ(login::readRightsLetters(conn(), 1), QString(12, QChar(u'Q')));
+    EXPECT_EQ(login::readRightsLetters(conn(), 3), "NNNNNNNNNNAN");
+}
+
+// A user who may change accounts gives only the rights he holds himself, never raises his own,
+// changes no account that holds more than his, and adds a user only with ADD NEW.
+TEST_F(AdminWindows, AnEditorOfUsersGivesOnlyTheRightsHeHolds) {
+    addUser(4, "Carol", "carol", "pw");
+    addUser(5, "Dave", "dave", "");
+    giveLetters(4, "NNNNNNANNNCN"); // "ALLOWED" on the cash payment, "ALLOWED, EDIT" on the users
+    const QString saved = QStringLiteral("User Information Saved Successfully");
+    const QString notHeld = QStringLiteral("You Can Not Give Rights You Do Not Hold Yourself.");
+    struct Step {
+        qint64 user;
+        const char* key; // the row whose letter is set; "" for none
+        char16_t letter;
+        const char* password;
+        QString message;
+    };
+    const Step steps[] = {
+        {3, "mnuAccCPV", u'A', "", saved},   // a right she holds
+        {4, "mnuAccCPV", u'Q', "", notHeld}, // her own right raised
+        {3, "mnuAccCPV", u'B', "", notHeld}, // ADD NEW, which she lacks
+        {2, "", 0, "taken", QStringLiteral("This User Holds Rights You Do Not Hold, So You Can Not Change His Account.")},
+        {5, "", 0, "new-pw", QStringLiteral("You Have No Rights To Add A New User.")},
+        {4, "mnuAccCPV", u'N', "", saved}, // her own right lowered
+    };
+    manager().SetSession(&conn(), 4, "Test server");
+    logintest::ModalScript script;
+    script.on("frm_UsersManagement", [&steps](QDialog& d) {
+        auto& w = static_cast<frm_UsersManagement&>(d);
+        for (const Step& step : steps) {
+            EXPECT_TRUE(w.selectUser(step.user));
+            if (*step.key)
+                w.grd_Rights->setLetterAt(w.grd_Rights->rowOfKey(step.key), QChar(step.letter));
+            type(w, "txt_Password", step.password);
+            type(w, "txt_ConfirmPassword", step.password);
+            click(w, "cmd_Save");
+        }
+        return QDialog::Accepted;
+    });
+    manager().UsersForm();
+    QStringList expected;
+    for (const Step& step : steps)
+        expected << step.message;
+    EXPECT_EQ(messages().texts(), expected);
+    EXPECT_EQ(login::readRightsLetters(conn(), 3), "NNNNNNANNNNN");
+    EXPECT_EQ(login::readRightsLetters(conn(), 4), "NNNNNNNNNNCN");
+    EXPECT_EQ(login::readRightsLetters(conn(), 2), QString(12, QChar(u'Q')));
+    EXPECT_EQ(login::checkLogin(conn(), "alice", "pw").userCode, 2);
+    EXPECT_FALSE(login::hasRightsRow(conn(), 5));
+    EXPECT_EQ(storedPassword(5), "");
+}
+
+TEST_F(AdminWindows, TheLastActiveUserWithEveryRightOnBothSecurityWindowsKeepsThem) {
+    giveLetters(1, QString(12, QChar(u'N'))); // the administrator holds nothing any more: Alice alone
+    manager().SetSession(&conn(), 2, "Test server");
+    logintest::ModalScript script;
+    script.on("frm_UsersManagement", [](QDialog& d) {
+        auto& w = static_cast<frm_UsersManagement&>(d);
+        EXPECT_TRUE(w.selectUser(2));
+        w.grd_Rights->setLetterAt(w.grd_Rights->rowOfKey("mnuSecurityGroupsManagement"), QChar(u'L'));
+        click(w, "cmd_Save");
+        EXPECT_TRUE(w.selectUser(3));
+        w.grd_Rights->setLetters(QString(12, QChar(u'Q')));
+        click(w, "cmd_Save");
+        EXPECT_TRUE(w.selectUser(2));
+        w.grd_Rights->setLetterAt(w.grd_Rights->rowOfKey("mnuSecurityLoginInfo"), QChar(u'N'));
+        click(w, "cmd_Save");
+        return QDialog::Accepted;
+    });
+    manager().UsersForm();
+    const QString saved = QStringLiteral("User Information Saved Successfully");
+    EXPECT_EQ(messages().texts(), (QStringList{login::fullRightsRefusal(), saved, saved}))
+        << "once Bob holds every right, Alice may give hers up";
+    EXPECT_EQ(login::readRightsLetters(conn(), 2), "QQQQQQQQQQNQ");
+    EXPECT_EQ(login::readRightsLetters(conn(), 3), QString(12, QChar(u'Q')));
+}
+
+TEST_F(AdminWindows, TheGroupsWindowWritesOnlyWithTheRightForIt) {
+    giveLetters(3, "NNNNNNNNNNNB"); // "ALLOWED, ADD NEW" on the groups
+    conn().execute("INSERT INTO sec_RightsGroups (GroupName, RightsString) VALUES ('Old', ?)",
+                   {login::scrambleLetters("NNNNNNNNNNNN")});
+    manager().SetSession(&conn(), 3, "Test server");
+    logintest::ModalScript script;
+    script.on("frm_GroupsManagement", [this](QDialog& d) {
+        auto& w = static_cast<frm_GroupsManagement&>(d);
+        click(w, "cmd_New");
+        type(w, "txt_GroupName", "Cashiers");
+        click(w, "cmd_Save");
+        EXPECT_TRUE(w.selectGroup("Old"));
+        type(w, "txt_GroupName", "Older");
+        click(w, "cmd_Save");
+        messages().answerYes();
+        click(w, "cmd_Delete");
+        return QDialog::Accepted;
+    });
+    manager().GroupsForm();
+    EXPECT_EQ(messages().texts(),
+              (QStringList{"Group Saved Successfully", "You Have No Rights To Change A Group.",
+                           "Are you sure you want to Delete this Record...", "You Have No Rights To Delete A Group."}));
+    QStringList names;
+    for (const login::RightsGroup& g : login::readRightsGroups(conn()))
+        names << g.GroupName;
+    EXPECT_EQ(names, (QStringList{"Cashiers", "Old"}));
 }
 
 // The direct login window.

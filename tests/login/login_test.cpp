@@ -7,6 +7,9 @@
 #include "platform/login/Password.h"
 #include "platform/login/Rights.h"
 #include "platform/login/UserAccounts.h"
+#include "platform/login/frm_ChangePassword.h"
+#include "platform/login/frm_UserLogin.h"
+#include "platform/login/frm_UsersManagement.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -30,6 +33,8 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
     addUser(3, "Bob", "bob", "");
     addUser(4, "Carl", "twin", "pw");
     addUser(5, "Cora", "TWIN", "pw");
+    addUser(6, "Dora", "dora", "pw");
+    conn().execute("UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 6");
     struct Case {
         const char* name;
         const char* password;
@@ -45,6 +50,7 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
         {"bob", "", LoginCheck::Refused, 0},        // an empty stored password never matches
         {"bob", "anything", LoginCheck::Refused, 0},
         {"twin", "pw", LoginCheck::Refused, 0},     // a name held twice logs nobody in
+        {"dora", "pw", LoginCheck::Refused, 0},     // a discontinued employee is no user
         {"", "", LoginCheck::Refused, 0},
         {"Admin", "whatever", LoginCheck::FirstPassword, 1},
     };
@@ -60,6 +66,8 @@ TEST_F(Login, TheCheckAcceptsOnlyTheRightPasswordOfAUniqueName) {
 
 TEST_F(Login, AWrongNameOrPasswordGetsOneMessageAndTheRightOneLogsIn) {
     addUser(2, "Alice", "alice", "s3cret");
+    addUser(3, "Dora", "dora", "s3cret");
+    conn().execute("UPDATE Employees SET Discontinue = 1 WHERE EmployeeCode = 3");
     manager().SetSession(&conn(), 7, "Test server");
     manager().ReLoginMode = true;
     logintest::ModalScript script;
@@ -71,6 +79,10 @@ TEST_F(Login, AWrongNameOrPasswordGetsOneMessageAndTheRightOneLogsIn) {
         type(d, "txt_LoginName", "nobody");
         type(d, "txt_Password", "s3cret");
         click(d, "cmd_OK");
+        // Logging on as a discontinued employee, with his right password.
+        type(d, "txt_LoginName", "dora");
+        type(d, "txt_Password", "s3cret");
+        click(d, "cmd_OK");
         EXPECT_EQ(d.result(), QDialog::Rejected);
         type(d, "txt_LoginName", "ALICE");
         type(d, "txt_Password", "s3cret");
@@ -80,7 +92,7 @@ TEST_F(Login, AWrongNameOrPasswordGetsOneMessageAndTheRightOneLogsIn) {
     manager().LoginForm();
     EXPECT_FALSE(manager().LoginCancelled());
     EXPECT_EQ(manager().UserCode(), 2);
-    EXPECT_EQ(messages().texts(), (QStringList{kRefused, kRefused}));
+    EXPECT_EQ(messages().texts(), (QStringList{kRefused, kRefused, kRefused}));
     EXPECT_EQ(messages().messages().at(0).title, "Login Information");
     EXPECT_EQ(script.shown("frm_UserLogin"), 1);
 }
@@ -245,6 +257,30 @@ TEST_F(Login, ChangePasswordChecksTheOldOneAndStoresOnlyTheNewHash) {
     manager().SetSession(&conn(), 0, "Test server");
     manager().ChangePasswordForm();
     EXPECT_EQ(script.shown("frm_ChangePassword"), 1) << "nobody logged in: no window";
+}
+
+// A password longer than the login box could be set but never typed at the login: every box
+// takes the same length, and the store refuses a longer one.
+TEST_F(Login, EveryPasswordBoxAndTheStoreTakeOneLength) {
+    frm_UserLogin loginWindow(conn(), QString(), QString(), nullptr);
+    frm_ChangePassword change(conn(), 1, frm_ChangePassword::Mode::Change);
+    frm_ChangePassword first(conn(), 1, frm_ChangePassword::Mode::FirstPassword);
+    frm_UsersManagement users(conn(), 1, nullptr);
+    int boxes = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{&loginWindow, &change, &first, &users})
+        for (QLineEdit* box : w->findChildren<QLineEdit*>())
+            if (box->echoMode() == QLineEdit::Password) {
+                ++boxes;
+                EXPECT_EQ(box->maxLength(), login::kPasswordLength) << box->objectName().toStdString();
+            }
+    EXPECT_EQ(boxes, 9);
+
+    addUser(2, "Alice", "alice", "");
+    const QString twenty(login::kPasswordLength, QLatin1Char('p'));
+    EXPECT_FALSE(login::storePassword(conn(), 2, twenty + QLatin1Char('p'), false));
+    EXPECT_EQ(storedPassword(2), "");
+    EXPECT_TRUE(login::storePassword(conn(), 2, twenty, false));
+    EXPECT_EQ(login::checkLogin(conn(), "alice", twenty).check, LoginCheck::Accepted);
 }
 
 } // namespace

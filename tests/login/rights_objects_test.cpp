@@ -186,27 +186,17 @@ TEST_F(RightsObjectsBuilder, AFailingRebuildLeavesTheOldObjectsAndLettersInPlace
     EXPECT_EQ(GetFormRights("mnuAccCPV", 2), "ALLOWED, ADD NEW");
 }
 
-// The stock vouchers open by function keys alone: no menu item carries their keys, yet each is a
-// rights object at the end of the inventory menu, which the rights grid lists and grants.
-TEST_F(RightsObjectsBuilder, TheStockVouchersKeysAreGrantedAtTheEndOfTheInventoryMenu) {
+// The stock vouchers are items of the inventory menu: the rights grid lists them there and
+// grants them as any item.
+TEST_F(RightsObjectsBuilder, TheStockVouchersAreGrantedAsItemsOfTheInventoryMenu) {
     const QStringList keyed{QStringLiteral("mnuStockInVoucher"), QStringLiteral("mnuStockOutVoucher")};
-    QStringList menuKeys, rightsKeys;
-    for (const menu::MenuItem& it : menu::mainMenuItems())
-        menuKeys << it.key;
-    for (const menu::MenuItem& it : menu::rightsMenuItems())
-        if (!keyed.contains(it.key))
-            rightsKeys << it.key;
-    EXPECT_EQ(rightsKeys, menuKeys) << "the menu as it is, besides the two";
-    for (const QString& key : keyed)
-        EXPECT_FALSE(menuKeys.contains(key)) << key.toStdString();
-
-    rebuild(menu::rightsMenuItems());
+    rebuild(menu::mainMenuItems());
     login::RightsGrid grid;
     grid.loadObjects(conn());
     const int in = grid.rowOfKey(keyed[0]);
     const int out = grid.rowOfKey(keyed[1]);
     ASSERT_GE(in, 0);
-    EXPECT_EQ(in, grid.rowOfKey(QStringLiteral("mnuSalePending")) + 1);
+    EXPECT_EQ(in, grid.rowOfKey(QStringLiteral("mnuSalePending")) + 2) << "after the separator below it";
     EXPECT_EQ(out, in + 1);
     EXPECT_EQ(grid.rowOfKey(QStringLiteral("mnuAccounts")), out + 1);
     EXPECT_EQ(grid.item(in, login::RightsGrid::ColCaption)->text(), QStringLiteral("Stock In Voucher"));

@@ -2,6 +2,7 @@
 #include "ServerConfigFixture.h"
 
 #include "platform/login/Password.h"
+#include "platform/login/UserAccounts.h"
 
 #include <QProcess>
 
@@ -65,8 +66,10 @@ TEST_F(CommandLineTest, HelpNamesTheOptions) {
 TEST_F(CommandLineTest, PreparesTheServerAndRerunsAsTheSwitchesSay) {
     const QString name = newDatabaseName();
     const QStringList args = serverArgs(name);
-    Outcome o = run(args + QStringList{QStringLiteral("--admin-password-stdin")},
-                    QByteArrayLiteral("Adm1n pass\n"));
+    // As long a password as the login window takes.
+    const QString password = QStringLiteral("Adm1n pass 20 chars!");
+    ASSERT_EQ(password.size(), login::kPasswordLength);
+    Outcome o = run(args + QStringList{QStringLiteral("--admin-password-stdin")}, password.toUtf8() + '\n');
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(congratulationsText()));
     EXPECT_FALSE(o.out.contains(QStringLiteral("Adm1n")));
@@ -75,10 +78,7 @@ TEST_F(CommandLineTest, PreparesTheServerAndRerunsAsTheSwitchesSay) {
     ASSERT_TRUE(db) << "the login cannot open the database of the entry";
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT BackUpAlias FROM gen_AppConfig")).toString(),
               name + "bk");
-    EXPECT_TRUE(login::VerifyPassword(
-        QStringLiteral("Adm1n pass"),
-        db->scalar(QStringLiteral("SELECT Password FROM Employees WHERE EmployeeCode = 1"))
-            .toString()));
+    EXPECT_EQ(login::checkLogin(*db, QStringLiteral("admin"), password).check, login::LoginCheck::Accepted);
     db.reset();
 
     // A start when the entry is there prepares nothing.
@@ -120,6 +120,8 @@ TEST_F(CommandLineTest, WrongOptionsAndEntriesStopBeforeAnyStep) {
         {{QStringLiteral("--admin-password-stdin")}, {}, "No administrator's password"},
         {{QStringLiteral("--admin-password-stdin"), QStringLiteral("--skip-database")}, "pw\n",
          "not with --skip-database"},
+        // One character more than the login window takes.
+        {{QStringLiteral("--admin-password-stdin")}, "Adm1n pass 21 chars!!\n", "the login takes at most 20"},
     };
     for (const Case& k : cases) {
         const Outcome o = run(serverArgs(name) + k.args, k.input);

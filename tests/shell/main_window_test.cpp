@@ -476,7 +476,6 @@ TEST_F(MainWindow, KeysOpenTheWindowsTheSettingsChoose) {
         {"Cash = Cash", "JV", "frm_JournalVoucher"},
         {"Cash = Cash", "mnuUtil_Company", "frmCompanyInfo"},
         {"Cash = Cash", "mnumiscPartyWiseSaleRec", "frm_rpt_PartyWiseSalRecReport"},
-        {"Cash = Cash", "mnuRptAcc_CashInHand", "frm_rpt_AccountLedgerOverAllReport"},
         {"Cash = Cash", "mnuShowToolBar", "frm_RegistryConfigration"},
     };
     const QStringList toolbar{"NCS", "SV", "PV", "COA", "JV"};
@@ -547,7 +546,7 @@ TEST_F(MainWindow, AWindowIsRefusedAtTheDoorWhenTheUsersRightsAreNothing) {
     EXPECT_FALSE(login_.calls.contains("ChangePasswordForm"));
     EXPECT_EQ(created_["frm_HirearichalChartofAccounts"], 0);
 
-    // A key that leads to no menu item is not refused; an allowed item opens.
+    // The allowed items open, the stock voucher of the Inventory menu among them.
     messages().clear();
     choose("mnuStockInVoucher");
     choose("mnuGeneralRegion");
@@ -555,14 +554,36 @@ TEST_F(MainWindow, AWindowIsRefusedAtTheDoorWhenTheUsersRightsAreNothing) {
     EXPECT_TRUE(messages().texts().isEmpty());
 }
 
-TEST_F(MainWindow, WithoutAnyRightsOnlyKeysOutsideTheMenuOpen) {
-    registerWindows({"frm_RegionInfo", "frm_StockIssueStyle1"});
+// A key that no menu item carries has no rights anybody was granted: even with every right of the
+// menu its window stays shut, and the window a menu item also opens follows that item's rights.
+TEST_F(MainWindow, AKeyNoMenuItemCarriesOpensNothingWithoutItsOwnRights) {
+    registerAllWindows();
+    grantAllRights();
+    withholdRights({"mnuCompanyInfo"});
+    addSession();
+    openMain();
+    const QString refusal = QStringLiteral("You are not allowed to open this window.");
+    for (const char* key : {"mnuRptAcc_CashInHand", "mnuRptAcc_TransactionBook", "mnuProductWiseDailyIssueReceive",
+                            "mnuUtil_Company"}) {
+        messages().clear();
+        choose(QLatin1String(key));
+        EXPECT_EQ(messages().texts(), QStringList{refusal}) << key;
+    }
+    EXPECT_TRUE(openWindows().isEmpty());
+    EXPECT_EQ(shell::Dispatcher::RightsKeyFor("mnuRptAcc_CashInHand"), "mnuRptAcc_CashInHand");
+    EXPECT_EQ(shell::Dispatcher::RightsKeyOfWindow("frm_rpt_AccountLedgerOverAllReport"), QString());
+    EXPECT_EQ(shell::Dispatcher::RightsKeyFor("mnuUtil_Company"), "mnuCompanyInfo");
+}
+
+TEST_F(MainWindow, WithoutAnyRightsNoKeyOpensAWindow) {
+    registerWindows({"frm_RegionInfo", "frm_StockIssueStyle1", "frm_rpt_DailyTransactionsReport"});
     addSession();
     openMain();
     choose("mnuGeneralRegion");
     choose("mnuStockOutVoucher");
-    EXPECT_EQ(openWindows(), QStringList{"frm_StockIssueStyle1"});
-    EXPECT_EQ(messages().texts(), QStringList{"You are not allowed to open this window."});
+    choose("mnuRptAcc_TransactionBook");
+    EXPECT_TRUE(openWindows().isEmpty());
+    EXPECT_EQ(messages().texts(), QStringList(3, "You are not allowed to open this window."));
 }
 
 TEST_F(MainWindow, AWindowWhosePrerequisitesAreMissingClosesAgain) {
@@ -790,11 +811,21 @@ TEST_F(MainWindow, VersionMessageArrangementAndPrinterDialog) {
     EXPECT_EQ(report::reportPrinterName(), QString());
 }
 
-TEST_F(MainWindow, DoubleClickOnTheEmptyAreaOpensChangePassword) {
+// The double-click is another door to Change Password: the menu item's rights hold there too.
+TEST_F(MainWindow, DoubleClickOnTheEmptyAreaOpensChangePasswordAsItsMenuItemDoes) {
+    grantAllRights();
+    withholdRights({"mnuSecurityChangePassword"});
     addSession();
     openMain();
     QTest::mouseDClick(main_->mdiArea()->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(login_.calls.contains("ChangePasswordForm"));
+    EXPECT_EQ(messages().texts(), QStringList{"You are not allowed to open this window."});
+
+    grantAllRights();
+    messages().clear();
+    QTest::mouseDClick(main_->mdiArea()->viewport(), Qt::LeftButton);
     EXPECT_TRUE(login_.calls.contains("ChangePasswordForm"));
+    EXPECT_TRUE(messages().texts().isEmpty());
 }
 
 TEST_F(MainWindow, LogOffClosesTheChildrenLogsInAgainAndReloadsTheSettings) {

@@ -37,14 +37,17 @@ TEST(MainMenu, HasTheDeliveredTreeWithEveryShortcutOnOneItem) {
     }
     EXPECT_EQ(counts[static_cast<int>(Kind::Top)], 10);
     EXPECT_EQ(counts[static_cast<int>(Kind::Submenu)], 9);
-    EXPECT_EQ(counts[static_cast<int>(Kind::Item)], 128);
-    EXPECT_EQ(counts[static_cast<int>(Kind::Separator)], 78);
+    // The delivered tree with the two stock vouchers and the separator above them.
+    EXPECT_EQ(counts[static_cast<int>(Kind::Item)], 130);
+    EXPECT_EQ(counts[static_cast<int>(Kind::Separator)], 79);
     EXPECT_EQ(tops, (QStringList{"mnu_General", "mnuHospitalVouchers", "mnuInvSystem", "mnuAccounts",
                                  "mnuPayRollVouchers", "mnuUtiltities", "mnuMiscReport",
                                  "mnuAccountsRpts", "mnuRptsHospital", "mnuwin"}));
     EXPECT_EQ(shortcutOwner.value("Ctrl+E"), "mnuAccCOA");
     EXPECT_EQ(shortcutOwner.value("Ctrl+Shift+A"), "mnuPatientAdmitInfo");
     EXPECT_EQ(shortcutOwner.value("Ctrl+Shift+C"), "mnuRptAcc_CashBook");
+    EXPECT_EQ(shortcutOwner.value("Alt+Ctrl+T"), "mnuPatientTestsDetail");
+    EXPECT_FALSE(shortcutOwner.contains("Alt+T")) << "the invoices' Product Title";
 }
 
 TEST(MainMenu, ItemsKnowTheirMenuLevelAndPlace) {
@@ -65,6 +68,11 @@ TEST(MainMenu, ItemsKnowTheirMenuLevelAndPlace) {
     EXPECT_EQ(find("mnuInvStockOpening").parent, "mnu_General");
     EXPECT_EQ(find("mnuShowToolBar").caption, "Registry Configurations");
     EXPECT_EQ(find("mnuSystemTransferoptions").caption, "System Transfer Options     ");
+    // The stock vouchers close the Inventory menu.
+    EXPECT_EQ(find("mnuStockInVoucher").parent, "mnuInvSystem");
+    EXPECT_EQ(find("mnuStockInVoucher").caption, "Stock In Voucher");
+    EXPECT_EQ(find("mnuStockOutVoucher").order, find("mnuStockInVoucher").order + 1);
+    EXPECT_EQ(find("mnuStockInVoucher").order, find("mnuSalePending").order + 2);
 }
 
 TEST(KeyedMenuBar, BuildsTheTreeReportsTheChosenKeyAndRemovesByKey) {

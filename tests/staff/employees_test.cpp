@@ -12,6 +12,8 @@
 #include "ledger/Lookups.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/AccountRights.h"
+#include "platform/login/Rights.h"
 #include "platform/login/UserAccounts.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
@@ -438,6 +440,61 @@ TEST_F(Employees, LoginNamesArePasswordsAreHashedAndBothNeedTheUsersRight) {
     EXPECT_TRUE(e.value(QStringLiteral("LoginName")).isNull());
     EXPECT_TRUE(e.text(QStringLiteral("Password")).isEmpty());
     delete f;
+}
+
+// An employee's code is his user code: the next employee may be given it, and nothing the one
+// before held passes on to him.
+TEST_F(Employees, ADeletedEmployeesRightsGoWithHimAndANewOneStartsWithNone) {
+    auto* f = open<frm_EmployeesInfo>();
+    saveNew(f, QStringLiteral("Amir"));
+    const qint64 code = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeCode"));
+    login::writeRightsLetters(conn(), code, QString(200, QLatin1Char('Q')));
+    messages().answerYes();
+    f->Delete();
+    ASSERT_EQ(employee(QStringLiteral("Amir")).recordCount(), 0);
+    EXPECT_FALSE(login::hasRightsRow(conn(), code));
+
+    saveNew(f, QStringLiteral("Bilal"));
+    ASSERT_EQ(employee(QStringLiteral("Bilal")).integer(QStringLiteral("EmployeeCode")), code) << "the same code";
+    EXPECT_EQ(GetFormRights(QStringLiteral("mnuEmployeesInfo"), code), login::rightsNothing());
+
+    // A rights row left behind by an employee deleted before (a database of an earlier version).
+    login::writeRightsLetters(conn(), code + 1, QString(200, QLatin1Char('Q')));
+    saveNew(f, QStringLiteral("Cyrus"));
+    ASSERT_EQ(employee(QStringLiteral("Cyrus")).integer(QStringLiteral("EmployeeCode")), code + 1);
+    EXPECT_FALSE(login::hasRightsRow(conn(), code + 1));
+}
+
+// Discontinuing or deleting the one user left who can grant rights is refused.
+TEST_F(Employees, TheLastUserWithEveryRightOnTheSecurityWindowsIsNeitherDiscontinuedNorDeleted) {
+    auto* f = open<frm_EmployeesInfo>();
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    type(f->txt_Title, QStringLiteral("Amir"));
+    type(f->txt_LoginName, QStringLiteral("amir"));
+    type(f->txt_Password, QStringLiteral("pw"));
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+    const qint64 code = employee(QStringLiteral("Amir")).integer(QStringLiteral("EmployeeCode"));
+    const QString every(200, QLatin1Char('Q'));
+    login::writeRightsLetters(conn(), code, every);
+    login::writeRightsLetters(conn(), login::kAdministratorCode, QString(200, QLatin1Char('N')));
+    ASSERT_EQ(login::fullRightsHolders(conn()), 1);
+
+    messages().answerYes();
+    f->Edit();
+    testsupport::field<QCheckBox>(f, "chk_discontinue")->setChecked(true);
+    QTest::mouseClick(f->cmd_New, Qt::LeftButton);
+    EXPECT_EQ(messages().lastText(), login::fullRightsRefusal());
+    EXPECT_EQ(employee(QStringLiteral("Amir")).integer(QStringLiteral("Discontinue")), 0);
+    messages().answerYes();
+    QTest::mouseClick(f->cmd_Close, Qt::LeftButton);
+    ASSERT_EQ(f->FormMode(), MasterDataForm::ModeBrowse);
+
+    messages().answerYes();
+    f->Delete();
+    EXPECT_EQ(messages().lastText(), login::fullRightsRefusal());
+    EXPECT_EQ(employee(QStringLiteral("Amir")).recordCount(), 1);
+    EXPECT_EQ(login::readRightsLetters(conn(), code), every);
 }
 
 TEST_F(Employees, TheJoiningLetterNamesSessionDateAndGroup) {

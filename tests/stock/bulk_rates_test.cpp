@@ -5,6 +5,7 @@
 
 #include "PdfText.h"
 #include "platform/report/ReportLibrary.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/CellEditor.h"
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -248,6 +250,7 @@ TEST_F(BulkRatesTest, TheRateListPrintsStoredRatesWithItsCriteria) {
     w->Grid->setTextMatrix(1, Rates::ColSRateC, QStringLiteral("777")); // not stored: not printed
     w->Cmd_Print->click();
     ASSERT_EQ(reportViewers().size(), 1);
+    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled()) << "the window's rights hold PRINT";
     const QString text = printedText(reportViewers().first()->Temp, "MEDIVANE_RATES_PDF");
     EXPECT_TRUE(text.contains(QStringLiteral("Product Purchase Sale Rate Updation Report")));
     EXPECT_TRUE(text.contains(QStringLiteral("As On Date : 15-Mar-2025")));
@@ -374,6 +377,7 @@ TEST_F(OrderInfoTest, TheOrderReportTakesEachFigureOnItsOwn) {
     EXPECT_EQ(w->criteriaText(), QStringLiteral(" As On Date : 15-Mar-2025"));
     w->Cmd_Print->click();
     ASSERT_EQ(reportViewers().size(), 1);
+    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled()) << "the window's rights hold PRINT";
     db::RecordSet copy = conn().query(w->OrderReportStatement());
     QHash<QString, QStringList> byTitle;
     for (copy.moveFirst(); !copy.eof(); copy.moveNext()) {

@@ -4,6 +4,7 @@
 #include "StockFixture.h"
 
 #include "PdfText.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/Modal.h"
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -276,6 +278,7 @@ TEST_F(LastRateTest, PrintRunsTheKeptStatementAgain) {
     w->Cmd_Print->click();
     ASSERT_EQ(reportViewers().size(), 1);
     EXPECT_TRUE(w->Cmd_Print->isEnabled());
+    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled()) << "the window's rights hold PRINT";
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("ratecheck.pdf"));
     ASSERT_TRUE(reportViewers().first()->Temp.exportToPdf(pdf));

@@ -3,6 +3,7 @@
 #include "StockFixture.h"
 
 #include "PdfText.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -239,6 +241,7 @@ TEST_F(StockOpeningTest, PrintListsOnlyPositiveOpeningsAndRefusesAnAllZeroSessio
     conn().execute(QStringLiteral("UPDATE StockBalances SET OpeningBal = -2, StockAmount = -4 WHERE ProductID = ?"), {beta});
     w->cmd_Print->click();
     ASSERT_EQ(reportViewers().size(), 1);
+    EXPECT_TRUE(reportViewers().first()->CRViewer->cmd_Print->isEnabled()) << "the window's rights hold PRINT";
     const report::ReportObject& rpt = reportViewers().first()->Temp;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("opening.pdf"));

@@ -70,7 +70,7 @@ inline void grantRights(db::Connection& c, const QStringList& keys, const QStrin
     const auto has = [&words](const char* word) { return words.contains(QLatin1String(word)); };
     const QChar letter =
         login::rightsLetter(!has("NOTHING"), has("ADD NEW"), has("EDIT"), has("DELETE"), has("PRINT"));
-    const auto& items = menu::rightsMenuItems();
+    const auto& items = menu::mainMenuItems();
     login::rebuildRightsObjects(c, items);
     QString letters(items.size(), QLatin1Char('N'));
     for (const login::RightsObject& o : login::readRightsObjects(c))

@@ -188,7 +188,7 @@ void LoginManager::UsersForm() {
     if (!mayOpen(*connection, QStringLiteral("mnuSecurityLoginInfo"), d->userCode, QStringLiteral("Users Management"),
                  MainForm))
         return;
-    frm_UsersManagement window(*connection, MenuItems(), MainForm);
+    frm_UsersManagement window(*connection, d->userCode, MenuItems(), MainForm);
     ui::execModal(window);
 }
 
@@ -197,14 +197,14 @@ void LoginManager::GroupsForm() {
     if (!mayOpen(*connection, QStringLiteral("mnuSecurityGroupsManagement"), d->userCode,
                  QStringLiteral("Group Management"), MainForm))
         return;
-    frm_GroupsManagement window(*connection, MainForm);
+    frm_GroupsManagement window(*connection, d->userCode, MainForm);
     ui::execModal(window);
 }
 
 void LoginManager::SetMenuItems(const QVector<menu::MenuItem>& items) { d->menuItems = items; }
 
 const QVector<menu::MenuItem>* LoginManager::MenuItems() const {
-    return d->menuItems ? &*d->menuItems : &menu::rightsMenuItems();
+    return d->menuItems ? &*d->menuItems : &menu::mainMenuItems();
 }
 
 QDialog* LoginManager::OpenLoginWindow() const { return d->startupLogin.data(); }

@@ -72,7 +72,7 @@ public:
     // and at the first login on a database without rights objects): the program's delivered menu
     // table, unless one is given here (tests give their own small trees).
     void SetMenuItems(const QVector<menu::MenuItem>& items);
-    // The table given, by default the program's own (menu::rightsMenuItems).
+    // The table given, by default the program's own (menu::mainMenuItems).
     const QVector<menu::MenuItem>* MenuItems() const;
 
     // The start-up login window while it is open (it is modeless); null otherwise.

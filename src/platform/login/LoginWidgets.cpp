@@ -1,5 +1,7 @@
 #include "platform/login/LoginWidgets.h"
 
+#include "platform/login/Password.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -10,9 +10,6 @@ class QWidget;
 
 namespace login {
 
-// Longest password a user may type.
-inline constexpr int kPasswordLength = 20;
-
 // A masked password box of the login windows.
 QLineEdit* makePasswordBox(const QString& name, QWidget* parent);
 // A push button that Enter presses while it has the focus (and only then: Enter in a text box

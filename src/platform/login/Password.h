@@ -4,6 +4,11 @@
 
 namespace login {
 
+// The longest password, in characters: every password box takes this many, the login included,
+// and no longer one is
+// stored, so that every password that is set can be typed at the login.
+inline constexpr int kPasswordLength = 20;
+
 // Passwords are kept only as salted, slow one-way hashes (Argon2id through libsodium, in its own
 // self-describing text form). The clear text is never stored, logged or shown.
 // An empty result means the hash could not be made (out of memory).

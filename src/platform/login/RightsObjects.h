@@ -45,8 +45,8 @@ void rebuildPlainRightsObjects(db::Connection& connection, const QVector<menu::M
 class frmCreateRightsObjects : public QDialog {
     Q_OBJECT
 public:
-    // By default the program's own menu table (menu::rightsMenuItems).
-    explicit frmCreateRightsObjects(const QVector<menu::MenuItem>& items = menu::rightsMenuItems(),
+    // By default the program's own menu table (menu::mainMenuItems).
+    explicit frmCreateRightsObjects(const QVector<menu::MenuItem>& items = menu::mainMenuItems(),
                                     QWidget* parent = nullptr);
 
     QPushButton* cmdStart = nullptr;

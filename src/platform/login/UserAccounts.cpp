@@ -13,9 +13,10 @@ LoginResult checkLogin(db::Connection& connection, const QString& loginName, con
     if (name.isEmpty())
         return {};
     db::RecordSet rs = connection.query(
-        QStringLiteral("SELECT EmployeeCode, Password FROM Employees WHERE LoginName = ?"), {name});
-    // Login names are unique; a name that two employees hold logs nobody in.
-    if (rs.recordCount() != 1)
+        QStringLiteral("SELECT EmployeeCode, Password, Discontinue FROM Employees WHERE LoginName = ?"), {name});
+    // Login names are unique; a name that two employees hold logs nobody in. A discontinued
+    // employee is no user any more.
+    if (rs.recordCount() != 1 || rs.integer(QStringLiteral("Discontinue")) != 0)
         return {};
     const qint64 code = rs.integer(QStringLiteral("EmployeeCode"));
     const QString stored = rs.text(QStringLiteral("Password"));
@@ -27,6 +28,8 @@ LoginResult checkLogin(db::Connection& connection, const QString& loginName, con
 }
 
 bool storePassword(db::Connection& connection, qint64 userCode, const QString& password, bool onlyWhenEmpty) {
+    if (password.size() > kPasswordLength)
+        return false;
     const QString hash = HashPassword(password);
     if (hash.isEmpty())
         return false;

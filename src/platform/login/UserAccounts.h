@@ -28,11 +28,13 @@ struct LoginResult {
 // Checks a login against Employees: LoginName compared without regard to case (and without the
 // blanks around it), Password an Argon2id hash. An empty stored password never matches; only
 // the administrator without a password is sent to set one.
+// A discontinued employee is refused as a wrong password is.
 LoginResult checkLogin(db::Connection& connection, const QString& loginName, const QString& password);
 
 // Stores the hash of `password` as the user's password. With `onlyWhenEmpty` the row is changed
 // only while it holds no password (the administrator's first password), so two workstations
-// cannot both set it. False when no row was changed (or the hash could not be made).
+// cannot both set it. False when no row was changed, the password is longer than the login takes
+// (kPasswordLength) or the hash could not be made.
 // Runs inside the caller's transaction.
 bool storePassword(db::Connection& connection, qint64 userCode, const QString& password, bool onlyWhenEmpty);
 

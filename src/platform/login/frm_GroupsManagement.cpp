@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/AccountRights.h"
 #include "platform/login/LoginWidgets.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsGrid.h"
@@ -15,8 +16,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-frm_GroupsManagement::frm_GroupsManagement(db::Connection& connection, QWidget* parent)
-    : QDialog(parent), connection_(connection) {
+namespace {
+const QString kGroupsKey = QStringLiteral("mnuSecurityGroupsManagement");
+} // namespace
+
+frm_GroupsManagement::frm_GroupsManagement(db::Connection& connection, qint64 actingUser, QWidget* parent)
+    : QDialog(parent), connection_(connection), actingUser_(actingUser) {
     setObjectName(QStringLiteral("frm_GroupsManagement"));
     setWindowTitle(QStringLiteral("Group Management"));
     resize(1040, 600);
@@ -143,6 +148,12 @@ void frm_GroupsManagement::save() {
         const QString letters = login::scrambleLetters(grd_Rights->letters());
         db::Transaction transaction(connection_);
         if (currentId_ > 0)
+            login::requireRight(connection_, kGroupsKey, actingUser_, QStringLiteral("EDIT"),
+                                QStringLiteral("You Have No Rights To Change A Group."), windowTitle());
+        else
+            login::requireRight(connection_, kGroupsKey, actingUser_, QStringLiteral("ADD NEW"),
+                                QStringLiteral("You Have No Rights To Add A New Group."), windowTitle());
+        if (currentId_ > 0)
             connection_.execute(
                 QStringLiteral("UPDATE sec_RightsGroups SET GroupName = ?, RightsString = ? WHERE GroupID = ?"),
                 {name, letters, currentId_});
@@ -152,6 +163,9 @@ void frm_GroupsManagement::save() {
                 QStringLiteral("GroupID"));
         transaction.commit();
         loadGroups(savedId);
+    } catch (const db::SaveRefused& e) {
+        ui::msgInformation(e.message(), e.title(), this);
+        return;
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
         return;
@@ -169,9 +183,13 @@ void frm_GroupsManagement::remove() {
         return;
     try {
         db::Transaction transaction(connection_);
+        login::requireRight(connection_, kGroupsKey, actingUser_, QStringLiteral("DELETE"),
+                            QStringLiteral("You Have No Rights To Delete A Group."), windowTitle());
         connection_.execute(QStringLiteral("DELETE FROM sec_RightsGroups WHERE GroupID = ?"), {currentId_});
         transaction.commit();
         loadGroups(0);
+    } catch (const db::SaveRefused& e) {
+        ui::msgInformation(e.message(), e.title(), this);
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
     }

@@ -15,11 +15,12 @@ class RightsGrid;
 }
 
 // "Group Management": named sets of rights letters (one per menu item) that the users window can
-// give to a user.
+// give to a user. Saving a new group needs ADD NEW, changing one EDIT and deleting one DELETE on
+// the window's own menu item, for the user working in it, asked inside the save.
 class frm_GroupsManagement : public QDialog {
     Q_OBJECT
 public:
-    explicit frm_GroupsManagement(db::Connection& connection, QWidget* parent = nullptr);
+    frm_GroupsManagement(db::Connection& connection, qint64 actingUser, QWidget* parent = nullptr);
 
     QTableWidget* grd_Groups = nullptr;
     QLineEdit* txt_GroupName = nullptr;
@@ -40,5 +41,6 @@ private:
     void remove();
 
     db::Connection& connection_;
+    qint64 actingUser_;
     qint64 currentId_ = 0;
 };

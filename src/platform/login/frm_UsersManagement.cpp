@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/login/AccountRights.h"
 #include "platform/login/LoginWidgets.h"
 #include "platform/login/Rights.h"
 #include "platform/login/RightsGrid.h"
@@ -26,9 +27,9 @@ const QString kCaption = QStringLiteral("Users Management");
 enum UserColumn { ColCode, ColName, ColLogin };
 } // namespace
 
-frm_UsersManagement::frm_UsersManagement(db::Connection& connection, const QVector<menu::MenuItem>* menuItems,
-                                         QWidget* parent)
-    : QDialog(parent), connection_(connection), menuItems_(menuItems) {
+frm_UsersManagement::frm_UsersManagement(db::Connection& connection, qint64 actingUser,
+                                         const QVector<menu::MenuItem>* menuItems, QWidget* parent)
+    : QDialog(parent), connection_(connection), actingUser_(actingUser), menuItems_(menuItems) {
     setObjectName(QStringLiteral("frm_UsersManagement"));
     setWindowTitle(kCaption);
     resize(1060, 640);
@@ -196,11 +197,21 @@ void frm_UsersManagement::save() {
             return;
         }
         db::Transaction transaction(connection_);
+        const login::FullRightsKept kept(connection_);
+        const QString letters = grd_Rights->letters();
+        login::checkAccountChange(connection_, actingUser_,
+                                  {.user = currentCode_,
+                                   .newUser = !login::hasRightsRow(connection_, currentCode_),
+                                   .letters = letters});
         login::storeLoginName(connection_, currentCode_, loginName);
         if (!password.isEmpty() && !login::storePassword(connection_, currentCode_, password, false))
             throw db::DbError(QStringLiteral("The password could not be stored."), QString());
-        login::writeRightsLetters(connection_, currentCode_, grd_Rights->letters());
+        login::writeRightsLetters(connection_, currentCode_, letters);
+        kept.check();
         transaction.commit();
+    } catch (const db::SaveRefused& e) {
+        ui::msgInformation(e.message(), e.title(), this);
+        return;
     } catch (const db::DbError& e) {
         ui::msgCritical(e.message(), QString(), this);
         return;

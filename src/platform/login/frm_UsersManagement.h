@@ -20,11 +20,12 @@ class RightsGrid;
 
 // "Users Management": the users' login names, passwords and rights letters per menu item. A
 // rights group's letters can be copied onto the user shown; "Rebuild Rights Objects" opens the
-// rights objects builder for the menu table given.
+// rights objects builder for the menu table given. Every save is checked against the rights of
+// the user working in the window (login::checkAccountChange), inside its transaction.
 class frm_UsersManagement : public QDialog {
     Q_OBJECT
 public:
-    frm_UsersManagement(db::Connection& connection, const QVector<menu::MenuItem>* menuItems,
+    frm_UsersManagement(db::Connection& connection, qint64 actingUser, const QVector<menu::MenuItem>* menuItems,
                         QWidget* parent = nullptr);
 
     QTableWidget* grd_Users = nullptr;
@@ -51,6 +52,7 @@ private:
     void rebuildRightsObjects();
 
     db::Connection& connection_;
+    qint64 actingUser_;
     const QVector<menu::MenuItem>* menuItems_;
     qint64 currentCode_ = 0;
 };

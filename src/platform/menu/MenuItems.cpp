@@ -80,7 +80,9 @@ const Row kRows[] = {
     {2, C, "mnuHospitalDeath", "Death Certificate Card", "Ctrl+Shift+D"},
     {2, S, "mnuHospitalLine5", "", ""},
     {2, C, "mnuPatientTestsDetail2", "Patient Lab Test Booking", "Alt+B"},
-    {2, C, "mnuPatientTestsDetail", "Patients Lab Tests Detail", "Alt+T"},
+    // With Ctrl: Alt+T alone is the invoices' "Product &Title", which would open this window
+    // behind the clerk's back.
+    {2, C, "mnuPatientTestsDetail", "Patients Lab Tests Detail", "Alt+Ctrl+T"},
 
     {1, T, "mnuInvSystem", "Inventory", ""},
     {2, C, "mnuInvPurchase", "Purchase Voucher", "F7"},
@@ -92,6 +94,9 @@ const Row kRows[] = {
     {2, C, "mnuNetCashSale", "NET CASH SALE", "Ctrl+N"},
     {2, S, "mnuInvLine2", "", ""},
     {2, C, "mnuSalePending", "Pending Sale Invoice", "F9"},
+    {2, S, "mnuInvLine3", "", ""},
+    {2, C, "mnuStockInVoucher", "Stock In Voucher", ""},
+    {2, C, "mnuStockOutVoucher", "Stock Out Voucher", ""},
 
     {1, T, "mnuAccounts", "Accounts", ""},
     {2, C, "mnuAccCPV", "Cash Payment Voucher", "F2"},
@@ -260,17 +265,6 @@ const Row kRows[] = {
     {2, C, "mnuShowToolBar", "Registry Configurations", ""},
 };
 
-// The windows that open by their key alone, with no menu item, and still follow the rights of
-// that key: each is a rights object at the end of the menu of its group, captioned as its window.
-struct KeyedWindow {
-    const char* group;
-    Row row;
-};
-const KeyedWindow kKeyedWindows[] = {
-    {"mnuInvSystem", {2, C, "mnuStockInVoucher", "Stock In Voucher", ""}},
-    {"mnuInvSystem", {2, C, "mnuStockOutVoucher", "Stock Out Voucher", ""}},
-};
-
 QVector<MenuItem> buildItems(const QVector<Row>& rows) {
     QVector<MenuItem> items;
     items.reserve(static_cast<int>(rows.size()));
@@ -299,28 +293,6 @@ QVector<MenuItem> buildItems(const QVector<Row>& rows) {
 
 const QVector<MenuItem>& mainMenuItems() {
     static const QVector<MenuItem> items = buildItems(QVector<Row>(std::begin(kRows), std::end(kRows)));
-    return items;
-}
-
-const QVector<MenuItem>& rightsMenuItems() {
-    static const QVector<MenuItem> items = [] {
-        QVector<Row> rows;
-        QString group;
-        const auto closeGroup = [&rows, &group] {
-            for (const KeyedWindow& w : kKeyedWindows)
-                if (group == QLatin1String(w.group))
-                    rows << w.row;
-        };
-        for (const Row& r : kRows) {
-            if (r.level == 1) {
-                closeGroup();
-                group = QString::fromLatin1(r.key);
-            }
-            rows << r;
-        }
-        closeGroup();
-        return buildItems(rows);
-    }();
     return items;
 }
 

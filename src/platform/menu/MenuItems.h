@@ -23,12 +23,8 @@ struct MenuItem {
 };
 
 // The main menu, in menu order: each menu or header followed by its items, depth first. An
-// item of level n belongs to the nearest item of level n - 1 above it.
+// item of level n belongs to the nearest item of level n - 1 above it. The rights objects are
+// numbered from it: a key that no menu item carries has no rights object, so nobody holds it.
 const QVector<MenuItem>& mainMenuItems();
-
-// The table the rights objects are numbered from: the main menu with, at the end of the menu of
-// their group, the windows that open by a key no menu item carries (the stock vouchers' function
-// keys), so that their rights can be granted like any menu item's.
-const QVector<MenuItem>& rightsMenuItems();
 
 } // namespace menu
