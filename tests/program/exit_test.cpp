@@ -115,8 +115,8 @@ protected:
             static int made = 0;
             pgDatabase_ = QStringLiteral("medivane_program_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
             args << QStringLiteral("--engine") << QStringLiteral("postgresql") << QStringLiteral("--server") << s.host
-                 << QStringLiteral("--port") << QString::number(s.port) << QStringLiteral("--admin-role") << s.user << QStringLiteral("--role") << s.user
-                 << QStringLiteral("--database") << pgDatabase_;
+                 << QStringLiteral("--port") << QString::number(s.port) << QStringLiteral("--admin-role") << s.user
+                 << QStringLiteral("--role") << s.user << QStringLiteral("--database") << pgDatabase_;
         }
         QProcess p;
         p.setProcessEnvironment(environment());
@@ -408,7 +408,7 @@ TEST_F(ProgramRun, ExitWithABackupFolderThisWorkstationLacksSaysSoAndEndsWithZer
     const QString prepared = QFileInfo(backupFile()).absolutePath();
     const QString missing = work(QStringLiteral("first-workstation/Backup"));
     program_->execute(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"),
-                      {missing + QStringLiteral("/Hospitalbk.BAK")});
+                      {missing + QLatin1Char('/') + QFileInfo(backupFile()).fileName()});
     const Outcome o = run(firstLogin() + firstSession() +
                           QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
                                       tab({"close", "frm_Main"})});
