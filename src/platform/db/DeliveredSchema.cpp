@@ -20,13 +20,16 @@ namespace db {
 
 namespace {
 
-QString objectKey(const SchemaObject& o) { return o.kind + QLatin1Char('\t') + o.name; }
+QString objectKey(const SchemaObject& o) {
+    return o.kind + QLatin1Char('\t') + o.name;
+}
 
 // "the trigger tr_x on voucher" for what belongs to a table ("voucher tr_x"), else "the table x".
 QString described(const SchemaObject& o) {
     const qsizetype space = o.name.indexOf(QLatin1Char(' '));
     if (space > 0)
-        return QStringLiteral("the %1 %2 on %3").arg(o.kind, o.name.mid(space + 1), o.name.left(space));
+        return QStringLiteral("the %1 %2 on %3")
+            .arg(o.kind, o.name.mid(space + 1), o.name.left(space));
     return QStringLiteral("the %1 %2").arg(o.kind, o.name);
 }
 
@@ -100,19 +103,24 @@ QString schemaDifference(const QList<SchemaObject>& backup, const QList<SchemaOb
     }
     if (!missingTables.isEmpty())
         return QStringLiteral("it lacks the table%1 %2")
-            .arg(missingTables.size() == 1 ? QString() : QStringLiteral("s"), listed(missingTables));
+            .arg(missingTables.size() == 1 ? QString() : QStringLiteral("s"),
+                 listed(missingTables));
     QStringList extra;
     for (const SchemaObject& o : backup)
         if (!known.contains(objectKey(o)))
             extra << described(o);
     if (!extra.isEmpty())
-        return QStringLiteral("it holds %1, which this program's database does not have").arg(listed(extra));
+        return QStringLiteral("it holds %1, which this program's database does not have")
+            .arg(listed(extra));
     if (!twice.isEmpty())
         return QStringLiteral("it holds %1 twice").arg(listed(twice));
     if (!different.isEmpty())
-        return QStringLiteral("it holds %1 defined otherwise than this program's database defines %2%3")
-            .arg(listed(different), different.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
-                 differingLine.isEmpty() ? QString() : QStringLiteral(": \"%1\"").arg(differingLine));
+        return QStringLiteral(
+                   "it holds %1 defined otherwise than this program's database defines %2%3")
+            .arg(listed(different),
+                 different.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                 differingLine.isEmpty() ? QString()
+                                         : QStringLiteral(": \"%1\"").arg(differingLine));
     if (!missing.isEmpty())
         return QStringLiteral("it lacks %1").arg(listed(missing));
     return {};
@@ -155,9 +163,11 @@ namespace {
 QString deliveredDir() {
     const QString dir = SchemaLoader::defaultDatabaseDir();
     if (dir.isEmpty())
-        throw DbError(QStringLiteral("The delivered database files were not found, so no backup can be checked "
-                                     "against them."),
-                      QString());
+        throw DbError(
+            QStringLiteral(
+                "The delivered database files were not found, so no backup can be checked "
+                "against them."),
+            QString());
     return dir;
 }
 
@@ -192,10 +202,10 @@ namespace {
 // rights, comments, labels, storage places or access methods, which a restore does not take over.
 const QStringList& scriptOptions() {
     static const QStringList options{
-        QStringLiteral("--no-owner"),         QStringLiteral("--no-privileges"),
-        QStringLiteral("--no-comments"),      QStringLiteral("--no-security-labels"),
-        QStringLiteral("--no-publications"),  QStringLiteral("--no-subscriptions"),
-        QStringLiteral("--no-tablespaces"),   QStringLiteral("--no-table-access-method")};
+        QStringLiteral("--no-owner"),        QStringLiteral("--no-privileges"),
+        QStringLiteral("--no-comments"),     QStringLiteral("--no-security-labels"),
+        QStringLiteral("--no-publications"), QStringLiteral("--no-subscriptions"),
+        QStringLiteral("--no-tablespaces"),  QStringLiteral("--no-table-access-method")};
     return options;
 }
 
@@ -216,9 +226,10 @@ struct Script {
 // The lines the tools write around the entries themselves: their comments, the session settings
 // and psql's guard against meta-commands. Anything else there is no part of a backup.
 bool isFrameLine(const QString& line) {
-    static const QRegularExpression frame(QStringLiteral(
-        "^(|--( .*)?|\\\\(un)?restrict [A-Za-z0-9]+|SET [a-z_]+ = ('[A-Za-z0-9_-]*'|[A-Za-z0-9_]+);|"
-        "SELECT pg_catalog\\.set_config\\('search_path', '', false\\);)$"));
+    static const QRegularExpression frame(
+        QStringLiteral("^(|--( .*)?|\\\\(un)?restrict [A-Za-z0-9]+|SET [a-z_]+ = "
+                       "('[A-Za-z0-9_-]*'|[A-Za-z0-9_]+);|"
+                       "SELECT pg_catalog\\.set_config\\('search_path', '', false\\);)$"));
     return frame.match(line).hasMatch();
 }
 
@@ -255,8 +266,8 @@ Script parseScript(const QString& text) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         ScriptEntry heading;
-        if (!ended && line == QLatin1String("--") && i + 2 < lines.size() && lines[i + 2] == QLatin1String("--") &&
-            parseHeading(lines[i + 1], &heading)) {
+        if (!ended && line == QLatin1String("--") && i + 2 < lines.size() &&
+            lines[i + 2] == QLatin1String("--") && parseHeading(lines[i + 1], &heading)) {
             close();
             script.entries.append(heading);
             current = &script.entries.last();
@@ -277,7 +288,9 @@ Script parseScript(const QString& text) {
     return script;
 }
 
-SchemaObject objectOf(const ScriptEntry& e) { return {e.desc.toLower(), e.tag.toLower(), e.text}; }
+SchemaObject objectOf(const ScriptEntry& e) {
+    return {e.desc.toLower(), e.tag.toLower(), e.text};
+}
 
 bool isDataEntry(const ScriptEntry& e) {
     return e.desc == QLatin1String("TABLE DATA") || e.desc == QLatin1String("SEQUENCE SET");
@@ -294,8 +307,10 @@ struct PostgresReference {
 // The script of one schema of the live database, its name made "public".
 QString schemaScript(const ToolResult& written, const QString& schema) {
     if (!written.ok)
-        throw DbError(QStringLiteral("The delivered schema could not be written out to be compared: %1").arg(written.error),
-                      QString());
+        throw DbError(
+            QStringLiteral("The delivered schema could not be written out to be compared: %1")
+                .arg(written.error),
+            QString());
     QString text = written.output;
     text.replace(schema + QLatin1Char('.'), QStringLiteral("public."));
     text.replace(QStringLiteral("; Schema: %1;").arg(schema), QStringLiteral("; Schema: public;"));
@@ -313,48 +328,61 @@ PostgresReference buildPostgresReference(Connection& helper, const RoleLogin& lo
                                .arg(QCoreApplication::applicationPid())
                                .arg(++counter);
     const QString dir = deliveredDir();
-    const QString searchPath = helper.scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
+    const QString searchPath =
+        helper.scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
     const QStringList connectArgs = postgresToolArguments(helper.settings(), login);
     const QProcessEnvironment environment = toolEnvironment(login);
     const QString database = QStringLiteral("--dbname=") + helper.settings().database;
-    const auto dropSchema = [&] { helper.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema)); };
+    const auto dropSchema = [&] {
+        helper.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+    };
     QString made;
     QString restored;
     QTemporaryFile archive;
     helper.execute(QStringLiteral("CREATE SCHEMA %1").arg(schema));
     try {
-        helper.execute(QStringLiteral("SELECT set_config('search_path', ?, false)"), {schema + QStringLiteral(", public")});
+        helper.execute(QStringLiteral("SELECT set_config('search_path', ?, false)"),
+                       {schema + QStringLiteral(", public")});
         SchemaLoader::load(helper, dir);
         helper.execute(QStringLiteral("SELECT set_config('search_path', ?, false)"), {searchPath});
         helper.clearPreparedStatements();
         if (!archive.open())
-            throw DbError(QStringLiteral("The delivered schema cannot be written out: %1").arg(archive.errorString()),
+            throw DbError(QStringLiteral("The delivered schema cannot be written out: %1")
+                              .arg(archive.errorString()),
                           QString());
-        ToolResult step = runTool(QStringLiteral("pg_dump"),
-                                  connectArgs + QStringList{QStringLiteral("--format=custom"),
-                                                            QStringLiteral("--schema=") + schema,
-                                                            QStringLiteral("--file=") + archive.fileName(), database},
-                                  environment);
+        ToolResult step = runTool(
+            QStringLiteral("pg_dump"),
+            connectArgs + QStringList{QStringLiteral("--format=custom"),
+                                      QStringLiteral("--schema=") + schema,
+                                      QStringLiteral("--file=") + archive.fileName(), database},
+            environment);
         if (!step.ok)
-            throw DbError(QStringLiteral("The delivered schema could not be written out: %1").arg(step.error), QString());
+            throw DbError(
+                QStringLiteral("The delivered schema could not be written out: %1").arg(step.error),
+                QString());
         made = schemaScript(runTool(QStringLiteral("pg_restore"),
                                     QStringList{QStringLiteral("--file=-")} + scriptOptions() +
                                         QStringList{archive.fileName()}),
                             schema);
         dropSchema();
         step = runTool(QStringLiteral("pg_restore"),
-                       connectArgs + QStringList{QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                       connectArgs + QStringList{QStringLiteral("--no-owner"),
+                                                 QStringLiteral("--no-privileges"),
                                                  QStringLiteral("--single-transaction"),
-                                                 QStringLiteral("--exit-on-error"), database, archive.fileName()},
+                                                 QStringLiteral("--exit-on-error"), database,
+                                                 archive.fileName()},
                        environment);
         if (!step.ok)
-            throw DbError(QStringLiteral("The delivered schema could not be restored to be compared: %1").arg(step.error),
-                          QString());
-        restored = schemaScript(runTool(QStringLiteral("pg_dump"),
-                                        connectArgs + QStringList{QStringLiteral("--schema=") + schema} +
-                                            scriptOptions() + QStringList{database},
-                                        environment),
-                                schema);
+            throw DbError(
+                QStringLiteral("The delivered schema could not be restored to be compared: %1")
+                    .arg(step.error),
+                QString());
+        restored =
+            schemaScript(runTool(QStringLiteral("pg_dump"),
+                                 connectArgs + QStringList{QStringLiteral("--schema=") + schema} +
+                                     scriptOptions() + QStringList{database},
+                                 environment),
+                         schema);
     } catch (...) {
         helper.execute(QStringLiteral("SELECT set_config('search_path', ?, false)"), {searchPath});
         dropSchema();
@@ -396,34 +424,34 @@ const PostgresReference& postgresReference(Connection& helper, const RoleLogin& 
 // positions; empty when they are.
 QString checkArchiveData(const QString& archive, const PostgresReference& reference) {
     static const QRegularExpression copyLine(QStringLiteral("^COPY public\\.([a-z0-9_]+) .*$"));
-    static const QRegularExpression setvalLine(
-        QStringLiteral("^SELECT pg_catalog\\.setval\\('public\\.([a-z0-9_]+)', -?[0-9]+, (true|false)\\);$"));
+    static const QRegularExpression setvalLine(QStringLiteral(
+        "^SELECT pg_catalog\\.setval\\('public\\.([a-z0-9_]+)', -?[0-9]+, (true|false)\\);$"));
     QString refusal;
     bool inRows = false;
     QStringList args{QStringLiteral("--data-only"), QStringLiteral("--file=-")};
     args << scriptOptions() << archive;
-    const ToolResult scanned =
-        runToolByLine(QStringLiteral("pg_restore"), args, QProcessEnvironment::systemEnvironment(),
-                      [&](const QByteArray& bytes) {
-                          if (inRows) {
-                              inRows = bytes != "\\.";
-                              return true;
-                          }
-                          const QString line = QString::fromUtf8(bytes);
-                          if (isFrameLine(line))
-                              return true;
-                          QRegularExpressionMatch m = copyLine.match(line);
-                          if (m.hasMatch() && reference.copyStatements.value(m.captured(1)) == line) {
-                              inRows = true;
-                              return true;
-                          }
-                          m = setvalLine.match(line);
-                          if (m.hasMatch() && reference.sequences.contains(m.captured(1)))
-                              return true;
-                          refusal = QStringLiteral("it holds the statement \"%1\" among its rows")
-                                        .arg(line.left(80));
-                          return false;
-                      });
+    const ToolResult scanned = runToolByLine(
+        QStringLiteral("pg_restore"), args, QProcessEnvironment::systemEnvironment(),
+        [&](const QByteArray& bytes) {
+            if (inRows) {
+                inRows = bytes != "\\.";
+                return true;
+            }
+            const QString line = QString::fromUtf8(bytes);
+            if (isFrameLine(line))
+                return true;
+            QRegularExpressionMatch m = copyLine.match(line);
+            if (m.hasMatch() && reference.copyStatements.value(m.captured(1)) == line) {
+                inRows = true;
+                return true;
+            }
+            m = setvalLine.match(line);
+            if (m.hasMatch() && reference.sequences.contains(m.captured(1)))
+                return true;
+            refusal =
+                QStringLiteral("it holds the statement \"%1\" among its rows").arg(line.left(80));
+            return false;
+        });
     if (!refusal.isEmpty())
         return refusal;
     if (!scanned.ok)
@@ -437,7 +465,8 @@ QString checkArchiveData(const QString& archive, const PostgresReference& refere
 
 ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const QString& archive) {
     ArchivePlan plan;
-    const ToolResult list = runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), archive});
+    const ToolResult list =
+        runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), archive});
     if (!list.ok) {
         plan.refusal = QStringLiteral("it is not a database backup (%1)").arg(list.error);
         return plan;
@@ -452,7 +481,8 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
     const Script script = parseScript(schemaText.output);
     for (const QString& line : script.outside) {
         if (!isFrameLine(line)) {
-            plan.refusal = QStringLiteral("it holds the statement \"%1\" outside its objects").arg(line.left(80));
+            plan.refusal = QStringLiteral("it holds the statement \"%1\" outside its objects")
+                               .arg(line.left(80));
             return plan;
         }
     }
@@ -496,8 +526,9 @@ ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const
         }
         if (m.hasMatch() && notRestored.match(entry).hasMatch())
             continue;
-        plan.refusal = QStringLiteral("it holds the entry \"%1\", which this program's backups do not hold")
-                           .arg(m.hasMatch() ? entry : line);
+        plan.refusal =
+            QStringLiteral("it holds the entry \"%1\", which this program's backups do not hold")
+                .arg(m.hasMatch() ? entry : line);
         plan.entries.clear();
         return plan;
     }

@@ -30,12 +30,16 @@ bool openAs(Connection& connection, ConnectionSettings settings, const RoleLogin
     return connection.open(settings);
 }
 
-QString encryptedRolePassword(Connection& connection, const QString& role, const QString& password) {
-    auto* handle = connection.engine() == Engine::PostgreSQL ? static_cast<PGconn*>(connection.nativeHandle())
-                                                            : nullptr;
+QString encryptedRolePassword(Connection& connection, const QString& role,
+                              const QString& password) {
+    auto* handle = connection.engine() == Engine::PostgreSQL
+                       ? static_cast<PGconn*>(connection.nativeHandle())
+                       : nullptr;
     if (!handle)
-        throw DbError(QStringLiteral("A role's password is kept only by a PostgreSQL server."), QString());
-    char* verifier = PQencryptPasswordConn(handle, password.toUtf8().constData(), role.toUtf8().constData(), nullptr);
+        throw DbError(QStringLiteral("A role's password is kept only by a PostgreSQL server."),
+                      QString());
+    char* verifier = PQencryptPasswordConn(handle, password.toUtf8().constData(),
+                                           role.toUtf8().constData(), nullptr);
     if (!verifier)
         throw DbError(QStringLiteral("The password of %1 could not be encrypted: %2")
                           .arg(role, QString::fromUtf8(PQerrorMessage(handle)).trimmed()),
@@ -86,9 +90,10 @@ void finishTool(QProcess& p, const QString& program, ToolResult* r) {
         return;
     }
     if (p.exitCode() != 0) {
-        r->error = stderrText.isEmpty()
-                       ? QStringLiteral("%1 failed with exit code %2.").arg(program).arg(p.exitCode())
-                       : QStringLiteral("%1 failed: %2").arg(program, stderrText);
+        r->error =
+            stderrText.isEmpty()
+                ? QStringLiteral("%1 failed with exit code %2.").arg(program).arg(p.exitCode())
+                : QStringLiteral("%1 failed: %2").arg(program, stderrText);
         return;
     }
     r->ok = true;
@@ -96,7 +101,8 @@ void finishTool(QProcess& p, const QString& program, ToolResult* r) {
 
 } // namespace
 
-ToolResult runTool(const QString& program, const QStringList& args, const QProcessEnvironment& environment,
+ToolResult runTool(const QString& program, const QStringList& args,
+                   const QProcessEnvironment& environment,
                    const std::function<void()>& whileRunning) {
     ToolResult r;
     QProcess p;
@@ -116,7 +122,8 @@ ToolResult runTool(const QString& program, const QStringList& args, const QProce
     return r;
 }
 
-ToolResult runToolByLine(const QString& program, const QStringList& args, const QProcessEnvironment& environment,
+ToolResult runToolByLine(const QString& program, const QStringList& args,
+                         const QProcessEnvironment& environment,
                          const std::function<bool(const QByteArray& line)>& eachLine) {
     ToolResult r;
     QProcess p;

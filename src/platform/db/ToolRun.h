@@ -62,9 +62,10 @@ struct ToolResult {
 
 // Runs a program with an argument list (never through a shell) to its end; `whileRunning`, when
 // given, is called about five times a second until it has finished.
-ToolResult runTool(const QString& program, const QStringList& args,
-                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-                   const std::function<void()>& whileRunning = {});
+ToolResult
+runTool(const QString& program, const QStringList& args,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        const std::function<void()>& whileRunning = {});
 
 // The same, its standard output handed over line by line (without the line's end) as it comes,
 // none of it kept. `eachLine` returns false to stop the program: the result is then not ok and
