@@ -1119,10 +1119,7 @@ void DataForm::Close() {
 }
 
 void DataForm::closeEvent(QCloseEvent* event) {
-    if (mode_ != ModeBrowse) {
-        ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), options_.openEntryTitle);
-        event->ignore();
+    if (formcycle::refuseCloseWhileEntering(event, mode_ != ModeBrowse, this, options_.openEntryTitle))
         return;
-    }
     QWidget::closeEvent(event);
 }

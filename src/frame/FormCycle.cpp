@@ -8,6 +8,7 @@
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
 
 namespace formcycle {
@@ -48,6 +49,17 @@ void reportError(const QString& action, const std::exception& e) {
     ui::msgCritical(QStringLiteral("An error occurred while %1:\n%2").arg(action, reason));
     if (QWidget* w = ui::mainWindow())
         w->setEnabled(true);
+}
+
+bool refuseCloseWhileEntering(QCloseEvent* event, bool entering, QWidget* window, const QString& title) {
+    if (!entering)
+        return false;
+    // In front, on the field being typed, before it speaks (the main window brings a child back
+    // on the field it left).
+    ui::showChildWindow(window);
+    ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), title, window);
+    event->ignore();
+    return true;
 }
 
 } // namespace formcycle

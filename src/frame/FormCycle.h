@@ -4,6 +4,7 @@
 
 #include <exception>
 
+class QCloseEvent;
 class QPushButton;
 class QWidget;
 
@@ -39,5 +40,11 @@ QString cleanText(const QString& text);
 // names the action and the engine's reason, and the main window is usable again. A save
 // refused by a shared procedure (db::SaveRefused) shows the refusal's own text.
 void reportError(const QString& action, const std::exception& e);
+
+// A window asked to close while an entry is under way in it (`entering`) refuses: it comes to
+// the front with the focus back on the field being typed, so the user sees which window holds
+// the entry, then says "Current Entry Must be Save or Cancel ? " (titled `title`) and ignores
+// the close. False, and nothing done, when no entry is under way.
+bool refuseCloseWhileEntering(QCloseEvent* event, bool entering, QWidget* window, const QString& title);
 
 } // namespace formcycle

@@ -54,8 +54,9 @@ db::Statement stockListStatement(StockStyle style, const StockReportChoices& c, 
                                               ? QStringLiteral("(COALESCE(u.OpeningValue, 0) + COALESCE(u.InValue, 0) - "
                                                                "COALESCE(u.OutValue, 0))")
                                               : quantity));
+    // A product without a re-order level is never due for re-ordering.
     if (style == StockStyle::ReOrderLevel)
-        s.add(QStringLiteral(" AND %1 <= COALESCE(p.ReOrder, 0)").arg(quantity));
+        s.add(QStringLiteral(" AND %1 <= p.ReOrder").arg(quantity));
     return s.add(QStringLiteral(" ORDER BY p.ProductCode, p.ProductID"));
 }
 

@@ -71,6 +71,8 @@ FrmSessionClosing::FrmSessionClosing(QWidget* parent)
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     CmdOk = formcycle::makeButton(frame, "CmdOk", QStringLiteral("&Ok"));
+    // Enter on a focused Ok presses it.
+    CmdOk->setAutoDefault(true);
     CmdCancel = formcycle::makeButton(frame, "CmdCancel", QStringLiteral("&Cancel"));
     buttons->addWidget(CmdOk);
     buttons->addWidget(CmdCancel);

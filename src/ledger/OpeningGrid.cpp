@@ -8,7 +8,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -101,14 +100,6 @@ bool ConfirmOpeningEdit(bool hasRecord, QWidget* window) {
 bool ConfirmOpeningCancel(QWidget* window) {
     return ui::msgQuestion(QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
                            window, ui::MessageIcon::Question, ui::MessageAnswer::No);
-}
-
-bool RefuseCloseWhileEditing(QCloseEvent* event, bool editing, QWidget* window) {
-    if (!editing)
-        return false;
-    ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), QString(), window);
-    event->ignore();
-    return true;
 }
 
 } // namespace ledger

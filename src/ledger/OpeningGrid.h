@@ -1,7 +1,6 @@
 #pragma once
 
 class QCheckBox;
-class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,7 +50,5 @@ OpeningGrid LayOutOpeningGrid(QWidget* window, QLabel* headline, const OpeningGr
 bool ConfirmOpeningEdit(bool hasRecord, QWidget* window);
 // Cancel of an edit: the question, No the default; true to drop the changes.
 bool ConfirmOpeningCancel(QWidget* window);
-// A close while editing is refused with its message; true when it was refused.
-bool RefuseCloseWhileEditing(QCloseEvent* event, bool editing, QWidget* window);
 
 } // namespace ledger

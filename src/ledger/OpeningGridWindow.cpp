@@ -236,7 +236,7 @@ void OpeningGridWindow::Close() {
 }
 
 void OpeningGridWindow::closeEvent(QCloseEvent* event) {
-    if (!RefuseCloseWhileEditing(event, mode_ != ModeBrowse, this))
+    if (!formcycle::refuseCloseWhileEntering(event, mode_ != ModeBrowse, this, QString()))
         QWidget::closeEvent(event);
 }
 

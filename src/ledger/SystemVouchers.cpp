@@ -22,14 +22,35 @@ bool SystemVoucherExists(db::Connection& connection, qint64 voucherId) {
                 .isNull();
 }
 
-bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const SystemVoucher& header) {
+bool SystemVoucherInOtherSession(db::Connection& connection, qint64 voucherId, const QVariant& sessionId) {
     if (voucherId == 0)
         return false;
-    const int rewritten = connection.execute(
-        QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ?, BusinessUnitID = ?, Remarks = ?, "
-                       "ReadOnly = 1 WHERE VoucherID = ?"),
-        {header.date, header.sessionId, header.businessUnitId,
-         header.remarks.isNull() ? QStringLiteral("") : header.remarks, voucherId});
+    const db::RecordSet rs =
+        connection.query(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (rs.isEmpty())
+        return false;
+    const QVariant own = rs.value(QStringLiteral("SessionID"));
+    if (own.isNull() || sessionId.isNull())
+        return own.isNull() != sessionId.isNull();
+    return own.toLongLong() != sessionId.toLongLong();
+}
+
+bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const SystemVoucher& header,
+                        const QString& voucherNo) {
+    if (voucherId == 0)
+        return false;
+    // The session and the number change in one statement: the old number never meets the
+    // unique index in the new session.
+    QString sql = QStringLiteral("UPDATE Voucher SET VoucherDate = ?, SessionID = ?, BusinessUnitID = ?, Remarks = ?, "
+                                 "ReadOnly = 1");
+    QVariantList values{header.date, header.sessionId, header.businessUnitId,
+                        header.remarks.isNull() ? QStringLiteral("") : header.remarks};
+    if (!voucherNo.isEmpty()) {
+        sql += QStringLiteral(", VoucherNo = ?");
+        values << voucherNo;
+    }
+    values << voucherId;
+    const int rewritten = connection.execute(sql + QStringLiteral(" WHERE VoucherID = ?"), values);
     if (rewritten == 0)
         return false;
     DeleteVoucher(connection, voucherId, false);

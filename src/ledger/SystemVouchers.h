@@ -33,11 +33,18 @@ qint64 InsertSystemVoucher(db::Connection& connection, const QString& voucherNo,
 // Whether a voucher of that id exists (0 never does).
 bool SystemVoucherExists(db::Connection& connection, qint64 voucherId);
 
+// Whether an existing voucher stands in another session than `sessionId`: a document re-posted
+// into another session, whose voucher then takes a number of that session's series (its own may
+// be one the session holds already). False when no voucher has that id.
+bool SystemVoucherInOtherSession(db::Connection& connection, qint64 voucherId, const QVariant& sessionId);
+
 // Readies an existing voucher for its lines to be written again: its lines deleted, its date,
-// session, unit and remarks rewritten from `header` and ReadOnly set, its number kept. False,
-// and nothing changed, when no voucher has that id, so no line is ever written under an id
-// without a header.
-bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const SystemVoucher& header);
+// session, unit and remarks rewritten from `header` and ReadOnly set, its number kept, or
+// replaced by `voucherNo` when one is given (taken by the caller in the header's session, under
+// its series' lock). False, and nothing changed, when no voucher has that id, so no line is ever
+// written under an id without a header.
+bool ResetSystemVoucher(db::Connection& connection, qint64 voucherId, const SystemVoucher& header,
+                        const QString& voucherNo = QString());
 
 // Writes a cash voucher's lines: `made` when the voucher was just made, false when an existing
 // one is rewritten.

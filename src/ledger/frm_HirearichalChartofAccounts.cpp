@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -185,9 +186,14 @@ void frm_HirearichalChartofAccounts::FillParentAccounts() {
     frame::LookupField::bind(dbc_Parent, {.entry = frame::Lookup::GeneralAccounts})->fill();
 }
 
-void frm_HirearichalChartofAccounts::BuildAccountTree() {
+void frm_HirearichalChartofAccounts::BuildAccountTree(qint64 saved) {
     const QSignalBlocker block(TV);
     treeGuard_ = true;
+    const bool rebuilt = TV->topLevelItemCount() > 0;
+    QSet<QString> open;
+    for (QTreeWidgetItemIterator it(TV); *it; ++it)
+        if ((*it)->isExpanded())
+            open.insert((*it)->data(0, kKeyRole).toString());
     TV->clear();
     QHash<QString, QTreeWidgetItem*> nodes;
     const auto add = [&](const db::RecordSet& r, const QString& prefix, const QString& parentKey) {
@@ -220,7 +226,23 @@ void frm_HirearichalChartofAccounts::BuildAccountTree() {
         node->setForeground(0, QBrush(Qt::blue));
     }
     TV->collapseAll();
+    if (rebuilt) {
+        for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
+            if (open.contains(it.key()))
+                it.value()->setExpanded(true);
+        if (QTreeWidgetItem* shown = nodeOf(nav_.currentKey))
+            TV->setCurrentItem(shown);
+        if (QTreeWidgetItem* node = nodeOf(saved))
+            TV->scrollToItem(node);
+    }
     treeGuard_ = false;
+}
+
+void frm_HirearichalChartofAccounts::backToTree() {
+    // The main window, disabled while the account was written, took the focus along: the keys
+    // (Esc among them) go to the tree again, on the account shown.
+    if (TV->isEnabled())
+        TV->setFocus();
 }
 
 QTreeWidgetItem* frm_HirearichalChartofAccounts::nodeOf(qint64 accountNo) const {
@@ -470,8 +492,9 @@ void frm_HirearichalChartofAccounts::SaveNewAccount() {
         QCoreApplication::processEvents();
         FillParentAccounts();
         ShowRecord();
-        BuildAccountTree();
+        BuildAccountTree(number);
         SetFieldState(FieldsBrowse);
+        backToTree();
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("saving the account"), e);
     }
@@ -556,8 +579,9 @@ void frm_HirearichalChartofAccounts::SaveEditedAccount() {
         FillParentAccounts();
         SetButtonState(ModeBrowse);
         ShowRecord();
-        BuildAccountTree();
+        BuildAccountTree(number);
         SetFieldState(FieldsBrowse);
+        backToTree();
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("updating the account"), e);
     }
@@ -600,6 +624,7 @@ void frm_HirearichalChartofAccounts::DeleteAccount() {
         SetButtonState(ModeBrowse);
         ShowRecord();
         BuildAccountTree();
+        backToTree();
     } catch (const std::exception& e) {
         formcycle::reportError(QStringLiteral("deleting the account"), e);
     }
@@ -625,11 +650,8 @@ void frm_HirearichalChartofAccounts::onClose() {
 }
 
 void frm_HirearichalChartofAccounts::closeEvent(QCloseEvent* event) {
-    if (mode_ != ModeBrowse) {
-        ui::msgInformation(QStringLiteral("Current Entry Must be Save or Cancel ? "), kSaveValidation);
-        event->ignore();
+    if (formcycle::refuseCloseWhileEntering(event, mode_ != ModeBrowse, this, kSaveValidation))
         return;
-    }
     QWidget::closeEvent(event);
 }
 

@@ -66,7 +66,12 @@ private:
 
     void LoadChart();
     void FillParentAccounts();
-    void BuildAccountTree();
+    // The tree built anew. Built again after a save or a delete, it keeps the branches that were
+    // open, selects the account shown and opens the branch of `saved` (an account just saved)
+    // to show it; built first, every branch is closed.
+    void BuildAccountTree(qint64 saved = 0);
+    // After a save or a delete the focus is on the tree.
+    void backToTree();
     void onNodeChosen(QTreeWidgetItem* node);
     void navigate(Move move);
     void navigateTo(qint64 key);

@@ -34,6 +34,16 @@ constexpr const char* kPartyEmail = "@";
 
 const QString kSaveValidation = QStringLiteral("Save Validation");
 
+// The sectors whose control account lies in the branch of the window's party type come first,
+// each group by title: the sector proposed for a new party is one of its kind (a supplier's
+// account is never opened under the receivables).
+QString sectorsOfKindFirst(const PartyKind& kind) {
+    return QStringLiteral(" ORDER BY CASE WHEN AssociatedAccouunt IN (SELECT a.AccountNo FROM Accounts a "
+                          "INNER JOIN gen_PartyTypesInfo t ON t.ParentAccount = a.ParentAccount "
+                          "WHERE t.PartyTypeID = %1) THEN 0 ELSE 1 END, SectorTitle")
+        .arg(kind.partyTypeId);
+}
+
 MasterDataForm::Options partyOptions(const PartyKind& kind) {
     MasterDataForm::Options o;
     o.tableName = QStringLiteral("gen_PartiesInfo");
@@ -86,7 +96,8 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
          .lookup = {.entry = Lookup::Areas}},
         {.input = Input::Lookup, .name = "dbc_Sector", .into = &dbc_Sector, .column = "SectorID",
          .caption = "Sector Title :", .cell = {.row = 2}, .required = " Please Select a Valid Sector ", .kept = true,
-         .lookup = {.entry = Lookup::Sectors}, .follows = {.parent = "dbc_Area", .column = "AreaID"}},
+         .lookup = {.entry = Lookup::Sectors, .order = sectorsOfKindFirst(kind)},
+         .follows = {.parent = "dbc_Area", .column = "AreaID"}},
         {.input = Input::Lookup, .name = "dbc_PartyType", .into = &dbc_PartyType, .column = "PartyTypeID",
          .caption = "Party Type :", .cell = {.row = 0}, .required = " Please Select a Valid Party Type ",
          .role = Role::ShowOnly, .kept = true,

@@ -5,7 +5,6 @@ namespace party_reports {
 db::Statement PartyBalancesSql(db::Connection& connection, const PartyBalanceQuery& q) {
     ledger::BalancePeriod period;
     period.sessionId = q.sessionId;
-    period.businessUnitId = q.businessUnitId;
     period.accountNo = q.accountNo;
     period.from = q.from;
     // From alone is that one day; without From the period has no limit at either end.
@@ -15,15 +14,13 @@ db::Statement PartyBalancesSql(db::Connection& connection, const PartyBalanceQue
     db::Statement s(QStringLiteral("SELECT ") + q.columns +
                     QStringLiteral(" FROM vw_PartiesInfo LEFT OUTER JOIN ("));
     s.add(balances);
-    // The last voucher date of the period, of the same session and unit as the amounts.
+    // The last voucher date of the period, of the same session as the amounts.
     s.add(QStringLiteral(
         ") pb ON pb.AccountNo = vw_PartiesInfo.AccountNo LEFT OUTER JOIN ("
         "SELECT vd.AccountNo, MAX(v.VoucherDate) AS VouchersDate FROM VoucherDetails vd "
         "INNER JOIN Voucher v ON v.VoucherID = vd.VoucherID WHERE 1 = 1"));
     if (q.sessionId > 0)
         s.add(QStringLiteral(" AND v.SessionID = ?"), {q.sessionId});
-    if (q.businessUnitId > 0)
-        s.add(QStringLiteral(" AND v.BusinessUnitID = ?"), {q.businessUnitId});
     if (q.accountNo > 0)
         s.add(QStringLiteral(" AND vd.AccountNo = ?"), {q.accountNo});
     s.addWholeDays(QStringLiteral("v.VoucherDate"), period.from, period.to);

@@ -16,10 +16,9 @@
 namespace party_reports {
 
 struct PartyBalanceQuery {
-    // The session (0: none, the whole ledger), the business unit of the movements (0: every
-    // unit) and the period: From and To; From alone is that one day; no From, no date limit.
+    // The session (0: none, the whole ledger) and the period: From and To; From alone is that
+    // one day; no From, no date limit.
     int sessionId = 0;
-    qint64 businessUnitId = 0;
     // Above 0: the amounts of this ledger account alone (the party chosen), the others' 0.
     qint64 accountNo = 0;
     QDate from;

@@ -7,6 +7,8 @@ namespace party_reports {
 
 namespace {
 
+const QString kNotListedRemarks = QStringLiteral("Other Entries Of The Period");
+
 // The session whose opening rows count when none is chosen: the earliest, by its first day (the
 // later sessions' openings carry the earlier balances forward).
 const QString kLedgerFirstSession = QStringLiteral(
@@ -66,9 +68,26 @@ db::Statement ledgerOpeningSql(const DetailLedgerQuery& q) {
     return s;
 }
 
+// The conditions on a listed document (alias si), beyond its voucher line's account: a document
+// with its product lines, of the session, unit, party and period.
+void addListedDocumentConditions(db::Statement& s, const DetailLedgerQuery& q) {
+    if (q.unpaid)
+        s.add(QStringLiteral(" AND si.Paid = 0"));
+    if (q.sessionId > 0)
+        s.add(QStringLiteral(" AND si.SessionID = ?"), {q.sessionId});
+    if (q.businessUnitId > 0)
+        s.add(QStringLiteral(" AND si.BusinessUnitID = ?"), {q.businessUnitId});
+    if (q.partyId > 0)
+        s.add(QStringLiteral(" AND si.PartyID = ?"), {q.partyId});
+    addLedgerPeriod(s, q, QStringLiteral("si.SalesDate"));
+}
+
 // The movements of the period: the documents' product lines, each with the document's voucher
-// line on the account, and (the ledger) the cash, bank and journal voucher lines. LineOrder keeps
-// a document's product lines in their order.
+// line on the account, and (the ledger) the cash, bank and journal voucher lines, then one line
+// per account of the period's entries neither lists (receipt book vouchers, a document without
+// product lines or of another party), so that the ledger closes on the account's balance and
+// the next period opens where it closed. LineOrder keeps a document's product lines in their
+// order; the entries not listed come last (no voucher of their own).
 db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
     db::Statement s(QStringLiteral(
         "SELECT si.AccountVoucherID AS VoucherID, si.SalesDate AS VoucherDate, CASE si.Type "
@@ -82,27 +101,35 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
         "INNER JOIN gen_ProductsInfo p ON p.ProductID = sd.ProductID "
         "INNER JOIN vw_VouchersDetail vd ON vd.VoucherID = si.AccountVoucherID "
         "WHERE si.SalesID > 0"));
-    if (q.unpaid)
-        s.add(QStringLiteral(" AND COALESCE(si.Paid, 0) = 0"));
-    if (q.sessionId > 0)
-        s.add(QStringLiteral(" AND si.SessionID = ?"), {q.sessionId});
-    if (q.businessUnitId > 0)
-        s.add(QStringLiteral(" AND si.BusinessUnitID = ?"), {q.businessUnitId});
     addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"));
-    if (q.partyId > 0)
-        s.add(QStringLiteral(" AND si.PartyID = ?"), {q.partyId});
-    addLedgerPeriod(s, q, QStringLiteral("si.SalesDate"));
+    addListedDocumentConditions(s, q);
     if (q.unpaid)
         return s;
     // The prefix compared case by case on both engines (the number may be of a case-blind type).
+    const QString prefix = QStringLiteral("SUBSTR(CAST(vd.VoucherNo AS VARCHAR(50)), 1, 3)");
+    const QString listedPrefixes = QStringLiteral(" IN ('CP-', 'CR-', 'BP-', 'BR-', 'JV-', 'BJ-')");
     s.add(QStringLiteral(
-        " UNION ALL SELECT vd.VoucherID, vd.VoucherDate, CAST(vd.VoucherNo AS VARCHAR(50)), "
-        "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(vd.Remarks AS VARCHAR(500)), NULL, "
-        "NULL, NULL, CAST(vd.Remarks AS VARCHAR(500)), NULL, vd.VoucherDetailID, 0 "
-        "FROM vw_VouchersDetail vd WHERE SUBSTR(CAST(vd.VoucherNo AS VARCHAR(50)), 1, 3) IN "
-        "('CP-', 'CR-', 'BP-', 'BR-', 'JV-', 'BJ-')"));
+              " UNION ALL SELECT vd.VoucherID, vd.VoucherDate, CAST(vd.VoucherNo AS VARCHAR(50)), "
+              "vd.AccountNo, vd.Debit, vd.Credit, vd.DrOrCr, CAST(vd.Remarks AS VARCHAR(500)), NULL, "
+              "NULL, NULL, CAST(vd.Remarks AS VARCHAR(500)), NULL, vd.VoucherDetailID, 0 "
+              "FROM vw_VouchersDetail vd WHERE ") +
+          prefix + listedPrefixes);
     addLedgerLineConditions(s, q);
     addLedgerPeriod(s, q, QStringLiteral("vd.VoucherDate"));
+    // The entries of the period on the account that neither part lists, summed, on the last day.
+    const QDate last = q.to.isValid() ? q.to : q.from;
+    s.add(QStringLiteral(" UNION ALL SELECT NULL, ?, NULL, vd.AccountNo, SUM(vd.Debit), SUM(vd.Credit), "
+                         "NULL, ?, NULL, NULL, NULL, ?, NULL, 0, 0 FROM vw_VouchersDetail vd WHERE COALESCE(") +
+              prefix + QStringLiteral(", '') NOT") + listedPrefixes +
+              QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM data_SalesInfo si INNER JOIN data_SalesDetail sd "
+                             "ON sd.SalesID = si.SalesID INNER JOIN gen_ProductsInfo p ON p.ProductID = "
+                             "sd.ProductID WHERE si.AccountVoucherID = vd.VoucherID AND si.SalesID > 0"),
+          {last, kNotListedRemarks, kNotListedRemarks});
+    addListedDocumentConditions(s, q);
+    s.add(QStringLiteral(")"));
+    addLedgerLineConditions(s, q);
+    addLedgerPeriod(s, q, QStringLiteral("vd.VoucherDate"));
+    s.add(QStringLiteral(" GROUP BY vd.AccountNo"));
     return s;
 }
 
@@ -126,8 +153,8 @@ db::Statement DetailLedgerSql(const DetailLedgerQuery& q) {
     s.add(QStringLiteral(") t ON t.AccountNo = o.AccountNo ORDER BY "));
     if (q.unpaid)
         s.add(QStringLiteral("o.AccountTitle, "));
-    s.add(QStringLiteral("o.AccountNo, CASE WHEN t.VoucherDate IS NULL THEN 0 ELSE 1 END, "
-                         "t.VoucherDate, t.VoucherID, t.VoucherDetailID, t.LineOrder"));
+    s.add(QStringLiteral("o.AccountNo, CASE WHEN t.VoucherDate IS NULL THEN 0 WHEN t.VoucherID IS NULL "
+                         "THEN 2 ELSE 1 END, t.VoucherDate, t.VoucherID, t.VoucherDetailID, t.LineOrder"));
     return s;
 }
 

@@ -15,7 +15,9 @@ class Connection;
 // The detail ledger of party accounts: per account its opening at From, then each movement of
 // the period (a purchase, purchase return, sale or sales return with one row per product line,
 // under the document's ledger voucher line on the account; each cash, bank and journal voucher
-// line), or one row for an account without movement. Both detail ledger windows print it.
+// line; last, one row summing the period's other entries on the account, such as receipt book
+// vouchers, so that the ledger closes on the account's balance), or one row for an account
+// without movement. Both detail ledger windows print it.
 namespace party_reports {
 
 struct DetailLedgerQuery {
@@ -33,16 +35,18 @@ struct DetailLedgerQuery {
     std::function<void(db::Statement&, const QString& accountColumn)> accountConditions{};
     // Above 0: only this party's documents.
     qint64 partyId = 0;
-    // The unpaid documents alone, no voucher lines, with each account's balance over the session
-    // (EndingBal), ordered by account title.
+    // The unpaid documents alone (Paid 0), no voucher lines, with each account's balance over
+    // the session (EndingBal), ordered by account title.
     bool unpaid = false;
 };
 
 // VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, Opening, [EndingBal,] Debit,
 // Credit, DrOrCr, Remarks, ProductTitle, Quantity, UnitRate, DetailRemarks, Weight,
 // VoucherDetailID; an account without movement: VoucherDate 11-Apr-2099, VoucherDetailID
-// 99999999, Debit and Credit 0. Ordered by account, the accounts without movement first, then
-// by date and voucher, a document's product lines together.
+// 99999999, Debit and Credit 0; the other entries: VoucherID and VoucherNo NULL, the period's
+// last day, their debits and credits, Remarks and DetailRemarks "Other Entries Of The Period",
+// VoucherDetailID 0. Ordered by account, the accounts without movement first, then by date and
+// voucher, a document's product lines together, the other entries last.
 db::Statement DetailLedgerSql(const DetailLedgerQuery& query);
 
 // The opening of the query's accounts together, as the detail ledger shows it (0 without one).

@@ -87,6 +87,8 @@ frm_BackUpDB::frm_BackUpDB(QWidget* parent) : QWidget(parent) {
     Cbo_BackUpDevice->installEventFilter(filter);
     Cbo_BackUpDevice->lineEdit()->installEventFilter(filter);
     cmd_Ok = ui::make<QPushButton>(this, "cmd_Ok", QStringLiteral("&Ok"));
+    // Enter on the Ok the window gives the focus presses it.
+    cmd_Ok->setAutoDefault(true);
     cmd_Cancel = ui::make<QPushButton>(this, "cmd_Cancel", QStringLiteral("&Cancel"));
     StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);

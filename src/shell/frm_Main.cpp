@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
@@ -42,6 +43,24 @@ const char* const kStatusText = "Medivane - Hospital Management and Accounting";
 QLocale english() { return QLocale(QLocale::English, QLocale::UnitedStates); }
 
 QMdiSubWindow* subWindowOf(QWidget* w) { return ui::childFrame(w); }
+
+// What the main window remembers of a child window, kept on its frame and gone with it: the
+// child window that opened it (a window's search list or report viewer; none for the menu's
+// windows), brought back when it closes, and the control it had the focus on last (the frame
+// takes the focus away when another child becomes active), where it comes back.
+class ChildMemory : public QObject {
+public:
+    explicit ChildMemory(QMdiSubWindow* frame) : QObject(frame) {}
+    static ChildMemory* of(const QObject* frame) {
+        if (frame)
+            for (QObject* c : frame->children())
+                if (auto* m = dynamic_cast<ChildMemory*>(c))
+                    return m;
+        return nullptr;
+    }
+    QPointer<QMdiSubWindow> opener;
+    QPointer<QWidget> lastFocus;
+};
 
 // The colour of a toolbar button's picture, by the part of the system it serves.
 QColor toolbarColor(const QString& key) {
@@ -85,6 +104,14 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent), dispatcher_(*this) {
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frm_Main::focusActiveChild);
     mdiArea_->viewport()->installEventFilter(this);
     setCentralWidget(mdiArea_);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* w = now; w; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea() == mdiArea_) {
+                if (ChildMemory* memory = ChildMemory::of(sub); memory && sub != now)
+                    memory->lastFocus = now;
+                return;
+            }
+    });
     background_ = BuiltInBackground();
     updateBackground();
 
@@ -135,8 +162,10 @@ void frm_Main::keepOnScreen() {
 void frm_Main::savePlacement() { registry::SaveWindowPlacement(objectName(), saveGeometry()); }
 
 frm_Main::~frm_Main() {
-    // The children closing as the window goes activate one another: nothing to focus then.
+    // The children closing as the window goes activate one another and take the focus along:
+    // nothing to focus or remember then.
     disconnect(mdiArea_, nullptr, this, nullptr);
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The windows of their own that it showed have no parent (a child window would be disabled
     // with it): they go with the main window.
     for (const QPointer<QWidget>& w : ownWindows_) {
@@ -171,8 +200,10 @@ void frm_Main::hostChildWindow(QWidget* form) {
     if (!sub) {
         wanted = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint();
         form->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* opener = showingFromMenu_ ? nullptr : mdiArea_->activeSubWindow();
         sub = mdiArea_->addSubWindow(ui::scrollingFrameContent(form));
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        (new ChildMemory(sub))->opener = opener;
         // A shortcut that two actions carry fires neither: the child window's own menu gives
         // up those of the main menu (Ctrl+W is Shut Down, not the child's Close).
         if (QMenu* own = sub->systemMenu()) {
@@ -213,7 +244,8 @@ void frm_Main::hostChildWindow(QWidget* form) {
 
 void frm_Main::focusActiveChild(QMdiSubWindow* sub) {
     // A key typed goes to the active child, never to one behind it: the focus is put into the
-    // active child where it was left, or on its first control that takes it.
+    // active child where it was left (an entry under way goes on in its field), or on its first
+    // control that takes it.
     QWidget* form = sub ? ui::childForm(sub) : nullptr;
     if (!form)
         return;
@@ -223,7 +255,10 @@ void frm_Main::focusActiveChild(QMdiSubWindow* sub) {
     const auto takes = [](const QWidget* w) {
         return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
     };
-    QWidget* to = form->focusWidget();
+    const ChildMemory* memory = ChildMemory::of(sub);
+    QWidget* to = memory ? memory->lastFocus.data() : nullptr;
+    if (!takes(to) || !form->isAncestorOf(to))
+        to = form->focusWidget();
     for (QWidget* w = form->nextInFocusChain(); !takes(to) && w && w != form; w = w->nextInFocusChain())
         if (form->isAncestorOf(w) && takes(w))
             to = w;
@@ -439,7 +474,9 @@ QWidget* frm_Main::ShowChildWindow(const QString& windowName) {
         return nullptr;
     open_.insert(windowName, w);
     const QPointer<QWidget> guard(w);
+    showingFromMenu_ = true;
     hostChildWindow(w);
+    showingFromMenu_ = false;
     // A window whose prerequisites are missing closes itself while it opens.
     if (!guard || !guard->isVisible()) {
         if (guard && subWindowOf(guard))
@@ -602,6 +639,18 @@ bool frm_Main::event(QEvent* e) {
 
 bool frm_Main::eventFilter(QObject* watched, QEvent* e) {
     if (watched == mdiArea_->viewport()) {
+        // The active child window closes (it has given up being active, and none is yet): when a
+        // window opened it, that window comes back, not the child the area would take next. Seen
+        // before the area hears that the frame left, so the area then has nothing to choose.
+        if (e->type() == QEvent::ChildRemoved) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(e)->child());
+            if (const ChildMemory* memory = ChildMemory::of(sub); memory && !mdiArea_->activeSubWindow()) {
+                QMdiSubWindow* opener = memory->opener;
+                if (opener && opener != sub && opener->isVisible())
+                    mdiArea_->setActiveSubWindow(opener);
+            }
+            return false;
+        }
         if (e->type() == QEvent::MouseButtonDblClick) {
             Form_DblClick();
             return true;
@@ -612,6 +661,16 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* e) {
             // child window inside it.
             for (QMdiSubWindow* s : mdiArea_->subWindowList())
                 keepInArea(s);
+        }
+        return false;
+    }
+    // A key of the main menu is the menu's in every box too: a text box takes none of them for
+    // its own editing (Ctrl+E is Chart of Accounts, not the end of the line).
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (menuShortcuts_.contains(QKeySequence(k->keyCombination()))) {
+            e->ignore();
+            return true;
         }
         return false;
     }

@@ -117,6 +117,8 @@ private:
     // The windows of their own (outside the area, without a parent) that it showed.
     QList<QPointer<QWidget>> ownWindows_;
     QList<QKeySequence> menuShortcuts_;
+    // True while the menu's dispatcher shows a window: no window opened it.
+    bool showingFromMenu_ = false;
     shell::Dispatcher dispatcher_;
     bool activated_ = false;
     bool activating_ = false;

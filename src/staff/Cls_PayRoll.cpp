@@ -232,18 +232,22 @@ void lockPayRollSeries(db::Connection& c, const PayRollToPost& p, bool makesCash
     ledger::LockVoucherSeries(c, p.doc.session(), prefixes);
 }
 
+// The next number of each voucher's series in the payroll's session.
+QString cashPaymentNo(db::Connection& c, const PayRollToPost& p) {
+    return QStringLiteral("CP-") + QString::number(ledger::GetNextCPVNo(c, p.doc.session()));
+}
+QString salaryNo(db::Connection& c, const PayRollToPost& p) {
+    return QStringLiteral("SP-") + QString::number(staff::GetNextSalaryVoucherNo(c, p.doc.session()));
+}
+
 qint64 makeCashPayment(db::Connection& c, const PayRollToPost& p) {
-    const qint64 id = ledger::InsertSystemVoucher(
-        c, QStringLiteral("CP-") + QString::number(ledger::GetNextCPVNo(c, p.doc.session())),
-        p.doc.header(kCashPaymentRemarks));
+    const qint64 id = ledger::InsertSystemVoucher(c, cashPaymentNo(c, p), p.doc.header(kCashPaymentRemarks));
     ledger::AddVoucherDetails(c, id, cashPaymentLines(p));
     return id;
 }
 
 qint64 makeSalary(db::Connection& c, const PayRollToPost& p) {
-    const qint64 id = ledger::InsertSystemVoucher(
-        c, QStringLiteral("SP-") + QString::number(staff::GetNextSalaryVoucherNo(c, p.doc.session())),
-        p.doc.header(kSalaryRemarks));
+    const qint64 id = ledger::InsertSystemVoucher(c, salaryNo(c, p), p.doc.header(kSalaryRemarks));
     ledger::AddVoucherDetails(c, id, salaryLines(p));
     return id;
 }
@@ -341,9 +345,14 @@ void linkAdvance(db::Connection& c, qint64 advanceId, qint64 voucherId) {
     checkStaffVouchers(c, {voucherId});
 }
 
+// The kind's next number in the document's session.
+QString advanceNo(db::Connection& c, const AdvanceToPost& a) {
+    return a.prefix() + QString::number(staff::GetNextStaffVoucherNo(c, a.kind, a.doc.session()));
+}
+
 // A new voucher with the kind's next number; the document is checked already.
 void postAdvanceAfresh(db::Connection& c, qint64 advanceId, const AdvanceToPost& a) {
-    const QString voucherNo = a.prefix() + QString::number(staff::GetNextStaffVoucherNo(c, a.kind, a.doc.session()));
+    const QString voucherNo = advanceNo(c, a);
     const qint64 id = ledger::InsertSystemVoucher(c, voucherNo, a.doc.header(kAdvanceRemarks));
     ledger::AddVoucherDetails(c, id, advanceLines(a, voucherNo));
     linkAdvance(c, advanceId, id);
@@ -381,7 +390,10 @@ bool Cls_PayRoll::Update_AdvancRefundLoanVoucher(db::Connection& c, qint64 advan
     if (const QString why = advanceRefusal(c, *a); !why.isEmpty())
         return staffPostingRefused(why);
     const qint64 linked = a->doc.accountVoucherId;
-    if (!ledger::ResetSystemVoucher(c, linked, a->doc.header(kAdvanceRemarks))) {
+    // A document moved into another session takes its voucher's number anew there.
+    const QString renumbered =
+        ledger::SystemVoucherInOtherSession(c, linked, a->doc.sessionId) ? advanceNo(c, *a) : QString();
+    if (!ledger::ResetSystemVoucher(c, linked, a->doc.header(kAdvanceRemarks), renumbered)) {
         // Never posted, or its voucher is gone: posted afresh, lines left under the old id
         // removed so nothing posts twice.
         postAdvanceAfresh(c, advanceId, *a);
@@ -430,7 +442,10 @@ bool Cls_PayRoll::Update_PayRollVoucher(db::Connection& c, qint64 payRollId) {
     const bool salary = p->needsSalaryVoucher();
     if (const QString why = payRollRefusal(c, *p, cashPayment, salary); !why.isEmpty())
         return staffPostingRefused(why);
-    lockPayRollSeries(c, *p, cashPayment && !cashLinked, salary && !salaryLinked);
+    // A payroll moved into another session takes its vouchers' numbers anew there.
+    const bool cashMoves = cashLinked && ledger::SystemVoucherInOtherSession(c, linkedCash, p->doc.sessionId);
+    const bool salaryMoves = salaryLinked && ledger::SystemVoucherInOtherSession(c, linkedSalary, p->doc.sessionId);
+    lockPayRollSeries(c, *p, (cashPayment && !cashLinked) || cashMoves, (salary && !salaryLinked) || salaryMoves);
     // Lines left under a link whose voucher is gone go first, so nothing posts twice.
     for (const auto& [linked, exists] : {std::pair{linkedCash, cashLinked}, std::pair{linkedSalary, salaryLinked}})
         if (linked != 0 && !exists)
@@ -438,7 +453,8 @@ bool Cls_PayRoll::Update_PayRollVoucher(db::Connection& c, qint64 payRollId) {
 
     qint64 cashVoucher = 0;
     if (cashLinked) {
-        ledger::ResetSystemVoucher(c, linkedCash, p->doc.header(kCashPaymentRemarks));
+        ledger::ResetSystemVoucher(c, linkedCash, p->doc.header(kCashPaymentRemarks),
+                                   cashMoves ? cashPaymentNo(c, *p) : QString());
         ledger::AddVoucherDetails(c, linkedCash, cashPaymentLines(*p));
         cashVoucher = linkedCash;
     } else if (cashPayment) {
@@ -446,7 +462,8 @@ bool Cls_PayRoll::Update_PayRollVoucher(db::Connection& c, qint64 payRollId) {
     }
     qint64 salaryVoucher = 0;
     if (salaryLinked) {
-        ledger::ResetSystemVoucher(c, linkedSalary, p->doc.header(kSalaryRemarks));
+        ledger::ResetSystemVoucher(c, linkedSalary, p->doc.header(kSalaryRemarks),
+                                   salaryMoves ? salaryNo(c, *p) : QString());
         if (salary)
             ledger::AddVoucherDetails(c, linkedSalary, salaryLines(*p));
         salaryVoucher = linkedSalary;

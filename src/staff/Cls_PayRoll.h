@@ -32,7 +32,9 @@ class Connection;
 //    Voucher"); header remarks the document's trimmed, or "Auto Account Voucher".
 //
 // Every voucher is dated on the document's day in its session and business unit and numbered
-// in the document's session. Amounts go to the ledger as stored, to 4 decimals, never rounded.
+// in the document's session: a re-posting keeps a voucher's number while the document stays in
+// its session, and takes the series' next number in the new one when it moved. Amounts go to the
+// ledger as stored, to 4 decimals, never rounded.
 //
 // Each call runs inside the caller's transaction, which the caller commits when it returns true
 // and rolls back when it returns false; it opens none. Before it writes anything a call refuses
@@ -53,9 +55,9 @@ public:
     bool Delete_AdvancRefundLoanVoucher(db::Connection& c, qint64 advanceId);
     // Posts an advance document that is not posted yet: its voucher with a new number, linked.
     bool Add_AdvancRefundLoanVoucher(db::Connection& c, qint64 advanceId);
-    // Re-posts an advance document into its voucher: the number and id kept, the header's date,
-    // session, unit and remarks and the lines written again. Posted afresh as Add does when it
-    // has no voucher (never posted, or its voucher is gone).
+    // Re-posts an advance document into its voucher: the id and (in the same session) the number
+    // kept, the header's date, session, unit and remarks and the lines written again. Posted
+    // afresh as Add does when it has no voucher (never posted, or its voucher is gone).
     bool Update_AdvancRefundLoanVoucher(db::Connection& c, qint64 advanceId);
 
     // Deletes both vouchers of the payroll document, headers and lines, and sets both links to
@@ -63,10 +65,10 @@ public:
     bool Delete_PayRollVoucher(db::Connection& c, qint64 payRollId);
     // Posts a payroll document that is not posted yet: the vouchers it needs, linked.
     bool Add_PayRollVoucher(db::Connection& c, qint64 payRollId);
-    // Re-posts a payroll document into its linked vouchers: numbers and ids kept, the headers'
-    // date, session, unit and remarks and the lines written again. A voucher it needs and does
-    // not link (a cash payment voucher for a TotalPayable above 0, a salary voucher) is made as
-    // Add makes it. A linked salary voucher that is no longer needed keeps its header without
+    // Re-posts a payroll document into its linked vouchers: ids and (in the same session) numbers
+    // kept, the headers' date, session, unit and remarks and the lines written again. A voucher it
+    // needs and does not link (a cash payment voucher for a TotalPayable above 0, a salary
+    // voucher) is made as Add makes it. A linked salary voucher that is no longer needed keeps its header without
     // lines, and its link.
     bool Update_PayRollVoucher(db::Connection& c, qint64 payRollId);
 };

@@ -96,6 +96,9 @@ TransferDialog::TransferDialog(Design design, Record record, QWidget* parent)
             return record_.codeOfKey(c->boundId());
         };
         rules.keyOfCode = [this](const QString& code) {
+            // A number with a fraction ("120101.5") names no record.
+            if (ui::leadingNumberHasFraction(code))
+                return QString();
             const qint64 key = record_.keyOfCode(code);
             return key > 0 ? QString::number(key) : QString();
         };

@@ -23,7 +23,8 @@ void EnterGoesTo(QWidget* from, QWidget* to);
 
 // A utility dialog that moves what one master record (a Detail account, a product) holds to
 // another: a session (the current ones, the newest chosen), the From and To records each by its
-// number or code beside its title combo with its search list, and two dates that may be cleared.
+// number or code beside its title combo with its search list (a number with a fraction names
+// none), and two dates that may be cleared.
 // Every activation reads the lists again and sets the session and the dates back (From the
 // session start, To the working date). A change of From sets To: cleared with it, pulled up to a
 // later From, else the working date. The records chosen must differ. A dialog supplies its

@@ -74,16 +74,15 @@ qint64 frm_AccountTransferData::apply(db::Connection& c) {
             QStringLiteral(" AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE 0 = 0") +
             headers + QStringLiteral(")"),
         values);
-    // Documents move only with their whole postings: every side, and both accounts a party's.
+    // Documents move only with their whole postings: every side, and both accounts a party's,
+    // so no document is ever given to no party (a plain account has none, and two parties on
+    // the From account would count as two).
     if (!side.isEmpty())
         return matched;
-    const int parties =
-        c.scalar(QStringLiteral(
-                     "SELECT Count(*) AS Counter FROM gen_PartiesInfo WHERE AccountNo IN (?, ?)"),
-                 {from, to}, 0)
-            .toInt();
-    if (parties > 1) {
-        QVariantList documentValues{GetPartyIDByAccountNo(to), GetPartyIDByAccountNo(from)};
+    const qint64 fromParty = GetPartyIDByAccountNo(from);
+    const qint64 toParty = GetPartyIDByAccountNo(to);
+    if (fromParty > 0 && toParty > 0) {
+        QVariantList documentValues{toParty, fromParty};
         const QString documents =
             criteria(QStringLiteral("SessionID"), QStringLiteral("SalesDate"), documentValues);
         matched += c.execute(

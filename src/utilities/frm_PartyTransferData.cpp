@@ -123,7 +123,11 @@ QList<UtilityDialog::Check> frm_PartyTransferData::checks() {
             {[this] { return Cbo_Type->currentText().trimmed().isEmpty(); },
              QStringLiteral("Pleases Select A Valid Invoice Type To Transfer Its Transactions."),
              MessageIcon::Critical, Cbo_Type},
-            {[this] { return !(ui::leadingNumber(txt_VNo->text()) > 0); },
+            // A number with a fraction names no invoice: "1.5" must never move invoice 1.
+            {[this] {
+                 const QString number = txt_VNo->text();
+                 return !(ui::leadingNumber(number) > 0) || ui::leadingNumberHasFraction(number);
+             },
              QStringLiteral("Pleases Select A Valid Invoice No To Transfer Its Transactions."),
              MessageIcon::Critical, txt_VNo},
             // A number is one document only within its session.

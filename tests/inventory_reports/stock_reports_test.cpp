@@ -166,8 +166,9 @@ TEST_F(StockReportsTest, EachStyleTestsItsOwnMeasure) {
         QStringList codes;
     };
     const QList<Case> cases{
-        // The re-order list keeps only what is at or below its level (none set: 0).
-        {StockStyle::ReOrderLevel, 4, {"102", "103", "104", "106", "107"}},
+        // The re-order list keeps only what is at or below its level; Gone, without stock but
+        // without a level either, is not listed.
+        {StockStyle::ReOrderLevel, 4, {"102", "104", "106", "107"}},
         {StockStyle::ReOrderLevel, 1, {"106"}},
         // By quantity, Beta is sold out; by value it is not, and Free is.
         {StockStyle::ReportA, 3, {"102", "103", "104", "107"}},
@@ -183,8 +184,8 @@ TEST_F(StockReportsTest, EachStyleTestsItsOwnMeasure) {
     };
     conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 1 WHERE ProductID IN (?, ?, ?)"),
                    {empty, free, back});
-    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 0 WHERE ProductID IN (?, ?, ?)"),
-                   {beta, gone, owed});
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 0 WHERE ProductID IN (?, ?)"),
+                   {beta, owed});
     for (const Case& c : cases) {
         style(w, c.style);
         stockType(w, c.type);
@@ -216,6 +217,7 @@ TEST_F(StockReportsTest, ACompanyNarrowsEveryStyleAndEachStyleShowsItsReport) {
         QStringLiteral("CompanyID"));
     conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET CompanyID = ? WHERE ProductID IN (?, ?)"),
                    {maker, alpha, beta});
+    conn().execute(QStringLiteral("UPDATE gen_ProductsInfo SET ReOrder = 0 WHERE ProductID = ?"), {beta});
     auto* w = openStock();
     period(w, kStockFrom, kStockTo);
     choose(testsupport::named<ui::DataCombo>(w, "dbc_Company"), maker);

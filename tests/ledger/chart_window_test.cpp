@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -445,6 +446,68 @@ TEST_F(ChartWindow, DeleteRefusesWhatIsUsedAndRemovesTheRest) {
     EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("110001"));
     EXPECT_EQ(messages().unansweredQuestions(), 0);
     f->close();
+}
+
+// A save rebuilds the tree as the user left it: the branches open stay open, the account shown
+// is selected and the account saved is in view.
+TEST_F(ChartWindow, ASaveKeepsTheOpenBranchesAndTheSavedAccountInView) {
+    frm_HirearichalChartofAccounts* f = open();
+    for (qint64 opened : {100000, 500000})
+        f->nodeOf(opened)->setExpanded(true);
+    // An update shows and selects the account saved.
+    click(f, 110001);
+    messages().answerYes();
+    f->cmd_Edit->click();
+    type(f->txt_Title, QStringLiteral("Main Cash"));
+    f->cmd_New->click();
+    ASSERT_EQ(f->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
+    EXPECT_EQ(f->TV->currentItem(), f->nodeOf(110001));
+    EXPECT_TRUE(f->nodeOf(110000)->isExpanded()) << "the saved account's branch opened to show it";
+    for (qint64 opened : {100000, 500000})
+        EXPECT_TRUE(f->nodeOf(opened)->isExpanded()) << opened;
+    EXPECT_FALSE(f->nodeOf(400000)->isExpanded());
+    // A new account: the highest account of the browse set is shown and selected, the new one
+    // in view under its heading.
+    ASSERT_EQ(addUnder(f, 120000, QStringLiteral("Staff Receivable")), QStringLiteral("120002"));
+    EXPECT_EQ(f->txt_AccountNo->text(), QStringLiteral("700000"));
+    EXPECT_EQ(f->TV->currentItem(), f->nodeOf(700000));
+    EXPECT_TRUE(f->nodeOf(120000)->isExpanded());
+    EXPECT_TRUE(f->nodeOf(500000)->isExpanded());
+    f->close();
+}
+
+// Esc presses Close: it asks to cancel while entering, and closes the window while browsing,
+// after a save too (the focus back on the tree).
+TEST_F(ChartWindow, EscClosesTheWindowOrCancelsTheEntry) {
+    ledger::registerWindows();
+    frm_Main main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QPointer<QWidget> f = main.ShowChildWindow(QStringLiteral("frm_HirearichalChartofAccounts"));
+    ASSERT_TRUE(f);
+    auto* chart = static_cast<frm_HirearichalChartofAccounts*>(f.data());
+    click(chart, 110000);
+    chart->cmd_New->click();
+    ASSERT_EQ(chart->FormMode(), frm_HirearichalChartofAccounts::ModeNew);
+    chart->txt_Title->setFocus();
+    messages().answerYes();
+    QTest::keyClick(chart->txt_Title, Qt::Key_Escape);
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Do you want to Cancel Current Operation"));
+    EXPECT_EQ(chart->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
+    // After a save by the keys, Esc still closes it.
+    click(chart, 110000);
+    chart->cmd_New->click();
+    type(chart->txt_Title, QStringLiteral("Petty Cash"));
+    chart->txt_Title->setFocus();
+    QTest::keyClick(chart->txt_Title, Qt::Key_Return);
+    QTest::keyClick(chart->txt_Remarks, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), chart->cmd_New);
+    QTest::keyClick(chart->cmd_New, Qt::Key_Space);
+    ASSERT_EQ(chart->FormMode(), frm_HirearichalChartofAccounts::ModeBrowse);
+    EXPECT_EQ(QApplication::focusWidget(), chart->TV) << "the main window was disabled while saving";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.isNull() || !f->isVisible());
 }
 
 TEST_F(ChartWindow, PrintShowsTheChartInANewViewerWindow) {

@@ -283,8 +283,11 @@ TEST_F(SessionStartupTest, FirstStartOnAnEmptySessionTable) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Are You Sure to close the Current Session."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo")), 0);
 
+    // Enter on the focused Ok presses it.
     messages().answerYes();
-    click(w.CmdOk);
+    QApplication::setActiveWindow(&w);
+    w.CmdOk->setFocus();
+    QTest::keyClick(w.CmdOk, Qt::Key_Return);
     EXPECT_EQ(messages().lastText(), QStringLiteral("Congratulations, you have successfully close the Current Session"));
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Confirmed Message"));
     EXPECT_TRUE(main_.isEnabled());

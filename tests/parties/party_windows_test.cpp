@@ -125,6 +125,27 @@ TEST_F(PartyWindows, NewProposesTheSectorsNumberAndSaveShowsTheNewPartyWithItsAc
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("City Clinic")});
 }
 
+// Each window proposes first a sector of its own kind, whose control account lies in its party
+// type's branch (the payables' 200000, the receivables' 100000), however the titles sort: a
+// first supplier is never opened under the receivables.
+TEST_F(PartyWindows, EachWindowProposesASectorOfItsKindFirst) {
+    const struct {
+        const parties::PartyKind& kind;
+        const char* sector;
+        qint64 account;
+    } cases[] = {{parties::kPayableKind, "Consultants", kConsultantsControl + 1},
+                 {parties::kReceivableKind, "Clinics", kClinicsControl + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sector);
+        auto* w = open(c.kind);
+        EXPECT_EQ(w->dbc_Sector->currentText(), QLatin1String(c.sector));
+        click(w->cmd_New);
+        EXPECT_EQ(w->txt_AccountNo->text(), QString::number(c.account));
+        // Every sector of the area is still offered.
+        EXPECT_EQ(w->dbc_Sector->count(), 5);
+    }
+}
+
 TEST_F(PartyWindows, SaveRefusesWhatCannotBeTheNewPartysNumberOrName) {
     const qint64 none = sector(QStringLiteral("Loose"), 1, 0);
     Q_UNUSED(none);

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -134,7 +135,8 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
     open(party_reports::PartiesDetailLedgerReport());
     EXPECT_EQ(combo("dbc_Session")->currentText(), QStringLiteral("2026"));
     EXPECT_EQ(w->fromDate(), QDate(2026, 1, 1));
-    // Ali: opening 1500; the sale's one voucher line on its three product lines; "RB-" not a row.
+    // Ali: opening 1500; the sale's one voucher line on its three product lines; "RB-" not a row
+    // of its own but summed with the period's other entries, last, on the period's last day.
     // Nil: the row of an account without movement. Fresh: no opening row, its lines kept; the
     // lower-case "jv-" is no journal. The cash party is left out.
     const QStringList all = table({"AccountNo", "VoucherDate", "VoucherNo", "Opening", "Debit",
@@ -144,8 +146,10 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
                                 "220001|01-Mar-2026|SV-7|1500|90|0|Item 2|line SV-7-Walk|7",
                                 "220001|01-Mar-2026|SV-7|1500|90|0|Item 3|line SV-7-Walk|7",
                                 "220001|02-Mar-2026|CR-2|1500|0|40|-|line CR-2|9",
+                                "220001|10-Mar-2026|-|1500|0|100|-|Other Entries Of The Period|0",
                                 "220003|10-Feb-2026|CR-1|300|0|300|-|line CR-1|5",
-                                "220004|03-Mar-2026|JV-2|0|250|0|-|line JV-2|11"}))
+                                "220004|03-Mar-2026|JV-2|0|250|0|-|line JV-2|11",
+                                "220004|10-Mar-2026|-|0|5|0|-|Other Entries Of The Period|0"}))
         << "Nil, with neither an opening nor a line, is left out";
     // From 03-Mar: Even's opening (0) on the row of an account without movement, first.
     period(QDate(2026, 3, 3), QDate(2026, 3, 10));
@@ -182,9 +186,12 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
         table({"AccountTitle", "VoucherNo", "Opening", "EndingBal", "Debit"}),
         QStringList({"Ali Traders|SV-7|1200|1250|90", "Ali Traders|SV-7|1200|1250|90",
                      "Ali Traders|SV-7|1200|1250|90", "Even Co|-|0|0|0", "Fresh Mart|-|0|255|0"}));
-    conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = 1 WHERE SalesID = ?"),
-                   {saleId});
-    EXPECT_EQ(table({"AccountTitle", "VoucherNo"}).first(), QStringLiteral("Ali Traders|-"));
+    // Only a document marked unpaid (Paid 0) is listed.
+    for (const QVariant& paid : {QVariant(1), QVariant()}) {
+        conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = ? WHERE SalesID = ?"),
+                       {paid, saleId});
+        EXPECT_EQ(table({"AccountTitle", "VoucherNo"}).first(), QStringLiteral("Ali Traders|-"));
+    }
     show();
     const QString unpaid = testsupport::shownPdfText(w->CRViewer);
     EXPECT_FALSE(unpaid.contains(QStringLiteral("2099")))
@@ -198,10 +205,72 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
     show();
     EXPECT_EQ(param(5).toInt(), 2);
     const QString shown = testsupport::shownPdfText(w->CRViewer);
-    // 1500 - 200 + 90 - 40: the sale counted once; the RB- line of the period is not listed.
-    EXPECT_TRUE(shown.contains(QStringLiteral("Closing Balance 1,350.00 Dr")))
+    // 1500 - 200 + 90 - 40 - 100: the sale counted once, the RB- line among the other entries.
+    EXPECT_TRUE(shown.contains(QStringLiteral("Other Entries Of The Period 100.00 1,250.00 Dr")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Closing Balance 1,250.00 Dr")))
         << shown.toStdString();
     keep(QStringLiteral("PartyDetailLedger"));
+}
+
+// The closing each account prints is its balance at To, and the next period opens on it,
+// whatever the period lists: over periods that cut through the entries not listed ("RB-", the
+// lower-case "jv-"), and for a party that the receipt books settled, listed as fully recovered.
+TEST_F(PartyLedgerTest, EachAccountClosesOnItsBalanceAndTheNextPeriodOpensThere) {
+    constexpr qint64 kSettled = 220005;
+    party(kSettled, QStringLiteral("Settled Co"));
+    opening(s2026, kSettled, 70);
+    voucher("RB-2", QDate(2026, 3, 5), 1, kSettled, -70);
+    open(party_reports::PartiesDetailLedgerReport());
+    // The account's balance at the end of a day: its 2026 opening and every line up to then.
+    const auto balance = [this](qint64 account, const QDate& to) {
+        return conn()
+                   .scalar(QStringLiteral("SELECT COALESCE(SUM(OpeningBal), 0) FROM SessionBalances "
+                                          "WHERE SessionID = ? AND AccountNo = ?"),
+                           {s2026, account})
+                   .toDouble() +
+               conn()
+                   .scalar(QStringLiteral("SELECT COALESCE(SUM(Debit - Credit), 0) FROM vw_VouchersDetail "
+                                          "WHERE SessionID = ? AND AccountNo = ? AND VoucherDate < ?"),
+                           {s2026, account, to.addDays(1)})
+                   .toDouble();
+    };
+    const std::pair<QDate, QDate> periods[] = {{QDate(2026, 1, 1), day.date},
+                                               {QDate(2026, 2, 2), QDate(2026, 3, 2)},
+                                               {QDate(2026, 2, 5), QDate(2026, 2, 5)},
+                                               {QDate(2026, 3, 3), QDate(2026, 3, 5)}};
+    for (const auto& [from, to] : periods) {
+        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " to " + to.toString(Qt::ISODate).toStdString());
+        period(from, to);
+        // As the layout runs it: the opening, then each voucher line once.
+        QHash<qint64, double> closing;
+        qint64 previousLine = -1;
+        for (db::RecordSet rs = rows(); !rs.eof(); rs.moveNext()) {
+            const qint64 account = rs.integer("AccountNo");
+            if (!closing.contains(account)) {
+                closing[account] = rs.number("Opening");
+                previousLine = -1;
+            }
+            if (rs.integer("VoucherDetailID") != previousLine)
+                closing[account] += rs.number("Debit") - rs.number("Credit");
+            previousLine = rs.integer("VoucherDetailID");
+        }
+        ASSERT_FALSE(closing.isEmpty());
+        for (auto it = closing.cbegin(); it != closing.cend(); ++it) {
+            EXPECT_NEAR(it.value(), balance(it.key(), to), 1e-9) << it.key();
+            party_reports::DetailLedgerQuery next;
+            next.sessionId = static_cast<int>(s2026);
+            next.from = to.addDays(1);
+            next.accounts = {it.key()};
+            EXPECT_NEAR(party_reports::DetailLedgerOpening(conn(), next), it.value(), 1e-9) << it.key();
+        }
+    }
+    tick("Opt_FullyRecovered");
+    period(QDate(2026, 3, 1), day.date);
+    show();
+    const QString shown = testsupport::shownPdfText(w->CRViewer);
+    EXPECT_TRUE(shown.contains(QStringLiteral("220005 - Settled Co"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Closing Balance 70"))) << shown.toStdString();
 }
 
 TEST_F(PartyLedgerTest, AnotherDocumentTypeHasNoNumberAndTheCriteriaText) {
@@ -282,7 +351,7 @@ TEST_F(PartyLedgerTest, PartyWiseStylesShareTheirOpening) {
     show();
     keep(QStringLiteral("AccountLedgerA_party"));
     named<QComboBox>(w, "Cbo_Style")->setCurrentIndex(1);
-    EXPECT_EQ(table({"VoucherNo"}), QStringList({"JV-1", "SV-7", "SV-7", "SV-7", "CR-2"}));
+    EXPECT_EQ(table({"VoucherNo"}), QStringList({"JV-1", "SV-7", "SV-7", "SV-7", "CR-2", "-"}));
     show();
     EXPECT_EQ(param(4).toInt(), 0);
     keep(QStringLiteral("PartyDetailLedger_party"));

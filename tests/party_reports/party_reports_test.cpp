@@ -126,7 +126,8 @@ TEST_F(PartyReportsTest, BalancesOfTheChosenSessionLeaveOutZeroClosingsUnlessAsk
     period(QDate(2025, 7, 1), day.date);
     EXPECT_EQ(table(kBalanceColumns),
               QStringList({"210001|1500|0|200|01-Feb-2026", "210004|0|250|0|01-Mar-2026"}));
-    // From alone is that one day.
+    // From alone is that one day: a line of the next day counts nowhere.
+    voucher(QDate(2026, 3, 2), s2026, {{kFresh, 40}});
     period(QDate(2026, 3, 1), QDate());
     EXPECT_EQ(table(kBalanceColumns),
               QStringList({"210001|1300|0|0|-", "210004|0|250|0|01-Mar-2026"}));

@@ -107,9 +107,13 @@ TEST_F(Utilities, BackupWindowShowsTheDeviceIgnoresTypingAndRefusesABlankDevice)
 TEST_F(Utilities, BackupWindowWritesTheDeviceAndStaysOpenWhenTheBackupFails) {
     const QString path = useDevice();
     {
+        // Enter on the Ok the window gives the focus presses it.
         frm_BackUpDB w;
         w.show();
-        w.cmd_Ok->click();
+        QApplication::setActiveWindow(&w);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w.cmd_Ok);
+        QTest::keyClick(w.cmd_Ok, Qt::Key_Return);
         EXPECT_EQ(messages().lastText(), QStringLiteral("Backup of Accounts Data Base Completed Successfully"));
         EXPECT_FALSE(w.isVisible());
         EXPECT_GT(QFileInfo(path).size(), 0);

@@ -157,6 +157,30 @@ TEST_F(AdvancePosting, UpdateRepostsIntoTheSameVoucherWithTheNewDateAndRemarks) 
     EXPECT_EQ(lines(advanceLink(unposted)), (QStringList{"210101 Cr 40", "110001 Dr 40"}));
 }
 
+// A document updated into another session whose vouchers already hold its number: the voucher
+// takes the next number of its series there; while it stays, its number stays.
+TEST_F(AdvancePosting, ADocumentMovedIntoAnotherSessionTakesThatSessionsNextNumber) {
+    const QList<AdvanceLine> one{{.employee = asif, .amount = 10}};
+    const qint64 id = addAdvance({.lines = one});
+    ASSERT_TRUE(run(&Cls_PayRoll::Add_AdvancRefundLoanVoucher, id));
+    const qint64 voucher = advanceLink(id);
+    const int next = int(testsupport::addSession(conn(), QStringLiteral("2025 - 2026"), QDate(2025, 7, 1),
+                                                 QDate(2026, 6, 30), false));
+    EXPECT_EQ(number(post({.date = QDate(2025, 7, 2), .session = next, .lines = one})), QStringLiteral("AP-1"));
+
+    conn().execute(QStringLiteral("UPDATE data_EmpAdvanceInfo SET SessionID = ?, AdvanceDate = ? WHERE AdvanceID = ?"),
+                   {next, QDate(2025, 7, 3), id});
+    ASSERT_TRUE(run(&Cls_PayRoll::Update_AdvancRefundLoanVoucher, id));
+    EXPECT_EQ(advanceLink(id), voucher);
+    EXPECT_EQ(header(voucher), QStringLiteral("AP-2|03-Jul-2025|%1|3|1|Auto APV Voucher").arg(next));
+    EXPECT_EQ(lines(voucher, true),
+              (QStringList{"210101 Dr 10| Auto AP-2 On 03-Jul-2025", "110001 Cr 10|Auto Account Voucher"}));
+    ASSERT_TRUE(run(&Cls_PayRoll::Update_AdvancRefundLoanVoucher, id));
+    EXPECT_EQ(number(voucher), QStringLiteral("AP-2"));
+    EXPECT_EQ(staff::GetNextStaffVoucherNo(conn(), QStringLiteral("ADVANCE"), session), 1)
+        << "the old session's series no longer holds it";
+}
+
 TEST_F(AdvancePosting, DeleteRemovesTheVoucherAndClearsTheLink) {
     const qint64 kept = post({.lines = {{.employee = bina, .amount = 5}}});
     const qint64 id = addAdvance({.lines = {{.employee = asif, .amount = 100}}});

@@ -244,6 +244,43 @@ TEST_F(PayRollPosting, UpdateMakesTheVouchersThePayRollNowNeeds) {
     EXPECT_EQ(vouchers(), 2);
 }
 
+// A payroll updated into another session whose vouchers already hold its numbers: each of its
+// vouchers takes the next number of its series there.
+TEST_F(PayRollPosting, APayRollMovedIntoAnotherSessionTakesThatSessionsNextNumbers) {
+    const PayRoll paid{.totalPayable = 100, .totalLoan = 10, .lines = {{.employee = asif, .loan = 10, .payable = 100}}};
+    const qint64 id = addPayRoll(paid);
+    ASSERT_TRUE(run(&Cls_PayRoll::Add_PayRollVoucher, id));
+    const auto [cashPayment, salary] = payRollLinks(id);
+    const int next = int(testsupport::addSession(conn(), QStringLiteral("2025 - 2026"), QDate(2025, 7, 1),
+                                                 QDate(2026, 6, 30), false));
+    PayRoll later = paid;
+    later.session = next;
+    later.date = QDate(2025, 7, 31);
+    const qint64 there = addPayRoll(later);
+    ASSERT_TRUE(run(&Cls_PayRoll::Add_PayRollVoucher, there));
+    EXPECT_EQ(header(payRollLinks(there).first).section(QLatin1Char('|'), 0, 0), QStringLiteral("CP-1"));
+
+    conn().execute(QStringLiteral("UPDATE data_EmpPayRollInfo SET SessionID = ?, PayRollDate = ? WHERE PayRollID = ?"),
+                   {next, QDate(2025, 8, 31), id});
+    ASSERT_TRUE(run(&Cls_PayRoll::Update_PayRollVoucher, id));
+    EXPECT_EQ(payRollLinks(id), (std::pair{cashPayment, salary}));
+    EXPECT_EQ(header(cashPayment), QStringLiteral("CP-2|31-Aug-2025|%1|3|1|Auto Pay Roll Voucher").arg(next));
+    EXPECT_EQ(header(salary), QStringLiteral("SP-2|31-Aug-2025|%1|3|1|Auto Account Voucher").arg(next));
+    // Re-posted again in the same session: the numbers stay.
+    ASSERT_TRUE(run(&Cls_PayRoll::Update_PayRollVoucher, id));
+    EXPECT_TRUE(header(cashPayment).startsWith(QStringLiteral("CP-2|")));
+    EXPECT_TRUE(header(salary).startsWith(QStringLiteral("SP-2|")));
+}
+
+// A line paid below 0 is neither paid nor counted in what the employees are paid: TotalPayable
+// is the lines above 0, and the cash payment voucher pays those alone.
+TEST_F(PayRollPosting, ANegativePayableIsLeftOutOfThePaymentsAndTheirTotal) {
+    const qint64 id = addPayRoll({.totalPayable = 1000,
+                                  .lines = {{.employee = asif, .payable = 1000}, {.employee = bina, .payable = -200}}});
+    ASSERT_TRUE(run(&Cls_PayRoll::Add_PayRollVoucher, id));
+    EXPECT_EQ(lines(payRollLinks(id).first), (QStringList{"110001 Cr 1000", "210101 Dr 1000"}));
+}
+
 TEST_F(PayRollPosting, DeleteRemovesBothVouchersAndClearsTheLinks) {
     const qint64 other = addPayRoll({.totalPayable = 10, .lines = {{.employee = bina, .payable = 10}}});
     ASSERT_TRUE(run(&Cls_PayRoll::Add_PayRollVoucher, other));

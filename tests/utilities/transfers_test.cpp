@@ -241,6 +241,37 @@ TEST_F(Transfers, APartyInvoiceTransferRefusedChangesNothing) {
     EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 }
 
+// "1.5" is no invoice number: the look-up would take invoice 1 and move it. Refused with
+// nothing moved; the account box likewise chooses no account for a number with a fraction.
+TEST_F(Transfers, ANumberWithAFractionNamesNoInvoiceAndNoAccount) {
+    const qint64 id = sale();
+    const QList<int> before = rowCounts();
+    auto* w = open<frm_PartyTransferData>();
+    type(w->txt_PartyIDTo, QString::number(otherCustomer));
+    type(w->txt_VNo, QString::number(number(id)) + QStringLiteral(".5"));
+    run(w);
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral(
+                  "Pleases Select A Valid Invoice No To Transfer Its Transactions.")});
+    EXPECT_EQ(w->focusWidget(), w->txt_VNo);
+    EXPECT_EQ(partyOf(id), customer);
+    EXPECT_EQ(rowCounts(), before);
+    // A whole number written with a point is still that number.
+    type(w->txt_VNo, QString::number(number(id)) + QStringLiteral(".0"));
+    run(w);
+    EXPECT_EQ(partyOf(id), otherCustomer);
+
+    auto* account = open<frm_AccountTransferData>();
+    type(account->txt_AccountNo, QString::number(kCustomer) + QStringLiteral(".5"));
+    EXPECT_FALSE(account->dbc_AccountTitle->hasChoice());
+    type(account->txt_AccountNoTo, QString::number(kOtherCustomer));
+    run(account);
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral(
+                  "Pleases Select A Valid Account Title From to Transfer its Transactions.")});
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
 // ---- the account transfer ---------------------------------------------------------------
 
 TEST_F(Transfers, AnAccountTransferRefusesTheSameAccountAndAccountsNotListed) {
@@ -299,6 +330,19 @@ TEST_F(Transfers, AnAccountTransferMovesOneSideAloneOrEverythingWithThePartysDoc
     // Nothing left to move.
     run(w);
     EXPECT_EQ(messages().lastText(), kNoMatch);
+}
+
+// A party's account moved whole onto a plain account: its lines go, its documents stay with
+// the party (there is no party to give them to).
+TEST_F(Transfers, APartysAccountMovedToAPlainAccountLeavesItsDocumentsWithTheParty) {
+    const qint64 id = sale();
+    auto* w = open<frm_AccountTransferData>();
+    type(w->txt_AccountNo, QString::number(kCustomer));
+    type(w->txt_AccountNoTo, QString::number(kPurchaseExpense));
+    run(w);
+    EXPECT_EQ(linesOn(kCustomer), 0);
+    EXPECT_EQ(accountOfLine(links(id).account, "Dr"), kPurchaseExpense);
+    EXPECT_EQ(partyOf(id), customer);
 }
 
 TEST_F(Transfers, AnAccountTransferFollowsTheDatesAndNeverTouchesAClosedSession) {

@@ -11,6 +11,7 @@
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/MemoBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 #include "receipts/ReceiptBookForm.h"
@@ -21,6 +22,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -117,6 +119,107 @@ TEST_F(MainWindowFocus, ClosingAChildBringsBackTheOneActiveBeforeIt) {
     ASSERT_TRUE(activeChild());
     EXPECT_EQ(ui::childForm(activeChild()), patients);
     EXPECT_TRUE(patients->isAncestorOf(focus()));
+}
+
+// A child window that a window opened (its search window) brings that window back when it
+// closes, even after the user looked at another window in between; a window of the menu brings
+// back the one active before it.
+TEST_F(MainWindowFocus, ClosingAChildBringsBackTheWindowThatOpenedIt) {
+    auto* admission = show<frm_PatientsAdmitInfo>("frm_PatientsAdmitInfo");
+    auto* receipt = show<receipts::frm_ReceiptBookVoucherA>("frm_ReceiptBookVoucherA");
+    ASSERT_TRUE(admission && receipt);
+    QTest::mouseClick(receipt->cmd_Search, Qt::LeftButton);
+    settle();
+    QMdiSubWindow* search = activeChild();
+    ASSERT_TRUE(search && ui::childForm(search) != receipt && ui::childForm(search) != admission);
+    main_->ShowChildWindow(QStringLiteral("frm_PatientsAdmitInfo"));
+    settle();
+    main_->findChild<QMdiArea*>()->setActiveSubWindow(search);
+    settle();
+    ASSERT_EQ(activeChild(), search);
+    type(Qt::Key_Escape);
+    ASSERT_TRUE(activeChild());
+    EXPECT_EQ(ui::childForm(activeChild()), receipt);
+    EXPECT_TRUE(receipt->isAncestorOf(focus()));
+}
+
+// The exit question of a window holding an entry comes with that window in front and the focus
+// on the field being typed, whichever window the user was in.
+TEST_F(MainWindowFocus, TheEntryQuestionAtExitShowsTheWindowHoldingTheEntry) {
+    auto* receipt = show<receipts::frm_ReceiptBookVoucherA>("frm_ReceiptBookVoucherA");
+    ASSERT_TRUE(receipt);
+    QTest::mouseClick(receipt->cmd_New, Qt::LeftButton);
+    ASSERT_EQ(receipt->FormMode(), DataForm::ModeNew);
+    receipt->txt_Remarks->setFocus();
+    type(Qt::Key_A);
+    auto* admission = show<frm_PatientsAdmitInfo>("frm_PatientsAdmitInfo");
+    ASSERT_TRUE(admission);
+    admission->txt_VNo->setFocus();
+    ASSERT_EQ(ui::childForm(activeChild()), admission);
+    messages().clear();
+    EXPECT_FALSE(main_->close());
+    settle();
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Current Entry Must be Save or Cancel ? ")});
+    EXPECT_EQ(ui::childForm(activeChild()), receipt);
+    EXPECT_EQ(focus(), static_cast<QWidget*>(receipt->txt_Remarks))
+        << (focus() ? focus()->objectName().toStdString() : "nowhere");
+    EXPECT_EQ(receipt->FormMode(), DataForm::ModeNew);
+    // Typing goes on in that field.
+    type(Qt::Key_B);
+    EXPECT_TRUE(receipt->txt_Remarks->toPlainText().contains(QLatin1Char('b')))
+        << receipt->txt_Remarks->toPlainText().toStdString();
+}
+
+// A one-line box as an X11 desktop's key scheme makes it: it claims Ctrl+E (the end of the
+// line) before any shortcut sees it.
+class EmacsKeysBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_E)) {
+            e->accept();
+            return true;
+        }
+        return QLineEdit::event(e);
+    }
+};
+
+// The main menu's keys reach the menu from a text box too: Ctrl+E (Chart of Accounts) as Ctrl+B
+// (Daily Backup) and Ctrl+D, from a one-line box, the remarks box and a box that claims Ctrl+E
+// for itself, as the text boxes of an X11 desktop do.
+TEST_F(MainWindowFocus, TheMenusKeysWorkFromATextBox) {
+    auto* receipt = show<receipts::frm_ReceiptBookVoucherA>("frm_ReceiptBookVoucherA");
+    ASSERT_TRUE(receipt);
+    QTest::mouseClick(receipt->cmd_New, Qt::LeftButton);
+    auto* emacs = new EmacsKeysBox(receipt);
+    emacs->setObjectName(QStringLiteral("emacs"));
+    emacs->show();
+    const struct {
+        Qt::Key key;
+        const char* window;
+    } keys[] = {{Qt::Key_E, "frm_HirearichalChartofAccounts"},
+                {Qt::Key_B, "frm_BackUpDB"},
+                {Qt::Key_D, "frm_rpt_DailyVouchersReport"}};
+    for (QWidget* box : {static_cast<QWidget*>(receipt->txt_PatientID), static_cast<QWidget*>(receipt->txt_Remarks),
+                         static_cast<QWidget*>(emacs)}) {
+        for (const auto& k : keys) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + k.window);
+            main_->ShowChildWindow(QStringLiteral("frm_ReceiptBookVoucherA"));
+            settle();
+            box->setFocus();
+            settle();
+            type(k.key, Qt::ControlModifier);
+            ASSERT_TRUE(activeChild());
+            EXPECT_EQ(ui::childForm(activeChild())->objectName(), QLatin1String(k.window));
+            if (ui::childForm(activeChild()) != receipt)
+                activeChild()->close();
+            settle();
+        }
+    }
+    EXPECT_EQ(receipt->FormMode(), DataForm::ModeNew);
 }
 
 TEST_F(MainWindowFocus, TheFocusComesBackToTheComboWhoseSearchListClosed) {

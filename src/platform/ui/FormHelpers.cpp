@@ -19,6 +19,8 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
@@ -412,6 +414,19 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
             // must move the focus the same way whatever the timing.
             QWidget* top = window_->window();
             QWidget* before = top->focusWidget();
+            // A button that Enter presses (its window's Ok) is pressed, and the focus stays
+            // where the press leaves it.
+            if (auto* button = qobject_cast<QPushButton*>(active); button && button->autoDefault()) {
+                const QPointer<QWidget> pressed = widget;
+                widget->removeEventFilter(this);
+                forwardingEnter_ = true;
+                QCoreApplication::sendEvent(widget, event);
+                forwardingEnter_ = false;
+                if (pressed)
+                    pressed->installEventFilter(this);
+                event->accept();
+                return true;
+            }
             auto* combo = qobject_cast<DataCombo*>(active);
             if (combo)
                 combo->takeListClosedWithoutChoice();
