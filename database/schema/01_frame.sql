@@ -105,6 +105,20 @@ CREATE INDEX ix_Orders_OrderNo ON Orders (OrderNo);
 CREATE INDEX ix_Orders_PatientEntry ON Orders (PatientID, EntryDateTime);
 CREATE INDEX ix_Orders_PatientOrderDate ON Orders (PatientID, OrderDate);
 
+-- The save tokens of PostgreSQL: one row per server session of a connection that saved, holding
+-- the random token its last Save transaction wrote just before its COMMIT. When the connection
+-- is lost at a COMMIT, the token found in the row after reconnecting says whether that save was
+-- committed, also when the server restarted meanwhile (a transaction's number can then name
+-- another transaction). An ordinary logged table: a crash must keep what was committed. A
+-- session removes its row when its connection closes; rows of sessions that never ended cleanly
+-- are removed 30 days after their last save. SavedAt is the session's last save. SQLite has no
+-- connection to lose and leaves the table empty.
+CREATE TABLE sys_SaveTokens (
+    SessionKey BIGINT NOT NULL PRIMARY KEY,
+    Token BIGINT NOT NULL,
+    SavedAt DATETIME NOT NULL
+);
+
 -- One row per ordered item line of Orders, with the columns the order look-ups read.
 CREATE VIEW vw_Order AS
 SELECT

@@ -14,7 +14,9 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -29,8 +31,8 @@ namespace {
 const char* const kCrashDatabase = "MEDIVANE_LEDGER_CRASH_DATABASE";
 const char* const kCrashMode = "MEDIVANE_LEDGER_CRASH_MODE";
 
-// One 6-line voucher in `session`, its lines in one statement, as a posting writes them.
-void postCrashVoucher(db::Connection& c, int session, int serial) {
+// One 6-line voucher in `session`, its lines in one statement, as a posting writes them; its key.
+qint64 postCrashVoucher(db::Connection& c, int session, int serial) {
     const qint64 voucher = c.insertReturningId(
         QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BusinessUnitID, ReadOnly) "
                        "VALUES (?, ?, ?, ?, 1)"),
@@ -43,11 +45,13 @@ void postCrashVoucher(db::Connection& c, int session, int serial) {
     }
     ledger::AddVoucherDetails(c, voucher, lines);
     ledger::CheckPostedVouchers(c, {voucher});
+    return voucher;
 }
 
 // The child: opens the database the parent names and, in mode "hold", writes one voucher whose
-// lines are queued, says "queued" and waits inside its transaction to be killed; in mode "post",
-// posts one voucher after another, each in its own transaction, saying "posted" after each commit.
+// lines are queued, says "queued <key>" and waits inside its transaction to be killed; in mode
+// "post", posts one voucher after another, each in its own transaction, saying "posted <key>"
+// after each commit.
 TEST(LedgerCrashChild, DISABLED_PostsUntilKilled) {
     const QStringList where = qEnvironmentVariable(kCrashDatabase).split(QLatin1Char('\n'));
     ASSERT_EQ(where.size(), 6) << "started by the crash tests only";
@@ -64,15 +68,15 @@ TEST(LedgerCrashChild, DISABLED_PostsUntilKilled) {
     const bool hold = qEnvironmentVariable(kCrashMode) == QLatin1String("hold");
     for (int serial = 1000 * (1 + static_cast<int>(QCoreApplication::applicationPid() % 1000));; ++serial) {
         db::Transaction t(c);
-        postCrashVoucher(c, session, serial);
+        const qint64 voucher = postCrashVoucher(c, session, serial);
         if (hold) {
-            std::printf("queued\n");
+            std::printf("queued %lld\n", static_cast<long long>(voucher));
             std::fflush(stdout);
             QThread::sleep(60);
             return;
         }
         t.commit();
-        std::printf("posted\n");
+        std::printf("posted %lld\n", static_cast<long long>(voucher));
         std::fflush(stdout);
     }
 }
@@ -80,8 +84,9 @@ TEST(LedgerCrashChild, DISABLED_PostsUntilKilled) {
 class TotalsCrash : public LedgerTest {
 protected:
     // Starts the child in `mode`, lets it go on until it has said `said` `times` times and then
-    // for `moreMs` milliseconds, and kills it.
-    void killChild(const char* mode, const char* said, int times, int moreMs) {
+    // for `moreMs` milliseconds, and kills it. `told`: the vouchers named in every `said` line it
+    // wrote before it was killed.
+    void killChild(const char* mode, const char* said, int times, int moreMs, QList<qint64>* told) {
         const db::ConnectionSettings& s = conn().settings();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(kCrashDatabase), QStringList{db::engineName(s.engine), s.database, s.host,
@@ -96,18 +101,27 @@ protected:
                     {QStringLiteral("--gtest_filter=LedgerCrashChild.DISABLED_PostsUntilKilled"),
                      QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(child.waitForStarted(20000));
-        int seen = 0;
         QByteArray out;
-        while (seen < times) {
+        const auto saidLines = [&] {
+            told->clear();
+            const QByteArray head = QByteArray(said) + ' ';
+            const QList<QByteArray> lines = out.split('\n');
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i) // the last is not ended yet
+                if (lines[i].startsWith(head))
+                    *told << lines[i].mid(head.size()).toLongLong();
+        };
+        while (told->size() < times) {
             ASSERT_TRUE(child.waitForReadyRead(60000)) << "the child said: " << out.toStdString();
             out += child.readAll();
-            seen = static_cast<int>(out.count(QByteArray(said) + '\n'));
+            saidLines();
         }
         if (moreMs > 0)
             QThread::msleep(static_cast<unsigned long>(moreMs));
         child.kill();
         ASSERT_TRUE(child.waitForFinished(20000));
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        out += child.readAll();
+        saidLines();
     }
     void expectSound() {
         const QStringList findings = ledger::CheckLedger(conn());
@@ -149,9 +163,12 @@ protected:
 };
 
 TEST_F(TotalsCrash, AWorkstationKilledBetweenQueueAndFoldLeavesNothingOfItsPosting) {
-    const int vouchers = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
-    killChild("hold", "queued", 1, 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), vouchers);
+    const int before = vouchers();
+    QList<qint64> queuedVoucher;
+    killChild("hold", "queued", 1, 0, &queuedVoucher);
+    ASSERT_EQ(queuedVoucher.size(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {queuedVoucher[0]}), 0);
+    EXPECT_EQ(vouchers(), before);
     EXPECT_EQ(queued(), 0);
     expectSound();
     expectBalanceOfTheLines();
@@ -161,11 +178,19 @@ TEST_F(TotalsCrash, AWorkstationKilledAtAnyMomentOfItsPostingsLeavesThemAgreeing
     std::mt19937 rng(2024);
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
-        killChild("post", "posted", 1 + static_cast<int>(rng() % 4), static_cast<int>(rng() % 15));
+        const int before = vouchers();
+        QList<qint64> posted;
+        killChild("post", "posted", 1 + static_cast<int>(rng() % 4), static_cast<int>(rng() % 15), &posted);
+        // Every voucher the child said it had committed is there, and at most one more: committed
+        // before the kill let it say so. The rest of its work is gone whole.
+        ASSERT_FALSE(posted.isEmpty());
+        for (const qint64 voucher : posted)
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {voucher}), 1) << voucher;
+        EXPECT_GE(vouchers() - before, posted.size());
+        EXPECT_LE(vouchers() - before, posted.size() + 1);
         expectSound();
         expectBalanceOfTheLines();
     }
-    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 5);
 }
 
 // Lines committed without their fold: written by another program (SQLite), or by a commit that

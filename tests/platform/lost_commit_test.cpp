@@ -89,23 +89,80 @@ TEST_F(LostCommitTest, TheServerSaysWhetherALostCommitWasCommitted) {
     }
 }
 
+// Asked again once the server is back, after the same connection has saved something else.
 TEST_F(LostCommitTest, AnOutcomeNotLearntIsAskedAgainOnceTheServerIsBack) {
     if (!testsupport::usingPostgres())
         return; // nothing to lose on SQLite
-    LostConnectionProxy proxy(conn().settings());
-    auto c = proxy.open(1);
-    proxy.cutAtNextCommit(LostConnectionProxy::Cut::AfterCommit);
-    proxy.refuseConnections(true);
+    const struct {
+        LostConnectionProxy::Cut cut;
+        db::CommitOutcome outcome;
+    } cases[] = {
+        {LostConnectionProxy::Cut::AfterCommit, db::CommitOutcome::Committed},
+        {LostConnectionProxy::Cut::BeforeCommit, db::CommitOutcome::NotCommitted},
+    };
+    int id = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.cut));
+        LostConnectionProxy proxy(conn().settings());
+        auto c = proxy.open(1);
+        proxy.cutAtNextCommit(k.cut);
+        proxy.refuseConnections(true);
+        bool found = false;
+        const std::optional<db::CommitLost> lost = save(*c, ++id, &found);
+        ASSERT_TRUE(lost);
+        EXPECT_EQ(lost->outcome(), db::CommitOutcome::Unknown);
+        EXPECT_EQ(lost->message(), QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: "
+                                                  "Whether It Was Saved Is Not Known."));
+        EXPECT_THROW(c->scalar(QStringLiteral("SELECT 1")), db::DbError);
+        proxy.refuseConnections(false);
+        EXPECT_FALSE(save(*c, 100 + id, &found));
+        EXPECT_EQ(c->outcomeOf(lost->commit()), k.outcome);
+        EXPECT_EQ(stored(id), k.outcome == db::CommitOutcome::Committed ? 1 : 0);
+    }
+}
+
+// A Save that wrote nothing (it only read) has nothing to lose: its lost COMMIT is found
+// committed, whether the COMMIT reached the server or not, and it writes no token either.
+TEST_F(LostCommitTest, ASaveThatWroteNothingIsFoundCommittedWithoutALookUp) {
+    if (!testsupport::usingPostgres())
+        return; // nothing to lose on SQLite
+    for (const auto cut : {LostConnectionProxy::Cut::AfterCommit, LostConnectionProxy::Cut::BeforeCommit}) {
+        SCOPED_TRACE(static_cast<int>(cut));
+        LostConnectionProxy proxy(conn().settings());
+        auto c = proxy.open(20);
+        proxy.cutAtNextCommit(cut);
+        try {
+            db::Transaction tx(*c, db::Transaction::Save);
+            EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t_LostCommit")).toInt(), 0);
+            tx.commit();
+            EXPECT_TRUE(tx.foundCommitted());
+        } catch (const db::CommitLost& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        EXPECT_EQ(proxy.cuts(), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens")), 0);
+    }
+}
+
+// The tokens take a row per server session that saved, kept only while it may be looked up: the
+// session removes it when its connection closes, and a row left by a session that never ended
+// (its program killed) goes after 30 days, when the next connection opens.
+TEST_F(LostCommitTest, TheSaveTokensKeepARowPerSessionWhileItLasts) {
+    if (!testsupport::usingPostgres())
+        return; // SQLite writes none
+    const auto rows = [&] { return count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens")); };
+    conn().execute(QStringLiteral("INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) VALUES "
+                                  "(1, 1, LOCALTIMESTAMP - INTERVAL '31 days'), (2, 2, LOCALTIMESTAMP - INTERVAL '29 days')"));
+    auto c = std::make_unique<db::Connection>();
+    ASSERT_TRUE(c->open(conn().settings()));
+    EXPECT_EQ(rows(), 1);
     bool found = false;
-    const std::optional<db::CommitLost> lost = save(*c, 7, &found);
-    ASSERT_TRUE(lost);
-    EXPECT_EQ(lost->outcome(), db::CommitOutcome::Unknown);
-    EXPECT_EQ(lost->message(), QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: "
-                                              "Whether It Was Saved Is Not Known."));
-    EXPECT_THROW(c->scalar(QStringLiteral("SELECT 1")), db::DbError);
-    proxy.refuseConnections(false);
-    EXPECT_EQ(c->outcomeOf(lost->commit()), db::CommitOutcome::Committed);
-    EXPECT_EQ(stored(7), 1);
+    for (int id = 1; id <= 3; ++id)
+        EXPECT_FALSE(save(*c, id, &found));
+    EXPECT_EQ(rows(), 2);
+    c->close();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sys_SaveTokens WHERE SessionKey = 2")), 1);
 }
 
 TEST_F(LostCommitTest, APlainTransactionReportsItsLostCommitAsAnError) {

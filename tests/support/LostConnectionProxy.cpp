@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace testsupport {
 
@@ -53,7 +54,9 @@ bool proxyIsPreStartupRequest(quint32 code) { return code == 80877103u || code =
 LostConnectionProxy::LostConnectionProxy(const db::ConnectionSettings& server) : server_(server) {
     if (!dir_.isValid())
         throw std::runtime_error("no temporary folder for the proxy");
-    listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    // No socket of the proxy outlives it in a program started meanwhile (a server started again
+    // would keep a connection open that the proxy has closed).
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_un a = proxyAddress(proxySocketPath(dir_.path(), server_.port));
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0 ||
         ::listen(listener_, 16) != 0)
@@ -90,12 +93,17 @@ std::unique_ptr<db::Connection> LostConnectionProxy::open(int timeoutSeconds) co
     return c;
 }
 
+void LostConnectionProxy::onCut(std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    onCut_ = std::move(action);
+}
+
 void LostConnectionProxy::acceptLoop() {
     while (!stop_) {
         pollfd p{listener_, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0)
             continue;
-        const int client = ::accept(listener_, nullptr, nullptr);
+        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
         if (refuse_) {
@@ -108,7 +116,7 @@ void LostConnectionProxy::acceptLoop() {
 }
 
 void LostConnectionProxy::pump(int client) {
-    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_un a = proxyAddress(proxySocketPath(server_.host, server_.port));
     if (server < 0 || ::connect(server, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0) {
         if (server >= 0)
@@ -186,8 +194,16 @@ void LostConnectionProxy::pump(int client) {
             fromServer.remove(0, at);
         }
     }
-    if (!open)
+    if (!open) {
+        std::function<void()> action;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            action.swap(onCut_);
+        }
+        if (action)
+            action();
         ++cuts_;
+    }
     ::close(client);
     while (serverWaits && !stop_)
         ::usleep(20000);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,9 @@ namespace testsupport {
 // proxy ends, as when the network fails between them: the server's process keeps waiting inside
 // the transaction.
 // refuseConnections(true): new connections are closed at once, a server that cannot be reached.
+// onCut(action): `action` runs once, at the next cut, in the proxy's own thread, when the cut is
+// made (after the server's answer for AfterCommit) and before the client's side is closed: what
+// befalls the server before the client learns of the cut (a restart, another workstation's save).
 class LostConnectionProxy {
 public:
     enum class Cut { None, AfterCommit, BeforeCommit, BeforeCommitServerWaits };
@@ -43,6 +47,7 @@ public:
     // How many connections were cut so far.
     int cuts() const { return cuts_; }
     void refuseConnections(bool refuse) { refuse_ = refuse; }
+    void onCut(std::function<void()> action);
 
 private:
     void acceptLoop();
@@ -56,6 +61,7 @@ private:
     std::atomic<int> cuts_{0};
     std::atomic<bool> refuse_{false};
     std::mutex mutex_;
+    std::function<void()> onCut_;
     std::vector<std::thread> pumps_;
     std::thread acceptor_;
 };

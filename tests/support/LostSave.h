@@ -4,15 +4,20 @@
 // user must be told apart: the window says whether the document was saved, shows the one stored
 // and never stores it twice. PostgreSQL only: SQLite is embedded, nothing to lose there.
 #include "LostConnectionProxy.h"
+#include "OwnPostgresServer.h"
 #include "TestDatabase.h"
 
 #include "frame/DataForm.h"
 #include "ledger/LedgerCheck.h"
+#include "platform/db/Transaction.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QPushButton>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace testsupport {
 
@@ -24,14 +29,73 @@ struct LostSaveDocument {
     int vouchersEach = 1;            // vouchers stored with each document (itself, or its postings)
 };
 
+// One case of a lost save: the window on its own connection through a proxy, the document typed
+// in; what is stored, counted on the test's connection `c`.
+class LostSaveCase {
+public:
+    static QString saved() { return QStringLiteral("The Connection To The Server Was Lost, But The Record Was Saved."); }
+    static QString notSaved() {
+        return QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Saved. Please Save Again.");
+    }
+    static QString notKnown() {
+        return QStringLiteral("The Connection To The Server Was Lost And Could Not Be Restored: Whether The Record Was "
+                              "Saved Is Not Known. Save Again Once The Server Is Back: A Record Saved Is Not Saved Twice.");
+    }
+
+    LostSaveCase(db::Connection& c, ui::ScriptedMessages& messages, const LostSaveDocument& d, int timeoutSeconds)
+        : c_(c), messages_(messages), d_(d), proxy(c.settings()), window(proxy.open(timeoutSeconds)) {
+        before_ = count(d.table);
+        db::gConnection = window.get();
+        form = d.open();
+        d.enter(form);
+        messages.clear();
+    }
+    ~LostSaveCase() {
+        delete static_cast<QWidget*>(form); // before its connection goes
+        db::gConnection = &c_;
+    }
+    LostSaveCase(const LostSaveCase&) = delete;
+    LostSaveCase& operator=(const LostSaveCase&) = delete;
+
+    int count(const QString& table) {
+        return c_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), {}, 0).toInt();
+    }
+    void save() { QTest::mouseClick(form->cmd_New, Qt::LeftButton); }
+    // Told `told`, the entry kept, the document stored when `landed`; then saved again.
+    void expectKeptAndSaveAgain(const QString& told, bool landed = false) {
+        EXPECT_EQ(messages_.lastText(), told);
+        EXPECT_EQ(form->FormMode(), DataForm::ModeNew);
+        EXPECT_EQ(count(d_.table), before_ + (landed ? 1 : 0));
+        messages_.clear();
+        save();
+    }
+    // Stored once, shown, and Save no longer offered; "saved" told when it landed at the lost
+    // COMMIT. Every document of the table is the test's, each with its vouchers.
+    void expectStoredOnce(bool toldSaved) {
+        EXPECT_EQ(messages_.texts().contains(saved()), toldSaved) << messages_.lastText().toStdString();
+        EXPECT_EQ(form->FormMode(), DataForm::ModeBrowse) << messages_.lastText().toStdString();
+        EXPECT_EQ(form->cmd_New->text(), QStringLiteral("&New"));
+        EXPECT_EQ(count(d_.table), before_ + 1);
+        EXPECT_EQ(form->navigation().currentKey,
+                  c_.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(d_.keyColumn, d_.table)).toLongLong());
+        EXPECT_EQ(count(QStringLiteral("Voucher")), (before_ + 1) * d_.vouchersEach);
+        EXPECT_EQ(ledger::CheckLedger(c_), QStringList{});
+    }
+
+private:
+    db::Connection& c_;
+    ui::ScriptedMessages& messages_;
+    const LostSaveDocument& d_;
+    int before_ = 0;
+
+public:
+    LostConnectionProxy proxy;
+    std::unique_ptr<db::Connection> window;
+    DataForm* form = nullptr;
+};
+
 inline void expectLostSavesTold(db::Connection& c, ui::ScriptedMessages& messages, const LostSaveDocument& d) {
     using Cut = LostConnectionProxy::Cut;
-    const QString saved = QStringLiteral("The Connection To The Server Was Lost, But The Record Was Saved.");
-    const QString notSaved =
-        QStringLiteral("The Connection To The Server Was Lost: The Record Was Not Saved. Please Save Again.");
-    const QString notKnown = QStringLiteral(
-        "The Connection To The Server Was Lost And Could Not Be Restored: Whether The Record Was Saved Is Not "
-        "Known. Save Again Once The Server Is Back: A Record Saved Is Not Saved Twice.");
     const struct {
         const char* name;
         Cut cut;
@@ -43,49 +107,99 @@ inline void expectLostSavesTold(db::Connection& c, ui::ScriptedMessages& message
         {"committed, the server away until the next Save", Cut::AfterCommit, true, true},
         {"not committed, the server away until the next Save", Cut::BeforeCommit, true, false},
     };
-    const auto count = [&](const QString& table) {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), {}, 0).toInt();
-    };
-    const auto save = [](DataForm* f) { QTest::mouseClick(f->cmd_New, Qt::LeftButton); };
-    int documents = count(d.table);
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        LostConnectionProxy proxy(c.settings());
-        auto window = proxy.open(k.serverAway ? 1 : 20);
-        db::gConnection = window.get();
-        DataForm* f = d.open();
-        d.enter(f);
-        messages.clear();
-        proxy.cutAtNextCommit(k.cut);
-        proxy.refuseConnections(k.serverAway);
-        save(f);
-        EXPECT_EQ(proxy.cuts(), 1);
+        LostSaveCase t(c, messages, d, k.serverAway ? 1 : 20);
+        t.proxy.cutAtNextCommit(k.cut);
+        t.proxy.refuseConnections(k.serverAway);
+        t.save();
+        EXPECT_EQ(t.proxy.cuts(), 1);
         if (k.serverAway) {
             // Nothing to show yet: the entry stays, and Save asks the server first.
-            EXPECT_EQ(messages.lastText(), notKnown);
-            EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-            EXPECT_EQ(count(d.table), documents + (k.committed ? 1 : 0));
-            proxy.refuseConnections(false);
-            messages.clear();
-            save(f);
+            t.proxy.refuseConnections(false);
+            t.expectKeptAndSaveAgain(LostSaveCase::notKnown(), k.committed);
         } else if (!k.committed) {
-            EXPECT_EQ(messages.lastText(), notSaved);
-            EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-            EXPECT_EQ(count(d.table), documents);
-            messages.clear();
-            save(f); // the entry kept is saved on the next try
+            t.expectKeptAndSaveAgain(LostSaveCase::notSaved());
         }
-        // Stored once, shown, and Save no longer offered.
-        EXPECT_EQ(messages.texts().contains(saved), k.committed);
-        EXPECT_EQ(f->FormMode(), DataForm::ModeBrowse) << messages.lastText().toStdString();
-        EXPECT_EQ(f->cmd_New->text(), QStringLiteral("&New"));
-        EXPECT_EQ(count(d.table), ++documents);
-        EXPECT_EQ(f->navigation().currentKey,
-                  c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(d.keyColumn, d.table)).toLongLong());
-        EXPECT_EQ(count(QStringLiteral("Voucher")), documents * d.vouchersEach);
-        EXPECT_EQ(ledger::CheckLedger(c), QStringList{});
-        delete static_cast<QWidget*>(f); // before its connection goes
-        db::gConnection = &c;
+        t.expectStoredOnce(k.committed);
+    }
+}
+
+// The same with the server crashed and started again between the lost COMMIT and the look-up:
+// `c` is a connection to a database of `server`. A crash loses what no commit wrote, and the
+// restarted server hands the numbers of the transactions it lost to the next ones: a save whose
+// COMMIT never arrived is not there, whichever transaction now carries its number, and the look-up
+// answers at once; a save committed before the crash is there.
+inline void expectLostSavesToldAcrossRestart(OwnPostgresServer& server, db::Connection& c, ui::ScriptedMessages& messages,
+                                             const LostSaveDocument& d) {
+    using Cut = LostConnectionProxy::Cut;
+    const struct {
+        const char* name;
+        Cut cut;
+        bool otherWrites; // another workstation saves after the restart, before the look-up
+        bool committed;
+    } cases[] = {
+        {"not committed, its transaction's number taken by another workstation", Cut::BeforeCommitServerWaits, true, false},
+        {"not committed, nothing else written", Cut::BeforeCommitServerWaits, false, false},
+        {"committed before the crash", Cut::AfterCommit, true, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        LostSaveCase t(c, messages, d, 20);
+        const int backend = t.window->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        const QString logBefore = c.scalar(QStringLiteral("SELECT pg_current_wal_lsn()::text")).toString();
+        // At the cut, in the proxy's thread: the open transaction's number and how far the log
+        // was written, then the crash, then the other workstation's saves up to that number.
+        qint64 lost = 0;
+        QString logAtCrash;
+        QList<qint64> others;
+        QString problem;
+        t.proxy.onCut([&] {
+            try {
+                db::Connection look;
+                if (!look.open(c.settings()))
+                    throw db::DbError(look.lastError(), QString());
+                lost = look.scalar(QStringLiteral("SELECT backend_xid::text::bigint FROM pg_stat_activity WHERE pid = ?"),
+                                   {backend}, 0)
+                           .toLongLong();
+                logAtCrash = look.scalar(QStringLiteral("SELECT pg_current_wal_lsn()::text")).toString();
+                look.close();
+                server.crashAndRestart();
+                if (!k.otherWrites)
+                    return;
+                db::Connection other;
+                if (!other.open(c.settings()))
+                    throw db::DbError(other.lastError(), QString());
+                while (others.size() < 50 && (others.isEmpty() || others.last() < lost)) {
+                    db::Transaction tx(other);
+                    other.execute(QStringLiteral("INSERT INTO Groups (GID, GName, Type) "
+                                                 "SELECT COALESCE(MAX(GID), 0) + 1, 'Other workstation', 99 FROM Groups"));
+                    others << other.scalar(QStringLiteral("SELECT txid_current()")).toLongLong();
+                    tx.commit();
+                }
+            } catch (const std::exception& e) {
+                problem = QString::fromUtf8(e.what());
+            }
+        });
+        t.proxy.cutAtNextCommit(k.cut);
+        QElapsedTimer took;
+        took.start();
+        t.save();
+        EXPECT_LT(took.elapsed(), 10000);
+        EXPECT_EQ(problem.toStdString(), "");
+        c.reopen(); // the test's own connection went with the server
+        EXPECT_EQ(t.proxy.cuts(), 1);
+        if (!k.committed) {
+            // The case as described: nothing of the save reached the log, and its number went to
+            // another transaction after the restart.
+            EXPECT_GT(lost, 0);
+            EXPECT_EQ(logAtCrash, logBefore);
+            if (k.otherWrites) {
+                EXPECT_TRUE(others.contains(lost)) << lost << " not among " << others.size() << " others";
+            }
+            t.expectKeptAndSaveAgain(LostSaveCase::notSaved());
+        }
+        t.expectStoredOnce(k.committed);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QSettings>
 
 #include <atomic>
+#include <exception>
 #include <cstdio>
 #include <vector>
 
@@ -486,9 +487,11 @@ void DatabaseTest::SetUp() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
     messages_ = std::make_unique<ui::ScriptedMessages>();
     try {
-        connection_ = openFreshDatabase();
+        connection_ = openDatabase();
     } catch (const db::DbError& e) {
         FAIL() << e.message().toStdString() << "\n" << e.sql().left(500).toStdString();
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
     }
     db::gConnection = connection_.get();
 }
@@ -498,7 +501,7 @@ void DatabaseTest::TearDown() {
     // to the login component must not outlive its connection into the next case.
     login::LoginManager::instance().SetSession(nullptr, 0, QString());
     db::gConnection = nullptr;
-    dropDatabase(std::move(connection_));
+    closeDatabase(std::move(connection_));
     messages_.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace testsupport {
 
@@ -38,6 +39,10 @@ class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The test's database: openFreshDatabase(), or another server's (a fixture of a server the
+    // test may restart), and where it goes when the test ends.
+    virtual std::unique_ptr<db::Connection> openDatabase() { return openFreshDatabase(); }
+    virtual void closeDatabase(std::unique_ptr<db::Connection> connection) { dropDatabase(std::move(connection)); }
 
     db::Connection& conn() { return *connection_; }
     ui::ScriptedMessages& messages() { return *messages_; }

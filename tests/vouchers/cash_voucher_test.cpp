@@ -450,20 +450,49 @@ TEST_F(CashVoucherTest, DeleteTheGridsRowsInViewAndClosing) {
     EXPECT_EQ(messages().lastText(), QStringLiteral("Current Entry Must be Save or Cancel ? "));
 }
 
+// The voucher windows' fixture on a PostgreSQL server of the test's own, which a case may crash
+// and start again (made at the first case, removed after the last).
+class CashVoucherLostCommitTest : public VoucherTest {
+protected:
+    static void TearDownTestSuite() { server_.reset(); }
+    std::unique_ptr<db::Connection> openDatabase() override {
+        if (!testsupport::usingPostgres())
+            return VoucherTest::openDatabase();
+        if (!server_)
+            server_ = std::make_unique<testsupport::OwnPostgresServer>();
+        return server_->openFreshDatabase();
+    }
+    void closeDatabase(std::unique_ptr<db::Connection> c) override {
+        if (!testsupport::usingPostgres())
+            VoucherTest::closeDatabase(std::move(c));
+    }
+    testsupport::LostSaveDocument payment() {
+        return {.open = [&] { return static_cast<DataForm*>(openWindow<frm_CashPaymentVoucher>()); },
+                .enter = [&](DataForm* f) {
+                    auto* w = static_cast<AccountVoucherWindow*>(f);
+                    click(w->cmd_New);
+                    addLine(w, kRent, "100", "Rent");
+                },
+                .table = QStringLiteral("Voucher"),
+                .keyColumn = QStringLiteral("VoucherID")};
+    }
+    static inline std::unique_ptr<testsupport::OwnPostgresServer> server_;
+};
+
 // A voucher whose COMMIT lost the server is looked up: saved and shown, or kept for another try,
 // never stored twice.
-TEST_F(CashVoucherTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSavedTwice) {
+TEST_F(CashVoucherLostCommitTest, ASaveWhoseCommitLostTheServerIsLookedUpNeverSavedTwice) {
     if (!testsupport::usingPostgres())
         return; // SQLite is embedded: no connection to lose
-    testsupport::expectLostSavesTold(conn(), messages(),
-                                     {.open = [&] { return static_cast<DataForm*>(openWindow<frm_CashPaymentVoucher>()); },
-                                      .enter = [&](DataForm* f) {
-                                          auto* w = static_cast<AccountVoucherWindow*>(f);
-                                          click(w->cmd_New);
-                                          addLine(w, kRent, "100", "Rent");
-                                      },
-                                      .table = QStringLiteral("Voucher"),
-                                      .keyColumn = QStringLiteral("VoucherID")});
+    testsupport::expectLostSavesTold(conn(), messages(), payment());
+}
+
+// The same when the server crashed between the COMMIT and the look-up, and another workstation's
+// transaction took the lost one's number after the restart.
+TEST_F(CashVoucherLostCommitTest, ALostCommitIsToldRightAcrossARestartOfTheServer) {
+    if (!testsupport::usingPostgres())
+        return;
+    testsupport::expectLostSavesToldAcrossRestart(*server_, conn(), messages(), payment());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -98,6 +99,27 @@ QVariant bindable(const QVariant& value) {
     }
 }
 
+// A random number above 0 that a BIGINT holds: a save token, the key of a session's token row.
+qint64 randomKey() {
+    qint64 key = 0;
+    while (key == 0)
+        key = static_cast<qint64>(QRandomGenerator::system()->generate64() >> 1);
+    return key;
+}
+
+// The last statement of a Save transaction on PostgreSQL: its token into the session's row, only
+// when the transaction wrote something (a transaction with no number of its own wrote nothing,
+// and so still writes nothing). A row back names the transaction and its server process.
+const char* const kWriteSaveToken =
+    "INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) "
+    "SELECT ?, ?, LOCALTIMESTAMP WHERE txid_current_if_assigned() IS NOT NULL "
+    "ON CONFLICT (SessionKey) DO UPDATE SET Token = EXCLUDED.Token, SavedAt = EXCLUDED.SavedAt "
+    "RETURNING txid_current(), pg_backend_pid()";
+
+// How long a token row is kept after its session's last save when the session never ended
+// cleanly (its program killed, its server lost): long past any look-up of a lost save.
+constexpr int kSaveTokenDays = 30;
+
 } // namespace
 
 QString engineName(Engine engine) {
@@ -181,6 +203,19 @@ bool Connection::open(const ConnectionSettings& settings) {
         close();
         return false;
     }
+    if (settings.engine == Engine::PostgreSQL) {
+        // The rows of sessions that ended without removing their own. A database without the
+        // table (the server's own, one being prepared) has nothing to remove.
+        try {
+            run(QStringLiteral("DO $$ BEGIN IF to_regclass('sys_savetokens') IS NOT NULL THEN "
+                               "DELETE FROM sys_SaveTokens WHERE SavedAt < LOCALTIMESTAMP - INTERVAL '%1 days'; "
+                               "END IF; END $$")
+                    .arg(kSaveTokenDays),
+                {});
+        } catch (const DbError&) {
+            // Not allowed to this login: the rows stay until another removes them.
+        }
+    }
     lastError_.clear();
     return true;
 }
@@ -205,12 +240,22 @@ void Connection::startSession() {
             {QSysInfo::machineHostName().left(60)});
         run(QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
             {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+        saveSession_ = randomKey();
+        saveTokenWritten_ = false;
     }
 }
 
 void Connection::close() {
     if (name_.isEmpty())
         return;
+    // The session's token row is needed no more: its last save's outcome is known.
+    if (saveTokenWritten_ && transactionDepth_ == 0 && !connectionLost()) {
+        try {
+            run(QStringLiteral("DELETE FROM sys_SaveTokens WHERE SessionKey = ?"), {saveSession_});
+        } catch (const DbError&) {
+        }
+    }
+    saveTokenWritten_ = false;
     clearPreparedStatements();
     if (db_.isOpen())
         db_.close();
@@ -495,14 +540,17 @@ bool Connection::commitTransaction() {
     }
     const bool watched = watched_;
     watched_ = false;
-    // The number the server knows the transaction by, null when it wrote nothing; read before
-    // the COMMIT, as after a lost one nothing can be read of the old session.
+    // The save's token, written in the transaction itself so that its COMMIT carries it; none when
+    // the transaction wrote nothing.
     std::optional<LostCommit> commit;
     if (watched) {
         try {
-            Run r = run(QStringLiteral("SELECT txid_current_if_assigned(), pg_backend_pid()"), {});
-            if (r->next() && !r->value(0).isNull())
-                commit = LostCommit{r->value(0).toLongLong(), r->value(1).toInt()};
+            const qint64 token = randomKey();
+            Run r = run(QLatin1String(kWriteSaveToken), {saveSession_, token});
+            if (r->next()) {
+                commit = LostCommit{saveSession_, token, r->value(0).toLongLong(), r->value(1).toInt()};
+                saveTokenWritten_ = true;
+            }
         } catch (const DbError&) {
             rollbackTransaction();
             if (!connectionLost())
@@ -581,31 +629,27 @@ bool Connection::reopen() {
 }
 
 CommitOutcome Connection::outcomeOf(const LostCommit& commit) {
-    if (engine() != Engine::PostgreSQL || commit.transactionId <= 0)
+    if (engine() != Engine::PostgreSQL || commit.sessionKey <= 0)
         return CommitOutcome::Unknown;
     const int seconds = timeoutSeconds_ > 0 ? qMin(timeoutSeconds_, kLongestCommitLookUp) : kLongestCommitLookUp;
     const QDeadlineTimer deadline(seconds * 1000);
-    bool ended = false;
     for (;;) {
         if (!connectionLost() || reopen()) {
             try {
-                const QVariant status = scalar(QStringLiteral("SELECT txid_status(?)"), {commit.transactionId});
-                if (status.toString() == QLatin1String("committed"))
-                    return CommitOutcome::Committed;
-                if (status.toString() == QLatin1String("aborted"))
-                    return CommitOutcome::NotCommitted;
-                if (status.isNull()) // too old for the server to remember
-                    return CommitOutcome::Unknown;
-                // In progress: the old server process still holds the transaction, its client
-                // gone. A COMMIT it never received would only end with its time-outs, so it is
-                // ended now (the one holding this very transaction, no other): then the
-                // transaction is either committed or rolled back, never both.
-                if (!ended && commit.backendPid > 0) {
+                // Only the lost session ever wrote this row: the token there is the last one it
+                // committed. Across a restart of the server as well, where the transaction's
+                // number may since name another transaction.
+                if (const std::optional<qint64> token = committedToken(commit.sessionKey))
+                    return *token == commit.token ? CommitOutcome::Committed : CommitOutcome::NotCommitted;
+                // The row is still held: the old server process still runs the transaction, its
+                // client gone (no restart came between, or it would be gone). A COMMIT it never
+                // received would only end with its time-outs, so it is ended now (the one holding
+                // this very transaction, no other): then the transaction is either committed or
+                // rolled back, never both, and the row says which.
+                if (commit.backendPid > 0)
                     scalar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                           "WHERE pid = ? AND backend_xid::text = ?"),
                            {commit.backendPid, QString::number(commit.transactionId & 0xFFFFFFFFLL)});
-                    ended = true;
-                }
             } catch (const DbError&) {
                 // Lost again, or refused: asked again below until the time is up.
             }
@@ -613,6 +657,32 @@ CommitOutcome Connection::outcomeOf(const LostCommit& commit) {
         if (deadline.hasExpired())
             return CommitOutcome::Unknown;
         QThread::msleep(100);
+    }
+}
+
+std::optional<qint64> Connection::committedToken(qint64 sessionKey) {
+    // The row is written, not read: a write waits for a transaction that holds the row, or has
+    // inserted it and not yet ended, where a read would pass it by. It waits a moment only, and
+    // is rolled back, so the look-up leaves nothing behind.
+    beginTransaction(false);
+    try {
+        qint64 token = 0;
+        run(QStringLiteral("SELECT set_config('lock_timeout', '250', true)"), {});
+        {
+            Run r = run(QStringLiteral("INSERT INTO sys_SaveTokens (SessionKey, Token, SavedAt) "
+                                       "VALUES (?, 0, LOCALTIMESTAMP) ON CONFLICT (SessionKey) "
+                                       "DO UPDATE SET Token = sys_SaveTokens.Token RETURNING Token"),
+                        {sessionKey});
+            if (r->next())
+                token = r->value(0).toLongLong();
+        }
+        rollbackTransaction();
+        return token;
+    } catch (const DbError& e) {
+        rollbackTransaction();
+        if (e.nativeCode() == QLatin1String("55P03")) // lock_not_available: still held
+            return std::nullopt;
+        throw;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -110,10 +111,11 @@ public:
     // statements are prepared again as they are run. False with lastError() when the server
     // cannot be reached; nothing is opened again while a statement's rows are being read.
     bool reopen();
-    // Whether the transaction of a lost COMMIT was committed: opens the connection again and asks
-    // the server, waiting while the transaction's old server process is still ending it, within
-    // the command time-out (at most kLongestCommitLookUp seconds). Unknown when the server could
-    // not be reached or gave no answer in that time.
+    // Whether the transaction of a lost COMMIT was committed: opens the connection again and reads
+    // the token the transaction wrote, once the transaction's old server process no longer holds
+    // it (a process still waiting for the COMMIT is ended), within the command time-out (at most
+    // kLongestCommitLookUp seconds). Unknown when the server could not be reached or gave no
+    // answer in that time. Called outside a transaction.
     CommitOutcome outcomeOf(const LostCommit& commit);
     static constexpr int kLongestCommitLookUp = 30;
 
@@ -171,8 +173,11 @@ private:
     bool commitTransaction();
     void rollbackTransaction();
     // The settings a session of the program starts with (PostgreSQL's application name, time
-    // zone; SQLite's journal and cache).
+    // zone, the key of its save token row; SQLite's journal and cache).
     void startSession();
+    // The token committed in the save token row `sessionKey` (0 when none was), or nothing while
+    // a transaction that is not yet over holds the row.
+    std::optional<qint64> committedToken(qint64 sessionKey);
     bool anyStatementLentOut() const;
 
     QSqlDatabase db_;
@@ -182,6 +187,11 @@ private:
     int timeoutSeconds_ = 0;
     int transactionDepth_ = 0;
     bool watched_ = false; // the open transaction is a save whose lost COMMIT is looked up
+    // PostgreSQL: the key of this server session's row of sys_SaveTokens, new with every session
+    // (a look-up of a session lost earlier never reads a later session's token), and whether a
+    // save has written the row.
+    qint64 saveSession_ = 0;
+    bool saveTokenWritten_ = false;
     bool reopening_ = false;
     qint64 statements_ = 0;
     std::unordered_map<QString, Prepared> prepared_;

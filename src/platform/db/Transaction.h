@@ -21,11 +21,15 @@ class Connection;
 using CommitStep = std::function<void(Connection&)>;
 void registerCommitStep(const QString& name, CommitStep step);
 
-// A save's transaction as the server knows it, read inside the transaction before its COMMIT:
-// what tells, after a COMMIT whose connection was lost, whether it was committed.
+// What a save's transaction wrote of itself just before its COMMIT, and where it ran: what tells,
+// after a COMMIT whose connection was lost, whether it was committed. The token is a row of the
+// save's own (sys_SaveTokens, one row per server session of a connection), so the answer holds
+// across a restart of the server, which may hand the transaction's number to another one.
 struct LostCommit {
-    qint64 transactionId = 0; // txid_current(): the transaction's own number on the server
-    int backendPid = 0;       // the server process that ran it
+    qint64 sessionKey = 0;    // the row of the connection's server session
+    qint64 token = 0;         // what the save wrote into it, random
+    qint64 transactionId = 0; // the transaction's number on the server, and
+    int backendPid = 0;       // its server process: to end that process while it still waits
 };
 
 // What became of a COMMIT whose connection was lost.
@@ -39,12 +43,15 @@ enum class CommitOutcome { Committed, NotCommitted, Unknown };
 // a transaction may always write, and a busy database makes it wait for the command time-out at
 // its start instead of failing at its first write. commit() runs the commit steps first.
 //
-// A Save transaction (a document or record saved, updated or deleted, with its postings) is told
-// apart on PostgreSQL by the number the server gives it, read just before its COMMIT (one round
-// trip more). When the connection is lost at that COMMIT the transaction may or may not have been
-// committed: commit() then opens the connection again and asks the server. Committed: commit()
-// returns, and foundCommitted() says the user must be told the save did land. Not committed, or
-// no answer: commit() throws CommitLost. SQLite is embedded, no connection to lose there.
+// A Save transaction (a document or record saved, updated or deleted, with its postings) writes,
+// on PostgreSQL and only when it wrote anything else, a random token into its connection's row of
+// sys_SaveTokens just before its COMMIT (one round trip more, no more). When the connection is
+// lost at that COMMIT the transaction may or may not have been committed: commit() then opens the
+// connection again and reads the row, once no transaction of the lost session can still commit.
+// Committed: commit() returns, and foundCommitted() says the user must be told the save did land.
+// Not committed, or no answer: commit() throws CommitLost. A Save that wrote nothing leaves the
+// database as a commit would have: a lost COMMIT of it is found committed. SQLite is embedded, no
+// connection to lose there.
 class Transaction {
 public:
     enum Kind { Plain, Save };
