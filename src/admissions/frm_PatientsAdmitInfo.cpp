@@ -1,5 +1,6 @@
 #include "admissions/frm_PatientsAdmitInfo.h"
 
+#include "frame/FieldDeclaration.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
-#include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 
@@ -80,7 +80,8 @@ frm_PatientsAdmitInfo::frm_PatientsAdmitInfo(QWidget* parent)
 frm_PatientsAdmitInfo::frm_PatientsAdmitInfo(const DocumentForm::Options& options, const Shape& shape,
                                              QWidget* parent)
     : DocumentForm(options, parent), shape_(shape) {
-    makeFields();
+    declareFields();
+    describeWindow();
     resize(900, 720);
 }
 
@@ -95,37 +96,82 @@ ui::AmountBox* frm_PatientsAdmitInfo::feeBox(const QString& column) const {
     return nullptr;
 }
 
-void frm_PatientsAdmitInfo::makeFields() {
+void frm_PatientsAdmitInfo::declareFields() {
+    using frame::FieldKind;
+    using frame::FieldSpec;
+    using frame::Input;
     using frame::Lookup;
-    dbc_Shift = ui::make<ui::DataCombo>(this, "dbc_Shift");
-    lookUp(dbc_Shift, {.entry = Lookup::Shifts});
+    using frame::Role;
+    // Every field stands where the description puts it, under the shape's caption.
+    const frame::Place placed{.elsewhere = true};
+    // A new admission starts with the shift of the one shown.
+    declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID",
+              .caption = label("dbc_Shift", "Shift :"), .cell = placed, .save = FieldKind::LookupOrZero, .kept = true,
+              .lookup = {.entry = Lookup::Shifts}}});
     // The patient: typed and registered with New Entry, or a registered one by number only.
     const bool typed = shape_.patientTyped;
     patient_ = new patients::PatientBlock(
         this, *this, {.registers = typed, .byName = typed, .editable = typed, .ageAsNumber = !typed});
-    dbc_AdmitBy = ui::make<ui::DataCombo>(this, "dbc_AdmitBy");
-    dbc_Accountof = ui::make<ui::DataCombo>(this, "dbc_Accountof");
-    for (ui::DataCombo* doctor : {dbc_AdmitBy, dbc_Accountof})
-        lookUp(doctor, {.entry = shape_.doctors});
-    dbc_Room = ui::make<ui::DataCombo>(this, "dbc_Room");
-    lookUp(dbc_Room, {.entry = Lookup::Rooms});
-    Cbo_RoomType = ui::make<QComboBox>(this, "Cbo_RoomType");
-    Cbo_RoomType->addItems(
-        {QStringLiteral("A/C"), QStringLiteral("Non A/c"), QStringLiteral("Heater"), QStringLiteral("Non Heater")});
-    if (shape_.payer) {
-        dbc_PanelCompany = ui::make<ui::DataCombo>(this, "dbc_PanelCompany");
-        lookUp(dbc_PanelCompany, {.entry = Lookup::PanelCompanies});
-        // The panel company chosen is the patient's too.
-        patient_->writesPanelCompany(dbc_PanelCompany);
-        dbc_Charges = ui::make<ui::DataCombo>(this, "dbc_Charges");
-        lookUp(dbc_Charges, {.entry = Lookup::Charges});
-    }
-    dbc_Package = ui::make<ui::DataCombo>(this, "dbc_Package");
-    lookUp(dbc_Package, {.entry = Lookup::Packages});
-    txt_Remarks = ui::makeRemarks(this, "txt_Remarks", 150, 48);
+
+    // F1, or Enter with nothing chosen: the search lists.
+    const auto doctor = [this, placed](const char* name, ui::DataCombo** into, const char* column,
+                                       const char* caption) {
+        return FieldSpec{.input = Input::Lookup, .name = name, .into = into, .column = column,
+                         .caption = label(name, caption), .cell = placed, .lookup = {.entry = shape_.doctors},
+                         .searchList = search::SearchListOf([this] { searchDoctor(); })};
+    };
+    QList<FieldSpec> stay{
+        doctor("dbc_Accountof", &dbc_Accountof, "PartyID", "Doctor Name :"),
+        doctor("dbc_AdmitBy", &dbc_AdmitBy, "AdmitBy", "Admitted By :"),
+        {.input = Input::Lookup, .name = "dbc_Room", .into = &dbc_Room, .column = "RoomID",
+         .caption = label("dbc_Room", "Room No # :"), .cell = placed, .lookup = {.entry = Lookup::Rooms},
+         .searchList = search::SearchListOf([] { search::ShowVacantRoomSearch(); })},
+        {.input = Input::List, .name = "Cbo_RoomType", .into = &Cbo_RoomType, .column = "RoomType",
+         .caption = label("Cbo_RoomType", "Room Type :"), .cell = placed, .save = FieldKind::Text,
+         .kept = shape_.roomTypeKept, .items = {"A/C", "Non A/c", "Heater", "Non Heater"}}};
+    if (shape_.payer)
+        stay << FieldSpec{.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany,
+                          .column = "PanelCompanyID", .caption = label("dbc_PanelCompany", "Panel Company :"),
+                          .cell = placed, .save = FieldKind::LookupOrZero, .kept = true,
+                          .lookup = {.entry = Lookup::PanelCompanies},
+                          .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })};
+    stay << FieldSpec{.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
+                      .caption = label("dbc_Package", "Package"), .cell = placed, .kept = shape_.packageKept,
+                      .lookup = {.entry = Lookup::Packages},
+                      .searchList = search::SearchListOf([] { search::ShowPackageSearch(); })};
+    if (shape_.payer)
+        stay << FieldSpec{.input = Input::Lookup, .name = "dbc_Charges", .column = "ChargesID",
+                          .caption = label("dbc_Charges", "Operative Procedure"), .cell = placed,
+                          .lookup = {.entry = Lookup::Charges},
+                          .searchList = search::SearchListOf([] { search::ShowChargesSearch(std::nullopt); })};
+    // Enter in the remarks never starts a new line: on to the first fee.
+    stay << FieldSpec{.input = Input::Remarks, .name = "txt_Remarks", .into = &txt_Remarks, .length = 150,
+                      .column = "Remarks", .caption = label("txt_Remarks", "Remarks :"), .cell = placed,
+                      .enterTo = "txt_PackageFee", .save = FieldKind::JoinedText, .lines = 2};
+    declare(stay);
+
+    // The fees, written in the shape's column order: any decimals typed, each figure as it stands;
+    // the balance only shown.
+    QStringList written = shape_.feeColumnsWritten;
+    if (written.isEmpty())
+        for (const Fee& fee : shape_.fees)
+            written << QString::fromLatin1(fee.column);
+    QList<FieldSpec> fees;
+    for (const QString& column : written)
+        for (const Fee& fee : shape_.fees)
+            if (column == QLatin1String(fee.column))
+                fees << FieldSpec{.input = Input::Amount, .name = fee.name, .length = 8, .column = column,
+                                  .caption = QString::fromLatin1(fee.caption), .cell = placed,
+                                  .save = FieldKind::Number, .cleared = QString::fromLatin1(fee.cleared),
+                                  .decimals = -1};
+    if (shape_.payer)
+        fees << FieldSpec{.input = Input::Amount, .name = "txt_Balance", .into = &txt_Balance, .length = 8,
+                          .caption = "Balance", .cell = placed, .role = Role::Computed, .cleared = "0",
+                          .decimals = -1};
+    declare(fees);
     for (const Fee& fee : shape_.fees) {
-        // Any decimals typed, each figure as it stands; a fee as long as the box takes shows whole.
-        ui::AmountBox* box = ui::makeAmount(this, fee.name, 8, -1);
+        // A fee as long as the box takes shows whole.
+        auto* box = field<ui::AmountBox>(fee.name);
         ui::ShowsWhole(box, QStringLiteral("99999999"));
         feeBoxes_ << box;
     }
@@ -137,47 +183,14 @@ void frm_PatientsAdmitInfo::makeFields() {
     txt_RoomCharges = feeBox(QStringLiteral("RoomCharges"));
     txt_AdmissionFee = feeBox(QStringLiteral("AdmissionFee"));
     txt_Visits = feeBox(QStringLiteral("Visits"));
-    txt_AdvanceRec = feeBox(QStringLiteral("AdvanceRec"));
-    if (shape_.payer) {
-        txt_Balance = ui::makeAmount(this, "txt_Balance", 8, -1);
-        txt_Balance->setEnabled(false);
-    }
-    using frame::FieldKind;
-    QList<frame::Field> fields{{QStringLiteral("ShiftID"), dbc_Shift, FieldKind::LookupOrZero},
-                               patient_->numberField(),
-                               {QStringLiteral("PartyID"), dbc_Accountof, FieldKind::Lookup},
-                               {QStringLiteral("AdmitBy"), dbc_AdmitBy, FieldKind::Lookup},
-                               {QStringLiteral("RoomID"), dbc_Room, FieldKind::Lookup},
-                               {QStringLiteral("RoomType"), Cbo_RoomType, FieldKind::Text}};
-    if (shape_.payer)
-        fields.push_back({QStringLiteral("PanelCompanyID"), dbc_PanelCompany, FieldKind::LookupOrZero});
-    fields.push_back({QStringLiteral("PackageID"), dbc_Package, FieldKind::Lookup});
-    if (shape_.payer)
-        fields.push_back({QStringLiteral("ChargesID"), dbc_Charges, FieldKind::Lookup});
-    fields.push_back({QStringLiteral("Remarks"), txt_Remarks, FieldKind::JoinedText});
-    QStringList written = shape_.feeColumnsWritten;
-    if (written.isEmpty())
-        for (const Fee& fee : shape_.fees)
-            written << QString::fromLatin1(fee.column);
-    for (const QString& column : written)
-        fields.push_back({column, feeBox(column), FieldKind::Number});
-    setFields(fields);
-    // A new admission starts with the shift, panel company and room type of the one shown.
-    setKeptOnClear({dbc_Shift, dbc_PanelCompany, Cbo_RoomType});
 
-    // F1, or Enter with nothing chosen: the search lists.
-    search::ConnectSearchList(dbc_Room, [] { search::ShowVacantRoomSearch(); });
-    search::ConnectSearchList(dbc_Package, [] { search::ShowPackageSearch(); });
+    // The panel company chosen is the patient's too; it and the room price the room.
     if (shape_.payer) {
-        search::ConnectSearchList(dbc_PanelCompany, [] { search::ShowPanelCompanySearch(); });
-        search::ConnectSearchList(dbc_Charges, [] { search::ShowChargesSearch(std::nullopt); });
+        patient_->writesPanelCompany(dbc_PanelCompany);
         connect(dbc_PanelCompany, &ui::DataCombo::choiceChanged, this,
                 [this] { rateInputChanged(!dbc_PanelCompany->hasChoice()); });
     }
-    for (ui::DataCombo* doctor : {dbc_AdmitBy, dbc_Accountof})
-        search::ConnectSearchList(doctor, [this] { searchDoctor(); });
     connect(dbc_Room, &ui::DataCombo::choiceChanged, this, [this] { rateInputChanged(!dbc_Room->hasChoice()); });
-    describeWindow();
 }
 
 void frm_PatientsAdmitInfo::describeWindow() {
@@ -186,9 +199,6 @@ void frm_PatientsAdmitInfo::describeWindow() {
     // session come last in the tab order, after the buttons.
     using frame::Cell;
     using frame::Slot;
-    const auto cell = [this](const char* control, const char* caption, QWidget* field) {
-        return Cell(label(control, caption), field);
-    };
     QList<frame::Row> left{{patient_->newEntryCell()}};
     left += patient_->rows(patients::PatientBlock::Arrangement::Down,
                            {.number = label("txt_PatientID", "MR # - Patient Name :"),
@@ -197,37 +207,31 @@ void frm_PatientsAdmitInfo::describeWindow() {
                             .nic = label("txt_NICNo", "N.I.C. No. :"),
                             .phone = label("txt_Phone", "Phone No. :"),
                             .address = label("txt_Address", "Address :")});
-    const frame::Row admitBy{cell("dbc_AdmitBy", "Admitted By :", dbc_AdmitBy)};
-    const frame::Row accountOf{cell("dbc_Accountof", "Doctor Name :", dbc_Accountof)};
+    const frame::Row admitBy{cell("dbc_AdmitBy")};
+    const frame::Row accountOf{cell("dbc_Accountof")};
     left << (shape_.accountOfFirst ? accountOf : admitBy) << (shape_.accountOfFirst ? admitBy : accountOf)
-         << frame::Row{cell("dbc_Room", "Room No # :", dbc_Room)}
-         << frame::Row{cell("Cbo_RoomType", "Room Type :", Cbo_RoomType)};
+         << frame::Row{cell("dbc_Room")} << frame::Row{cell("Cbo_RoomType")};
     if (shape_.payer)
-        left << frame::Row{cell("dbc_PanelCompany", "Panel Company :", dbc_PanelCompany)};
-    left << frame::Row{cell("dbc_Package", "Package", dbc_Package)};
+        left << frame::Row{cell("dbc_PanelCompany")};
+    left << frame::Row{cell("dbc_Package")};
     if (shape_.payer)
-        left << frame::Row{cell("dbc_Charges", "Operative Procedure", dbc_Charges)};
-    // Enter in the remarks never starts a new line: on to the first fee.
-    left << frame::Row{cell("txt_Remarks", "Remarks :", txt_Remarks).enterTo(txt_PackageFee)};
+        left << frame::Row{cell("dbc_Charges")};
+    left << frame::Row{cell("txt_Remarks")};
 
-    QList<QWidget*> boxes(feeBoxes_.begin(), feeBoxes_.end());
-    QStringList captions;
+    QList<Cell> boxes;
     for (const Fee& fee : shape_.fees)
-        captions << QString::fromLatin1(fee.caption);
-    if (txt_Balance) {
-        boxes << txt_Balance;
-        captions << QStringLiteral("Balance");
-    }
+        boxes << cell(fee.name);
+    if (txt_Balance)
+        boxes << cell("txt_Balance");
     const int perColumn = shape_.feeRows > 0 ? shape_.feeRows : static_cast<int>(boxes.size());
     frame::Row feeColumns;
     for (int first = 0; first < boxes.size(); first += perColumn) {
         QList<frame::Row> column;
         for (int i = first; i < boxes.size() && i < first + perColumn; ++i)
-            column << frame::Row{Cell(captions[i], boxes[i])};
+            column << frame::Row{boxes[i]};
         feeColumns << Cell::group(column);
     }
-    describe({.rows = {{cell("dbc_Shift", "Shift :", dbc_Shift),
-                        {label("dtp_Date", "Entry Date And Time :"), Slot::Date}},
+    describe({.rows = {{cell("dbc_Shift"), {label("dtp_Date", "Entry Date And Time :"), Slot::Date}},
                        {{label("txt_VNo", "Ent&ry No : #"), Slot::Number},
                         {label("dbc_Session", "Session :"), Slot::Session}},
                        {Cell::group(left).span(2), Cell::group({feeColumns}).span(2)}},
@@ -251,11 +255,8 @@ void frm_PatientsAdmitInfo::searchDoctor() { search::ShowPartySearchByTitle({0},
 // ---- the record shown, the fields ----------------------------------------------------------------
 
 void frm_PatientsAdmitInfo::clearRecord() {
-    for (int i = 0; i < shape_.fees.size(); ++i)
-        feeBoxes_[i]->setText(QString::fromLatin1(shape_.fees[i].cleared));
+    // The admission fee box always starts with the admission fee of the settings.
     txt_AdmissionFee->setValue(gAdmissionFee);
-    if (txt_Balance)
-        txt_Balance->setText(QStringLiteral("0"));
     if (Cbo_PrintStyle->count() > 0)
         Cbo_PrintStyle->setCurrentIndex(0);
 }
@@ -263,14 +264,6 @@ void frm_PatientsAdmitInfo::clearRecord() {
 void frm_PatientsAdmitInfo::showRecord(const db::RecordSet& record) {
     if (record.value(QStringLiteral("RoomType")).isNull())
         Cbo_RoomType->setCurrentIndex(0);
-    if (txt_Balance)
-        txt_Balance->setText(QStringLiteral("0"));
-}
-
-void frm_PatientsAdmitInfo::enableFields(bool enabled) {
-    Q_UNUSED(enabled);
-    if (txt_Balance)
-        txt_Balance->setEnabled(false);
 }
 
 void frm_PatientsAdmitInfo::startNew() { txt_Remarks->setPlainText(defaultRemarks()); }

@@ -28,11 +28,10 @@ public:
     ui::DataCombo* dbc_Accountof = nullptr;
     ui::DataCombo* dbc_Room = nullptr;
     QComboBox* Cbo_RoomType = nullptr;
-    // The panel company, the operative procedure, the advance and the balance are nullptr in a
-    // window without a payer (the second admission window).
+    // The panel company and the balance are nullptr in a window without a payer (the second
+    // admission window), which has no operative procedure nor advance either.
     ui::DataCombo* dbc_PanelCompany = nullptr;
     ui::DataCombo* dbc_Package = nullptr;
-    ui::DataCombo* dbc_Charges = nullptr;
     QPlainTextEdit* txt_Remarks = nullptr;
     ui::AmountBox* txt_PackageFee = nullptr;
     ui::AmountBox* txt_SurgeonFee = nullptr;
@@ -42,7 +41,6 @@ public:
     ui::AmountBox* txt_RoomCharges = nullptr;
     ui::AmountBox* txt_AdmissionFee = nullptr;
     ui::AmountBox* txt_Visits = nullptr;
-    ui::AmountBox* txt_AdvanceRec = nullptr;
     ui::AmountBox* txt_Balance = nullptr;
 
 protected:
@@ -67,6 +65,9 @@ protected:
         // The parties both doctor lists offer.
         frame::Lookup doctors = frame::Lookup::Parties;
         bool accountOfFirst = false;     // the doctor before the admitting doctor (tabs, checks)
+        // What New carries over from the admission shown besides the shift and the panel company.
+        bool roomTypeKept = true;
+        bool packageKept = false;
         const char* firstOnNew = "Chk_NewEntry"; // the focus after New and Edit
         const char* firstOnEdit = "dbc_Patient";
     };
@@ -90,7 +91,6 @@ protected:
     void fillCombos() override;
     void clearRecord() override;
     void showRecord(const db::RecordSet& record) override;
-    void enableFields(bool enabled) override;
     QList<frame::Check> saveChecks() override;
     void startNew() override;
     void beforeWrite(db::Connection& c, bool adding) override;
@@ -100,7 +100,7 @@ protected:
 
 private:
     static Shape firstShape();
-    void makeFields();
+    void declareFields();
     void describeWindow();
     QString label(const char* control, const char* caption) const;
     // The checks that another open admission holds the room or the patient, before the save and

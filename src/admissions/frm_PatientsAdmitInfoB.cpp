@@ -89,6 +89,10 @@ frm_PatientsAdmitInfo::Shape frm_PatientsAdmitInfoB::secondShape() {
     s.patientTyped = false;
     s.doctors = frame::Lookup::ReceiptDoctors;
     s.accountOfFirst = true;
+    // A new admission starts with the shift and the package of the one shown; the room type is
+    // "A/C" after every clear.
+    s.roomTypeKept = false;
+    s.packageKept = true;
     s.firstOnNew = "txt_PatientID";
     s.firstOnEdit = "dbc_Accountof";
     return s;
@@ -111,10 +115,6 @@ frm_PatientsAdmitInfoB::frm_PatientsAdmitInfoB(QWidget* parent)
     txt_HService3 = feeBox(QStringLiteral("HService3"));
     txt_HService4 = feeBox(QStringLiteral("HService4"));
     txt_Ligasure = feeBox(QStringLiteral("Sugar"));
-    // A new admission starts with the shift and the package of the one shown; the room type is
-    // "A/C" after every clear.
-    setKeptOnClear({dbc_Shift, dbc_Package});
-
     // The room charges follow the room and the room type alike, in whichever order chosen.
     const auto typeChosen = [this] {
         if (Cbo_RoomType->currentIndex() >= 0)

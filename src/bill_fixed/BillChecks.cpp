@@ -1,5 +1,6 @@
 #include "bill_fixed/BillChecks.h"
 
+#include "admissions/StayDocument.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 
@@ -23,9 +24,9 @@ QList<frame::Check> AdmissionChecks(qint64 patient, bool adding, QWidget* patien
             return db::current().scalar(sql, {patient}, 0).toLongLong() > 0;
         };
     };
-    QList<Check> checks{Check{admitted(false), kBillNoAdmission, patientBox, kBillRepeated}.critical()};
+    QList<Check> checks{Check{admitted(false), admissions::kNoAdmission, patientBox, admissions::kStayRefusalTitle}.critical()};
     if (adding)
-        checks << Check{admitted(true), kBillDischarged, dischargedFocus, kBillRepeated}.critical();
+        checks << Check{admitted(true), admissions::kDischarged, dischargedFocus, admissions::kStayRefusalTitle}.critical();
     return checks;
 }
 

@@ -16,10 +16,6 @@ class DataCombo;
 // they close, each with the critical icon, in the bills' order.
 namespace bill_fixed {
 
-inline const QString kBillRepeated = QStringLiteral("Repetation Discouraged");
-inline const QString kBillNoAdmission = QStringLiteral("This Patient currently has no admission record.");
-inline const QString kBillDischarged = QStringLiteral("This Patient has already been discharged.");
-
 // The patient, the surgeon or consultant and the room chosen; each refusal goes to the patient.
 QList<frame::Check> StayChoiceChecks(ui::DataCombo* patient, const ui::DataCombo* doctor, const ui::DataCombo* room);
 // The patient's admission on record (its refusal to `patientBox`) and, for a new bill, a stay of

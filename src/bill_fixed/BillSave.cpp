@@ -176,6 +176,18 @@ void ReopenStay(db::Connection& c, const BillValues& v) {
               stayParams(v));
 }
 
+void DeleteBillReopeningStay(db::Connection& c, qint64 admitId) {
+    const db::RecordSet bill =
+        c.query(QStringLiteral("SELECT PatientID, AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {admitId});
+    if (bill.isEmpty())
+        return;
+    c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {admitId});
+    BillValues stay;
+    stay.patientId = bill.integer(QStringLiteral("PatientID"));
+    stay.admitDate = bill.dateTime(QStringLiteral("AdmitDate"));
+    ReopenStay(c, stay);
+}
+
 const QList<FeeSpec>& BillFees() {
     static const QList<FeeSpec> fees{
         {Fee::Package, "txt_PackageFee", "PackageFee", 0, nullptr, 1, nullptr, false},

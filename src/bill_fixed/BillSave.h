@@ -103,6 +103,10 @@ inline const QString kBillsReposted = QStringLiteral("All Bills Accounts Voucher
 void RefuseMissingStay(db::Connection& c, const BillValues& v, bool stillOpen);
 void CloseStay(db::Connection& c, const BillValues& v);
 void ReopenStay(db::Connection& c, const BillValues& v);
+// The bill `admitId` deleted and the stay it closed open again: the patient's admission row,
+// found by the admission moment the bill carries, as the save closed it. Nothing happens when
+// there is no such bill.
+void DeleteBillReopeningStay(db::Connection& c, qint64 admitId);
 
 struct BillSaveResult {
     bool saved = false;

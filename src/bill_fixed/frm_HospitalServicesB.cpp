@@ -79,7 +79,7 @@ const bill_fixed::FeeSpec& billFeeSpec(Fee fee) {
 QString billFeeBoxName(const BillFeeBox& b) { return QString::fromLatin1(billFeeSpec(b.fee).box); }
 
 DocumentForm::Options billOptions() {
-    auto o = bill_fixed::StayDocument::stayOptions(bill_fixed::StayRow::Discharge, QStringLiteral("mnuHospitalService"));
+    auto o = admissions::StayDocument::stayOptions(admissions::StayRow::Discharge, QStringLiteral("mnuHospitalService"));
     // Save and Update are one button, which follows the right to add.
     o.updateNeedsAddNew = true;
     // Nothing to search for: the button stands disabled.
@@ -95,7 +95,7 @@ DocumentForm::Options billOptions() {
 } // namespace
 
 frm_HospitalServicesB::frm_HospitalServicesB(QWidget* parent)
-    : StayDocument(billOptions(), bill_fixed::StayRow::Discharge, parent) {
+    : StayDocument(billOptions(), admissions::StayRow::Discharge, parent) {
     setObjectName(QStringLiteral("frm_HospitalServicesB"));
     setWindowTitle(QStringLiteral(" Patients Hospital Services Bill - B"));
     declareFields();
@@ -439,7 +439,7 @@ void frm_HospitalServicesB::deleteRecord(db::Connection& c, qint64 key) {
         ledger::DeleteVoucher(c, voucher.toLongLong(), true);
     c.execute(QStringLiteral("DELETE FROM data_PatientChargesDetail WHERE AdmitID = ?"), {key});
     bill_fixed::DeleteBillLinks(c, key);
-    deleteBillReopeningStay(c, key);
+    bill_fixed::DeleteBillReopeningStay(c, key);
 }
 
 // ---- printing ------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "admissions/StayDocument.h"
 #include "bill_fixed/BillSave.h"
-#include "bill_fixed/StayDocument.h"
 
 class QLabel;
 
@@ -18,7 +18,7 @@ class DateTimeBox;
 // follow every fee and discount typed. A saved bill shows the figures it was saved and posted
 // with. Deleting a bill takes its voucher, charge lines and receipt links with it and opens the
 // stay again.
-class frm_HospitalServicesB : public bill_fixed::StayDocument {
+class frm_HospitalServicesB : public admissions::StayDocument {
     Q_OBJECT
 public:
     explicit frm_HospitalServicesB(QWidget* parent = nullptr);

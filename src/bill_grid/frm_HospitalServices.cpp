@@ -21,8 +21,7 @@
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
-#include "services/OrderedServices.h"
-#include "services/StayDays.h"
+#include "services/StayCharges.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -34,8 +33,17 @@ namespace {
 // The receipt types a stay's advance is taken with.
 constexpr qint64 kGridBillAdvanceTypes[] = {9, 20};
 
+// The bill's charge slots: the charge type's rate (12) beside those the stay services price
+// alike; a free charge type among the first 30 active gets a plain line, 0 with no remark.
+services::SlotPlan gridBillSlots() {
+    services::SlotPlan plan = services::StaySlots({{12, services::SlotPrice::DefaultRate}});
+    plan.beyondFixed = services::SlotPrice::Plain;
+    plan.plainAmount = 0.0;
+    return plan;
+}
+
 DocumentForm::Options gridBillOptions() {
-    auto o = bill_fixed::StayDocument::stayOptions(bill_fixed::StayRow::Discharge, QStringLiteral("mnuHospitalService"));
+    auto o = admissions::StayDocument::stayOptions(admissions::StayRow::Discharge, QStringLiteral("mnuHospitalService"));
     // Search is offered while bills are listed, and looks for nothing.
     o.print.styles = {QStringLiteral("Hospital A"), QStringLiteral("Hospital B"), QStringLiteral("Panel A"),
                       QStringLiteral("Panel B")};
@@ -67,7 +75,7 @@ DocumentForm::Options gridBillOptions() {
 } // namespace
 
 frm_HospitalServices::frm_HospitalServices(QWidget* parent)
-    : StayDocument(gridBillOptions(), bill_fixed::StayRow::Discharge, parent) {
+    : StayDocument(gridBillOptions(), admissions::StayRow::Discharge, parent) {
     setObjectName(QStringLiteral("frm_HospitalServices"));
     setWindowTitle(QStringLiteral("Hospital Services Bill"));
     deleteRefusalTitle = QStringLiteral("Delete Confirmation");
@@ -417,7 +425,7 @@ void frm_HospitalServices::deleteRecord(db::Connection& c, qint64 key) {
         QStringLiteral("SELECT SessionID, AdmitVNo, PatientID FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
     if (bill.isEmpty())
         return;
-    deleteBillReopeningStay(c, key);
+    bill_fixed::DeleteBillReopeningStay(c, key);
     // The raised panel row goes with its bill while nothing is posted from it.
     c.execute(QStringLiteral("DELETE FROM data_Panelinfo WHERE SessionID = ? AND BillNo = ? AND PatientID = ? AND "
                              "OPD = 1 AND COALESCE(AccountVoucherID, 0) = 0 AND COALESCE(BRID, 0) = 0"),
@@ -479,62 +487,17 @@ void frm_HospitalServices::loadStay(db::Connection& c) {
     choose(dbc_PanelCompany, "PanelCompanyID");
     choose(dbc_Package, "PackageID");
 
-    const QDateTime admitted = dtp_Date->dateTime();
-    const QDateTime discharged = dtp_DischargeDate->dateTime();
-    const QDate from = admitted.date();
-    const QDate to = discharged.date();
-    const QString patientText = QString::number(patient);
+    // The stay's charges from its admission to the discharge date and time shown.
+    const QDate from = dtp_Date->date();
+    const QDate to = dtp_DischargeDate->date();
     lines()->clear();
-    db::RecordSet charges = c.query(QStringLiteral(
-        "SELECT ChargesID, ChargesTitle, DefaultRate, COALESCE(CIDString, '0') AS CIDString FROM gen_ChargesInfo "
-        "WHERE Discontinue = 0 ORDER BY ChargesID LIMIT 30"));
-    const double days = charges.isEmpty()
-                            ? 0
-                            : services::StayDayCount(admitted, discharged,
-                                                     dbc_Package->hasChoice() ? dbc_Package->boundId() : 0);
-    for (charges.moveFirst(); !charges.eof(); charges.moveNext()) {
-        const qint64 id = charges.integer(QStringLiteral("ChargesID"));
-        const QString filter = charges.text(QStringLiteral("CIDString"));
-        const QVariant storedRate = charges.value(QStringLiteral("DefaultRate"));
-        const double rate = storedRate.toDouble();
-        QVariant amount = 0.0;
-        QString remark;
-        switch (id) {
-        case 12:
-            amount = storedRate;
-            break;
-        case 13:
-            amount = days * rate;
-            remark = services::DayChargesRemark(days, rate);
-            break;
-        case 14:
-            amount = days * roomRate;
-            remark = services::DayChargesRemark(days, roomRate);
-            break;
-        case 16:
-            if (filter.isEmpty())
-                continue;
-            amount = GetOrderedQuantity(QStringLiteral("LT"), from, to, patientText, filter);
-            remark = QStringLiteral("Total Lab Charges ");
-            break;
-        case 17:
-            amount = GetOrderedQuantity(QStringLiteral("XR"), from, to, patientText, filter);
-            remark = QStringLiteral("Total X-Ray Charges ");
-            break;
-        case 19:
-            break;
-        default:
-            if (id < 1 || id > 30)
-                break;
-            // The ordered services of the slot's items.
-            if (filter.isEmpty())
-                continue;
-            amount = GetOrderedQuantity(QStringLiteral("HS"), from, to, patientText, filter);
-            remark = GetOrderRemarksSummary(QStringLiteral("HS"), from, to, patientText, filter);
-            break;
-        }
-        AddChargeRow(id, charges.value(QStringLiteral("ChargesTitle")), amount, remark, QVariant());
-    }
+    const services::PricedStay priced{.patient = patient,
+                                      .admitted = dtp_Date->dateTime(),
+                                      .until = dtp_DischargeDate->dateTime(),
+                                      .package = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0,
+                                      .roomRate = roomRate};
+    for (const services::ChargeLine& line : services::StayChargeLines(priced, gridBillSlots()))
+        AddChargeRow(line.chargesId, line.title, line.amount, line.remark, QVariant());
 
     // The stay's receipts, both days whole; the advance from its advance receipt types.
     double advance = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "admissions/StayDocument.h"
 #include "bill_fixed/BillSave.h"
-#include "bill_fixed/StayDocument.h"
 
 #include <QVariant>
 
@@ -14,7 +14,7 @@ class DateTimeBox;
 // bill's totals. It browses the bills of the session that was current when it first opened (of
 // every session when none was), finds a bill by its number, and starts a new bill or edits the
 // one shown. A charge line's amount is typed over as text, read by the number it begins with.
-class frm_HospitalServices : public bill_fixed::StayDocument, public bill_fixed::StayTotals {
+class frm_HospitalServices : public admissions::StayDocument, public admissions::StayTotals {
     Q_OBJECT
 public:
     explicit frm_HospitalServices(QWidget* parent = nullptr);

@@ -90,8 +90,13 @@ public:
     // ..."); false when it failed.
     bool guarded(const QString& action, const std::function<void()>& work);
     // A block of fields the window shares with others (the patient block), taken through every
-    // step of the record after the field table.
-    void addGroup(frame::FieldGroup* group) { groups_ << group; }
+    // step of the record after the field table; `fields` are the block's own columns of the
+    // window's record (the patient's number), which join the field table in their place, after
+    // the fields declared before the block was made.
+    void addGroup(frame::FieldGroup* group, const QList<frame::Field>& fields = {}) {
+        groups_ << group;
+        fields_.append(fields);
+    }
 
     // The window's description as it was built, and the tab order it gives (exceptions applied).
     const frame::Layout& description() const { return layout_; }

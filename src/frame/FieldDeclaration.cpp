@@ -254,8 +254,11 @@ QList<QWidget*> DeclaredFields::kept() const {
 QList<Field> DeclaredFields::computed() const {
     QList<Field> out;
     for (const Declared& d : declared_)
-        if (d.spec.role == Role::Computed && d.spec.column.isEmpty())
-            out << Field(QString(), d.widget, d.spec.save.value_or(storedAs(d.spec)));
+        if (d.spec.role == Role::Computed && d.spec.column.isEmpty()) {
+            Field f(QString(), d.widget, d.spec.save.value_or(storedAs(d.spec)));
+            f.cleared = d.spec.cleared;
+            out << f;
+        }
     return out;
 }
 

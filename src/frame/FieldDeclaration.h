@@ -157,7 +157,8 @@ public:
     QList<Row> rows() const;
     // The controls New carries over.
     QList<QWidget*> kept() const;
-    // The computed figures declared without a column, which the field table does not hold.
+    // The computed figures declared without a column, which the field table does not hold (each
+    // cleared to its `cleared` text).
     QList<Field> computed() const;
     // The fields that feed a line column, in the order declared.
     QList<std::pair<QWidget*, FeedsLine>> lineFeeds() const;

@@ -133,7 +133,6 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
               .focus = {.afterNew = txt_PatientID, .afterEdit = dbc_Tests}});
     cmd_AddEntry->setText(QStringLiteral("&Add "));
     cmd_ClearEntry->setText(QStringLiteral("Clea&r "));
-    setFields({patient_->numberField()});
     resize(900, 680);
 }
 

@@ -90,7 +90,6 @@ frm_PatientsTestDetail2::frm_PatientsTestDetail2(QWidget* parent)
     describe({.heading = QStringLiteral("Patient Lab Test Booking"),
               .rows = rows,
               .focus = {.afterNew = txt_RecNo, .afterEdit = Lst_Test}});
-    setFields({patient_->numberField()});
     resize(900, 680);
 }
 

@@ -102,7 +102,6 @@ void PanelBillForm::declareFields() {
               .cell = up}});
     // The bill's patient is the number typed; New Entry only stops the name list's look-up.
     patient_ = new patients::PatientBlock(this, *this, {.newEntryStopsLookup = true, .detailsChecked = false});
-    setFields({patient_->numberField()});
     QList<frame::FieldSpec> fields{
         text("txt_EmpName", 150, "EmpName", "Employee Name", opd ? up : wide),
         {.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",

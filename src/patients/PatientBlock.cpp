@@ -70,7 +70,8 @@ PatientBlock::PatientBlock(DataForm* window, PatientFields& fields, Options opti
                 window_->guarded(QStringLiteral("reading the patient"), [this] { show(f_.dbc_Patient->boundId()); });
         });
     }
-    window->addGroup(this);
+    // The document's column of the number is the block's to write: no window lists it.
+    window->addGroup(this, {numberField()});
 }
 
 qint64 PatientBlock::number() const { return ui::leadingWhole(f_.txt_PatientID->text()); }

@@ -119,7 +119,8 @@ public:
         QString column = QStringLiteral("PatientID");
     };
 
-    // Makes the controls into `fields` (children of `window`) and joins the window's steps.
+    // Makes the controls into `fields` (children of `window`) and joins the window's steps, its
+    // number column in the window's field table after the fields declared so far.
     PatientBlock(DataForm* window, PatientFields& fields, Options options);
 
     // The patient's panel company is written from the window's combo (0 without a choice).
@@ -141,9 +142,6 @@ public:
     // comes from another document (a receipt a booking is taken from).
     void take(qint64 patientId);
 
-    // The document's field of the MR number, for the window's field table: the number typed,
-    // or with `registeredOrNone` the registered patient it names (NULL for none).
-    frame::Field numberField() const;
     // The New Entry cell: Enter in it goes to the name when ticked, else to the number.
     frame::Cell newEntryCell() const;
     // The block's rows in a window's description: the number and name, then the details.
@@ -174,6 +172,10 @@ public:
     QStringList tables() const override { return {QStringLiteral("gen_PatientsInfo")}; }
 
 private:
+    // The document's field of the MR number, which the block adds to the window's field table
+    // where it is made: the number typed, or with `registeredOrNone` the registered patient it
+    // names (NULL for none).
+    frame::Field numberField() const;
     bool newEntryTicked() const;
     void writeBack(db::Connection& c, qint64 id);
     void choose(qint64 patientId, const QString& typed);

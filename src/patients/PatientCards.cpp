@@ -90,7 +90,6 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
               .save = FieldKind::LookupOrZero, .kept = true, .lookup = {.entry = Lookup::Shifts}}});
     // A registered patient, by number or by name, shown from the patient register.
     patient_ = new PatientBlock(this, *this, {.newEntryBox = false});
-    setFields({patient_->numberField()});
     frame::FieldSpec doctor{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof,
                             .column = "PartyID", .caption = "Doctor Name", .cell = placed,
                             .lookup = {.entry = Lookup::Parties},

@@ -151,7 +151,6 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
             (variant_.admissionDoctor == AdmissionDoctor::Replaces && !p.admissionDoctor.isNull()))
             dbc_Accountof->setBoundText(KeyText(p.admissionDoctor));
     });
-    setFields({patient_->numberField()});
 
     QList<frame::FieldSpec> choices{
         {.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",

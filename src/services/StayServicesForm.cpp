@@ -19,8 +19,7 @@
 #include "platform/ui/MessageBox.h"
 #include "search/mod_Search.h"
 #include "services/ChargeSlots.h"
-#include "services/OrderedServices.h"
-#include "services/StayDays.h"
+#include "services/StayCharges.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,7 +37,7 @@ constexpr int kStayBrowseLines = 14;
 constexpr int kStayEntryLines = 12;
 
 DocumentForm::Options stayServicesOptions(Variant variant) {
-    auto o = bill_fixed::StayDocument::stayOptions(bill_fixed::StayRow::Admit, QStringLiteral("mnuHospitalService2"));
+    auto o = admissions::StayDocument::stayOptions(admissions::StayRow::Admit, QStringLiteral("mnuHospitalService2"));
     // The stays are made by the admission windows: New adds nothing, and Update, like New,
     // needs the right to add.
     o.newRecords = false;
@@ -115,10 +114,19 @@ QDateTime admittedAt(const db::RecordSet& stay, const QDateTime& now) {
     return admitDate.isNull() ? now : db::toDateTime(admitDate);
 }
 
+// The stay's charge slots: the package fee (9) beside those the grid bill prices alike. A slot
+// without a figure shows "-----" and "-", counted as 0; no free charge type is listed.
+services::SlotPlan staySlots() {
+    services::SlotPlan plan = services::StaySlots({{9, services::SlotPrice::Package}});
+    plan.plainAmount = QStringLiteral("-");
+    plan.plainRemark = QStringLiteral("-----");
+    return plan;
+}
+
 } // namespace
 
 StayServicesForm::StayServicesForm(Variant variant, QWidget* parent)
-    : StayDocument(stayServicesOptions(variant), bill_fixed::StayRow::Admit, parent), variant_(variant) {
+    : StayDocument(stayServicesOptions(variant), admissions::StayRow::Admit, parent), variant_(variant) {
     const bool entered = variant_ == Variant::Entered;
     setObjectName(entered ? QStringLiteral("frm_HospitalServices2A") : QStringLiteral("frm_HospitalServices2"));
     setWindowTitle(entered ? QStringLiteral(" Patients Hospital Services Information (2A)")
@@ -313,69 +321,22 @@ void StayServicesForm::LoadOrderedServices() {
 }
 
 void StayServicesForm::LoadChargeSlots() {
-    db::Connection& c = db::current();
-    // The stay shown, never another or an older row of the patient.
-    const db::RecordSet stay = c.query(
+    // The stay shown, never another or an older row of the patient, priced up to now.
+    const db::RecordSet stay = db::current().query(
         QStringLiteral("SELECT AdmitDate, RoomCharges FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {currentKey()});
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime admitted = admittedAt(stay, now);
-    const double roomRate = stay.isEmpty() ? 0 : stay.number(QStringLiteral("RoomCharges"));
-    const qint64 package = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0;
-    const double days = services::StayDayCount(admitted, now, package);
-    const QDate from = admitted.date();
-    const QDate to = now.date();
-    const QString patient = QString::number(ui::leadingWhole(txt_PatientID->text()));
-
-    // The fixed fixedSlots in use, by id: a free charge type never takes a discontinued slot's place.
-    db::RecordSet fixedSlots = c.query(QStringLiteral(
-        "SELECT ChargesID, ChargesTitle, DefaultRate, COALESCE(CIDString, '0') AS CIDString, Remarks "
-        "FROM gen_ChargesInfo WHERE Discontinue = 0 AND ChargesID BETWEEN 1 AND 30 ORDER BY ChargesID"));
+    const services::PricedStay priced{.patient = ui::leadingWhole(txt_PatientID->text()),
+                                      .admitted = admittedAt(stay, now),
+                                      .until = now,
+                                      .package = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0,
+                                      .roomRate = stay.isEmpty() ? 0 : stay.number(QStringLiteral("RoomCharges"))};
+    const QList<services::ChargeLine> charges = services::StayChargeLines(priced, staySlots());
     lines()->clear();
-    for (fixedSlots.moveFirst(); !fixedSlots.eof(); fixedSlots.moveNext()) {
-        const qint64 id = fixedSlots.integer(QStringLiteral("ChargesID"));
-        const QString filter = fixedSlots.text(QStringLiteral("CIDString"));
-        const double rate = fixedSlots.number(QStringLiteral("DefaultRate"));
-        QString remark = QStringLiteral("-----");
-        QVariant amount = QStringLiteral("-"); // a plain line: no figure, counted as 0
-        switch (id) {
-        case 9:
-            if (filter.trimmed() == (package > 0 ? QString::number(package) : QString())) {
-                remark = fixedSlots.text(QStringLiteral("Remarks"));
-                amount = rate;
-            }
-            break;
-        case 13:
-            remark = services::DayChargesRemark(days, rate);
-            amount = days * rate;
-            break;
-        case 14:
-            remark = services::DayChargesRemark(days, roomRate);
-            amount = days * roomRate;
-            break;
-        case 16:
-            if (filter.isEmpty())
-                continue;
-            remark = QStringLiteral("Total Lab Charges ");
-            amount = GetOrderedQuantity(QStringLiteral("LT"), from, to, patient, filter);
-            break;
-        case 17:
-            remark = QStringLiteral("Total X-Ray Charges ");
-            amount = GetOrderedQuantity(QStringLiteral("XR"), from, to, patient, filter);
-            break;
-        case 19:
-            break;
-        default:
-            if (filter.isEmpty())
-                continue;
-            remark = GetOrderRemarksSummary(QStringLiteral("HS"), from, to, patient, filter);
-            amount = GetOrderedQuantity(QStringLiteral("HS"), from, to, patient, filter);
-            break;
-        }
-        addLine(lines()->blank({{"ChargesID", id},
-                                {"ChargesTitle", fixedSlots.text(QStringLiteral("ChargesTitle"))},
-                                {"ReceiptNo", remark},
-                                {"Amount", amount}}));
-    }
+    for (const services::ChargeLine& line : charges)
+        addLine(lines()->blank({{"ChargesID", line.chargesId},
+                                {"ChargesTitle", line.title},
+                                {"ReceiptNo", line.remark},
+                                {"Amount", line.amount}}));
     RecalcStayTotals();
     SumReceiptGrids();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bill_fixed/StayDocument.h"
+#include "admissions/StayDocument.h"
 
 namespace ui {
 class NullableDateTimeBox;
@@ -16,7 +16,7 @@ class NullableDateTimeBox;
 // lines Load brings in, typed over in the grid); variant 2A stores each service as it is entered
 // in its entry row (a free charge type above the fixed slots), deletes a line on a double click,
 // and keeps the stay's totals with its lines in the same transaction.
-class StayServicesForm : public bill_fixed::StayDocument, public bill_fixed::StayTotals {
+class StayServicesForm : public admissions::StayDocument, public admissions::StayTotals {
     Q_OBJECT
 public:
     enum class Variant { Grid, Entered };

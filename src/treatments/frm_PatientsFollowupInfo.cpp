@@ -85,7 +85,6 @@ frm_PatientsFollowupInfo::frm_PatientsFollowupInfo(QWidget* parent) : DocumentFo
     // A registered patient, by number or by name; his details are shown, never changed here.
     patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false});
     patient_->onShown([this](const patients::ShownPatient& shown) { patientShown(shown); });
-    setFields({patient_->numberField()});
     declare({{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
               .caption = "Followup Doctor Name :", .cell = placed, .kept = true, .lookup = {.entry = Lookup::Parties},
               .searchList = search::SearchListOf([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })},

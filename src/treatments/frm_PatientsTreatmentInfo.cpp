@@ -56,7 +56,6 @@ frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent) : Document
               .save = FieldKind::LookupOrZero, .kept = true, .lookup = {.entry = Lookup::Shifts}}});
     // A registered patient, by number or by name; his details are typed here and written back.
     patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false, .editable = true});
-    setFields({patient_->numberField()});
     declare({{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
               .caption = "On Account &of : ( Doctor Name : )", .cell = placed, .kept = true,
               .lookup = {.entry = Lookup::Parties},

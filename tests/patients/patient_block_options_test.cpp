@@ -55,7 +55,7 @@ public:
         QList<frame::Row> rows = block->rows(PatientBlock::Arrangement::Across);
         rows << frame::Row{{"Doctor :", dbc_Accountof}};
         describe({.rows = rows});
-        setFields({block->numberField(), {QStringLiteral("PartyID"), dbc_Accountof, frame::FieldKind::Lookup}});
+        setFields({{QStringLiteral("PartyID"), dbc_Accountof, frame::FieldKind::Lookup}});
     }
 
     PatientBlock* block = nullptr;

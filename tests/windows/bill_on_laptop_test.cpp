@@ -98,7 +98,7 @@ TEST_P(BillPatientRowOnALaptop, EachCaptionStandsBeforeItsOwnBox) {
     QWidget* w = open();
     ASSERT_TRUE(w);
     auto* fields = dynamic_cast<patients::PatientFields*>(w);
-    auto* stay = dynamic_cast<bill_fixed::StayDocument*>(w);
+    auto* stay = dynamic_cast<admissions::StayDocument*>(w);
     ASSERT_TRUE(fields && stay);
     const bool grid = windowName() == QStringLiteral("frm_HospitalServices");
     const auto left = [w](const QWidget* c) { return c->mapTo(w, QPoint(0, 0)).x(); };

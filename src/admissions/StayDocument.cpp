@@ -1,11 +1,10 @@
-#include "bill_fixed/StayDocument.h"
+#include "admissions/StayDocument.h"
 
-#include "bill_fixed/BillChecks.h"
-#include "bill_fixed/BillSave.h"
 #include "frame/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
@@ -18,7 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-namespace bill_fixed {
+namespace admissions {
 
 DocumentForm::Options StayDocument::stayOptions(StayRow row, const QString& menuKey) {
     const bool bill = row == StayRow::Discharge;
@@ -63,7 +62,6 @@ void StayDocument::declareStayFields(const patients::PatientBlock::Options& pati
     patient_ = new patients::PatientBlock(this, *this, patient);
     if (stay.patientNumberLength > 0)
         txt_PatientID->setMaxLength(stay.patientNumberLength);
-    setFields({patient_->numberField()});
     declare({{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
               .role = Role::ShowOnly, .lookup = {.entry = Lookup::Parties}},
              {.input = Input::Lookup, .name = "dbc_Room", .into = &dbc_Room, .column = "RoomID",
@@ -140,9 +138,9 @@ bool StayDocument::patientLoadable(bool admitted) {
         }))
         return false;
     if (rows == 0)
-        return frame::refuseSave(kBillNoAdmission, txt_PatientID, kBillRepeated, ui::MessageIcon::Critical);
+        return frame::refuseSave(kNoAdmission, txt_PatientID, kStayRefusalTitle, ui::MessageIcon::Critical);
     if (open == 0)
-        return frame::refuseSave(kBillDischarged, nullptr, kBillRepeated, ui::MessageIcon::Critical);
+        return frame::refuseSave(kDischarged, nullptr, kStayRefusalTitle, ui::MessageIcon::Critical);
     return true;
 }
 
@@ -180,18 +178,6 @@ bool StayDocument::admittedAgain(db::Connection& c, qint64 key) {
                                    "AND b.DischargeDate IS NULL"),
                     {key}, 0)
                .toLongLong() > 0;
-}
-
-void StayDocument::deleteBillReopeningStay(db::Connection& c, qint64 key) {
-    const db::RecordSet bill =
-        c.query(QStringLiteral("SELECT PatientID, AdmitDate FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
-    if (bill.isEmpty())
-        return;
-    c.execute(QStringLiteral("DELETE FROM data_PatientAdmitInfo WHERE AdmitID = ?"), {key});
-    BillValues stay;
-    stay.patientId = bill.integer(QStringLiteral("PatientID"));
-    stay.admitDate = bill.dateTime(QStringLiteral("AdmitDate"));
-    ReopenStay(c, stay);
 }
 
 void StayDocument::enableFields(bool entering) {
@@ -262,4 +248,4 @@ QList<frame::Formula> StayTotals::stayFormulas() {
             {.box = "txt_RemainingBalance", .is = (amount("txt_TotalAmount") - amount("txt_Advance")).rounded(2)}};
 }
 
-} // namespace bill_fixed
+} // namespace admissions

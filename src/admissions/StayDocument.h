@@ -17,7 +17,13 @@ namespace ui {
 class DataCombo;
 } // namespace ui
 
-namespace bill_fixed {
+namespace admissions {
+
+// Load's refusals of a patient without a stay on record, or without one still open, under their
+// title; the discharge bills refuse a save so too.
+inline const QString kStayRefusalTitle = QStringLiteral("Repetation Discouraged");
+inline const QString kNoAdmission = QStringLiteral("This Patient currently has no admission record.");
+inline const QString kDischarged = QStringLiteral("This Patient has already been discharged.");
 
 // The row of data_PatientAdmitInfo a stay document stands on: a discharge bill's own
 // 'DISCHARGE' row, or the stay's 'ADMIT' row its services are recorded against.
@@ -100,9 +106,6 @@ protected:
     // Whether the patient of the bill `key` has an open stay: admitted again since, so that
     // reopening the billed stay would leave two stays holding two rooms.
     static bool admittedAgain(db::Connection& c, qint64 key);
-    // The bill `key` deleted and the stay it closed open again: the patient's admission row, found
-    // by the admission moment the bill carries, as the save closed it.
-    static void deleteBillReopeningStay(db::Connection& c, qint64 key);
 
     // Load is open while a new bill is entered (an edited bill stays on its stay), and through
     // any entry of a stay's services; an entry starts on the first page.
@@ -152,4 +155,4 @@ struct StayTotals {
     static QList<frame::Formula> stayFormulas();
 };
 
-} // namespace bill_fixed
+} // namespace admissions
