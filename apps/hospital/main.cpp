@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 #include "frame/ProgramEnd.h"
+#include "inventory_master/StockTotals.h"
 #include "ledger/Registration.h"
 #include "platform/login/LoginManager.h"
 #include "platform/ui/FocusStyle.h"
@@ -18,8 +19,10 @@ int main(int argc, char** argv) {
     // it, so the connection closes while Qt's SQL layer is still there.
     login::LoginManager loginManager;
     registerProgramWindows();
-    // A restored backup is used only once its ledger totals agree with its lines.
+    // A restored backup is used only once its ledger totals agree with its lines and its stock
+    // totals with its stock rows.
     ledger::registerRestoreCheck();
+    inventory_master::registerRestoreCheck();
 
     Main();
     const int result = frame::ProgramEnded() ? 0 : app.exec();

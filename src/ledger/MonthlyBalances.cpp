@@ -25,16 +25,6 @@ QString dayText(qint64 day) {
     return QStringLiteral("%1-%2").arg(monthText(day / 100)).arg(day % 100, 2, 10, QLatin1Char('0'));
 }
 
-// Ten-thousandths written as the amount they are, exactly: 1234567 gives "123.4567".
-QString amountText(qint64 tenThousandths) {
-    const quint64 magnitude = tenThousandths < 0 ? 0 - static_cast<quint64>(tenThousandths)
-                                                 : static_cast<quint64>(tenThousandths);
-    return QStringLiteral("%1%2.%3")
-        .arg(tenThousandths < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 10000)
-        .arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
-}
-
 // One comparison of the check: the lines' day totals (the CTE "l") and the pending additions cut
 // to the key of one table (`unit`: the lines' own unit, or every unit together), against the rows
 // of that table that hold such units. `kind` orders the findings.
@@ -108,6 +98,15 @@ void foldBeforeCommit(db::Connection& connection) {
 }();
 
 } // namespace
+
+QString TenThousandthsText(qint64 tenThousandths) {
+    const quint64 magnitude = tenThousandths < 0 ? 0 - static_cast<quint64>(tenThousandths)
+                                                 : static_cast<quint64>(tenThousandths);
+    return QStringLiteral("%1%2.%3")
+        .arg(tenThousandths < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 10000)
+        .arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
+}
 
 int BalanceMonth(const QDate& date) { return date.year() * 100 + date.month(); }
 
@@ -251,10 +250,10 @@ QStringList CheckMonthlyBalances(db::Connection& connection) {
                                    "the lines give %5 and %6")
                         .arg(differences.integer(QStringLiteral("AccountNo")))
                         .arg(where)
-                        .arg(amountText(differences.integer(QStringLiteral("StoredDebit"))),
-                             amountText(differences.integer(QStringLiteral("StoredCredit"))),
-                             amountText(differences.integer(QStringLiteral("LineDebit"))),
-                             amountText(differences.integer(QStringLiteral("LineCredit"))));
+                        .arg(TenThousandthsText(differences.integer(QStringLiteral("StoredDebit"))),
+                             TenThousandthsText(differences.integer(QStringLiteral("StoredCredit"))),
+                             TenThousandthsText(differences.integer(QStringLiteral("LineDebit"))),
+                             TenThousandthsText(differences.integer(QStringLiteral("LineCredit"))));
     }
     return findings;
 }

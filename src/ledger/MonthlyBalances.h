@@ -43,6 +43,9 @@ constexpr qint64 kMostTenThousandths = std::numeric_limits<qint64>::max();
 // a total holds).
 std::optional<qint64> TenThousandths(double amount);
 
+// Whole ten-thousandths written as the amount they are, exactly: 1234567 gives "123.4567".
+QString TenThousandthsText(qint64 tenThousandths);
+
 // Lines dated `from` <= date < `until`, counted with `sign` (1 or -1).
 struct DaySpan {
     QDate from;

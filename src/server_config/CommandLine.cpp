@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 
 #include <cstring>
+#include <tuple>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,12 +20,12 @@ void print(FILE* f, const QString& text) {
 }
 
 // One line from `in`, not echoed when it is a terminal; false at the end of the input.
-bool readSecretLine(FILE* in, FILE* out, QString* line) {
+bool readSecretLine(FILE* in, FILE* out, QString* line, const QString& prompt) {
     const int fd = fileno(in);
     const bool terminal = isatty(fd);
     termios saved{};
     if (terminal) {
-        print(out, QStringLiteral("Administrator's first password:"));
+        print(out, prompt);
         tcgetattr(fd, &saved);
         termios quiet = saved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -88,11 +89,25 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("PostgreSQL port (default 5432)."),
                                   QStringLiteral("number"), QStringLiteral("5432"));
+    const QCommandLineOption adminRole(
+        QStringLiteral("admin-role"),
+        QStringLiteral("Prepare the PostgreSQL server logged in as this administrator (\"Built-in\"); "
+                       "without it, as the workstation's own user (\"Default User\")."),
+        QStringLiteral("role"));
     const QCommandLineOption role(
         QStringLiteral("role"),
-        QStringLiteral("Log in to PostgreSQL as this role (\"Built-in\"); without it, as the "
-                       "workstation's own user (\"Default User\")."),
-        QStringLiteral("role"));
+        QStringLiteral("The PostgreSQL role every workstation logs in with (default %1). A database this "
+                       "run creates is owned by the role <role>_owner; both are made when missing, and "
+                       "the workstations' role may only read and write the program's rows.")
+            .arg(defaults.Role),
+        QStringLiteral("role"), defaults.Role);
+    const QCommandLineOption ownerPassword(
+        QStringLiteral("owner-password-stdin"),
+        QStringLiteral("Read the password of the owner role from the next line of standard input."));
+    const QCommandLineOption rolePassword(
+        QStringLiteral("role-password-stdin"),
+        QStringLiteral("Read the password of the workstations' role from the next line of standard input "
+                       "(after the owner's, when both are read)."));
     const QCommandLineOption alias(
         QStringLiteral("alias"),
         QStringLiteral("Name the login offers the connection under (default %1).").arg(defaults.ServerAlias),
@@ -124,9 +139,9 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
         QStringLiteral("if-no-entry"),
         QStringLiteral("Do nothing when the connection directory already holds an entry for "
                        "Hospital."));
-    parser.addOptions({help, engine, dbFolder, bkFolder, server, port, role, alias, database,
-                       skipDatabase, skipBackup, skipEntry, justEntry, replaceEntries,
-                       adminPassword, ifNoEntry});
+    parser.addOptions({help, engine, dbFolder, bkFolder, server, port, adminRole, role, ownerPassword,
+                       rolePassword, alias, database, skipDatabase, skipBackup, skipEntry, justEntry,
+                       replaceEntries, adminPassword, ifNoEntry});
 
     if (!parser.parse(arguments)) {
         print(err, parser.errorText());
@@ -158,7 +173,8 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
     c.ServerName = parser.value(server);
     c.ServerAlias = parser.value(alias);
     c.DBName = parser.value(database);
-    c.BuiltInLogin = parser.isSet(role);
+    c.BuiltInLogin = parser.isSet(adminRole);
+    c.AdminRole = parser.value(adminRole);
     c.Role = parser.value(role);
     c.DontRunDatabase = parser.isSet(skipDatabase);
     c.DontRunBackup = parser.isSet(skipBackup);
@@ -181,12 +197,25 @@ int runCommandLine(const QStringList& arguments, FILE* in, FILE* out, FILE* err)
                                       "database this run creates (not with --skip-database)."));
             return 2;
         }
-        if (!readSecretLine(in, out, &c.AdminPassword) || c.AdminPassword.isEmpty()) {
+        if (!readSecretLine(in, out, &c.AdminPassword, QStringLiteral("Administrator's first password:")) ||
+            c.AdminPassword.isEmpty()) {
             print(err, QStringLiteral("No administrator's password was given on standard input."));
             return 2;
         }
         if (const QString problem = adminPasswordProblem(c.AdminPassword); !problem.isEmpty()) {
             print(err, problem);
+            return 2;
+        }
+    }
+    // The roles' passwords, each on its own line after the administrator's first password.
+    for (const auto& [option, target, whose] :
+         {std::tuple{&ownerPassword, &c.OwnerPassword, QStringLiteral("owner role")},
+          std::tuple{&rolePassword, &c.RolePassword, QStringLiteral("workstations' role")}}) {
+        if (!parser.isSet(*option))
+            continue;
+        if (!readSecretLine(in, out, target, QStringLiteral("Password of the %1:").arg(whose)) ||
+            target->isEmpty()) {
+            print(err, QStringLiteral("No password of the %1 was given on standard input.").arg(whose));
             return 2;
         }
     }

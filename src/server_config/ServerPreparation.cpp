@@ -1,6 +1,7 @@
 #include "server_config/ServerPreparation.h"
 
 #include "platform/db/SchemaLoader.h"
+#include "platform/db/ToolRun.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/Password.h"
 
@@ -20,6 +21,7 @@ const QString kServerType = QStringLiteral("ReadnWrite");
 
 // The steps as the failure message names them.
 const QString kStepServer = QStringLiteral("Connecting to the server");
+const QString kStepRoles = QStringLiteral("Making the roles");
 const QString kStepDatabase = QStringLiteral("Creating the database");
 const QString kStepDevice = QStringLiteral("Creating the backup device");
 const QString kStepEntry = QStringLiteral("Writing the connection entry");
@@ -29,48 +31,18 @@ QString absoluteFolder(const QString& folder) {
     return QDir::cleanPath(QFileInfo(folder.trimmed()).absoluteFilePath());
 }
 
-// The typed password reaches the engine only while a connection of this run is opened: the
-// client library reads it from the environment at that moment, and the earlier value (or its
-// absence) is put back at once, so it is never written anywhere and no program started later
-// inherits it.
-class PasswordForThisConnection {
-public:
-    explicit PasswordForThisConnection(const QString& password)
-        : hadValue_(qEnvironmentVariableIsSet("PGPASSWORD")), previous_(qgetenv("PGPASSWORD")) {
-        qputenv("PGPASSWORD", password.toUtf8());
-    }
-    ~PasswordForThisConnection() {
-        if (hadValue_)
-            qputenv("PGPASSWORD", previous_);
-        else
-            qunsetenv("PGPASSWORD");
-    }
-    PasswordForThisConnection(const PasswordForThisConnection&) = delete;
-    PasswordForThisConnection& operator=(const PasswordForThisConnection&) = delete;
-
-private:
-    bool hadValue_;
-    QByteArray previous_;
-};
-
 db::ConnectionSettings postgresSettings(const ServerChoice& c, const QString& database) {
     db::ConnectionSettings s;
     s.engine = db::Engine::PostgreSQL;
     s.host = c.ServerName.trimmed();
     s.port = c.Port;
     s.database = database;
-    if (c.BuiltInLogin)
-        s.user = c.Role.trimmed();
     return s;
 }
 
-bool openWithLogin(db::Connection& connection, const db::ConnectionSettings& s,
-                   const ServerChoice& c) {
-    if (s.engine == db::Engine::PostgreSQL && c.BuiltInLogin && !c.Password.isEmpty()) {
-        PasswordForThisConnection password(c.Password);
-        return connection.open(s);
-    }
-    return connection.open(s);
+// Whom this run logs in as to prepare the server.
+db::RoleLogin runLogin(const ServerChoice& c) {
+    return c.BuiltInLogin ? db::RoleLogin{c.AdminRole.trimmed(), c.Password} : db::RoleLogin{};
 }
 
 // The pause after the database is created: a fixed amount of idle work on this thread, then the
@@ -87,10 +59,12 @@ void pauseAfterCreating() {
 
 class Run {
 public:
-    explicit Run(const ServerChoice& choice) : c_(choice) {
+    Run(const ServerChoice& choice, const std::function<bool(const QString&)>& confirm)
+        : c_(choice), confirm_(confirm) {
         c_.DBName = c_.DBName.trimmed();
         c_.ServerAlias = c_.ServerAlias.trimmed();
         c_.ServerName = c_.ServerName.trimmed();
+        c_.Role = c_.Role.trimmed();
         if (c_.DeliveredDir.isEmpty())
             c_.DeliveredDir = db::SchemaLoader::defaultDatabaseDir();
     }
@@ -102,6 +76,10 @@ public:
             return r_;
         }
         if (!connectToServer())
+            return r_;
+        if (!checkRole())
+            return r_;
+        if (!c_.DontRunDatabase && ownRoles_ && !makeRoles())
             return r_;
         if (!c_.DontRunDatabase && !createDatabase())
             return r_;
@@ -145,9 +123,108 @@ private:
             return true;
         }
         server_.close();
-        if (!openWithLogin(server_, postgresSettings(c_, QStringLiteral("postgres")), c_))
+        if (!db::openAs(server_, postgresSettings(c_, QStringLiteral("postgres")), runLogin(c_)))
             return fail(kStepServer, server_.lastError());
         return true;
+    }
+
+    // 1b. PostgreSQL: the workstations' role. A superuser is reported (or, in the window, asked
+    // about) and then owns the database itself, as the run's own login; any other role gets an
+    // owner of the program's schema beside it.
+    bool checkRole() {
+        if (!postgres() || c_.Role.isEmpty())
+            return true;
+        bool superuser = false;
+        try {
+            superuser = server_.scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = ?"), {c_.Role})
+                            .toBool();
+        } catch (const db::DbError& e) {
+            return fail(kStepServer, e.message());
+        }
+        if (!superuser) {
+            ownRoles_ = true;
+            return true;
+        }
+        const QString text = superuserRoleText(c_.Role);
+        if (confirm_) {
+            if (!confirm_(text)) {
+                r_.cancelled = true;
+                return false;
+            }
+        } else {
+            r_.notices.append({text, QStringLiteral("Database Role")});
+        }
+        return true;
+    }
+
+    // A statement with names and values put in by the server itself (format's %I and %L), for
+    // the statements that take no parameters.
+    void executeFormatted(db::Connection& c, const QString& pattern, const QVariantList& values) {
+        if (values.isEmpty()) {
+            c.execute(pattern);
+            return;
+        }
+        QVariantList params{pattern};
+        params << values;
+        QStringList marks;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            marks << QStringLiteral("CAST(? AS text)");
+        c.execute(c.scalar(QStringLiteral("SELECT format(CAST(? AS text), %1)").arg(marks.join(QStringLiteral(", "))),
+                           params)
+                      .toString());
+    }
+
+    // 2a. The owner of the program's schema and the workstations' role: made when they are not
+    // there, neither of them a superuser nor allowed to create databases or roles, each with the
+    // password given (as its verifier: the password itself reaches no statement and no log).
+    bool makeRoles() {
+        const QString owner = ownerRoleName(c_.Role);
+        try {
+            for (const auto& [role, password] : {std::pair{owner, c_.OwnerPassword}, std::pair{c_.Role, c_.RolePassword}}) {
+                const bool exists =
+                    server_.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role}).toInt() > 0;
+                QString pattern = exists ? QStringLiteral("ALTER ROLE %I") : QStringLiteral("CREATE ROLE %I");
+                pattern += QStringLiteral(" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS");
+                QVariantList values{role};
+                if (!password.isEmpty()) {
+                    pattern += QStringLiteral(" PASSWORD %L");
+                    values << db::encryptedRolePassword(server_, role, password);
+                }
+                executeFormatted(server_, pattern, values);
+            }
+            // The workstations' role never acts as the owner.
+            if (server_.scalar(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {c_.Role, owner}).toBool())
+                executeFormatted(server_, QStringLiteral("REVOKE %I FROM %I"), {owner, c_.Role});
+        } catch (const db::DbError& e) {
+            return fail(kStepRoles, e.message());
+        }
+        return true;
+    }
+
+    // Whom the run works in the database as: the owner of the program's schema in a database it
+    // made for its own roles, else its own login.
+    db::RoleLogin databaseLogin() const {
+        if (ownRoles_ && !c_.DontRunDatabase)
+            return {ownerRoleName(c_.Role), c_.OwnerPassword};
+        return runLogin(c_);
+    }
+
+    // The workstations' role reads and writes the rows of every table the owner makes, uses its
+    // sequences and may connect to this database, and nothing more: no CREATE in the schema, and
+    // no one else may connect.
+    void grantRowsToRole(db::Connection& created) {
+        executeFormatted(server_, QStringLiteral("REVOKE ALL ON DATABASE %I FROM PUBLIC"), {c_.DBName});
+        executeFormatted(server_, QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I"), {c_.DBName, c_.Role});
+        executeFormatted(created, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"), {});
+        executeFormatted(created, QStringLiteral("GRANT USAGE ON SCHEMA public TO %I"), {c_.Role});
+        executeFormatted(created,
+                         QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, "
+                                        "DELETE ON TABLES TO %I"),
+                         {c_.Role});
+        executeFormatted(created,
+                         QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON "
+                                        "SEQUENCES TO %I"),
+                         {c_.Role});
     }
 
     bool databaseExists() {
@@ -176,7 +253,10 @@ private:
                 return fail(kStepDatabase,
                             QStringLiteral("A database named %1 already exists in %2.")
                                 .arg(c_.DBName, serverText()));
-            if (postgres())
+            if (postgres() && ownRoles_)
+                server_.execute(QStringLiteral("CREATE DATABASE %1 OWNER %2")
+                                    .arg(quotedIdentifier(c_.DBName), quotedIdentifier(ownerRoleName(c_.Role))));
+            else if (postgres())
                 server_.execute(QStringLiteral("CREATE DATABASE %1").arg(quotedIdentifier(c_.DBName)));
         } catch (const db::DbError& e) {
             return fail(kStepDatabase, e.message());
@@ -184,10 +264,12 @@ private:
         QString reason;
         {
             db::Connection created;
-            if (!openWithLogin(created, databaseSettings(), c_)) {
+            if (!db::openAs(created, databaseSettings(), databaseLogin())) {
                 reason = created.lastError();
             } else {
                 try {
+                    if (postgres() && ownRoles_)
+                        grantRowsToRole(created);
                     db::SchemaLoader::load(created, c_.DeliveredDir);
                     if (!c_.AdminPassword.isEmpty())
                         setAdministratorPassword(created);
@@ -248,7 +330,7 @@ private:
         } catch (const db::DbError& e) {
             return fail(step, e.message());
         }
-        if (!openWithLogin(database_, databaseSettings(), c_))
+        if (!db::openAs(database_, databaseSettings(), databaseLogin()))
             return fail(step, database_.lastError());
         *found = true;
         return true;
@@ -283,9 +365,15 @@ private:
     // table. A device of that name already there stops the run.
     bool createBackupDevice() {
         const QString folder = absoluteFolder(c_.BkPath);
+        const bool made = !QFileInfo::exists(folder);
         if (!QDir().mkpath(folder))
             return fail(kStepDevice,
                         QStringLiteral("The backup folder %1 cannot be created.").arg(folder));
+        // A folder the run makes is its user's alone (a folder there already, a share of several
+        // workstations perhaps, keeps its rights).
+        if (made && !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return fail(kStepDevice,
+                        QStringLiteral("The backup folder %1 cannot be made private.").arg(folder));
         bool found = false;
         if (!openDatabase(kStepDevice, &found))
             return false;
@@ -345,6 +433,8 @@ private:
     }
 
     ServerChoice c_;
+    std::function<bool(const QString&)> confirm_;
+    bool ownRoles_ = false; // the workstations' role is no superuser: the schema gets an owner of its own
     db::Connection server_;
     db::Connection database_;
     PreparationResult r_;
@@ -378,8 +468,18 @@ ServerChoice defaultChoice() {
     c.DBName = QStringLiteral("Hospital");
     c.DBPath = defaultDatabaseFolder();
     c.BkPath = defaultBackupFolder();
-    c.Role = QStringLiteral("postgres");
+    c.AdminRole = QStringLiteral("postgres");
+    c.Role = QStringLiteral("medivane");
     return c;
+}
+
+QString ownerRoleName(const QString& role) { return role.trimmed() + QStringLiteral("_owner"); }
+
+QString superuserRoleText(const QString& role) {
+    return QStringLiteral("The role %1 is a superuser of the server: every workstation would log in with every "
+                          "right on the server and every database on it. A role of the program's own (such as "
+                          "medivane), which the wizard makes, may only read and write the program's rows.")
+        .arg(role);
 }
 
 QString backupDeviceName(const QString& dbName) { return dbName.trimmed() + QStringLiteral("bk"); }
@@ -438,7 +538,7 @@ login::ConnectionEntry connectionEntryFor(const ServerChoice& choice) {
     } else {
         e.ServerName = choice.ServerName.trimmed();
         e.Port = choice.Port;
-        e.UserName = choice.BuiltInLogin ? choice.Role.trimmed() : QString();
+        e.UserName = choice.Role.trimmed();
     }
     return e;
 }
@@ -498,7 +598,9 @@ QString replaceEntriesQuestion(int count) {
         .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
-PreparationResult PrepareServer(const ServerChoice& choice) { return Run(choice).exec(); }
+PreparationResult PrepareServer(const ServerChoice& choice, const std::function<bool(const QString&)>& confirm) {
+    return Run(choice, confirm).exec();
+}
 
 QString congratulationsText() {
     return QStringLiteral("Congratulations...\n\nMedivane Database And Backup\n\n"

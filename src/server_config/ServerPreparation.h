@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace server_config {
@@ -20,12 +21,23 @@ struct ServerChoice {
     QString DBName;
     QString DBPath; // the database folder (SQLite: where the database file lies), ends with '/'
     QString BkPath; // the backup folder, ends with '/'
-    // "Built-in (sa)": log in as `Role` with `Password`; otherwise as the workstation's own user,
-    // whom the engine's password file or peer authentication admits.
+    // How this run logs in to the PostgreSQL server to prepare it: "Built-in (sa)" as the
+    // server's administrator `AdminRole` (postgres) with `Password`; otherwise as the
+    // workstation's own user, whom the engine's password file or peer authentication admits.
     bool BuiltInLogin = false;
-    QString Role;
+    QString AdminRole;
     // Used for the connections of this run only: never written, never on a command line.
     QString Password;
+    // PostgreSQL: the role every workstation logs in with, written in the connection entry (empty:
+    // the workstation's own user). A database this run creates is owned by a role of its own,
+    // ownerRoleName(Role), and `Role` may read and write its rows but not change its schema,
+    // create databases or connect to it as anyone else's; the run makes both roles when they are
+    // not there, with the passwords given here (which it never writes anywhere), and does its
+    // work in the database as the owner. A `Role` that is a superuser is reported, and then owns
+    // the database itself.
+    QString Role;
+    QString OwnerPassword;
+    QString RolePassword;
     bool DontRunDatabase = false;   // "Don't Run This" on the database page
     bool DontRunBackup = false;     // "Don't Run This" on the backup page
     bool DontRunEntry = false;      // "Don't Run This" on the final page
@@ -44,6 +56,11 @@ ServerChoice defaultChoice();
 
 // `folder` with exactly one trailing '/'.
 QString withTrailingSlash(const QString& folder);
+
+// The owner of the program's schema for the workstations' role `role`: "<role>_owner".
+QString ownerRoleName(const QString& role);
+// What the run says of a workstations' role that is a superuser of the server.
+QString superuserRoleText(const QString& role);
 
 // The backup device: the database name followed by "bk", written to the backup folder, the
 // database name and "bk.BAK".
@@ -94,6 +111,7 @@ struct Notice {
 
 struct PreparationResult {
     bool ok = false;
+    bool cancelled = false;  // the user chose not to go on (nothing is reported)
     QString failedStep; // the step that stopped the run
     QString reason;
     QVector<Notice> notices; // reported and passed over, in order
@@ -102,7 +120,11 @@ struct PreparationResult {
 // Prepares the server step by step: the first connection, the database, the backup device,
 // the connection entry and the backup device's name in the settings. A failing step stops the
 // run: the steps before it stay done, the later ones are not run.
-PreparationResult PrepareServer(const ServerChoice& choice);
+// `confirm`, when given, is asked (with superuserRoleText) whether to go on with a workstations'
+// role that is a superuser; No ends the run there, cancelled. Without it the run goes on and
+// the text is among the notices.
+PreparationResult PrepareServer(const ServerChoice& choice,
+                                const std::function<bool(const QString& question)>& confirm = {});
 
 // The closing message of a successful run, and its title.
 QString congratulationsText();

@@ -289,12 +289,19 @@ void frm_ServerConfig::buildServer() {
     txt_DBName = named(new QLineEdit(defaults.DBName), "txt_DBName");
     txt_DBPassword = named(new QLineEdit, "txt_DBPassword");
     txt_DBPassword->setEchoMode(QLineEdit::Password);
+    txt_OwnerPassword = named(new QLineEdit, "txt_OwnerPassword");
+    txt_OwnerPassword->setEchoMode(QLineEdit::Password);
+    txt_RolePassword = named(new QLineEdit, "txt_RolePassword");
+    txt_RolePassword->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("Server Name"), txt_Server);
     form->addRow(QStringLiteral("Port"), spn_Port);
-    form->addRow(QStringLiteral("Role"), txt_Role);
     form->addRow(QStringLiteral("Server Alias"), txt_Alias);
     form->addRow(QStringLiteral("DB Name"), txt_DBName);
     form->addRow(QStringLiteral("DB Password"), txt_DBPassword);
+    // The roles the wizard makes for the program: the workstations' login and the schema's owner.
+    form->addRow(QStringLiteral("Workstations' Role"), txt_Role);
+    form->addRow(QStringLiteral("Role Password"), txt_RolePassword);
+    form->addRow(QStringLiteral("Owner Password"), txt_OwnerPassword);
     layout->addLayout(form);
     layout->addStretch();
 
@@ -315,7 +322,8 @@ void frm_ServerConfig::buildServer() {
 void frm_ServerConfig::updateEngineBoxes() {
     const bool postgres = OptPostgreSQL->isChecked();
     spn_Port->setEnabled(postgres);
-    txt_Role->setEnabled(postgres && OptSa->isChecked());
+    for (QLineEdit* box : {txt_Role, txt_RolePassword, txt_OwnerPassword})
+        box->setEnabled(postgres);
 }
 
 void frm_ServerConfig::buildFinal() {
@@ -398,10 +406,14 @@ ServerChoice frm_ServerConfig::choice() const {
     c.DBName = txt_DBName->text();
     c.DBPath = txt_DBPath->text();
     c.BkPath = txt_BkPath->text();
+    // "Built-in (sa)": the server's own administrator, postgres, with the password typed.
     c.BuiltInLogin = OptSa->isChecked();
-    c.Role = txt_Role->text();
+    c.AdminRole = QStringLiteral("postgres");
     // With "Default User" the login names no user and no password.
     c.Password = c.BuiltInLogin ? txt_DBPassword->text() : QString();
+    c.Role = txt_Role->text();
+    c.OwnerPassword = txt_OwnerPassword->text();
+    c.RolePassword = txt_RolePassword->text();
     c.DontRunDatabase = Chk_DontRun3rd->isChecked();
     c.DontRunBackup = Chk_DontRun4th->isChecked();
     c.DontRunEntry = Chk_DontRun6th->isChecked();
@@ -446,8 +458,21 @@ void frm_ServerConfig::finish() {
             return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const PreparationResult result = PrepareServer(c);
+    const PreparationResult result = PrepareServer(c, [this](const QString& text) {
+        QApplication::restoreOverrideCursor();
+        const bool goOn = ui::msgQuestion(text + QStringLiteral("\n\nGo on with this role?"),
+                                          QStringLiteral("Database Role"), this, ui::MessageIcon::Question,
+                                          ui::MessageAnswer::No);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return goOn;
+    });
     QApplication::restoreOverrideCursor();
+    if (result.cancelled) {
+        showPage(PageServer);
+        if (txt_Role->isEnabled())
+            txt_Role->setFocus();
+        return;
+    }
     for (const Notice& n : result.notices)
         ui::msgInformation(n.text, n.title, this);
     if (!result.ok) {

@@ -71,6 +71,8 @@ public:
     QLineEdit* txt_Alias = nullptr;
     QLineEdit* txt_DBName = nullptr;
     QLineEdit* txt_DBPassword = nullptr;
+    QLineEdit* txt_OwnerPassword = nullptr;
+    QLineEdit* txt_RolePassword = nullptr;
     QPushButton* cmd_Next5th = nullptr;
     QPushButton* Cmd_Back5th = nullptr;
     // Page 6

@@ -15,10 +15,14 @@ bool FileExistsInAppPath(const QString& fileName);
 // The program's version as major.minor.revision ("1.0.205").
 QString AppVersion();
 
-// The folder for the program's own temporary files ("*.tmp"), created when missing. Anything the
-// program writes only for a while goes here, so that the clean-up at exit touches nothing else.
+// The folder for the program's own temporary files ("*.tmp"), private to its user (mode 0700):
+// "Hospital" in the user's runtime folder, else a folder made fresh for this run under the
+// system's temporary folder, so that no other user can have made it first or reach into it.
+// Anything the program writes only for a while goes here, so that the clean-up at exit touches
+// nothing else. Empty when no such folder can be made.
 QString ProgramTempFolder();
 
-// Deletes the program's temporary files ("*.tmp" in ProgramTempFolder()); a file that cannot be
-// deleted is left alone, silently.
+// Deletes the program's temporary files ("*.tmp" in ProgramTempFolder()): plain files only, never
+// through a link; a file that cannot be deleted is left alone, silently. A folder made for this
+// run is removed when it is left empty.
 void DeleteTempFiles();

@@ -6,6 +6,8 @@
 #include "platform/db/RecordSet.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QFileInfo>
+
 QString DefaultDatabaseName() {
     return db::gConnection ? db::gConnection->settings().database : QString();
 }
@@ -31,6 +33,14 @@ QString runBackup(const QString& databaseName) {
     const QString path = BackupDevicePath(gBackUpAlias);
     if (path.isEmpty())
         return QStringLiteral("The backup device \"%1\" is not defined.").arg(gBackUpAlias);
+    // The path is a row of the database, which every workstation's exit backup writes to: it
+    // must name the device's own file, and the file there must be a backup of this database
+    // (backupDatabase refuses anything else there).
+    const QString expected = gBackUpAlias.trimmed() + QStringLiteral(".BAK");
+    if (QFileInfo(path).fileName().compare(expected, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("The backup device \"%1\" names the file %2, not a file %3: no backup is written "
+                              "there.")
+            .arg(gBackUpAlias, path, expected);
 
     const int previousTimeout = c->commandTimeout();
     c->setCommandTimeout(0);

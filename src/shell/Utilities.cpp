@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +29,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -203,6 +207,14 @@ frm_RestoreDB::frm_RestoreDB(QWidget* parent) : QWidget(parent) {
     // Replacing the database is an edit of everything in it: only a user with that right may.
     cmd_Restore->setEnabled(frame::windowRights(objectName()).contains(QLatin1String("EDIT"), Qt::CaseInsensitive));
 
+    askOwnerPassword = [this](const QString& ownerRole) -> std::optional<QString> {
+        bool ok = false;
+        const QString password = QInputDialog::getText(
+            this, QStringLiteral("Restore Database"),
+            QStringLiteral("The restore replaces the database as its owner %1.\nPassword of %1:").arg(ownerRole),
+            QLineEdit::Password, QString(), &ok);
+        return ok ? std::optional<QString>(password) : std::nullopt;
+    };
     connect(Drive, &QComboBox::textActivated, this, [this](const QString& root) { openFolder(root); });
     connect(Dir, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { openFolder(folders_->filePath(index)); });
@@ -214,6 +226,24 @@ frm_RestoreDB::frm_RestoreDB(QWidget* parent) : QWidget(parent) {
     const QString device = BackupDevicePath(gBackUpAlias);
     const QString start = device.isEmpty() ? QDir::currentPath() : QFileInfo(device).absolutePath();
     openFolder(QDir(start).exists() ? start : QDir::currentPath());
+    // The tree reads the folders on the way to that folder a moment later, and the folders it
+    // reads and sorts above it push it out of view: until the user turns to the tree, each read
+    // brings it back.
+    followStart_ = true;
+    const auto follow = [this] {
+        if (followStart_)
+            revealFolder();
+    };
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this, follow] { QTimer::singleShot(0, this, follow); });
+    connect(folders_, &QAbstractItemModel::layoutChanged, this, follow);
+    const auto userTurnsToTree = [this] {
+        if (!revealing_)
+            followStart_ = false;
+    };
+    connect(Dir, &QTreeView::pressed, this, userTurnsToTree);
+    connect(Dir, &QTreeView::expanded, this, userTurnsToTree);
+    connect(Dir, &QTreeView::collapsed, this, userTurnsToTree);
+    connect(Dir->verticalScrollBar(), &QScrollBar::actionTriggered, this, userTurnsToTree);
     // Centred at its first show; a backup written meanwhile is listed on the return.
     frame::runOnEveryActivation(this, [this] { refreshFiles(); });
 }
@@ -226,15 +256,20 @@ void frm_RestoreDB::openFolder(const QString& path) {
         return;
     }
     folder_ = info.absoluteFilePath();
-    const QModelIndex index = folders_->index(folder_);
-    Dir->setCurrentIndex(index);
-    Dir->expand(index);
-    Dir->scrollTo(index);
+    revealFolder();
     const QString root = QDir::toNativeSeparators(QStorageInfo(folder_).rootPath());
     const int driveRow = Drive->findText(root);
     if (driveRow >= 0)
         Drive->setCurrentIndex(driveRow);
     refreshFiles();
+}
+
+void frm_RestoreDB::revealFolder() {
+    const QModelIndex index = folders_->index(folder_);
+    const QScopedValueRollback<bool> revealing(revealing_, true);
+    Dir->setCurrentIndex(index);
+    Dir->expand(index);
+    Dir->scrollTo(index);
 }
 
 void frm_RestoreDB::refreshFiles() {
@@ -276,6 +311,21 @@ void frm_RestoreDB::restore() {
         showRestoreError(e.message());
         return;
     }
+    // The program's tables are dropped and made again by their owner: a user who logs in with the
+    // workstations' role gives the owner's password for this restore.
+    db::RoleLogin owner;
+    try {
+        owner.user = db::restoreOwnerToAsk(*c);
+    } catch (const db::DbError& e) {
+        showRestoreError(e.message());
+        return;
+    }
+    if (!owner.isEmpty()) {
+        const std::optional<QString> password = askOwnerPassword ? askOwnerPassword(owner.user) : std::nullopt;
+        if (!password)
+            return;
+        owner.password = *password;
+    }
     // A window with an entry in progress decides about it before its database is replaced.
     frm_Main* main = frm_Main::instance();
     if (main && !main->CloseChildWindows(this))
@@ -284,12 +334,14 @@ void frm_RestoreDB::restore() {
     const int previousTimeout = c->commandTimeout();
     c->setCommandTimeout(100);
     QString error;
+    QStringList repairs;
     bool refused = false;
-    const bool ok = db::restoreDatabase(*c, path, &error, nullptr, &refused);
+    const bool ok = db::restoreDatabase(*c, path, &error, &repairs, &refused, owner);
     c->setCommandTimeout(previousTimeout);
     if (!ok) {
+        // What the file holds that a backup of this database does not, named.
         if (refused)
-            ui::msgInformation(QStringLiteral("The chosen file is not a backup of this database."),
+            ui::msgInformation(QStringLiteral("The chosen file is not a backup of this database.\r\n\r\n") + error,
                                QStringLiteral("Backup Validation"));
         else
             showRestoreError(error.isEmpty() ? QStringLiteral("Unknown error.") : error);
@@ -300,6 +352,9 @@ void frm_RestoreDB::restore() {
         main->CloseChildWindows(this);
     LoadApplicationSettings();
     ui::msgInformation(QStringLiteral("Restore Operation was Successful"), QStringLiteral("Restore Database"));
+    // What the checks of the restored database mended (totals rebuilt from their rows).
+    if (!repairs.isEmpty())
+        ui::msgInformation(repairs.join(QStringLiteral("\n\n")), QStringLiteral("Restore Database"));
     ui::closeChildWindow(this);
 }
 

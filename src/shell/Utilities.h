@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -48,12 +49,22 @@ public:
     QString folder() const { return folder_; }
     void openFolder(const QString& path);
 
+    // Asks for the password of the database's owner (the role named), as whom a PostgreSQL
+    // restore runs when the user's own login is not that role; nothing when the user cancels.
+    // The password serves that restore alone. Tests replace it.
+    std::function<std::optional<QString>(const QString& owner)> askOwnerPassword;
+
 private:
     void refreshFiles();
     void restore();
+    // The folder the lists show made the tree's current one, opened and in view.
+    void revealFolder();
 
     QFileSystemModel* folders_ = nullptr;
     QString folder_;
+    // The tree keeps the folder it started at in view until the user turns to it.
+    bool followStart_ = false;
+    bool revealing_ = false;
     // Named by the connection in use when the window opens, kept for its whole life.
     QString databaseName_;
 };

@@ -17,25 +17,19 @@
 
 namespace {
 
+// The rows a test keeps and compares are rooms: a delivered table, since a backup holds the
+// delivered schema and nothing else.
 class BackupTest : public testsupport::DatabaseTest {
 protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        conn().execute(db::SchemaLoader::mapTypeWords(
-            QStringLiteral("CREATE TABLE t_Kept (KeptID IDENTITY_KEY, Title CITEXT, Amount AMOUNT)"),
-            conn().engine()));
-    }
     void add(const QString& title, double amount) {
-        conn().execute(QStringLiteral("INSERT INTO t_Kept (Title, Amount) VALUES (?, ?)"),
+        conn().execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES (?, ?)"),
                        {title, amount});
     }
     QStringList rows() {
         QStringList out;
-        auto rs = conn().query(QStringLiteral("SELECT Title, Amount FROM t_Kept ORDER BY KeptID"));
+        auto rs = conn().query(QStringLiteral("SELECT RoomTitle, DefaultRate FROM gen_RoomInfo ORDER BY RoomID"));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out << QStringLiteral("%1=%2").arg(rs.text("Title")).arg(rs.number("Amount"));
+            out << QStringLiteral("%1=%2").arg(rs.text("RoomTitle")).arg(rs.number("DefaultRate"));
         return out;
     }
     // A good backup of the database as it stands, its path.
@@ -80,7 +74,7 @@ TEST_F(BackupTest, RestoreGivesBackTheRowsOfTheBackup) {
     EXPECT_TRUE(QFileInfo(file).size() > 0);
 
     add(QStringLiteral("after the backup"), 1);
-    conn().execute(QStringLiteral("DELETE FROM t_Kept WHERE Title = 'second'"));
+    conn().execute(QStringLiteral("DELETE FROM gen_RoomInfo WHERE RoomTitle = 'second'"));
     ASSERT_NE(rows(), before);
 
     ASSERT_TRUE(db::restoreDatabase(conn(), file, &error)) << error.toStdString();
@@ -232,7 +226,7 @@ TEST_F(BackupTest, RestoreWhileAnotherWorkstationWritesEndsWithinTheTimeOut) {
     db::Connection other;
     ASSERT_TRUE(other.open(conn().settings()));
     auto tx = std::make_unique<db::Transaction>(other);
-    other.execute(QStringLiteral("INSERT INTO t_Kept (Title, Amount) VALUES ('other', 3)"));
+    other.execute(QStringLiteral("INSERT INTO gen_RoomInfo (RoomTitle, DefaultRate) VALUES ('other', 3)"));
 
     // Given up while the other transaction is still open: the busy text says why.
     conn().setCommandTimeout(1);
@@ -275,6 +269,117 @@ TEST_F(BackupTest, BackupStoppedByAFileSizeLimitLeavesNothingBehind) {
     }
     EXPECT_EQ(leftovers(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+} // namespace
+
+namespace {
+
+// A backup of a database that holds what the delivered schema does not (an object added, one
+// defined otherwise, one taken away) is refused before anything of it runs, and the refusal names
+// what it holds; the live database stays as it was. A backup the program made of the delivered
+// database restores (RestoreGivesBackTheRowsOfTheBackup).
+TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheDeliveredOne) {
+    add(QStringLiteral("kept"), 1);
+    struct Case {
+        const char* name;
+        const char* change; // made before the backup
+        const char* undo;   // made after it: the live database as delivered again
+        const char* says;   // in the refusal
+        const char* gone;   // a count of what the change made: 0 in the live database afterwards
+    };
+    const bool lite = conn().engine() == db::Engine::SQLite;
+    const std::vector<Case> cases =
+        lite ? std::vector<Case>{
+                   {"added trigger", "CREATE TRIGGER evil_tr AFTER INSERT ON gen_RoomInfo BEGIN DELETE FROM Employees; END",
+                    "DROP TRIGGER evil_tr", "it holds the trigger evil_tr, which this program's database does not have",
+                    "SELECT COUNT(*) FROM sqlite_master WHERE name = 'evil_tr'"},
+                   {"added view", "CREATE VIEW evil_v AS SELECT * FROM Employees", "DROP VIEW evil_v",
+                    "it holds the view evil_v", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'evil_v'"},
+                   {"dropped index", "DROP INDEX ix_Groups_Type", "CREATE INDEX ix_Groups_Type ON Groups (Type, GID)",
+                    "it lacks the index ix_groups_type",
+                    "SELECT COUNT(*) - 1 FROM sqlite_master WHERE name = 'ix_Groups_Type'"},
+               }
+             : std::vector<Case>{
+                   {"added function",
+                    "CREATE FUNCTION evil_copy() RETURNS integer LANGUAGE sql AS 'SELECT 1'", "DROP FUNCTION evil_copy()",
+                    "it holds the function evil_copy(), which this program's database does not have",
+                    "SELECT COUNT(*) FROM pg_proc WHERE proname = 'evil_copy'"},
+                   {"added constraint",
+                    "ALTER TABLE gen_RoomInfo ADD CONSTRAINT evil_check CHECK (length(RoomTitle) < 100)",
+                    "ALTER TABLE gen_RoomInfo DROP CONSTRAINT evil_check",
+                    "it holds the table gen_roominfo defined otherwise than this program's database defines it: "
+                    "\"CONSTRAINT evil_check CHECK",
+                    "SELECT COUNT(*) FROM pg_constraint WHERE conname = 'evil_check'"},
+                   {"added trigger",
+                    "CREATE TRIGGER evil_tr AFTER INSERT ON gen_RoomInfo FOR EACH STATEMENT EXECUTE FUNCTION "
+                    "LedgerTotals_Fold()",
+                    "DROP TRIGGER evil_tr ON gen_RoomInfo", "it holds the trigger evil_tr on gen_roominfo",
+                    "SELECT COUNT(*) FROM pg_trigger WHERE tgname = 'evil_tr'"},
+               };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().execute(QLatin1String(c.change));
+        const QString file = folder_.filePath(QStringLiteral("changed.BAK"));
+        QFile::remove(file);
+        QString error;
+        ASSERT_TRUE(db::backupDatabase(conn(), file, &error)) << error.toStdString();
+        conn().execute(QLatin1String(c.undo));
+        add(QStringLiteral("after the backup of %1").arg(QLatin1String(c.name)), 2);
+        const QStringList before = rows();
+
+        bool refused = false;
+        EXPECT_FALSE(db::restoreDatabase(conn(), file, &error, nullptr, &refused));
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The backup file %1 cannot be restored: ").arg(file)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(conn().scalar(QLatin1String(c.gone)).toInt(), 0);
+    }
+}
+
+// A backup is written only where nothing is yet or a backup of this database is: a file of the
+// user's, a link and a backup of another database stay as they are, and the failure names the
+// path.
+TEST_F(BackupTest, BackupIsWrittenOnlyOverABackupOfThisDatabase) {
+    add(QStringLiteral("kept"), 1);
+    const QString dotfile = folder_.filePath(QStringLiteral("bashrc"));
+    write(dotfile, "export PATH=$HOME/bin:$PATH\n");
+    const QString link = folder_.filePath(QStringLiteral("link.BAK"));
+    ASSERT_TRUE(QFile::link(dotfile, link));
+    // A backup of another database of this engine.
+    const QString other = folder_.filePath(QStringLiteral("other.BAK"));
+    {
+        std::unique_ptr<db::Connection> empty = testsupport::openEmptyDatabase();
+        empty->execute(QStringLiteral("CREATE TABLE Something (x INTEGER)"));
+        QString error;
+        ASSERT_TRUE(db::backupDatabase(*empty, other, &error)) << error.toStdString();
+        testsupport::dropDatabase(std::move(empty));
+    }
+    const QByteArray otherBytes = read(other);
+    struct Case {
+        QString path;
+        QByteArray bytes;
+    };
+    for (const Case& c : {Case{dotfile, read(dotfile)}, Case{link, read(dotfile)}, Case{other, otherBytes}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        EXPECT_FALSE(db::backupDatabase(conn(), c.path, &error));
+        EXPECT_TRUE(error.contains(c.path)) << error.toStdString();
+        EXPECT_EQ(read(c.path), c.bytes);
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(leftovers(), QStringList());
+
+    // Its own backup, once written, is replaced by the next.
+    const QString own = folder_.filePath(QStringLiteral("Hospitalbk.BAK"));
+    QString error;
+    ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
+    add(QStringLiteral("later"), 2);
+    ASSERT_TRUE(db::backupDatabase(conn(), own, &error)) << error.toStdString();
+    ASSERT_TRUE(db::restoreDatabase(conn(), own, &error)) << error.toStdString();
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("kept=1"), QStringLiteral("later=2")}));
 }
 
 } // namespace

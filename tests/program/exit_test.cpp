@@ -25,6 +25,8 @@
 
 #include <ostream>
 
+#include <unistd.h>
+
 // Readable values in the failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -71,6 +73,10 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), work(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), work(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work(QStringLiteral("runtime")));
+        if (noRuntimeFolder_) {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            env.insert(QStringLiteral("TMPDIR"), work(QStringLiteral("tmp")));
+        }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("HOSPITAL_TEST_PG"));
         // In a sanitizer build the leak report is read here (expectClean): a leak that starts in
@@ -109,8 +115,8 @@ protected:
             static int made = 0;
             pgDatabase_ = QStringLiteral("medivane_program_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
             args << QStringLiteral("--engine") << QStringLiteral("postgresql") << QStringLiteral("--server") << s.host
-                 << QStringLiteral("--port") << QString::number(s.port) << QStringLiteral("--role") << s.user
-                 << QStringLiteral("--database") << pgDatabase_;
+                 << QStringLiteral("--port") << QString::number(s.port) << QStringLiteral("--admin-role") << s.user
+                 << QStringLiteral("--role") << s.user << QStringLiteral("--database") << pgDatabase_;
         }
         QProcess p;
         p.setProcessEnvironment(environment());
@@ -270,7 +276,15 @@ protected:
     }
     qint64 count(const QString& sql) { return program_->scalar(sql, {}, 0).toLongLong(); }
 
+    static QFile::Permissions permissions(const QString& path) {
+        // The user's bits mirror the owner's; only owner, group and others tell.
+        return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    }
+
     QTemporaryDir work_;
+    // The user has no runtime folder (XDG_RUNTIME_DIR), and the system's temporary folder is
+    // the work folder's "tmp".
+    bool noRuntimeFolder_ = false;
     QString pgDatabase_;
     std::unique_ptr<db::Connection> program_;
 };
@@ -292,6 +306,8 @@ TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, kBackedUp}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1")), 1);
     EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(), kSessionTitle);
+    // Its temporary folder lies in the user's runtime folder, the user's alone.
+    EXPECT_EQ(permissions(work(QStringLiteral("runtime/Hospital"))), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     // The backup the program took restores over what came after it; a damaged copy of it is
     // refused as before and changes nothing.
@@ -320,6 +336,53 @@ TEST_F(ProgramRun, ExitQuestionAfterEveryWindowBacksUpAndEndsWithZero) {
     EXPECT_EQ(program_->scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo")).toString(), kSessionTitle);
 }
 
+// The program's own files are its user's alone after the wizard and a first start: the database
+// with the files beside it, the backup folder and the backup, and the temporary folder. Without
+// a runtime folder, a folder planted where the temporary folder once was (a link to another
+// user's files) is neither used nor cleaned.
+TEST_F(ProgramRun, AFirstStartKeepsTheProgramsFilesPrivateAndTouchesNoPlantedFolder) {
+    noRuntimeFolder_ = true;
+    ASSERT_TRUE(QDir().mkpath(work(QStringLiteral("tmp"))));
+    ASSERT_TRUE(QDir().mkpath(work(QStringLiteral("victim"))));
+    QFile victim(work(QStringLiteral("victim/report.tmp")));
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.close();
+    ASSERT_TRUE(QFile::link(work(QStringLiteral("victim")),
+                            work(QStringLiteral("tmp/Hospital-%1").arg(::getuid()))));
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    const QFile::Permissions file = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions folder = file | QFile::ExeOwner;
+    const QString database = programDatabase().database;
+    if (!testsupport::usingPostgres()) {
+        EXPECT_EQ(permissions(database), file);
+    }
+    const QString backups = QFileInfo(backupFile()).absolutePath();
+    EXPECT_EQ(permissions(backups), folder);
+    program_.reset();
+
+    const Outcome o = run(firstLogin() + firstSession() +
+                          QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
+                                      tab({"close", "frm_Main"})});
+    expectClean(o);
+    EXPECT_EQ(messages(o), (started() + QStringList{kExitQuestion, kBackedUp}));
+    program_ = std::make_unique<db::Connection>();
+    ASSERT_TRUE(program_->open(programDatabase()));
+    if (!testsupport::usingPostgres()) {
+        for (const char* beside : {"", "-wal", "-shm"}) {
+            if (QFileInfo::exists(database + QLatin1String(beside))) {
+                EXPECT_EQ(permissions(database + QLatin1String(beside)), file) << beside;
+            }
+        }
+    }
+    EXPECT_EQ(permissions(backupFile()), file);
+    EXPECT_TRUE(victim.exists());
+    // The run's own temporary folder went with it; of the program's, the planted link is all there is.
+    EXPECT_EQ(QDir(work(QStringLiteral("tmp")))
+                  .entryList({QStringLiteral("Hospital*")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Hospital-%1").arg(::getuid())});
+}
+
 TEST_F(ProgramRun, ShutDownWithEveryWindowOpenBacksUpAndEndsWithZero) {
     prepare();
     ASSERT_FALSE(HasFatalFailure());
@@ -345,7 +408,7 @@ TEST_F(ProgramRun, ExitWithABackupFolderThisWorkstationLacksSaysSoAndEndsWithZer
     const QString prepared = QFileInfo(backupFile()).absolutePath();
     const QString missing = work(QStringLiteral("first-workstation/Backup"));
     program_->execute(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"),
-                      {missing + QStringLiteral("/Hospitalbk.BAK")});
+                      {missing + QLatin1Char('/') + QFileInfo(backupFile()).fileName()});
     const Outcome o = run(firstLogin() + firstSession() +
                           QStringList{tab({"answer", "Are You Sure You Want To Exit.....", "Yes"}),
                                       tab({"close", "frm_Main"})});

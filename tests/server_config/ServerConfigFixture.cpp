@@ -26,13 +26,22 @@ void ServerConfigTest::SetUp() {
 }
 
 void ServerConfigTest::TearDown() {
-    if (usingPostgres() && !madeDatabases_.isEmpty()) {
+    if (usingPostgres() && (!madeDatabases_.isEmpty() || !madeRoles_.isEmpty())) {
         db::Connection server;
         if (server.open(pgServer())) {
             for (const QString& name : madeDatabases_) {
                 try {
                     server.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
                                        .arg(server_config::quotedIdentifier(name)));
+                } catch (const db::DbError&) {
+                }
+            }
+            // The roles own nothing once their databases are gone.
+            for (const QString& role : madeRoles_) {
+                try {
+                    server.execute(QStringLiteral("DROP ROLE IF EXISTS %1, %2")
+                                       .arg(server_config::quotedIdentifier(role),
+                                            server_config::quotedIdentifier(server_config::ownerRoleName(role))));
                 } catch (const db::DbError&) {
                 }
             }
@@ -57,13 +66,20 @@ QString ServerConfigTest::newDatabaseName() {
     return name;
 }
 
+QString ServerConfigTest::newRoleName() {
+    const QString name = QStringLiteral("zv_role_%1_%2").arg(QCoreApplication::applicationPid()).arg(++gNames);
+    madeRoles_ << name;
+    return name;
+}
+
 void ServerConfigTest::usePostgresServer(server_config::ServerChoice& c) {
     const db::ConnectionSettings s = pgServer();
     c.Engine = db::Engine::PostgreSQL;
     c.ServerName = s.host;
     c.Port = s.port;
     c.BuiltInLogin = true;
-    c.Role = s.user;
+    c.AdminRole = s.user;
+    c.Role = newRoleName();
 }
 
 server_config::ServerChoice ServerConfigTest::freshChoice() {

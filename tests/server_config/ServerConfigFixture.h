@@ -26,11 +26,14 @@ protected:
 
     // A database name no other test uses, in mixed case and with a '-', so that quoting shows.
     QString newDatabaseName();
+    // A workstations' role no other test uses; it and its owner role are dropped afterwards.
+    QString newRoleName();
     // A choice for the engine the tests run on, with a new database name and folders in the work
     // folder.
     server_config::ServerChoice freshChoice();
-    // The test's PostgreSQL server, as the wizard's page would name it.
-    static void usePostgresServer(server_config::ServerChoice& choice);
+    // The test's PostgreSQL server, as the wizard's page would name it: prepared as the test's
+    // administrator, for a workstations' role of the test's own.
+    void usePostgresServer(server_config::ServerChoice& choice);
 
     bool databaseExists(const QString& name, const server_config::ServerChoice& choice);
     // What the login does: the last entry for Hospital, opened with its settings.
@@ -39,6 +42,7 @@ protected:
 
     QTemporaryDir work_;
     QStringList madeDatabases_;
+    QStringList madeRoles_;
     QByteArray previousDataHome_;
     bool hadDataHome_ = false;
 };

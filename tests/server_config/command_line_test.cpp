@@ -43,7 +43,8 @@ protected:
         if (testsupport::usingPostgres())
             args << QStringLiteral("--engine") << QStringLiteral("postgresql")
                  << QStringLiteral("--server") << c.ServerName << QStringLiteral("--port")
-                 << QString::number(c.Port) << QStringLiteral("--role") << c.Role;
+                 << QString::number(c.Port) << QStringLiteral("--admin-role") << c.AdminRole
+                 << QStringLiteral("--role") << c.Role;
         else
             args << QStringLiteral("--database-folder") << work(QStringLiteral("db"));
         args << QStringLiteral("--backup-folder") << work(QStringLiteral("bk"));
@@ -55,7 +56,8 @@ TEST_F(CommandLineTest, HelpNamesTheOptions) {
     const Outcome o = run({QStringLiteral("--help")});
     EXPECT_EQ(o.code, 0);
     for (const char* option : {"--engine", "--database-folder", "--backup-folder", "--server",
-                               "--port", "--role", "--alias", "--database", "--skip-database",
+                               "--port", "--admin-role", "--role", "--owner-password-stdin",
+                               "--role-password-stdin", "--alias", "--database", "--skip-database",
                                "--skip-backup", "--skip-entry", "--just-entry",
                                "--replace-entries", "--admin-password-stdin", "--if-no-entry"})
         EXPECT_TRUE(o.out.contains(QLatin1String(option))) << option;

@@ -2,6 +2,7 @@
 // the switches, the database that is not there, and a step that fails midway.
 #include "ServerConfigFixture.h"
 
+#include "platform/db/Backup.h"
 #include "platform/db/RecordSet.h"
 #include "platform/login/Password.h"
 
@@ -20,6 +21,11 @@ QString backUpAlias(db::Connection& c) {
 
 int deviceRows(db::Connection& c) {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM sys_BackupDevices")).toInt();
+}
+
+// The owner's, group's and others' rights on a file (the user's bits repeat the owner's).
+QFile::Permissions ownAndOthers(const QString& path) {
+    return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 }
 
 } // namespace
@@ -49,8 +55,13 @@ TEST_F(ServerConfigTest, FreshServerIsPreparedAndTheLoginOpensItThroughTheEntry)
         EXPECT_EQ(e.UserName, c.Role);
     } else {
         EXPECT_EQ(e.ServerName, work(QStringLiteral("db")));
-        EXPECT_TRUE(QFileInfo::exists(work(QStringLiteral("db")) + "/" + c.DBName + ".db"));
+        const QString file = work(QStringLiteral("db")) + "/" + c.DBName + ".db";
+        EXPECT_TRUE(QFileInfo::exists(file));
+        // The database is its user's alone.
+        EXPECT_EQ(ownAndOthers(file), QFile::ReadOwner | QFile::WriteOwner);
     }
+    // So is the backup folder the run made.
+    EXPECT_EQ(ownAndOthers(work(QStringLiteral("backups/new"))), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile directory(login::connectionDirectoryFile());
     ASSERT_TRUE(directory.open(QIODevice::ReadOnly));
     EXPECT_FALSE(directory.readAll().contains("pa;ss")) << "no password in the directory";
@@ -72,6 +83,110 @@ TEST_F(ServerConfigTest, FreshServerIsPreparedAndTheLoginOpensItThroughTheEntry)
             .toString();
     EXPECT_NE(hash, c.AdminPassword);
     EXPECT_TRUE(login::VerifyPassword(c.AdminPassword, hash));
+}
+
+// PostgreSQL: the database belongs to an owner role of its own; the workstations' role (the one
+// of the entry) reads and writes the rows but may not change the schema, create databases or
+// make roles, and no other role may connect to the database. A backup taken as the
+// workstations' role restores as the owner, and the workstations' role keeps its rights on the
+// tables the restore makes.
+TEST_F(ServerConfigTest, TheWorkstationsRoleWritesRowsAndTheOwnerKeepsTheSchema) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    ServerChoice c = freshChoice();
+    c.OwnerPassword = QStringLiteral("owner's pass");
+    c.RolePassword = QStringLiteral("role's pass");
+    const PreparationResult r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    EXPECT_TRUE(r.notices.isEmpty());
+    const QString owner = ownerRoleName(c.Role);
+
+    auto db = openThroughEntry();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT current_user")).toString(), c.Role);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = "
+                                        "current_database()"))
+                  .toString(),
+              owner);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public' AND "
+                                        "tableowner <> ?"),
+                         {owner})
+                  .toInt(),
+              0);
+    // The roles: no superuser, neither may create databases or roles; the passwords as verifiers.
+    auto roles = db->query(QStringLiteral("SELECT rolname, rolsuper, rolcreatedb, rolcreaterole FROM pg_roles "
+                                          "WHERE rolname IN (?, ?)"),
+                           {c.Role, owner});
+    ASSERT_EQ(roles.recordCount(), 2);
+    for (roles.moveFirst(); !roles.eof(); roles.moveNext()) {
+        EXPECT_FALSE(roles.value("rolsuper").toBool());
+        EXPECT_FALSE(roles.value("rolcreatedb").toBool());
+        EXPECT_FALSE(roles.value("rolcreaterole").toBool());
+    }
+    // The rows: read, written, the delivered procedures' triggers running.
+    db->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('North')"));
+    EXPECT_EQ(db->execute(QStringLiteral("UPDATE gen_AppConfig SET CompanyPrefix = 'NEW'")), 1);
+    EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM gen_RegionInfo WHERE RegionTitle = 'North'")), 1);
+    // Not the schema, nor databases or roles.
+    for (const char* refused : {"CREATE TABLE Mine (x INTEGER)", "ALTER TABLE Employees ADD COLUMN Extra INTEGER",
+                                "DROP TRIGGER tr_Voucher_TotalsAdd ON Voucher",
+                                "CREATE FUNCTION mine() RETURNS integer LANGUAGE sql AS 'SELECT 1'",
+                                "CREATE DATABASE mine_db", "CREATE ROLE mine_role"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(db->execute(QLatin1String(refused)), db::DbError);
+    }
+    // Nobody else connects: a role of no standing is refused at the door.
+    const QString stranger = newRoleName();
+    {
+        db::Connection server;
+        db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+        ASSERT_TRUE(server.open(s));
+        server.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(stranger));
+        db::Connection other;
+        s.database = c.DBName;
+        s.user = stranger;
+        EXPECT_FALSE(other.open(s));
+    }
+
+    // A backup as the workstations' role; the restore asks for the owner and runs as it.
+    EXPECT_EQ(db::restoreOwnerToAsk(*db), owner);
+    const QString file = work(QStringLiteral("roles.BAK"));
+    QString error;
+    ASSERT_TRUE(db::backupDatabase(*db, file, &error)) << error.toStdString();
+    db->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('After')"));
+    EXPECT_FALSE(db::restoreDatabase(*db, file, &error));
+    ASSERT_TRUE(db::restoreDatabase(*db, file, &error, nullptr, nullptr, {owner, c.OwnerPassword}))
+        << error.toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM gen_RegionInfo WHERE RegionTitle = 'After'")).toInt(), 0);
+    db->execute(QStringLiteral("INSERT INTO gen_RegionInfo (RegionTitle) VALUES ('Restored')"));
+    EXPECT_THROW(db->execute(QStringLiteral("CREATE TABLE Mine (x INTEGER)")), db::DbError);
+}
+
+// A superuser named as the workstations' role is reported; it then owns the database itself.
+TEST_F(ServerConfigTest, ASuperuserAsTheWorkstationsRoleIsReported) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    ServerChoice c = freshChoice();
+    c.Role = c.AdminRole; // the test server's superuser
+    const PreparationResult r = PrepareServer(c);
+    ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.reason.toStdString();
+    ASSERT_EQ(r.notices.size(), 1);
+    EXPECT_EQ(r.notices[0].text, superuserRoleText(c.Role));
+    EXPECT_EQ(r.notices[0].title, QStringLiteral("Database Role"));
+    EXPECT_TRUE(openThroughEntry());
+
+    // Asked instead, No ends the run before the database.
+    ServerChoice again = freshChoice();
+    again.Role = again.AdminRole;
+    QString asked;
+    const PreparationResult no = PrepareServer(again, [&](const QString& text) {
+        asked = text;
+        return false;
+    });
+    EXPECT_TRUE(no.cancelled);
+    EXPECT_FALSE(no.ok);
+    EXPECT_EQ(asked, superuserRoleText(again.Role));
+    EXPECT_FALSE(databaseExists(again.DBName, again));
 }
 
 TEST_F(ServerConfigTest, RerunsMeetWhatIsThereUnlessTheSwitchesLeaveItOut) {
@@ -149,7 +264,11 @@ TEST_F(ServerConfigTest, TheTotalsTablesTakeTheirAutovacuumSettingsOnANewAndAnEx
     EXPECT_TRUE(delivered.last().startsWith(QStringLiteral("sessiontotals:fillfactor=80 "))) << delivered.last().toStdString();
 
     {
-        auto db = openThroughEntry();
+        // As the server's administrator: the workstations' role may not alter tables.
+        auto db = std::make_unique<db::Connection>();
+        db::ConnectionSettings s = db::ConnectionSettings::fromPostgresText(qEnvironmentVariable("HOSPITAL_TEST_PG"));
+        s.database = c.DBName;
+        ASSERT_TRUE(db->open(s)) << db->lastError().toStdString();
         for (const char* table : {"DailyAccountBalances", "MonthlyBalances", "SessionTotals", "LedgerTotalsQueue"})
             db->execute(QStringLiteral("ALTER TABLE %1 RESET (fillfactor, autovacuum_vacuum_scale_factor, "
                                        "autovacuum_vacuum_threshold, autovacuum_vacuum_insert_scale_factor, "

@@ -132,7 +132,12 @@ TEST_F(WizardTest, InitialValues) {
     for (const char* box : {"Chk_DontRun3rd", "Chk_DontRun4th", "Chk_DontRun6th", "Chk_JustEntry"})
         EXPECT_FALSE(child<QCheckBox>(box)->isChecked()) << box;
     EXPECT_FALSE(child<QSpinBox>("spn_Port")->isEnabled());
-    EXPECT_FALSE(child<QLineEdit>("txt_Role")->isEnabled());
+    // The role proposed is one of the program's own, not the server's superuser.
+    EXPECT_EQ(child<QLineEdit>("txt_Role")->text(), QStringLiteral("medivane"));
+    for (const char* box : {"txt_Role", "txt_RolePassword", "txt_OwnerPassword"})
+        EXPECT_FALSE(child<QLineEdit>(box)->isEnabled()) << box;
+    for (const char* box : {"txt_RolePassword", "txt_OwnerPassword"})
+        EXPECT_EQ(child<QLineEdit>(box)->echoMode(), QLineEdit::Password) << box;
 }
 
 TEST_F(WizardTest, FinishChecksTheEntriesInOrderAndSendsNothing) {
@@ -182,10 +187,13 @@ TEST_F(WizardTest, LoginChoiceAndPathBoxes) {
 
     child<QRadioButton>("OptPostgreSQL")->click();
     EXPECT_TRUE(child<QSpinBox>("spn_Port")->isEnabled());
-    EXPECT_FALSE(child<QLineEdit>("txt_Role")->isEnabled());
-    child<QRadioButton>("OptSa")->click();
-    EXPECT_TRUE(child<QLineEdit>("txt_Role")->isEnabled());
+    for (const char* box : {"txt_Role", "txt_RolePassword", "txt_OwnerPassword"})
+        EXPECT_TRUE(child<QLineEdit>(box)->isEnabled()) << box;
     EXPECT_EQ(w_->choice().Engine, db::Engine::PostgreSQL);
+    // "Built-in (sa)" logs in as the server's administrator.
+    child<QRadioButton>("OptSa")->click();
+    EXPECT_TRUE(w_->choice().BuiltInLogin);
+    EXPECT_EQ(w_->choice().AdminRole, QStringLiteral("postgres"));
 
     // The path boxes take no typing.
     w_->showPage(frm_ServerConfig::PageDBPath);
@@ -267,6 +275,27 @@ TEST_F(WizardTest, FinishPreparesTheServerAndCloses) {
               name + "bk");
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT PhysicalPath FROM sys_BackupDevices")).toString(),
               work(QStringLiteral("data/Medivane/Backup")) + "/" + name + "bk.BAK");
+}
+
+// PostgreSQL: the server's superuser typed as the workstations' role is asked about before
+// anything is made; No leaves the window on the server page and nothing on the server.
+TEST_F(WizardTest, ASuperuserAsTheWorkstationsRoleIsAskedAboutFirst) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    const QString name = choosePostgresServer();
+    const QString superuser = w_->choice().AdminRole;
+    retype("txt_Role", superuser);
+    messages().answerNo();
+    finish();
+    ASSERT_EQ(messages().messages().size(), 1) << messages().texts().join("|").toStdString();
+    EXPECT_TRUE(messages().messages()[0].question);
+    EXPECT_EQ(messages().messages()[0].defaultAnswer, ui::MessageAnswer::No);
+    EXPECT_EQ(messages().lastText(), superuserRoleText(superuser) + QStringLiteral("\n\nGo on with this role?"));
+    EXPECT_TRUE(w_->isVisible());
+    EXPECT_EQ(w_->currentId(), frm_ServerConfig::PageServer);
+    EXPECT_EQ(w_->focusWidget(), child<QLineEdit>("txt_Role"));
+    EXPECT_FALSE(databaseExists(name, w_->choice()));
+    EXPECT_TRUE(login::readConnectionEntries().isEmpty());
 }
 
 TEST_F(WizardTest, ReplacingEarlierEntriesIsAskedFirst) {

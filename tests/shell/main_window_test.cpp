@@ -997,6 +997,9 @@ TEST_F(MainWindow, ConfirmedExitDeletesOnlyTheProgramsTemporaryFilesBacksUpAndEn
 // workstation that prepared a shared server). Nothing is written anywhere.
 TEST_F(MainWindow, AFailedExitBackupIsReportedAndTheProgramEnds) {
     const QString missing = backupDir_.filePath(QStringLiteral("elsewhere/Backup"));
+    // A file of the user's that a device's path was pointed at.
+    const QString profile = backupDir_.filePath(QStringLiteral(".profile"));
+    const QByteArray profileText = "export PATH=$HOME/bin:$PATH\n";
     struct Case {
         const char* name;
         QString path; // of the device "Hospitalbk"; empty: the delivered settings' ".", undefined
@@ -1006,9 +1009,19 @@ TEST_F(MainWindow, AFailedExitBackupIsReportedAndTheProgramEnds) {
         {"no device", QString(), QStringLiteral("The backup device \".\" is not defined.")},
         {"a folder this workstation lacks", missing + QStringLiteral("/Hospitalbk.BAK"),
          QStringLiteral("The backup folder %1 does not exist on this workstation.").arg(missing)},
+        {"a file of the user's", profile,
+         QStringLiteral("The backup device \"Hospitalbk\" names the file %1, not a file Hospitalbk.BAK: no backup "
+                        "is written there.")
+             .arg(profile)},
     };
+    {
+        QFile f(profile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(profileText);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM sys_BackupDevices"));
         if (!c.path.isEmpty()) {
             useBackupDevice();
             exec(QStringLiteral("UPDATE sys_BackupDevices SET PhysicalPath = ?"), {c.path});
@@ -1023,6 +1036,9 @@ TEST_F(MainWindow, AFailedExitBackupIsReportedAndTheProgramEnds) {
         EXPECT_EQ(ended_, 1);
         EXPECT_FALSE(main_->isVisible());
         EXPECT_EQ(QDir(backupDir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        QFile f(profile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), profileText);
 
         delete main_.data();
         exec(QStringLiteral("DELETE FROM SessionInfo"));

@@ -9,16 +9,20 @@
 #include "shell/Utilities.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <memory>
 
@@ -34,15 +38,15 @@ protected:
     void exec(const QString& sql, const QVariantList& params = {}) { conn().execute(sql, params); }
     int count(const QString& sql) { return conn().scalar(sql).toInt(); }
 
-    // The backup device Hospitalbk writing to `fileName` in the test's folder; the settings
-    // loaded with it.
-    QString useDevice(const QString& fileName = QStringLiteral("Hospitalbk.BAK")) {
-        const QString path = dir_.filePath(fileName);
+    // The backup device `device` writing to `fileName` in the test's folder (by default the
+    // device's own file, its name and ".BAK"); the settings loaded with it.
+    QString useDevice(const QString& fileName = QString(), const QString& device = QStringLiteral("Hospitalbk")) {
+        const QString path = dir_.filePath(fileName.isEmpty() ? device + QStringLiteral(".BAK") : fileName);
         exec(QStringLiteral("DELETE FROM sys_BackupDevices"));
         exec(QStringLiteral("INSERT INTO sys_BackupDevices (DeviceName, DeviceType, PhysicalPath) "
-                            "VALUES ('Hospitalbk', 'disk', ?)"),
-             {path});
-        exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = 'Hospitalbk'"));
+                            "VALUES (?, 'disk', ?)"),
+             {device, path});
+        exec(QStringLiteral("UPDATE gen_AppConfig SET BackUpAlias = ?"), {device});
         EXPECT_TRUE(LoadApplicationSettings());
         return path;
     }
@@ -126,11 +130,74 @@ TEST_F(Utilities, BackupWindowWritesTheDeviceAndStaysOpenWhenTheBackupFails) {
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
 
+// The device's path is a row of the database: a backup goes only to the device's own file, and
+// over a file there only when it is a backup of this database. Anything else is refused, naming
+// the path, and stays as it was (the exit backup takes the same way).
+TEST_F(Utilities, BackupGoesOnlyToTheDevicesOwnFileAndOverABackupOfThisDatabase) {
+    const QByteArray profile = "export PATH=$HOME/bin:$PATH\n";
+    struct Case {
+        const char* name;
+        QString file;   // the device's path, in the test's folder
+        QString reason; // in the failure, after the path is put in
+    };
+    const Case cases[] = {
+        {"a file of the user's", QStringLiteral(".bashrc"),
+         QStringLiteral("The backup device \"Hospitalbk\" names the file %1, not a file Hospitalbk.BAK: no backup "
+                        "is written there.")},
+        {"the device's name over a file that is no backup", QStringLiteral("Hospitalbk.BAK"),
+         QStringLiteral("The file %1 is not a backup of this database: it was left as it is.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = useDevice(c.file);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(profile);
+        f.close();
+        messages().clear();
+        EXPECT_FALSE(BackUpDatabase(DefaultDatabaseName()));
+        EXPECT_EQ(messages().texts(),
+                  QStringList{QStringLiteral("Backup of Accounts Data Base Failed: ") + c.reason.arg(path)});
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), profile);
+        f.close();
+        QFile::remove(path);
+    }
+}
+
 // ---- restore window ----------------------------------------------------------------------
+
+// The folder tree opens at the backup device's folder, as the file list does: the folder is the
+// tree's current one, with every folder above it opened, and stays in view once the folders
+// beside it (many, listed before it) have been read.
+TEST_F(Utilities, RestoreWindowOpensAtTheDevicesFolder) {
+    for (int i = 0; i < 80; ++i)
+        ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("folder%1").arg(i, 2, 10, QLatin1Char('0')))));
+    const QString device = dir_.filePath(QStringLiteral("zz-backups"));
+    ASSERT_TRUE(QDir().mkpath(device));
+    useDevice(QStringLiteral("zz-backups/Hospitalbk.BAK"));
+    QFile(device + QStringLiteral("/Hospitalbk.BAK")).open(QIODevice::WriteOnly);
+    frm_RestoreDB w;
+    w.resize(700, 420);
+    w.show();
+    auto* model = static_cast<QFileSystemModel*>(w.Dir->model());
+    const QModelIndex parent = model->index(dir_.path());
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(parent), 81, 10000);
+    QTest::qWait(200); // the model sorts what it read a moment later
+    EXPECT_EQ(w.folder(), device);
+    ASSERT_EQ(w.File->count(), 1);
+    const QModelIndex current = w.Dir->currentIndex();
+    EXPECT_EQ(model->filePath(current), device);
+    for (QModelIndex up = current.parent(); up.isValid(); up = up.parent())
+        EXPECT_TRUE(w.Dir->isExpanded(up)) << model->filePath(up).toStdString();
+    const QRect shown = w.Dir->visualRect(current);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(w.Dir->viewport()->rect().contains(shown)) << shown.y() << " of " << w.Dir->viewport()->height();
+}
 
 TEST_F(Utilities, RestoreGivesBackTheRowsAndTheSettingsAndKeepsTheTimeOut) {
     // A quote in the file name reaches the engine whole.
-    const QString path = useDevice(QStringLiteral("Hospital's.bak"));
+    const QString path = useDevice(QString(), QStringLiteral("Hospital'sbk"));
     const int before = regions();
     ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
     addRegion(QStringLiteral("Added after the backup"));
@@ -155,7 +222,7 @@ TEST_F(Utilities, RestoreGivesBackTheRowsAndTheSettingsAndKeepsTheTimeOut) {
     EXPECT_EQ(messages().messages().last().title, QStringLiteral("Restore Database"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(regions(), before);
-    EXPECT_EQ(gBackUpAlias, QStringLiteral("Hospitalbk"));
+    EXPECT_EQ(gBackUpAlias, QStringLiteral("Hospital'sbk"));
     EXPECT_EQ(conn().commandTimeout(), 17);
 }
 
@@ -185,8 +252,11 @@ TEST_F(Utilities, RestoreRefusalsChangeNothing) {
          QStringLiteral("Backup Validation")},
         {"No at the question", QFileInfo(path).fileName(), false,
          {question.arg(QDir::toNativeSeparators(path))}, QStringLiteral("Restore Database")},
+        // The refusal says why, in the engine's words after the program's.
         {"not a backup", QStringLiteral("notes.bak"), true,
-         {question.arg(notes), QStringLiteral("The chosen file is not a backup of this database.")},
+         {question.arg(notes), QStringLiteral("The chosen file is not a backup of this database.\r\n\r\nThe backup file "
+                                              "%1 cannot be restored: it is not a database")
+                                   .arg(dir_.filePath(QStringLiteral("notes.bak")))},
          QStringLiteral("Backup Validation")},
     };
     for (const Case& c : cases) {
@@ -196,7 +266,9 @@ TEST_F(Utilities, RestoreRefusalsChangeNothing) {
         if (!c.file.isEmpty())
             messages().answer(c.answer ? ui::MessageAnswer::Yes : ui::MessageAnswer::No);
         w->cmd_Restore->click();
-        EXPECT_EQ(messages().texts(), c.texts);
+        ASSERT_EQ(messages().texts().size(), c.texts.size()) << messages().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messages().texts().mid(0, c.texts.size() - 1), c.texts.mid(0, c.texts.size() - 1));
+        EXPECT_TRUE(messages().lastText().startsWith(c.texts.last())) << messages().lastText().toStdString();
         EXPECT_EQ(messages().messages().last().title, c.title);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(regions(), rows);
@@ -241,6 +313,61 @@ TEST_F(Utilities, RestoreRefusesWhileAnotherWorkstationIsConnected) {
     EXPECT_TRUE(messages().lastText().contains(QStringLiteral("\r\n\r\n") + db::restoreBusyText()));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(regions(), rows);
+}
+
+// PostgreSQL: a user logged in with the workstations' role restores as the database's owner,
+// whose password the window asks for; giving none leaves everything as it was.
+TEST_F(Utilities, RestoreAsTheWorkstationsRoleAsksForTheOwnersPassword) {
+    if (conn().engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    const QString path = useDevice();
+    ASSERT_TRUE(BackUpDatabase(DefaultDatabaseName()));
+    addRegion(QStringLiteral("Added after the backup"));
+    const int withAddition = regions();
+    const QString owner = conn().scalar(QStringLiteral("SELECT current_user")).toString();
+    // The workstations' role as the server wizard makes it: the rows of every table, no more.
+    const QString role = QStringLiteral("zv_workstation_%1").arg(QCoreApplication::applicationPid());
+    exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+    const auto dropRole = qScopeGuard([&] {
+        exec(QStringLiteral("RESET ROLE"));
+        exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+        exec(QStringLiteral("DROP ROLE %1").arg(role));
+    });
+    for (const char* grant : {"GRANT USAGE ON SCHEMA public TO %1",
+                              "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1",
+                              "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1",
+                              "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES "
+                              "TO %1",
+                              "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %1"})
+        exec(QString::fromLatin1(grant).arg(role));
+    exec(QStringLiteral("SET ROLE %1").arg(role));
+    messages().clear();
+
+    auto w = restoreWindow(QFileInfo(path).fileName());
+    QStringList asked;
+    w->askOwnerPassword = [&](const QString& who) -> std::optional<QString> {
+        asked << who;
+        return std::nullopt;
+    };
+    messages().answerYes();
+    w->cmd_Restore->click();
+    EXPECT_EQ(asked, QStringList{owner});
+    EXPECT_EQ(messages().texts().size(), 1); // the question alone
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(regions(), withAddition);
+
+    w->askOwnerPassword = [&](const QString& who) -> std::optional<QString> {
+        asked << who;
+        return QStringLiteral("the owner's password");
+    };
+    messages().answerYes();
+    w->cmd_Restore->click();
+    EXPECT_EQ(asked, (QStringList{owner, owner}));
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Restore Operation was Successful"));
+    EXPECT_EQ(regions(), withAddition - 1);
+    // The workstations' role goes on writing the tables the owner made again.
+    addRegion(QStringLiteral("After the restore"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT current_user")).toString(), role);
 }
 
 // ---- table relationship script ------------------------------------------------------------

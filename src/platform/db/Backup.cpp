@@ -1,5 +1,6 @@
 #include "platform/db/Backup.h"
 
+#include "platform/db/DeliveredSchema.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
 
@@ -19,8 +20,12 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace db {
 
@@ -108,59 +113,6 @@ bool moveIntoPlace(const QString& temporary, const QString& filePath, QString* e
     return true;
 }
 
-QStringList postgresArguments(const ConnectionSettings& s) {
-    QStringList args;
-    if (!s.host.isEmpty())
-        args << QStringLiteral("--host=") + s.host;
-    args << QStringLiteral("--port=") + QString::number(s.port);
-    if (!s.user.isEmpty())
-        args << QStringLiteral("--username=") + s.user;
-    args << QStringLiteral("--no-password");
-    return args;
-}
-
-struct ToolResult {
-    bool ok = false;
-    QString output; // standard output
-    QString error;  // why it failed: its standard error, or how it ended
-};
-
-// Runs a tool to its end; `whileRunning`, when given, is called about five times a second
-// until it has finished.
-ToolResult runTool(const QString& program, const QStringList& args,
-                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-                   const std::function<void()>& whileRunning = {}) {
-    ToolResult r;
-    QProcess p;
-    p.setProcessEnvironment(environment);
-    p.start(program, args);
-    if (!p.waitForStarted(30000)) {
-        r.error = QStringLiteral("%1 could not be started: %2").arg(program, p.errorString());
-        return r;
-    }
-    while (!p.waitForFinished(200)) {
-        if (p.state() == QProcess::NotRunning)
-            break;
-        if (whileRunning)
-            whileRunning();
-    }
-    r.output = QString::fromLocal8Bit(p.readAllStandardOutput());
-    const QString stderrText = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    if (p.exitStatus() != QProcess::NormalExit) {
-        r.error = QStringLiteral("%1 stopped unexpectedly: %2")
-                      .arg(program, stderrText.isEmpty() ? p.errorString() : stderrText);
-        return r;
-    }
-    if (p.exitCode() != 0) {
-        r.error = stderrText.isEmpty()
-                      ? QStringLiteral("%1 failed with exit code %2.").arg(program).arg(p.exitCode())
-                      : QStringLiteral("%1 failed: %2").arg(program, stderrText);
-        return r;
-    }
-    r.ok = true;
-    return r;
-}
-
 // The live database's own tables, in lower case.
 QSet<QString> liveTables(Connection& c) {
     RecordSet rs = c.engine() == Engine::SQLite
@@ -175,33 +127,12 @@ QSet<QString> liveTables(Connection& c) {
     return out;
 }
 
-// Empty when the backup holds every table the live database holds (and at least one), else
-// why it is refused.
-QString missingTables(const QSet<QString>& live, const QSet<QString>& backup) {
-    if (backup.isEmpty())
-        return QStringLiteral("it holds no tables");
-    QStringList missing;
-    for (const QString& name : live) {
-        if (!backup.contains(name))
-            missing << name;
-    }
-    if (missing.isEmpty())
-        return {};
-    missing.sort();
-    const int shown = qMin<int>(missing.size(), 5);
-    return QStringLiteral("it lacks the table%1 %2%3")
-        .arg(missing.size() == 1 ? QString() : QStringLiteral("s"))
-        .arg(missing.mid(0, shown).join(QStringLiteral(", ")))
-        .arg(missing.size() > shown ? QStringLiteral(" and %1 more").arg(missing.size() - shown)
-                                    : QString());
-}
-
 QString refusal(const QString& filePath, const QString& reason) {
     return QStringLiteral("The backup file %1 cannot be restored: %2.").arg(filePath, reason);
 }
 
-// Examines an SQLite backup opened read only; empty when it may be restored, else why not.
-QString examineSqliteBackup(sqlite3* source, const QSet<QString>& live) {
+// Why an SQLite file opened read only is not a sound database: empty when every page reads.
+QString sqliteDamage(sqlite3* source) {
     // The integrity check reads every page: a damaged or truncated file fails here.
     const auto unreadable = [source] {
         const QString why = QString::fromUtf8(sqlite3_errmsg(source));
@@ -220,16 +151,41 @@ QString examineSqliteBackup(sqlite3* source, const QSet<QString>& live) {
         return unreadable();
     if (problems != QStringList{QStringLiteral("ok")})
         return QStringLiteral("it is damaged (%1)").arg(problems.join(QStringLiteral("; ")));
+    return {};
+}
 
+// The tables of an SQLite file opened read only, in lower case; empty when it cannot be read.
+QSet<QString> sqliteTables(sqlite3* source) {
     QSet<QString> tables;
-    if (sqlite3_prepare_v2(source, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
-                           nullptr) != SQLITE_OK)
-        return unreadable();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(source, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return tables;
     while (sqlite3_step(st) == SQLITE_ROW)
         tables.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
     sqlite3_finalize(st);
-    return missingTables(live, tables);
+    return tables;
 }
+
+// An SQLite file opened read only, closed with its scope: the backup itself is never changed, not
+// even by a journal left beside it.
+class ReadOnlySqlite {
+public:
+    explicit ReadOnlySqlite(const QString& path) {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK)
+            error_ = QString::fromUtf8(sqlite3_errmsg(handle_));
+    }
+    ~ReadOnlySqlite() { sqlite3_close(handle_); }
+    ReadOnlySqlite(const ReadOnlySqlite&) = delete;
+    ReadOnlySqlite& operator=(const ReadOnlySqlite&) = delete;
+    sqlite3* handle() const { return error_.isEmpty() ? handle_ : nullptr; }
+    const QString& error() const { return error_; }
+
+private:
+    sqlite3* handle_ = nullptr;
+    QString error_;
+};
 
 bool restoreSqlite(Connection& connection, const QString& filePath, QString* error, bool* refused) {
     sqlite3* target = sqliteHandle(connection);
@@ -237,66 +193,63 @@ bool restoreSqlite(Connection& connection, const QString& filePath, QString* err
         *error = QStringLiteral("The SQLite connection has no handle.");
         return false;
     }
-    if (QFileInfo(filePath).size() == 0) {
-        *error = refusal(filePath, QStringLiteral("it is empty"));
-        *refused = true;
-        return false;
-    }
-    const QSet<QString> live = liveTables(connection);
-    sqlite3* source = nullptr;
-    // Read only: the backup itself is never changed, not even by a journal left beside it.
-    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &source, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
-        *error = refusal(filePath, QString::fromUtf8(sqlite3_errmsg(source)));
-        *refused = true;
-        sqlite3_close(source);
-        return false;
-    }
-    const QString reason = examineSqliteBackup(source, live);
-    bool ok = reason.isEmpty();
-    if (!ok) {
+    const auto refuse = [&](const QString& reason) {
         *error = refusal(filePath, reason);
         *refused = true;
-    }
-    if (ok)
-        ok = copySqlite(source, target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error);
-    sqlite3_close(source);
-    return ok;
+        return false;
+    };
+    if (QFileInfo(filePath).size() == 0)
+        return refuse(QStringLiteral("it is empty"));
+    ReadOnlySqlite source(filePath);
+    if (!source.handle())
+        return refuse(source.error());
+    QString reason = sqliteDamage(source.handle());
+    // Only what this program's backup writes replaces the live database: the delivered schema,
+    // object by object, and nothing beside it (no trigger, view or index of anyone else's).
+    if (reason.isEmpty())
+        reason = schemaDifference(sqliteSchemaObjects(source.handle()), deliveredSqliteSchema());
+    if (!reason.isEmpty())
+        return refuse(reason);
+    return copySqlite(source.handle(), target, QDeadlineTimer(restoreWaitSeconds(connection) * 1000), error);
 }
 
-bool restorePostgres(Connection& connection, const QString& filePath, QString* error, bool* refused) {
-    // The archive's table of contents: pg_restore refuses what is not one of its archives.
-    const ToolResult list = runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), filePath});
-    if (!list.ok) {
-        *error = refusal(filePath, QStringLiteral("it is not a database backup (%1)").arg(list.error));
+bool restorePostgres(Connection& connection, const QString& filePath, QString* error, bool* refused,
+                     const RoleLogin& owner) {
+    // A connection of its own, as the role the restore runs as: the delivered schema is built on it
+    // for a moment to compare the archive with, and the restore is watched from it.
+    Connection helper;
+    if (!openAs(helper, connection.settings(), owner)) {
+        *error = QStringLiteral("The restore cannot connect as %1: %2")
+                     .arg(owner.isEmpty() ? connection.settings().user : owner.user, helper.lastError());
+        return false;
+    }
+    // What the server says by the way (an extension there already, what a drop takes with it)
+    // is no news to anyone.
+    helper.execute(QStringLiteral("SET client_min_messages = warning"));
+    // Nothing of the archive runs unless it holds exactly the delivered objects and their rows:
+    // its statements are read from the file alone, and only the entries found so are restored.
+    const ArchivePlan plan = planArchiveRestore(helper, owner, filePath);
+    if (!plan.refusal.isEmpty()) {
+        *error = refusal(filePath, plan.refusal);
         *refused = true;
         return false;
     }
-    // Lines such as "215; 1259 16386 TABLE public accounts owner" (not "TABLE DATA ...").
-    static const QRegularExpression tableLine(
-        QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+TABLE\\s+(?!DATA\\s)\\S+\\s+(\\S+)"));
-    QSet<QString> tables;
-    for (const QString& line : list.output.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = tableLine.match(line.trimmed());
-        if (m.hasMatch())
-            tables.insert(m.captured(1).toLower());
-    }
-    const QString reason = missingTables(liveTables(connection), tables);
-    if (!reason.isEmpty()) {
-        *error = refusal(filePath, reason);
-        *refused = true;
+    QTemporaryFile entries;
+    if (!entries.open() || entries.write((plan.entries.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
+        !entries.flush()) {
+        *error = QStringLiteral("The list of what to restore cannot be written: %1").arg(entries.errorString());
         return false;
     }
 
     // Dropping a table that another workstation's open transaction uses waits for its lock, and
-    // an archive's restore turns the lock time-out off. So the restore is watched from this
-    // connection: once its session has waited for a lock longer than the command time-out, its
-    // statement is cancelled, and the single transaction takes everything back.
+    // an archive's restore turns the lock time-out off. So the restore is watched: once its
+    // session has waited for a lock longer than the command time-out, its statement is
+    // cancelled, and the single transaction takes everything back.
     static std::atomic<int> restoreCounter{0};
     const QString applicationName = QStringLiteral("medivane-restore-%1-%2")
                                         .arg(QCoreApplication::applicationPid())
                                         .arg(++restoreCounter);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = toolEnvironment(owner);
     environment.insert(QStringLiteral("PGAPPNAME"), applicationName);
     const int waitMs = restoreWaitSeconds(connection) * 1000;
     QElapsedTimer waiting;
@@ -305,7 +258,7 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
         if (cancelled)
             return;
         try {
-            const QVariant pid = connection.scalar(
+            const QVariant pid = helper.scalar(
                 QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ? "
                                "AND wait_event_type = 'Lock'"),
                 {applicationName});
@@ -314,17 +267,19 @@ bool restorePostgres(Connection& connection, const QString& filePath, QString* e
             } else if (!waiting.isValid()) {
                 waiting.start();
             } else if (waiting.elapsed() >= waitMs) {
-                connection.scalar(QStringLiteral("SELECT pg_cancel_backend(?)"), {pid.toInt()});
+                helper.scalar(QStringLiteral("SELECT pg_cancel_backend(?)"), {pid.toInt()});
                 cancelled = true;
             }
         } catch (const DbError&) {
         }
     };
-    QStringList args = postgresArguments(connection.settings());
-    args << QStringLiteral("--clean") << QStringLiteral("--if-exists")
-         << QStringLiteral("--no-owner") << QStringLiteral("--single-transaction")
-         << QStringLiteral("--exit-on-error")
-         << QStringLiteral("--dbname=") + connection.settings().database << filePath;
+    QStringList args = postgresToolArguments(connection.settings(), owner);
+    args << QStringLiteral("--use-list=") + entries.fileName() << QStringLiteral("--clean")
+         << QStringLiteral("--if-exists") << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges")
+         << QStringLiteral("--no-comments") << QStringLiteral("--no-tablespaces")
+         << QStringLiteral("--no-table-access-method") << QStringLiteral("--single-transaction")
+         << QStringLiteral("--exit-on-error") << QStringLiteral("--dbname=") + connection.settings().database
+         << filePath;
     const ToolResult restored = runTool(QStringLiteral("pg_restore"), args, environment, watch);
     if (!restored.ok) {
         const bool busy = cancelled || restored.error.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive);
@@ -377,6 +332,52 @@ void registerRestoreCheck(const QString& name, RestoreCheck check) {
 
 QString restoreBusyText() { return QStringLiteral("Other workstations are using the database..."); }
 
+QString backupTargetProblem(Connection& connection, const QString& filePath) {
+    struct stat st {};
+    if (lstat(QFile::encodeName(filePath).constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return {};
+        return QStringLiteral("The backup file %1 cannot be examined: %2")
+            .arg(filePath, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    // rename() would put the backup in the place of a link, a folder or a device: never.
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("%1 is not a plain file: no backup is written there.").arg(filePath);
+    const QString notOurs =
+        QStringLiteral("The file %1 is not a backup of this database: it was left as it is.").arg(filePath);
+    const QSet<QString> live = liveTables(connection);
+    QSet<QString> held;
+    if (connection.engine() == Engine::SQLite) {
+        ReadOnlySqlite file(filePath);
+        if (file.handle())
+            held = sqliteTables(file.handle());
+    } else {
+        const ToolResult list = runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), filePath});
+        if (!list.ok)
+            return notOurs;
+        // ";     dbname: Hospital" in the heading, then lines such as
+        // "215; 1259 16386 TABLE public accounts owner" (not "TABLE DATA ...").
+        static const QRegularExpression database(QStringLiteral("^;\\s+dbname: (.*)$"));
+        static const QRegularExpression tableLine(
+            QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+TABLE\\s+(?!DATA\\s)\\S+\\s+(\\S+)"));
+        bool sameDatabase = false;
+        for (const QString& raw : list.output.split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            const QRegularExpressionMatch d = database.match(line);
+            if (d.hasMatch())
+                sameDatabase = d.captured(1) == connection.settings().database;
+            const QRegularExpressionMatch m = tableLine.match(line);
+            if (m.hasMatch())
+                held.insert(m.captured(1).toLower());
+        }
+        if (!sameDatabase)
+            return notOurs;
+    }
+    if (held.isEmpty() || !held.contains(live))
+        return notOurs;
+    return {};
+}
+
 bool backupDatabase(Connection& connection, const QString& filePath, QString* error) {
     QString ignored;
     if (!error)
@@ -386,6 +387,13 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
         *error = QStringLiteral("The database connection is not open.");
         return false;
     }
+    try {
+        *error = backupTargetProblem(connection, filePath);
+    } catch (const DbError& e) {
+        *error = e.message();
+    }
+    if (!error->isEmpty())
+        return false;
     const QString temporary = temporaryBeside(filePath, error);
     if (temporary.isEmpty())
         return false;
@@ -421,9 +429,18 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
         return moveIntoPlace(temporary, filePath, error);
     }
 
-    QStringList args = postgresArguments(connection.settings());
-    args << QStringLiteral("--format=custom") << QStringLiteral("--file=") + temporary
-         << QStringLiteral("--dbname=") + connection.settings().database;
+    // The program's own schema, nothing else the database may hold.
+    QString schema;
+    try {
+        schema = connection.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    } catch (const DbError& e) {
+        *error = e.message();
+        removeTemporary(temporary);
+        return false;
+    }
+    QStringList args = postgresToolArguments(connection.settings());
+    args << QStringLiteral("--format=custom") << QStringLiteral("--schema=") + schema
+         << QStringLiteral("--file=") + temporary << QStringLiteral("--dbname=") + connection.settings().database;
     const ToolResult dumped = runTool(QStringLiteral("pg_dump"), args);
     if (!dumped.ok) {
         *error = dumped.error;
@@ -433,8 +450,21 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
     return moveIntoPlace(temporary, filePath, error);
 }
 
+QString restoreOwnerToAsk(Connection& connection) {
+    if (connection.engine() != Engine::PostgreSQL)
+        return {};
+    RecordSet rs = connection.query(
+        QStringLiteral("SELECT pg_get_userbyid(d.datdba) AS Owner, current_user AS Login, r.rolsuper AS Super "
+                       "FROM pg_database d CROSS JOIN pg_roles r "
+                       "WHERE d.datname = current_database() AND r.rolname = current_user"));
+    if (rs.isEmpty() || rs.value(QStringLiteral("Super")).toBool())
+        return {};
+    const QString owner = rs.text(QStringLiteral("Owner"));
+    return owner == rs.text(QStringLiteral("Login")) ? QString() : owner;
+}
+
 bool restoreDatabase(Connection& connection, const QString& filePath, QString* error, QStringList* repairs,
-                     bool* refusedFile) {
+                     bool* refusedFile, const RoleLogin& owner) {
     bool notRefused = false;
     if (!refusedFile)
         refusedFile = &notRefused;
@@ -460,7 +490,7 @@ bool restoreDatabase(Connection& connection, const QString& filePath, QString* e
     try {
         const bool restored = connection.engine() == Engine::SQLite
                                   ? restoreSqlite(connection, filePath, error, refusedFile)
-                                  : restorePostgres(connection, filePath, error, refusedFile);
+                                  : restorePostgres(connection, filePath, error, refusedFile, owner);
         if (!restored)
             return false;
         // The statements prepared so far were made for the tables the restore replaced.

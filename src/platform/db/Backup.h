@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/ToolRun.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,18 +12,30 @@ namespace db {
 
 // A full backup of the connection's database into `filePath`. It is written to a temporary file
 // beside the target and renamed into place only when complete, so a failed backup never
-// destroys the previous one and leaves no temporary file behind. False, with the reason in
-// `error`, on failure (for pg_dump: what it wrote to its standard error).
-// SQLite: the engine's online backup; PostgreSQL: pg_dump in its custom format, run as a program
-// with an argument list (never through a shell).
+// destroys the previous one and leaves no temporary file behind. A file already at the path is
+// replaced only when it is a backup of this database (backupTargetProblem). False, with the
+// reason in `error`, on failure (for pg_dump: what it wrote to its standard error).
+// SQLite: the engine's online backup; PostgreSQL: pg_dump of the program's schema in its custom
+// format, run as a program with an argument list (never through a shell).
 bool backupDatabase(Connection& connection, const QString& filePath, QString* error);
+
+// Why a backup may not be written to `filePath`, naming the path: something other than a plain
+// file stands there (a link, a folder), or a file that is not a backup of the connection's
+// database (it does not hold the database's tables; on PostgreSQL, an archive of another
+// database). Empty when nothing is there yet or a backup of this database is.
+QString backupTargetProblem(Connection& connection, const QString& filePath);
 
 // Replaces the connection's database with the one in the backup file, as a whole or not at all.
 // The backup is examined first, read only, and refused before anything of the live database is
-// touched unless it is a sound database of this system: SQLite, a database file that passes
-// the engine's integrity check; PostgreSQL, an archive that pg_restore can list. Either way it
-// must hold every table the live database holds. The error then says why it was refused.
-// SQLite: the online backup in the other direction; PostgreSQL: pg_restore in one transaction.
+// touched unless it is what this program's backup writes: SQLite, a database file that passes
+// the engine's integrity check; PostgreSQL, an archive that pg_restore can read. Either way its
+// schema must be the delivered one (database/schema), object by object and definition by
+// definition: a table, view, index, trigger, function, constraint, extension or any other object
+// the delivered schema does not have (or has otherwise) refuses the file, and the error names it.
+// PostgreSQL also refuses any statement among the archive's rows but their own.
+// SQLite: the online backup in the other direction; PostgreSQL: pg_restore in one transaction of
+// just the entries found so, run as `owner` when one is given (the owner of the program's schema,
+// see restoreOwnerToAsk), else as the connection's own login.
 // While another workstation holds a transaction, the restore waits at most the command
 // time-out (30 seconds when there is none) and then gives up with restoreBusyText() (or the
 // engine's reason), leaving the live database as it was.
@@ -32,7 +45,12 @@ bool backupDatabase(Connection& connection, const QString& filePath, QString* er
 // `refusedFile`, when given, tells whether the file itself was refused on examination (not a
 // backup of this database) rather than the restore failing.
 bool restoreDatabase(Connection& connection, const QString& filePath, QString* error,
-                     QStringList* repairs = nullptr, bool* refusedFile = nullptr);
+                     QStringList* repairs = nullptr, bool* refusedFile = nullptr, const RoleLogin& owner = {});
+
+// PostgreSQL: the role that owns the connection's database when the connection's own login is
+// neither that role nor a superuser: a restore (which drops and creates the program's tables)
+// then runs as the owner, whose password the user gives for it. Empty otherwise, and on SQLite.
+QString restoreOwnerToAsk(Connection& connection);
 
 // A check of a restored database that the layers above register (the ledger compares its totals
 // with its lines): it runs inside a transaction that the restore opens, mends what it finds and

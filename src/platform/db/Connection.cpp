@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,6 +17,10 @@
 #include <QTimeZone>
 
 #include <libpq-fe.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -30,6 +35,28 @@ Connection* gConnection = nullptr;
 namespace {
 
 std::atomic<int> gConnectionCounter{0};
+
+// The program's SQLite database is private to its user: a database file the connection is to
+// create is made with mode 0600 before the engine opens it (its -wal and -shm files take the
+// database file's mode), and this user's database found readable by others (made before, or by
+// another program) is made private, with the files beside it. Links are never followed.
+void keepSqliteFilePrivate(const QString& path) {
+    if (path.isEmpty() || path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file:")))
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QByteArray file = name + suffix;
+        struct stat st {};
+        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            (st.st_mode & 077) != 0)
+            ::chmod(file.constData(), st.st_mode & 0700);
+    }
+}
 
 // The steps of every commit, in the order they were registered. Registered before the first
 // connection opens and only read afterwards, from any thread.
@@ -154,6 +181,7 @@ bool Connection::open(const ConnectionSettings& settings) {
     settings_ = settings;
     name_ = QStringLiteral("medivane_%1").arg(++gConnectionCounter);
     if (settings.engine == Engine::SQLite) {
+        keepSqliteFilePrivate(settings.database);
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db_.setDatabaseName(settings.database);
     } else {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/ToolRun.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// What a backup of this program holds, told apart from anything else: the schema of a backup is
+// compared, object by object and definition by definition, with the schema the delivered files
+// (database/schema) build, before anything of the backup is used.
+namespace db {
+
+// One object of a schema: its kind ("table", "trigger", "function" ...), its name (lower case;
+// "table name" for what belongs to a table, such as a trigger or a constraint) and the text
+// that defines it.
+struct SchemaObject {
+    QString kind;
+    QString name;
+    QString text;
+    // Of a delivered object: the text that stands for it as well (as a restored database gives it
+    // back, when that differs); empty when there is none.
+    QString otherText = QString();
+};
+
+// Empty when `backup` holds exactly the delivered objects with their definitions, else why not:
+// it holds no tables, lacks delivered tables, holds an object the delivered schema does not have,
+// holds one defined otherwise, or lacks one.
+QString schemaDifference(const QList<SchemaObject>& backup, const QList<SchemaObject>& delivered);
+
+// SQLite: the objects of a database as it keeps them (its own internal ones left out).
+QList<SchemaObject> sqliteSchemaObjects(sqlite3* handle);
+// The delivered schema's objects on SQLite, built once per program in a database in memory.
+// Throws DbError when the delivered files cannot be read or built.
+const QList<SchemaObject>& deliveredSqliteSchema();
+
+// PostgreSQL: what a restore of a pg_dump archive may run, found by reading the archive alone
+// (pg_restore writing its statements out, never to a database).
+struct ArchivePlan {
+    QString refusal;     // why the archive is refused; empty when it may be restored
+    QStringList entries; // the lines of its table of contents to restore, in its order
+};
+// `helper` is a connection to the live database as `login` (the owner of the program's schema),
+// on which the delivered schema is built for a moment in a schema of its own to be compared.
+ArchivePlan planArchiveRestore(Connection& helper, const RoleLogin& login, const QString& archive);
+
+} // namespace db
