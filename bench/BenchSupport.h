@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,16 +68,26 @@ void onScratchSqlite(const char* program, const QString& fileName, Run run) {
 // Runs `run` on a connection to a new database named after `program` and this process on the
 // server of HOSPITAL_BENCH_PG, and drops it afterwards unless `keep` (it is dropped when the run
 // fails in the database as well). Says so when no server is named.
-template <typename Run>
-void onScratchPostgres(const char* program, bool keep, Run run) {
+// The server of HOSPITAL_BENCH_PG (its database "postgres" unless it names one); none, and
+// saying so, when no server is named.
+inline std::optional<db::ConnectionSettings> benchServer() {
     const QString pg = qEnvironmentVariable("HOSPITAL_BENCH_PG");
     if (pg.trimmed().isEmpty()) {
         std::printf("PostgreSQL: not measured (set HOSPITAL_BENCH_PG to a server)\n");
-        return;
+        return std::nullopt;
     }
     db::ConnectionSettings serverSettings = db::ConnectionSettings::fromPostgresText(pg);
     if (serverSettings.database.isEmpty())
         serverSettings.database = QStringLiteral("postgres");
+    return serverSettings;
+}
+
+template <typename Run>
+void onScratchPostgres(const char* program, bool keep, Run run) {
+    const std::optional<db::ConnectionSettings> found = benchServer();
+    if (!found)
+        return;
+    const db::ConnectionSettings& serverSettings = *found;
     db::Connection server;
     if (!server.open(serverSettings))
         fail(program, server.lastError());

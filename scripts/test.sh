@@ -9,6 +9,8 @@
 # test programs read the leak checker's report themselves; leaks that start in a library are
 # listed, not counted).
 #
+# The benchmark programs are built too, not run.
+#
 # --plain builds build/ without the sanitizers instead (the program as a user runs it) and runs
 # the same tests there: quicker while working on the code, not what CI runs.
 #
@@ -32,6 +34,10 @@ if [ -d "$folder" ]; then kind="incremental, $(basename "$folder")/ was there"; 
 jobs="${MEDIVANE_JOBS:-$(nproc)}"
 t0="$(now)"
 bash "$root/scripts/build.sh" "${build_options[@]}"
+# The benchmark programs are built as well (never run here), so that every one of them keeps
+# compiling; each compiles file by file, whatever the folder's batches.
+cmake -S "$root" -B "$folder" -DMEDIVANE_BENCH=ON >/dev/null
+cmake --build "$folder" --parallel "$jobs"
 t1="$(now)"
 cd "$folder"
 # The sanitizers' settings (they do nothing in the plain build): the leak checker on, its report

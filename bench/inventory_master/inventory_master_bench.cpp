@@ -4,8 +4,9 @@
 // Measures what the document windows and the product ledger ask all day: the stock of the busy
 // product over the whole session and before a date in the middle of it, its stock value before
 // that date, its average rate in the session, the stock of a quiet product, a document found by
-// its number, and one document's stock rows written again (cleared and two rows added, in a
-// transaction that is rolled back). Each read once before the engine has statistics and once
+// its number, the busy product's last purchase rate and last purchase document (the look-ups of
+// the stock vouchers and the last-rate windows), and one document's stock rows written again
+// (cleared and two rows added, in a transaction that is rolled back). Each read once before the engine has statistics and once
 // after ANALYZE (on PostgreSQL VACUUM ANALYZE, as its autovacuum would have run on a live
 // server). The figures are compared with the sums the build kept first. The machine's load is
 // printed beside them.
@@ -15,6 +16,8 @@
 
 #include "BenchSupport.h"
 #include "inventory_master/mod_Inv.h"
+#include "inventory_posting/StockVouchers.h"
+#include "stock/ProductLastRateForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
@@ -95,8 +98,9 @@ Stock build(db::Connection& conn, int movements) {
     qint64 salesId = 0;
     qint64 lineId = 0;
     std::map<QString, qint64> numbers;
+    // Every document of the delivered walk-in party (1), so that the last-rate look-ups find one.
     bench::Rows headers(conn, QStringLiteral("INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, SessionID, "
-                                      "BusinessUnitID, Type, TotalAmount, GrossAmount, CashReceived)"), 9);
+                                      "BusinessUnitID, Type, TotalAmount, GrossAmount, CashReceived, PartyID)"), 10);
     bench::Rows lines(conn, QStringLiteral("INSERT INTO data_SalesDetail (SalesDetailID, SalesID, ProductID, Quantity, "
                                     "UnitRate)"), 5);
     bench::Rows stock(conn, QStringLiteral("INSERT INTO data_StockInfo (StockDate, SessionID, DailyBalancesID, ProductID, "
@@ -130,7 +134,7 @@ Stock build(db::Connection& conn, int movements) {
                     }
                 }
             }
-            headers.add({id, number, date, session, 1, type, total, total, total});
+            headers.add({id, number, date, session, 1, type, total, total, total, 1});
             if (session == kSession && i == documents / 2) {
                 s.sampleNumber = number;
                 s.sampleType = type;
@@ -188,6 +192,10 @@ void registerReads(const Stock& s, const std::string& prefix) {
         [&c, s] { benchmark::DoNotOptimize(GetAverageSaleRate(c, kSession, s.busy)); });
     add(prefix + "GetOpeningStockQty, quiet product, whole session",
         [&c, s] { benchmark::DoNotOptimize(GetOpeningStockQty(c, kSession, s.quiet, QDate(), true)); });
+    add(prefix + "the last purchase rate, busy product",
+        [s] { benchmark::DoNotOptimize(inventory_posting::LastPurchaseRate(s.busy)); });
+    add(prefix + "the last purchase document, busy product",
+        [&c, s] { benchmark::DoNotOptimize(LastDocumentRate(c, s.busy, QStringLiteral("PURCHASE")).recordCount()); });
     add(prefix + "GetSalesIDByVoucherNo",
         [&c, s] { benchmark::DoNotOptimize(GetSalesIDByVoucherNo(c, s.sampleNumber, kSession, s.sampleType)); });
 }
@@ -210,6 +218,7 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
     QElapsedTimer timer;
     timer.start();
     const Stock s = build(conn, movements);
+    db::gConnection = &conn;
     std::printf("%s: %d movements of the busy product and %d of other products built in %.1f s\n", engine.c_str(),
                 movements, 2 * movements, timer.elapsed() / 1000.0);
     check(s);
@@ -223,6 +232,7 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
     registerReads(s, engine + "/statistics/");
     registerWrites(s, engine + "/");
     bench::runRegistered(figures);
+    db::gConnection = nullptr;
 }
 
 } // namespace

@@ -51,9 +51,11 @@ CREATE INDEX ix_ReceiptsInfo_PatientDate ON data_ReceiptsInfo (PatientID, Receip
 -- receipt-book and incentive reports by period
 CREATE INDEX ix_ReceiptsInfo_Date ON data_ReceiptsInfo (ReceiptDate);
 CREATE INDEX ix_ReceiptsInfo_Party ON data_ReceiptsInfo (PartyID);
--- account books reach a receipt through its vouchers
-CREATE INDEX ix_ReceiptsInfo_AccountVoucher ON data_ReceiptsInfo (AccountVoucherID);
-CREATE INDEX ix_ReceiptsInfo_CashVoucher ON data_ReceiptsInfo (CashVoucherID);
+-- account books reach a receipt through its vouchers; only linked rows are indexed, so that the
+-- planner's statistics count the links there are (most receipts of a day may have no cash
+-- voucher, and an index of their empty links made SQLite read every receipt for each line)
+CREATE INDEX ix_ReceiptsInfo_AccountVoucher ON data_ReceiptsInfo (AccountVoucherID) WHERE AccountVoucherID IS NOT NULL;
+CREATE INDEX ix_ReceiptsInfo_CashVoucher ON data_ReceiptsInfo (CashVoucherID) WHERE CashVoucherID IS NOT NULL;
 
 -- Laboratory and X-ray items picked on a receipt of the plain receipt book.
 -- ItemID is a product; Rate is its sale price in whole units when the line was written.

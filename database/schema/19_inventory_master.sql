@@ -151,10 +151,10 @@ CREATE TABLE data_StockInfo (
 -- taking away stays exact; a row without a date counts under 9999-12-31, after every date, and
 -- a row without a session or product counts nowhere, as no look-up can name it), kept by the
 -- triggers below on every write to the ledger, so a look-up reads a row per day rather than
--- every movement. PostgreSQL sums the ledger's rows themselves, through an index that holds the
--- figures it adds up. vw_StockDayTotals is what the look-ups add up on both engines: rows of a
--- session, product and day (NULL for a row without a date) with quantities and amounts whose
--- sums over any days are the ledger's; one row per day on SQLite, per movement on PostgreSQL.
+-- every movement (a product with 100,000 movements in a session: a few hundred rows). PostgreSQL
+-- keeps the same totals through a queue folded at each commit (below). vw_StockDayTotals is what
+-- the look-ups add up on both engines: rows of a session, product and day (NULL for a row without
+-- a date) with quantities and amounts whose sums over any days are the ledger's.
 -- [sqlite]
 CREATE INDEX ix_StockInfo_SessionProductDate ON data_StockInfo (SessionID, ProductID, StockDate);
 CREATE TABLE StockDayTotals (
@@ -200,10 +200,105 @@ BEGIN
 END;
 -- [end]
 -- [postgresql]
-CREATE INDEX ix_StockInfo_SessionProductDate ON data_StockInfo (SessionID, ProductID, StockDate) INCLUDE (StockIn, StockOut, InAmount, OutAmount);
+-- PostgreSQL keeps the same day totals, but several workstations write at once: a row updated by
+-- each movement would make two saves of the same product wait for each other and, with their
+-- lines in other orders, deadlock. So the triggers only queue what a write adds and takes away
+-- (StockTotalsQueue, rows no other transaction ever sees), and the transaction folds its queue
+-- into the totals as it commits, in one statement in the order of the totals' keys: two saves of
+-- one product may wait a moment for each other's commit, never for each other at once. The view
+-- adds the transaction's own queue, so a look-up inside a save sees what the save wrote.
+CREATE INDEX ix_StockInfo_SessionProductDate ON data_StockInfo (SessionID, ProductID, StockDate);
+CREATE TABLE StockDayTotals (
+    SessionID INTEGER NOT NULL,
+    ProductID INTEGER NOT NULL,
+    StockDate DATE NOT NULL,
+    StockIn BIGINT NOT NULL DEFAULT 0,
+    StockOut BIGINT NOT NULL DEFAULT 0,
+    InAmount BIGINT NOT NULL DEFAULT 0,
+    OutAmount BIGINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (SessionID, ProductID, StockDate) INCLUDE (StockIn, StockOut, InAmount, OutAmount)
+);
+CREATE TABLE StockTotalsQueue (
+    SessionID INTEGER NOT NULL,
+    ProductID INTEGER NOT NULL,
+    StockDate DATE NOT NULL,
+    StockIn BIGINT NOT NULL,
+    StockOut BIGINT NOT NULL,
+    InAmount BIGINT NOT NULL,
+    OutAmount BIGINT NOT NULL,
+    Fold BOOLEAN NOT NULL DEFAULT false
+);
+-- what a look-up inside a save adds for one product, never a walk past the rows others emptied
+CREATE INDEX ix_StockTotalsQueue_Product ON StockTotalsQueue (SessionID, ProductID);
+-- Written and emptied by every save that moves stock: vacuumed after a few thousand such rows.
+ALTER TABLE StockDayTotals SET (fillfactor = 80, autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, autovacuum_analyze_scale_factor = 0.02, autovacuum_vacuum_cost_delay = 0);
+ALTER TABLE StockTotalsQueue SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 1000, autovacuum_vacuum_cost_delay = 0);
 CREATE VIEW vw_StockDayTotals AS
-SELECT SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount FROM data_StockInfo
-WHERE SessionID IS NOT NULL AND ProductID IS NOT NULL;
+SELECT SessionID, ProductID, NULLIF(StockDate, DATE '9999-12-31') AS StockDate,
+    StockIn / 10000.0 AS StockIn, StockOut / 10000.0 AS StockOut,
+    InAmount / 10000.0 AS InAmount, OutAmount / 10000.0 AS OutAmount
+FROM StockDayTotals
+UNION ALL
+SELECT SessionID, ProductID, NULLIF(StockDate, DATE '9999-12-31'), StockIn / 10000.0, StockOut / 10000.0,
+    InAmount / 10000.0, OutAmount / 10000.0
+FROM StockTotalsQueue WHERE NOT Fold;
+-- Queues what a statement added (StockAdded) and took away (StockRemoved), and marks the
+-- transaction's queue for its fold the first time.
+CREATE FUNCTION StockTotals_OfRows() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP IN ('DELETE', 'UPDATE') THEN
+        INSERT INTO StockTotalsQueue (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
+        SELECT r.SessionID, r.ProductID, COALESCE(r.StockDate, DATE '9999-12-31'),
+            -CAST(round(COALESCE(r.StockIn, 0) * 10000) AS BIGINT), -CAST(round(COALESCE(r.StockOut, 0) * 10000) AS BIGINT),
+            -CAST(round(COALESCE(r.InAmount, 0) * 10000) AS BIGINT), -CAST(round(COALESCE(r.OutAmount, 0) * 10000) AS BIGINT)
+        FROM StockRemoved r WHERE r.SessionID IS NOT NULL AND r.ProductID IS NOT NULL;
+    END IF;
+    IF TG_OP IN ('INSERT', 'UPDATE') THEN
+        INSERT INTO StockTotalsQueue (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
+        SELECT r.SessionID, r.ProductID, COALESCE(r.StockDate, DATE '9999-12-31'),
+            CAST(round(COALESCE(r.StockIn, 0) * 10000) AS BIGINT), CAST(round(COALESCE(r.StockOut, 0) * 10000) AS BIGINT),
+            CAST(round(COALESCE(r.InAmount, 0) * 10000) AS BIGINT), CAST(round(COALESCE(r.OutAmount, 0) * 10000) AS BIGINT)
+        FROM StockAdded r WHERE r.SessionID IS NOT NULL AND r.ProductID IS NOT NULL;
+    END IF;
+    IF current_setting('medivane.stock_totals', true) IS DISTINCT FROM 'queued' THEN
+        INSERT INTO StockTotalsQueue (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount, Fold)
+        VALUES (0, 0, DATE '9999-12-31', 0, 0, 0, 0, true);
+        PERFORM set_config('medivane.stock_totals', 'queued', true);
+    END IF;
+    RETURN NULL;
+END
+$$;
+CREATE FUNCTION StockTotals_Fold() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM set_config('medivane.stock_totals', '', true);
+    WITH q AS MATERIALIZED (DELETE FROM StockTotalsQueue
+        RETURNING SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
+    INSERT INTO StockDayTotals AS t (SessionID, ProductID, StockDate, StockIn, StockOut, InAmount, OutAmount)
+    SELECT SessionID, ProductID, StockDate, SUM(StockIn), SUM(StockOut), SUM(InAmount), SUM(OutAmount) FROM q
+    GROUP BY SessionID, ProductID, StockDate
+    HAVING SUM(StockIn) <> 0 OR SUM(StockOut) <> 0 OR SUM(InAmount) <> 0 OR SUM(OutAmount) <> 0
+    ORDER BY SessionID, ProductID, StockDate
+    ON CONFLICT (SessionID, ProductID, StockDate) DO UPDATE SET StockIn = t.StockIn + excluded.StockIn,
+        StockOut = t.StockOut + excluded.StockOut, InAmount = t.InAmount + excluded.InAmount, OutAmount = t.OutAmount + excluded.OutAmount;
+    RETURN NULL;
+END
+$$;
+CREATE FUNCTION StockTotals_Clear() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    DELETE FROM StockTotalsQueue;
+    DELETE FROM StockDayTotals;
+    RETURN NULL;
+END
+$$;
+CREATE CONSTRAINT TRIGGER tr_StockTotals_Fold AFTER INSERT ON StockTotalsQueue
+    DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.Fold) EXECUTE FUNCTION StockTotals_Fold();
+CREATE TRIGGER tr_StockInfo_TotalsAdd AFTER INSERT ON data_StockInfo
+    REFERENCING NEW TABLE AS StockAdded FOR EACH STATEMENT EXECUTE FUNCTION StockTotals_OfRows();
+CREATE TRIGGER tr_StockInfo_TotalsTake AFTER DELETE ON data_StockInfo
+    REFERENCING OLD TABLE AS StockRemoved FOR EACH STATEMENT EXECUTE FUNCTION StockTotals_OfRows();
+CREATE TRIGGER tr_StockInfo_TotalsMove AFTER UPDATE ON data_StockInfo
+    REFERENCING OLD TABLE AS StockRemoved NEW TABLE AS StockAdded FOR EACH STATEMENT EXECUTE FUNCTION StockTotals_OfRows();
+CREATE TRIGGER tr_StockInfo_TotalsTruncate AFTER TRUNCATE ON data_StockInfo FOR EACH STATEMENT EXECUTE FUNCTION StockTotals_Clear();
 -- [end]
 -- a document's rows, cleared on every update and delete of the document
 CREATE INDEX ix_StockInfo_Document ON data_StockInfo (VoucherID, SessionID, Type);

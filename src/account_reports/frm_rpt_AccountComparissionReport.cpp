@@ -1,6 +1,8 @@
 #include "account_reports/frm_rpt_AccountComparissionReport.h"
 
 #include "account_reports/AccountReportForm.h"
+#include "ledger/AccountBalances.h"
+#include "ledger/MonthlyBalances.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -76,26 +78,27 @@ db::Statement comparisonByMonth(const frame::ReportWindow& w, const db::Dialect&
     return s;
 }
 
+// The two sides a row of sums (alias g, with Debit and Credit) is listed on, one row each: the
+// lines read once, their debits and credits summed together.
+const QString kComparisonSides = QStringLiteral("SELECT 'Debit' AS DrorCr UNION ALL SELECT 'Credit'");
+QString sideAmount(const QString& credit) {
+    return QStringLiteral("CASE sides.DrorCr WHEN 'Debit' THEN g.Debit ELSE %1 END").arg(credit);
+}
+
 db::Statement comparisonByMonthAndSide(const frame::ReportWindow& w, const db::Dialect& d) {
     const ComparisonMonthTexts m = comparisonMonthTexts(d, QStringLiteral("VoucherDate"));
-    const QString groupBy = QStringLiteral(" GROUP BY AccountNo, AccountTitle, %1, %2")
-                                .arg(d.year(QStringLiteral("VoucherDate")), d.month(QStringLiteral("VoucherDate")));
     // Credits count positive, or negative with "Show Transaction Months Only".
-    const QString credit = w.isChecked(kComparisonTransactionMonths) ? QStringLiteral("0 - SUM(Credit)")
-                                                               : QStringLiteral("SUM(Credit)");
-    const auto branch = [&](const QString& side, const QString& amount) {
-        db::Statement b(QStringLiteral("SELECT AccountNo, AccountTitle, %1 AS MonthNo, %2 AS MonthName, "
-                                       "'%3' AS DrorCr, %4 AS Amount FROM vw_VouchersDetail WHERE (0 = 0)")
-                            .arg(m.key, m.numbered, side, amount));
-        addComparisonLineConditions(b, w);
-        b.add(groupBy);
-        return b;
-    };
-    db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, DrorCr, Amount FROM ("));
-    s.add(branch(QStringLiteral("Debit"), QStringLiteral("SUM(Debit)")));
-    s.add(QStringLiteral(" UNION ALL "));
-    s.add(branch(QStringLiteral("Credit"), credit));
-    s.add(QStringLiteral(") TempTable ORDER BY MonthNo, AccountTitle, DrorCr DESC"));
+    const QString credit = w.isChecked(kComparisonTransactionMonths) ? QStringLiteral("0 - g.Credit")
+                                                               : QStringLiteral("g.Credit");
+    // The month's debits and credits of each account summed in one pass, then a row for each side.
+    db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, DrorCr, Amount FROM ("
+                                   "SELECT g.AccountTitle, g.MonthNo, g.MonthName, sides.DrorCr, %3 AS Amount FROM "
+                                   "(SELECT AccountNo, AccountTitle, %1 AS MonthNo, %2 AS MonthName, SUM(Debit) AS Debit, "
+                                   "SUM(Credit) AS Credit FROM vw_VouchersDetail WHERE (0 = 0)")
+                        .arg(m.key, m.numbered, sideAmount(credit)));
+    addComparisonLineConditions(s, w);
+    s.add(QStringLiteral(" GROUP BY AccountNo, AccountTitle, %1, %2) g CROSS JOIN (").arg(d.year(QStringLiteral("VoucherDate")), d.month(QStringLiteral("VoucherDate"))) +
+          kComparisonSides + QStringLiteral(") sides) TempTable ORDER BY MonthNo, AccountTitle, DrorCr DESC"));
     return s;
 }
 
@@ -103,45 +106,42 @@ db::Statement comparisonByMonthAndSide(const frame::ReportWindow& w, const db::D
 // month has no line; the period's end, the session and the unit are not read.
 db::Statement comparisonCalendarYear(const frame::ReportWindow& w) {
     const int year = w.fromDate().year();
-    db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, Amount FROM ("));
-    AddMonthBranches(s, year, [&w](db::Statement& b, int m, const QDate& first, const QDate& last, const QString& name) {
-        b.add(QStringLiteral("SELECT a.AccountTitle AS AccountTitle, %1 AS MonthNo, CAST(? AS VARCHAR(20)) AS MonthName, "
-                             "COALESCE(SUM(v.Amount), 0) AS Amount FROM Accounts a LEFT OUTER JOIN ("
-                             "SELECT AccountNo, SUM(Amount) AS Amount FROM VW_Vouchers WHERE (0 = 0)")
-                  .arg(m),
-              {name});
-        b.addWholeDays(QStringLiteral("VoucherDate"), first, last);
-        b.add(QStringLiteral(" GROUP BY AccountNo) v ON v.AccountNo = a.AccountNo WHERE a.AccountNature = 'Detail'"));
-        addComparisonAccountConditions(b, w);
-        b.add(QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle"));
-    });
-    s.add(QStringLiteral(") TempTable ORDER BY AccountTitle, MonthNo"));
+    db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, AccountTitle, MonthNo, MonthName, Amount FROM (SELECT "
+                                   "a.AccountTitle AS AccountTitle, m.MonthNo AS MonthNo, m.MonthName AS MonthName, "
+                                   "COALESCE(SUM(v.Amount), 0) AS Amount FROM Accounts a CROSS JOIN ("));
+    s.add(MonthsOfYear(year));
+    s.add(QStringLiteral(") m LEFT OUTER JOIN ("));
+    s.add(MonthlySumsOfYear(year, QStringLiteral("Amount")));
+    s.add(QStringLiteral(") v ON v.AccountNo = a.AccountNo AND v.MonthNo = m.MonthNo WHERE a.AccountNature = 'Detail'"));
+    addComparisonAccountConditions(s, w);
+    s.add(QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle, m.MonthNo, m.MonthName) TempTable "
+                         "ORDER BY AccountTitle, MonthNo"));
     return s;
 }
 
-// Each Detail account's debits and credits over the period, whatever the session and unit.
+// Each Detail account's debits and credits over the period, whatever the session and unit (the
+// whole days From to To, the one day From without To, every line without From).
 db::Statement comparisonPeriodValues(const frame::ReportWindow& w, const db::Dialect& d) {
     const bool withNumber = w.isChecked(kComparisonAccountWithNumber);
     // Credits count negative, or positive with "Show Transaction Months Only".
-    const QString credit = w.isChecked(kComparisonTransactionMonths) ? QStringLiteral("SUM(Credit)")
-                                                               : QStringLiteral("0 - SUM(Credit)");
-    const auto branch = [&](const QString& side, const QString& amount) {
-        db::Statement b(QStringLiteral("SELECT AccountNo, %1 AS Amount, '%2' AS DrorCr FROM VW_Vouchers WHERE (0 = 0)")
-                            .arg(amount, side));
-        b.addWholeDays(QStringLiteral("VoucherDate"), w.fromDate(), w.toDate());
-        b.add(QStringLiteral(" GROUP BY AccountNo"));
-        return b;
-    };
+    const QString credit = w.isChecked(kComparisonTransactionMonths) ? QStringLiteral("g.Credit")
+                                                               : QStringLiteral("0 - g.Credit");
+    // The period's debits and credits of every session and unit, from the ledger's maintained
+    // totals: the accounts with a debit or a credit in the period, each on both sides.
+    ledger::BalancePeriod period;
+    period.from = w.fromDate();
+    period.to = !period.from.isValid() ? QDate() : w.toDate().isValid() ? w.toDate() : period.from;
     db::Statement s(QStringLiteral("SELECT 786 AS AccountNo, %1 AS AccountTitle, 786 AS MonthNo, '%2' AS MonthName, "
                                    "DrorCr, Amount FROM (SELECT a.AccountNo, a.AccountTitle, v.DrorCr, "
-                                   "COALESCE(SUM(v.Amount), 0) AS Amount FROM (")
+                                   "COALESCE(SUM(v.Amount), 0) AS Amount FROM (SELECT g.AccountNo, sides.DrorCr, %3 "
+                                   "AS Amount FROM (SELECT b.AccountNo, b.VouchersDebit AS Debit, b.VoucherCredit AS "
+                                   "Credit FROM (")
                         .arg(withNumber ? d.toText(QStringLiteral("AccountNo")) + QStringLiteral(" || ' ' || AccountTitle")
                                         : QStringLiteral("AccountTitle"),
-                             withNumber ? QStringLiteral("Value") : QStringLiteral("Sum Up Value")));
-    s.add(branch(QStringLiteral("Debit"), QStringLiteral("SUM(Debit)")));
-    s.add(QStringLiteral(" UNION ALL "));
-    s.add(branch(QStringLiteral("Credit"), credit));
-    s.add(QStringLiteral(") v INNER JOIN Accounts a ON a.AccountNo = v.AccountNo WHERE a.AccountNature = 'Detail'"));
+                             withNumber ? QStringLiteral("Value") : QStringLiteral("Sum Up Value"), sideAmount(credit)));
+    s.add(ledger::AccountBalancesSql(db::current(), period));
+    s.add(QStringLiteral(") b WHERE b.VouchersDebit <> 0 OR b.VoucherCredit <> 0) g CROSS JOIN (") + kComparisonSides +
+          QStringLiteral(") sides) v INNER JOIN Accounts a ON a.AccountNo = v.AccountNo WHERE a.AccountNature = 'Detail'"));
     addComparisonAccountConditions(s, w);
     s.add(QStringLiteral(" GROUP BY a.AccountNo, a.AccountTitle, a.AccountType, v.DrorCr) TempTable "
                          "ORDER BY AccountTitle, DrorCr DESC"));
@@ -189,14 +189,37 @@ QString MonthFullName(int month) {
 
 QString MonthAbbreviation(int month) { return MonthFullName(month).left(3); }
 
-void AddMonthBranches(db::Statement& s, int year, const MonthBranch& branch) {
-    for (int m = 1; m <= 12; ++m) {
-        const QDate first(year, m, 1);
-        if (m > 1)
-            s.add(QStringLiteral(" UNION ALL "));
-        branch(s, m, first, QDate(year, m, first.daysInMonth()),
-               MonthAbbreviation(m) + QLatin1Char('-') + QString::number(year));
-    }
+db::Statement MonthsOfYear(int year) {
+    db::Statement s;
+    for (int m = 1; m <= 12; ++m)
+        s.add(QStringLiteral("%1SELECT %2 AS MonthNo, CAST(? AS VARCHAR(20)) AS MonthName")
+                  .arg(m > 1 ? QStringLiteral(" UNION ALL ") : QString())
+                  .arg(m),
+              {MonthAbbreviation(m) + QLatin1Char('-') + QString::number(year)});
+    return s;
+}
+
+db::Statement MonthlySumsOfYear(int year, const QString& value) {
+    // The ledger's maintained totals, not its lines: each month's totals of every unit and every
+    // session, with what is queued and not yet folded into them, in whole ten-thousandths.
+    const auto amount = [&value](const QString& alias) {
+        const QString sum = value == u"Debit"    ? QStringLiteral("%1.Debit")
+                            : value == u"Credit" ? QStringLiteral("%1.Credit")
+                                                 : QStringLiteral("%1.Debit - %1.Credit");
+        return sum.arg(alias);
+    };
+    const int beforeJanuary = year * 100;
+    const QVariantList months = {beforeJanuary, ledger::kEveryBusinessUnit, beforeJanuary, beforeJanuary + 12};
+    const QVariantList days = {beforeJanuary, ledger::BalanceDay(QDate(year, 1, 1)),
+                               ledger::BalanceDay(QDate(year + 1, 1, 1))};
+    return db::Statement(QStringLiteral("SELECT t.AccountNo, t.MonthNo, COALESCE(SUM(t.Amount), 0) / 10000.0 AS Amount "
+                                        "FROM (SELECT mb.AccountNo, mb.BalanceMonth - ? AS MonthNo, %1 AS Amount FROM "
+                                        "MonthlyBalances mb WHERE mb.BusinessUnitID = ? AND mb.BalanceMonth > ? AND "
+                                        "mb.BalanceMonth <= ? UNION ALL SELECT p.AccountNo, p.BalanceDay / 100 - ?, %2 "
+                                        "FROM vw_LedgerTotalsPending p WHERE p.BalanceDay >= ? AND p.BalanceDay < ?) t "
+                                        "GROUP BY t.AccountNo, t.MonthNo")
+                             .arg(amount(QStringLiteral("mb")), amount(QStringLiteral("p"))),
+                         months + days);
 }
 
 db::Statement MonthlyComparisonSource(const frame::ReportWindow& w) {

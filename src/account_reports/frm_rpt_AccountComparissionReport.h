@@ -6,8 +6,6 @@
 
 #include <QDate>
 
-#include <functional>
-
 // The account-wise monthly comparison: the ledger's movements month by month, narrowed by a
 // group and one of its Detail accounts, in six styles.
 namespace account_reports {
@@ -29,10 +27,12 @@ db::Statement MonthlyComparisonSource(const frame::ReportWindow& window);
 QString MonthFullName(int month);
 QString MonthAbbreviation(int month);
 
-// The twelve months of `year` as branches joined by UNION ALL, January first: `branch` adds the
-// SELECT of one month, given its number, its first and last day and its name ("Feb-2024").
-using MonthBranch = std::function<void(db::Statement&, int month, const QDate& first, const QDate& last,
-                                       const QString& name)>;
-void AddMonthBranches(db::Statement& s, int year, const MonthBranch& branch);
+// The twelve months of `year` as the rows of a derived table, January first: MonthNo (1 to 12)
+// and MonthName ("Feb-2024").
+db::Statement MonthsOfYear(int year);
+// The ledger's lines dated in `year` (of every session and unit), summed by account and month as
+// the ledger's maintained totals hold them: AccountNo, MonthNo (1 to 12) and Amount, the sum of
+// `value` ("Amount" debit less credit, "Debit" or "Credit"), 0 for none.
+db::Statement MonthlySumsOfYear(int year, const QString& value);
 
 } // namespace account_reports

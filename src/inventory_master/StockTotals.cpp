@@ -9,26 +9,26 @@ namespace inventory_master {
 
 namespace {
 
-// Only SQLite keeps the day totals (see database/README.md); the rows are their source.
-bool keepsDayTotals(const db::Connection& connection) {
-    return connection.engine() == db::Engine::SQLite;
-}
-
 // The stock rows as the triggers count them: a row without a date under 9999-12-31, one without
 // a session or product nowhere, each figure rounded to whole ten-thousandths before it is added.
 const char* const kStockRowsCounted =
     "SELECT SessionID, ProductID, COALESCE(StockDate, '9999-12-31') AS StockDate, "
-    "CAST(round(COALESCE(StockIn, 0) * 10000) AS INTEGER) AS StockIn, "
-    "CAST(round(COALESCE(StockOut, 0) * 10000) AS INTEGER) AS StockOut, "
-    "CAST(round(COALESCE(InAmount, 0) * 10000) AS INTEGER) AS InAmount, "
-    "CAST(round(COALESCE(OutAmount, 0) * 10000) AS INTEGER) AS OutAmount "
+    "CAST(round(COALESCE(StockIn, 0) * 10000) AS BIGINT) AS StockIn, "
+    "CAST(round(COALESCE(StockOut, 0) * 10000) AS BIGINT) AS StockOut, "
+    "CAST(round(COALESCE(InAmount, 0) * 10000) AS BIGINT) AS InAmount, "
+    "CAST(round(COALESCE(OutAmount, 0) * 10000) AS BIGINT) AS OutAmount "
     "FROM data_StockInfo WHERE SessionID IS NOT NULL AND ProductID IS NOT NULL";
+
+// The document lines as the rate figures count them: a line under its document's session, one of
+// a document that is gone, without a session or without a product nowhere.
+const char* const kRateLinesCounted =
+    "SELECT h.SessionID, d.ProductID, 1 AS LineRows, CASE WHEN d.UnitRate IS NULL THEN 0 ELSE 1 END AS Rates, "
+    "CAST(round(COALESCE(d.UnitRate, 0) * 10000) AS BIGINT) AS RateSum FROM data_SalesDetail d "
+    "INNER JOIN data_SalesInfo h ON h.SalesID = d.SalesID WHERE h.SessionID IS NOT NULL AND d.ProductID IS NOT NULL";
 
 } // namespace
 
 QStringList CheckStockDayTotals(db::Connection& connection) {
-    if (!keepsDayTotals(connection))
-        return {};
     db::RecordSet differences = connection.query(
         QStringLiteral(
             "SELECT SessionID, ProductID, StockDate, SUM(RowIn) AS RowIn, SUM(RowOut) AS RowOut, "
@@ -65,8 +65,6 @@ QStringList CheckStockDayTotals(db::Connection& connection) {
 }
 
 void RebuildStockDayTotals(db::Connection& connection) {
-    if (!keepsDayTotals(connection))
-        return;
     connection.execute(QStringLiteral("DELETE FROM StockDayTotals"));
     connection.execute(
         QStringLiteral(
@@ -77,15 +75,54 @@ void RebuildStockDayTotals(db::Connection& connection) {
             .arg(QLatin1String(kStockRowsCounted)));
 }
 
+QStringList CheckProductRateTotals(db::Connection& connection) {
+    db::RecordSet differences = connection.query(
+        QStringLiteral("SELECT SessionID, ProductID, SUM(LineRows) AS RowLines, SUM(Rates) AS RowRates, "
+                       "SUM(RateSum) AS RowSum, SUM(KeptLines) AS KeptLines, SUM(KeptRates) AS KeptRates, "
+                       "SUM(KeptSum) AS KeptSum FROM (SELECT SessionID, ProductID, LineRows, Rates, RateSum, "
+                       "0 AS KeptLines, 0 AS KeptRates, 0 AS KeptSum FROM (%1) r UNION ALL SELECT SessionID, "
+                       "ProductID, 0, 0, 0, LineRows, Rates, RateSum FROM ProductRateTotals) Figures "
+                       "GROUP BY SessionID, ProductID HAVING SUM(LineRows) <> SUM(KeptLines) OR SUM(Rates) <> "
+                       "SUM(KeptRates) OR SUM(RateSum) <> SUM(KeptSum) ORDER BY SessionID, ProductID")
+            .arg(QLatin1String(kRateLinesCounted)));
+    QStringList findings;
+    for (differences.moveFirst(); !differences.eof(); differences.moveNext())
+        findings << QStringLiteral("Rate figures of product %1 in session %2: %3 lines, %4 with a rate summing to "
+                                   "%5 stored, the document lines give %6, %7 and %8")
+                        .arg(differences.integer(QStringLiteral("ProductID")))
+                        .arg(differences.integer(QStringLiteral("SessionID")))
+                        .arg(differences.integer(QStringLiteral("KeptLines")))
+                        .arg(differences.integer(QStringLiteral("KeptRates")))
+                        .arg(ledger::TenThousandthsText(differences.integer(QStringLiteral("KeptSum"))))
+                        .arg(differences.integer(QStringLiteral("RowLines")))
+                        .arg(differences.integer(QStringLiteral("RowRates")))
+                        .arg(ledger::TenThousandthsText(differences.integer(QStringLiteral("RowSum"))));
+    return findings;
+}
+
+void RebuildProductRateTotals(db::Connection& connection) {
+    connection.execute(QStringLiteral("DELETE FROM ProductRateTotals"));
+    connection.execute(QStringLiteral("INSERT INTO ProductRateTotals (SessionID, ProductID, LineRows, Rates, RateSum) "
+                                      "SELECT SessionID, ProductID, SUM(LineRows), SUM(Rates), SUM(RateSum) FROM (%1) r "
+                                      "GROUP BY SessionID, ProductID")
+                           .arg(QLatin1String(kRateLinesCounted)));
+}
+
 QStringList CheckRestoredStockTotals(db::Connection& connection) {
-    const QStringList differences = CheckStockDayTotals(connection);
-    if (differences.isEmpty())
-        return {};
-    RebuildStockDayTotals(connection);
-    return {QStringLiteral(
-                "The stock totals of the restored database did not agree with its stock rows "
-                "(%1 of them differed): they were rebuilt from the rows.")
-                .arg(differences.size())};
+    QStringList repairs;
+    if (const QStringList differences = CheckStockDayTotals(connection); !differences.isEmpty()) {
+        RebuildStockDayTotals(connection);
+        repairs << QStringLiteral("The stock totals of the restored database did not agree with its stock rows "
+                                  "(%1 of them differed): they were rebuilt from the rows.")
+                       .arg(differences.size());
+    }
+    if (const QStringList differences = CheckProductRateTotals(connection); !differences.isEmpty()) {
+        RebuildProductRateTotals(connection);
+        repairs << QStringLiteral("The product rate figures of the restored database did not agree with its "
+                                  "document lines (%1 of them differed): they were rebuilt from the lines.")
+                       .arg(differences.size());
+    }
+    return repairs;
 }
 
 void registerRestoreCheck() {

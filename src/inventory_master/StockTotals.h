@@ -6,10 +6,11 @@ namespace db {
 class Connection;
 }
 
-// The day totals of the stock ledger. On SQLite every row of data_StockInfo is also added to its
-// session's, product's and day's total (StockDayTotals, in whole ten-thousandths, kept by the
-// ledger's triggers), which the stock look-ups read instead of the rows; PostgreSQL sums the rows
-// themselves and keeps no totals, so there the check finds nothing and the rebuild does nothing.
+// The figures derived from the stock ledger and the document lines, which the look-ups read in
+// place of the rows: every row of data_StockInfo is also added to its session's, product's and
+// day's total (StockDayTotals), and every document line to its session's and product's rate
+// figures (ProductRateTotals), in whole ten-thousandths, by the database's triggers (on
+// PostgreSQL through a queue folded at each commit).
 namespace inventory_master {
 
 // Every day total that differs from what the stock rows give (a missing total counts as 0), one
@@ -20,8 +21,15 @@ QStringList CheckStockDayTotals(db::Connection& connection);
 // Recomputes every day total from the stock rows, inside the caller's transaction.
 void RebuildStockDayTotals(db::Connection& connection);
 
-// The check of a restored database: empty when the day totals agree with the stock rows, else
-// the totals are rebuilt and the one text that says so is returned.
+// Every session's and product's rate figures that differ from what the document lines give, one
+// text each; empty when all agree.
+QStringList CheckProductRateTotals(db::Connection& connection);
+
+// Recomputes every rate figure from the document lines, inside the caller's transaction.
+void RebuildProductRateTotals(db::Connection& connection);
+
+// The check of a restored database: empty when the day totals and the rate figures agree with
+// the rows, else those that differ are rebuilt and a text for each says so.
 QStringList CheckRestoredStockTotals(db::Connection& connection);
 
 // Makes every restore of a backup run CheckRestoredStockTotals before the restored database is

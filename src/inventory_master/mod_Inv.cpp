@@ -98,18 +98,19 @@ std::optional<double> GetOpeningStockAmount(db::Connection& connection, int sess
 std::optional<double> GetAverageSaleRate(db::Connection& connection, int sessionID,
                                          qint64 productID) {
     // The opening part and the line part of the session, each with the number of its rows, so
-    // that a part without rows (absent) is told from a part whose rate is empty.
+    // that a part without rows (absent) is told from a part whose rate is empty. The line part
+    // from the maintained figures of the session's lines (vw_ProductRateTotals), a row or two
+    // however many lines the product has.
     db::RecordSet parts = connection.query(
         QStringLiteral("SELECT o.OpeningRows, o.OpeningQty, o.OpeningAmount, "
                        "l.LineRows, l.RateSum, l.Rates FROM "
                        "(SELECT COUNT(*) AS OpeningRows, SUM(OpeningBal) AS OpeningQty, "
                        "SUM(StockAmount) AS OpeningAmount FROM StockBalances "
                        "WHERE SessionID = ? AND ProductID = ?) o CROSS JOIN "
-                       "(SELECT COUNT(*) AS LineRows, SUM(d.UnitRate) AS RateSum, "
-                       "COUNT(d.UnitRate) AS Rates FROM data_SalesDetail d "
-                       "INNER JOIN data_SalesInfo s ON s.SalesID = d.SalesID "
-                       "WHERE d.ProductID = ? AND s.SessionID = ?) l"),
-        {sessionID, productID, productID, sessionID});
+                       "(SELECT COALESCE(SUM(LineRows), 0) AS LineRows, SUM(RateSum) / 10000.0 AS RateSum, "
+                       "COALESCE(SUM(Rates), 0) AS Rates FROM vw_ProductRateTotals "
+                       "WHERE SessionID = ? AND ProductID = ?) l"),
+        {sessionID, productID, sessionID, productID});
     const bool hasOpening = parts.integer(QStringLiteral("OpeningRows")) > 0;
     const bool hasLines = parts.integer(QStringLiteral("LineRows")) > 0;
 

@@ -11,7 +11,7 @@ double LastPurchaseRate(qint64 productId) {
     return db::current()
         .scalar(QStringLiteral("SELECT d.UnitRate FROM data_SalesDetail d INNER JOIN data_SalesInfo h "
                                "ON h.SalesID = d.SalesID WHERE h.Type = 'PURCHASE' AND d.ProductID = ? "
-                               "ORDER BY d.SalesDetailID DESC"),
+                               "ORDER BY d.SalesDetailID DESC LIMIT 1"),
                 {productId}, 0)
         .toDouble();
 }

@@ -18,21 +18,18 @@ db::Statement analysisStatement(const frame::ReportWindow& w) {
     // The names are the shared analysis layout's: Min carries the purchases, Max the sales.
     db::Statement s(QStringLiteral(
         "SELECT v.ProductID, v.ProductCode, v.ProductTitle, Purchases.PartyTitle, Purchases.Quantity, "
-        "Purchases.UnitRate, COALESCE(Mini.MinQty, 0) AS MinQty, v.UnitPrice AS MinRate, "
-        "COALESCE(Maxi.MaxQty, 0) AS MaxQty, v.SalePrice AS MaxRate, "
+        "Purchases.UnitRate, COALESCE(Moved.MinQty, 0) AS MinQty, v.UnitPrice AS MinRate, "
+        "COALESCE(Moved.MaxQty, 0) AS MaxQty, v.SalePrice AS MaxRate, "
         "COALESCE(Stock.Opening + Stock.StockIn, 0) AS TotalIn, COALESCE(Stock.StockOut, 0) AS TotalOut, "
         "COALESCE(Stock.Ending, 0) AS AvailableStock FROM vw_ProductsInfo v"));
-    // The quantity sold and bought in the period, on the session's document lines.
-    for (const auto& [alias, type, column] :
-         {std::tuple{"Maxi", "SALES", "MaxQty"}, std::tuple{"Mini", "PURCHASE", "MinQty"}}) {
-        s.add(QStringLiteral(" LEFT OUTER JOIN (SELECT d.ProductID, SUM(d.Quantity) AS %1 FROM vw_StockDetail d "
-                             "WHERE d.Type = ? AND d.SessionID = ?")
-                  .arg(QLatin1String(column)),
-              {QString::fromLatin1(type), gCurrentSessionID});
-        ProductFilterPanel::addConditions(s, w, {.group = "d.GroupID", .category = "d.CategoryID", .product = "d.ProductID"});
-        s.addWholeDays(QStringLiteral("d.SalesDate"), from, to);
-        s.add(QStringLiteral(" GROUP BY d.ProductID) %1 ON %1.ProductID = v.ProductID").arg(QLatin1String(alias)));
-    }
+    // The quantity sold and bought in the period, on the session's document lines, read once.
+    s.add(QStringLiteral(" LEFT OUTER JOIN (SELECT d.ProductID, SUM(CASE WHEN d.Type = 'SALES' THEN d.Quantity END) AS "
+                         "MaxQty, SUM(CASE WHEN d.Type = 'PURCHASE' THEN d.Quantity END) AS MinQty FROM vw_StockDetail d "
+                         "WHERE d.Type IN ('SALES', 'PURCHASE') AND d.SessionID = ?"),
+          {gCurrentSessionID});
+    ProductFilterPanel::addConditions(s, w, {.group = "d.GroupID", .category = "d.CategoryID", .product = "d.ProductID"});
+    s.addWholeDays(QStringLiteral("d.SalesDate"), from, to);
+    s.add(QStringLiteral(" GROUP BY d.ProductID) Moved ON Moved.ProductID = v.ProductID"));
     s.add(QStringLiteral(" LEFT OUTER JOIN ("));
     s.add(stock::LatestPurchasesStatement(gCurrentSessionID, filter));
     s.add(QStringLiteral(") Purchases ON Purchases.ProductID = v.ProductID LEFT OUTER JOIN ("));

@@ -1,5 +1,6 @@
 #include "party_reports/PartyDetailLedger.h"
 
+#include "ledger/AccountBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 
@@ -15,7 +16,20 @@ const QString kLedgerFirstSession = QStringLiteral(
     "(SELECT s.SessionID FROM SessionInfo s ORDER BY CASE WHEN s.SessionFrom IS NULL THEN 1 "
     "ELSE 0 END, s.SessionFrom, s.SessionID LIMIT 1)");
 
-void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QString& column) {
+bool selectsLedgerAccounts(const DetailLedgerQuery& q) { return !q.accountsSelect.sql.isEmpty(); }
+
+// The reported accounts on an account column: the listed ones with their conditions, or those
+// of the query's SELECT (the WITH table DetailAccounts). `linesByVoucher`: the column is of
+// voucher lines, which are then found by their vouchers rather than through the account index
+// (the unary plus keeps the engine off it; a few thousand accounts probed one by one for every
+// voucher of the period cost SQLite seconds).
+void addLedgerAccounts(db::Statement& s, const DetailLedgerQuery& q, const QString& column,
+                       bool linesByVoucher = false) {
+    if (selectsLedgerAccounts(q)) {
+        s.add(QStringLiteral(" AND %1%2 IN (SELECT AccountNo FROM DetailAccounts)")
+                  .arg(linesByVoucher ? QStringLiteral("+") : QString(), column));
+        return;
+    }
     s.addIn(column, q.accounts);
     if (q.accountConditions)
         q.accountConditions(s, column);
@@ -27,7 +41,18 @@ void addLedgerLineConditions(db::Statement& s, const DetailLedgerQuery& q) {
         s.add(QStringLiteral(" AND vd.SessionID = ?"), {q.sessionId});
     if (q.businessUnitId > 0)
         s.add(QStringLiteral(" AND vd.BusinessUnitID = ?"), {q.businessUnitId});
-    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"));
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), true);
+}
+
+// The WITH clause of the reported accounts, when a SELECT gives them; nothing otherwise.
+db::Statement ledgerAccountsTable(const DetailLedgerQuery& q) {
+    db::Statement s;
+    if (selectsLedgerAccounts(q)) {
+        s.add(QStringLiteral("WITH DetailAccounts AS ("));
+        s.add(q.accountsSelect);
+        s.add(QStringLiteral(") "));
+    }
+    return s;
 }
 
 void addLedgerPeriod(db::Statement& s, const DetailLedgerQuery& q, const QString& column) {
@@ -36,8 +61,30 @@ void addLedgerPeriod(db::Statement& s, const DetailLedgerQuery& q, const QString
 
 // Per account: Opening, the session's opening row plus the lines before From; EndingBal, the
 // opening row plus every line of the session. An account with lines in the period but neither
-// an opening row nor an earlier line is kept, with 0.
-db::Statement ledgerOpeningSql(const DetailLedgerQuery& q) {
+// an opening row nor an earlier line is kept, with 0. The lines before From, over the session
+// and in the period are read from the ledger's maintained totals (of the chosen unit, as the
+// lines are), an account counting where it has a debit or a credit: the lines themselves are
+// read once, for the movements.
+db::Statement ledgerOpeningSql(db::Connection& c, const DetailLedgerQuery& q) {
+    ledger::BalancePeriod base;
+    base.sessionId = q.sessionId;
+    base.businessUnitId = q.businessUnitId;
+    if (!selectsLedgerAccounts(q) && q.accounts.size() == 1)
+        base.accountNo = q.accounts.first().toLongLong();
+    // The debits less the credits of the lines from `from` to `to` (both days included; an
+    // invalid day leaves that end open) of the accounts that have a line there; `opening` and
+    // `ending` say which column takes them.
+    const auto moved = [&](const QDate& from, const QDate& to, const QString& opening, const QString& ending) {
+        ledger::BalancePeriod p = base;
+        p.from = from;
+        p.to = to;
+        db::Statement b(QStringLiteral(" UNION ALL SELECT b.AccountNo, %1, %2 FROM (").arg(opening, ending));
+        b.add(ledger::AccountBalancesSql(c, p));
+        b.add(QStringLiteral(") b WHERE (b.VouchersDebit <> 0 OR b.VoucherCredit <> 0)"));
+        addLedgerAccounts(b, q, QStringLiteral("b.AccountNo"));
+        return b;
+    };
+    const QString sums = QStringLiteral("b.VouchersDebit - b.VoucherCredit");
     db::Statement s(QStringLiteral(
         "SELECT o.AccountNo, a.AccountTitle, SUM(o.OpeningBal) AS Opening, SUM(o.EndingBal) AS "
         "EndingBal FROM (SELECT sb.AccountNo, SUM(COALESCE(sb.OpeningBal, 0)) AS OpeningBal, "
@@ -47,24 +94,16 @@ db::Statement ledgerOpeningSql(const DetailLedgerQuery& q) {
     else
         s.add(QStringLiteral("sb.SessionID = ") + kLedgerFirstSession);
     addLedgerAccounts(s, q, QStringLiteral("sb.AccountNo"));
-    s.add(QStringLiteral(" GROUP BY sb.AccountNo UNION ALL SELECT vd.AccountNo, "
-                         "SUM(vd.Debit) - SUM(vd.Credit), 0 FROM vw_VouchersDetail vd WHERE "
-                         "vd.VoucherDate < ?"),
-          {q.from});
-    addLedgerLineConditions(s, q);
-    s.add(QStringLiteral(" GROUP BY vd.AccountNo"));
-    if (q.unpaid) {
-        s.add(QStringLiteral(" UNION ALL SELECT vd.AccountNo, 0, SUM(vd.Debit) - SUM(vd.Credit) "
-                             "FROM vw_VouchersDetail vd WHERE 1 = 1"));
-        addLedgerLineConditions(s, q);
-        s.add(QStringLiteral(" GROUP BY vd.AccountNo"));
-    }
-    s.add(QStringLiteral(
-        " UNION ALL SELECT vd.AccountNo, 0, 0 FROM vw_VouchersDetail vd WHERE 1 = 1"));
-    addLedgerLineConditions(s, q);
-    addLedgerPeriod(s, q, QStringLiteral("vd.VoucherDate"));
-    s.add(QStringLiteral(" GROUP BY vd.AccountNo) o INNER JOIN Accounts a ON a.AccountNo = "
-                         "o.AccountNo GROUP BY o.AccountNo, a.AccountTitle"));
+    s.add(QStringLiteral(" GROUP BY sb.AccountNo"));
+    if (q.from.isValid())
+        s.add(moved(QDate(), q.from.addDays(-1), sums, QStringLiteral("0")));
+    if (q.unpaid)
+        s.add(moved(QDate(), QDate(), QStringLiteral("0"), sums));
+    // The period as the movements take it: From to To, the one day From without To, every day
+    // without From.
+    s.add(moved(q.from, q.from.isValid() ? (q.to.isValid() ? q.to : q.from) : QDate(), QStringLiteral("0"),
+                QStringLiteral("0")));
+    s.add(QStringLiteral(") o INNER JOIN Accounts a ON a.AccountNo = o.AccountNo GROUP BY o.AccountNo, a.AccountTitle"));
     return s;
 }
 
@@ -101,7 +140,7 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
         "INNER JOIN gen_ProductsInfo p ON p.ProductID = sd.ProductID "
         "INNER JOIN vw_VouchersDetail vd ON vd.VoucherID = si.AccountVoucherID "
         "WHERE si.SalesID > 0"));
-    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"));
+    addLedgerAccounts(s, q, QStringLiteral("vd.AccountNo"), true);
     addListedDocumentConditions(s, q);
     if (q.unpaid)
         return s;
@@ -135,18 +174,18 @@ db::Statement ledgerMovementsSql(const DetailLedgerQuery& q) {
 
 } // namespace
 
-db::Statement DetailLedgerSql(const DetailLedgerQuery& q) {
-    db::Statement s(QStringLiteral("SELECT t.VoucherID, COALESCE(t.VoucherDate, ?) AS VoucherDate, "
-                                   "t.VoucherNo, o.AccountNo, o.AccountTitle, "
-                                   "COALESCE(o.Opening, 0) AS Opening, "),
-                    {kNoMovementDate});
+db::Statement DetailLedgerSql(db::Connection& c, const DetailLedgerQuery& q) {
+    db::Statement s = ledgerAccountsTable(q);
+    s.add(QStringLiteral("SELECT t.VoucherID, COALESCE(t.VoucherDate, ?) AS VoucherDate, t.VoucherNo, "
+                         "o.AccountNo, o.AccountTitle, COALESCE(o.Opening, 0) AS Opening, "),
+          {kNoMovementDate});
     if (q.unpaid)
         s.add(QStringLiteral("COALESCE(o.EndingBal, 0) AS EndingBal, "));
     s.add(QStringLiteral("COALESCE(t.Debit, 0) AS Debit, COALESCE(t.Credit, 0) AS Credit, "
                          "t.DrOrCr, t.Remarks, t.ProductTitle, t.Quantity, t.UnitRate, "
                          "t.DetailRemarks, t.Weight, COALESCE(t.VoucherDetailID, 99999999) AS "
                          "VoucherDetailID FROM ("));
-    s.add(ledgerOpeningSql(q));
+    s.add(ledgerOpeningSql(c, q));
     s.add(QStringLiteral(") o LEFT OUTER JOIN ("));
     s.add(ledgerMovementsSql(q));
     // The layouts group by account; the account without movement first in its account.
@@ -159,8 +198,9 @@ db::Statement DetailLedgerSql(const DetailLedgerQuery& q) {
 }
 
 double DetailLedgerOpening(db::Connection& connection, const DetailLedgerQuery& q) {
-    db::Statement s(QStringLiteral("SELECT SUM(o.Opening) AS Opening FROM ("));
-    s.add(ledgerOpeningSql(q));
+    db::Statement s = ledgerAccountsTable(q);
+    s.add(QStringLiteral("SELECT SUM(o.Opening) AS Opening FROM ("));
+    s.add(ledgerOpeningSql(connection, q));
     s.add(QStringLiteral(") o"));
     db::RecordSet rs = connection.query(s.sql, s.params);
     rs.moveFirst();

@@ -33,6 +33,10 @@ struct DetailLedgerQuery {
     QVariantList accounts{};
     // Further conditions on an account column (the party's geography), every value bound.
     std::function<void(db::Statement&, const QString& accountColumn)> accountConditions{};
+    // In place of `accounts` and their conditions, when the accounts are many: the SELECT of
+    // their numbers (a column AccountNo), read once for the whole ledger; the lines are then
+    // found by their vouchers and dates, not account by account.
+    db::Statement accountsSelect{};
     // Above 0: only this party's documents.
     qint64 partyId = 0;
     // The unpaid documents alone (Paid 0), no voucher lines, with each account's balance over
@@ -47,7 +51,7 @@ struct DetailLedgerQuery {
 // last day, their debits and credits, Remarks and DetailRemarks "Other Entries Of The Period",
 // VoucherDetailID 0. Ordered by account, the accounts without movement first, then by date and
 // voucher, a document's product lines together, the other entries last.
-db::Statement DetailLedgerSql(const DetailLedgerQuery& query);
+db::Statement DetailLedgerSql(db::Connection& connection, const DetailLedgerQuery& query);
 
 // The opening of the query's accounts together, as the detail ledger shows it (0 without one).
 double DetailLedgerOpening(db::Connection& connection, const DetailLedgerQuery& query);

@@ -6,7 +6,6 @@
 #include "party_reports/PartyBalances.h"
 #include "party_reports/PartyDetailLedger.h"
 #include "platform/db/Connection.h"
-#include "platform/db/RecordSet.h"
 
 namespace party_reports {
 
@@ -37,7 +36,7 @@ db::Statement detailLedgerStatement(const frame::ReportWindow& w) {
             q.accounts = {account.toLongLong()};
         q.partyId = *party;
     } else {
-        q.accounts = QualifyingPartyAccounts(w);
+        q.accountsSelect = QualifyingPartyAccountsSql(w);
     }
     q.accountConditions = [&w](db::Statement& s, const QString& column) {
         const QString among =
@@ -48,33 +47,29 @@ db::Statement detailLedgerStatement(const frame::ReportWindow& w) {
         w.addChosenKey(s, QStringLiteral("dbc_Sector"), among.arg(QStringLiteral("SectorID")));
     };
     q.unpaid = w.isChecked(QStringLiteral("Chk_ShowUnPaid"));
-    return DetailLedgerSql(q);
+    return DetailLedgerSql(db::current(), q);
 }
 
 } // namespace
 
-QVariantList QualifyingPartyAccounts(const frame::ReportWindow& w) {
+db::Statement QualifyingPartyAccountsSql(const frame::ReportWindow& w) {
     PartyBalanceQuery q;
     q.sessionId = static_cast<int>(w.chosenKey(QStringLiteral("dbc_Session")).value_or(0));
     q.from = w.fromDate();
     q.to = w.toDate();
-    q.columns = QStringLiteral("vw_PartiesInfo.AccountNo");
+    q.columns = QStringLiteral("vw_PartiesInfo.AccountNo AS AccountNo");
     const bool fullyRecovered = w.isChecked(QStringLiteral("Opt_FullyRecovered"));
     q.conditions = [&w, fullyRecovered](db::Statement& s) {
         detailPanel().addPartyConditions(s, w);
+        s.add(QStringLiteral(" AND vw_PartiesInfo.AccountNo IS NOT NULL"));
         if (fullyRecovered)
             s.add(QStringLiteral(" AND ROUND((%1 + %2 - %3) * 10000) = 0")
                       .arg(kOpening, kDebit, kCredit));
     };
     q.cashPartyId = gCashPartyID;
     q.withZeroBalances = !w.isChecked(QStringLiteral("Opt_Recoverable"));
-    q.orderBy = QStringLiteral("vw_PartiesInfo.AccountNo");
-    const db::Statement s = PartyBalancesSql(db::current(), q);
-    QVariantList accounts;
-    for (db::RecordSet rs = db::current().query(s.sql, s.params); !rs.eof(); rs.moveNext())
-        if (const QVariant account = rs.value(QStringLiteral("AccountNo")); !account.isNull())
-            accounts << account.toLongLong();
-    return accounts;
+    q.lastDates = false;
+    return PartyBalancesSql(db::current(), q);
 }
 
 frame::ReportSpec PartiesDetailLedgerReport() {

@@ -12,8 +12,8 @@ namespace party_reports {
 // each account's balance over the session.
 frame::ReportSpec PartiesDetailLedgerReport();
 
-// The ledger accounts of the parties that qualify, by account number, judged on their balance
-// at the end of the period over every business unit and every kind of voucher.
-QVariantList QualifyingPartyAccounts(const frame::ReportWindow& window);
+// The SELECT of the ledger accounts (a column AccountNo) of the parties that qualify, judged on
+// their balance at the end of the period over every business unit and every kind of voucher.
+db::Statement QualifyingPartyAccountsSql(const frame::ReportWindow& window);
 
 } // namespace party_reports

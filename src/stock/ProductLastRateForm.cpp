@@ -375,17 +375,23 @@ void ProductLastRateForm::ShowData() {
     guarded(QStringLiteral("reading the list"), [this] { LoadHistoryGrid(); });
 }
 
+db::RecordSet LastDocumentRate(db::Connection& c, qint64 productId, const QString& type) {
+    // Ordered by the line's own key to its document (the same value as the document's), so that
+    // the index of the product's lines by document finds the last at once, however many lines the
+    // product has.
+    return c.query(QStringLiteral("SELECT data_SalesDetail.ProductID, data_SalesDetail.UnitRate, "
+                                  "gen_PartiesInfo.PartyTitle FROM data_SalesDetail INNER JOIN data_SalesInfo ON "
+                                  "data_SalesDetail.SalesID = data_SalesInfo.SalesID INNER JOIN gen_PartiesInfo ON "
+                                  "data_SalesInfo.PartyID = gen_PartiesInfo.PartyID WHERE data_SalesDetail.ProductID = "
+                                  "? AND data_SalesInfo.Type = ? ORDER BY data_SalesDetail.SalesID DESC LIMIT 1"),
+                   {productId, type});
+}
+
 void ProductLastRateForm::ShowLastRate() {
     const qint64 product = dbc_Product->hasChoice() ? dbc_Product->boundId() : 0;
     // Each answer on its own: one that fails leaves its labels and the next still runs.
     try {
-        db::RecordSet last = conn().query(
-            QStringLiteral("SELECT data_SalesDetail.ProductID, data_SalesDetail.UnitRate, gen_PartiesInfo.PartyTitle "
-                           "FROM data_SalesDetail INNER JOIN data_SalesInfo ON data_SalesDetail.SalesID = "
-                                  "data_SalesInfo.SalesID INNER JOIN gen_PartiesInfo ON data_SalesInfo.PartyID = "
-                                  "gen_PartiesInfo.PartyID WHERE data_SalesDetail.ProductID = ? AND "
-                                  "data_SalesInfo.Type = ? ORDER BY data_SalesInfo.SalesID DESC LIMIT 1"),
-            {product, kind_.lookedUpType});
+        db::RecordSet last = LastDocumentRate(conn(), product, kind_.lookedUpType);
         if (last.isEmpty()) {
             lbl_LastPurchaseFrom->clear();
             lbl_LastPurchaseRate->clear();

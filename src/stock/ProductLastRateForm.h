@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/GridToolWindow.h"
+#include "platform/db/RecordSet.h"
 #include "platform/db/Statement.h"
 
 #include <QString>
@@ -11,6 +12,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class Connection;
+}
 namespace ui {
 class DataCombo;
 }
@@ -36,6 +40,11 @@ struct LastRateKind {
 
 const LastRateKind& LastSalesKind();
 const LastRateKind& LastPurchaseKind();
+
+// The last document of a kind ("PURCHASE", "SALES") with a line of the product, by its SalesID:
+// one row of ProductID, UnitRate and the document's PartyTitle; none without one (or without a
+// party).
+db::RecordSet LastDocumentRate(db::Connection& connection, qint64 productId, const QString& type);
 
 // The last document of a product, its average rate and stock, and the current session's purchase
 // and sale lines narrowed by the window's filters. Reads only.

@@ -104,15 +104,20 @@ void AddProductConditions(db::Statement& s, const StockFilter& f, const QString&
 }
 
 db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& f) {
+    // Each product's last purchase line in one grouped pass over the purchase lines, joined back
+    // to that line and its document: the grouping reads every purchase line once, where a MAX
+    // correlated with each line read them all again for every line.
     db::Statement s(QStringLiteral(
-                        "SELECT sd.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM data_SalesInfo si "
-                        "INNER JOIN data_SalesDetail sd ON sd.SalesID = si.SalesID "
-                        "INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID "
-                        "LEFT OUTER JOIN vw_PartiesInfo pa ON pa.PartyID = si.PartyID "
-                        "WHERE si.Type = 'PURCHASE' AND si.SessionID = ? AND sd.SalesDetailID = "
-                        "(SELECT MAX(ld.SalesDetailID) FROM data_SalesDetail ld INNER JOIN data_SalesInfo li "
-                        "ON li.SalesID = ld.SalesID WHERE li.Type = 'PURCHASE' AND ld.ProductID = sd.ProductID)"),
-                    {session});
+        "SELECT sd.ProductID, pa.PartyTitle, sd.Quantity, sd.UnitRate FROM (SELECT ld.ProductID, "
+        "MAX(ld.SalesDetailID) AS LastLineID FROM data_SalesDetail ld INNER JOIN data_SalesInfo li "
+        "ON li.SalesID = ld.SalesID WHERE li.Type = 'PURCHASE'"));
+    if (f.product > 0)
+        s.add(QStringLiteral(" AND ld.ProductID = ?"), {f.product});
+    s.add(QStringLiteral(" GROUP BY ld.ProductID) lp INNER JOIN data_SalesDetail sd ON sd.SalesDetailID = lp.LastLineID "
+                         "INNER JOIN data_SalesInfo si ON si.SalesID = sd.SalesID "
+                         "INNER JOIN gen_ProductsInfo gp ON gp.ProductID = sd.ProductID "
+                         "LEFT OUTER JOIN vw_PartiesInfo pa ON pa.PartyID = si.PartyID WHERE si.SessionID = ?"),
+          {session});
     StockFilter products = f;
     products.company = 0;
     AddProductConditions(s, products, QStringLiteral("gp"));

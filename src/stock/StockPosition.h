@@ -65,7 +65,7 @@ void AddProductConditions(db::Statement& statement, const StockFilter& filter, c
 
 // The product's latest purchase line (the highest SalesDetailID of any session's purchase lines),
 // kept only when it lies in `session`: ProductID, PartyTitle, Quantity and UnitRate, of the
-// products of the filter's group, category and product.
+// products of the filter's group, category and product. One grouped pass over the purchase lines.
 db::Statement LatestPurchasesStatement(qint64 session, const StockFilter& filter);
 
 // The positions themselves, in the statement's order.

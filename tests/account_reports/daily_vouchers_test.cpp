@@ -10,6 +10,8 @@
 #include "account_reports/frm_rpt_DailyVouchersReport.h"
 #include "frame/Settings.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/Statistics.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -286,6 +288,42 @@ TEST_F(DailyVouchersTest, TheWardsCashPaymentByItsOwnCash) {
 }
 
 // Every style over the day, with the period's dates or the criteria.
+// Most receipts and invoices of a ledger have no cash voucher. Once SQLite has statistics (as the
+// program takes them), the document style still finds each line's receipt and invoice through
+// the index of their cash links (which holds the links there are), not by reading every receipt
+// and invoice for every line, and lists what it listed without them.
+TEST_F(DailyVouchersTest, WithStatisticsEachLineFindsItsDocumentsByTheirLinks) {
+    if (conn().engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a plan of SQLite's";
+    db::Transaction t(conn());
+    // Of 2,000 receipts and invoices one in a hundred has its cash voucher (of an earlier day).
+    for (int i = 0; i < 2000; ++i) {
+        const QVariant link = i % 100 == 0 ? QVariant(900000 + i) : QVariant();
+        conn().execute(QStringLiteral("INSERT INTO data_ReceiptsInfo (ReceiptDate, ReceiptVNo, SessionID, "
+                                      "AccountVoucherID, CashVoucherID) VALUES (?, ?, ?, ?, ?)"),
+                       {day.date, 1000 + i, session2026, 800000 + i, link});
+        conn().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesVNo, SalesDate, SessionID, Type, "
+                                      "AccountVoucherID, CashVoucherID) VALUES (?, ?, ?, 'SALES', ?, ?)"),
+                       {1000 + i, day.date, session2026, 700000 + i, link});
+    }
+    t.commit();
+    open(account_reports::DailyVouchersReport());
+    ASSERT_EQ(testsupport::named<QComboBox>(form_, "Cbo_Style")->currentIndex(), 2);
+    const QStringList before = lines();
+    conn().execute(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
+    db::analyseIfNeverAnalysed(conn());
+    conn().clearPreparedStatements();
+    const db::Statement s = account_reports::DailyVouchersSource(*form_);
+    QStringList plan;
+    for (db::RecordSet rs = conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params); !rs.eof();
+         rs.moveNext())
+        plan << rs.text("detail");
+    EXPECT_EQ(plan.filter(QStringLiteral("SCAN")), QStringList()) << plan.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plan.filter(QStringLiteral("CashVoucher")).size(), 2) << plan.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines(), before);
+    EXPECT_TRUE(before.contains(QStringLiteral("CR-7 110001 RB-55"))) << before.join(QLatin1Char(',')).toStdString();
+}
+
 TEST_F(DailyVouchersTest, ThePrintoutsReadAsTheyAlwaysHave) {
     for (int style = 0; style < 4; ++style) {
         open(account_reports::DailyVouchersReport());
@@ -336,6 +374,9 @@ TEST_F(VouchersSummaryTest, SixteenLinesEachOfItsKindAndSide) {
               QStringList({"111 0 -", "222 - 0", "333 450 0", "444 0 -", "555 230 0", "666 80 0",
                            "777 0 40", "888 0 120", "999 70 0", "1000 0 70", "2000 - 0", "3000 0 -",
                            "4000 0 100", "5000 100 0", "6000 0 -", "7000 - 0"}));
+    // A number's prefix in other letters counts with its kind, as LIKE compares it.
+    voucher("jv-2", day.date, session2026, kMainUnit, {{kSalaries, 25}, {kCreditor, -25}});
+    EXPECT_EQ(summary().mid(12, 2), QStringList({"4000 0 125", "5000 125 0"}));
     form_->dbc_BusinessUnit->setBoundText(QString::number(kWardUnit));
     EXPECT_EQ(summary()[4], "555 30 0");
     // An empty period: still sixteen lines, every sum Null.

@@ -234,6 +234,10 @@ TEST_F(MonthlyComparisonTest, StyleDIgnoresSessionAndUnitAndStylesEAndFSumTheirA
     tick("Chk_ShowAcc", false);
     EXPECT_EQ(rows(3), QStringList({"786|Salaries|786|Sum Up Value|Debit|70", "786|Salaries|786|Sum Up Value|Credit|0"}));
     EXPECT_EQ(columns(3), QStringList({"accountno", "accounttitle", "monthno", "monthname", "drorcr", "amount"}));
+    // To before From: no day in the period.
+    period(QDate(2024, 7, 31), QDate(2024, 7, 1));
+    EXPECT_EQ(rows(3), QStringList());
+    period(QDate(2024, 7, 1), QDate(2024, 7, 31));
 
     // Without an account: one row per parent; F sums every account, or with a group its revenue
     // and expense accounts.

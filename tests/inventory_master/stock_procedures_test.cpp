@@ -199,7 +199,9 @@ TEST_F(StockLookups, DayTotalsFollowEveryWriteToTheLedger) {
         out.sort();
         return out;
     };
-    // The sums per session, product and day of a source, in whole ten-thousandths.
+    // The sums per session, product and day of a source, in whole ten-thousandths; a day whose
+    // sums are all 0 is not listed (PostgreSQL's totals may hold a save's queued changes that
+    // cancel out).
     const auto days = [&](const char* source) {
         return listed(conn().query(QStringLiteral(
             "SELECT SessionID, ProductID, StockDate, CAST(round(SUM(StockIn) * 10000) AS BIGINT) AS StockIn, "
@@ -207,7 +209,7 @@ TEST_F(StockLookups, DayTotalsFollowEveryWriteToTheLedger) {
             "CAST(round(SUM(InAmount) * 10000) AS BIGINT) AS InAmount, "
             "CAST(round(SUM(OutAmount) * 10000) AS BIGINT) AS OutAmount FROM %1 "
             "WHERE SessionID IS NOT NULL AND ProductID IS NOT NULL GROUP BY SessionID, ProductID, StockDate "
-            "HAVING SUM(ABS(StockIn)) + SUM(ABS(StockOut)) + SUM(ABS(InAmount)) + SUM(ABS(OutAmount)) > 0")
+            "HAVING SUM(StockIn) <> 0 OR SUM(StockOut) <> 0 OR SUM(InAmount) <> 0 OR SUM(OutAmount) <> 0")
                                        .arg(QLatin1String(source))));
     };
     const auto fromRows = [&] { return days("data_StockInfo"); };
@@ -248,6 +250,91 @@ TEST_F(StockLookups, DayTotalsFollowEveryWriteToTheLedger) {
         t.commit();
         EXPECT_EQ(fromTotals(), fromRows());
     }
+}
+
+// The figures of the average rate hold, after every kind of write to the lines and to the
+// documents, what the lines of existing documents add up to per session and product.
+TEST_F(StockLookups, RateFiguresFollowEveryWriteToTheLines) {
+    const auto listed = [&](const QString& sql) {
+        QStringList out;
+        for (db::RecordSet rs = conn().query(sql); !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1/%2: %3 %4 %5")
+                       .arg(rs.integer(QStringLiteral("SessionID")))
+                       .arg(rs.integer(QStringLiteral("ProductID")))
+                       .arg(rs.integer(QStringLiteral("LineRows")))
+                       .arg(rs.integer(QStringLiteral("Rates")))
+                       .arg(rs.integer(QStringLiteral("RateSum")));
+        out.sort();
+        return out;
+    };
+    const auto fromLines = [&] {
+        return listed(QStringLiteral(
+            "SELECT h.SessionID, d.ProductID, COUNT(*) AS LineRows, COUNT(d.UnitRate) AS Rates, "
+            "CAST(round(COALESCE(SUM(d.UnitRate), 0) * 10000) AS BIGINT) AS RateSum FROM data_SalesDetail d "
+            "INNER JOIN data_SalesInfo h ON h.SalesID = d.SalesID WHERE h.SessionID IS NOT NULL "
+            "AND d.ProductID IS NOT NULL GROUP BY h.SessionID, d.ProductID"));
+    };
+    const auto fromFigures = [&] {
+        return listed(QStringLiteral(
+            "SELECT SessionID, ProductID, SUM(LineRows) AS LineRows, SUM(Rates) AS Rates, SUM(RateSum) AS RateSum "
+            "FROM vw_ProductRateTotals GROUP BY SessionID, ProductID HAVING SUM(LineRows) <> 0"));
+    };
+    const qint64 a = product(1, QStringLiteral("Paracetamol"));
+    const qint64 b = product(2, QStringLiteral("Amoxil"));
+    qint64 first = 0, second = 0;
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } steps[] = {
+        {"documents saved",
+         [&] {
+             first = save(QStringLiteral("SALES"), 1, {{a, 1, 2.5}, {a, 2, 3.1234}, {b, 1, 4}});
+             second = save(QStringLiteral("PENDING"), 2, {{a, 1, 7}});
+             conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity) VALUES (?, ?, 1)"),
+                            {first, b});
+             conn().execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, Quantity, UnitRate) VALUES (?, 1, 9)"),
+                            {first});
+         }},
+        {"a rate rewritten, a line given another product and another document",
+         [&] {
+             conn().execute(QStringLiteral("UPDATE data_SalesDetail SET UnitRate = 6 WHERE SalesID = ? AND UnitRate = 4"),
+                            {first});
+             conn().execute(QStringLiteral("UPDATE data_SalesDetail SET ProductID = ? WHERE SalesID = ? AND UnitRate = 2.5"),
+                            {b, first});
+             conn().execute(QStringLiteral("UPDATE data_SalesDetail SET SalesID = ? WHERE SalesID = ? AND UnitRate = 6"),
+                            {second, first});
+         }},
+        {"a document moved to another session, and one to none",
+         [&] {
+             conn().execute(QStringLiteral("UPDATE data_SalesInfo SET SessionID = 2 WHERE SalesID = ?"), {first});
+             conn().execute(QStringLiteral("UPDATE data_SalesInfo SET SessionID = NULL WHERE SalesID = ?"), {second});
+         }},
+        {"an update of a document's other columns", [&] { conn().execute(QStringLiteral("UPDATE data_SalesInfo SET Paid = 1")); }},
+        {"lines written before their document",
+         [&] {
+             line(9001, {a, 1, 11});
+             line(9001, {b, 1, 12});
+             conn().execute(QStringLiteral("INSERT INTO data_SalesInfo (SalesID, SalesVNo, SalesDate, SessionID, Type) "
+                                           "VALUES (9001, 77, ?, 1, 'SALES')"),
+                            {QDate(2024, 7, 1)});
+         }},
+        {"a document deleted before its lines, then the lines",
+         [&] {
+             conn().execute(QStringLiteral("DELETE FROM data_SalesInfo WHERE SalesID = ?"), {first});
+             EXPECT_EQ(fromFigures(), fromLines()) << "its lines count no more";
+             conn().execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {first});
+         }},
+        {"every line deleted", [&] { conn().execute(QStringLiteral("DELETE FROM data_SalesDetail")); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        db::Transaction t(conn());
+        step.write();
+        EXPECT_EQ(fromFigures(), fromLines()) << "inside the transaction";
+        t.commit();
+        EXPECT_EQ(fromFigures(), fromLines());
+    }
+    EXPECT_EQ(fromFigures(), QStringList());
 }
 
 TEST_F(StockLookups, AverageRateInASession) {

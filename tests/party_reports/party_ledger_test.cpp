@@ -154,6 +154,13 @@ TEST_F(PartyLedgerTest, DetailLedgerRowsOptionsAndOpenings) {
     // From 03-Mar: Even's opening (0) on the row of an account without movement, first.
     period(QDate(2026, 3, 3), QDate(2026, 3, 10));
     EXPECT_EQ(table(kRow).value(1), QStringLiteral("220003|-|0|0|0|99999999"));
+    // A unit chosen: an account is listed for its opening row or its lines of that unit; Fresh's
+    // lines before From are of unit 1 only, and it has no opening row.
+    choose(combo("dbc_BusinessUnit"), 2);
+    period(QDate(2026, 3, 4), QDate(2026, 3, 10));
+    EXPECT_EQ(table({"AccountNo", "Opening", "VoucherDetailID"}),
+              QStringList({"220001|1360|99999999", "220003|300|99999999"}));
+    choose(combo("dbc_BusinessUnit"), 0);
 
     // Recoverable: the closing over every unit and kind (Ali 1500-200-100+90-40, Fresh 255);
     // a unit chosen narrows the movements only, the session openings whole.

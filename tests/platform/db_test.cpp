@@ -19,6 +19,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/db/Transaction.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -703,6 +704,59 @@ TEST_F(DbLayer, KeptStatementsRunAgainNestedFailedAndPastTheirLimit) {
     const QString error = other.join();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(conn().scalar(count, {0}).toInt(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// SQLite keeps its planner's statistics: a file with tables and none is analysed when it is
+// opened, an empty file is left alone, and the close analyses a table the connection used that
+// has grown since (PRAGMA optimize), also when the last statistics were taken on a nearly empty
+// table. The statistics stay out of a transaction left open.
+TEST(SqliteStatistics, TakenAtTheOpenOfAFileWithoutThemAndKeptAtTheClose) {
+    QTemporaryDir dir;
+    db::ConnectionSettings s;
+    s.engine = db::Engine::SQLite;
+    s.database = dir.filePath(QStringLiteral("statistics.db"));
+    const auto statistics = [&s] {
+        db::Connection c;
+        EXPECT_TRUE(c.open(s));
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() == 0)
+            return QString(QStringLiteral("none"));
+        const QVariant stat = c.scalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'ix_Rows_Key'"));
+        return stat.isNull() ? QStringLiteral("empty") : stat.toString();
+    };
+    {
+        db::Connection c;
+        ASSERT_TRUE(c.open(s));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 0)
+            << "an empty file gains nothing at its open";
+        c.execute(QStringLiteral("CREATE TABLE t_Rows (RowID INTEGER PRIMARY KEY, KeyValue INTEGER)"));
+        c.execute(QStringLiteral("CREATE INDEX ix_Rows_Key ON t_Rows (KeyValue)"));
+        c.execute(QStringLiteral("INSERT INTO t_Rows (KeyValue) VALUES (1), (2)"));
+        c.execute(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
+    }
+    EXPECT_EQ(statistics(), QStringLiteral("2 1")) << "a file with tables and no statistics, analysed when opened";
+    {
+        db::Connection c;
+        ASSERT_TRUE(c.open(s));
+        c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                 "INSERT INTO t_Rows (KeyValue) SELECT i % 100 FROM n"));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_Rows WHERE KeyValue = 7")).toInt(), 50);
+        db::Transaction t(c);
+        c.execute(QStringLiteral("INSERT INTO t_Rows (KeyValue) VALUES (3)"));
+        c.close();
+        EXPECT_FALSE(c.isOpen());
+    }
+    EXPECT_EQ(statistics(), QStringLiteral("2 1")) << "nothing done with a transaction open";
+    {
+        db::Connection c;
+        ASSERT_TRUE(c.open(s));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_Rows WHERE KeyValue = 7")).toInt(), 50);
+    }
+    EXPECT_EQ(statistics().section(QLatin1Char(' '), 1), QStringLiteral("51"))
+        << "the table that grew, analysed again at the close: " << statistics().toStdString();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The restore window over a backup whose derived tables were tampered with: every table the
-// program derives from others (the ledger's day, month and session totals; on SQLite the stock
-// day totals) is checked against what it derives from after the restore, rebuilt when it
-// differs, and the window says what was rebuilt.
+// program derives from others (the ledger's day, month and session totals, the stock day totals,
+// the product rate figures) is checked against what it derives from after the restore, rebuilt
+// when it differs, and the window says what was rebuilt.
 #include "UtilityWindowTest.h"
 
 #include "inventory_master/StockTotals.h"
@@ -65,7 +65,7 @@ TEST_F(RestoreTotals, EachDerivedTableThatDisagreesIsRebuiltAndTheWindowSaysSo) 
         const char* table;
         const char* tamper;
         QString repair;
-        bool sqliteOnly = false;
+        bool stockRows = false; // the stock totals' own finding and look-up checked too
     };
     const Case cases[] = {
         {"DailyAccountBalances",
@@ -78,17 +78,21 @@ TEST_F(RestoreTotals, EachDerivedTableThatDisagreesIsRebuiltAndTheWindowSaysSo) 
         // 13 units more where the stock rows give 3: a look-up would show 16 in stock.
         {"StockDayTotals", "UPDATE StockDayTotals SET StockIn = StockIn + 130000", stockTotals,
          true},
+        // A line more of a rate of 99 than the document lines give.
+        {"ProductRateTotals",
+         "UPDATE ProductRateTotals SET LineRows = LineRows + 1, Rates = Rates + 1, RateSum = RateSum + 990000",
+         QStringLiteral("The product rate figures of the restored database did not agree with its document lines "
+                        "(1 of them differed): they were rebuilt from the lines.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        if (c.sqliteOnly && conn().engine() != db::Engine::SQLite)
-            continue;
         conn().execute(QLatin1String(c.tamper));
         // The checks see what was done to the live database.
         const QStringList found =
-            ledger::CheckLedger(conn()) + inventory_master::CheckStockDayTotals(conn());
+            ledger::CheckLedger(conn()) + inventory_master::CheckStockDayTotals(conn()) +
+            inventory_master::CheckProductRateTotals(conn());
         ASSERT_FALSE(found.isEmpty());
-        if (c.sqliteOnly) {
+        if (c.stockRows) {
             EXPECT_EQ(found, QStringList{
                                  QStringLiteral(
                                      "Stock totals of product %1 in session %2, day 2024-08-15: in "
@@ -113,6 +117,7 @@ TEST_F(RestoreTotals, EachDerivedTableThatDisagreesIsRebuiltAndTheWindowSaysSo) 
         EXPECT_EQ(messages().messages().last().title, QStringLiteral("Restore Database"));
         EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
         EXPECT_EQ(inventory_master::CheckStockDayTotals(conn()), QStringList{});
+        EXPECT_EQ(inventory_master::CheckProductRateTotals(conn()), QStringList{});
         EXPECT_EQ(stock(), 3.0);
     }
 

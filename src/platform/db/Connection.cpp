@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/Statistics.h"
 
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -203,6 +204,7 @@ bool Connection::open(const ConnectionSettings& settings) {
         close();
         return false;
     }
+    analyseIfNeverAnalysed(*this);
     if (settings.engine == Engine::PostgreSQL) {
         // The rows of sessions that ended without removing their own. A database without the
         // table (the server's own, one being prepared) has nothing to remove.
@@ -248,6 +250,7 @@ void Connection::startSession() {
 void Connection::close() {
     if (name_.isEmpty())
         return;
+    optimiseBeforeClose(*this);
     // The session's token row is needed no more: its last save's outcome is known.
     if (saveTokenWritten_ && transactionDepth_ == 0 && !connectionLost()) {
         try {

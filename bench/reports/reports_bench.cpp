@@ -1,0 +1,522 @@
+// What a user waits for on years of data: every style of every report window of the account
+// books, the inventory reports and the party reports, for a month and for the whole session, the
+// look-ups a document makes for each line, and the 10-line invoice save, on the hospital
+// database of HospitalDatabase.h, on SQLite and (when a server is named) on PostgreSQL.
+//
+//   bench_reports [--scale=F] [--database=FILE] [--pg-database=NAME] [--only=TEXT] [--repeat=N]
+//                 [--engine=sqlite|postgresql]
+//   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres" bench_reports
+//
+// A report is timed as its window runs it: the window made from the window registry and shown
+// (offscreen), its style and period chosen, then what Show hands the viewer built and read: its
+// computed parameter fields, its statement run into a RecordSet (or the rows it computes itself)
+// and its subreports'. Each figure is the median of --repeat runs (3; one run when the first
+// takes more than two seconds), printed with its row count and the machine's load. A statement
+// slower than 100 ms has its plan printed under it.
+//
+// SQLite runs every report twice: without statistics (as a file that was never analysed) and
+// with those the program takes when it opens such a file (ANALYZE). PostgreSQL runs them after VACUUM ANALYZE, as its autovacuum keeps a live server.
+//
+// --scale shrinks every count of the database (0.02 for a quick look). --database keeps the
+// SQLite database in that file, and a file that holds a hospital of this benchmark already is
+// measured again without building it; --pg-database does the same with a PostgreSQL database on
+// the server of HOSPITAL_BENCH_PG. --only measures the reports whose window name holds TEXT;
+// --engine measures one engine alone.
+
+#include "BenchSupport.h"
+#include "HospitalDatabase.h"
+
+#include "account_reports/Registration.h"
+#include "frame/ReportRegistry.h"
+#include "frame/Settings.h"
+#include "frame/WindowRegistry.h"
+#include "inventory_master/mod_Inv.h"
+#include "inventory_posting/StockVouchers.h"
+#include "inventory_reports/Registration.h"
+#include "ledger/MonthlyBalances.h"
+#include "party_reports/Registration.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/SchemaLoader.h"
+#include "platform/db/Statistics.h"
+#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void benchFailed(const QString& what) { bench::fail("bench_reports", what); }
+
+struct Options {
+    double scale = 1.0;
+    QString database;
+    QString pgDatabase;
+    QString only;
+    QString engine; // empty: both
+    int repeat = 3;
+};
+Options gOptions;
+
+// Messages are printed, never waited for; a critical one ends the run.
+class PrintedMessages : public ui::MessageService {
+public:
+    ui::MessageAnswer show(ui::MessageIcon icon, const QString& text, const QString& title, bool question,
+                           QWidget*, ui::MessageAnswer defaultAnswer) override {
+        std::printf("    message: %s %s\n", qPrintable(title), qPrintable(text));
+        if (icon == ui::MessageIcon::Critical)
+            benchFailed(QStringLiteral("a critical message: ") + text);
+        return question ? defaultAnswer : ui::MessageAnswer::Ok;
+    }
+};
+
+double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Runs `once` --repeat times (once when it takes more than two seconds); the median in ms.
+double timed(const std::function<void()>& once) {
+    std::vector<double> runs;
+    for (int i = 0; i < gOptions.repeat; ++i) {
+        QElapsedTimer t;
+        t.start();
+        once();
+        runs.push_back(msSince(t));
+        if (runs.back() > 2000)
+            break;
+    }
+    return median(runs);
+}
+
+// The text of a value as a literal of the statement, for a plan of a statement with values
+// (PostgreSQL cannot EXPLAIN a prepared statement): the benchmark's own values only.
+QString literal(const QVariant& v) {
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate));
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'f', 4);
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+}
+
+QString withLiterals(const db::Statement& s) {
+    QString out;
+    int next = 0;
+    bool quoted = false;
+    for (const QChar ch : s.sql) {
+        if (ch == QLatin1Char('\''))
+            quoted = !quoted;
+        if (ch == QLatin1Char('?') && !quoted)
+            out += literal(s.params.value(next++));
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// The plan the engine takes for a statement, a line per step.
+QStringList planOf(db::Connection& c, const db::Statement& s) {
+    QStringList lines;
+    if (c.engine() == db::Engine::SQLite) {
+        db::RecordSet rs = c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
+        std::map<qint64, int> depth;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const qint64 id = rs.integer(QStringLiteral("id"));
+            const int d = depth.count(rs.integer(QStringLiteral("parent"))) ? depth[rs.integer(QStringLiteral("parent"))] + 1 : 0;
+            depth[id] = d;
+            lines << QString(d * 2, QLatin1Char(' ')) + rs.text(QStringLiteral("detail"));
+        }
+    } else {
+        db::RecordSet rs = c.query(QStringLiteral("EXPLAIN ") + withLiterals(s));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            lines << rs.value(0).toString();
+    }
+    return lines;
+}
+
+void printPlan(db::Connection& c, const db::Statement& s) {
+    const QStringList lines = planOf(c, s);
+    for (qsizetype i = 0; i < lines.size() && i < 120; ++i)
+        std::printf("        | %s\n", qPrintable(lines[i]));
+    if (lines.size() > 120)
+        std::printf("        | ... (%lld lines more)\n", static_cast<long long>(lines.size() - 120));
+}
+
+void printFigure(const QString& engine, const QString& phase, const QString& what, double ms, qint64 rows) {
+    std::printf("%-10s %-13s %-78s %10.1f ms %8lld rows  load %s\n", qPrintable(engine), qPrintable(phase),
+                qPrintable(what), ms, static_cast<long long>(rows), qPrintable(bench::machineLoad()));
+    std::fflush(stdout);
+}
+
+// The figures of the closing summary: the slowest report styles of each phase.
+struct Figure {
+    QString engine, phase, what;
+    double ms = 0;
+    qint64 rows = 0;
+};
+std::vector<Figure> gFigures;
+
+// Chooses a row of a look-up: `key` when given and listed, else its first row.
+void choose(QWidget* control, qint64 key) {
+    auto* combo = qobject_cast<ui::DataCombo*>(control);
+    if (!combo)
+        return;
+    if (key > 0)
+        combo->setBoundText(QString::number(key));
+    if (!combo->hasChoice() && combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+// Every filter a report requires in the style, given a choice: the busy account, product or
+// party where the filter names one, else its first row.
+void chooseRequired(frame::ReportWindow& w, const bench::Hospital& h) {
+    for (const frame::ReportSpec::Filter& f : w.spec().filters) {
+        if (f.required.isEmpty() || f.kind != frame::ReportSpec::Filter::Lookup)
+            continue;
+        if (!f.requiredStyles.isEmpty() && !f.requiredStyles.contains(w.style()))
+            continue;
+        const QString name = f.name.toLower();
+        const qint64 key = name.contains(QLatin1String("account")) ? h.busyAccount
+                           : name.contains(QLatin1String("product")) ? h.busyProduct
+                           : name.contains(QLatin1String("party"))   ? h.busyParty
+                                                                     : 0;
+        choose(w.filterControl(f.name), key);
+    }
+}
+
+const QList<frame::ReportSpec::Parameter>& parametersOf(const frame::ReportWindow& w) {
+    const frame::ReportSpec& spec = w.spec();
+    if (!spec.styles.isEmpty() && !spec.styles.value(w.style()).parameters.isEmpty())
+        return spec.styles[w.style()].parameters;
+    return spec.parameters;
+}
+
+const QList<frame::ReportSpec::Style::Subreport>& subreportsOf(const frame::ReportWindow& w) {
+    const frame::ReportSpec& spec = w.spec();
+    if (!spec.styles.isEmpty())
+        return spec.styles[w.style()].subreports;
+    return spec.subreports;
+}
+
+// What Show hands the viewer, built and read; the rows of the main report.
+qint64 runReport(db::Connection& c, const frame::ReportWindow& w) {
+    for (const frame::ReportSpec::Parameter& p : parametersOf(w))
+        if (p.kind == frame::ReportSpec::Parameter::Computed)
+            p.compute(w);
+    qint64 rows = 0;
+    if (std::optional<db::RecordSet> own = w.BuildRows())
+        rows = own->recordCount();
+    else
+        rows = c.query(w.BuildStatement()).recordCount();
+    for (const frame::ReportSpec::Style::Subreport& sub : subreportsOf(w)) {
+        if (sub.rows)
+            sub.rows(w);
+        else if (sub.statement)
+            c.query(sub.statement(w));
+        for (const frame::ReportSpec::Parameter& p : sub.parameters)
+            if (p.kind == frame::ReportSpec::Parameter::Computed)
+                p.compute(w);
+    }
+    return rows;
+}
+
+QStringList reportNames() {
+    QStringList names;
+    for (const QString& name : frame::RegisteredWindows())
+        if (frame::FindReport(name) && (gOptions.only.isEmpty() || name.contains(gOptions.only, Qt::CaseInsensitive)))
+            names << name;
+    names.sort();
+    return names;
+}
+
+void measureReports(db::Connection& c, const bench::Hospital& h, const QString& engine, const QString& phase) {
+    struct Period {
+        const char* name;
+        QDate from, to;
+    };
+    const Period periods[] = {{"a month", h.monthFrom, h.monthTo}, {"the session", h.sessionFrom, h.workingDate}};
+    for (const QString& name : reportNames()) {
+        std::unique_ptr<QWidget> widget(frame::CreateRegisteredWindow(name));
+        auto* w = qobject_cast<frame::ReportWindow*>(widget.get());
+        if (!w)
+            benchFailed(QStringLiteral("%1 is not a report window").arg(name));
+        w->show();
+        QApplication::processEvents();
+        const int styles = w->Cbo_Style ? w->Cbo_Style->count() : 1;
+        for (int style = 0; style < styles; ++style) {
+            if (w->Cbo_Style)
+                w->Cbo_Style->setCurrentIndex(style);
+            chooseRequired(*w, h);
+            for (const Period& p : periods) {
+                if (w->dtp_From) {
+                    w->dtp_From->setValue(p.from);
+                    w->dtp_To->setValue(p.to);
+                }
+                const QString what = QStringLiteral("%1 / %2 / %3")
+                                         .arg(name, w->Cbo_Style ? w->Cbo_Style->itemText(style) : QStringLiteral("-"),
+                                              QLatin1String(p.name));
+                qint64 rows = 0;
+                double ms = 0;
+                try {
+                    ms = timed([&] { rows = runReport(c, *w); });
+                } catch (const std::exception& e) {
+                    benchFailed(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(e.what())));
+                }
+                printFigure(engine, phase, what, ms, rows);
+                gFigures.push_back({engine, phase, what, ms, rows});
+                if (ms > 100 && !w->BuildRows())
+                    printPlan(c, w->BuildStatement());
+            }
+            if (!w->dtp_From)
+                break; // one figure: the report has no period
+        }
+    }
+}
+
+// The look-ups a document window makes for each line, on the busy product.
+void measureLookups(db::Connection& c, const bench::Hospital& h, const QString& engine, const QString& phase) {
+    const int session = static_cast<int>(h.session);
+    const qint64 p = h.busyProduct;
+    const qint64 movements =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_StockInfo WHERE ProductID = ? AND SessionID = ?"), {p, session})
+            .toLongLong();
+    const std::pair<const char*, std::function<void()>> lookups[] = {
+        {"GetAverageSaleRate", [&] { inventory_master::GetAverageSaleRate(c, session, p); }},
+        {"GetOpeningStockQty, the whole session",
+         [&] { inventory_master::GetOpeningStockQty(c, session, p, h.workingDate, true); }},
+        {"GetOpeningStockQty, before the working date",
+         [&] { inventory_master::GetOpeningStockQty(c, session, p, h.workingDate, false); }},
+        {"GetOpeningStockAmount, before the working date",
+         [&] { inventory_master::GetOpeningStockAmount(c, session, p, h.workingDate, false); }},
+        {"the last purchase rate", [&] { inventory_posting::LastPurchaseRate(p); }},
+    };
+    for (const auto& [name, lookup] : lookups) {
+        std::vector<double> runs;
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer t;
+            t.start();
+            lookup();
+            runs.push_back(msSince(t));
+        }
+        const QString what = QStringLiteral("look-up / %1 (%2 movements)").arg(QLatin1String(name)).arg(movements);
+        printFigure(engine, phase, what, median(runs), 1);
+        gFigures.push_back({engine, phase, what, median(runs), 1});
+    }
+}
+
+// The 10-line invoice save: the median of twenty in one session, and the first save of a new
+// session (a new connection) beside its tenth, three sessions over.
+void measureSaves(db::Connection& c, const bench::Hospital& h, const QString& engine, const QString& phase) {
+    std::vector<double> runs;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        bench::SaveTenLineInvoice(c, h, 2 + i);
+        runs.push_back(msSince(t));
+    }
+    printFigure(engine, phase, QStringLiteral("the 10-line invoice save, median of 20"), median(runs), 10);
+    gFigures.push_back({engine, phase, QStringLiteral("the 10-line invoice save, median of 20"), median(runs), 10});
+    std::vector<double> firsts, tenths;
+    for (int s = 0; s < 3; ++s) {
+        db::Connection fresh;
+        if (!fresh.open(c.settings()))
+            benchFailed(fresh.lastError());
+        db::gConnection = &fresh;
+        std::vector<double> session;
+        for (int i = 0; i < 10; ++i) {
+            QElapsedTimer t;
+            t.start();
+            bench::SaveTenLineInvoice(fresh, h, 30 + i);
+            session.push_back(msSince(t));
+        }
+        firsts.push_back(session.front());
+        tenths.push_back(session.back());
+        db::gConnection = &c;
+    }
+    printFigure(engine, phase, QStringLiteral("the first 10-line invoice save of a session"), median(firsts), 10);
+    printFigure(engine, phase, QStringLiteral("the tenth 10-line invoice save of a session"), median(tenths), 10);
+    gFigures.push_back({engine, phase, QStringLiteral("the first 10-line invoice save of a session"), median(firsts), 10});
+    gFigures.push_back({engine, phase, QStringLiteral("the tenth 10-line invoice save of a session"), median(tenths), 10});
+}
+
+// Without statistics: none at all, as a file that was never analysed. With them: as the program
+// takes them for such a file when it opens it (db::analyseIfNeverAnalysed).
+void setSqliteStatistics(db::Connection& c, bool on) {
+    for (const char* t : {"sqlite_stat1", "sqlite_stat4"})
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"), {QLatin1String(t)}).toInt() > 0)
+            c.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+    if (on)
+        db::analyseIfNeverAnalysed(c);
+    c.clearPreparedStatements();
+}
+
+void printCounts(db::Connection& c, const QString& engine) {
+    std::printf("%s:", qPrintable(engine));
+    for (const char* t : {"VoucherDetails", "Voucher", "gen_PatientsInfo", "data_ReceiptsInfo", "gen_ProductsInfo",
+                          "data_SalesInfo", "data_SalesDetail", "data_StockInfo", "gen_PartiesInfo", "Accounts"})
+        std::printf(" %s %lld,", t, static_cast<long long>(c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toLongLong()));
+    std::printf("\n");
+}
+
+void runEngine(db::Connection& c, bool fresh) {
+    const QString engine = db::engineName(c.engine());
+    bench::Hospital h;
+    if (fresh) {
+        db::SchemaLoader::load(c, db::SchemaLoader::defaultDatabaseDir());
+        QElapsedTimer t;
+        t.start();
+        h = bench::BuildHospital(c, bench::HospitalSize().scaled(gOptions.scale), [&](const QString& what) {
+            std::printf("%s: %s (load %s)\n", qPrintable(engine), qPrintable(what), qPrintable(bench::machineLoad()));
+            std::fflush(stdout);
+        });
+        std::printf("%s: the hospital built in %.1f s\n", qPrintable(engine), t.elapsed() / 1000.0);
+        if (!ledger::CheckMonthlyBalances(c).isEmpty())
+            benchFailed(QStringLiteral("the ledger's totals differ from its lines"));
+    } else {
+        bench::OpenHospital(c, h);
+        std::printf("%s: the hospital built before is measured again\n", qPrintable(engine));
+    }
+    printCounts(c, engine);
+    if (c.engine() == db::Engine::SQLite) {
+        setSqliteStatistics(c, false);
+        measureReports(c, h, engine, QStringLiteral("no statistics"));
+        measureLookups(c, h, engine, QStringLiteral("no statistics"));
+        setSqliteStatistics(c, true);
+        measureReports(c, h, engine, QStringLiteral("statistics"));
+        measureLookups(c, h, engine, QStringLiteral("statistics"));
+        measureSaves(c, h, engine, QStringLiteral("statistics"));
+    } else {
+        c.execute(QStringLiteral("VACUUM ANALYZE"));
+        c.clearPreparedStatements();
+        measureReports(c, h, engine, QStringLiteral("statistics"));
+        measureLookups(c, h, engine, QStringLiteral("statistics"));
+        measureSaves(c, h, engine, QStringLiteral("statistics"));
+    }
+}
+
+// Opens the connection, or ends the run.
+void openOrFail(db::Connection& c, const db::ConnectionSettings& s) {
+    if (!c.open(s))
+        benchFailed(c.lastError());
+}
+
+void onSqlite() {
+    if (gOptions.database.isEmpty()) {
+        bench::onScratchSqlite("bench_reports", QStringLiteral("hospital.db"), [](db::Connection& c) { runEngine(c, true); });
+        return;
+    }
+    db::ConnectionSettings s;
+    s.engine = db::Engine::SQLite;
+    s.database = gOptions.database;
+    db::Connection c;
+    openOrFail(c, s);
+    if (!bench::HoldsHospital(c)) {
+        // A file that holds no whole hospital (a build that stopped) is built again from nothing.
+        c.close();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(gOptions.database + QLatin1String(suffix));
+        openOrFail(c, s);
+    }
+    runEngine(c, !bench::HoldsHospital(c));
+}
+
+void onPostgres() {
+    if (gOptions.pgDatabase.isEmpty()) {
+        bench::onScratchPostgres("bench_reports", false, [](db::Connection& c) { runEngine(c, true); });
+        return;
+    }
+    const std::optional<db::ConnectionSettings> server = bench::benchServer();
+    if (!server)
+        return;
+    db::Connection admin;
+    openOrFail(admin, *server);
+    db::ConnectionSettings s = *server;
+    s.database = gOptions.pgDatabase;
+    db::Connection c;
+    if (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {gOptions.pgDatabase}).toInt() > 0) {
+        openOrFail(c, s);
+        if (bench::HoldsHospital(c)) {
+            runEngine(c, false);
+            return;
+        }
+        // A database that holds no whole hospital (a build that stopped) is built again.
+        c.close();
+        db::dropPostgresDatabase(admin, gOptions.pgDatabase);
+    }
+    db::createPostgresDatabase(admin, gOptions.pgDatabase);
+    openOrFail(c, s);
+    runEngine(c, true);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool known = bench::initialize(argc, argv, [](const QString& a) {
+        const QString value = a.section(QLatin1Char('='), 1);
+        if (a.startsWith(QLatin1String("--scale=")))
+            gOptions.scale = value.toDouble();
+        else if (a.startsWith(QLatin1String("--database=")))
+            gOptions.database = value;
+        else if (a.startsWith(QLatin1String("--pg-database=")))
+            gOptions.pgDatabase = value;
+        else if (a.startsWith(QLatin1String("--only=")))
+            gOptions.only = value;
+        else if (a.startsWith(QLatin1String("--engine=")))
+            gOptions.engine = value.toLower();
+        else if (a.startsWith(QLatin1String("--repeat=")))
+            gOptions.repeat = std::max(1, value.toInt());
+        else
+            return false;
+        return true;
+    });
+    if (!known || gOptions.scale <= 0)
+        return 1;
+    PrintedMessages messages;
+    ui::setMessageService(&messages);
+    account_reports::registerWindows();
+    inventory_reports::registerWindows();
+    party_reports::registerWindows();
+
+    if (gOptions.engine.isEmpty() || gOptions.engine == QLatin1String("sqlite"))
+        onSqlite();
+    if (gOptions.engine.isEmpty() || gOptions.engine == QLatin1String("postgresql"))
+        onPostgres();
+
+    std::printf("\nThe slowest figures:\n");
+    std::vector<Figure> slow = gFigures;
+    std::sort(slow.begin(), slow.end(), [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
+    for (size_t i = 0; i < slow.size() && i < 25; ++i)
+        std::printf("  %-10s %-13s %-78s %10.1f ms %8lld rows\n", qPrintable(slow[i].engine), qPrintable(slow[i].phase),
+                    qPrintable(slow[i].what), slow[i].ms, static_cast<long long>(slow[i].rows));
+    std::printf("\nLoad average at the end: %s\n", qPrintable(bench::machineLoad()));
+    ui::setMessageService(nullptr);
+    benchmark::Shutdown();
+    return 0;
+}
