@@ -365,8 +365,10 @@ TEST_F(SalesInvoice, ARefusedPostingStoresNothingAndKeepsTheEntry) {
     const QList<int> before = rowCounts();
     save();
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Sales Account is missing in Configuration...")));
-    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Error Found Posting Sales Account Voucher Transaction....")));
+    // Told once the save is rolled back: the window's message with the posting's reason under it.
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Error Found Posting Sales Account Voucher Transaction....\n") +
+                          ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration..."))});
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(f->Grid->rows() - 1, 1);
     EXPECT_TRUE(f->isEnabled());

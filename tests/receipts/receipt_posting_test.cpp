@@ -230,7 +230,7 @@ TEST_F(ReceiptPosting, AMissingAccountIsToldAndTheCallersRollBackLeavesNothing) 
     const qint64 noTypeAccount = addType(QVariant(QMetaType(QMetaType::LongLong)));
     const qint64 zeroTypeAccount = addType(0);
     const qint64 noDoctorAccount = addDoctor(QStringLiteral("Dr. New"), 0);
-    const QString cashParty = QStringLiteral("Counter Sales Account is missing in Configuration...");
+    const QString cashParty = ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration..."));
     const QString typeAccount = QStringLiteral("Receipt Type Account is missing in Configuration...");
     const QString doctorAccount = QStringLiteral("Doctor Account is missing in Doctors Information...");
     struct Case {

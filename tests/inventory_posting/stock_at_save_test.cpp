@@ -1,0 +1,248 @@
+// What a save finds under the locks of the products its lines name, whatever another workstation
+// did since the lines were entered: the last units sold by two workstations at once go to one of
+// them, the other refused naming the product; a line whose stock the user took below nothing
+// himself is his to save; an edit gives its own units back first; a product deleted since its
+// line was entered refuses the save with nothing stored, and a product's delete finds the line
+// another workstation is saving. Both engines.
+#include "OtherWorkstation.h"
+#include "PostingFixture.h"
+#include "WindowDriving.h"
+
+#include "inventory_master/frm_Product.h"
+#include "inventory_master/mod_Inv.h"
+#include "inventory_posting/frm_SalesStyle1.h"
+#include "platform/db/Transaction.h"
+#include "sales/frm_SalesBoard.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <optional>
+
+namespace {
+
+const QString kGauzeShort = QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]");
+
+// A sale of `quantity` units of the product to the customer, its line held to the stock as the
+// line entry's check holds it, saved on `c` in a Save transaction: its key, or the refusal.
+struct Outcome {
+    qint64 id = 0;
+    QString refusal;
+};
+
+class StockAtSave : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        gauze = pricedProduct(101, QStringLiteral("Gauze"), 12.5);
+        stock(gauze, 3);
+    }
+    inventory_posting::InventoryDocument sale(const QString& type, qint64 product, double quantity, bool held) {
+        inventory_posting::InventoryDocument d = document(type, 0);
+        d.lines = {{.productId = product, .quantity = quantity, .unitRate = 12.5, .title = QStringLiteral("Gauze"),
+                    .stockHeld = held}};
+        d.totalAmount = d.grossAmount = quantity * 12.5;
+        return d;
+    }
+    Outcome saveOn(db::Connection& c, inventory_posting::InventoryDocument d) {
+        Outcome o;
+        try {
+            db::Transaction t(c, db::Transaction::Save);
+            Cls_Sales sales;
+            Cls_PReturn purchaseReturn;
+            DocumentPosting* posting = d.type == QLatin1String("PRETURN") ? static_cast<DocumentPosting*>(&purchaseReturn)
+                                                                          : &sales;
+            o.id = d.type == QLatin1String("PENDING") ? inventory_posting::SaveNewDocument(c, d, nullptr)
+                                                      : inventory_posting::SaveNewDocument(c, d, posting);
+            t.commit();
+        } catch (const db::SaveRefused& e) {
+            o.refusal = e.message();
+        }
+        return o;
+    }
+    double gauzeStock() {
+        return inventory_master::GetOpeningStockQty(conn(), session, gauze, workingDay(), true).value_or(-999);
+    }
+    int documents() { return count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")); }
+
+    qint64 gauze = 0;
+};
+
+TEST_F(StockAtSave, TwoWorkstationsSellingTheLastUnitsAtOnceSaveOneAndRefuseTheOther) {
+    std::atomic<int> ready{0};
+    Outcome outcomes[2];
+    {
+        const auto sell = [&](int i) {
+            return [&, i](db::Connection& c) {
+                inventory_posting::InventoryDocument d = sale(QStringLiteral("SALES"), gauze, 3, true);
+                ++ready;
+                while (ready < 2)
+                    QThread::usleep(100);
+                outcomes[i] = saveOn(c, d);
+            };
+        };
+        testsupport::OtherWorkstation first(conn().settings(), sell(0));
+        testsupport::OtherWorkstation second(conn().settings(), sell(1));
+        EXPECT_EQ(first.join(), QString());
+        EXPECT_EQ(second.join(), QString());
+    }
+    const int saved = (outcomes[0].id != 0) + (outcomes[1].id != 0);
+    EXPECT_EQ(saved, 1);
+    const Outcome& refused = outcomes[0].id != 0 ? outcomes[1] : outcomes[0];
+    EXPECT_EQ(refused.refusal, kGauzeShort);
+    EXPECT_DOUBLE_EQ(gauzeStock(), 0);
+    EXPECT_EQ(documents(), 1);
+    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
+}
+
+TEST_F(StockAtSave, AHeldLineIsRefusedBelowTheStockAndOtherLinesAreSavedAsEntered) {
+    struct Case {
+        const char* what;
+        QString type;
+        double quantity;
+        bool held;
+        bool saved;
+        double stockAfter;
+    };
+    const Case cases[] = {
+        {"held, the whole stock", QStringLiteral("SALES"), 3, true, true, 0},
+        {"held, one more than the stock", QStringLiteral("SALES"), 4, true, false, 3},
+        {"the shortage the user accepted", QStringLiteral("SALES"), 4, false, true, -1},
+        {"a purchase return held", QStringLiteral("PRETURN"), 4, true, false, 3},
+        {"a pending sale takes no stock", QStringLiteral("PENDING"), 4, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = saveOn(conn(), sale(c.type, gauze, c.quantity, c.held));
+        EXPECT_EQ(o.id != 0, c.saved) << o.refusal.toStdString();
+        EXPECT_EQ(o.refusal, c.saved ? QString() : kGauzeShort);
+        EXPECT_DOUBLE_EQ(gauzeStock(), c.stockAfter);
+        conn().execute(QStringLiteral("DELETE FROM data_StockInfo WHERE Type <> 'OPENING'"));
+    }
+}
+
+TEST_F(StockAtSave, AnEditGivesItsOwnUnitsBackBeforeTheStockIsRead) {
+    const Outcome first = saveOn(conn(), sale(QStringLiteral("SALES"), gauze, 3, true));
+    ASSERT_NE(first.id, 0) << first.refusal.toStdString();
+    for (const auto& [quantity, saved] : {std::pair<double, bool>{3, true}, {4, false}}) {
+        SCOPED_TRACE(quantity);
+        bool ok = false;
+        QString refusal;
+        try {
+            ok = edit(first.id, sale(QStringLiteral("SALES"), gauze, quantity, true), &salesPosting);
+        } catch (const db::SaveRefused& e) {
+            refusal = e.message();
+        }
+        EXPECT_EQ(ok, saved);
+        EXPECT_EQ(refusal, saved ? QString() : kGauzeShort);
+        EXPECT_DOUBLE_EQ(gauzeStock(), 0);
+    }
+}
+
+// The product deleted by another workstation between the line and the save.
+void deleteOnAnother(const db::ConnectionSettings& settings, qint64 product) {
+    testsupport::OtherWorkstation other(settings, [product](db::Connection& c) {
+        db::Transaction t(c);
+        c.execute(QStringLiteral("DELETE FROM StockBalances WHERE ProductID = ?"), {product});
+        c.execute(QStringLiteral("DELETE FROM data_StockInfo WHERE ProductID = ?"), {product});
+        c.execute(QStringLiteral("DELETE FROM gen_ProductsInfo WHERE ProductID = ?"), {product});
+        t.commit();
+    });
+    EXPECT_EQ(other.join(), QString());
+}
+
+class SaleOfADeletedProduct : public DocumentWindowTest<inventory_posting::frm_SalesStyle1> {
+protected:
+    void SetUp() override {
+        DocumentWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        partyCode = QString::number(kCustomer);
+        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = ?, ShowIn = 0 WHERE PartyID = ?"),
+                       {kCustomer, customer});
+        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
+        gauze = pricedProduct(101, QStringLiteral("Gauze"), 12.5);
+        saline = pricedProduct(102, QStringLiteral("Saline"), 40);
+        testsupport::grantRights(conn(), {QStringLiteral("mnuInvSales")}, testsupport::kAllRights);
+    }
+    qint64 gauze = 0, saline = 0;
+};
+
+TEST_F(SaleOfADeletedProduct, IsRefusedNamingItWithNothingStoredAndTheEntryKept) {
+    open();
+    startNew();
+    line(102, "2");
+    line(101, "1");
+    ASSERT_EQ(lineCount(), 2) << messages().lastText().toStdString();
+    deleteOnAnother(conn().settings(), gauze);
+    const QList<int> before = rowCounts();
+    messages().clear();
+    save();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("The Product [ Gauze ] No Longer Exists, So This Entry Can't Be Saved...")});
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(lineCount(), 2);
+    EXPECT_EQ(rowCounts(), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 0);
+}
+
+// The counter's own refusal, after its rollback, its entry kept to be put right.
+class CounterAtOnce : public CounterWindowTest<sales::frm_SalesBoard> {
+protected:
+    QDate workingDay() const override { return QDate::currentDate(); }
+    void SetUp() override {
+        CounterWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        programCashParty = gCashPartyID;
+        gCashPartyID = gMyCashPartyID;
+        gMyCashPartyID = customer;
+        gAutoPrintSales = false;
+        testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, testsupport::kAllRights);
+    }
+    void afterWindowClosed() override {
+        gCashPartyID = programCashParty;
+        CounterWindowTest::afterWindowClosed();
+    }
+    qint64 programCashParty = 0;
+};
+
+TEST_F(CounterAtOnce, TheLastUnitsSoldByAnotherCounterMeanwhileAreRefusedNamingTheProduct) {
+    open();
+    startNew();
+    line(101, "7");
+    ASSERT_EQ(lineCount(), 1) << messages().lastText().toStdString();
+    messages().clear();
+    const qint64 product = gauze;
+    const int sessionId = session;
+    const QDate day = workingDay();
+    const QString error = testsupport::actWhileAnotherWrites(
+        conn().settings(),
+        [&](db::Connection& c) {
+            inventory_posting::InventoryDocument d = document(QStringLiteral("SALES"), 0);
+            d.partyId = gCashPartyID;
+            d.date = day;
+            d.sessionId = sessionId;
+            d.lines = {{.productId = product, .quantity = 2, .unitRate = 12.5, .stockHeld = true}};
+            d.totalAmount = d.grossAmount = 25;
+            Cls_Sales other;
+            if (inventory_posting::SaveNewDocument(c, d, &other) == 0)
+                throw std::runtime_error("the other counter's sale was refused");
+        },
+        [&] { save(); });
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(messages().texts(), QStringList{kGauzeShort});
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(inventory_master::GetOpeningStockQty(conn(), session, gauze, day, true).value_or(-999), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 1);
+    messages().answerYes();
+    click(f->cmd_Close);
+}
+
+} // namespace
