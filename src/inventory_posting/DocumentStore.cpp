@@ -182,13 +182,16 @@ void checkLines(db::Connection& c, const InventoryDocument& d) {
     for (const InventoryLine& l : d.lines)
         if (!l.stockHeld)
             unheld.insert(l.productId);
-    const auto named = [](const InventoryLine& l) {
-        return l.title.trimmed().isEmpty() ? QString::number(l.productId) : l.title.trimmed();
-    };
+    const auto named = [](const InventoryLine& l) { return l.title.trimmed(); };
     for (const InventoryLine& l : d.lines) {
         const auto found = stock.constFind(l.productId);
-        if (found == stock.cend())
+        if (found == stock.cend()) {
+            // A line that showed no title named no product on file when it came in (a package's
+            // product no longer there): saved as it stands.
+            if (l.title.trimmed().isEmpty())
+                continue;
             throw db::SaveRefused(kProductGone.arg(named(l)));
+        }
         if (takesStock && !unheld.contains(l.productId) && *found < 0)
             throw db::SaveRefused(d.shortStock.arg(named(l)));
     }

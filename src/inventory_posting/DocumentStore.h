@@ -37,7 +37,9 @@ struct InventoryLine {
     // unrounded quantity times rate), which its stock row records; none: the quantity times the
     // rate to the cent.
     std::optional<double> amount{};
-    // The product's title as the line shows it, which the save's refusals name.
+    // The product's title as the line shows it, which the save's refusals name; empty for a line
+    // that named no product on file when it came in (a package's product no longer there),
+    // which the save takes as it stands.
     QString title{};
     // The line passed the line entry's stock check with the stock in hand (no shortage allowed
     // for it): the save holds it to the stock again, under the product's lock, and refuses it
@@ -85,7 +87,7 @@ inline const QString kProductGone = QStringLiteral("The Product [ %1 ] No Longer
 // the lines' products (db::lockRows on gen_ProductsInfo, in the same statement), the header
 // inserted and its SalesID read back, each line followed by its stock row, the lines checked, and
 // last the kind's posting (`posting`'s add; none for "PENDING"). The check, in one statement
-// under the locks: a line whose product no longer exists is refused (db::SaveRefused,
+// under the locks: a line showing a product that no longer exists is refused (db::SaveRefused,
 // kProductGone), and so is a held line of a kind that takes stock out when the stock of its
 // product in the document's session is now below 0 (`shortStock`). A product's delete takes the
 // same lock before it looks for lines of the product, so the two never pass each other. The new

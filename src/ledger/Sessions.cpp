@@ -186,8 +186,9 @@ void CarryForwardStock(db::Connection& c, qint64 closedSessionId, qint64 newSess
 }
 
 void ReloadSettingsOrThrow() {
-    if (!LoadApplicationSettings())
-        throw db::DbError(QStringLiteral("The settings of the new session could not be loaded."),
+    // Inside the closing's transaction: the failure is thrown and told after the rollback.
+    if (const QString failure = LoadApplicationSettingsQuietly(); !failure.isEmpty())
+        throw db::DbError(QStringLiteral("The settings of the new session could not be loaded.\n") + failure,
                           QString());
 }
 

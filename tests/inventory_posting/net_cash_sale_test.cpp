@@ -400,7 +400,9 @@ TEST_F(NetCashSale, ARefusedPostingStoresNothingAndKeepsTheEntry) {
     const QList<int> before = rowCounts();
     save();
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Error Found Posting Sales Account Voucher Transaction....")));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error Found Posting Sales Account Voucher Transaction....\n") +
+                  ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration...")));
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(lineCount(), 1);
     gSalesAccount = kSales;

@@ -215,7 +215,8 @@ TEST_F(SalesInvoice, AKindDescribedOtherwiseShowsAndUsesItsColumnsRatesAndMessag
     // A refused posting says so in the kind's words; once it passes, the first rate is stored.
     gSalesAccount = 0;
     click(w->cmd_New);
-    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Posting refused: Sales")));
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Posting refused: Sales\n") +
+                                         ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration...")));
     ASSERT_EQ(w->FormMode(), DataForm::ModeNew);
     gSalesAccount = kSales;
     click(w->cmd_New);

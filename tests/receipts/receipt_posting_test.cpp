@@ -8,6 +8,7 @@
 
 #include "bill_fixed/BillSave.h"
 #include "frame/DocumentForm.h"
+#include "platform/ui/MessageBox.h"
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
 #include "ledger/Posting.h"
@@ -124,6 +125,9 @@ protected:
             t.commit();
         else
             t.rollback();
+        // Told as the window tells it, once the transaction is rolled back.
+        if (!ok)
+            ui::msgCritical(posting.refusal());
         EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
         return ok;
     }

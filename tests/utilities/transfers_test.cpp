@@ -547,9 +547,8 @@ TEST_F(ReceiptPatch, AFailureAtTheLastReceiptUndoesEveryEarlierOne) {
     auto* w = open<frm_AccountsPostingInventroyPatch>();
     run(w);
     EXPECT_EQ(messages().texts().last(),
-              QStringLiteral("Error Found Updating Receipt Account Voucher Transaction...."));
-    EXPECT_EQ(messages().texts().value(messages().texts().size() - 2),
-              QStringLiteral("Doctor Account is missing in Doctors Information..."));
+              QStringLiteral("Error Found Updating Receipt Account Voucher Transaction....\n"
+                             "Doctor Account is missing in Doctors Information..."));
     // Every receipt of the span counts in the progress, the other kinds skipped.
     EXPECT_EQ(w->ProgressBar1->maximum(), 4);
     EXPECT_EQ(w->ProgressBar1->value(), 3);
