@@ -49,16 +49,21 @@ protected:
         d.totalAmount = d.grossAmount = quantity * 12.5;
         return d;
     }
-    Outcome saveOn(db::Connection& c, inventory_posting::InventoryDocument d) {
+    // `d` saved on `c` in a Save transaction, as a new document or as the edit of `edited`.
+    Outcome saveOn(db::Connection& c, inventory_posting::InventoryDocument d, qint64 edited = 0) {
         Outcome o;
         try {
             db::Transaction t(c, db::Transaction::Save);
             Cls_Sales sales;
             Cls_PReturn purchaseReturn;
-            DocumentPosting* posting = d.type == QLatin1String("PRETURN") ? static_cast<DocumentPosting*>(&purchaseReturn)
-                                                                          : &sales;
-            o.id = d.type == QLatin1String("PENDING") ? inventory_posting::SaveNewDocument(c, d, nullptr)
-                                                      : inventory_posting::SaveNewDocument(c, d, posting);
+            DocumentPosting* posting = d.type == QLatin1String("PENDING") ? nullptr
+                                       : d.type == QLatin1String("PRETURN")
+                                           ? static_cast<DocumentPosting*>(&purchaseReturn)
+                                           : &sales;
+            if (edited == 0)
+                o.id = inventory_posting::SaveNewDocument(c, d, posting);
+            else if (inventory_posting::SaveEditedDocument(c, edited, d, posting))
+                o.id = edited;
             t.commit();
         } catch (const db::SaveRefused& e) {
             o.refusal = e.message();
@@ -73,31 +78,43 @@ protected:
     qint64 gauze = 0;
 };
 
+// Two new sales wait for each other at their number series already; a sale and the edit of
+// another sale (which takes no number) meet only at the product's lock.
 TEST_F(StockAtSave, TwoWorkstationsSellingTheLastUnitsAtOnceSaveOneAndRefuseTheOther) {
-    std::atomic<int> ready{0};
-    Outcome outcomes[2];
-    {
-        const auto sell = [&](int i) {
-            return [&, i](db::Connection& c) {
-                inventory_posting::InventoryDocument d = sale(QStringLiteral("SALES"), gauze, 3, true);
-                ++ready;
-                while (ready < 2)
-                    QThread::usleep(100);
-                outcomes[i] = saveOn(c, d);
+    for (const bool secondEdits : {false, true}) {
+        SCOPED_TRACE(secondEdits ? "a new sale and an edit" : "two new sales");
+        conn().execute(QStringLiteral("DELETE FROM data_SalesDetail"));
+        conn().execute(QStringLiteral("DELETE FROM data_StockInfo WHERE Type <> 'OPENING'"));
+        // The document the second workstation edits: a sale of another product.
+        const qint64 saline = pricedProduct(200 + int(secondEdits), QStringLiteral("Saline %1").arg(int(secondEdits)), 40);
+        const qint64 edited =
+            secondEdits ? saveOn(conn(), sale(QStringLiteral("SALES"), saline, 1, false)).id : 0;
+        const int before = documents();
+        std::atomic<int> ready{0};
+        Outcome outcomes[2];
+        {
+            const auto sell = [&](int i) {
+                return [&, i](db::Connection& c) {
+                    const inventory_posting::InventoryDocument d = sale(QStringLiteral("SALES"), gauze, 3, true);
+                    ++ready;
+                    while (ready < 2)
+                        QThread::usleep(100);
+                    outcomes[i] = saveOn(c, d, i == 1 ? edited : 0);
+                };
             };
-        };
-        testsupport::OtherWorkstation first(conn().settings(), sell(0));
-        testsupport::OtherWorkstation second(conn().settings(), sell(1));
-        EXPECT_EQ(first.join(), QString());
-        EXPECT_EQ(second.join(), QString());
+            testsupport::OtherWorkstation first(conn().settings(), sell(0));
+            testsupport::OtherWorkstation second(conn().settings(), sell(1));
+            EXPECT_EQ(first.join(), QString());
+            EXPECT_EQ(second.join(), QString());
+        }
+        EXPECT_EQ((outcomes[0].id != 0) + (outcomes[1].id != 0), 1);
+        const Outcome& refused = outcomes[0].id != 0 ? outcomes[1] : outcomes[0];
+        EXPECT_EQ(refused.refusal, kGauzeShort);
+        EXPECT_DOUBLE_EQ(gauzeStock(), 0);
+        // The first workstation's is a new sale; the second's is new too, or the edited one.
+        EXPECT_EQ(documents(), before + (outcomes[0].id != 0 || !secondEdits ? 1 : 0));
+        EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
     }
-    const int saved = (outcomes[0].id != 0) + (outcomes[1].id != 0);
-    EXPECT_EQ(saved, 1);
-    const Outcome& refused = outcomes[0].id != 0 ? outcomes[1] : outcomes[0];
-    EXPECT_EQ(refused.refusal, kGauzeShort);
-    EXPECT_DOUBLE_EQ(gauzeStock(), 0);
-    EXPECT_EQ(documents(), 1);
-    EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
 }
 
 TEST_F(StockAtSave, AHeldLineIsRefusedBelowTheStockAndOtherLinesAreSavedAsEntered) {
