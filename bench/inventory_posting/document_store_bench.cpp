@@ -3,7 +3,8 @@
 // one Save transaction committed to the disk, over a stock of 2,000 products with 100,000
 // movements, on SQLite and (when a server is named) on PostgreSQL. The lines are held to the
 // stock in hand as a window with the stock check on holds them. Beside the time of a save it
-// prints the statements a save sends (the round trips on PostgreSQL) and the machine's load.
+// prints the statements a save sends (the round trips on PostgreSQL) and the machine's load, and
+// times the save's read of its lines' stock on its own.
 //
 //   bench_document_store [--movements=N] [Google Benchmark flags]
 //   HOSPITAL_BENCH_PG="host=<server or socket folder> port=5432 user=<role> dbname=postgres" bench_document_store
@@ -12,6 +13,7 @@
 #include "frame/Settings.h"
 #include "inventory_posting/Cls_Sales.h"
 #include "inventory_posting/DocumentStore.h"
+#include "inventory_master/mod_Inv.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Transaction.h"
@@ -153,6 +155,21 @@ void runEngine(bench::Medians& figures, db::Connection& conn, int movements) {
                                  [&s, &n](benchmark::State& state) {
                                      for (auto _ : state)
                                          benchmark::DoNotOptimize(save(s, n++));
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(0.5)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    // What the save reads of the stock under its locks, alone: ten products' stock in one statement.
+    QList<qint64> ten;
+    for (qint64 p = 1; p <= 10; ++p)
+        ten << p;
+    benchmark::RegisterBenchmark((engine + "/the stock of 10 products read in one statement").c_str(),
+                                 [&conn, ten](benchmark::State& state) {
+                                     for (auto _ : state)
+                                         benchmark::DoNotOptimize(
+                                             inventory_master::GetSessionStockQtys(conn, kSession, ten).size());
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()

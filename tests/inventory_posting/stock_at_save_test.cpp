@@ -1,26 +1,17 @@
 // What a save finds under the locks of the products its lines name, whatever another workstation
 // did since the lines were entered: the last units sold by two workstations at once go to one of
 // them, the other refused naming the product; a line whose stock the user took below nothing
-// himself is his to save; an edit gives its own units back first; a product deleted since its
-// line was entered refuses the save with nothing stored, and a product's delete finds the line
-// another workstation is saving. Both engines.
+// himself is his to save, and so is a kind that takes no stock; an edit gives its own units back
+// first. Both engines. (The windows' side: the sales invoice's and the counter's tests.)
 #include "OtherWorkstation.h"
 #include "PostingFixture.h"
-#include "WindowDriving.h"
 
-#include "inventory_master/frm_Product.h"
 #include "inventory_master/mod_Inv.h"
-#include "inventory_posting/frm_SalesStyle1.h"
 #include "platform/db/Transaction.h"
-#include "sales/frm_SalesBoard.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <QThread>
 
 #include <atomic>
-#include <optional>
 
 namespace {
 
@@ -159,107 +150,6 @@ TEST_F(StockAtSave, AnEditGivesItsOwnUnitsBackBeforeTheStockIsRead) {
         EXPECT_EQ(refusal, saved ? QString() : kGauzeShort);
         EXPECT_DOUBLE_EQ(gauzeStock(), 0);
     }
-}
-
-// The product deleted by another workstation between the line and the save.
-void deleteOnAnother(const db::ConnectionSettings& settings, qint64 product) {
-    testsupport::OtherWorkstation other(settings, [product](db::Connection& c) {
-        db::Transaction t(c);
-        c.execute(QStringLiteral("DELETE FROM StockBalances WHERE ProductID = ?"), {product});
-        c.execute(QStringLiteral("DELETE FROM data_StockInfo WHERE ProductID = ?"), {product});
-        c.execute(QStringLiteral("DELETE FROM gen_ProductsInfo WHERE ProductID = ?"), {product});
-        t.commit();
-    });
-    EXPECT_EQ(other.join(), QString());
-}
-
-class SaleOfADeletedProduct : public DocumentWindowTest<inventory_posting::frm_SalesStyle1> {
-protected:
-    void SetUp() override {
-        DocumentWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        partyCode = QString::number(kCustomer);
-        conn().execute(QStringLiteral("UPDATE gen_PartiesInfo SET PartyCode = ?, ShowIn = 0 WHERE PartyID = ?"),
-                       {kCustomer, customer});
-        conn().execute(QStringLiteral("UPDATE gen_BusinessUnitsInfo SET Discontinue = 0"));
-        gauze = pricedProduct(101, QStringLiteral("Gauze"), 12.5);
-        saline = pricedProduct(102, QStringLiteral("Saline"), 40);
-        testsupport::grantRights(conn(), {QStringLiteral("mnuInvSales")}, testsupport::kAllRights);
-    }
-    qint64 gauze = 0, saline = 0;
-};
-
-TEST_F(SaleOfADeletedProduct, IsRefusedNamingItWithNothingStoredAndTheEntryKept) {
-    open();
-    startNew();
-    line(102, "2");
-    line(101, "1");
-    ASSERT_EQ(lineCount(), 2) << messages().lastText().toStdString();
-    deleteOnAnother(conn().settings(), gauze);
-    const QList<int> before = rowCounts();
-    messages().clear();
-    save();
-    EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("The Product [ Gauze ] No Longer Exists, So This Entry Can't Be Saved...")});
-    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(lineCount(), 2);
-    EXPECT_EQ(rowCounts(), before);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 0);
-}
-
-// The counter's own refusal, after its rollback, its entry kept to be put right.
-class CounterAtOnce : public CounterWindowTest<sales::frm_SalesBoard> {
-protected:
-    QDate workingDay() const override { return QDate::currentDate(); }
-    void SetUp() override {
-        CounterWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        programCashParty = gCashPartyID;
-        gCashPartyID = gMyCashPartyID;
-        gMyCashPartyID = customer;
-        gAutoPrintSales = false;
-        testsupport::grantRights(conn(), {QStringLiteral("mnuNetCashSale")}, testsupport::kAllRights);
-    }
-    void afterWindowClosed() override {
-        gCashPartyID = programCashParty;
-        CounterWindowTest::afterWindowClosed();
-    }
-    qint64 programCashParty = 0;
-};
-
-TEST_F(CounterAtOnce, TheLastUnitsSoldByAnotherCounterMeanwhileAreRefusedNamingTheProduct) {
-    open();
-    startNew();
-    line(101, "7");
-    ASSERT_EQ(lineCount(), 1) << messages().lastText().toStdString();
-    messages().clear();
-    const qint64 product = gauze;
-    const int sessionId = session;
-    const QDate day = workingDay();
-    const QString error = testsupport::actWhileAnotherWrites(
-        conn().settings(),
-        [&](db::Connection& c) {
-            inventory_posting::InventoryDocument d = document(QStringLiteral("SALES"), 0);
-            d.partyId = gCashPartyID;
-            d.date = day;
-            d.sessionId = sessionId;
-            d.lines = {{.productId = product, .quantity = 2, .unitRate = 12.5, .stockHeld = true}};
-            d.totalAmount = d.grossAmount = 25;
-            Cls_Sales other;
-            if (inventory_posting::SaveNewDocument(c, d, &other) == 0)
-                throw std::runtime_error("the other counter's sale was refused");
-        },
-        [&] { save(); });
-    EXPECT_EQ(error, QString());
-    EXPECT_EQ(messages().texts(), QStringList{kGauzeShort});
-    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(lineCount(), 1);
-    EXPECT_DOUBLE_EQ(inventory_master::GetOpeningStockQty(conn(), session, gauze, day, true).value_or(-999), 5);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 1);
-    messages().answerYes();
-    click(f->cmd_Close);
 }
 
 } // namespace
