@@ -85,7 +85,6 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
         // A store document of the working date stays open after the day's closing marked it; one
         // of another day is locked by the mark even while back-dated changes are allowed.
         d.readOnlyColumn = QStringLiteral("ReadOnly");
-        d.readOnlyLocksBackDatesOnly = true;
     }
     d.newOnToday = false;
     d.dateFixed = kind.counter.fixedDate;

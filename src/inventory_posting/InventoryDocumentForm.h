@@ -86,6 +86,7 @@ protected:
     InventoryDocument heldDocument() const;
 
     db::Statement baseStatement() const override;
+    bool readOnlyLocksBackDatesOnly() const override { return kind_.storeDocument; }
     qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     QList<frame::Check> saveChecks() override;
     QList<frame::Check> lineChecks() override;
