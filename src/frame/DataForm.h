@@ -355,9 +355,6 @@ public:
             // The line entry's Add and Clear stacked one over the other at the row's end, leaving
             // the row's width to its fields; side by side by default.
             bool entryButtonsStacked = false;
-            // Go stays enabled while a document is entered, and there fills it from another
-            // document (DocumentForm::goWhileEntering); false: Go finds a number while browsing only.
-            bool goWhileEntering = false;
             struct LineGrid {
                 bool rules = false;  // the rules below replace browseRows and entryRows
                 FirstRow browse;     // the grid placed for browsing (loaded, saved, cancelled)

@@ -631,7 +631,7 @@ void DocumentForm::layerFields(int state) {
         // A document keeps the session it was started in.
         dbc_Session->setEnabled(!entry && !document().sessionFixed);
         txt_VNo->setEnabled(!entry);
-        cmd_GO->setEnabled(!entry || document().goWhileEntering);
+        cmd_GO->setEnabled(!entry || goesWhileEntering());
         dtp_Date->setEnabled(entry && !document().dateFixed);
         entry_.enable(entry);
         if (cmd_AddEntry) {
@@ -919,7 +919,7 @@ void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
 
 void DocumentForm::Go() {
     if (FormMode() != ModeBrowse) {
-        if (document().goWhileEntering)
+        if (goesWhileEntering())
             goWhileEntering();
         return;
     }

@@ -218,7 +218,9 @@ protected:
     virtual void recomputeTotals() {}
     // A double-click on a line while entering; default: the line is taken back.
     virtual void lineChosen(int line) { takeLineBack(line); }
-    // Go while entering, with Options::document.goWhileEntering: a document filled from another.
+    // Go stays enabled while a document is entered, and there fills it from another document
+    // (goWhileEntering); false: Go finds a number while browsing only.
+    virtual bool goesWhileEntering() const { return false; }
     virtual void goWhileEntering() {}
     // The documents browsed are those of the session current when the window first read them,
     // whatever the session box shows later (a counter's book).

@@ -94,7 +94,6 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.lineIdColumn = QStringLiteral("SalesDetailID");
     d.lineOrder = QStringLiteral("d.SalesDetailID");
     d.entryButtonsStacked = kind.entryButtonsStacked;
-    d.goWhileEntering = !kind.fillsFrom.isEmpty();
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
     d.lineGrid.takenBackOnClick = kind.storeDocument;

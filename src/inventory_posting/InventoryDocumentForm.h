@@ -97,6 +97,7 @@ protected:
     void clearRecord() override;
     void enableFields(bool enabled) override;
     void startNew() override;
+    bool goesWhileEntering() const override { return !kind_.fillsFrom.isEmpty(); }
     void goWhileEntering() override { FillFromDocument(); }
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;
