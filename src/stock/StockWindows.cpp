@@ -83,11 +83,6 @@ void RefocusOnActivate(QWidget* window, QEvent* e, bool activated, const std::fu
         focus();
 }
 
-QStatusBar* AddButtonsAndStatusBar(QWidget* window, QVBoxLayout* layout, const QList<QPushButton*>& buttons) {
-    frame::AddButtonRow(layout, buttons);
-    return frame::AddStatusBar(window, layout);
-}
-
 void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows, const std::function<void(int row, qint64 product)>& fill) {
     const QSignalBlocker block(grid);
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
