@@ -100,7 +100,7 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : ActivatedWindow(
                        {Cell::group({{Cell("Puchase Rate :", txt_UnitPrice).above(),
                                       Cell("Sale Rate C :", txt_SPrice).above(),
                                       Cell("Opening Stock :", txt_Stock).above(), Cell::space()},
-                                     {none, none, {lbl_NewStock}}})}},
+                                     {none, none, {lbl_NewStock}, Cell::space()}})}},
               .buttons = {Cmd_Update, cmd_Close}});
 
     resize(ui::twipsToPixels(9600), ui::twipsToPixels(4600));
