@@ -12,26 +12,7 @@
 
 namespace frame {
 
-void AddButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons) {
-    auto* row = new QHBoxLayout();
-    row->addStretch(1);
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    layout->addLayout(row);
-}
-
-QStatusBar* AddStatusBar(QWidget* window, QVBoxLayout* layout) {
-    auto* status = ui::make<QStatusBar>(window, "StatusBar1");
-    status->setSizeGripEnabled(false);
-    layout->addWidget(status);
-    return status;
-}
-
 GridToolWindow::GridToolWindow(QWidget* parent) : QWidget(parent) {}
-
-void GridToolWindow::addButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons) {
-    AddButtonRow(layout, buttons);
-}
 
 void GridToolWindow::describe(ToolLayout layout) {
     auto* outer = new QVBoxLayout(this);
@@ -45,11 +26,18 @@ void GridToolWindow::describe(ToolLayout layout) {
         outer->addWidget(Grid, 1);
     else
         outer->addStretch(1);
-    addButtonRow(outer, layout.buttons);
+    // The buttons at the right of one row.
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    for (QPushButton* b : std::as_const(layout.buttons))
+        buttons->addWidget(b);
+    outer->addLayout(buttons);
     // A grid hidden until it is filled leaves its room under the buttons.
     if (Grid)
         outer->addStretch(0);
-    addStatusBar(outer);
+    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    outer->addWidget(StatusBar1);
 
     QList<QWidget*> order = builder.order();
     for (QPushButton* b : std::as_const(layout.buttons))
@@ -66,7 +54,5 @@ void GridToolWindow::describe(ToolLayout layout) {
         keys.enter << Keys::Enter{.field = r.field, .to = r.target};
     applyKeys(this, keys);
 }
-
-void GridToolWindow::addStatusBar(QVBoxLayout* layout) { StatusBar1 = AddStatusBar(this, layout); }
 
 } // namespace frame

@@ -9,18 +9,12 @@
 class QLabel;
 class QPushButton;
 class QStatusBar;
-class QVBoxLayout;
 
 namespace ui {
 class FlexGrid;
 } // namespace ui
 
 namespace frame {
-
-// A tool window's foot: the buttons, in their order, at the right of one row added to the
-// layout; then StatusBar1, without a size grip, under it.
-void AddButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons);
-QStatusBar* AddStatusBar(QWidget* window, QVBoxLayout* layout);
 
 // A tool window's description: the rows over its grid (their cells in tab order, Enter as the
 // cells say), the buttons of its foot, and its keys. The grid takes its stop in the tab order
@@ -52,11 +46,6 @@ protected:
     // Lays the window out from its description (lbl_Caption, when set, over the rows; Grid, when
     // made, under them; the buttons; StatusBar1) and sets its tab order and keys.
     void describe(ToolLayout layout);
-
-    // The buttons, in their order, at the right of one row added to the layout.
-    static void addButtonRow(QVBoxLayout* layout, const QList<QPushButton*>& buttons);
-    // Makes StatusBar1, without a size grip, at the foot of the layout.
-    void addStatusBar(QVBoxLayout* layout);
 };
 
 } // namespace frame

@@ -1,7 +1,6 @@
 #include "stock/StockWindows.h"
 
 #include "frame/FormCycle.h"
-#include "frame/GridToolWindow.h"
 #include "frame/SharedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -15,13 +14,10 @@
 #include "search/mod_Search.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace stock {
 

@@ -3,7 +3,6 @@
 #include "frame/GridToolWindow.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -12,8 +11,6 @@
 class QEvent;
 class QShowEvent;
 class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
 class QStatusBar;
 class QWidget;
 
