@@ -16,6 +16,7 @@
 #include "platform/ui/Make.h"
 #include "search/mod_Search.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
