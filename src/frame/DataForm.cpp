@@ -3,6 +3,7 @@
 #include "frame/DeleteGuard.h"
 #include "frame/FormCycle.h"
 #include "frame/WindowDress.h"
+#include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
@@ -75,32 +76,6 @@ private:
         QSignalBlocker blocker;
     };
     std::vector<Kept> lists_;
-};
-
-// Enter in one field goes to a chosen control (the last field of a window to its Save button),
-// or to the one a rule picks at the key press; a target that cannot take the focus keeps it.
-class EnterTarget : public QObject {
-public:
-    EnterTarget(QWidget* field, std::function<QWidget*()> target) : QObject(field), target_(std::move(target)) {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-                QWidget* target = target_();
-                if (target && target->isEnabled() && target->isVisible())
-                    target->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<QWidget*()> target_;
 };
 
 } // namespace
@@ -340,9 +315,9 @@ void DataForm::applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules
         if (!r.field)
             continue;
         if (r.save)
-            new EnterTarget(r.field, [this] { return static_cast<QWidget*>(cmd_New); });
+            frame::enterGoesTo(r.field, [this] { return static_cast<QWidget*>(cmd_New); });
         else
-            new EnterTarget(r.field, [target = r.target] { return target.control(); });
+            frame::enterGoesTo(r.field, [target = r.target] { return target.control(); });
     }
 }
 
