@@ -1,7 +1,8 @@
 // The ledger under load: a chart of about 2,000 accounts, 100,000 vouchers and 1,000,000 lines,
 // first in one accounting session holding two years and then split over two, on SQLite and (when
 // a server is named) on PostgreSQL. Measures what every workstation does all day: posting a
-// 10-line voucher in its own durable transaction (with and without the maintained totals), four
+// 10-line voucher in its own durable transaction (with and without the maintained totals, and on
+// SQLite the pages it writes to the write-ahead log), the reads with the totals' queue full, four
 // workstations posting at once, the next cash payment serial, the balance of the busiest account
 // before dates at the start, the middle and the end of a month, and the trial balance read into
 // a RecordSet as the reports read it (with and without a business unit, and over edges in the
@@ -716,8 +717,10 @@ using StepTimes = std::array<double, kPostingSteps>;
 // the serial under its series' lock, the header, the lines in one statement and the last check,
 // CheckPostedVouchers. Four vouchers in ten have a leg on the cash account, as in the ledger.
 // With `steps`, the time of each step.
+// With `foldEach`, the totals are folded at its commit whatever the queue holds, as they were
+// before they were folded in batches.
 void postVoucher(db::Connection& conn, const Ledger& ledger, std::mt19937& rng,
-                 const QString& prefix = QStringLiteral("JV-"), StepTimes* steps = nullptr) {
+                 const QString& prefix = QStringLiteral("JV-"), StepTimes* steps = nullptr, bool foldEach = false) {
     QElapsedTimer timer;
     timer.start();
     const auto step = [&](PostingStep done) {
@@ -749,6 +752,8 @@ void postVoucher(db::Connection& conn, const Ledger& ledger, std::mt19937& rng,
     step(Lines);
     ledger::CheckPostedVouchers(conn, {voucher});
     step(Check);
+    if (foldEach)
+        ledger::FoldLedgerTotals(conn);
     t.commit();
     step(Commit);
 }
@@ -763,6 +768,18 @@ double threadCpuMs() {
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The median time of `runs` runs of `read`, in milliseconds.
+double medianMs(int runs, const std::function<void()>& read) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        read();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
 }
 
 // Posting with the totals beside the same posting without them, in turns of `each` postings, so
@@ -807,6 +824,102 @@ std::vector<std::pair<std::string, double>> postingWithAndWithoutTotals(const Le
     return {{prefix + "post 10-line voucher with the totals (ms)", with},
             {prefix + "post 10-line voucher without the totals (ms)", without},
             {prefix + "posting with the totals / without (ratio)", with / without}};
+}
+
+// SQLite: the pages that `postings` 10-line postings write to the write-ahead log, per posting:
+// the log emptied first and not checkpointed meanwhile, so that it holds every page each commit
+// wrote. The queue of the totals is folded (and the log emptied) first, so that a run of
+// postings takes the folds of its own lines.
+double walPagesPerPosting(const Ledger& ledger, int postings, bool foldEach, std::mt19937& rng) {
+    db::Connection& conn = *ledger.conn;
+    {
+        db::Transaction t(conn);
+        ledger::FoldLedgerTotals(conn);
+        t.commit();
+    }
+    conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    conn.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    for (int i = 0; i < postings; ++i)
+        postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, foldEach);
+    // busy, the frames in the log, the frames checkpointed
+    const qint64 frames = conn.query(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).integer(1);
+    conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
+    return static_cast<double>(frames) / postings;
+}
+
+// SQLite: the pages a 10-line posting writes to the log with the totals folded in batches, folded
+// at every commit, and without the totals, in turns of 300 postings (three batches), three rounds;
+// the medians.
+std::vector<std::pair<std::string, double>> walPagesWithAndWithoutTotals(const Ledger& ledger, const std::string& prefix) {
+    if (ledger.conn->engine() != db::Engine::SQLite)
+        return {};
+    constexpr int kEach = 300;
+    std::vector<double> batched, everyCommit, without;
+    std::mt19937 rng(11);
+    for (int round = 0; round < 3; ++round) {
+        batched.push_back(walPagesPerPosting(ledger, kEach, false, rng));
+        everyCommit.push_back(walPagesPerPosting(ledger, kEach, true, rng));
+        setTotalsTriggers(*ledger.conn, false);
+        without.push_back(walPagesPerPosting(ledger, kEach, false, rng));
+        setTotalsTriggers(*ledger.conn, true);
+    }
+    rebuildTotals(*ledger.conn); // takes the postings without the totals in
+    const double b = median(batched), e = median(everyCommit), w = median(without);
+    std::printf("  write-ahead log pages per 10-line posting: %.1f with the totals folded in batches, %.1f folded at "
+                "every commit, %.1f without the totals; ratios %.2f and %.2f (medians of 3 runs of %d; load %s)\n",
+                b, e, w, b / w, e / w, kEach, qPrintable(machineLoad()));
+    return {{prefix + "WAL pages per 10-line posting, totals folded in batches", b},
+            {prefix + "WAL pages per 10-line posting, totals folded at every commit", e},
+            {prefix + "WAL pages per 10-line posting without the totals", w},
+            {prefix + "WAL pages per posting, batches / without the totals (ratio)", b / w}};
+}
+
+// The trial balance and the balance of the cash account before a date with the queue of the
+// totals empty and with it holding as many lines as it may before a fold (the postings of the
+// commits before one, on PostgreSQL left queued by holding the fold's lock on another connection),
+// in turns; the medians and their ratios.
+std::vector<std::pair<std::string, double>> readsWithTheQueueAtItsBound(const Ledger& ledger, const std::string& prefix) {
+    db::Connection& conn = *ledger.conn;
+    const bool pg = conn.engine() == db::Engine::PostgreSQL;
+    std::mt19937 rng(13);
+    const QDate before = QDate(ledger.sessionTo.year(), ledger.sessionTo.month(), 1).addMonths(-2).addDays(15);
+    // Before a fold the queue holds fewer than kFoldQueuedLines lines and at most the lines of
+    // kFoldAfterCommits - 1 commits.
+    const int postings = std::min(ledger::kFoldAfterCommits - 1, ledger::kFoldQueuedLines / 10);
+    std::vector<double> tb[2], balance[2];
+    qint64 queuedLines = 0;
+    for (int round = 0; round < 3; ++round)
+        for (int full = 0; full < 2; ++full) {
+            // A commit folds first: an empty queue, from which the postings fill it.
+            postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, true);
+            db::Connection lock;
+            if (pg && full) {
+                if (!lock.open(conn.settings()))
+                    fail(lock.lastError());
+                lock.scalar(QStringLiteral("SELECT pg_advisory_lock(7311120)"));
+            }
+            for (int i = 0; full && i < postings; ++i)
+                postVoucher(conn, ledger, rng);
+            if (full)
+                queuedLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM LedgerTotalsQueue")).toLongLong();
+            tb[full].push_back(medianMs(15, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); }));
+            balance[full].push_back(medianMs(51, [&] {
+                benchmark::DoNotOptimize(ledger::GetAccountBalance(conn, kCashAccount, before, ledger.session, false));
+            }));
+            if (pg && full)
+                lock.scalar(QStringLiteral("SELECT pg_advisory_unlock(7311120)"));
+        }
+    postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, true);
+    const double tbEmpty = median(tb[0]), tbFull = median(tb[1]);
+    const double balEmpty = median(balance[0]), balFull = median(balance[1]);
+    std::printf("  with %lld lines queued: trial balance %.2f ms against %.2f ms with none queued, ratio %.2f; balance "
+                "before a date %.4f ms against %.4f ms, ratio %.2f (medians of 3 rounds; load %s)\n",
+                static_cast<long long>(queuedLines), tbFull, tbEmpty, tbFull / tbEmpty, balFull, balEmpty,
+                balFull / balEmpty, qPrintable(machineLoad()));
+    return {{prefix + "trial balance with the queue at its bound (ms)", tbFull},
+            {prefix + "trial balance with the queue at its bound / empty (ratio)", tbFull / tbEmpty},
+            {prefix + "balance before a date with the queue at its bound (ms)", balFull},
+            {prefix + "balance before a date with the queue at its bound / empty (ratio)", balFull / balEmpty}};
 }
 
 // What the workstations' server processes were doing while they posted, sampled every
@@ -1051,18 +1164,6 @@ void registerReads(const Ledger& ledger, const std::string& prefix) {
     });
 }
 
-// The median time of `runs` runs of `read`, in milliseconds.
-double medianMs(int runs, const std::function<void()>& read) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        read();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
-
 // The trial balance as the report window reads it beside ledger::TrialBalance, in turns.
 std::vector<std::pair<std::string, double>> reportBesideTheLedger(const Ledger& ledger, const std::string& prefix) {
     std::vector<double> report;
@@ -1219,6 +1320,10 @@ void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout, 
     if (part("posting")) {
         printLoad(QStringLiteral("writes"));
         for (const auto& figure : postingWithAndWithoutTotals(ledger, prefix, 5, 40))
+            reporter.rates.push_back(figure);
+        for (const auto& figure : walPagesWithAndWithoutTotals(ledger, prefix))
+            reporter.rates.push_back(figure);
+        for (const auto& figure : readsWithTheQueueAtItsBound(ledger, prefix))
             reporter.rates.push_back(figure);
         registerWrites(ledger, prefix);
         runRegistered(reporter);

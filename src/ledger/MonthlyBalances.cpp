@@ -5,7 +5,12 @@
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 
+#include <QSqlDatabase>
+
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <unordered_map>
 
 namespace ledger {
 
@@ -78,26 +83,114 @@ const char* const kFoldSessions =
     "ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, "
     "Credit = Credit + excluded.Credit";
 
-// SQLite: the queue folded into the totals before every commit (PostgreSQL's own deferred trigger
-// folds there). A sum beyond what a total holds fails the fold, and with it the commit.
-void foldBeforeCommit(db::Connection& connection) {
-    if (connection.engine() != db::Engine::SQLite)
-        return;
-    if (connection.scalar(QStringLiteral("SELECT 1 FROM LedgerTotalsQueue LIMIT 1")).isNull())
-        return;
+void foldQueue(db::Connection& connection) {
     connection.execute(QLatin1String(kFoldDays));
     connection.execute(QLatin1String(kFoldMonths), {kEveryBusinessUnit});
     connection.execute(QLatin1String(kFoldSessions), {kEveryBusinessUnit});
     connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue"));
 }
 
+// What the commit step keeps of each SQLite connection between its commits, by the connection's
+// name (new with every open): the engine's data version at its last commit (0: not known), the
+// last queue row it had seen then, and its commits since the last fold.
+struct FoldState {
+    qint64 dataVersion = 0;
+    qint64 lastRow = 0;
+    int commits = 0;
+};
+std::mutex gFoldStatesLock;
+std::unordered_map<QString, FoldState> gFoldStates;
+
+// SQLite, just before every commit (PostgreSQL's own deferred trigger folds there). The queue is
+// folded when it holds more than kFoldQueuedLines lines, at the kFoldAfterCommits-th commit since
+// the last fold, and whenever this connection cannot tell which rows are its own (its first
+// commit, or another connection committed since its last one). Otherwise only the rows this
+// transaction queued are looked at: a session's total they would take beyond what a total holds
+// fails the commit, as the fold would, so that what stays queued always folds. Rows are appended
+// in order under the write lock, so this transaction's rows are those after the last one seen at
+// the connection's previous commit.
+void foldWhenDue(db::Connection& connection) {
+    if (connection.engine() != db::Engine::SQLite)
+        return;
+    db::RecordSet queue = connection.query(QStringLiteral(
+        "SELECT MIN(rowid) AS FirstRow, MAX(rowid) AS LastRow, (SELECT data_version FROM pragma_data_version) "
+        "AS DataVersion FROM LedgerTotalsQueue"));
+    const qint64 version = queue.integer(QStringLiteral("DataVersion"));
+    const QString name = connection.database().connectionName();
+    FoldState seen;
+    {
+        std::lock_guard<std::mutex> lock(gFoldStatesLock);
+        seen = gFoldStates[name];
+    }
+    FoldState now{version, 0, 0};
+    if (!queue.isNull(QStringLiteral("LastRow"))) {
+        const qint64 first = queue.integer(QStringLiteral("FirstRow"));
+        const qint64 last = queue.integer(QStringLiteral("LastRow"));
+        const bool due = seen.dataVersion == 0 || seen.dataVersion != version || last - first + 1 > kFoldQueuedLines ||
+                         seen.commits + 1 >= kFoldAfterCommits;
+        if (due) {
+            foldQueue(connection);
+        } else {
+            const QList<TotalBeyondItsLimit> beyond = TotalsBeyondTheirLimit(
+                connection,
+                QStringLiteral("SELECT DISTINCT SessionID, AccountNo FROM LedgerTotalsQueue WHERE rowid > ?"),
+                {seen.lastRow});
+            if (!beyond.isEmpty())
+                throw db::DbError(QStringLiteral("The total of the %1 on account %2 in session %3 is too large to be "
+                                                 "stored.")
+                                      .arg(beyond.first().debits ? QStringLiteral("debits") : QStringLiteral("credits"))
+                                      .arg(beyond.first().accountNo)
+                                      .arg(beyond.first().sessionId),
+                                  QStringLiteral("COMMIT"));
+            now.lastRow = last;
+            now.commits = seen.commits + 1;
+        }
+    }
+    std::lock_guard<std::mutex> lock(gFoldStatesLock);
+    gFoldStates[name] = now;
+}
+
 // Registered wherever the ledger is linked, before main runs.
 [[maybe_unused]] const bool kTotalsFoldRegistered = [] {
-    db::registerCommitStep(QStringLiteral("ledger totals"), foldBeforeCommit);
+    db::registerCommitStep(QStringLiteral("ledger totals"), foldWhenDue);
     return true;
 }();
 
 } // namespace
+
+void FoldLedgerTotals(db::Connection& connection) {
+    if (connection.engine() == db::Engine::SQLite)
+        foldQueue(connection);
+}
+
+QList<TotalBeyondItsLimit> TotalsBeyondTheirLimit(db::Connection& connection, const QString& keys,
+                                                  const QVariantList& params) {
+    QVariantList all = params;
+    all << kEveryBusinessUnit;
+    db::RecordSet rs = connection.query(
+        QStringLiteral("WITH k AS (%1) SELECT k.SessionID, k.AccountNo, st.Debit, st.Credit FROM k "
+                       "INNER JOIN SessionTotals st ON st.SessionID = k.SessionID AND st.BusinessUnitID = ? "
+                       "AND st.AccountNo = k.AccountNo "
+                       "UNION ALL SELECT k.SessionID, k.AccountNo, p.Debit, p.Credit FROM k "
+                       "INNER JOIN vw_LedgerTotalsPending p ON p.SessionID = k.SessionID AND p.AccountNo = k.AccountNo")
+            .arg(keys),
+        all);
+    __extension__ typedef __int128 Wide;
+    std::map<std::pair<qint64, qint64>, std::pair<Wide, Wide>> sums;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        auto& sum = sums[{rs.integer(QStringLiteral("SessionID")), rs.integer(QStringLiteral("AccountNo"))}];
+        sum.first += rs.integer(QStringLiteral("Debit"));
+        sum.second += rs.integer(QStringLiteral("Credit"));
+    }
+    QList<TotalBeyondItsLimit> out;
+    for (const auto& [key, sum] : sums) {
+        if (sum.first > kMostTenThousandths)
+            out.append({key.first, key.second, true});
+        else if (sum.second > kMostTenThousandths)
+            out.append({key.first, key.second, false});
+    }
+    return out;
+}
 
 QString TenThousandthsText(qint64 tenThousandths) {
     const quint64 magnitude = tenThousandths < 0 ? 0 - static_cast<quint64>(tenThousandths)
