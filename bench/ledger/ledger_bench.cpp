@@ -842,84 +842,125 @@ double walPagesPerPosting(const Ledger& ledger, int postings, bool foldEach, std
     for (int i = 0; i < postings; ++i)
         postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, foldEach);
     // busy, the frames in the log, the frames checkpointed
-    const qint64 frames = conn.query(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).integer(1);
+    const qint64 frames = conn.query(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).integer(QStringLiteral("log"));
     conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
     return static_cast<double>(frames) / postings;
 }
 
-// SQLite: the pages a 10-line posting writes to the log with the totals folded in batches, folded
-// at every commit, and without the totals, in turns of 300 postings (three batches), three rounds;
-// the medians.
+// The bounds of the totals' batches measured: the program's own first, then larger batches, each
+// folded at the commit whose 10-line posting takes the queue beyond its lines.
+std::vector<ledger::TotalsFoldBounds> foldBoundsMeasured() {
+    const ledger::TotalsFoldBounds own = ledger::CurrentTotalsFoldBounds();
+    std::vector<ledger::TotalsFoldBounds> out = {own};
+    for (const int lines : {3000, 10000})
+        if (lines != own.queuedLines)
+            out.push_back({lines, lines / 10 + 1});
+    return out;
+}
+
+std::string boundName(const ledger::TotalsFoldBounds& b) {
+    return QStringLiteral("batches of %1 lines or %2 commits").arg(b.queuedLines).arg(b.afterCommits).toStdString();
+}
+
+// SQLite: the pages a 10-line posting writes to the log with the totals folded in batches of each
+// bound (runs of three batches), folded at every commit, and without the totals, in turns, three
+// rounds; the medians.
 std::vector<std::pair<std::string, double>> walPagesWithAndWithoutTotals(const Ledger& ledger, const std::string& prefix) {
     if (ledger.conn->engine() != db::Engine::SQLite)
         return {};
-    constexpr int kEach = 300;
-    std::vector<double> batched, everyCommit, without;
+    const ledger::TotalsFoldBounds own = ledger::CurrentTotalsFoldBounds();
+    const std::vector<ledger::TotalsFoldBounds> bounds = foldBoundsMeasured();
+    std::vector<std::vector<double>> batched(bounds.size());
+    std::vector<double> everyCommit, without;
     std::mt19937 rng(11);
+    const auto postingsOf = [](const ledger::TotalsFoldBounds& b) {
+        return 3 * std::min(b.afterCommits, b.queuedLines / 10 + 1);
+    };
     for (int round = 0; round < 3; ++round) {
-        batched.push_back(walPagesPerPosting(ledger, kEach, false, rng));
-        everyCommit.push_back(walPagesPerPosting(ledger, kEach, true, rng));
+        for (size_t i = 0; i < bounds.size(); ++i) {
+            ledger::SetTotalsFoldBounds(bounds[i]);
+            batched[i].push_back(walPagesPerPosting(ledger, postingsOf(bounds[i]), false, rng));
+        }
+        ledger::SetTotalsFoldBounds(own);
+        everyCommit.push_back(walPagesPerPosting(ledger, 300, true, rng));
         setTotalsTriggers(*ledger.conn, false);
-        without.push_back(walPagesPerPosting(ledger, kEach, false, rng));
+        without.push_back(walPagesPerPosting(ledger, 300, false, rng));
         setTotalsTriggers(*ledger.conn, true);
     }
     rebuildTotals(*ledger.conn); // takes the postings without the totals in
-    const double b = median(batched), e = median(everyCommit), w = median(without);
-    std::printf("  write-ahead log pages per 10-line posting: %.1f with the totals folded in batches, %.1f folded at "
-                "every commit, %.1f without the totals; ratios %.2f and %.2f (medians of 3 runs of %d; load %s)\n",
-                b, e, w, b / w, e / w, kEach, qPrintable(machineLoad()));
-    return {{prefix + "WAL pages per 10-line posting, totals folded in batches", b},
-            {prefix + "WAL pages per 10-line posting, totals folded at every commit", e},
-            {prefix + "WAL pages per 10-line posting without the totals", w},
-            {prefix + "WAL pages per posting, batches / without the totals (ratio)", b / w}};
+    const double e = median(everyCommit), w = median(without);
+    std::printf("  write-ahead log pages per 10-line posting: %.1f without the totals, %.1f with them folded at every "
+                "commit (ratio %.2f; medians of 3 runs of 300; load %s)\n",
+                w, e, e / w, qPrintable(machineLoad()));
+    std::vector<std::pair<std::string, double>> out = {
+        {prefix + "WAL pages per 10-line posting without the totals", w},
+        {prefix + "WAL pages per 10-line posting, totals folded at every commit", e}};
+    for (size_t i = 0; i < bounds.size(); ++i) {
+        const double b = median(batched[i]);
+        std::printf("    folded in %s: %.1f, ratio %.2f to none (medians of 3 runs of %d)\n", boundName(bounds[i]).c_str(),
+                    b, b / w, postingsOf(bounds[i]));
+        out.push_back({prefix + "WAL pages per 10-line posting, " + boundName(bounds[i]), b});
+        out.push_back({prefix + "WAL pages per posting, " + boundName(bounds[i]) + " / without the totals (ratio)", b / w});
+    }
+    return out;
 }
 
 // The trial balance and the balance of the cash account before a date with the queue of the
-// totals empty and with it holding as many lines as it may before a fold (the postings of the
-// commits before one, on PostgreSQL left queued by holding the fold's lock on another connection),
-// in turns; the medians and their ratios.
+// totals empty and with it holding as many lines as it may before a fold of each bound (the
+// postings of the commits before one; on PostgreSQL, which folds at every commit, left queued by
+// holding the fold's lock on another connection), in turns; the medians and their ratios.
 std::vector<std::pair<std::string, double>> readsWithTheQueueAtItsBound(const Ledger& ledger, const std::string& prefix) {
     db::Connection& conn = *ledger.conn;
     const bool pg = conn.engine() == db::Engine::PostgreSQL;
-    std::mt19937 rng(13);
+    const ledger::TotalsFoldBounds own = ledger::CurrentTotalsFoldBounds();
     const QDate before = QDate(ledger.sessionTo.year(), ledger.sessionTo.month(), 1).addMonths(-2).addDays(15);
-    // Before a fold the queue holds fewer than kFoldQueuedLines lines and at most the lines of
-    // kFoldAfterCommits - 1 commits.
-    const int postings = std::min(ledger::kFoldAfterCommits - 1, ledger::kFoldQueuedLines / 10);
-    std::vector<double> tb[2], balance[2];
-    qint64 queuedLines = 0;
-    for (int round = 0; round < 3; ++round)
-        for (int full = 0; full < 2; ++full) {
-            // A commit folds first: an empty queue, from which the postings fill it.
-            postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, true);
-            db::Connection lock;
-            if (pg && full) {
-                if (!lock.open(conn.settings()))
-                    fail(lock.lastError());
-                lock.scalar(QStringLiteral("SELECT pg_advisory_lock(7311120)"));
+    std::vector<std::pair<std::string, double>> out;
+    for (const ledger::TotalsFoldBounds& bound : foldBoundsMeasured()) {
+        ledger::SetTotalsFoldBounds(bound);
+        std::mt19937 rng(13);
+        // Before a fold the queue holds at most its lines and those of one commit fewer than the bound.
+        const int postings = std::min(bound.afterCommits - 1, bound.queuedLines / 10);
+        std::vector<double> tb[2], balance[2];
+        qint64 queuedLines = 0;
+        for (int round = 0; round < 3; ++round)
+            for (int full = 0; full < 2; ++full) {
+                // A commit folds first: an empty queue, from which the postings fill it.
+                postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, true);
+                db::Connection lock;
+                if (pg && full) {
+                    if (!lock.open(conn.settings()))
+                        fail(lock.lastError());
+                    lock.scalar(QStringLiteral("SELECT pg_advisory_lock(7311120)"));
+                }
+                for (int i = 0; full && i < postings; ++i)
+                    postVoucher(conn, ledger, rng);
+                if (full)
+                    queuedLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM vw_LedgerTotalsPending "
+                                                             "WHERE Debit <> 0 OR Credit <> 0"))
+                                      .toLongLong();
+                tb[full].push_back(medianMs(15, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); }));
+                balance[full].push_back(medianMs(51, [&] {
+                    benchmark::DoNotOptimize(ledger::GetAccountBalance(conn, kCashAccount, before, ledger.session, false));
+                }));
+                if (pg && full)
+                    lock.scalar(QStringLiteral("SELECT pg_advisory_unlock(7311120)"));
             }
-            for (int i = 0; full && i < postings; ++i)
-                postVoucher(conn, ledger, rng);
-            if (full)
-                queuedLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM LedgerTotalsQueue")).toLongLong();
-            tb[full].push_back(medianMs(15, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); }));
-            balance[full].push_back(medianMs(51, [&] {
-                benchmark::DoNotOptimize(ledger::GetAccountBalance(conn, kCashAccount, before, ledger.session, false));
-            }));
-            if (pg && full)
-                lock.scalar(QStringLiteral("SELECT pg_advisory_unlock(7311120)"));
-        }
+        const double tbEmpty = median(tb[0]), tbFull = median(tb[1]);
+        const double balEmpty = median(balance[0]), balFull = median(balance[1]);
+        std::printf("  with %lld lines queued (%s): trial balance %.2f ms against %.2f ms with none queued, ratio "
+                    "%.2f; balance before a date %.4f ms against %.4f ms, ratio %.2f (medians of 3 rounds; load %s)\n",
+                    static_cast<long long>(queuedLines), boundName(bound).c_str(), tbFull, tbEmpty, tbFull / tbEmpty,
+                    balFull, balEmpty, balFull / balEmpty, qPrintable(machineLoad()));
+        const std::string name = prefix + "with the queue at its bound, " + boundName(bound) + ": ";
+        out.push_back({name + "trial balance (ms)", tbFull});
+        out.push_back({name + "trial balance / empty queue (ratio)", tbFull / tbEmpty});
+        out.push_back({name + "balance before a date (ms)", balFull});
+        out.push_back({name + "balance before a date / empty queue (ratio)", balFull / balEmpty});
+    }
+    ledger::SetTotalsFoldBounds(own);
+    std::mt19937 rng(17);
     postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, true);
-    const double tbEmpty = median(tb[0]), tbFull = median(tb[1]);
-    const double balEmpty = median(balance[0]), balFull = median(balance[1]);
-    std::printf("  with %lld lines queued: trial balance %.2f ms against %.2f ms with none queued, ratio %.2f; balance "
-                "before a date %.4f ms against %.4f ms, ratio %.2f (medians of 3 rounds; load %s)\n",
-                static_cast<long long>(queuedLines), tbFull, tbEmpty, tbFull / tbEmpty, balFull, balEmpty,
-                balFull / balEmpty, qPrintable(machineLoad()));
-    return {{prefix + "trial balance with the queue at its bound (ms)", tbFull},
-            {prefix + "trial balance with the queue at its bound / empty (ratio)", tbFull / tbEmpty},
-            {prefix + "balance before a date with the queue at its bound (ms)", balFull},
-            {prefix + "balance before a date with the queue at its bound / empty (ratio)", balFull / balEmpty}};
+    return out;
 }
 
 // What the workstations' server processes were doing while they posted, sampled every

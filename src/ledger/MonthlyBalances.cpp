@@ -7,6 +7,7 @@
 
 #include <QSqlDatabase>
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -100,10 +101,11 @@ struct FoldState {
 };
 std::mutex gFoldStatesLock;
 std::unordered_map<QString, FoldState> gFoldStates;
+std::atomic<int> gFoldQueuedLines{TotalsFoldBounds{}.queuedLines};
+std::atomic<int> gFoldAfterCommits{TotalsFoldBounds{}.afterCommits};
 
 // SQLite, just before every commit (PostgreSQL's own deferred trigger folds there). The queue is
-// folded when it holds more than kFoldQueuedLines lines, at the kFoldAfterCommits-th commit since
-// the last fold, and whenever this connection cannot tell which rows are its own (its first
+// folded when it holds more than the bound of lines, at the bound's commit since the last fold, and whenever this connection cannot tell which rows are its own (its first
 // commit, or another connection committed since its last one). Otherwise only the rows this
 // transaction queued are looked at: a session's total they would take beyond what a total holds
 // fails the commit, as the fold would, so that what stays queued always folds. Rows are appended
@@ -126,8 +128,8 @@ void foldWhenDue(db::Connection& connection) {
     if (!queue.isNull(QStringLiteral("LastRow"))) {
         const qint64 first = queue.integer(QStringLiteral("FirstRow"));
         const qint64 last = queue.integer(QStringLiteral("LastRow"));
-        const bool due = seen.dataVersion == 0 || seen.dataVersion != version || last - first + 1 > kFoldQueuedLines ||
-                         seen.commits + 1 >= kFoldAfterCommits;
+        const bool due = seen.dataVersion == 0 || seen.dataVersion != version ||
+                         last - first + 1 > gFoldQueuedLines.load() || seen.commits + 1 >= gFoldAfterCommits.load();
         if (due) {
             foldQueue(connection);
         } else {
@@ -157,6 +159,13 @@ void foldWhenDue(db::Connection& connection) {
 }();
 
 } // namespace
+
+TotalsFoldBounds CurrentTotalsFoldBounds() { return {gFoldQueuedLines.load(), gFoldAfterCommits.load()}; }
+
+void SetTotalsFoldBounds(const TotalsFoldBounds& bounds) {
+    gFoldQueuedLines = bounds.queuedLines;
+    gFoldAfterCommits = bounds.afterCommits;
+}
 
 void FoldLedgerTotals(db::Connection& connection) {
     if (connection.engine() == db::Engine::SQLite)

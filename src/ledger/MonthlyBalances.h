@@ -26,13 +26,19 @@ class Connection;
 // in vw_LedgerTotalsPending, which every reader adds, so the totals read always equal the lines.
 namespace ledger {
 
-// SQLite folds the queue at the commit that finds it holding more than kFoldQueuedLines lines, at
-// the latest at the kFoldAfterCommits-th commit of a connection since the last fold, and at once
+// SQLite folds the queue at the commit that finds it holding more than `queuedLines` lines, at
+// the latest at the `afterCommits`-th commit of a connection since the last fold, and at once
 // when another connection has committed since this one's last commit (its commits cannot be
 // counted here). Each totals page is then written once for many postings instead of once for
 // every posting, while what readers add stays a few pages of the queue.
-constexpr int kFoldQueuedLines = 1000;
-constexpr int kFoldAfterCommits = 100;
+struct TotalsFoldBounds {
+    int queuedLines = 1000;
+    int afterCommits = 100;
+};
+// The bounds in force: the defaults above unless the program sets others (the ledger benchmark
+// measures a few).
+TotalsFoldBounds CurrentTotalsFoldBounds();
+void SetTotalsFoldBounds(const TotalsFoldBounds& bounds);
 
 // Folds what is queued into the totals now, inside the caller's transaction (SQLite; on
 // PostgreSQL every commit has folded its own lines already, so nothing is done). A sum beyond

@@ -246,7 +246,7 @@ TEST_F(Totals, EveryWriteToVouchersAndLinesKeepsThemEqualToTheLines) {
 }
 
 // SQLite folds the queue in batches: a commit only queues its lines until the queue holds more
-// than kFoldQueuedLines lines or a connection's kFoldAfterCommits-th commit since the last fold;
+// than the bound of lines or a connection's commit of the bound since the last fold;
 // that commit folds everything queued. Every read counts what waits meanwhile: a balance, the
 // trial balance, the current balances' view and the check. PostgreSQL folds at every commit.
 TEST_F(Totals, SQLiteFoldsTheQueueInBatchesAndEveryReadCountsWhatWaits) {
@@ -255,6 +255,7 @@ TEST_F(Totals, SQLiteFoldsTheQueueInBatchesAndEveryReadCountsWhatWaits) {
     setOpening(session2, 110001, 1000);
     fold();
     ASSERT_EQ(queued(), 0);
+    const ledger::TotalsFoldBounds bounds = ledger::CurrentTotalsFoldBounds();
     struct Case {
         const char* what;
         int linesEach; // in pairs of a debit to the cash account and a credit to income
@@ -262,11 +263,11 @@ TEST_F(Totals, SQLiteFoldsTheQueueInBatchesAndEveryReadCountsWhatWaits) {
         int queuedAfter;
     };
     const Case cases[] = {
-        {"every commit but the last of a batch", 2, ledger::kFoldAfterCommits - 1, 2 * (ledger::kFoldAfterCommits - 1)},
+        {"every commit but the last of a batch", 2, bounds.afterCommits - 1, 2 * (bounds.afterCommits - 1)},
         {"the last commit of a batch", 2, 1, 0},
-        {"a posting below the bound", 600, 1, 600},
-        {"one taking the queue beyond the bound", 600, 1, 0},
-        {"a posting beyond the bound alone", ledger::kFoldQueuedLines + 2, 1, 0},
+        {"a posting below the bound", bounds.queuedLines / 2 + 100, 1, bounds.queuedLines / 2 + 100},
+        {"one taking the queue beyond the bound", bounds.queuedLines / 2 + 100, 1, 0},
+        {"a posting beyond the bound alone", bounds.queuedLines + 2, 1, 0},
     };
     double cash = 1000;
     int serial = 0;
