@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace ledger {
@@ -93,20 +94,59 @@ void foldQueue(db::Connection& connection) {
 
 // What the commit step keeps of each SQLite connection between its commits, by the connection's
 // name (new with every open): the engine's data version at its last commit (0: not known), the
-// last queue row it had seen then, and its commits since the last fold.
+// last queue row it had seen then, its commits since the last fold, and the debits and credits
+// queued since then, all taken as positive and added as floating-point numbers: how far what is
+// queued can move any total.
 struct FoldState {
     qint64 dataVersion = 0;
     qint64 lastRow = 0;
     int commits = 0;
+    double queuedMagnitude = 0;
 };
 std::mutex gFoldStatesLock;
 std::unordered_map<QString, FoldState> gFoldStates;
 std::atomic<int> gFoldQueuedLines{TotalsFoldBounds{}.queuedLines};
 std::atomic<int> gFoldAfterCommits{TotalsFoldBounds{}.afterCommits};
 
+FoldState foldState(db::Connection& connection) {
+    std::lock_guard<std::mutex> lock(gFoldStatesLock);
+    return gFoldStates[connection.database().connectionName()];
+}
+
+void setFoldState(db::Connection& connection, const FoldState& state) {
+    std::lock_guard<std::mutex> lock(gFoldStatesLock);
+    gFoldStates[connection.database().connectionName()] = state;
+}
+
+// The queue emptied inside the open transaction: which rows are this connection's is no longer
+// known (the transaction may yet roll back), so its next commit folds.
+void forgetFoldState(db::Connection& connection) {
+    if (connection.engine() == db::Engine::SQLite)
+        setFoldState(connection, FoldState{});
+}
+
+// SQLite: how far everything queued can move any total (see FoldState), when this connection
+// knows it: no other connection has committed since its last commit, nor has it emptied the
+// queue since. The rows after the last one seen then are the open transaction's own.
+std::optional<double> knownQueuedMagnitude(db::Connection& connection) {
+    if (connection.engine() != db::Engine::SQLite)
+        return std::nullopt;
+    const FoldState seen = foldState(connection);
+    if (seen.dataVersion == 0)
+        return std::nullopt;
+    db::RecordSet rs = connection.query(
+        QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version) AS DataVersion, "
+                       "TOTAL(ABS(Debit)) + TOTAL(ABS(Credit)) AS Magnitude FROM LedgerTotalsQueue WHERE rowid > ?"),
+        {seen.lastRow});
+    if (rs.integer(QStringLiteral("DataVersion")) != seen.dataVersion)
+        return std::nullopt;
+    return seen.queuedMagnitude + rs.number(QStringLiteral("Magnitude"));
+}
+
 // SQLite, just before every commit (PostgreSQL's own deferred trigger folds there). The queue is
-// folded when it holds more than the bound of lines, at the bound's commit since the last fold, and whenever this connection cannot tell which rows are its own (its first
-// commit, or another connection committed since its last one). Otherwise only the rows this
+// folded when it holds more than the bound of lines, at the bound's commit since the last fold,
+// and whenever this connection cannot tell which rows are its own (its first commit, another
+// connection committed since its last one, or it emptied the queue itself meanwhile). Otherwise only the rows this
 // transaction queued are looked at: a session's total they would take beyond what a total holds
 // fails the commit, as the fold would, so that what stays queued always folds. Rows are appended
 // in order under the write lock, so this transaction's rows are those after the last one seen at
@@ -118,13 +158,8 @@ void foldWhenDue(db::Connection& connection) {
         "SELECT MIN(rowid) AS FirstRow, MAX(rowid) AS LastRow, (SELECT data_version FROM pragma_data_version) "
         "AS DataVersion FROM LedgerTotalsQueue"));
     const qint64 version = queue.integer(QStringLiteral("DataVersion"));
-    const QString name = connection.database().connectionName();
-    FoldState seen;
-    {
-        std::lock_guard<std::mutex> lock(gFoldStatesLock);
-        seen = gFoldStates[name];
-    }
-    FoldState now{version, 0, 0};
+    const FoldState seen = foldState(connection);
+    FoldState now{version, 0, 0, 0};
     if (!queue.isNull(QStringLiteral("LastRow"))) {
         const qint64 first = queue.integer(QStringLiteral("FirstRow"));
         const qint64 last = queue.integer(QStringLiteral("LastRow"));
@@ -146,10 +181,10 @@ void foldWhenDue(db::Connection& connection) {
                                   QStringLiteral("COMMIT"));
             now.lastRow = last;
             now.commits = seen.commits + 1;
+            now.queuedMagnitude = knownQueuedMagnitude(connection).value_or(HUGE_VAL);
         }
     }
-    std::lock_guard<std::mutex> lock(gFoldStatesLock);
-    gFoldStates[name] = now;
+    setFoldState(connection, now);
 }
 
 // Registered wherever the ledger is linked, before main runs.
@@ -168,14 +203,31 @@ void SetTotalsFoldBounds(const TotalsFoldBounds& bounds) {
 }
 
 void FoldLedgerTotals(db::Connection& connection) {
-    if (connection.engine() == db::Engine::SQLite)
-        foldQueue(connection);
+    if (connection.engine() != db::Engine::SQLite)
+        return;
+    forgetFoldState(connection);
+    foldQueue(connection);
 }
 
 QList<TotalBeyondItsLimit> TotalsBeyondTheirLimit(db::Connection& connection, const QString& keys,
                                                   const QVariantList& params) {
     QVariantList all = params;
     all << kEveryBusinessUnit;
+    // Far from the limit, known without adding up the queued parts of each key (which reads the
+    // whole queue): the largest stored total of the keys and everything queued, with room to
+    // spare for the floating-point sum.
+    if (const std::optional<double> queued = knownQueuedMagnitude(connection)) {
+        const double most =
+            connection
+                .scalar(QStringLiteral("WITH k AS (%1) SELECT MAX(MAX(ABS(st.Debit)), MAX(ABS(st.Credit))) FROM k "
+                                       "INNER JOIN SessionTotals st ON st.SessionID = k.SessionID "
+                                       "AND st.BusinessUnitID = ? AND st.AccountNo = k.AccountNo")
+                            .arg(keys),
+                        all, 0)
+                .toDouble();
+        if (most + *queued < 0.5 * static_cast<double>(kMostTenThousandths))
+            return {};
+    }
     db::RecordSet rs = connection.query(
         QStringLiteral("WITH k AS (%1) SELECT k.SessionID, k.AccountNo, st.Debit, st.Credit FROM k "
                        "INNER JOIN SessionTotals st ON st.SessionID = k.SessionID AND st.BusinessUnitID = ? "
@@ -295,6 +347,7 @@ void RebuildMonthlyBalances(db::Connection& connection) {
         connection.execute(QStringLiteral("DELETE FROM LedgerTotalsLeft"));
     } else {
         // Everything queued is in the lines as well.
+        forgetFoldState(connection);
         connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue"));
     }
     for (const char* table : {"DailyAccountBalances", "MonthlyBalances", "SessionTotals"})
