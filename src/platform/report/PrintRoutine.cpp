@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/Statement.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/MessageBox.h"
@@ -65,8 +67,23 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
     status(QStringLiteral("Please Wait While loading Report..."));
     PrintResult result = PrintResult::Failed;
     try {
-        const db::RecordSet rows = job.rows ? *job.rows : db::current().query(job.sql, job.params);
-        if (rows.isEmpty() && job.refuseEmpty) {
+        // A report window's rows are read on a connection of their own while its viewer lays
+        // out and shows the first page: a listing of years shows at once, as one of a day does.
+        std::shared_ptr<db::RowStream> stream;
+        if (!job.rows && job.viewer && !job.autoPrint && !job.parametersFromRows) {
+            stream = db::RowStream::start(db::current(), db::Statement(job.sql, job.params));
+            if (stream) {
+                stream->waitForRows(1);
+                if (!stream->opened())
+                    stream.reset(); // no second connection: read here
+                else if (stream->isComplete() && !stream->error().isEmpty())
+                    throw db::DbError(stream->error(), job.sql, stream->errorCode());
+            }
+        }
+        const db::RecordSet rows =
+            job.rows ? *job.rows : stream ? db::RecordSet() : db::current().query(job.sql, job.params);
+        const bool empty = stream ? stream->rowsRead() == 0 : rows.isEmpty();
+        if (empty && job.refuseEmpty) {
             ui::msgInformation(QStringLiteral("No Data Found To Preview Report...."),
                                QStringLiteral("Preview Report"), job.parent);
             status(QStringLiteral("Ready..."));
@@ -74,6 +91,8 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
         }
         ReportObject report = job.layout();
         FillReport(report, rows, job);
+        if (stream)
+            report.Database().SetDataSource(std::shared_ptr<const db::RowStream>(std::move(stream)));
         // Printing needs the right to print: at once, and from the viewer's Print and Save as PDF.
         const bool mayPrint = job.rights.contains(QStringLiteral("PRINT"));
         if (job.autoPrint && mayPrint) {

@@ -1,0 +1,161 @@
+#include "platform/db/RowStream.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <chrono>
+
+namespace db {
+
+namespace {
+
+// Stops a read whose rows nobody wants any more.
+struct ReadStopped {};
+
+} // namespace
+
+std::shared_ptr<RowStream> RowStream::start(const Connection& like, const Statement& statement) {
+    const ConnectionSettings& settings = like.settings();
+    if (like.inTransaction() ||
+        (settings.engine == Engine::SQLite &&
+         (settings.database.isEmpty() || settings.database.startsWith(QLatin1String(":memory:")) ||
+          settings.database.contains(QLatin1String("mode=memory")))))
+        return nullptr;
+    std::shared_ptr<RowStream> stream(new RowStream(statement));
+    stream->thread_ = std::thread([s = stream.get(), settings, timeout = like.commandTimeout(), statement] {
+        s->read(settings, timeout, statement);
+    });
+    return stream;
+}
+
+RowStream::~RowStream() {
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void RowStream::read(const ConnectionSettings& settings, int timeout, const Statement& statement) {
+    Connection own;
+    if (!own.openReader(settings)) {
+        end(false, own.lastError());
+        return;
+    }
+    try {
+        if (timeout > 0)
+            own.setCommandTimeout(timeout);
+        Connection::Run r = own.run(statement.sql, statement.params);
+        QSqlQuery& q = r.query();
+        const QSqlRecord rec = q.record();
+        const int columns = rec.count();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            for (int i = 0; i < columns; ++i) {
+                names_ << rec.fieldName(i);
+                const QString key = rec.fieldName(i).toLower();
+                if (!index_.contains(key))
+                    index_.insert(key, i);
+            }
+        }
+        auto batch = std::make_shared<Batch>();
+        batch->reserve(kBatchRows * columns);
+        int inBatch = 0;
+        while (q.next()) {
+            if (stop_)
+                throw ReadStopped();
+            for (int i = 0; i < columns; ++i)
+                batch->push_back(q.value(i));
+            if (++inBatch == kBatchRows) {
+                publish(std::move(batch), inBatch);
+                batch = std::make_shared<Batch>();
+                batch->reserve(kBatchRows * columns);
+                inBatch = 0;
+            }
+        }
+        if (inBatch > 0)
+            publish(std::move(batch), inBatch);
+    } catch (const ReadStopped&) {
+        end(true, QStringLiteral("The read was stopped."));
+        return;
+    } catch (const DbError& e) {
+        end(true, e.message(), e.nativeCode());
+        return;
+    }
+    end(true);
+}
+
+void RowStream::publish(std::shared_ptr<const Batch> batch, int rows) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        batches_.push_back(std::move(batch));
+        rows_ += rows;
+    }
+    changed_.notify_all();
+}
+
+void RowStream::end(bool opened, const QString& error, const QString& code) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        complete_ = true;
+        opened_ = opened;
+        error_ = error;
+        errorCode_ = code;
+    }
+    changed_.notify_all();
+}
+
+int RowStream::waitForRows(int rows, const std::atomic<bool>* stop) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto ready = [&] { return complete_ || rows_ >= rows || (stop && *stop); };
+    // Whoever sets `stop` does not notify this stream: it is looked at now and then.
+    while (!changed_.wait_for(lock, std::chrono::milliseconds(20), ready)) {
+    }
+    return rows_;
+}
+
+int RowStream::rowsRead() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return rows_;
+}
+
+bool RowStream::isComplete() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return complete_;
+}
+
+bool RowStream::opened() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return opened_;
+}
+
+QString RowStream::error() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return error_;
+}
+
+QString RowStream::errorCode() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return errorCode_;
+}
+
+QStringList RowStream::fieldNames() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return names_;
+}
+
+int RowStream::fieldIndex(const QString& name) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return index_.value(name.toLower(), -1);
+}
+
+int RowStream::fieldCount() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(names_.size());
+}
+
+void RowStream::takeBatches(std::vector<std::shared_ptr<const Batch>>& into) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = into.size(); i < batches_.size(); ++i)
+        into.push_back(batches_[i]);
+}
+
+} // namespace db
