@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <libpq-fe.h>
+
 #include <chrono>
 
 namespace db {
@@ -12,18 +14,38 @@ namespace {
 // Stops a read whose rows nobody wants any more.
 struct ReadStopped {};
 
+// PostgreSQL sends the rows of a read that stops half way on to the end unless the server is
+// told to stop: the rest of a listing of years would be read only to be thrown away.
+void stopOnServer(Connection& c) {
+    if (c.engine() != Engine::PostgreSQL)
+        return;
+    auto* handle = static_cast<PGconn*>(c.nativeHandle());
+    PGcancel* cancel = handle ? PQgetCancel(handle) : nullptr;
+    if (!cancel)
+        return;
+    char error[256];
+    PQcancel(cancel, error, sizeof error);
+    PQfreeCancel(cancel);
+}
+
 } // namespace
 
 std::shared_ptr<RowStream> RowStream::start(const Connection& like, const Statement& statement) {
+    return start(like, QVector<Statement>{statement});
+}
+
+std::shared_ptr<RowStream> RowStream::start(const Connection& like, const QVector<Statement>& pieces) {
     const ConnectionSettings& settings = like.settings();
+    if (pieces.isEmpty())
+        return nullptr;
     if (like.inTransaction() ||
         (settings.engine == Engine::SQLite &&
          (settings.database.isEmpty() || settings.database.startsWith(QLatin1String(":memory:")) ||
           settings.database.contains(QLatin1String("mode=memory")))))
         return nullptr;
-    std::shared_ptr<RowStream> stream(new RowStream(statement));
-    stream->thread_ = std::thread([s = stream.get(), settings, timeout = like.commandTimeout(), statement] {
-        s->read(settings, timeout, statement);
+    std::shared_ptr<RowStream> stream(new RowStream(pieces.first().sql));
+    stream->thread_ = std::thread([s = stream.get(), settings, timeout = like.commandTimeout(), pieces] {
+        s->read(settings, timeout, pieces);
     });
     return stream;
 }
@@ -34,7 +56,7 @@ RowStream::~RowStream() {
         thread_.join();
 }
 
-void RowStream::read(const ConnectionSettings& settings, int timeout, const Statement& statement) {
+void RowStream::read(const ConnectionSettings& settings, int timeout, const QVector<Statement>& pieces) {
     Connection own;
     if (!own.openReader(settings)) {
         end(false, own.lastError());
@@ -43,32 +65,40 @@ void RowStream::read(const ConnectionSettings& settings, int timeout, const Stat
     try {
         if (timeout > 0)
             own.setCommandTimeout(timeout);
-        Connection::Run r = own.run(statement.sql, statement.params);
-        QSqlQuery& q = r.query();
-        const QSqlRecord rec = q.record();
-        const int columns = rec.count();
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            for (int i = 0; i < columns; ++i) {
-                names_ << rec.fieldName(i);
-                const QString key = rec.fieldName(i).toLower();
-                if (!index_.contains(key))
-                    index_.insert(key, i);
-            }
-        }
+        int columns = -1;
         auto batch = std::make_shared<Batch>();
-        batch->reserve(kBatchRows * columns);
         int inBatch = 0;
-        while (q.next()) {
+        for (const Statement& piece : pieces) {
             if (stop_)
                 throw ReadStopped();
-            for (int i = 0; i < columns; ++i)
-                batch->push_back(q.value(i));
-            if (++inBatch == kBatchRows) {
-                publish(std::move(batch), inBatch);
-                batch = std::make_shared<Batch>();
+            Connection::Run r = own.run(piece.sql, piece.params);
+            QSqlQuery& q = r.query();
+            if (columns < 0) {
+                const QSqlRecord rec = q.record();
+                columns = rec.count();
+                const std::lock_guard<std::mutex> lock(mutex_);
+                for (int i = 0; i < columns; ++i) {
+                    names_ << rec.fieldName(i);
+                    const QString key = rec.fieldName(i).toLower();
+                    if (!index_.contains(key))
+                        index_.insert(key, i);
+                }
                 batch->reserve(kBatchRows * columns);
-                inBatch = 0;
+            }
+            const int cells = std::min(columns, q.record().count());
+            while (q.next()) {
+                if (stop_) {
+                    stopOnServer(own);
+                    throw ReadStopped();
+                }
+                for (int i = 0; i < columns; ++i)
+                    batch->push_back(i < cells ? q.value(i) : QVariant());
+                if (++inBatch == kBatchRows) {
+                    publish(std::move(batch), inBatch);
+                    batch = std::make_shared<Batch>();
+                    batch->reserve(kBatchRows * columns);
+                    inBatch = 0;
+                }
             }
         }
         if (inBatch > 0)

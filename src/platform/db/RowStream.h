@@ -34,6 +34,9 @@ public:
     // no other connection would see what `like` sees: inside a transaction (its writes are its
     // own until it commits) or on a SQLite database in memory.
     static std::shared_ptr<RowStream> start(const Connection& like, const Statement& statement);
+    // The same for the rows of several statements one after the other (pieces of one listing,
+    // each giving the same columns).
+    static std::shared_ptr<RowStream> start(const Connection& like, const QVector<Statement>& pieces);
 
     RowStream(const RowStream&) = delete;
     RowStream& operator=(const RowStream&) = delete;
@@ -66,8 +69,8 @@ public:
     void takeBatches(std::vector<std::shared_ptr<const Batch>>& into) const;
 
 private:
-    explicit RowStream(const Statement& statement) : sql_(statement.sql) {}
-    void read(const ConnectionSettings& settings, int timeout, const Statement& statement);
+    explicit RowStream(QString sql) : sql_(std::move(sql)) {}
+    void read(const ConnectionSettings& settings, int timeout, const QVector<Statement>& pieces);
     void publish(std::shared_ptr<const Batch> batch, int rows);
     void end(bool opened, const QString& error = QString(), const QString& code = QString());
 

@@ -71,7 +71,9 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
         // out and shows the first page: a listing of years shows at once, as one of a day does.
         std::shared_ptr<db::RowStream> stream;
         if (!job.rows && job.viewer && !job.autoPrint && !job.parametersFromRows) {
-            stream = db::RowStream::start(db::current(), db::Statement(job.sql, job.params));
+            stream = db::RowStream::start(db::current(), job.pieces.isEmpty()
+                                                             ? QVector<db::Statement>{db::Statement(job.sql, job.params)}
+                                                             : job.pieces);
             if (stream) {
                 stream->waitForRows(1);
                 if (!stream->opened())
