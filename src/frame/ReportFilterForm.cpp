@@ -18,6 +18,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -28,6 +29,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 

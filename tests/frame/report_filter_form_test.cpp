@@ -18,10 +18,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QVector>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
@@ -55,6 +56,19 @@ protected:
         job.zoomPercent = 110;
         job.disable = {&cmdPrint_, &chkAutoPrint_};
         job.status = [this](const QString& text) { status_ << text; };
+        return job;
+    }
+
+    // A report window's embedded viewer, shown, and its job.
+    std::unique_ptr<ReportViewer> shownViewer() {
+        auto viewer = std::make_unique<ReportViewer>();
+        viewer->resize(800, 600);
+        viewer->show();
+        return viewer;
+    }
+    PrintJob windowJob(ReportViewer& viewer) {
+        PrintJob job = ledgerJob();
+        job.viewer = &viewer;
         return job;
     }
 
@@ -308,13 +322,11 @@ const QString kGroupedRows = QStringLiteral(
 // A report window's rows come as they are read, batch by batch: the report it shows is the one the
 // same rows read whole make, groups, running balances and totals across the batches included.
 TEST_F(PrintRoutineTest, AReportWindowsRowsReadAsTheyComeMakeTheSameReport) {
-    ReportViewer viewer;
-    viewer.resize(800, 600);
-    viewer.show();
+    const std::unique_ptr<ReportViewer> shown = shownViewer();
+    ReportViewer& viewer = *shown;
     for (const int rows : {1, 256, 257, 1000}) {
         SCOPED_TRACE(rows);
-        PrintJob job = ledgerJob();
-        job.viewer = &viewer;
+        PrintJob job = windowJob(viewer);
         job.sql = kGroupedRows;
         job.params = {rows};
         ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
@@ -331,11 +343,8 @@ TEST_F(PrintRoutineTest, AReportWindowsRowsReadAsTheyComeMakeTheSameReport) {
 // A listing of 300,000 rows shows its first page while the rest are still being read; closing
 // the viewer then stops the read rather than waiting for it.
 TEST_F(PrintRoutineTest, AReportWindowShowsItsFirstPageWhileTheRowsAreStillRead) {
-    auto viewer = std::make_unique<ReportViewer>();
-    viewer->resize(800, 600);
-    viewer->show();
-    PrintJob job = ledgerJob();
-    job.viewer = viewer.get();
+    std::unique_ptr<ReportViewer> viewer = shownViewer();
+    PrintJob job = windowJob(*viewer);
     job.sql = kGroupedRows;
     job.params = {300000};
     ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
@@ -355,11 +364,9 @@ TEST_F(PrintRoutineTest, AReportWindowShowsItsFirstPageWhileTheRowsAreStillRead)
 // read on the program's own connection then. A failing statement says what the engine said and
 // keeps the report shown before.
 TEST_F(PrintRoutineTest, AReportWindowSeesItsOwnTransactionAndReportsAFailingStatement) {
-    ReportViewer viewer;
-    viewer.resize(800, 600);
-    viewer.show();
-    PrintJob job = ledgerJob();
-    job.viewer = &viewer;
+    const std::unique_ptr<ReportViewer> shown = shownViewer();
+    ReportViewer& viewer = *shown;
+    PrintJob job = windowJob(viewer);
     {
         db::Transaction t(conn());
         conn().execute(QStringLiteral("INSERT INTO tst_Ledger (AccountTitle, VDate, VNo, Narration, Debit, Credit) "

@@ -9,8 +9,11 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QVector>
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 namespace report {
 
