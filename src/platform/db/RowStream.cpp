@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,13 +16,17 @@ namespace {
 // Stops a read whose rows nobody wants any more.
 struct ReadStopped {};
 
-// PostgreSQL sends the rows of a read that stops half way on to the end unless the server is
-// told to stop: the rest of a listing of years would be read only to be thrown away.
-void stopOnServer(Connection& c) {
-    if (c.engine() != Engine::PostgreSQL)
+// Stops the statement running on a connection, from any thread: SQLite ends it at its next step,
+// PostgreSQL's server is asked to cancel it (else it would send the rest of a listing of years
+// only for it to be thrown away).
+void interrupt(Engine engine, void* handle) {
+    if (!handle)
         return;
-    auto* handle = static_cast<PGconn*>(c.nativeHandle());
-    PGcancel* cancel = handle ? PQgetCancel(handle) : nullptr;
+    if (engine == Engine::SQLite) {
+        sqlite3_interrupt(static_cast<sqlite3*>(handle));
+        return;
+    }
+    PGcancel* cancel = PQgetCancel(static_cast<PGconn*>(handle));
     if (!cancel)
         return;
     char error[256];
@@ -53,6 +58,10 @@ std::shared_ptr<RowStream> RowStream::start(const Connection& like, const QVecto
 
 RowStream::~RowStream() {
     stop_ = true;
+    {
+        const std::lock_guard<std::mutex> lock(handleMutex_);
+        interrupt(engine_, handle_);
+    }
     if (thread_.joinable())
         thread_.join();
 }
@@ -61,6 +70,23 @@ void RowStream::read(const ConnectionSettings& settings, int timeout, const QVec
     Connection own;
     if (!own.openReader(settings)) {
         end(false, own.lastError());
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(handleMutex_);
+        handle_ = own.nativeHandle();
+        engine_ = own.engine();
+    }
+    // The handle is given back before the connection closes.
+    struct Release {
+        RowStream* s;
+        ~Release() {
+            const std::lock_guard<std::mutex> lock(s->handleMutex_);
+            s->handle_ = nullptr;
+        }
+    } release{this};
+    if (stop_) {
+        end(true, QStringLiteral("The read was stopped."));
         return;
     }
     try {
@@ -88,10 +114,8 @@ void RowStream::read(const ConnectionSettings& settings, int timeout, const QVec
             }
             const int cells = std::min(columns, q.record().count());
             while (q.next()) {
-                if (stop_) {
-                    stopOnServer(own);
+                if (stop_)
                     throw ReadStopped();
-                }
                 for (int i = 0; i < columns; ++i)
                     batch->push_back(i < cells ? q.value(i) : QVariant());
                 if (++inBatch == kBatchRows) {
@@ -101,6 +125,8 @@ void RowStream::read(const ConnectionSettings& settings, int timeout, const QVec
                     inBatch = 0;
                 }
             }
+            if (stop_) // an interrupted statement ends as if it had no more rows
+                throw ReadStopped();
         }
         if (inBatch > 0)
             publish(std::move(batch), inBatch);

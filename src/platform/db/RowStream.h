@@ -40,7 +40,8 @@ public:
 
     RowStream(const RowStream&) = delete;
     RowStream& operator=(const RowStream&) = delete;
-    // Stops the read and waits for its thread.
+    // Stops the read, its statement too when it is still running (a sort or grouping gives no
+    // row before it has read everything), and waits for its thread.
     ~RowStream();
 
     // Waits until `rows` rows are read or the read has ended, or until `*stop` turns true; the
@@ -86,6 +87,10 @@ private:
     QString error_;
     QString errorCode_;
     std::atomic<bool> stop_{false};
+    // The reader's connection while it is open, for stopping its statement from another thread.
+    std::mutex handleMutex_;
+    void* handle_ = nullptr;
+    Engine engine_ = Engine::SQLite;
     std::thread thread_;
 };
 
