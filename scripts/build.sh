@@ -2,15 +2,20 @@
 # Installs what is missing, then configures and builds everything into build/.
 # --no-install leaves the packages alone (the caller has seen to them).
 # --sanitize builds into build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer.
+# --release builds the two programs alone, optimized with their debugging symbols, into
+# build-release/: the program a user runs (scripts/run.sh), apart from the tests' builds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 install=1
 folder="$root/build"
+type=Debug
 options=()
+targets=()
 for arg in "$@"; do
   case "$arg" in
     --no-install) install=0 ;;
     --sanitize) folder="$root/build-asan"; options=(-DMEDIVANE_SANITIZE=ON) ;;
+    --release) folder="$root/build-release"; type=RelWithDebInfo; targets=(--target Hospital Zerv_Server_Config) ;;
     *) echo "build.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -32,5 +37,5 @@ if [ ! -f "$folder/CMakeCache.txt" ]; then
     unity=(-DMEDIVANE_UNITY_BUILD=ON)
   fi
 fi
-cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${unity[@]}" "${options[@]}" >/dev/null
-cmake --build "$folder" --parallel "$jobs"
+cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${unity[@]}" "${options[@]}" >/dev/null
+cmake --build "$folder" --parallel "$jobs" "${targets[@]}"

@@ -10,9 +10,11 @@
 // A report is timed as its window runs it: the window made from the window registry and shown
 // (offscreen), its style and period chosen, then what Show hands the viewer built and read: its
 // computed parameter fields, its statement run into a RecordSet (or the rows it computes itself)
-// and its subreports'. Each figure is the median of --repeat runs (3; one run when the first
-// takes more than two seconds), printed with its row count and the machine's load. A statement
-// slower than 100 ms has its plan printed under it.
+// and its subreports'. Beside it, what the user waits for: Show pressed until the viewer shows
+// the first page ("first page"; a long listing's rows are still being read then, and the page
+// label counts the pages laid out so far). Each figure is the median of --repeat runs (3; one
+// run when the first takes more than two seconds), printed with its row count and the machine's
+// load. A statement slower than 100 ms has its plan printed under it.
 //
 // SQLite runs every report twice: without statistics (as a file that was never analysed) and
 // with those the program takes when it opens such a file (ANALYZE). PostgreSQL runs them after VACUUM ANALYZE, as its autovacuum keeps a live server.
@@ -39,6 +41,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/SchemaLoader.h"
 #include "platform/db/Statistics.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MessageBox.h"
@@ -290,6 +293,15 @@ void measureReports(db::Connection& c, const bench::Hospital& h, const QString& 
                 gFigures.push_back({engine, phase, what, ms, rows});
                 if (ms > 100 && !w->BuildRows())
                     printPlan(c, w->BuildStatement());
+                // Show: until the viewer shows the first page.
+                const double firstPage = timed([&] {
+                    w->ShowReport();
+                    if (w->CRViewer->rendered().pagesReady() == 0 && rows > 0)
+                        benchFailed(QStringLiteral("%1: the viewer shows no page").arg(what));
+                });
+                const QString shown = what + QStringLiteral(" / first page");
+                printFigure(engine, phase, shown, firstPage, rows);
+                gFigures.push_back({engine, phase, shown, firstPage, rows});
             }
             if (!w->dtp_From)
                 break; // one figure: the report has no period

@@ -19,6 +19,7 @@ frame::ReportSpec AccountLedgerReport() {
     return {
         .name = "frm_rpt_AccountLedgerReport", .caption = " Account Ledger Report", .heading = "Account Ledger Report",
         .title = "Account Ledger Report", .layout = "AccountLedgerA", .statement = AccountLedgerSource,
+        .inDateOrder = true,
         .fromCaption = kFromCaption, .toCaption = kToCaption, .singleDateLabel = " As on Date :",
         .filters = {SessionFilter(), BusinessUnitFilter(),
                     AccountFilter(QStringLiteral("Pleases Select A Valid Account Title To View its Transactions.")),

@@ -107,6 +107,7 @@ frame::ReportSpec DailyVouchersReport() {
                        {.caption = "Style D", .layout = "DailyVouchersD", .parameters = criteria}},
             .defaultStyle = kDailyVouchersStyleC,
             .statement = DailyVouchersSource,
+            .inDateOrder = true,
             .fromDaysBack = 0,
             .fromCaption = kFromCaption,
             .toCaption = kToCaption,

@@ -142,6 +142,7 @@ frame::ReportSpec DayBookReport() {
                                        Sub{"Sub_Expense.rpt", CashBookExpenseWithDocumentsSource,
                                            decimals}}}},
             .statement = CashBookSource,
+            .inDateOrder = true,
             .titleOf =
                 [](const frame::ReportWindow& w) {
                     return w.isChecked(kAllVouchers) ? QStringLiteral("Day Book Report")

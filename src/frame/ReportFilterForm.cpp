@@ -18,6 +18,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -28,6 +29,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -203,8 +208,37 @@ bool ReportFilterForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool ReportFilterForm::isEmpty(const ui::NullableDateBox* picker) const { return !picker || picker->isEmpty(); }
 
-QDate ReportFilterForm::fromDate() const { return dtp_From ? dtp_From->value() : QDate(); }
-QDate ReportFilterForm::toDate() const { return dtp_To ? dtp_To->value() : QDate(); }
+QDate ReportFilterForm::fromDate() const {
+    if (piece_)
+        return piece_->first;
+    return dtp_From ? dtp_From->value() : QDate();
+}
+
+QDate ReportFilterForm::toDate() const {
+    if (piece_)
+        return piece_->second;
+    return dtp_To ? dtp_To->value() : QDate();
+}
+
+QVector<ReportFilterForm::Statement> ReportFilterForm::BuildStatementsByDays() const {
+    const QDate from = fromDate();
+    const QDate to = toDate();
+    if (!inDateOrder() || !from.isValid() || !to.isValid() || to <= from)
+        return {};
+    QVector<Statement> pieces;
+    struct Restore {
+        std::optional<std::pair<QDate, QDate>>& piece;
+        ~Restore() { piece.reset(); }
+    } restore{piece_};
+    qint64 days = 1;
+    for (QDate start = from; start <= to; days *= 2) {
+        const QDate end = std::min(to, start.addDays(days - 1));
+        piece_ = std::make_pair(start, end);
+        pieces.push_back(BuildStatement());
+        start = end.addDays(1);
+    }
+    return pieces;
+}
 
 void ReportFilterForm::clearDate(ui::NullableDateBox* picker) {
     if (picker)
@@ -338,6 +372,7 @@ void ReportFilterForm::ShowReport() {
             const Statement s = BuildStatement();
             job.sql = s.sql;
             job.params = s.params;
+            job.pieces = BuildStatementsByDays();
         }
         job.title = ReportTitle();
         job.parameters = parameters();

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QFrame;
@@ -73,6 +74,11 @@ public:
     // not one SELECT with clauses (a union of document kinds) builds the whole of it instead.
     using Statement = db::Statement;
     virtual Statement BuildStatement() const;
+    // The statement of a window whose rows come in date order first (inDateOrder), as the
+    // statements of pieces of its period one after the other: a day, then two, four ... days,
+    // so that a listing of years shows its first page once its first days are read. Empty when
+    // the window's rows are not in date order or its period has no two dates.
+    QVector<Statement> BuildStatementsByDays() const;
     // The rows of a window that computes them itself rather than through one statement (the
     // account balances, through the ledger's own functions over its totals); by default none, and
     // Show runs the statement.
@@ -113,6 +119,10 @@ protected:
     // The date column the pickers filter; empty for no date clause.
     virtual QString dateColumn() const { return QString(); }
     virtual QString orderBy() const { return QString(); }
+    // Whether the statement's rows come ordered by their date first and hold nothing but the
+    // period's rows (no opening row, no sums over the period), so that pieces of the period
+    // read one after the other give the same rows in the same order.
+    virtual bool inDateOrder() const { return false; }
     // The layout the style list (and kind lists) select: a new report object each time.
     virtual report::ReportObject layout() const = 0;
     // The parameter fields from position 1 (1 is the company name).
@@ -177,6 +187,9 @@ private:
     bool isEmpty(const ui::NullableDateBox* picker) const;
 
     QGridLayout* filters_ = nullptr;
+    // The piece of the period BuildStatementsByDays builds a statement for: fromDate() and
+    // toDate() give it meanwhile.
+    mutable std::optional<std::pair<QDate, QDate>> piece_;
     QList<QObject*> pickedOnly_; // the lists besides the style list that take no typed key
     int nextFilter_ = 0;
     bool activated_ = false;

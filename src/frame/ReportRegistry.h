@@ -173,6 +173,10 @@ struct ReportSpec {
     QString where = QStringLiteral(" where 0=0");
     QString orderBy{};
     StatementBuilder statement{};
+    // Whether the builder's rows come ordered by their date first and hold the period's rows
+    // alone (ReportFilterForm::inDateOrder): a long period is then read a few days at a time,
+    // its first page shown once its first days are read.
+    bool inDateOrder = false;
     RowsBuilder rows{}; // instead of the statement
     // A title or layout computed from the filters (a date in the title, a layout a setting
     // chooses); an empty answer leaves the style's or the report's.
@@ -273,6 +277,7 @@ protected:
     void addClauses(Statement& statement) const override;
     QString dateColumn() const override { return spec_.dateColumn; }
     QString orderBy() const override { return spec_.orderBy; }
+    bool inDateOrder() const override { return spec_.inDateOrder; }
     report::ReportObject layout() const override;
     QVariantList parameters() const override;
     QVariantList fieldValues(const QList<ReportSpec::Parameter>& fields) const;

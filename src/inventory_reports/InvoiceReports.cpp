@@ -271,6 +271,7 @@ frame::ReportSpec InvoiceWiseDetailReport() {
             .title = "Invoice Wise Detail Report",
             .layout = "InvoiceDetail",
             .statement = invoiceDetailStatement,
+            .inDateOrder = true,
             .filters = panel.geography() + QList<InvoiceFilter>{panel.type(),
                                                                 panel.partyType(),
                                                                 panel.party(),

@@ -7,6 +7,8 @@
 #include "frame/MainWindowPort.h"
 #include "frame/ReportFilterForm.h"
 #include "frame/Settings.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/Statement.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/DataCombo.h"
@@ -16,10 +18,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QVector>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -46,6 +51,7 @@ public:
     QLineEdit* txt_VNo;
     bool requireVNo = false;
     bool brokenStatement = false;
+    bool dateOrder = false;
     // What the window looked like while the layout was taken.
     QString statusWhileBuilding;
     bool showEnabledWhileBuilding = true;
@@ -64,6 +70,7 @@ protected:
     }
     QString dateColumn() const override { return QStringLiteral("VoucherDate"); }
     QString orderBy() const override { return QStringLiteral("ORDER BY VoucherDate, VoucherNo"); }
+    bool inDateOrder() const override { return dateOrder; }
     report::ReportObject layout() const override {
         auto* self = const_cast<frm_TestVoucherList*>(this);
         ++self->layoutsTaken;
@@ -283,6 +290,52 @@ TEST_F(ReportFilterFormTest, TheStatementBindsEveryFilterAndUsesWholeDays) {
     EXPECT_EQ(form_->CriteriaText(), " Date :05-Jan-2026");
     form_->clearDate(form_->dtp_From);
     EXPECT_EQ(form_->CriteriaText(), "");
+}
+
+// A window whose rows come in date order reads a long period as pieces of 1, 2, 4 ... days, one
+// after the other, which together hold the rows of the whole period in its order, its first and
+// last days included; a single day, or a window in another order, is read whole.
+TEST_F(ReportFilterFormTest, APeriodInDateOrderIsReadInPiecesOfDaysThatMakeTheWhole) {
+    const qint64 unit =
+        conn().scalar(QStringLiteral("SELECT MIN(BusinessUnitID) FROM gen_BusinessUnitsInfo")).toLongLong();
+    for (int day = 0; day < 31; ++day)
+        for (const char* n : {"a", "b"})
+            conn().execute(QStringLiteral("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, BusinessUnitID, "
+                                          "Remarks) VALUES (?, ?, ?, ?, ?)"),
+                           {QStringLiteral("%1%2").arg(100 + day).arg(QLatin1String(n)), QDate(2026, 3, 1).addDays(day),
+                            session2026_, unit, QStringLiteral("Piece")});
+    form_->dtp_From->setValue(QDate(2026, 3, 1));
+    form_->dtp_To->setValue(QDate(2026, 3, 31));
+    EXPECT_TRUE(form_->BuildStatementsByDays().isEmpty());
+
+    form_->dateOrder = true;
+    const QVector<db::Statement> pieces = form_->BuildStatementsByDays();
+    const auto days = [](const db::Statement& s) {
+        return static_cast<int>(s.params.at(s.params.size() - 2).toDate().daysTo(s.params.last().toDate()));
+    };
+    ASSERT_EQ(pieces.size(), 5);
+    QList<int> sizes;
+    for (const db::Statement& piece : pieces)
+        sizes << days(piece);
+    EXPECT_EQ(sizes, (QList<int>{1, 2, 4, 8, 16}));
+    EXPECT_EQ(form_->fromDate(), QDate(2026, 3, 1)); // the pickers' period again
+    const auto numbers = [this](const db::Statement& s) {
+        QStringList out;
+        for (db::RecordSet rs = conn().query(s); !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("VoucherNo"));
+        return out;
+    };
+    QStringList read;
+    for (const db::Statement& piece : pieces)
+        read << numbers(piece);
+    const QStringList whole = numbers(form_->BuildStatement());
+    EXPECT_EQ(whole.size(), 62);
+    EXPECT_EQ(read, whole);
+
+    click("cmd_Show");
+    EXPECT_TRUE(shownText().contains(QStringLiteral("130b")));
+    form_->dtp_To->setValue(QDate(2026, 3, 1));
+    EXPECT_TRUE(form_->BuildStatementsByDays().isEmpty());
 }
 
 TEST_F(ReportFilterFormTest, FromPickerMovesTo) {

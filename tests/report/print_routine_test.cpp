@@ -6,10 +6,14 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
 
+#include "platform/db/Transaction.h"
 #include "platform/ui/ChildWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +23,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace report;
 using reporttest::ReportTest;
@@ -50,6 +56,19 @@ protected:
         job.zoomPercent = 110;
         job.disable = {&cmdPrint_, &chkAutoPrint_};
         job.status = [this](const QString& text) { status_ << text; };
+        return job;
+    }
+
+    // A report window's embedded viewer, shown, and its job.
+    std::unique_ptr<ReportViewer> shownViewer() {
+        auto viewer = std::make_unique<ReportViewer>();
+        viewer->resize(800, 600);
+        viewer->show();
+        return viewer;
+    }
+    PrintJob windowJob(ReportViewer& viewer) {
+        PrintJob job = ledgerJob();
+        job.viewer = &viewer;
         return job;
     }
 
@@ -292,6 +311,84 @@ TEST_F(PrintRoutineTest, AnEmbeddedViewerShowsTheEmptyReportOrKeepsThePreviousOn
     EXPECT_TRUE(viewer.rendered().pageLines(0).contains(QStringLiteral("Grand Total (0 entries)")));
     EXPECT_EQ(viewer.zoom(), viewerZoom(110));
     EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("No Data Found To Preview Report....")});
+}
+
+// Rows of several accounts whose groups run across the batches the rows are read in.
+const QString kGroupedRows = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+    "SELECT 'Account ' || CAST((i - 1) / 300 AS VARCHAR(10)) AS AccountTitle, '2024-03-01' AS VDate, "
+    "i AS VNo, 'Entry number ' || CAST(i AS VARCHAR(10)) AS Narration, i % 7 AS Debit, i % 3 AS Credit FROM n");
+
+// A report window's rows come as they are read, batch by batch: the report it shows is the one the
+// same rows read whole make, groups, running balances and totals across the batches included.
+TEST_F(PrintRoutineTest, AReportWindowsRowsReadAsTheyComeMakeTheSameReport) {
+    const std::unique_ptr<ReportViewer> shown = shownViewer();
+    ReportViewer& viewer = *shown;
+    for (const int rows : {1, 256, 257, 1000}) {
+        SCOPED_TRACE(rows);
+        PrintJob job = windowJob(viewer);
+        job.sql = kGroupedRows;
+        job.params = {rows};
+        ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+        ReportObject whole = job.layout();
+        FillReport(whole, conn().query(job.sql, job.params), job);
+        const QString expected = whole.text();
+        EXPECT_TRUE(expected.contains(QStringLiteral("Grand Total (%1 entries)").arg(rows)));
+        EXPECT_EQ(viewer.rendered().text(), expected);
+        EXPECT_TRUE(viewer.rendered().rowsKnown());
+    }
+    EXPECT_TRUE(messages().messages().isEmpty());
+}
+
+// A listing of 300,000 rows shows its first page while the rest are still being read; closing
+// the viewer then stops the reads rather than waiting for them, the subreport's too, whose
+// grouping of twenty million rows gives no row before it has read them all.
+TEST_F(PrintRoutineTest, AReportWindowShowsItsFirstPageWhileTheRowsAreStillRead) {
+    std::unique_ptr<ReportViewer> viewer = shownViewer();
+    PrintJob job = windowJob(*viewer);
+    job.sql = kGroupedRows;
+    job.params = {300000};
+    job.subreports[0].sql = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000000) "
+        "SELECT 'Head ' || CAST(i % 10 AS VARCHAR(10)) AS Head, SUM(i) AS Amount FROM n GROUP BY i % 10");
+    job.subreports[0].params = {};
+    ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+    EXPECT_GE(viewer->rendered().pagesReady(), 1);
+    EXPECT_FALSE(viewer->rendered().rowsKnown());
+    EXPECT_FALSE(viewer->rendered().isComplete());
+    // The label counts the pages laid out so far.
+    const QString label = viewer->lbl_Page->text();
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Page 1 of ")) && label.contains(QLatin1Char('+'))) << label.toStdString();
+    QElapsedTimer closing;
+    closing.start();
+    viewer.reset();
+    EXPECT_LT(closing.elapsed(), 2000);
+}
+
+// Inside a transaction another connection would not see what the transaction wrote: the rows are
+// read on the program's own connection then. A failing statement says what the engine said and
+// keeps the report shown before.
+TEST_F(PrintRoutineTest, AReportWindowSeesItsOwnTransactionAndReportsAFailingStatement) {
+    const std::unique_ptr<ReportViewer> shown = shownViewer();
+    ReportViewer& viewer = *shown;
+    PrintJob job = windowJob(viewer);
+    {
+        db::Transaction t(conn());
+        conn().execute(QStringLiteral("INSERT INTO tst_Ledger (AccountTitle, VDate, VNo, Narration, Debit, Credit) "
+                                      "VALUES (?, ?, ?, ?, ?, ?)"),
+                       {QStringLiteral("Cash Account"), QDate(2024, 1, 7), 6, QStringLiteral("Not yet committed"), 5.0, 0.0});
+        ASSERT_EQ(RunPrintRoutine(job), PrintResult::Shown);
+        EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Not yet committed")));
+    }
+    EXPECT_TRUE(messages().messages().isEmpty());
+
+    job.sql = QStringLiteral("SELECT NoSuchColumn FROM tst_Ledger");
+    EXPECT_EQ(RunPrintRoutine(job), PrintResult::Failed);
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().messages().at(0).icon, ui::MessageIcon::Critical);
+    EXPECT_TRUE(messages().lastText().contains(QStringLiteral("NoSuchColumn"), Qt::CaseInsensitive))
+        << messages().lastText().toStdString();
+    EXPECT_TRUE(viewer.rendered().text().contains(QStringLiteral("Not yet committed")));
 }
 
 } // namespace

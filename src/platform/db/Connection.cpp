@@ -194,8 +194,13 @@ bool DbError::isUniqueViolation() const {
 
 Connection::~Connection() { close(); }
 
-bool Connection::open(const ConnectionSettings& settings) {
+bool Connection::open(const ConnectionSettings& settings) { return openAs(settings, false); }
+
+bool Connection::openReader(const ConnectionSettings& settings) { return openAs(settings, true); }
+
+bool Connection::openAs(const ConnectionSettings& settings, bool reader) {
     close();
+    reader_ = reader;
     settings_ = settings;
     name_ = QStringLiteral("medivane_%1").arg(++gConnectionCounter);
     if (settings.engine == Engine::SQLite) {
@@ -221,6 +226,10 @@ bool Connection::open(const ConnectionSettings& settings) {
         lastError_ = e.message();
         close();
         return false;
+    }
+    if (reader_) {
+        lastError_.clear();
+        return true;
     }
     analyseIfNeverAnalysed(*this);
     if (settings.engine == Engine::PostgreSQL) {
@@ -268,7 +277,9 @@ void Connection::startSession() {
 void Connection::close() {
     if (name_.isEmpty())
         return;
-    optimiseBeforeClose(*this);
+    if (!reader_)
+        optimiseBeforeClose(*this);
+    reader_ = false;
     // The session's token row is needed no more: its last save's outcome is known.
     if (saveTokenWritten_ && transactionDepth_ == 0 && !connectionLost()) {
         try {

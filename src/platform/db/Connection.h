@@ -73,6 +73,10 @@ public:
 
     // Opens the connection; false with lastError() on failure.
     bool open(const ConnectionSettings& settings);
+    // Opens a connection that only reads beside the program's own one (a listing read on a
+    // thread of its own): it neither takes SQLite's statistics nor tidies anything up, on
+    // opening or closing, as the program's own connection does that.
+    bool openReader(const ConnectionSettings& settings);
     void close();
     bool isOpen() const;
 
@@ -132,6 +136,7 @@ public:
 private:
     friend class Transaction;
     friend class RecordSet;
+    friend class RowStream;
 
     // A statement with values is prepared once and kept, up to kMostPrepared of them, so that
     // running it again costs neither SQLite's compilation (with its triggers) nor PostgreSQL's
@@ -162,6 +167,7 @@ private:
     };
     static constexpr size_t kMostPrepared = 100;
 
+    bool openAs(const ConnectionSettings& settings, bool reader);
     Run run(const QString& sql, const QVariantList& params);
     // A write outside a transaction on SQLite, while commit steps are registered: run as a
     // transaction of its own, so that the steps run at its end.
@@ -193,6 +199,7 @@ private:
     qint64 saveSession_ = 0;
     bool saveTokenWritten_ = false;
     bool reopening_ = false;
+    bool reader_ = false; // openReader
     qint64 statements_ = 0;
     std::unordered_map<QString, Prepared> prepared_;
     quint64 useCounter_ = 0;

@@ -2,13 +2,19 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/Statement.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/frm_ReportViewer.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QVector>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 namespace report {
 
@@ -40,21 +46,33 @@ void setParameters(ReportObject& report, const QVariantList& values, bool skipNu
     }
 }
 
-} // namespace
+using SubreportRows = std::function<void(ReportObject& subreport, const PrintJob::Subreport& sub)>;
 
-void FillReport(ReportObject& report, const db::RecordSet& rows, const PrintJob& job) {
-    report.Database().SetDataSource(rows.clone());
+// A subreport's rows read whole, or the ones the window made.
+void readSubreport(ReportObject& s, const PrintJob::Subreport& sub) {
+    s.Database().SetDataSource(sub.rows ? sub.rows->clone() : db::current().query(sub.sql, sub.params));
+}
+
+// What FillReport fills besides the main report's rows, a subreport's rows by `subreportRows`.
+void fillAround(ReportObject& report, const PrintJob& job, const db::RecordSet* rows, const SubreportRows& subreportRows) {
     for (const PrintJob::Subreport& sub : job.subreports) {
         ReportObject s = report.OpenSubreport(sub.name);
-        s.Database().SetDataSource(sub.rows ? sub.rows->clone() : db::current().query(sub.sql, sub.params));
+        subreportRows(s, sub);
         setParameters(s, sub.parameters);
     }
     report.DiscardSavedData();
     report.SetReportTitle(job.title);
     setParameters(report, job.parameters);
-    if (job.parametersFromRows) setParameters(report, job.parametersFromRows(rows.clone()), true);
+    if (job.parametersFromRows && rows) setParameters(report, job.parametersFromRows(rows->clone()), true);
     if (job.topMargin) report.SetTopMargin(*job.topMargin);
     if (job.bottomMargin) report.SetBottomMargin(*job.bottomMargin);
+}
+
+} // namespace
+
+void FillReport(ReportObject& report, const db::RecordSet& rows, const PrintJob& job) {
+    report.Database().SetDataSource(rows.clone());
+    fillAround(report, job, &rows, readSubreport);
 }
 
 PrintResult RunPrintRoutine(const PrintJob& job) {
@@ -65,15 +83,46 @@ PrintResult RunPrintRoutine(const PrintJob& job) {
     status(QStringLiteral("Please Wait While loading Report..."));
     PrintResult result = PrintResult::Failed;
     try {
-        const db::RecordSet rows = job.rows ? *job.rows : db::current().query(job.sql, job.params);
-        if (rows.isEmpty() && job.refuseEmpty) {
+        // A report window's rows are read on a connection of their own while its viewer lays
+        // out and shows the first page: a listing of years shows at once, as one of a day does.
+        std::shared_ptr<db::RowStream> stream;
+        if (!job.rows && job.viewer && !job.autoPrint && !job.parametersFromRows) {
+            stream = db::RowStream::start(db::current(), job.pieces.isEmpty()
+                                                             ? QVector<db::Statement>{db::Statement(job.sql, job.params)}
+                                                             : job.pieces);
+            if (stream) {
+                stream->waitForRows(1);
+                if (!stream->opened())
+                    stream.reset(); // no second connection: read here
+                else if (stream->isComplete() && !stream->error().isEmpty())
+                    throw db::DbError(stream->error(), job.sql, stream->errorCode());
+            }
+        }
+        const db::RecordSet rows =
+            job.rows ? *job.rows : stream ? db::RecordSet() : db::current().query(job.sql, job.params);
+        const bool empty = stream ? stream->rowsRead() == 0 : rows.isEmpty();
+        if (empty && job.refuseEmpty) {
             ui::msgInformation(QStringLiteral("No Data Found To Preview Report...."),
                                QStringLiteral("Preview Report"), job.parent);
             status(QStringLiteral("Ready..."));
             return PrintResult::NoData;
         }
         ReportObject report = job.layout();
-        FillReport(report, rows, job);
+        if (stream) {
+            // The subreports (a day book's income and expense, printed after the lines) come the
+            // same way, each on a connection of its own.
+            report.Database().SetDataSource(std::shared_ptr<const db::RowStream>(std::move(stream)));
+            fillAround(report, job, nullptr, [](ReportObject& s, const PrintJob::Subreport& sub) {
+                std::shared_ptr<db::RowStream> rows =
+                    sub.rows ? nullptr : db::RowStream::start(db::current(), db::Statement(sub.sql, sub.params));
+                if (rows)
+                    s.Database().SetDataSource(std::shared_ptr<const db::RowStream>(std::move(rows)));
+                else
+                    readSubreport(s, sub);
+            });
+        } else {
+            FillReport(report, rows, job);
+        }
         // Printing needs the right to print: at once, and from the viewer's Print and Save as PDF.
         const bool mayPrint = job.rights.contains(QStringLiteral("PRINT"));
         if (job.autoPrint && mayPrint) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/RecordSet.h"
+#include "platform/db/Statement.h"
 #include "platform/report/ReportObject.h"
 
 #include <QList>
@@ -23,6 +24,10 @@ struct PrintJob {
     // The one SELECT of the print, with its values bound.
     QString sql;
     QVariantList params;
+    // The same rows read as pieces one after the other, where a report window's rows come in
+    // date order (ReportFilterForm::BuildStatementsByDays): its viewer shows the first page once
+    // the first days are read. Empty: `sql` is read whole.
+    QVector<db::Statement> pieces;
     // Rows made by the window instead of a statement (a print of what its boxes hold); the
     // statement is then not run.
     std::optional<db::RecordSet> rows;

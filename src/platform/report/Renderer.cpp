@@ -102,20 +102,59 @@ QString formatValue(const QVariant& value, const FormatSpec& format, const QVari
 RowSource::RowSource(const db::RecordSet& records, QStringList positions)
     : positions_(std::move(positions)), records_(records.clone()), hasRecords_(true) {}
 
+RowSource::RowSource(std::shared_ptr<const db::RowStream> stream, QStringList positions)
+    : positions_(std::move(positions)), stream_(std::move(stream)) {}
+
 RowSource::RowSource(const SavedData* saved, QStringList positions) : positions_(std::move(positions)), saved_(saved) {
     for (int i = 0; i < saved->columns.size(); ++i) savedIndex_.insert(saved->columns[i].toLower(), i);
 }
 
-bool RowSource::hasColumns() const { return hasRecords_ || saved_ != nullptr; }
+bool RowSource::hasColumns() const { return hasRecords_ || stream_ || saved_ != nullptr; }
+
+bool RowSource::streaming() const { return stream_ && !streamEnded_; }
+
+void RowSource::takeRows() const {
+    if (!stream_ || streamEnded_) return;
+    // The end first: every batch is published before the read says it has ended.
+    const bool ended = stream_->isComplete();
+    stream_->takeBatches(batches_);
+    if (batches_.empty()) {
+        streamEnded_ = ended;
+        return;
+    }
+    const int columns = stream_->fieldCount();
+    streamColumns_ = columns;
+    int rows = 0;
+    for (const auto& b : batches_) rows += columns > 0 ? static_cast<int>(b->size()) / columns : 0;
+    streamRows_ = rows;
+    streamEnded_ = ended;
+}
+
+bool RowSource::waitForRow(int row, const std::atomic<bool>* stop) const {
+    if (!stream_) return row < rowCount();
+    if (row < streamRows_) return true;
+    if (!streamEnded_) {
+        stream_->waitForRows(row + 1, stop);
+        takeRows();
+    }
+    if (streamEnded_ && !stream_->error().isEmpty() && !(stop && *stop))
+        throw db::DbError(stream_->error(), stream_->sql(), stream_->errorCode());
+    return row < streamRows_;
+}
 
 int RowSource::rowCount() const {
     if (hasRecords_) return records_.recordCount();
+    if (stream_) {
+        takeRows();
+        return streamRows_;
+    }
     if (saved_) return static_cast<int>(saved_->rows.size());
     return 0;
 }
 
 int RowSource::columnCount() const {
     if (hasRecords_) return records_.fieldCount();
+    if (stream_) return stream_->fieldCount();
     if (saved_) return static_cast<int>(saved_->columns.size());
     return 0;
 }
@@ -128,11 +167,19 @@ int RowSource::column(const QString& name) const {
 
 int RowSource::byName(const QString& name) const {
     if (hasRecords_) return records_.fieldIndex(name);
+    if (stream_) return stream_->fieldIndex(name);
     if (saved_) return savedIndex_.value(name.toLower(), -1);
     return -1;
 }
 
 QVariant RowSource::value(int row, int column) const {
+    if (stream_) {
+        if (column < 0 || row < 0) return {};
+        if (row >= streamRows_) takeRows();
+        if (row >= streamRows_ || column >= streamColumns_) return {};
+        constexpr int n = db::RowStream::kBatchRows;
+        return batches_[row / n]->at((row % n) * streamColumns_ + column);
+    }
     if (column < 0 || row < 0 || row >= rowCount()) return {};
     if (hasRecords_) {
         if (records_.position() != row) records_.moveTo(row);
@@ -143,6 +190,7 @@ QVariant RowSource::value(int row, int column) const {
 
 RowSource ReportState::rows() const {
     const QStringList positions = layout ? layout->positions : QStringList();
+    if (stream) return RowSource(stream, positions);
     if (hasRecords) return RowSource(records, positions);
     if (layout && layout->hasSavedData && !savedDataDiscarded) return RowSource(&layout->savedData, positions);
     return RowSource();
@@ -164,6 +212,9 @@ struct RenderedReport::Data {
     std::atomic<bool> cancel{false};
     std::atomic<int> rowsDone{0};
     std::atomic<int> rowsTotal{0};
+    // Rows still being read: those read so far; rowsTotal once every one is.
+    std::atomic<int> rowsRead{0};
+    std::atomic<bool> rowsKnown{true};
 };
 
 // A layout running on its own thread; stopping it is asking it to stop and waiting.
@@ -186,21 +237,106 @@ struct Scope {
     int first = 0;
     int last = -1; // inclusive; last < first: no rows
     int row = -1;  // the row {field:} reads
+    // The scope runs to the end of the group at `openLevel` that starts at `first` (-1: to the
+    // end of the rows), which is known only once the rows up to there are read: `last`, and
+    // `row` with `rowAtLast`, are found when a value needs them (Composer::resolve), so that a
+    // page that needs no total waits for no rows past its own.
+    bool open = false;
+    int openLevel = -1;
+    bool rowAtLast = false;
 };
 
-// One report or subreport being laid out: its layout, rows and precomputed values.
+// How one running-balance column adds up, row after row.
+struct RunningPlan {
+    int column = 0;
+    double start = 0;
+    double side = 1;
+    int resetLevel = -1;
+    QVector<int> add, sub;
+    int startData = -1;
+    int onceData = -1;
+    int part = 0;
+    bool eachRow = false;
+    double balance = 0;
+};
+
+// One report or subreport being laid out: its layout, rows and the values worked out from them.
+// Rows still being read (a stream) are taken as the layout reaches them: `rowCount` counts the
+// rows there so far, and has() waits for the next ones.
 struct Context {
     const ReportState* state = nullptr;
     const Layout* layout = nullptr;
     RowSource rows;
-    int rowCount = 0;
+    mutable int rowCount = 0;             // the rows read, their breaks and balances worked out
+    mutable bool allRows = true;          // no row is still to come
+    const std::atomic<bool>* cancel = nullptr;
+    RenderedReport::Data* progress = nullptr; // the top report's: told how many rows are read
     QVector<int> columnData;              // record-source column of each layout column
     QVector<int> onlyWhereData;           // record-source column of each column's condition, or -1
-    QVector<QVector<double>> running;     // per layout column, one value per row
+    mutable QVector<QVector<double>> running; // per layout column, one value per row
     QVector<double> runningStart;         // per layout column, the value a running balance starts at
     QVector<int> groupData;               // record-source column of each group
-    QVector<int> breakLevel;              // per row: the outermost group that starts there
+    mutable QVector<int> breakLevel;      // per row: the outermost group that starts there
+    mutable QVector<RunningPlan> plans;
     int nextRow = 0;                      // the next detail row to print
+
+    // Whether row `r` exists, waiting for it while the rows are still being read.
+    bool has(int r) const {
+        if (r < rowCount) return true;
+        if (allRows) return false;
+        rows.waitForRow(r, cancel);
+        if (cancel && *cancel) throw LayoutCancelled();
+        workOut(rows.rowCount());
+        if (progress) progress->rowsRead = rowCount;
+        if (!rows.streaming()) {
+            allRows = true;
+            if (progress) {
+                progress->rowsTotal = rowCount;
+                progress->rowsKnown = true;
+            }
+        }
+        return r < rowCount;
+    }
+
+    // Every row, waiting for the rest of them: their number.
+    int count() const {
+        while (!allRows) has(rowCount);
+        return rowCount;
+    }
+
+    // The group breaks and running balances of the rows up to `to`.
+    void workOut(int to) const {
+        const int groups = static_cast<int>(layout->groups.size());
+        for (int r = rowCount; r < to; ++r) {
+            // Where groups change: the outermost group whose value differs from the row before.
+            int level = groups;
+            if (r == 0) {
+                level = 0;
+            } else {
+                for (int g = 0; g < groups; ++g) {
+                    if (rows.value(r, groupData[g]) != rows.value(r - 1, groupData[g])) {
+                        level = g;
+                        break;
+                    }
+                }
+            }
+            breakLevel.push_back(level);
+            // Running balances, started again where their group starts.
+            for (RunningPlan& p : plans) {
+                const bool restart = r == 0 || p.eachRow || (p.resetLevel >= 0 && level <= p.resetLevel);
+                if (restart)
+                    p.balance = p.startData >= 0 ? toNumber(rows.value(r, p.startData)) : p.start;
+                const bool repeated =
+                    p.onceData >= 0 && !restart && rows.value(r, p.onceData) == rows.value(r - 1, p.onceData);
+                if (!repeated) {
+                    for (int a : p.add) p.balance += p.side * toNumber(rows.value(r, a));
+                    for (int b : p.sub) p.balance -= p.side * toNumber(rows.value(r, b));
+                }
+                running[p.column].push_back(p.part == 0 ? p.balance : std::max(0.0, p.part * p.balance));
+            }
+        }
+        rowCount = std::max(rowCount, to);
+    }
 
     [[noreturn]] void missing(const QString& name) const {
         throw ReportError(QStringLiteral("The report \"%1\" reads the column \"%2\", which its rows do not have.")
@@ -276,13 +412,16 @@ public:
         Context ctx = makeContext(top_);
         topCtx_ = &ctx;
         data_->rowsTotal = ctx.rowCount;
+        data_->rowsRead = ctx.rowCount;
+        data_->rowsKnown = ctx.allRows;
+        ctx.progress = data_.get();
         footerHeight_ = 0;
         for (const Line& line : top_.layout->pageFooter)
             footerHeight_ += lineHeight(ctx, line, Scope{});
         bottom_ = top_.layout->pageSize.height() - marginBottom_ - footerHeight_;
 
         openPage();
-        const Scope all = wholeReport(ctx);
+        const Scope all = wholeReport();
         emitLines(ctx, top_.layout->reportHeader, all);
         if (!pageHeaderDone_) emitPageHeader();
         emitBody(ctx);
@@ -299,33 +438,20 @@ private:
         c.state = &state;
         c.layout = state.layout.get();
         c.rows = state.rows();
-        c.rowCount = c.rows.rowCount();
+        c.cancel = &data_->cancel;
+        // Rows still being read: the columns are known with the first of them.
+        if (c.rows.streaming()) {
+            c.rows.waitForRow(0, c.cancel);
+            if (data_->cancel) throw LayoutCancelled();
+        }
         const Layout& l = *c.layout;
         for (const Column& col : l.columns) {
             c.columnData.push_back(col.running ? -1 : c.dataColumn(col));
             c.onlyWhereData.push_back(col.onlyWhereField.isEmpty() ? -1 : c.dataColumn(col.onlyWhereField));
         }
         for (const Group& g : l.groups) c.groupData.push_back(c.dataColumn(g.field));
-
-        // Where groups change: the outermost group whose value differs from the row before.
         const int groups = static_cast<int>(l.groups.size());
-        c.breakLevel.resize(c.rowCount);
-        for (int r = 0; r < c.rowCount; ++r) {
-            int level = groups;
-            if (r == 0) {
-                level = 0;
-            } else {
-                for (int g = 0; g < groups; ++g) {
-                    if (c.rows.value(r, c.groupData[g]) != c.rows.value(r - 1, c.groupData[g])) {
-                        level = g;
-                        break;
-                    }
-                }
-            }
-            c.breakLevel[r] = level;
-        }
 
-        // Running balances, started again where their group starts.
         c.running.resize(l.columns.size());
         c.runningStart.resize(l.columns.size());
         for (int i = 0; i < l.columns.size(); ++i) {
@@ -345,39 +471,42 @@ private:
                 const int other = l.columnIndex(name);
                 return other >= 0 && !l.columns[other].running ? c.columnData[other] : c.dataColumn(name);
             };
-            QVector<int> add, sub;
-            for (const QString& f : col.runningSpec.add) add << fieldOf(f);
-            for (const QString& f : col.runningSpec.subtract) sub << fieldOf(f);
-            QVector<double>& values = c.running[i];
-            values.resize(c.rowCount);
-            const int startData =
-                col.runningSpec.startField.isEmpty() ? -1 : c.dataColumn(col.runningSpec.startField);
-            const int onceData = col.runningSpec.oncePer.isEmpty() ? -1 : c.dataColumn(col.runningSpec.oncePer);
-            double balance = start;
-            for (int r = 0; r < c.rowCount; ++r) {
-                const bool restart =
-                    r == 0 || col.runningSpec.eachRow || (resetLevel >= 0 && c.breakLevel[r] <= resetLevel);
-                if (restart)
-                    balance = startData >= 0 ? toNumber(c.rows.value(r, startData)) : start;
-                const bool repeated =
-                    onceData >= 0 && !restart && c.rows.value(r, onceData) == c.rows.value(r - 1, onceData);
-                if (!repeated) {
-                    for (int a : add) balance += side * toNumber(c.rows.value(r, a));
-                    for (int s : sub) balance -= side * toNumber(c.rows.value(r, s));
-                }
-                const int part = col.runningSpec.part;
-                values[r] = part == 0 ? balance : std::max(0.0, part * balance);
-            }
+            RunningPlan p;
+            p.column = i;
+            p.start = start;
+            p.side = side;
+            p.resetLevel = resetLevel;
+            for (const QString& f : col.runningSpec.add) p.add << fieldOf(f);
+            for (const QString& f : col.runningSpec.subtract) p.sub << fieldOf(f);
+            p.startData = col.runningSpec.startField.isEmpty() ? -1 : c.dataColumn(col.runningSpec.startField);
+            p.onceData = col.runningSpec.oncePer.isEmpty() ? -1 : c.dataColumn(col.runningSpec.oncePer);
+            p.part = col.runningSpec.part;
+            p.eachRow = col.runningSpec.eachRow;
+            p.balance = start;
+            c.plans.push_back(p);
         }
+        c.rowCount = 0;
+        c.workOut(c.rows.rowCount());
+        c.allRows = !c.rows.streaming();
         return c;
     }
 
-    static Scope wholeReport(const Context& c) {
+    // The whole report's rows, their end found when a value needs it.
+    static Scope wholeReport() {
         Scope s;
-        s.first = 0;
-        s.last = c.rowCount - 1;
-        s.row = c.rowCount > 0 ? c.rowCount - 1 : -1;
+        s.open = true;
+        s.rowAtLast = true;
         return s;
+    }
+
+    // The scope with its end found (waiting for the rows up to there).
+    static Scope resolve(const Context& c, const Scope& s) {
+        if (!s.open) return s;
+        Scope r = s;
+        r.open = false;
+        r.last = s.openLevel < 0 ? c.count() - 1 : groupEnd(c, s.openLevel, s.first);
+        if (s.rowAtLast) r.row = r.last >= r.first ? r.last : -1;
+        return r;
     }
 
     // The value a named column or field has at `row`, with the format it prints in.
@@ -414,10 +543,15 @@ private:
     }
 
     // One placeholder's value and the format it prints in when the layout names none.
-    QVariant segmentValue(const Context& c, const Template::Segment& seg, const Scope& s,
+    QVariant segmentValue(const Context& c, const Template::Segment& seg, const Scope& scope,
                           FormatSpec* format) {
         const FormatSpec* columnFormat = nullptr;
         QVariant v;
+        // Only what reads the scope's end waits for the rows up to it.
+        const bool needsEnd = seg.kind == Template::Kind::Count || seg.kind == Template::Kind::Last ||
+                              seg.kind == Template::Kind::End || seg.kind == Template::Kind::Sum ||
+                              (seg.kind == Template::Kind::Field && scope.rowAtLast);
+        const Scope s = needsEnd ? resolve(c, scope) : scope;
         switch (seg.kind) {
         case Template::Kind::Literal: return seg.text;
         case Template::Kind::Title: return c.state->title;
@@ -432,9 +566,11 @@ private:
         case Template::Kind::Field:
             v = namedValue(c, seg.text, s.row, &columnFormat);
             break;
-        case Template::Kind::First:
-            v = namedValue(c, seg.text, s.last >= s.first ? s.first : -1, &columnFormat);
+        case Template::Kind::First: {
+            const bool any = s.open ? c.has(s.first) : s.last >= s.first;
+            v = namedValue(c, seg.text, any ? s.first : -1, &columnFormat);
             break;
+        }
         case Template::Kind::Last:
             v = namedValue(c, seg.text, s.last >= s.first ? s.last : -1, &columnFormat);
             break;
@@ -736,7 +872,7 @@ private:
     // The last row of the group at `level` that starts at `start`.
     static int groupEnd(const Context& c, int level, int start) {
         int r = start + 1;
-        while (r < c.rowCount && c.breakLevel[r] > level) ++r;
+        while (c.has(r) && c.breakLevel[r] > level) ++r;
         return r - 1;
     }
 
@@ -751,7 +887,7 @@ private:
             headerStack_.push_back(&c);
         }
         QVector<int> start(groups, 0);
-        for (int r = 0; r < c.rowCount; ++r) {
+        for (int r = 0; c.has(r); ++r) {
             c.nextRow = r;
             const int level = c.breakLevel[r];
             if (level < groups) {
@@ -759,7 +895,9 @@ private:
                 for (int g = level; g < groups; ++g) {
                     start[g] = r;
                     if (l.groups[g].newPage && r > 0 && contentOnPage_) newPage();
-                    Scope s{r, groupEnd(c, g, r), r};
+                    Scope s{r, -1, r};
+                    s.open = true;
+                    s.openLevel = g;
                     // A group header is kept with the first row under it.
                     double need = rowHeight(fontIndex(l.font));
                     if (c.groupAbsent(g))
@@ -797,7 +935,7 @@ private:
             state = &fallback;
         }
         Context sub = makeContext(*state);
-        const Scope all = wholeReport(sub);
+        const Scope all = wholeReport();
         emitLines(sub, sub.layout->reportHeader, all);
         emitBody(sub);
         emitLines(sub, sub.layout->summary, all);
@@ -818,9 +956,9 @@ private:
         pageHeaderDone_ = true;
         const bool saved = contentOnPage_; // headers alone do not make a page full
         Scope s;
-        s.row = std::min(topCtx_->nextRow, topCtx_->rowCount - 1);
+        s.row = topCtx_->has(topCtx_->nextRow) ? topCtx_->nextRow : topCtx_->rowCount - 1;
         s.first = 0;
-        s.last = topCtx_->rowCount - 1;
+        s.open = true;
         for (const Line& line : top_.layout->pageHeader) {
             QVector<DrawItem> items;
             double h = 0;
@@ -838,7 +976,7 @@ private:
         Scope s;
         s.row = std::min(std::max(0, topCtx_->nextRow - 1), topCtx_->rowCount - 1);
         s.first = 0;
-        s.last = topCtx_->rowCount - 1;
+        s.open = true;
         for (const Line& line : top_.layout->pageFooter) {
             if (line.kind == Line::Kind::Space) {
                 y += line.space;
@@ -995,9 +1133,11 @@ bool RenderedReport::isComplete() const {
 double RenderedReport::progress() const {
     if (!d_) return 1;
     if (isComplete()) return 1;
-    const int total = d_->rowsTotal;
+    const int total = d_->rowsKnown ? d_->rowsTotal.load() : d_->rowsRead.load();
     return total > 0 ? std::clamp(static_cast<double>(d_->rowsDone) / total, 0.0, 1.0) : 0.0;
 }
+
+bool RenderedReport::rowsKnown() const { return !d_ || d_->rowsKnown || isComplete(); }
 
 QString RenderedReport::error() const {
     if (!d_) return {};

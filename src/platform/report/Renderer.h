@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/RecordSet.h"
+#include "platform/db/RowStream.h"
 #include "platform/report/Layout.h"
 
 #include <QFont>
@@ -12,33 +13,50 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
 namespace report {
 
-// The rows a report reads: its record source, the rows saved in its layout, or none at all.
+// The rows a report reads: its record source, rows still being read (a stream), the rows saved
+// in its layout, or none at all.
 class RowSource {
 public:
     RowSource() = default;
     // `positions`: the layout's names of the rows' columns by position (Layout::positions).
     explicit RowSource(const db::RecordSet& records, QStringList positions = {});
+    explicit RowSource(std::shared_ptr<const db::RowStream> stream, QStringList positions = {});
     explicit RowSource(const SavedData* saved, QStringList positions = {});
 
     // False when the report was given no rows at all: every field then reads as empty.
     bool hasColumns() const;
+    // The rows there are now: every row, except for a stream still being read.
     int rowCount() const;
+    // Whether more rows may still come (a stream being read).
+    bool streaming() const;
+    // A stream: waits until row `row` is read, the read has ended or `*stop` turns true; whether
+    // the row is there. DbError when the read failed.
+    bool waitForRow(int row, const std::atomic<bool>* stop) const;
     int column(const QString& name) const; // -1 when the rows have no such column
     QVariant value(int row, int column) const;
 
 private:
     int byName(const QString& name) const;
     int columnCount() const;
+    // A stream's batches read so far, taken over.
+    void takeRows() const;
 
     QStringList positions_;
     mutable db::RecordSet records_;
     bool hasRecords_ = false;
+    std::shared_ptr<const db::RowStream> stream_;
+    mutable std::vector<std::shared_ptr<const db::RowStream::Batch>> batches_;
+    mutable int streamRows_ = 0;
+    mutable bool streamEnded_ = false;
+    mutable int streamColumns_ = 0;
     const SavedData* saved_ = nullptr;
     QHash<QString, int> savedIndex_;
 };
@@ -48,6 +66,8 @@ private:
 struct ReportState {
     std::shared_ptr<const Layout> layout;
     db::RecordSet records;
+    // Rows still being read, in place of `records` (ReportDatabase::SetDataSource of a stream).
+    std::shared_ptr<const db::RowStream> stream;
     bool hasRecords = false;
     bool savedDataDiscarded = false;
     QString title;
@@ -84,8 +104,11 @@ public:
     // The pages laid out so far; no waiting.
     int pagesReady() const;
     bool isComplete() const;
-    // The share of the detail rows laid out so far, 0 to 1.
+    // The share of the detail rows laid out so far, 0 to 1; while the rows are still being read
+    // (a stream), the share of those read so far.
     double progress() const;
+    // Whether every row of the report has been read (a stream may still be reading).
+    bool rowsKnown() const;
     // Why the layout stopped before its end (the rows do not fit the layout); empty when it did
     // not.
     QString error() const;

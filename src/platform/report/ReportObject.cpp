@@ -15,6 +15,13 @@ namespace report {
 
 void ReportDatabase::SetDataSource(const db::RecordSet& records) {
     s_->records = records.clone();
+    s_->stream.reset();
+    s_->hasRecords = true;
+}
+
+void ReportDatabase::SetDataSource(std::shared_ptr<const db::RowStream> rows) {
+    s_->records = db::RecordSet();
+    s_->stream = std::move(rows);
     s_->hasRecords = true;
 }
 

@@ -14,7 +14,8 @@ class QWidget;
 
 namespace db {
 class RecordSet;
-}
+class RowStream;
+} // namespace db
 
 namespace report {
 
@@ -26,6 +27,9 @@ public:
     // The layout reads its columns by name from a clone of `records`; the caller's own cursor
     // is left alone.
     void SetDataSource(const db::RecordSet& records);
+    // Rows still being read: the layout takes them as they come (its first page before the
+    // last row is read), and a print or PDF waits for every one.
+    void SetDataSource(std::shared_ptr<const db::RowStream> rows);
 
 private:
     friend class ReportObject;

@@ -297,6 +297,8 @@ void ReportViewer::updatePageLabel() {
         lbl_Page->setText(QString());
     else if (rendered_.isComplete())
         lbl_Page->setText(QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+    else if (!rendered_.rowsKnown()) // how many rows are to come is not known yet
+        lbl_Page->setText(QStringLiteral("Page %1 of %2+").arg(page).arg(pages));
     else
         lbl_Page->setText(QStringLiteral("Page %1 of %2+ (%3%)")
                               .arg(page)

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <atomic>
+#include <climits>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace db {
+
+// The rows of one query read forward on a connection and a thread of their own, while the caller
+// already works with the rows read so far: a long listing lays out its first page while the rest
+// of its rows still come. The values are those a RecordSet of the same query holds. Rows are
+// handed over in batches of kBatchRows that never change once published, so whoever holds a
+// batch reads it without a lock.
+class RowStream {
+public:
+    static constexpr int kBatchRows = 256;
+    // Every cell of a batch's rows, row after row.
+    using Batch = QVector<QVariant>;
+
+    // Starts reading `statement` on a new connection to the database `like` is open on. Null when
+    // no other connection would see what `like` sees: inside a transaction (its writes are its
+    // own until it commits) or on a SQLite database in memory.
+    static std::shared_ptr<RowStream> start(const Connection& like, const Statement& statement);
+    // The same for the rows of several statements one after the other (pieces of one listing,
+    // each giving the same columns).
+    static std::shared_ptr<RowStream> start(const Connection& like, const QVector<Statement>& pieces);
+
+    RowStream(const RowStream&) = delete;
+    RowStream& operator=(const RowStream&) = delete;
+    // Stops the read, its statement too when it is still running (a sort or grouping gives no
+    // row before it has read everything), and waits for its thread.
+    ~RowStream();
+
+    // Waits until `rows` rows are read or the read has ended, or until `*stop` turns true; the
+    // number of rows read then.
+    int waitForRows(int rows, const std::atomic<bool>* stop = nullptr) const;
+    // Waits for the end of the read (or `*stop`); the number of rows read.
+    int waitForEnd(const std::atomic<bool>* stop = nullptr) const { return waitForRows(INT_MAX, stop); }
+    int rowsRead() const;
+    // The read has ended: every row read, or it failed.
+    bool isComplete() const;
+    // False when the second connection could not be opened: nothing was read (a caller reads
+    // the rows on its own connection then).
+    bool opened() const;
+    // Why the read failed, as DbError says it; empty while it goes on and when it ended well.
+    QString error() const;
+    QString errorCode() const;
+    const QString& sql() const { return sql_; }
+
+    // The columns, known once the first rows are read or the read has ended.
+    QStringList fieldNames() const;
+    // -1 when there is no such column (names without regard to case).
+    int fieldIndex(const QString& name) const;
+    int fieldCount() const;
+
+    // Appends the batches published after the first `into.size()` to `into`.
+    void takeBatches(std::vector<std::shared_ptr<const Batch>>& into) const;
+
+private:
+    explicit RowStream(QString sql) : sql_(std::move(sql)) {}
+    void read(const ConnectionSettings& settings, int timeout, const QVector<Statement>& pieces);
+    void publish(std::shared_ptr<const Batch> batch, int rows);
+    void end(bool opened, const QString& error = QString(), const QString& code = QString());
+
+    QString sql_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    QStringList names_;
+    QHash<QString, int> index_;
+    std::vector<std::shared_ptr<const Batch>> batches_;
+    int rows_ = 0;
+    bool complete_ = false;
+    bool opened_ = true;
+    QString error_;
+    QString errorCode_;
+    std::atomic<bool> stop_{false};
+    // The reader's connection while it is open, for stopping its statement from another thread.
+    std::mutex handleMutex_;
+    void* handle_ = nullptr;
+    Engine engine_ = Engine::SQLite;
+    std::thread thread_;
+};
+
+} // namespace db
