@@ -180,50 +180,47 @@ void ChangeDue::enable(bool entering, bool adding) {
     box_->setEnabled(true);
 }
 
-CounterFields::CounterFields(InventoryDocumentForm& window, DocumentFill& fill)
-    : w_(window), kind_(window.kind()), fill_(fill) {}
+CounterFields::CounterFields(InventoryDocumentForm& window, DocumentFill& fill) : w_(window), fill_(fill) {}
 
-void CounterFields::declare() {
-    using frame::FieldKind;
-    using frame::Input;
-    const CounterParts& parts = kind_.counter;
-    const frame::Place elsewhere{.elsewhere = true};
-    if (parts.patientBox) {
-        w_.declare({{.input = Input::Number, .name = "txt_PID", .into = &w_.txt_PID, .column = "CustomerName",
-                     .caption = "ID.#", .cell = elsewhere, .enterTo = "txt_ProductCode", .save = FieldKind::Text}});
-        w_.txt_PID->setAlignment(Qt::AlignCenter);
-        ui::ShowsWhole(w_.txt_PID, QStringLiteral("9999999"));
-        if (parts.patientBalance) {
-            w_.lbl_PtBalance = new QLabel(QStringLiteral("Balance"), &w_);
-            w_.lbl_PtBalance->setObjectName(QStringLiteral("lbl_PtBalance"));
-        }
-        patient_ = new PatientBox(w_.txt_PID, w_.txt_CustomerName, w_.lbl_PtBalance,
-                                  [w = &w_] { return w->txt_ProductCode; }, parts.patientKeptWithoutId);
-        if (!parts.balanceWithoutPatient.isEmpty())
-            patient_->setBalanceWithoutPatient(parts.balanceWithoutPatient);
+void CounterFields::addPatient(bool balance, bool keptWithoutId, const QString& withoutPatient) {
+    w_.declare({{.input = frame::Input::Number, .name = "txt_PID", .into = &w_.txt_PID, .column = "CustomerName",
+                 .caption = "ID.#", .cell = {.elsewhere = true}, .enterTo = "txt_ProductCode",
+                 .save = frame::FieldKind::Text}});
+    w_.txt_PID->setAlignment(Qt::AlignCenter);
+    ui::ShowsWhole(w_.txt_PID, QStringLiteral("9999999"));
+    if (balance) {
+        w_.lbl_PtBalance = new QLabel(QStringLiteral("Balance"), &w_);
+        w_.lbl_PtBalance->setObjectName(QStringLiteral("lbl_PtBalance"));
     }
-    if (parts.packages) {
-        w_.declare({{.input = Input::Lookup, .name = "dbc_Package", .into = &w_.dbc_Package, .column = "PackageID",
-                     .caption = "Package Name", .cell = elsewhere, .save = FieldKind::Lookup,
-                     .lookup = {.entry = frame::Lookup::Packages}, .start = frame::LookupField::Start::FirstRow}});
-        package_ = new PackageFill(&w_, w_.dbc_Package,
-                                   [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); },
-                                   parts.packageFillWhileBrowsing);
-        w_.cmd_Package = package_->button();
-    }
-    if (parts.pendingImport) {
-        pending_ = new PendingImport(&w_, [w = &w_] { return w->sessionId(); },
-                                     [fill = &fill_](db::Connection& c, qint64 salesId) {
-                                         return fill->fillFromPending(c, salesId);
-                                     });
-        w_.txt_PVNo = pending_->box();
-        w_.Cmd_Pending = pending_->button();
-    }
-    if (parts.changeDue) {
-        change_ = new ChangeDue(&w_, w_.field<QLineEdit>("txt_NetAmount"));
-        w_.txt_CashRecbyCustomer = change_->box();
-        w_.lbl_Balance = change_->label();
-    }
+    patient_ = new PatientBox(w_.txt_PID, w_.txt_CustomerName, w_.lbl_PtBalance,
+                              [w = &w_] { return w->txt_ProductCode; }, keptWithoutId);
+    if (!withoutPatient.isEmpty())
+        patient_->setBalanceWithoutPatient(withoutPatient);
+}
+
+void CounterFields::addPackages(bool whileBrowsing) {
+    w_.declare({{.input = frame::Input::Lookup, .name = "dbc_Package", .into = &w_.dbc_Package, .column = "PackageID",
+                 .caption = "Package Name", .cell = {.elsewhere = true}, .save = frame::FieldKind::Lookup,
+                 .lookup = {.entry = frame::Lookup::Packages}, .start = frame::LookupField::Start::FirstRow}});
+    package_ = new PackageFill(&w_, w_.dbc_Package,
+                               [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); },
+                               whileBrowsing);
+    w_.cmd_Package = package_->button();
+}
+
+void CounterFields::addPendingImport() {
+    pending_ = new PendingImport(&w_, [w = &w_] { return w->sessionId(); },
+                                 [fill = &fill_](db::Connection& c, qint64 salesId) {
+                                     return fill->fillFromPending(c, salesId);
+                                 });
+    w_.txt_PVNo = pending_->box();
+    w_.Cmd_Pending = pending_->button();
+}
+
+void CounterFields::addChangeDue() {
+    change_ = new ChangeDue(&w_, w_.field<QLineEdit>("txt_NetAmount"));
+    w_.txt_CashRecbyCustomer = change_->box();
+    w_.lbl_Balance = change_->label();
 }
 
 } // namespace inventory_posting

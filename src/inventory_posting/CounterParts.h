@@ -147,21 +147,31 @@ private:
     QLabel* label_;
 };
 
-// The counter kinds' pieces made for an inventory window as its kind's CounterParts say: the
-// patient's id box, the package list with its fill, the pending import and the change due.
+// The counter kinds' pieces of an inventory window, each made when its kind's design adds it:
+// the patient's id box, the package list with its fill, the pending import and the change due.
+// Added after the totals: the change due follows the net.
 class CounterFields {
 public:
     CounterFields(InventoryDocumentForm& window, DocumentFill& fill);
 
-    // The counter kinds' patient box, package list and change due.
-    // Declared after the totals: the change due follows the net.
-    void declare();
+    // The patient's id box "ID.#" after the remarks, his name shown in the customer name box;
+    // the id is stored as the document's CustomerName. With `balance` his medicine balance
+    // beside it (lbl_PtBalance), `withoutPatient` what it shows for an empty or zero id (none:
+    // it is emptied); `keptWithoutId` as PatientBox takes it.
+    void addPatient(bool balance, bool keptWithoutId = false, const QString& withoutPatient = QString());
+    // The package list (dbc_Package, stored as PackageID) with its button filling the lines;
+    // `whileBrowsing`: a document only shown takes them too, on the screen alone.
+    void addPackages(bool whileBrowsing = false);
+    // "Pending #" (txt_PVNo) with its "?" (Cmd_Pending): the lines of the session's pending sale
+    // invoice of that number, in every mode, the pending invoice left as it is.
+    void addPendingImport();
+    // "Cash Rec. by Customer" with the change due in lbl_Balance.
+    void addChangeDue();
     // The patient's id box; none for a kind without one.
     PatientBox* patient() const { return patient_; }
 
 private:
     InventoryDocumentForm& w_;
-    const InventoryKind& kind_;
     DocumentFill& fill_;
     PatientBox* patient_ = nullptr;
     PackageFill* package_ = nullptr;

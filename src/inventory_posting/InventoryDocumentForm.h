@@ -4,6 +4,7 @@
 #include "frame/FormLayout.h"
 #include "frame/LineModel.h"
 #include "inventory_posting/DocumentStore.h"
+#include "inventory_posting/InventoryDesign.h"
 #include "inventory_posting/InventoryKind.h"
 #include "inventory_posting/InventoryPrint.h"
 #include "search/SearchWindow.h"
@@ -45,7 +46,8 @@ class InventoryDocumentForm : public DocumentForm {
 public:
     ~InventoryDocumentForm() override;
 
-    const InventoryKind& kind() const { return kind_; }
+    const InventoryDesign& design() const { return *design_; }
+    const InventoryKind& kind() const { return design_->kind(); }
 
     QLineEdit* txt_CustomerName = nullptr;
     QLineEdit* txt_PartyCode = nullptr;
@@ -80,6 +82,8 @@ public:
     double GetAvailableStock(qint64 productId) const;
 
 protected:
+    // A window of the kind's design; one of the data alone is a sales invoice of that data.
+    InventoryDocumentForm(std::unique_ptr<const InventoryDesign> design, QWidget* parent);
     InventoryDocumentForm(InventoryKind kind, QWidget* parent);
 
     // The document as the window holds it, for the store.
@@ -117,7 +121,7 @@ private:
     friend class InventoryTotals;
     friend class ProductLineEntry;
 
-    static Options optionsOf(const InventoryKind& kind);
+    static Options optionsOf(const InventoryDesign& design);
     // The refusals of an expense or a discount the posting could not balance.
     QList<frame::Check> amountChecks();
     // The line grid's height by the mode: over the entry row's place while browsing.
@@ -129,7 +133,8 @@ private:
     // The kind's posting, made at its first use; none for a kind that posts nothing.
     DocumentPosting* documentPosting();
 
-    InventoryKind kind_;
+    std::unique_ptr<const InventoryDesign> design_;
+    const InventoryKind& kind_;
     std::unique_ptr<InventoryHeader> header_;
     std::unique_ptr<ProductLineEntry> line_;
     std::unique_ptr<InventoryTotals> totals_;

@@ -1,7 +1,6 @@
 #include "inventory_posting/InventoryKind.h"
 
 #include "frame/LookupCatalogue.h"
-#include "frame/Settings.h"
 
 #include <algorithm>
 
@@ -35,6 +34,9 @@ bool InventoryKind::remarksTyped() const {
     });
 }
 
-qint64 InventoryKind::cashPartyId() const { return programCashParty ? gCashPartyID : gMyCashPartyID; }
+bool InventoryKind::hasExpiry() const {
+    return std::any_of(columns.cbegin(), columns.cend(),
+                       [](const frame::LineColumn& c) { return c.name == QLatin1String("ExpiryDate"); });
+}
 
 } // namespace inventory_posting

@@ -2,6 +2,7 @@
 
 #include "blocks/CodeBlock.h"
 #include "frame/Settings.h"
+#include "inventory_posting/InventoryDesign.h"
 #include "inventory_posting/InventoryDocumentForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -32,13 +33,14 @@ QString EntryTimeText(const QDateTime& at) {
     return c.toString(at.date(), QStringLiteral("MMM d yyyy ")) + c.toString(at.time(), QStringLiteral("h:mmAP"));
 }
 
-InventoryPrint::InventoryPrint(const InventoryDocumentForm& window) : w_(window), kind_(window.kind()) {}
+InventoryPrint::InventoryPrint(const InventoryDocumentForm& window)
+    : w_(window), design_(window.design()), kind_(window.kind()) {}
 
 report::PrintJob InventoryPrint::job() const {
     // One row per line, or one row of the header for a document without lines.
-    const QVariantList partylessValues = kind_.partylessPrintsCustomer && !kind_.partylessTitle.isEmpty()
-                                             ? QVariantList{kind_.partylessTitle}
-                                             : QVariantList{};
+    const std::optional<QString> partyless = design_.partylessTitle();
+    const QVariantList partylessValues =
+        partyless && !partyless->isEmpty() ? QVariantList{*partyless} : QVariantList{};
     const db::RecordSet source = db::current().query(
         QStringLiteral(
             "SELECT s.SessionTitle, b.BusinessUnitTitle, p.PartyCode, "
@@ -57,10 +59,10 @@ report::PrintJob InventoryPrint::job() const {
             "LEFT OUTER JOIN gen_ProductsInfo g ON g.ProductID = d.ProductID "
             "LEFT OUTER JOIN gen_Units u ON u.UnitId = g.UnitID "
             "WHERE h.SalesID = ? ORDER BY d.SalesDetailID")
-            .arg(!kind_.partylessPrintsCustomer       ? QStringLiteral("NULL")
-                 : kind_.partylessTitle.isEmpty() ? QStringLiteral("h.CustomerName")
-                                                  : QStringLiteral("COALESCE(h.CustomerName, ?)")),
-        partylessValues + QVariantList{kind_.cashPartyId(), w_.currentKey()});
+            .arg(!partyless             ? QStringLiteral("NULL")
+                 : partyless->isEmpty() ? QStringLiteral("h.CustomerName")
+                                        : QStringLiteral("COALESCE(h.CustomerName, ?)")),
+        partylessValues + QVariantList{design_.cashPartyId(), w_.currentKey()});
     // The employee with the entry time, as the invoices print it.
     QStringList names;
     for (int i = 0; i < source.fieldCount(); ++i)
@@ -71,12 +73,13 @@ report::PrintJob InventoryPrint::job() const {
     const qsizetype ownColumns = names.size();
     // An ordinary party's title with the remarks under it, where the kind's first style asks so.
     const QString style = w_.Cbo_PrintStyle->currentText();
-    const bool remarksUnder = kind_.remarksUnderPartyTitle && style == w_.Cbo_PrintStyle->itemText(0) &&
-                              w_.party()->key() != kind_.cashPartyId();
+    using PartyTitle = InventoryDesign::PartyTitle;
+    const bool remarksUnder = design_.partyTitle() == PartyTitle::RemarksUnderOnFirstStyle &&
+                              style == w_.Cbo_PrintStyle->itemText(0) && w_.party()->key() != design_.cashPartyId();
     // The cash party's title naming the patient: the stored id, " - " and the name shown (the
     // party's own title when no id is stored), then the remarks; built here, never in SQL.
     std::optional<QString> patientTitle;
-    if (kind_.cashPartyTitleNamesPatient && w_.party()->key() == kind_.cashPartyId()) {
+    if (design_.partyTitle() == PartyTitle::PatientOfCashParty && w_.party()->key() == design_.cashPartyId()) {
         const QVariant stored = db::current().scalar(
             QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {w_.currentKey()});
         patientTitle = stored.isNull()

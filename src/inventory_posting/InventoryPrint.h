@@ -8,6 +8,7 @@
 
 namespace inventory_posting {
 
+class InventoryDesign;
 class InventoryDocumentForm;
 struct InventoryKind;
 
@@ -30,6 +31,7 @@ public:
 
 private:
     const InventoryDocumentForm& w_;
+    const InventoryDesign& design_;
     const InventoryKind& kind_;
 };
 

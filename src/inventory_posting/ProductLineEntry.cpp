@@ -3,6 +3,7 @@
 #include "blocks/CodeBlock.h"
 #include "frame/Settings.h"
 #include "inventory_master/mod_Inv.h"
+#include "inventory_posting/InventoryDesign.h"
 #include "inventory_posting/InventoryDocumentForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -20,9 +21,10 @@
 
 namespace inventory_posting {
 
-ProductLineEntry::ProductLineEntry(InventoryDocumentForm& window) : w_(window), kind_(window.kind()) {}
+ProductLineEntry::ProductLineEntry(InventoryDocumentForm& window)
+    : w_(window), design_(window.design()), kind_(window.kind()) {}
 
-void ProductLineEntry::declare() {
+void ProductLineEntry::declare(bool showsStock) {
     using frame::Input;
     const frame::Place elsewhere{.elsewhere = true};
     // The line entry: the product by code, list or F1, with its stock in hand and its price.
@@ -30,7 +32,7 @@ void ProductLineEntry::declare() {
     if (kind_.remarksTyped())
         w_.declare({{.name = "txt_DetailRemarks", .into = &w_.txt_DetailRemarks, .length = 100, .cell = elsewhere}});
     w_.declare({{.input = Input::Number, .name = "txt_Quantity", .into = &w_.txt_Quantity, .cell = elsewhere}});
-    if (kind_.expiryDates)
+    if (kind_.hasExpiry())
         w_.declare({{.input = Input::Date, .name = "dtp_Expiry", .into = &w_.dtp_Expiry, .cell = elsewhere}});
     for (const RateBox& rate : kind_.rateBoxes) {
         QLineEdit* box = nullptr;
@@ -47,9 +49,7 @@ void ProductLineEntry::declare() {
                  .role = frame::Role::ShowOnly, .decimals = -1}});
     product_ = new blocks::CodeBlock(&w_, blocks::Products({.box = "txt_ProductCode",
                                                              .combo = "dbc_Product",
-                                                             // The stock vouchers show no stock.
-                                                             .caption = kind_.storeDocument ? nullptr
-                                                                                            : "lbl_StockQty",
+                                                             .caption = showsStock ? "lbl_StockQty" : nullptr,
                                                              .captionText = QStringLiteral("Stock"),
                                                              .codeLength = 6,
                                                              .next = w_.txt_DetailRemarks ? w_.txt_DetailRemarks
@@ -89,10 +89,9 @@ void ProductLineEntry::declare() {
 }
 
 void ProductLineEntry::followTypedAmount() {
-    if (kind_.counter.amountTyped) {
-        connect(w_.txt_Amount, &QLineEdit::textEdited, this, [this] { rateFromAmount(); });
-        connect(w_.txt_Amount, &QLineEdit::editingFinished, this, [this] { computeLineAmount(true); });
-    }
+    // Only a kind that opens the amount box lets it be typed in.
+    connect(w_.txt_Amount, &QLineEdit::textEdited, this, [this] { rateFromAmount(); });
+    connect(w_.txt_Amount, &QLineEdit::editingFinished, this, [this] { computeLineAmount(true); });
 }
 
 frame::Row ProductLineEntry::cells() {
@@ -104,20 +103,21 @@ frame::Row ProductLineEntry::cells() {
         row << up(kind_.detailRemarksCaption, w_.txt_DetailRemarks);
     if (w_.dtp_Expiry)
         row << up(QStringLiteral("Expiry Date :"), w_.dtp_Expiry);
-    // Enter adding the line: the line is added and the focus stays where the adding put it.
-    const auto adds = [this](frame::Cell c) {
-        if (kind_.counter.enterAddsLine)
+    // Enter adding the line where the kind says so: the line is added and the focus stays where
+    // the adding put it.
+    const auto entry = [this, &up](const QString& caption, QWidget* box) {
+        frame::Cell c = up(caption, box);
+        if (design_.addsLineOnEnter(box->objectName()))
             c.enterTo([w = &w_]() -> QWidget* {
                 w->AddEntry();
                 return nullptr;
             });
         return c;
     };
-    row << adds(up(kind_.storeDocument ? QStringLiteral("Quantity") : QStringLiteral("Qty"), w_.txt_Quantity));
+    row << entry(w_.lbl_StockQty ? QStringLiteral("Qty") : QStringLiteral("Quantity"), w_.txt_Quantity);
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
-        row << up(kind_.rateBoxes.at(i).caption, rateBoxes_.at(i));
-    row << (kind_.counter.amountTyped ? adds(up(QStringLiteral("Amount"), w_.txt_Amount))
-                                      : up(QStringLiteral("Amount"), w_.txt_Amount));
+        row << entry(kind_.rateBoxes.at(i).caption, rateBoxes_.at(i));
+    row << entry(QStringLiteral("Amount"), w_.txt_Amount);
     return row;
 }
 
@@ -147,11 +147,11 @@ void ProductLineEntry::productChosen() {
         noRates();
         return;
     }
-    if (kind_.proposedRate) {
+    if (design_.proposesOwnRate()) {
         const bool byCode = w_.txt_ProductCode->hasFocus();
         w_.guarded(QStringLiteral("reading the product"), [&] {
             // A product without a rate to propose leaves the rate empty, to be typed.
-            const std::optional<double> rate = kind_.proposedRate(w_.sessionId(), w_.dbc_Product->boundId(), byCode);
+            const std::optional<double> rate = design_.proposedRate(w_.sessionId(), w_.dbc_Product->boundId(), byCode);
             w_.txt_rate->setText(rate ? ui::plainNumber(*rate) : QString());
         });
         return;
@@ -183,7 +183,7 @@ void ProductLineEntry::computeLineAmount(bool settle) {
         return;
     // An amount being typed stays as typed until the box is left, then settles at the amount
     // the 2-decimal rate gives.
-    if (!settle && kind_.counter.amountTyped && w_.txt_Amount->hasFocus())
+    if (!settle && design_.amountTyped() && w_.txt_Amount->hasFocus())
         return;
     // The amount follows its quantity and rate, never typed (a line's own is computed again as
     // it is added); an entry row cleared shows none.
@@ -200,7 +200,7 @@ double ProductLineEntry::GetAvailableStock(qint64 productId) const {
     double available = inventory_master::GetOpeningStockQty(c, static_cast<int>(w_.sessionId()), productId,
                                                             w_.dtp_Date->date(), true)
                            .value_or(0);
-    if (w_.FormMode() == DataForm::ModeEdit && kind_.storedStockAddedBack) {
+    if (w_.FormMode() == DataForm::ModeEdit && design_.storedStockTakenBack()) {
         // The stored document's own stock rows took out every line of the product it holds.
         const QVariant held = c.scalar(
             QStringLiteral("SELECT SUM(Quantity) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
@@ -221,22 +221,14 @@ QList<frame::Check> ProductLineEntry::checks() {
         checks << Check{ui::leadingNumber(rateBoxes_.at(i)->text()) > 0, kind_.rateBoxes.at(i).missing,
                         rateBoxes_.at(i), kind_.messages.missingTitle}
                       .critical();
-    if (!(kind_.allowsDuplicates && kind_.allowsDuplicates()))
+    if (!gAllowDuplicateInSystemVouchers)
         checks << Check{w_.lines()->find(QStringLiteral("ProductID"), w_.dbc_Product->boundId()) < 0,
                         QStringLiteral("This Product has Been Already Entered..."), w_.dbc_Product};
-    if (kind_.checksStock && kind_.checksStock())
+    if (design_.checksStock())
         checks << Check::step([this] {
             if (GetAvailableStock(w_.dbc_Product->boundId()) >= ui::leadingNumber(w_.txt_Quantity->text()))
                 return true;
-            if (kind_.shortStockRefused) {
-                ui::msgCritical(kind_.messages.shortStock.arg(w_.dbc_Product->currentText()), QString(), &w_);
-                if (w_.dbc_Product->isEnabled())
-                    w_.dbc_Product->setFocus();
-                return false;
-            }
-            const bool yes = ui::msgQuestion(kind_.messages.shortStock.arg(w_.dbc_Product->currentText()),
-                QString(), &w_, ui::MessageIcon::Critical,
-                kind_.shortStockDefaultsNo ? ui::MessageAnswer::No : ui::MessageAnswer::Yes);
+            const bool yes = design_.acceptsShortStock(w_.dbc_Product->currentText(), &w_);
             if (!yes && w_.dbc_Product->isEnabled())
                 w_.dbc_Product->setFocus();
             return yes;

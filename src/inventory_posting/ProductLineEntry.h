@@ -17,6 +17,7 @@ class CodeBlock;
 
 namespace inventory_posting {
 
+class InventoryDesign;
 class InventoryDocumentForm;
 struct InventoryKind;
 
@@ -29,8 +30,9 @@ class ProductLineEntry : public QObject {
 public:
     explicit ProductLineEntry(InventoryDocumentForm& window);
 
-    // Declares the entry's fields and the product block, and gives the pattern the line entries.
-    void declare();
+    // Declares the entry's fields and the product block, and gives the pattern the line entries;
+    // a store document's entry shows no stock.
+    void declare(bool showsStock);
     // A typed amount sets the rate, where the kind lets the amount be typed.
     void followTypedAmount();
     // The line entry row: the product, its stock, the remarks, the quantity, each rate box and
@@ -63,6 +65,7 @@ private:
     void rateFromAmount();
 
     InventoryDocumentForm& w_;
+    const InventoryDesign& design_;
     const InventoryKind& kind_;
     QList<QLineEdit*> rateBoxes_;
     blocks::CodeBlock* product_ = nullptr;

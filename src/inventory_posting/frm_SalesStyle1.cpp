@@ -27,8 +27,6 @@ InventoryKind SalesInvoiceKind() {
                          .kind = frame::LineKind::Amount, .decimals = 8, .plain = true, .stored = false}},
             // One rate, the product's sale price; the titles and messages are the design's own.
             .rateBoxes = {RateBox{}},
-            .checksStock = [] { return gCheckStockQtyInSales; },
-            .allowsDuplicates = [] { return gAllowDuplicateInSystemVouchers; },
             .searchKind = 2,
             .printTitle = QStringLiteral("Sales Bill Invoice"),
             .printStyle = [] { return gDefaultSalesPrintStyle; },

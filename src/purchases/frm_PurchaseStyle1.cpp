@@ -8,42 +8,20 @@
 #include "inventory_posting/Cls_Purchase.h"
 #include "platform/ui/FormHelpers.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <cmath>
 
 namespace purchases {
 
-namespace {
-
-// Enter in a box adds the entry line, as in the box that ends the entry row.
-class EnterAddsLine : public QObject {
-public:
-    EnterAddsLine(QLineEdit* box, DocumentForm* window) : QObject(box), window_(window) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        Q_UNUSED(watched);
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
-            return false;
-        window_->AddEntry();
-        return true;
-    }
-
-private:
-    DocumentForm* window_;
-};
-
-} // namespace
-
+using inventory_posting::HeaderCells;
+using inventory_posting::InventoryDesign;
 using inventory_posting::InventoryKind;
 using inventory_posting::RateBox;
 
-InventoryKind PurchaseInvoiceKind() {
+namespace {
+
+InventoryKind purchaseInvoiceKind() {
     using namespace inventory_posting;
     return {.type = QStringLiteral("PURCHASE"),
             .windowName = QStringLiteral("frm_PurchaseStyle1"),
@@ -53,21 +31,15 @@ InventoryKind PurchaseInvoiceKind() {
             .remarksPrefix = QStringLiteral("PV.No. "),
             .postingKind = QStringLiteral("Purchase"),
             .posting = [] { return std::make_unique<Cls_Purchase>(); },
-            // Suppliers: the parties shown in purchases or in both, the cash party among them.
+            // Suppliers: the parties shown in purchases or in both.
             .partyShowInLeftOut = 2,
-            .cashPartyLeftOut = false,
             .partySearchKinds = {0, 1},
-            // The contact person after the supplier: Enter runs code, party, contact, remarks.
-            .customerAfterParty = true,
             .customerCaption = QStringLiteral("Contact Person"),
             .detailRemarksCaption = QStringLiteral("Batch No."),
             // The rates are of at most 8 characters.
             .rateSample = QStringLiteral("99999999"),
             .itemsCaption = QStringLiteral("Total No. of Items"),
             .cashCaption = QStringLiteral("Cash Paid"),
-            .expiryDates = true,
-            // Room in the entry row for the expiry and the second rate at a laptop's width.
-            .entryButtonsStacked = true,
             .columns = {ProductItemColumn(),
                         ProductCodeColumn(QStringLiteral("Code"), 675),
                         ProductTitleColumn(QStringLiteral("Item Title"), 3780),
@@ -93,25 +65,51 @@ InventoryKind PurchaseInvoiceKind() {
                                   .missing = QStringLiteral("Product Sale Rate is Missing")}},
             // The header's refusals carry no title of their own.
             .messages = {.savingTitle = QString()},
-            // Only a new purchase's save disables the main window; an update leaves it usable.
-            .updateDisablesMainWindow = false,
-            .checksStock = [] { return false; },
-            .allowsDuplicates = [] { return gAllowDuplicateInSystemVouchers; },
             .searchKind = 0,
             .printTitle = QStringLiteral("Purchase Bill Invoice"),
             .printStyle = [] { return gDefaultPurchasePrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; },
             .printStyles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")},
             // Any other text than the first style prints the second.
-            .printLayouts = {QStringLiteral("InvoiceStyle1"), QStringLiteral("InvoiceStyle2")},
-            .remarksUnderPartyTitle = true};
+            .printLayouts = {QStringLiteral("InvoiceStyle1"), QStringLiteral("InvoiceStyle2")}};
 }
 
-frm_PurchaseStyle1::frm_PurchaseStyle1(QWidget* parent) : InventoryDocumentForm(PurchaseInvoiceKind(), parent) {
+// The cash party among the suppliers, its cash following the net; the contact person after the
+// supplier (Enter runs code, party, contact, remarks); nothing held to the stock; Enter in the
+// purchase rate adding the line too, the sale rate proposed by the product; an ordinary party's
+// title printed with the remarks under it on the first style.
+class PurchaseInvoice : public InventoryDesign {
+public:
+    PurchaseInvoice() : InventoryDesign(purchaseInvoiceKind()) {}
+
+    void adjust(DataForm::Options& o) const override {
+        // Only a new purchase's save disables the main window; an update leaves it usable.
+        o.updateDisablesMainWindow = false;
+        // Room in the entry row for the expiry and the second rate at a laptop's width.
+        o.document.entryButtonsStacked = true;
+    }
+    frame::Cell header(const HeaderCells& c) const override {
+        using frame::Cell;
+        using frame::Slot;
+        // The number keeps its width.
+        return Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                             Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(), Cell::space()},
+                            {c.code, Cell(c.party).span(2), c.figure, Cell(c.customer).span(2), Cell(c.remarks).span(2)}})
+            .named("Frame2");
+    }
+    Parties parties() const override { return Parties::WithCashParty; }
+    bool customerAfterParty() const override { return true; }
+    bool checksStock() const override { return false; }
+    bool addsLineOnEnter(const QString& box) const override { return box == QLatin1String("txt_PRate"); }
+    PartyTitle partyTitle() const override { return PartyTitle::RemarksUnderOnFirstStyle; }
+};
+
+} // namespace
+
+frm_PurchaseStyle1::frm_PurchaseStyle1(QWidget* parent)
+    : InventoryDocumentForm(std::make_unique<const PurchaseInvoice>(), parent) {
     txt_PRate = rateBoxes().value(0);
     txt_SRate = rateBoxes().value(1);
-    // Enter in the purchase rate adds the line too, the sale rate proposed by the product.
-    new EnterAddsLine(txt_PRate, this);
 }
 
 void frm_PurchaseStyle1::FillCombo() { frame::LookupField::refillAll(this); }
