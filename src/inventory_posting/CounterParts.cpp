@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
@@ -153,26 +154,29 @@ void PendingImport::Import() {
     });
 }
 
-ChangeDue::ChangeDue(DataForm* window, QLineEdit* net)
-    : QObject(window), net_(net), box_(new QLineEdit(window)), label_(new QLabel(QStringLiteral("Balance"), window)) {
-    box_->setObjectName(QStringLiteral("txt_CashRecbyCustomer"));
-    box_->setMaxLength(9);
+ChangeDue::ChangeDue(DataForm* window, ui::AmountBox* net)
+    : QObject(window), net_(net), box_(ui::makeAmount(window, "txt_CashRecbyCustomer", 9, -1)),
+      label_(new QLabel(QStringLiteral("Balance"), window)) {
     box_->setAlignment(Qt::AlignCenter);
     ui::ShowsWhole(box_, QStringLiteral("99999999.99"));
     label_->setObjectName(QStringLiteral("lbl_Balance"));
-    connect(box_, &QLineEdit::textEdited, this, [this] { label_->setText(changeText(box_->text(), net_->text())); });
+    connect(box_, &ui::AmountBox::valueEdited, this,
+            [this](double given) { label_->setText(changeText(given, net_->value())); });
     window->addGroup(this);
 }
 
-QString ChangeDue::changeText(const QString& cash, const QString& net) {
-    const double given = ui::leadingNumber(cash);
-    if (!(given > 0))
+QString ChangeDue::changeText(double cash, double net) {
+    if (!(cash > 0))
         return {};
     // To the ten-thousandth amounts are kept to: 100 - 97.49 shows 2.51, not the binary remainder.
-    return ui::plainNumber(db::roundHalfEven(given - ui::leadingNumber(net), 4));
+    return ui::plainNumber(db::roundHalfEven(cash - net, 4));
 }
 
-void ChangeDue::clear() { box_->clear(); }
+QString ChangeDue::changeText(const QString& cash, const QString& net) {
+    return changeText(ui::leadingNumber(cash), ui::leadingNumber(net));
+}
+
+void ChangeDue::clear() { box_->clearValue(); }
 
 void ChangeDue::enable(bool entering, bool adding) {
     Q_UNUSED(entering);
@@ -218,7 +222,7 @@ void CounterFields::addPendingImport() {
 }
 
 void CounterFields::addChangeDue() {
-    change_ = new ChangeDue(&w_, w_.field<QLineEdit>("txt_NetAmount"));
+    change_ = new ChangeDue(&w_, w_.field<ui::AmountBox>("txt_NetAmount"));
     w_.txt_CashRecbyCustomer = change_->box();
     w_.lbl_Balance = change_->label();
 }

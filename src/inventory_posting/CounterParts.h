@@ -17,8 +17,9 @@ class Connection;
 class RecordSet;
 } // namespace db
 namespace ui {
+class AmountBox;
 class DataCombo;
-}
+} // namespace ui
 
 // The pieces the counter documents share (the pending sale invoice, the net cash sale counter,
 // the sales return): the patient's id box, a package's products as the lines, and the change due
@@ -130,20 +131,21 @@ private:
 class ChangeDue : public QObject, public ScreenOnlyGroup {
     Q_OBJECT
 public:
-    ChangeDue(DataForm* window, QLineEdit* net);
+    ChangeDue(DataForm* window, ui::AmountBox* net);
 
-    QLineEdit* box() const { return box_; }
+    ui::AmountBox* box() const { return box_; }
     QLabel* label() const { return label_; }
-    // The change due text for the cash handed over (as typed) and the net amount: empty unless
-    // the cash is above 0.
+    // The change due text for the cash handed over and the net amount: empty unless the cash is
+    // above 0; of texts as typed, their leading numbers.
+    static QString changeText(double cash, double net);
     static QString changeText(const QString& cash, const QString& net);
 
     void clear() override;
     void enable(bool entering, bool adding) override;
 
 private:
-    QLineEdit* net_;
-    QLineEdit* box_;
+    ui::AmountBox* net_;
+    ui::AmountBox* box_;
     QLabel* label_;
 };
 

@@ -107,7 +107,10 @@ InventoryDocumentForm::InventoryDocumentForm(InventoryKind kind, QWidget* parent
 
 InventoryDocumentForm::~InventoryDocumentForm() = default;
 
-const QList<QLineEdit*>& InventoryDocumentForm::rateBoxes() const { return line_->rateBoxes(); }
+QList<QLineEdit*> InventoryDocumentForm::rateBoxes() const {
+    const QList<ui::AmountBox*>& boxes = line_->rateBoxes();
+    return {boxes.cbegin(), boxes.cend()};
+}
 
 blocks::CodeBlock* InventoryDocumentForm::party() const { return header_->party(); }
 
@@ -288,20 +291,23 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     d.date = dtp_Date->date();
     d.sessionId = sessionId();
     d.businessUnitId = dbc_BusinessUnit && dbc_BusinessUnit->hasChoice() ? dbc_BusinessUnit->boundId() : 0;
+    // The header as its declared fields hold it, by column; the total is only shown.
     const QVariantMap f = fieldValues();
-    d.totalAmount = ui::leadingNumber(field<QLineEdit>("txt_TotalAmount")->text());
+    const auto amount = [&f](const char* column) { return f.value(QLatin1String(column)).toDouble(); };
+    d.totalAmount = field<ui::AmountBox>("txt_TotalAmount")->value();
+    d.expense = amount("Expense");
+    d.grossAmount = amount("GrossAmount");
+    d.specialDiscount = amount("SpecialDiscount");
+    d.cashReceived = amount("CashReceived");
+    d.packageId = f.value(QStringLiteral("PackageID")).toLongLong();
+    const QString remarks = f.value(QStringLiteral("Remarks")).toString();
+    d.remarks = remarks.isNull() ? QString(QLatin1String("")) : remarks;
     d.partyId = party() ? party()->key() : 0;
-    d.expense = f.value(QStringLiteral("Expense")).toDouble();
-    d.grossAmount = f.value(QStringLiteral("GrossAmount")).toDouble();
-    d.specialDiscount = f.value(QStringLiteral("SpecialDiscount")).toDouble();
-    d.cashReceived = f.value(QStringLiteral("CashReceived")).toDouble();
+    // The patient kinds store the patient's id as the customer, his name only shown.
     if (txt_CustomerName)
         d.customerName = txt_CustomerName->text();
     if (counter_->patient())
         d.patientId = counter_->patient()->storedId();
-    if (dbc_Package)
-        d.packageId = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0;
-    d.remarks = txt_Remarks->text().isNull() ? QString(QLatin1String("")) : txt_Remarks->text();
     d.entryLoginId = login::LoginManager::instance().UserCode();
     const bool remarked = kind_.hasRemarks();
     // A second rate box is the product's sale price from now on.

@@ -59,10 +59,11 @@ public:
     QLabel* lbl_StockQty = nullptr;
     QLineEdit* txt_DetailRemarks = nullptr;
     ui::DateBox* dtp_Expiry = nullptr; // kinds whose lines carry an expiry date
+    // The line entry's amount boxes (ui::AmountBox), read through the line entry.
     QLineEdit* txt_Quantity = nullptr;
     QLineEdit* txt_rate = nullptr; // the first rate box, whatever the kind names it
     // The kind's rate boxes, in its order.
-    const QList<QLineEdit*>& rateBoxes() const;
+    QList<QLineEdit*> rateBoxes() const;
     QLineEdit* txt_Amount = nullptr;
     // The number of the document to fill from, where the kind fills from one (`fillsFrom`).
     QLineEdit* txt_SVNo = nullptr;

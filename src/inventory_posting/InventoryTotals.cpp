@@ -5,6 +5,7 @@
 #include "frame/Settings.h"
 #include "inventory_posting/InventoryDesign.h"
 #include "inventory_posting/InventoryDocumentForm.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/FormHelpers.h"
 
 #include <QLabel>
@@ -94,9 +95,9 @@ frame::Row InventoryTotals::cells() {
 void InventoryTotals::cashFollowsNet() {
     if (w_.FormMode() == DataForm::ModeBrowse || w_.party()->key() == 0 || w_.party()->key() != design_.cashPartyId())
         return;
-    auto* net = w_.field<QLineEdit>("txt_NetAmount");
-    if (ui::leadingNumber(net->text()) > 0)
-        w_.field<QLineEdit>("txt_CashPaid")->setText(net->text());
+    const double net = w_.field<ui::AmountBox>("txt_NetAmount")->value();
+    if (net > 0)
+        w_.field<ui::AmountBox>("txt_CashPaid")->setValue(net);
 }
 
 } // namespace inventory_posting

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -31,22 +32,25 @@ void ProductLineEntry::declare(bool showsStock) {
     // A line's remark only where the kind's lines carry one.
     if (kind_.remarksTyped())
         w_.declare({{.name = "txt_DetailRemarks", .into = &w_.txt_DetailRemarks, .length = 100, .cell = elsewhere}});
-    w_.declare({{.input = Input::Number, .name = "txt_Quantity", .into = &w_.txt_Quantity, .cell = elsewhere}});
+    w_.declare({{.input = Input::Amount, .name = "txt_Quantity", .into = &quantity_, .cell = elsewhere,
+                 .decimals = -1}});
+    w_.txt_Quantity = quantity_;
     if (kind_.hasExpiry())
         w_.declare({{.input = Input::Date, .name = "dtp_Expiry", .into = &w_.dtp_Expiry, .cell = elsewhere}});
     for (const RateBox& rate : kind_.rateBoxes) {
-        QLineEdit* box = nullptr;
+        ui::AmountBox* box = nullptr;
         w_.declare({{.input = Input::Amount, .name = rate.name, .into = &box, .cell = elsewhere, .decimals = -1}});
         rateBoxes_ << box;
     }
     // The quantity and the rates take five and eight typed characters; a product's price, a
     // rate worked out from a typed amount and a line taken back stay whole.
     ui::TypingLimit(w_.txt_Quantity, 5);
-    for (QLineEdit* rate : rateBoxes_)
+    for (ui::AmountBox* rate : rateBoxes_)
         ui::TypingLimit(rate, 8);
     w_.txt_rate = rateBoxes_.value(0);
-    w_.declare({{.input = Input::Amount, .name = "txt_Amount", .into = &w_.txt_Amount, .cell = elsewhere,
+    w_.declare({{.input = Input::Amount, .name = "txt_Amount", .into = &amount_, .cell = elsewhere,
                  .role = frame::Role::ShowOnly, .decimals = -1}});
+    w_.txt_Amount = amount_;
     product_ = new blocks::CodeBlock(&w_, blocks::Products({.box = "txt_ProductCode",
                                                              .combo = "dbc_Product",
                                                              .caption = showsStock ? "lbl_StockQty" : nullptr,
@@ -67,7 +71,7 @@ void ProductLineEntry::declare(bool showsStock) {
         ui::ShowsWhole(w_.txt_DetailRemarks, kind_.detailRemarksSample);
     ui::ShowsWhole(w_.txt_ProductCode, QStringLiteral("999999"));
     ui::ShowsWhole(w_.txt_Quantity, QStringLiteral("99999"));
-    for (QLineEdit* rate : rateBoxes_)
+    for (ui::AmountBox* rate : rateBoxes_)
         ui::ShowsWhole(rate, kind_.rateSample);
     ui::ShowsWhole(w_.txt_Amount, QStringLiteral("9999999.99"));
     connect(w_.dbc_Product, &ui::DataCombo::choiceChanged, this, [this] { productChosen(); });
@@ -90,8 +94,8 @@ void ProductLineEntry::declare(bool showsStock) {
 
 void ProductLineEntry::followTypedAmount() {
     // Only a kind that opens the amount box lets it be typed in.
-    connect(w_.txt_Amount, &QLineEdit::textEdited, this, [this] { rateFromAmount(); });
-    connect(w_.txt_Amount, &QLineEdit::editingFinished, this, [this] { computeLineAmount(true); });
+    connect(amount_, &QLineEdit::textEdited, this, [this] { rateFromAmount(); });
+    connect(amount_, &QLineEdit::editingFinished, this, [this] { computeLineAmount(true); });
 }
 
 frame::Row ProductLineEntry::cells() {
@@ -129,19 +133,19 @@ void ProductLineEntry::startExpiry() {
 void ProductLineEntry::rateFromAmount() {
     if (w_.FormMode() == DataForm::ModeBrowse)
         return;
-    const double quantity = ui::leadingNumber(w_.txt_Quantity->text());
+    const double quantity = quantity_->value();
     if (quantity == 0)
         return;
     // The rate's own change then works the amount out again from the 2-decimal rate.
-    w_.txt_rate->setText(ui::plainNumber(db::roundHalfEven(ui::leadingNumber(w_.txt_Amount->text()) / quantity, 2)));
+    rateBoxes_.first()->setValue(db::roundHalfEven(amount_->value() / quantity, 2));
 }
 
 void ProductLineEntry::productChosen() {
     if (w_.FormMode() == DataForm::ModeBrowse)
         return;
     const auto noRates = [this] {
-        for (QLineEdit* box : rateBoxes_)
-            box->setText(QStringLiteral("0"));
+        for (ui::AmountBox* box : rateBoxes_)
+            box->setValue(0);
     };
     if (!w_.dbc_Product->hasChoice()) {
         noRates();
@@ -152,7 +156,10 @@ void ProductLineEntry::productChosen() {
         w_.guarded(QStringLiteral("reading the product"), [&] {
             // A product without a rate to propose leaves the rate empty, to be typed.
             const std::optional<double> rate = design_.proposedRate(w_.sessionId(), w_.dbc_Product->boundId(), byCode);
-            w_.txt_rate->setText(rate ? ui::plainNumber(*rate) : QString());
+            if (rate)
+                rateBoxes_.first()->setValue(*rate);
+            else
+                rateBoxes_.first()->clearValue();
         });
         return;
     }
@@ -174,7 +181,7 @@ void ProductLineEntry::productChosen() {
             return;
         }
         for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
-            rateBoxes_.at(i)->setText(ui::plainNumber(product.value(int(i)).toDouble()));
+            rateBoxes_.at(i)->setValue(product.value(int(i)).toDouble());
     });
 }
 
@@ -183,16 +190,16 @@ void ProductLineEntry::computeLineAmount(bool settle) {
         return;
     // An amount being typed stays as typed until the box is left, then settles at the amount
     // the 2-decimal rate gives.
-    if (!settle && design_.amountTyped() && w_.txt_Amount->hasFocus())
+    if (!settle && design_.amountTyped() && amount_->hasFocus())
         return;
     // The amount follows its quantity and rate, never typed (a line's own is computed again as
     // it is added); an entry row cleared shows none.
-    if (w_.txt_rate->text().isEmpty() && w_.txt_Quantity->text().isEmpty()) {
-        w_.txt_Amount->clear();
+    ui::AmountBox* rate = rateBoxes_.first();
+    if (rate->text().isEmpty() && quantity_->text().isEmpty()) {
+        amount_->clearValue();
         return;
     }
-    w_.txt_Amount->setText(ui::plainNumber(
-        db::roundHalfEven(ui::leadingNumber(w_.txt_rate->text()) * ui::leadingNumber(w_.txt_Quantity->text()), 2)));
+    amount_->setValue(db::roundHalfEven(rate->value() * quantity_->value(), 2));
 }
 
 double ProductLineEntry::GetAvailableStock(qint64 productId) const {
@@ -215,10 +222,10 @@ QList<frame::Check> ProductLineEntry::checks() {
     using frame::Check;
     QList<Check> checks{
         product_->check(),
-        Check{ui::leadingNumber(w_.txt_Quantity->text()) > 0, QStringLiteral("Product Quantity is Missing"), w_.txt_Quantity}
+        Check{quantity_->value() > 0, QStringLiteral("Product Quantity is Missing"), w_.txt_Quantity}
             .emptied()};
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
-        checks << Check{ui::leadingNumber(rateBoxes_.at(i)->text()) > 0, kind_.rateBoxes.at(i).missing,
+        checks << Check{rateBoxes_.at(i)->value() > 0, kind_.rateBoxes.at(i).missing,
                         rateBoxes_.at(i), kind_.messages.missingTitle}
                       .critical();
     if (!gAllowDuplicateInSystemVouchers)
@@ -226,7 +233,7 @@ QList<frame::Check> ProductLineEntry::checks() {
                         QStringLiteral("This Product has Been Already Entered..."), w_.dbc_Product};
     if (design_.checksStock())
         checks << Check::step([this] {
-            if (GetAvailableStock(w_.dbc_Product->boundId()) >= ui::leadingNumber(w_.txt_Quantity->text()))
+            if (GetAvailableStock(w_.dbc_Product->boundId()) >= quantity_->value())
                 return true;
             const bool yes = design_.acceptsShortStock(w_.dbc_Product->currentText(), &w_);
             if (!yes && w_.dbc_Product->isEnabled())
@@ -264,7 +271,7 @@ void ProductLineEntry::takeBack(int line) {
     if (w_.lines()->count() == before)
         return; // refused: the entry row holds a line being typed
     takenBack_ = back;
-    w_.txt_Amount->setText(ui::plainNumber(back.amount));
+    amount_->setValue(back.amount);
 }
 
 } // namespace inventory_posting

@@ -9,7 +9,9 @@
 
 #include <optional>
 
-class QLineEdit;
+namespace ui {
+class AmountBox;
+}
 
 namespace blocks {
 class CodeBlock;
@@ -55,7 +57,7 @@ public:
     double GetAvailableStock(qint64 productId) const;
 
     // The kind's rate boxes, in its order.
-    const QList<QLineEdit*>& rateBoxes() const { return rateBoxes_; }
+    const QList<ui::AmountBox*>& rateBoxes() const { return rateBoxes_; }
 
 private:
     void productChosen();
@@ -67,7 +69,9 @@ private:
     InventoryDocumentForm& w_;
     const InventoryDesign& design_;
     const InventoryKind& kind_;
-    QList<QLineEdit*> rateBoxes_;
+    ui::AmountBox* quantity_ = nullptr;
+    ui::AmountBox* amount_ = nullptr;
+    QList<ui::AmountBox*> rateBoxes_; // the first the rate the amount follows
     blocks::CodeBlock* product_ = nullptr;
     // The line last taken back: its product, quantity, rate and amount.
     struct TakenBack {

@@ -6,7 +6,7 @@
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "inventory_posting/Cls_Purchase.h"
-#include "platform/ui/FormHelpers.h"
+#include "platform/ui/AmountBox.h"
 
 #include <QLineEdit>
 
@@ -117,8 +117,8 @@ void frm_PurchaseStyle1::FillCombo() { frame::LookupField::refillAll(this); }
 QList<frame::Check> frm_PurchaseStyle1::ValidateEntryLine() {
     QList<frame::Check> checks = InventoryDocumentForm::lineChecks();
     // Exactly 1.15 times the purchase rate passes; compared in cents so that it does.
-    const double purchase = ui::leadingNumber(txt_PRate->text());
-    const double sale = ui::leadingNumber(txt_SRate->text());
+    const double purchase = field<ui::AmountBox>("txt_PRate")->value();
+    const double sale = field<ui::AmountBox>("txt_SRate")->value();
     checks << frame::Check{std::llround(sale * 10000) >= std::llround(purchase * 11500),
                            QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate"), txt_SRate,
                            kind().messages.missingTitle}
