@@ -70,89 +70,116 @@ db::RecordSet PackageLines(db::Connection& c, qint64 packageId) {
                    {packageId});
 }
 
-PackageFill::PackageFill(DataForm* window, ui::DataCombo* packages, std::function<void(const db::RecordSet&)> fill,
-                         bool whileBrowsing)
-    : QObject(window), window_(window), packages_(packages), button_(new QPushButton(QStringLiteral("&?"), window)),
-      fill_(std::move(fill)), whileBrowsing_(whileBrowsing) {
-    button_->setObjectName(QStringLiteral("cmd_Package"));
-    button_->setEnabled(false);
-    connect(button_, &QPushButton::clicked, this, [this] { Fill(); });
-    window->addGroup(this);
-}
+namespace {
 
-void PackageFill::enable(bool entering, bool adding) {
-    Q_UNUSED(adding);
+// The "&?" button beside a package list: "Please Select a Valid Package Name" without a package;
+// a package without products changes nothing; `fill` replaces the lines with its rows.
+class PackageFill : public QObject, public ScreenOnlyGroup {
+public:
+    PackageFill(DataForm* window, ui::DataCombo* packages, std::function<void(const db::RecordSet&)> fill,
+                bool whileBrowsing)
+        : QObject(window), window_(window), packages_(packages), button_(new QPushButton(QStringLiteral("&?"), window)),
+          fill_(std::move(fill)), whileBrowsing_(whileBrowsing) {
+        button_->setObjectName(QStringLiteral("cmd_Package"));
+        button_->setEnabled(false);
+        connect(button_, &QPushButton::clicked, this, [this] { Fill(); });
+        window->addGroup(this);
+    }
+    QPushButton* button() const { return button_; }
+    void Fill() {
+        if (!packages_->hasChoice()) {
+            ui::msgInformation(QStringLiteral("Please Select a Valid Package Name"));
+            if (packages_->isEnabled())
+                packages_->setFocus();
+            return;
+        }
+        window_->guarded(QStringLiteral("reading the package"), [this] {
+            const db::RecordSet rows = PackageLines(db::current(), packages_->boundId());
+            if (rows.isEmpty())
+                return;
+            fill_(rows);
+            QCoreApplication::processEvents();
+        });
+    }
     // Only while a document is entered: a package shown with a stored one fills nothing unseen,
     // unless the window fills a shown document on the screen alone.
-    button_->setEnabled(entering || whileBrowsing_);
-}
-
-void PackageFill::Fill() {
-    if (!packages_->hasChoice()) {
-        ui::msgInformation(QStringLiteral("Please Select a Valid Package Name"));
-        if (packages_->isEnabled())
-            packages_->setFocus();
-        return;
+    void enable(bool entering, bool adding) override {
+        Q_UNUSED(adding);
+        button_->setEnabled(entering || whileBrowsing_);
     }
-    window_->guarded(QStringLiteral("reading the package"), [this] {
-        const db::RecordSet rows = PackageLines(db::current(), packages_->boundId());
-        if (rows.isEmpty())
-            return;
-        fill_(rows);
-        QCoreApplication::processEvents();
-    });
-}
 
-PendingImport::PendingImport(DataForm* window, std::function<qint64()> session,
-                             std::function<int(db::Connection&, qint64)> fill)
-    : QObject(window), window_(window), box_(new QLineEdit(window)),
-      // Alt+? is the package button's beside it: this one takes no Alt key.
-      button_(new QPushButton(QStringLiteral("?"), window)), session_(std::move(session)), fill_(std::move(fill)) {
-    box_->setObjectName(QStringLiteral("txt_PVNo"));
-    box_->setAlignment(Qt::AlignCenter);
-    ui::NumericKeyFilter(box_);
-    ui::ShowsWhole(box_, QStringLiteral("9999999"));
-    button_->setObjectName(QStringLiteral("Cmd_Pending"));
-    connect(button_, &QPushButton::clicked, this, [this] { Import(); });
-    window->addGroup(this);
-}
+private:
+    DataForm* window_;
+    ui::DataCombo* packages_;
+    QPushButton* button_;
+    std::function<void(const db::RecordSet&)> fill_;
+    bool whileBrowsing_;
+};
 
-void PendingImport::enable(bool entering, bool adding) {
-    Q_UNUSED(entering);
-    Q_UNUSED(adding);
-    box_->setEnabled(true);
-    button_->setEnabled(true);
-}
-
-qint64 PendingImport::PendingDocument(db::Connection& c, qint64 sessionId, qint64 number) {
-    return c
-        .scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Type = 'PENDING' AND SalesVNo = ? "
-                               "AND SessionID = ? ORDER BY SalesID"),
-                {number, sessionId}, 0)
-        .toLongLong();
-}
-
-void PendingImport::Import() {
-    const auto backToBox = [this] {
-        if (box_->isEnabled())
-            box_->setFocus();
-    };
-    const double typed = ui::leadingNumber(box_->text());
-    if (!(typed > 0)) {
-        ui::msgInformation(QStringLiteral("Invalid Voucher No..."));
-        backToBox();
-        return;
+// "Pending #" (txt_PVNo) and its "?" (Cmd_Pending), open in every mode: "Invalid Voucher No..."
+// for no number; "Sorry.. Pending Voucher No Not Found..." when the invoice has no line, the
+// lines then emptied. `fill` puts the lines of a pending invoice (its SalesID, 0 for none) in
+// place of those shown and says how many came.
+class PendingImport : public QObject, public ScreenOnlyGroup {
+public:
+    PendingImport(DataForm* window, std::function<qint64()> session, std::function<int(db::Connection&, qint64)> fill)
+        : QObject(window), window_(window), box_(new QLineEdit(window)),
+          // Alt+? is the package button's beside it: this one takes no Alt key.
+          button_(new QPushButton(QStringLiteral("?"), window)), session_(std::move(session)), fill_(std::move(fill)) {
+        box_->setObjectName(QStringLiteral("txt_PVNo"));
+        box_->setAlignment(Qt::AlignCenter);
+        ui::NumericKeyFilter(box_);
+        ui::ShowsWhole(box_, QStringLiteral("9999999"));
+        button_->setObjectName(QStringLiteral("Cmd_Pending"));
+        connect(button_, &QPushButton::clicked, this, [this] { Import(); });
+        window->addGroup(this);
     }
-    window_->guarded(QStringLiteral("reading the pending invoice"), [&] {
-        db::Connection& c = db::current();
-        // Numbers are whole: a number with a fraction is no invoice's.
-        const qint64 pending = typed != std::floor(typed) ? 0 : PendingDocument(c, session_(), qint64(typed));
-        if (fill_(c, pending) > 0)
+    QLineEdit* box() const { return box_; }
+    QPushButton* button() const { return button_; }
+    void enable(bool entering, bool adding) override {
+        Q_UNUSED(entering);
+        Q_UNUSED(adding);
+        box_->setEnabled(true);
+        button_->setEnabled(true);
+    }
+
+private:
+    void Import() {
+        const auto backToBox = [this] {
+            if (box_->isEnabled())
+                box_->setFocus();
+        };
+        const double typed = ui::leadingNumber(box_->text());
+        if (!(typed > 0)) {
+            ui::msgInformation(QStringLiteral("Invalid Voucher No..."));
+            backToBox();
             return;
-        ui::msgInformation(QStringLiteral("Sorry.. Pending Voucher No Not Found..."));
-        backToBox();
-    });
-}
+        }
+        window_->guarded(QStringLiteral("reading the pending invoice"), [&] {
+            db::Connection& c = db::current();
+            // Numbers are whole: a number with a fraction is no invoice's.
+            const qint64 pending =
+                typed != std::floor(typed)
+                    ? 0
+                    : c.scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Type = 'PENDING' AND "
+                                              "SalesVNo = ? AND SessionID = ? ORDER BY SalesID"),
+                               {qint64(typed), session_()}, 0)
+                          .toLongLong();
+            if (fill_(c, pending) > 0)
+                return;
+            ui::msgInformation(QStringLiteral("Sorry.. Pending Voucher No Not Found..."));
+            backToBox();
+        });
+    }
+
+    DataForm* window_;
+    QLineEdit* box_;
+    QPushButton* button_;
+    std::function<qint64()> session_;
+    std::function<int(db::Connection&, qint64)> fill_;
+};
+
+} // namespace
 
 ChangeDue::ChangeDue(DataForm* window, ui::AmountBox* net)
     : QObject(window), net_(net), box_(ui::makeAmount(window, "txt_CashRecbyCustomer", 9, -1)),
@@ -206,25 +233,25 @@ void CounterFields::addPackages(bool whileBrowsing) {
     w_.declare({{.input = frame::Input::Lookup, .name = "dbc_Package", .into = &w_.dbc_Package, .column = "PackageID",
                  .caption = "Package Name", .cell = {.elsewhere = true}, .save = frame::FieldKind::Lookup,
                  .lookup = {.entry = frame::Lookup::Packages}, .start = frame::LookupField::Start::FirstRow}});
-    package_ = new PackageFill(&w_, w_.dbc_Package,
-                               [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); },
-                               whileBrowsing);
-    w_.cmd_Package = package_->button();
+    w_.cmd_Package = (new PackageFill(&w_, w_.dbc_Package,
+                                      [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); },
+                                      whileBrowsing))
+                         ->button();
 }
 
 void CounterFields::addPendingImport() {
-    pending_ = new PendingImport(&w_, [w = &w_] { return w->sessionId(); },
-                                 [fill = &fill_](db::Connection& c, qint64 salesId) {
-                                     return fill->fillFromPending(c, salesId);
-                                 });
-    w_.txt_PVNo = pending_->box();
-    w_.Cmd_Pending = pending_->button();
+    auto* pending = new PendingImport(&w_, [w = &w_] { return w->sessionId(); },
+                                      [fill = &fill_](db::Connection& c, qint64 salesId) {
+                                          return fill->fillFromPending(c, salesId);
+                                      });
+    w_.txt_PVNo = pending->box();
+    w_.Cmd_Pending = pending->button();
 }
 
 void CounterFields::addChangeDue() {
-    change_ = new ChangeDue(&w_, w_.field<ui::AmountBox>("txt_NetAmount"));
-    w_.txt_CashRecbyCustomer = change_->box();
-    w_.lbl_Balance = change_->label();
+    auto* change = new ChangeDue(&w_, w_.field<ui::AmountBox>("txt_NetAmount"));
+    w_.txt_CashRecbyCustomer = change->box();
+    w_.lbl_Balance = change->label();
 }
 
 } // namespace inventory_posting

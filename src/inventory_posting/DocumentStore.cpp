@@ -45,8 +45,9 @@ struct StoreRules {
     bool setsPrices = false;
 };
 
-// The rules of the kind stored as `type`; `netCashSale` for a sale of the net cash sale counter.
-const StoreRules& rulesOf(const QString& type, bool netCashSale) {
+// The rules of the kind stored as `type`, `netCashSale` for a sale of the net cash sale counter;
+// none for a Type that is no kind of inventory document.
+const StoreRules* findRules(const QString& type, bool netCashSale) {
     using Stock = StoreRules::Stock;
     struct Kind {
         QString type;
@@ -64,11 +65,15 @@ const StoreRules& rulesOf(const QString& type, bool netCashSale) {
          {.stock = Stock::In, .storeDocument = true, .storeName = QStringLiteral("Net Stock Receive")}}};
     for (const Kind& k : kKinds)
         if (type == k.type)
-            return netCashSale && k.counterSale ? *k.counterSale : k.rules;
-    throw std::invalid_argument("not a kind of inventory document: " + type.toStdString());
+            return netCashSale && k.counterSale ? &*k.counterSale : &k.rules;
+    return nullptr;
 }
 
-const StoreRules& rulesOf(const InventoryDocument& d) { return rulesOf(kindOf(d), d.netCashSale); }
+const StoreRules& rulesOf(const InventoryDocument& d) {
+    if (const StoreRules* rules = findRules(kindOf(d), d.netCashSale))
+        return *rules;
+    throw std::invalid_argument("not a kind of inventory document: " + kindOf(d).toStdString());
+}
 
 QVariant customerNameOf(const InventoryDocument& d, const StoreRules& r) {
     if (r.storeDocument)
@@ -250,7 +255,8 @@ bool DeleteDocument(db::Connection& c, qint64 salesId, DocumentPosting* posting)
     const std::optional<StoredKind> stored = storedKind(c, salesId);
     if (!stored)
         return true;
-    if (rulesOf(stored->type, false).stock != StoreRules::Stock::None) {
+    const StoreRules* rules = findRules(stored->type, false);
+    if (!rules || rules->stock != StoreRules::Stock::None) {
         if (!postingOf(posting, stored->type).DeleteVoucher(c, salesId))
             return false;
         inventory_master::DeleteStockEntries(c, salesId, stored->sessionId, stored->type);

@@ -8,14 +8,18 @@
 
 namespace inventory_posting {
 
-frame::Cell InventoryDesign::header(const HeaderCells& c) const {
+frame::Row InventoryDesign::placeCells() {
     using frame::Cell;
     using frame::Slot;
-    frame::Row place{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
-                     Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
-                     Cell(c.customer).span(2)};
-    frame::Row party{c.code, Cell(c.party).span(2), c.figure, Cell(c.remarks).span(2)};
-    return Cell::group({place, party}).named("Frame2");
+    return {Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+            Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above()};
+}
+
+frame::Cell InventoryDesign::header(const HeaderCells& c) const {
+    using frame::Cell;
+    return Cell::group({placeCells() << Cell(c.customer).span(2),
+                        {c.code, Cell(c.party).span(2), c.figure, Cell(c.remarks).span(2)}})
+        .named("Frame2");
 }
 
 void InventoryDesign::declare(const InventoryParts& parts) const {
@@ -33,17 +37,8 @@ bool InventoryDesign::acceptsShortStock(const QString& product, QWidget* window)
                            ui::MessageAnswer::Yes);
 }
 
-std::optional<double> InventoryDesign::proposedRate(qint64 sessionId, qint64 productId, bool byCode) const {
-    Q_UNUSED(sessionId);
-    Q_UNUSED(productId);
-    Q_UNUSED(byCode);
-    return std::nullopt;
-}
-
 QList<frame::Check> InventoryDesign::saveChecks(const QList<frame::Check>& party, const QList<frame::Check>& amounts,
                                                 QDate date, QWidget* dateBox, bool dateFixed) const {
-    Q_UNUSED(date);
-    Q_UNUSED(dateBox);
     QList<frame::Check> checks = QList<frame::Check>{frame::Check::Session, frame::Check::BusinessUnit} + party;
     // A date fixed to the working date has no upper bound to check.
     if (!dateFixed)

@@ -55,7 +55,7 @@ public:
 
     // ---- the window ----
     // The kind's own options over the design's.
-    virtual void adjust(DataForm::Options& o) const { Q_UNUSED(o); }
+    virtual void adjust(DataForm::Options& o) const {}
     // The header laid out from its cells: the document's place and number, then the party with
     // its balance and the remarks, the customer's name on the first row.
     virtual frame::Cell header(const HeaderCells& cells) const;
@@ -106,11 +106,13 @@ public:
     // Whether a chosen product proposes the kind's own rate (`proposedRate`, no value leaving the
     // box empty) rather than the prices of the rate boxes.
     virtual bool proposesOwnRate() const { return false; }
-    virtual std::optional<double> proposedRate(qint64 sessionId, qint64 productId, bool byCode) const;
+    virtual std::optional<double> proposedRate(qint64 sessionId, qint64 productId, bool byCode) const {
+        return std::nullopt;
+    }
     // Whether the line's amount may be typed, setting the rate (amount / quantity, 2 decimals).
     virtual bool amountTyped() const { return false; }
     // Whether Enter in the entry box named adds the line.
-    virtual bool addsLineOnEnter(const QString& box) const { Q_UNUSED(box); return false; }
+    virtual bool addsLineOnEnter(const QString& box) const { return false; }
     // Whether Close while entering first clears a half-entered line, then from a field moves to
     // the cash handed over; only Close itself then asks to cancel.
     virtual bool clearsLineOnClose() const { return false; }
@@ -121,7 +123,7 @@ public:
     virtual QList<frame::Check> saveChecks(const QList<frame::Check>& party, const QList<frame::Check>& amounts,
                                            QDate date, QWidget* dateBox, bool dateFixed) const;
     // The document the store takes, as the kind completes it.
-    virtual void complete(InventoryDocument& document) const { Q_UNUSED(document); }
+    virtual void complete(InventoryDocument& document) const {}
 
     // ---- the print ----
     // What a document without a party prints as the party: its customer name (an empty text),
@@ -131,6 +133,10 @@ public:
     // for the cash party the stored patient id, " - " and the name shown, the remarks under it.
     enum class PartyTitle { Plain, RemarksUnderOnFirstStyle, PatientOfCashParty };
     virtual PartyTitle partyTitle() const { return PartyTitle::Plain; }
+
+protected:
+    // The document's place and number, each caption above its field.
+    static frame::Row placeCells();
 
 private:
     InventoryKind kind_;

@@ -21,6 +21,7 @@
 #include "platform/ui/MessageBox.h"
 #include "search/frm_SearchWindowSystem.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -363,6 +364,15 @@ std::optional<qint64> InventoryDocumentForm::takeSearchAnswer() {
 
 // ---- print --------------------------------------------------------------------------------------
 
-std::optional<report::PrintJob> InventoryDocumentForm::printJob() { return InventoryPrint(*this).job(); }
+std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
+    return InventoryPrintJob(
+        *design_, {.salesId = currentKey(),
+                   .partyId = party() ? party()->key() : 0,
+                   .firstStyle = Cbo_PrintStyle->currentText() == Cbo_PrintStyle->itemText(0),
+                   .style = Cbo_PrintStyle->currentText(),
+                   .customerShown = txt_CustomerName ? txt_CustomerName->text() : QString(),
+                   .unit = dbc_BusinessUnit ? std::optional<QString>(dbc_BusinessUnit->currentText()) : std::nullopt,
+                   .date = dtp_Date->date()});
+}
 
 } // namespace inventory_posting

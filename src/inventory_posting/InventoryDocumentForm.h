@@ -118,7 +118,6 @@ private:
     friend class CounterFields;
     friend class DocumentFill;
     friend class InventoryHeader;
-    friend class InventoryPrint;
     friend class InventoryTotals;
     friend class ProductLineEntry;
 

@@ -34,12 +34,9 @@ InventoryKind stockVoucherKind(const QString& type, const QString& heading) {
                         // The code column wide enough for its caption on a screen.
                         ProductCodeColumn(QStringLiteral("Item Code"), 1020),
                         ProductTitleColumn(QStringLiteral("Item Title"), 4595),
-                        {.name = "Quantity", .caption = "Quantity", .width = 1050, .align = 4,
-                         .kind = frame::LineKind::Quantity, .decimals = 4, .plain = true},
-                        {.name = "UnitRate", .caption = "Unit Rate", .width = 1050, .align = 4,
-                         .kind = frame::LineKind::Amount},
-                        {.name = "Amount", .caption = "Amount", .width = 1500, .align = 7,
-                         .kind = frame::LineKind::Amount, .stored = false}},
+                        QuantityColumn(QStringLiteral("Quantity"), 1050),
+                        RateColumn(QStringLiteral("Unit Rate"), 1050, false),
+                        AmountColumn(1500, false)},
             .rateBoxes = {RateBox{}},
             // No style chosen at the start: every style but the first prints the wide layout.
             .printStyle = [] { return QStringLiteral("0"); },
@@ -99,9 +96,6 @@ public:
     }
     QList<frame::Check> saveChecks(const QList<frame::Check>& party, const QList<frame::Check>& amounts, QDate date,
                                    QWidget* dateBox, bool dateFixed) const override {
-        Q_UNUSED(party);
-        Q_UNUSED(amounts);
-        Q_UNUSED(dateFixed);
         return {frame::Check::Session, frame::Check::BusinessUnit,
                 frame::Check{date <= gDailyDate,
                              QStringLiteral("Entry Date Must Be Equal To Current Sales Date. So! Please Enter a Valid "

@@ -23,12 +23,9 @@ InventoryKind pendingSaleKind() {
             .columns = {ProductItemColumn(),
                         ProductCodeColumn(QStringLiteral("Code"), 945),
                         ProductTitleColumn(QStringLiteral("Item Title"), 6225),
-                        {.name = "Quantity", .caption = "Qty", .width = 870, .align = 4,
-                         .kind = frame::LineKind::Quantity, .decimals = 4, .plain = true},
-                        {.name = "UnitRate", .caption = "Rate", .width = 900, .align = 4,
-                         .kind = frame::LineKind::Amount, .decimals = 4, .plain = true},
-                        {.name = "Amount", .caption = "Amount", .width = 1665, .align = 7,
-                         .kind = frame::LineKind::Amount, .decimals = 8, .plain = true, .stored = false}},
+                        QuantityColumn(QStringLiteral("Qty"), 870),
+                        RateColumn(QStringLiteral("Rate"), 900),
+                        AmountColumn(1665)},
             .rateBoxes = {RateBox{.caption = QStringLiteral("@ Rate")}},
             .messages = {.shortStock = QStringLiteral("There is InSufficent Stock Qty For This Product [ %1 ]")},
             .searchKind = 11,
@@ -49,16 +46,11 @@ void PendingSale::adjust(DataForm::Options& o) const {
 }
 
 frame::Cell PendingSale::header(const HeaderCells& c) const {
-    using frame::Cell;
-    using frame::Slot;
     // The document's place and number with the package, then the party, the remarks and the
     // patient.
-    const frame::Row first = frame::Row{Cell("Session", Slot::Session).above(),
-                                        Cell("Business Unit", Slot::BusinessUnit).above(),
-                                        Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above()} +
-                             c.package + c.pending;
-    const frame::Row second = frame::Row{c.code, c.party, c.remarks} + c.patient + frame::Row{Cell(c.customer).span(2)};
-    return Cell::group({first, second}).named("Frame2");
+    return frame::Cell::group({placeCells() + c.package + c.pending,
+                               frame::Row{c.code, c.party, c.remarks} + c.patient << frame::Cell(c.customer).span(2)})
+        .named("Frame2");
 }
 
 void PendingSale::declare(const InventoryParts& parts) const {

@@ -36,12 +36,9 @@ InventoryKind purchaseReturnKind() {
                         ProductTitleColumn(QStringLiteral("Item Title"), 2955),
                         // The rate is as wide as its largest figure, the remarks giving way.
                         {.name = "Remarks", .caption = "Remarks", .width = 3165},
-                        {.name = "Quantity", .caption = "Qty", .width = 630, .align = 4,
-                         .kind = frame::LineKind::Quantity, .decimals = 4, .plain = true},
-                        {.name = "UnitRate", .caption = "Rate", .width = 900, .align = 4,
-                         .kind = frame::LineKind::Amount, .decimals = 4, .plain = true},
-                        {.name = "Amount", .caption = "Amount", .width = 1000, .align = 7,
-                         .kind = frame::LineKind::Amount, .decimals = 8, .plain = true, .stored = false}},
+                        QuantityColumn(QStringLiteral("Qty"), 630),
+                        RateColumn(QStringLiteral("Rate"), 900),
+                        AmountColumn(1000)},
             // One rate, the product's purchase price.
             .rateBoxes = {RateBox{.price = QStringLiteral("UnitPrice")}},
             .searchKind = 1,

@@ -45,17 +45,14 @@ InventoryKind purchaseInvoiceKind() {
                         ProductTitleColumn(QStringLiteral("Item Title"), 3780),
                         {.name = "Remarks", .caption = "Batch #", .width = 1250},
                         {.name = "ExpiryDate", .caption = "Expiry", .width = 1250, .kind = frame::LineKind::Date},
-                        {.name = "Quantity", .caption = "Qty", .width = 720, .align = 4,
-                         .kind = frame::LineKind::Quantity, .decimals = 4, .plain = true},
-                        {.name = "UnitRate", .caption = "P.Rate", .width = 900, .align = 4,
-                         .kind = frame::LineKind::Amount},
+                        QuantityColumn(QStringLiteral("Qty"), 720),
+                        RateColumn(QStringLiteral("P.Rate"), 900, false),
                         // A line shows its product's sale price as it stands now.
                         {.name = "SalePrice", .caption = "S.Rate", .width = 900, .align = 4,
                          .kind = frame::LineKind::Amount, .stored = false,
                          .shows = {.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID"),
                                    .column = QStringLiteral("SalePrice")}},
-                        {.name = "Amount", .caption = "Amount", .width = 1020, .align = 7,
-                         .kind = frame::LineKind::Amount, .stored = false}},
+                        AmountColumn(1020, false)},
             // A product without a purchase price chooses nothing.
             .rateBoxes = {RateBox{.name = "txt_PRate", .caption = QStringLiteral("P.Rate"),
                                   .column = QStringLiteral("UnitRate"), .price = QStringLiteral("UnitPrice"),
@@ -90,10 +87,8 @@ public:
     }
     frame::Cell header(const HeaderCells& c) const override {
         using frame::Cell;
-        using frame::Slot;
         // The number keeps its width.
-        return Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
-                             Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(), Cell::space()},
+        return Cell::group({placeCells() << Cell::space(),
                             {c.code, Cell(c.party).span(2), c.figure, Cell(c.customer).span(2), Cell(c.remarks).span(2)}})
             .named("Frame2");
     }
