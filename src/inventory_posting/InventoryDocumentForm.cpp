@@ -21,6 +21,7 @@
 #include "platform/ui/MessageBox.h"
 #include "search/frm_SearchWindowSystem.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

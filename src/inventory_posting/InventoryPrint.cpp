@@ -6,6 +6,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/report/ReportLibrary.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 
 #include <QLocale>
