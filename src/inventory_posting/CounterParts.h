@@ -97,7 +97,7 @@ private:
     QLabel* label_;
 };
 
-// The counter kinds' pieces of an inventory window, each made when its kind's design adds it:
+// The counter kinds' fields of an inventory window, each made when its kind's design adds it:
 // the patient's id box, the package list with its "&?" filling the lines with the package's
 // products (while entering, or `whileBrowsing` on the screen alone too), "Pending #" with its "?"
 // putting the lines of the session's pending sale invoice of that number in place of those

@@ -25,11 +25,11 @@ struct InventoryParts {
     InventoryHeader& header;
     ProductLineEntry& line;
     InventoryTotals& totals;
-    CounterFields& counter; // the counters' own pieces
+    CounterFields& counter; // the counters' own fields
 };
 
 // The cells a header is laid out from: the party's code, list and figure, the customer's name
-// and the remarks (each with its caption above it), and the kind's own pieces where it has them.
+// and the remarks (each with its caption above it), and the kind's own fields where it has them.
 struct HeaderCells {
     frame::Cell code;
     frame::Cell party;
@@ -60,7 +60,7 @@ public:
     // its balance and the remarks, the customer's name on the first row.
     virtual frame::Cell header(const HeaderCells& cells) const;
     // Declares the parts' fields in the order they are checked: the header with its party, the
-    // line entry with the stock in hand, the invoice's totals; then the kind's own pieces (the
+    // line entry with the stock in hand, the invoice's totals; then the kind's own fields (the
     // counters' patient, package, pending import and change due).
     virtual void declare(const InventoryParts& parts) const;
     // Whether the business unit is the one shown, never chosen.
