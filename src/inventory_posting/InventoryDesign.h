@@ -65,6 +65,8 @@ public:
     virtual void declare(const InventoryParts& parts) const;
     // Whether the business unit is the one shown, never chosen.
     virtual bool unitFixed() const { return false; }
+    // Whether the read-only flag locks only a document of another day than the working date.
+    virtual bool readOnlyLocksBackDatesOnly() const { return false; }
     // Where Auto Print and the print style stand in the tab order: between Search and Print,
     // or the style after Print, or Auto Print with the totals and the style after Print.
     enum class PrintPlace { BeforePrint, StyleAfterPrint, AutoPrintWithTotals };

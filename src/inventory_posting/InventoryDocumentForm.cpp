@@ -81,7 +81,6 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design
     d.lineTable = QStringLiteral("data_SalesDetail");
     d.lineIdColumn = QStringLiteral("SalesDetailID");
     d.lineOrder = QStringLiteral("d.SalesDetailID");
-    d.goWhileEntering = !kind.fillsFrom.isEmpty();
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
     d.lines = QList<frame::LineColumn>{{.name = "SalesDetailID", .kind = frame::LineKind::Key, .stored = false}} +
