@@ -150,6 +150,7 @@ void InventoryDocumentForm::describeWindow() {
 
 void InventoryDocumentForm::clearRecord() {
     line_->forgetTakenBack();
+    line_->forgetStockHeld();
     if (txt_SVNo && !design_->keepsFillNumber())
         txt_SVNo->clear();
 }
@@ -307,6 +308,12 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     // The patient kinds store the patient's id as the customer, his name only shown.
     if (txt_CustomerName)
         d.customerName = txt_CustomerName->text();
+    // A held line refused at the save was checked when it was added: entered again, the line
+    // check looks at the stock as it is now (and asks, where the kind asks).
+    d.shortStock += QStringLiteral("\nIts Stock Was Taken Meanwhile. Please Enter This Line Again.");
+    // The title a line shows, which the save's refusals name.
+    const int titleColumn = Grid->lineModel()->column(QStringLiteral("ProductTitle"));
+    const auto shownTitle = [&](int line) { return titleColumn < 0 ? QString() : Grid->textMatrix(line + 1, titleColumn); };
     if (counter_->patient())
         d.patientId = counter_->patient()->storedId();
     d.entryLoginId = login::LoginManager::instance().UserCode();
@@ -321,10 +328,16 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
                                  .remarks = remarked ? l.text("Remarks") : QString(),
                                  .expiryDate = dtp_Expiry ? l.value("ExpiryDate").toDate() : QDate(),
                                  .salePrice = saleColumn.isEmpty() ? 0 : l.number(saleColumn),
-                                 .amount = l.number("Amount")};
+                                 .amount = l.number("Amount"),
+                                 .title = shownTitle(i),
+                                 .stockHeld = line_->stockHeld(l.key("ProductID"))};
     }
     design_->complete(d);
     return d;
+}
+
+QString InventoryDocumentForm::postingRefusal(const QString& message) const {
+    return posting_ ? PostingRefusalText(message, *posting_) : message;
 }
 
 DocumentPosting* InventoryDocumentForm::documentPosting() {
@@ -337,19 +350,19 @@ qint64 InventoryDocumentForm::insertRecord(db::Connection& c) {
     InventoryDocument d = heldDocument();
     const qint64 key = SaveNewDocument(c, d, documentPosting());
     if (key == 0)
-        throw db::SaveRefused(kind_.messages.postingFailed.arg(kind_.postingKind));
+        throw db::SaveRefused(postingRefusal(kind_.messages.postingFailed.arg(kind_.postingKind)));
     txt_VNo->setText(QString::number(d.salesVNo));
     return key;
 }
 
 void InventoryDocumentForm::updateRecord(db::Connection& c, qint64 key) {
     if (!SaveEditedDocument(c, key, heldDocument(), documentPosting()))
-        throw db::SaveRefused(kind_.messages.updateFailed.arg(kind_.postingKind));
+        throw db::SaveRefused(postingRefusal(kind_.messages.updateFailed.arg(kind_.postingKind)));
 }
 
 void InventoryDocumentForm::deleteRecord(db::Connection& c, qint64 key) {
     if (!DeleteDocument(c, key, documentPosting()))
-        throw db::SaveRefused(kind_.messages.deleteFailed.arg(kind_.postingKind));
+        throw db::SaveRefused(postingRefusal(kind_.messages.deleteFailed.arg(kind_.postingKind)));
 }
 
 // ---- search -------------------------------------------------------------------------------------

@@ -134,6 +134,8 @@ private:
     blocks::CodeBlock* party() const;
     // The kind's posting, made at its first use; none for a kind that posts nothing.
     DocumentPosting* documentPosting();
+    // A posting's refusal: the window's `message` with the posting's reason under it.
+    QString postingRefusal(const QString& message) const;
 
     std::unique_ptr<const InventoryDesign> design_;
     const InventoryKind& kind_;

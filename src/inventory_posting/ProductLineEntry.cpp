@@ -233,8 +233,14 @@ QList<frame::Check> ProductLineEntry::checks() {
                         QStringLiteral("This Product has Been Already Entered..."), w_.dbc_Product};
     if (design_.checksStock())
         checks << Check::step([this] {
-            if (GetAvailableStock(w_.dbc_Product->boundId()) >= quantity_->value())
+            const qint64 product = w_.dbc_Product->boundId();
+            if (GetAvailableStock(product) >= quantity_->value()) {
+                stockHeld_.insert(product);
                 return true;
+            }
+            // A shortage the user accepts is his: the save does not hold the product's lines to
+            // the stock.
+            stockHeld_.remove(product);
             const bool yes = design_.acceptsShortStock(w_.dbc_Product->currentText(), &w_);
             if (!yes && w_.dbc_Product->isEnabled())
                 w_.dbc_Product->setFocus();

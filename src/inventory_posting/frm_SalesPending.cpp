@@ -71,6 +71,8 @@ bool PendingSale::addsLineOnEnter(const QString& box) const {
     return box == QLatin1String("txt_Quantity") || box == QLatin1String("txt_Amount");
 }
 
+void PendingSale::complete(InventoryDocument& d) const { d.shortStock = kind().messages.shortStock; }
+
 frm_SalesPending::frm_SalesPending(QWidget* parent)
     : InventoryDocumentForm(std::make_unique<const PendingSale>(), parent) {}
 

@@ -33,6 +33,8 @@ public:
     bool addsLineOnEnter(const QString& box) const override;
     bool clearsLineOnClose() const override { return true; }
     PartyTitle partyTitle() const override { return PartyTitle::PatientOfCashParty; }
+    // A shortage the save finds is refused with the line entry's own words.
+    void complete(InventoryDocument& d) const override;
 };
 
 // The pending sale invoice: the products handed out to a patient, held as a "PENDING" document

@@ -65,7 +65,10 @@ public:
     bool storedStockTakenBack() const override { return true; }
     PrintPlace printPlace() const override { return PrintPlace::StyleAfterPrint; }
     // The patient's id its customer, always paid.
-    void complete(inventory_posting::InventoryDocument& d) const override { d.netCashSale = true; }
+    void complete(inventory_posting::InventoryDocument& d) const override {
+        PendingSale::complete(d);
+        d.netCashSale = true;
+    }
 
 private:
     static InventoryKind saleKind() {
