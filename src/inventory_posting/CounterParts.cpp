@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MessageBox.h"
@@ -69,110 +70,140 @@ db::RecordSet PackageLines(db::Connection& c, qint64 packageId) {
                    {packageId});
 }
 
-PackageFill::PackageFill(DataForm* window, ui::DataCombo* packages, std::function<void(const db::RecordSet&)> fill,
-                         bool whileBrowsing)
-    : QObject(window), window_(window), packages_(packages), button_(new QPushButton(QStringLiteral("&?"), window)),
-      fill_(std::move(fill)), whileBrowsing_(whileBrowsing) {
-    button_->setObjectName(QStringLiteral("cmd_Package"));
-    button_->setEnabled(false);
-    connect(button_, &QPushButton::clicked, this, [this] { Fill(); });
-    window->addGroup(this);
-}
+namespace {
 
-void PackageFill::enable(bool entering, bool adding) {
-    Q_UNUSED(adding);
+// The "&?" button beside a package list: "Please Select a Valid Package Name" without a package;
+// a package without products changes nothing; `fill` replaces the lines with its rows.
+class PackageFill : public QObject, public ScreenOnlyGroup {
+public:
+    PackageFill(DataForm* window, ui::DataCombo* packages, std::function<void(const db::RecordSet&)> fill,
+                bool whileBrowsing)
+        : QObject(window), window_(window), packages_(packages), button_(new QPushButton(QStringLiteral("&?"), window)),
+          fill_(std::move(fill)), whileBrowsing_(whileBrowsing) {
+        button_->setObjectName(QStringLiteral("cmd_Package"));
+        button_->setEnabled(false);
+        connect(button_, &QPushButton::clicked, this, [this] { Fill(); });
+        window->addGroup(this);
+    }
+    QPushButton* button() const { return button_; }
+    void Fill() {
+        if (!packages_->hasChoice()) {
+            ui::msgInformation(QStringLiteral("Please Select a Valid Package Name"));
+            if (packages_->isEnabled())
+                packages_->setFocus();
+            return;
+        }
+        window_->guarded(QStringLiteral("reading the package"), [this] {
+            const db::RecordSet rows = PackageLines(db::current(), packages_->boundId());
+            if (rows.isEmpty())
+                return;
+            fill_(rows);
+            QCoreApplication::processEvents();
+        });
+    }
     // Only while a document is entered: a package shown with a stored one fills nothing unseen,
     // unless the window fills a shown document on the screen alone.
-    button_->setEnabled(entering || whileBrowsing_);
-}
-
-void PackageFill::Fill() {
-    if (!packages_->hasChoice()) {
-        ui::msgInformation(QStringLiteral("Please Select a Valid Package Name"));
-        if (packages_->isEnabled())
-            packages_->setFocus();
-        return;
+    void enable(bool entering, bool adding) override {
+        Q_UNUSED(adding);
+        button_->setEnabled(entering || whileBrowsing_);
     }
-    window_->guarded(QStringLiteral("reading the package"), [this] {
-        const db::RecordSet rows = PackageLines(db::current(), packages_->boundId());
-        if (rows.isEmpty())
-            return;
-        fill_(rows);
-        QCoreApplication::processEvents();
-    });
-}
 
-PendingImport::PendingImport(DataForm* window, std::function<qint64()> session,
-                             std::function<int(db::Connection&, qint64)> fill)
-    : QObject(window), window_(window), box_(new QLineEdit(window)),
-      // Alt+? is the package button's beside it: this one takes no Alt key.
-      button_(new QPushButton(QStringLiteral("?"), window)), session_(std::move(session)), fill_(std::move(fill)) {
-    box_->setObjectName(QStringLiteral("txt_PVNo"));
-    box_->setAlignment(Qt::AlignCenter);
-    ui::NumericKeyFilter(box_);
-    ui::ShowsWhole(box_, QStringLiteral("9999999"));
-    button_->setObjectName(QStringLiteral("Cmd_Pending"));
-    connect(button_, &QPushButton::clicked, this, [this] { Import(); });
-    window->addGroup(this);
-}
+private:
+    DataForm* window_;
+    ui::DataCombo* packages_;
+    QPushButton* button_;
+    std::function<void(const db::RecordSet&)> fill_;
+    bool whileBrowsing_;
+};
 
-void PendingImport::enable(bool entering, bool adding) {
-    Q_UNUSED(entering);
-    Q_UNUSED(adding);
-    box_->setEnabled(true);
-    button_->setEnabled(true);
-}
-
-qint64 PendingImport::PendingDocument(db::Connection& c, qint64 sessionId, qint64 number) {
-    return c
-        .scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Type = 'PENDING' AND SalesVNo = ? "
-                               "AND SessionID = ? ORDER BY SalesID"),
-                {number, sessionId}, 0)
-        .toLongLong();
-}
-
-void PendingImport::Import() {
-    const auto backToBox = [this] {
-        if (box_->isEnabled())
-            box_->setFocus();
-    };
-    const double typed = ui::leadingNumber(box_->text());
-    if (!(typed > 0)) {
-        ui::msgInformation(QStringLiteral("Invalid Voucher No..."));
-        backToBox();
-        return;
+// "Pending #" (txt_PVNo) and its "?" (Cmd_Pending), open in every mode: "Invalid Voucher No..."
+// for no number; "Sorry.. Pending Voucher No Not Found..." when the invoice has no line, the
+// lines then emptied. `fill` puts the lines of a pending invoice (its SalesID, 0 for none) in
+// place of those shown and says how many came.
+class PendingImport : public QObject, public ScreenOnlyGroup {
+public:
+    PendingImport(DataForm* window, std::function<qint64()> session, std::function<int(db::Connection&, qint64)> fill)
+        : QObject(window), window_(window), box_(new QLineEdit(window)),
+          // Alt+? is the package button's beside it: this one takes no Alt key.
+          button_(new QPushButton(QStringLiteral("?"), window)), session_(std::move(session)), fill_(std::move(fill)) {
+        box_->setObjectName(QStringLiteral("txt_PVNo"));
+        box_->setAlignment(Qt::AlignCenter);
+        ui::NumericKeyFilter(box_);
+        ui::ShowsWhole(box_, QStringLiteral("9999999"));
+        button_->setObjectName(QStringLiteral("Cmd_Pending"));
+        connect(button_, &QPushButton::clicked, this, [this] { Import(); });
+        window->addGroup(this);
     }
-    window_->guarded(QStringLiteral("reading the pending invoice"), [&] {
-        db::Connection& c = db::current();
-        // Numbers are whole: a number with a fraction is no invoice's.
-        const qint64 pending = typed != std::floor(typed) ? 0 : PendingDocument(c, session_(), qint64(typed));
-        if (fill_(c, pending) > 0)
-            return;
-        ui::msgInformation(QStringLiteral("Sorry.. Pending Voucher No Not Found..."));
-        backToBox();
-    });
-}
+    QLineEdit* box() const { return box_; }
+    QPushButton* button() const { return button_; }
+    void enable(bool entering, bool adding) override {
+        Q_UNUSED(entering);
+        Q_UNUSED(adding);
+        box_->setEnabled(true);
+        button_->setEnabled(true);
+    }
 
-ChangeDue::ChangeDue(DataForm* window, QLineEdit* net)
-    : QObject(window), net_(net), box_(new QLineEdit(window)), label_(new QLabel(QStringLiteral("Balance"), window)) {
-    box_->setObjectName(QStringLiteral("txt_CashRecbyCustomer"));
-    box_->setMaxLength(9);
+private:
+    void Import() {
+        const auto backToBox = [this] {
+            if (box_->isEnabled())
+                box_->setFocus();
+        };
+        const double typed = ui::leadingNumber(box_->text());
+        if (!(typed > 0)) {
+            ui::msgInformation(QStringLiteral("Invalid Voucher No..."));
+            backToBox();
+            return;
+        }
+        window_->guarded(QStringLiteral("reading the pending invoice"), [&] {
+            db::Connection& c = db::current();
+            // Numbers are whole: a number with a fraction is no invoice's.
+            const qint64 pending =
+                typed != std::floor(typed)
+                    ? 0
+                    : c.scalar(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE Type = 'PENDING' AND "
+                                              "SalesVNo = ? AND SessionID = ? ORDER BY SalesID"),
+                               {qint64(typed), session_()}, 0)
+                          .toLongLong();
+            if (fill_(c, pending) > 0)
+                return;
+            ui::msgInformation(QStringLiteral("Sorry.. Pending Voucher No Not Found..."));
+            backToBox();
+        });
+    }
+
+    DataForm* window_;
+    QLineEdit* box_;
+    QPushButton* button_;
+    std::function<qint64()> session_;
+    std::function<int(db::Connection&, qint64)> fill_;
+};
+
+} // namespace
+
+ChangeDue::ChangeDue(DataForm* window, ui::AmountBox* net)
+    : QObject(window), net_(net), box_(ui::makeAmount(window, "txt_CashRecbyCustomer", 9, -1)),
+      label_(new QLabel(QStringLiteral("Balance"), window)) {
     box_->setAlignment(Qt::AlignCenter);
     ui::ShowsWhole(box_, QStringLiteral("99999999.99"));
     label_->setObjectName(QStringLiteral("lbl_Balance"));
-    connect(box_, &QLineEdit::textEdited, this, [this] { label_->setText(changeText(box_->text(), net_->text())); });
+    connect(box_, &ui::AmountBox::valueEdited, this,
+            [this](double given) { label_->setText(changeText(given, net_->value())); });
     window->addGroup(this);
 }
 
-QString ChangeDue::changeText(const QString& cash, const QString& net) {
-    const double given = ui::leadingNumber(cash);
-    if (!(given > 0))
+QString ChangeDue::changeText(double cash, double net) {
+    if (!(cash > 0))
         return {};
     // To the ten-thousandth amounts are kept to: 100 - 97.49 shows 2.51, not the binary remainder.
-    return ui::plainNumber(db::roundHalfEven(given - ui::leadingNumber(net), 4));
+    return ui::plainNumber(db::roundHalfEven(cash - net, 4));
 }
 
-void ChangeDue::clear() { box_->clear(); }
+QString ChangeDue::changeText(const QString& cash, const QString& net) {
+    return changeText(ui::leadingNumber(cash), ui::leadingNumber(net));
+}
+
+void ChangeDue::clear() { box_->clearValue(); }
 
 void ChangeDue::enable(bool entering, bool adding) {
     Q_UNUSED(entering);
@@ -180,50 +211,47 @@ void ChangeDue::enable(bool entering, bool adding) {
     box_->setEnabled(true);
 }
 
-CounterFields::CounterFields(InventoryDocumentForm& window, DocumentFill& fill)
-    : w_(window), kind_(window.kind()), fill_(fill) {}
+CounterFields::CounterFields(InventoryDocumentForm& window, DocumentFill& fill) : w_(window), fill_(fill) {}
 
-void CounterFields::declare() {
-    using frame::FieldKind;
-    using frame::Input;
-    const CounterParts& parts = kind_.counter;
-    const frame::Place elsewhere{.elsewhere = true};
-    if (parts.patientBox) {
-        w_.declare({{.input = Input::Number, .name = "txt_PID", .into = &w_.txt_PID, .column = "CustomerName",
-                     .caption = "ID.#", .cell = elsewhere, .enterTo = "txt_ProductCode", .save = FieldKind::Text}});
-        w_.txt_PID->setAlignment(Qt::AlignCenter);
-        ui::ShowsWhole(w_.txt_PID, QStringLiteral("9999999"));
-        if (parts.patientBalance) {
-            w_.lbl_PtBalance = new QLabel(QStringLiteral("Balance"), &w_);
-            w_.lbl_PtBalance->setObjectName(QStringLiteral("lbl_PtBalance"));
-        }
-        patient_ = new PatientBox(w_.txt_PID, w_.txt_CustomerName, w_.lbl_PtBalance,
-                                  [w = &w_] { return w->txt_ProductCode; }, parts.patientKeptWithoutId);
-        if (!parts.balanceWithoutPatient.isEmpty())
-            patient_->setBalanceWithoutPatient(parts.balanceWithoutPatient);
+void CounterFields::addPatient(bool balance, bool keptWithoutId, const QString& withoutPatient) {
+    w_.declare({{.input = frame::Input::Number, .name = "txt_PID", .into = &w_.txt_PID, .column = "CustomerName",
+                 .caption = "ID.#", .cell = {.elsewhere = true}, .enterTo = "txt_ProductCode",
+                 .save = frame::FieldKind::Text}});
+    w_.txt_PID->setAlignment(Qt::AlignCenter);
+    ui::ShowsWhole(w_.txt_PID, QStringLiteral("9999999"));
+    if (balance) {
+        w_.lbl_PtBalance = new QLabel(QStringLiteral("Balance"), &w_);
+        w_.lbl_PtBalance->setObjectName(QStringLiteral("lbl_PtBalance"));
     }
-    if (parts.packages) {
-        w_.declare({{.input = Input::Lookup, .name = "dbc_Package", .into = &w_.dbc_Package, .column = "PackageID",
-                     .caption = "Package Name", .cell = elsewhere, .save = FieldKind::Lookup,
-                     .lookup = {.entry = frame::Lookup::Packages}, .start = frame::LookupField::Start::FirstRow}});
-        package_ = new PackageFill(&w_, w_.dbc_Package,
-                                   [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); },
-                                   parts.packageFillWhileBrowsing);
-        w_.cmd_Package = package_->button();
-    }
-    if (parts.pendingImport) {
-        pending_ = new PendingImport(&w_, [w = &w_] { return w->sessionId(); },
-                                     [fill = &fill_](db::Connection& c, qint64 salesId) {
-                                         return fill->fillFromPending(c, salesId);
-                                     });
-        w_.txt_PVNo = pending_->box();
-        w_.Cmd_Pending = pending_->button();
-    }
-    if (parts.changeDue) {
-        change_ = new ChangeDue(&w_, w_.field<QLineEdit>("txt_NetAmount"));
-        w_.txt_CashRecbyCustomer = change_->box();
-        w_.lbl_Balance = change_->label();
-    }
+    patient_ = new PatientBox(w_.txt_PID, w_.txt_CustomerName, w_.lbl_PtBalance,
+                              [w = &w_] { return w->txt_ProductCode; }, keptWithoutId);
+    if (!withoutPatient.isEmpty())
+        patient_->setBalanceWithoutPatient(withoutPatient);
+}
+
+void CounterFields::addPackages(bool whileBrowsing) {
+    w_.declare({{.input = frame::Input::Lookup, .name = "dbc_Package", .into = &w_.dbc_Package, .column = "PackageID",
+                 .caption = "Package Name", .cell = {.elsewhere = true}, .save = frame::FieldKind::Lookup,
+                 .lookup = {.entry = frame::Lookup::Packages}, .start = frame::LookupField::Start::FirstRow}});
+    w_.cmd_Package = (new PackageFill(&w_, w_.dbc_Package,
+                                      [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); },
+                                      whileBrowsing))
+                         ->button();
+}
+
+void CounterFields::addPendingImport() {
+    auto* pending = new PendingImport(&w_, [w = &w_] { return w->sessionId(); },
+                                      [fill = &fill_](db::Connection& c, qint64 salesId) {
+                                          return fill->fillFromPending(c, salesId);
+                                      });
+    w_.txt_PVNo = pending->box();
+    w_.Cmd_Pending = pending->button();
+}
+
+void CounterFields::addChangeDue() {
+    auto* change = new ChangeDue(&w_, w_.field<ui::AmountBox>("txt_NetAmount"));
+    w_.txt_CashRecbyCustomer = change->box();
+    w_.lbl_Balance = change->label();
 }
 
 } // namespace inventory_posting

@@ -17,8 +17,9 @@ class Connection;
 class RecordSet;
 } // namespace db
 namespace ui {
+class AmountBox;
 class DataCombo;
-}
+} // namespace ui
 
 // The pieces the counter documents share (the pending sale invoice, the net cash sale counter,
 // the sales return): the patient's id box, a package's products as the lines, and the change due
@@ -72,101 +73,56 @@ public:
     void write(db::Connection& c, bool adding) override { Q_UNUSED(c); Q_UNUSED(adding); }
 };
 
-// The "&?" button beside a package list: it fills the document's lines with the chosen package's
-// products, replacing every line entered ("Please Select a Valid Package Name" without a package;
-// a package without products changes nothing). It is open while the list is, for an entry only,
-// unless `whileBrowsing`: then a document shown takes the package's lines on the screen alone.
-class PackageFill : public QObject, public ScreenOnlyGroup {
-    Q_OBJECT
-public:
-    // `fill` replaces the lines with the rows of PackageLines (never empty).
-    PackageFill(DataForm* window, ui::DataCombo* packages, std::function<void(const db::RecordSet&)> fill,
-                bool whileBrowsing = false);
-
-    QPushButton* button() const { return button_; }
-    void Fill();
-
-    void enable(bool entering, bool adding) override;
-
-private:
-    DataForm* window_;
-    ui::DataCombo* packages_;
-    QPushButton* button_;
-    std::function<void(const db::RecordSet&)> fill_;
-    bool whileBrowsing_;
-};
-
-// "Pending #" (txt_PVNo) and its "?" (Cmd_Pending), open in every mode: the lines of the pending
-// sale invoice of that number in the document's session in place of every line shown ("Invalid
-// Voucher No..." for no number; "Sorry.. Pending Voucher No Not Found..." when it has no line,
-// the lines then emptied). The pending invoice is only read.
-class PendingImport : public QObject, public ScreenOnlyGroup {
-    Q_OBJECT
-public:
-    // `session` the document's session; `fill` puts the lines of a pending invoice (its SalesID,
-    // 0 for none) in place of those shown and says how many came.
-    PendingImport(DataForm* window, std::function<qint64()> session,
-                  std::function<int(db::Connection&, qint64 salesId)> fill);
-
-    QLineEdit* box() const { return box_; }
-    QPushButton* button() const { return button_; }
-    void Import();
-    // The pending invoice of the number in the session: its SalesID, 0 for none.
-    static qint64 PendingDocument(db::Connection& c, qint64 sessionId, qint64 number);
-
-    void enable(bool entering, bool adding) override;
-
-private:
-    DataForm* window_;
-    QLineEdit* box_;
-    QPushButton* button_;
-    std::function<qint64()> session_;
-    std::function<int(db::Connection&, qint64)> fill_;
-};
-
 // "Cash Rec. by Customer" and the change due in lbl_Balance: the cash the customer hands over
 // less the net amount, unrounded and negative when he gave too little, shown while he gave more
 // than 0 and emptied otherwise. Open in every mode; neither figure is stored.
 class ChangeDue : public QObject, public ScreenOnlyGroup {
     Q_OBJECT
 public:
-    ChangeDue(DataForm* window, QLineEdit* net);
+    ChangeDue(DataForm* window, ui::AmountBox* net);
 
-    QLineEdit* box() const { return box_; }
+    ui::AmountBox* box() const { return box_; }
     QLabel* label() const { return label_; }
-    // The change due text for the cash handed over (as typed) and the net amount: empty unless
-    // the cash is above 0.
+    // The change due text for the cash handed over and the net amount: empty unless the cash is
+    // above 0; of texts as typed, their leading numbers.
+    static QString changeText(double cash, double net);
     static QString changeText(const QString& cash, const QString& net);
 
     void clear() override;
     void enable(bool entering, bool adding) override;
 
 private:
-    QLineEdit* net_;
-    QLineEdit* box_;
+    ui::AmountBox* net_;
+    ui::AmountBox* box_;
     QLabel* label_;
 };
 
-// The counter kinds' pieces made for an inventory window as its kind's CounterParts say: the
-// patient's id box, the package list with its fill, the pending import and the change due.
+// The counter kinds' fields of an inventory window, each made when its kind's design adds it:
+// the patient's id box, the package list with its "&?" filling the lines with the package's
+// products (while entering, or `whileBrowsing` on the screen alone too), "Pending #" with its "?"
+// putting the lines of the session's pending sale invoice of that number in place of those
+// shown (in every mode, the pending invoice only read), and the change due.
+// Added after the totals: the change due follows the net.
 class CounterFields {
 public:
     CounterFields(InventoryDocumentForm& window, DocumentFill& fill);
 
-    // The counter kinds' patient box, package list and change due.
-    // Declared after the totals: the change due follows the net.
-    void declare();
+    // The patient's id box "ID.#" (PatientBox), stored as the document's CustomerName; with
+    // `balance` his medicine balance beside it (lbl_PtBalance), `withoutPatient` shown for no id.
+    void addPatient(bool balance, bool keptWithoutId = false, const QString& withoutPatient = QString());
+    // The package list (dbc_Package, stored as PackageID) with its button filling the lines;
+    // `whileBrowsing`: a document only shown takes them too, on the screen alone.
+    void addPackages(bool whileBrowsing = false);
+    void addPendingImport();
+    // "Cash Rec. by Customer" with the change due in lbl_Balance.
+    void addChangeDue();
     // The patient's id box; none for a kind without one.
     PatientBox* patient() const { return patient_; }
 
 private:
     InventoryDocumentForm& w_;
-    const InventoryKind& kind_;
     DocumentFill& fill_;
     PatientBox* patient_ = nullptr;
-    PackageFill* package_ = nullptr;
-    ChangeDue* change_ = nullptr;
-    PendingImport* pending_ = nullptr;
 };
 
 } // namespace inventory_posting

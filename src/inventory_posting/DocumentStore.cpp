@@ -26,47 +26,71 @@ using StoreColumns = QList<std::pair<QString, QVariant>>;
 
 QString kindOf(const InventoryDocument& d) { return d.type.trimmed().toUpper(); }
 
-bool isStockVoucher(const QString& type) {
-    return type == QLatin1String("ISSUE") || type == QLatin1String("RECEIVE");
-}
-bool isPending(const QString& type) { return type == QLatin1String("PENDING"); }
-bool isReturn(const QString& type) {
-    return type == QLatin1String("PRETURN") || type == QLatin1String("SRETURN");
-}
-// The kinds that move stock in; the others (but pending sales, which move none) move it out.
-bool movesStockIn(const QString& type) {
-    return type == QLatin1String("PURCHASE") || type == QLatin1String("SRETURN") || type == QLatin1String("RECEIVE");
-}
-// The net cash sale and the pending sale: a package, a patient for a customer, always paid.
-bool isCounterKind(const InventoryDocument& d) {
-    const QString type = kindOf(d);
-    return isPending(type) || (type == QLatin1String("SALES") && d.netCashSale);
+// How the store writes a kind of document: the one description of each kind's rules.
+struct StoreRules {
+    enum class Stock { In, Out, None }; // pending sales move none and post nothing
+    Stock stock = Stock::Out;
+    // A document of the store (the stock vouchers): one total, no party, no line remarks, its
+    // remarks on one line, its customer name `storeName`, no entry login and no Paid.
+    bool storeDocument = false;
+    QString storeName{};
+    // The returns keep their number through an edit.
+    bool keepsNumber = false;
+    // The counters (the net cash sale and the pending sale): a package, always paid, the Paid
+    // an edit keeps.
+    bool counter = false;
+    // The customer name is the patient's id; `noPatient` the id stored without one (0: the
+    // typed name, NULL when blank), as for a blank name and, `idNamesPatient`, for an id of 0
+    // (the counter keeps a name on the screen when its id is emptied: that names no patient).
+    int noPatient = 0;
+    bool idNamesPatient = false;
+    // The purchase: each line's batch weight and expiry, and its product's prices from now on.
+    bool setsPrices = false;
+};
+
+// The rules of the kind stored as `type`, `netCashSale` for a sale of the net cash sale counter;
+// none for a Type that is no kind of inventory document.
+const StoreRules* findRules(const QString& type, bool netCashSale) {
+    using Stock = StoreRules::Stock;
+    struct Kind {
+        QString type;
+        StoreRules rules;
+        std::optional<StoreRules> counterSale{};
+    };
+    static const QList<Kind> kKinds{
+        {QStringLiteral("SALES"), {}, StoreRules{.counter = true, .noPatient = 1, .idNamesPatient = true}},
+        {QStringLiteral("PENDING"), {.stock = Stock::None, .counter = true, .noPatient = 2}},
+        {QStringLiteral("PURCHASE"), {.stock = Stock::In, .setsPrices = true}},
+        {QStringLiteral("PRETURN"), {.keepsNumber = true}},
+        {QStringLiteral("SRETURN"), {.stock = Stock::In, .keepsNumber = true, .noPatient = 1}},
+        {QStringLiteral("ISSUE"), {.storeDocument = true, .storeName = QStringLiteral("Net Stock Issue")}},
+        {QStringLiteral("RECEIVE"),
+         {.stock = Stock::In, .storeDocument = true, .storeName = QStringLiteral("Net Stock Receive")}}};
+    for (const Kind& k : kKinds)
+        if (type == k.type)
+            return netCashSale && k.counterSale ? &*k.counterSale : &k.rules;
+    return nullptr;
 }
 
-void requireKnownType(const QString& type) {
-    for (const char* known : kDocumentTypes)
-        if (type == QLatin1String(known))
-            return;
-    throw std::invalid_argument("not a kind of inventory document: " + type.toStdString());
+const StoreRules& rulesOf(const InventoryDocument& d) {
+    if (const StoreRules* rules = findRules(kindOf(d), d.netCashSale))
+        return *rules;
+    throw std::invalid_argument("not a kind of inventory document: " + kindOf(d).toStdString());
 }
 
-QVariant customerNameOf(const InventoryDocument& d) {
-    const QString type = kindOf(d);
-    if (type == QLatin1String("ISSUE"))
-        return QStringLiteral("Net Stock Issue");
-    if (type == QLatin1String("RECEIVE"))
-        return QStringLiteral("Net Stock Receive");
-    // The counter keeps a name on the screen when its id is emptied: that names no patient either.
-    const bool blank = d.customerName.trimmed().isEmpty() || (d.netCashSale && d.patientId.toLongLong() <= 0);
-    if (isPending(type) || type == QLatin1String("SRETURN") || d.netCashSale)
-        return blank ? QString::number(isPending(type) ? 2 : 1) : d.patientId;
+QVariant customerNameOf(const InventoryDocument& d, const StoreRules& r) {
+    if (r.storeDocument)
+        return r.storeName;
+    const bool blank = d.customerName.trimmed().isEmpty() || (r.idNamesPatient && d.patientId.toLongLong() <= 0);
+    if (r.noPatient > 0)
+        return blank ? QString::number(r.noPatient) : d.patientId;
     return blank ? QVariant() : QVariant(d.customerName);
 }
 
-QVariant remarksOf(const InventoryDocument& d) {
+QVariant remarksOf(const InventoryDocument& d, const StoreRules& r) {
     if (d.remarks.isNull())
         return {};
-    if (!isStockVoucher(kindOf(d)))
+    if (!r.storeDocument)
         return d.remarks;
     // The stock vouchers keep their remarks on one line.
     QString oneLine = d.remarks;
@@ -81,18 +105,18 @@ int paidOf(const InventoryDocument& d) {
 
 // The header columns of the document's kind; `adding` with those only an insert writes.
 StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
-    const QString type = kindOf(d);
+    const StoreRules& r = rulesOf(d);
     StoreColumns cols{{QStringLiteral("SalesDate"), d.date.isValid() ? QVariant(d.date) : QVariant()}};
-    if (adding || !isReturn(type))
+    if (adding || !r.keepsNumber)
         cols.append({QStringLiteral("SalesVNo"), d.salesVNo});
     cols.append({QStringLiteral("SessionID"), db::nullIfZero(d.sessionId)});
     cols.append({QStringLiteral("BusinessUnitID"), db::nullIfZero(d.businessUnitId)});
-    if (isStockVoucher(type)) {
+    if (r.storeDocument) {
         cols.append({{QStringLiteral("TotalAmount"), d.totalAmount},
                      {QStringLiteral("GrossAmount"), d.grossAmount},
                      {QStringLiteral("CashReceived"), d.cashReceived}});
     } else {
-        if (isCounterKind(d))
+        if (r.counter)
             cols.append({QStringLiteral("PackageID"), db::nullIfZero(d.packageId)});
         cols.append({{QStringLiteral("PartyID"), db::nullIfZero(d.partyId)},
                      {QStringLiteral("TotalAmount"), d.totalAmount},
@@ -102,13 +126,13 @@ StoreColumns headerColumns(const InventoryDocument& d, bool adding) {
                      {QStringLiteral("CashReceived"), d.cashReceived}});
     }
     if (adding)
-        cols.append({QStringLiteral("Type"), type});
-    cols.append({{QStringLiteral("CustomerName"), customerNameOf(d)}, {QStringLiteral("Remarks"), remarksOf(d)}});
-    if (!isStockVoucher(type)) {
+        cols.append({QStringLiteral("Type"), kindOf(d)});
+    cols.append({{QStringLiteral("CustomerName"), customerNameOf(d, r)}, {QStringLiteral("Remarks"), remarksOf(d, r)}});
+    if (!r.storeDocument) {
         if (adding)
             cols.append({QStringLiteral("EntryLoginID"), d.entryLoginId});
-        if (adding || !isCounterKind(d))
-            cols.append({QStringLiteral("Paid"), isCounterKind(d) ? 1 : paidOf(d)});
+        if (adding || !r.counter)
+            cols.append({QStringLiteral("Paid"), r.counter ? 1 : paidOf(d)});
     }
     return cols;
 }
@@ -129,7 +153,8 @@ QString insertSql(const QString& table, const StoreColumns& cols, QVariantList& 
 // Each line followed by its stock row (none on pending sales), in the window's order.
 void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) {
     const QString type = kindOf(d);
-    const bool purchase = type == QLatin1String("PURCHASE");
+    const StoreRules& r = rulesOf(d);
+    const bool purchase = r.setsPrices;
     const int workingDay = ledger::GetDailyBalancesID(c, d.date);
     for (const InventoryLine& l : d.lines) {
         StoreColumns cols{{QStringLiteral("SalesID"), salesId},
@@ -137,7 +162,7 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) 
                           {QStringLiteral("Quantity"), l.quantity},
                           {QStringLiteral("UnitRate"), l.unitRate}};
         // A line without a remark stores an empty one, never NULL.
-        if (!isStockVoucher(type))
+        if (!r.storeDocument)
             cols.append({QStringLiteral("Remarks"), l.remarks.isNull() ? QString(QLatin1String("")) : l.remarks.trimmed()});
         if (purchase)
             cols.append({{QStringLiteral("Weight"), 1},
@@ -148,9 +173,9 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) 
         if (purchase)
             c.execute(QStringLiteral("UPDATE gen_ProductsInfo SET UnitPrice = ?, SalePrice = ? WHERE ProductID = ?"),
                       {l.unitRate, l.salePrice, l.productId});
-        if (!isPending(type))
+        if (r.stock != StoreRules::Stock::None)
             inventory_master::AddStockEntry(c, d.date, static_cast<int>(d.sessionId), workingDay, l.productId,
-                                            movesStockIn(type), l.quantity, l.unitRate,
+                                            r.stock == StoreRules::Stock::In, l.quantity, l.unitRate,
                                             l.amount.value_or(db::roundAmount(l.quantity * l.unitRate)), salesId,
                                             type);
     }
@@ -174,8 +199,7 @@ void checkLines(db::Connection& c, const InventoryDocument& d) {
     const QList<qint64> products = productsOf(d);
     if (products.isEmpty())
         return;
-    const QString type = kindOf(d);
-    const bool takesStock = !isPending(type) && !movesStockIn(type);
+    const bool takesStock = rulesOf(d).stock == StoreRules::Stock::Out;
     const QHash<qint64, double> stock =
         inventory_master::GetSessionStockQtys(c, static_cast<int>(d.sessionId), products);
     QSet<qint64> unheld;
@@ -248,14 +272,14 @@ qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type)
 
 qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting) {
     const QString type = kindOf(document);
-    requireKnownType(type);
+    const bool posts = rulesOf(document).stock != StoreRules::Stock::None;
     document.salesVNo = nextSalesVNo(c, document.sessionId, type, productsOf(document));
     QVariantList values;
     const QString sql = insertSql(QStringLiteral("data_SalesInfo"), headerColumns(document, true), values);
     const qint64 salesId = c.insertReturningId(sql, values, QStringLiteral("SalesID"));
     insertLines(c, salesId, document);
     checkLines(c, document);
-    if (!isPending(type) && !postingOf(posting, type).AddVoucher(c, salesId))
+    if (posts && !postingOf(posting, type).AddVoucher(c, salesId))
         return 0;
     return salesId;
 }
@@ -263,7 +287,7 @@ qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentP
 bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocument& document,
                         DocumentPosting* posting) {
     const QString type = kindOf(document);
-    requireKnownType(type);
+    const bool posts = rulesOf(document).stock != StoreRules::Stock::None;
     // The stock rows are those of the session the document was stored in.
     const std::optional<StoredKind> stored = storedKind(c, salesId, productsOf(document));
     if (!stored)
@@ -278,19 +302,20 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
     values << salesId;
     c.execute(QStringLiteral("UPDATE data_SalesInfo SET %1 WHERE SalesID = ?").arg(sets.join(QStringLiteral(", "))),
               values);
-    if (!isPending(type))
+    if (posts)
         inventory_master::DeleteStockEntries(c, salesId, stored->sessionId, stored->type);
     deleteLines(c, salesId);
     insertLines(c, salesId, document);
     checkLines(c, document);
-    return isPending(type) || postingOf(posting, type).UpdateVoucher(c, salesId);
+    return !posts || postingOf(posting, type).UpdateVoucher(c, salesId);
 }
 
 bool DeleteDocument(db::Connection& c, qint64 salesId, DocumentPosting* posting) {
     const std::optional<StoredKind> stored = storedKind(c, salesId);
     if (!stored)
         return true;
-    if (!isPending(stored->type)) {
+    const StoreRules* rules = findRules(stored->type, false);
+    if (!rules || rules->stock != StoreRules::Stock::None) {
         if (!postingOf(posting, stored->type).DeleteVoucher(c, salesId))
             return false;
         inventory_master::DeleteStockEntries(c, salesId, stored->sessionId, stored->type);

@@ -21,10 +21,6 @@ class Connection;
 // voucher or line db::SaveRefused.
 namespace inventory_posting {
 
-// The kinds of inventory document.
-inline constexpr const char* kDocumentTypes[] = {"SALES",   "PENDING", "PURCHASE", "PRETURN",
-                                                 "SRETURN", "ISSUE",   "RECEIVE"};
-
 // One line of a document as the window holds it.
 struct InventoryLine {
     qint64 productId = 0;
@@ -51,7 +47,7 @@ struct InventoryLine {
 
 // A document as the window holds it: what its fields show, before the rules of its kind.
 struct InventoryDocument {
-    QString type{};           // one of kDocumentTypes
+    QString type{};           // SALES, PENDING, PURCHASE, PRETURN, SRETURN, ISSUE or RECEIVE
     bool netCashSale = false; // a "SALES" document of the net cash sale counter
     qint64 salesVNo = 0;      // given by the save; an update stores it as shown
     QDate date{};

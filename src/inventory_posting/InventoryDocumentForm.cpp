@@ -21,6 +21,8 @@
 #include "platform/ui/MessageBox.h"
 #include "search/frm_SearchWindowSystem.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,7 +38,8 @@ const QString kHeaderTable = QStringLiteral("data_SalesInfo");
 
 } // namespace
 
-DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
+DataForm::Options InventoryDocumentForm::optionsOf(const InventoryDesign& design) {
+    const InventoryKind& kind = design.kind();
     Options o = Options::forDocument();
     o.tableName = kHeaderTable;
     o.keyColumn = QStringLiteral("SalesID");
@@ -51,24 +54,15 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
         {QStringLiteral("Employees"), QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
         {QStringLiteral("gen_ProductsInfo"),
          QStringLiteral("No Product is Defined. Please First Make At least One Product.")}};
-    if (kind.storeDocument)
-        o.prerequisites.removeIf([](const Prerequisite& p) {
-            return p.table == QLatin1String("gen_StoreInfo") || p.table == QLatin1String("gen_PartiesInfo") ||
-                   p.table == QLatin1String("Employees");
-        });
     // Save needs ADD NEW, Update EDIT alone: a user who may edit stores his edit.
-    o.checkReferences = kind.deleteGuard;
-    o.updateDisablesMainWindow = kind.updateDisablesMainWindow;
+    o.checkReferences = true;
     const QStringList styles = kind.printStyles.isEmpty() ? kInvoiceStyles : kind.printStyles;
     o.print.styles = styles;
     const int style = kind.printStyle ? styles.indexOf(kind.printStyle()) : 0;
-    // A store document's own styles may start with none chosen; a kind whose own layouts print
-    // the last for a style none of them names (the purchase invoice's two, under a setting the
-    // purchase return's four share) starts at the last, so it prints as that text would; every
-    // other kind starts with the first of its styles.
-    o.print.styleStart = style >= 0 || kind.storeDocument ? style
-                         : kind.printLayouts.isEmpty()    ? 0
-                                                          : int(styles.size()) - 1;
+    // A kind whose own layouts print the last for a style none of them names (the purchase
+    // invoice's two, under a setting the purchase return's four share) starts at the last, so
+    // it prints as that text would; every other kind starts with the first of its styles.
+    o.print.styleStart = style >= 0 ? style : kind.printLayouts.isEmpty() ? 0 : int(styles.size()) - 1;
     o.print.autoPrintDefault = kind.autoPrint && kind.autoPrint();
     o.print.afterUpdate = false;
     Options::Document& d = o.document;
@@ -81,31 +75,25 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.kindCondition = QStringLiteral("Type = '%1'").arg(kind.type);
     // The session is the working one, never chosen.
     d.sessionFixed = true;
-    if (kind.storeDocument) {
-        // A store document of the working date stays open after the day's closing marked it; one
-        // of another day is locked by the mark even while back-dated changes are allowed.
-        d.readOnlyColumn = QStringLiteral("ReadOnly");
-    }
     d.newOnToday = false;
-    d.dateFixed = kind.counter.fixedDate;
     d.dateLimit = DateUpToDailyDate;
     d.postingAddKind = d.postingUpdateKind = d.postingDeleteKind = kind.postingKind;
     d.lineTable = QStringLiteral("data_SalesDetail");
     d.lineIdColumn = QStringLiteral("SalesDetailID");
     d.lineOrder = QStringLiteral("d.SalesDetailID");
-    d.entryButtonsStacked = kind.entryButtonsStacked;
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
-    d.lineGrid.takenBackOnClick = kind.storeDocument;
     d.lines = QList<frame::LineColumn>{{.name = "SalesDetailID", .kind = frame::LineKind::Key, .stored = false}} +
               kind.columns;
+    design.adjust(o);
     return o;
 }
 
-InventoryDocumentForm::InventoryDocumentForm(InventoryKind kind, QWidget* parent)
-    : DocumentForm(optionsOf(kind), parent), kind_(std::move(kind)), header_(std::make_unique<InventoryHeader>(*this)),
-      line_(std::make_unique<ProductLineEntry>(*this)), totals_(std::make_unique<InventoryTotals>(*this)),
-      fill_(std::make_unique<DocumentFill>(*this)), counter_(std::make_unique<CounterFields>(*this, *fill_)) {
+InventoryDocumentForm::InventoryDocumentForm(std::unique_ptr<const InventoryDesign> design, QWidget* parent)
+    : DocumentForm(optionsOf(*design), parent), design_(std::move(design)), kind_(design_->kind()),
+      header_(std::make_unique<InventoryHeader>(*this)), line_(std::make_unique<ProductLineEntry>(*this)),
+      totals_(std::make_unique<InventoryTotals>(*this)), fill_(std::make_unique<DocumentFill>(*this)),
+      counter_(std::make_unique<CounterFields>(*this, *fill_)) {
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);
     frame::setDesktopBackground(this, kind_.picture);
@@ -115,19 +103,20 @@ InventoryDocumentForm::InventoryDocumentForm(InventoryKind kind, QWidget* parent
     setKeptOnClear({dbc_Session, dbc_BusinessUnit});
 }
 
+InventoryDocumentForm::InventoryDocumentForm(InventoryKind kind, QWidget* parent)
+    : InventoryDocumentForm(std::make_unique<const InventoryDesign>(std::move(kind)), parent) {}
+
 InventoryDocumentForm::~InventoryDocumentForm() = default;
 
-const QList<QLineEdit*>& InventoryDocumentForm::rateBoxes() const { return line_->rateBoxes(); }
+QList<QLineEdit*> InventoryDocumentForm::rateBoxes() const {
+    const QList<ui::AmountBox*>& boxes = line_->rateBoxes();
+    return {boxes.cbegin(), boxes.cend()};
+}
 
 blocks::CodeBlock* InventoryDocumentForm::party() const { return header_->party(); }
 
 void InventoryDocumentForm::declareFields() {
-    // The header with its party, the line entry, the totals and the counter kinds' pieces, in
-    // the order their fields are checked.
-    header_->declare();
-    line_->declare();
-    totals_->declare();
-    counter_->declare();
+    design_->declare({*header_, *line_, *totals_, *counter_});
     // A typed amount sets the rate.
     line_->followTypedAmount();
 }
@@ -142,15 +131,15 @@ void InventoryDocumentForm::describeWindow() {
     // end beneath the amounts, in the order they are worked out.
     const Cell lines = Cell::group({{Cell(Slot::LineEntry)}, {Cell(Slot::Lines)}}).named("Frame1");
     const Cell totals = Cell::group({totals_->cells()}).named("Frame4");
-    QWidget* afterNew = kind_.storeDocument ? txt_ProductCode : txt_PartyCode;
-    if (txt_PID)
-        afterNew = txt_PID;
+    QWidget* afterNew = txt_PID ? txt_PID : txt_PartyCode ? txt_PartyCode : txt_ProductCode;
     // Auto Print and the print style between Search and Print, or the style after Print; Auto
     // Print with the totals takes its place there.
+    using Place = InventoryDesign::PrintPlace;
+    const Place place = design_->printPlace();
     QList<frame::Layout::TabAfter> printOrder{
-        {cmd_Search, kind_.autoPrintWithTotals ? QList<QWidget*>{Cbo_PrintStyle}
-                                               : QList<QWidget*>{chk_AutoPrint, Cbo_PrintStyle}}};
-    if (kind_.printStyleAfterPrint)
+        {cmd_Search, place == Place::AutoPrintWithTotals ? QList<QWidget*>{Cbo_PrintStyle}
+                                                         : QList<QWidget*>{chk_AutoPrint, Cbo_PrintStyle}}};
+    if (place != Place::BeforePrint)
         printOrder << frame::Layout::TabAfter{cmd_Print, {Cbo_PrintStyle}};
     describe({.heading = kind_.heading,
               .rows = {{header}, {lines}, {totals}},
@@ -162,7 +151,7 @@ void InventoryDocumentForm::describeWindow() {
 void InventoryDocumentForm::clearRecord() {
     line_->forgetTakenBack();
     line_->forgetStockHeld();
-    if (txt_SVNo && !kind_.fillNumberKept)
+    if (txt_SVNo && !design_->keepsFillNumber())
         txt_SVNo->clear();
 }
 
@@ -170,18 +159,15 @@ void InventoryDocumentForm::enableFields(bool enabled) {
     if (txt_SVNo)
         txt_SVNo->setEnabled(enabled);
     // A patient's name typed while entering; it is not a column of the record.
-    if (kind_.counter.nameTyped)
+    if (design_->customer() == InventoryDesign::Customer::PatientOrTyped)
         txt_CustomerName->setEnabled(enabled);
     // The computed figures are only shown, in every mode.
-    QList<const char*> shown{"txt_Amount", "txt_NetQty", "txt_TotalAmount"};
-    if (!kind_.storeDocument)
-        shown << "txt_NetAmount";
-    for (const char* name : shown)
-        field(name)->setEnabled(false);
-    if (kind_.counter.amountTyped)
-        txt_Amount->setEnabled(enabled && kind_.counter.amountTyped());
-    // A store document is of the unit shown, never chosen.
-    if (kind_.storeDocument && dbc_BusinessUnit)
+    for (const char* name : {"txt_Amount", "txt_NetQty", "txt_TotalAmount", "txt_NetAmount"})
+        if (QWidget* shown = findChild<QWidget*>(QLatin1String(name)))
+            shown->setEnabled(false);
+    if (design_->amountTyped())
+        txt_Amount->setEnabled(enabled);
+    if (design_->unitFixed() && dbc_BusinessUnit)
         dbc_BusinessUnit->setEnabled(false);
     placeLineGrid(!enabled);
 }
@@ -202,14 +188,14 @@ void InventoryDocumentForm::placeLineGrid(bool browsing) {
 
 db::Statement InventoryDocumentForm::baseStatement() const {
     db::Statement s = DocumentForm::baseStatement();
-    addPartyCondition(s, kind_);
+    addPartyCondition(s, *design_);
     return s;
 }
 
 qint64 InventoryDocumentForm::findNumber(db::Connection& c, qint64 sessionId, qint64 number) {
     db::Statement s(QStringLiteral("SELECT SalesID FROM data_SalesInfo WHERE SalesVNo = ? AND Type = ? AND SessionID = ?"),
                     {number, kind_.type, sessionId});
-    addPartyCondition(s, kind_);
+    addPartyCondition(s, *design_);
     s.add(QStringLiteral(" ORDER BY SalesID"));
     return c.scalar(s.sql, s.params, 0).toLongLong();
 }
@@ -231,19 +217,8 @@ void InventoryDocumentForm::FillFromDocument() { fill_->FillFromDocument(); }
 // ---- the record cycle ---------------------------------------------------------------------------
 
 QList<frame::Check> InventoryDocumentForm::saveChecks() {
-    if (kind_.storeDocument)
-        return {frame::Check::Session, frame::Check::BusinessUnit,
-                frame::Check{dtp_Date->date() <= gDailyDate,
-                             QStringLiteral("Entry Date Must Be Equal To Current Sales Date. So! Please Enter a Valid "
-                                            "Date."),
-                             dtp_Date, QStringLiteral("Date Missing")},
-                frame::Check::SessionStart, frame::Check::Number, frame::Check::Lines};
-    QList<frame::Check> checks{frame::Check::Session, frame::Check::BusinessUnit, party()->check()};
-    // A counter's date is the working date, never typed: it has no upper bound to check.
-    if (!kind_.counter.fixedDate)
-        checks << frame::Check::DateLimit;
-    checks << frame::Check::SessionStart << frame::Check::Number << frame::Check::Lines;
-    return checks + amountChecks();
+    return design_->saveChecks(party() ? QList<frame::Check>{party()->check()} : QList<frame::Check>{}, amountChecks(),
+                               dtp_Date->date(), dtp_Date, options().document.dateFixed);
 }
 
 QList<frame::Check> InventoryDocumentForm::amountChecks() {
@@ -251,6 +226,8 @@ QList<frame::Check> InventoryDocumentForm::amountChecks() {
     // the net to the cent: a figure with a third decimal would leave the voucher unbalanced, and
     // a discount above the gross would credit the party. Both are refused here, naming the box,
     // before anything is written.
+    if (!findChild<QWidget*>(QStringLiteral("txt_Expense")))
+        return {}; // a store document has one total
     const auto* expense = field<ui::AmountBox>("txt_Expense");
     const auto* discount = field<ui::AmountBox>("txt_SpecicalDisc");
     const auto* gross = field<ui::AmountBox>("txt_GrossAmount");
@@ -277,14 +254,12 @@ void InventoryDocumentForm::startNew() {
     if (txt_SVNo)
         txt_SVNo->clear();
     line_->startExpiry();
-    if (kind_.counter.fixedParty)
-        party()->show(kind_.cashPartyId());
-    else if (kind_.counter.cashPartyAtNew)
-        party()->show(gCashPartyID);
+    if (const qint64 atNew = design_->partyAtNew())
+        party()->show(atNew);
     // A patient yet to be named: the kind's own proposal while that patient is registered, else
     // the no-patient row, so that a new document never names a patient who is not there.
     if (txt_PID) {
-        QString proposed = kind_.counter.newPatientId;
+        QString proposed = design_->patientAtNew();
         guarded(QStringLiteral("reading the patients"), [&] {
             if (!patients::PatientExists(db::current(), proposed.toLongLong()))
                 proposed = QStringLiteral("1");
@@ -294,7 +269,7 @@ void InventoryDocumentForm::startNew() {
 }
 
 bool InventoryDocumentForm::closeHandled() {
-    if (!kind_.counter.closeClearsLineFirst)
+    if (!design_->clearsLineOnClose())
         return false;
     if (!txt_ProductCode->text().isEmpty()) {
         ClearEntry();
@@ -314,48 +289,33 @@ bool InventoryDocumentForm::closeHandled() {
 InventoryDocument InventoryDocumentForm::heldDocument() const {
     InventoryDocument d;
     d.type = kind_.type;
-    d.netCashSale = kind_.netCashSale;
     d.salesVNo = number();
     d.date = dtp_Date->date();
     d.sessionId = sessionId();
     d.businessUnitId = dbc_BusinessUnit && dbc_BusinessUnit->hasChoice() ? dbc_BusinessUnit->boundId() : 0;
+    // The header as its declared fields hold it, by column; the total is only shown.
     const QVariantMap f = fieldValues();
-    d.totalAmount = ui::leadingNumber(field<QLineEdit>("txt_TotalAmount")->text());
+    const auto amount = [&f](const char* column) { return f.value(QLatin1String(column)).toDouble(); };
+    d.totalAmount = field<ui::AmountBox>("txt_TotalAmount")->value();
+    d.expense = amount("Expense");
+    d.grossAmount = amount("GrossAmount");
+    d.specialDiscount = amount("SpecialDiscount");
+    d.cashReceived = amount("CashReceived");
+    d.packageId = f.value(QStringLiteral("PackageID")).toLongLong();
+    const QString remarks = f.value(QStringLiteral("Remarks")).toString();
+    d.remarks = remarks.isNull() ? QString(QLatin1String("")) : remarks;
+    d.partyId = party() ? party()->key() : 0;
+    // The patient kinds store the patient's id as the customer, his name only shown.
+    if (txt_CustomerName)
+        d.customerName = txt_CustomerName->text();
     // A held line refused at the save was checked when it was added: entered again, the line
     // check looks at the stock as it is now (and asks, where the kind asks).
-    if (!kind_.shortStockRefused)
-        d.shortStock += QStringLiteral("\nIts Stock Was Taken Meanwhile. Please Enter This Line Again.");
-    else
-        d.shortStock = kind_.messages.shortStock;
+    d.shortStock += QStringLiteral("\nIts Stock Was Taken Meanwhile. Please Enter This Line Again.");
     // The title a line shows, which the save's refusals name.
     const int titleColumn = Grid->lineModel()->column(QStringLiteral("ProductTitle"));
     const auto shownTitle = [&](int line) { return titleColumn < 0 ? QString() : Grid->textMatrix(line + 1, titleColumn); };
-    if (kind_.storeDocument) {
-        // One amount stands for the total, the gross and the cash.
-        d.grossAmount = d.cashReceived = d.totalAmount;
-        d.remarks = txt_Remarks->text().isNull() ? QString(QLatin1String("")) : txt_Remarks->text();
-        for (int i = 0; i < lines()->count(); ++i) {
-            const frame::Line& l = lines()->line(i);
-            d.lines << InventoryLine{.productId = l.key("ProductID"),
-                                     .quantity = l.number("Quantity"),
-                                     .unitRate = l.number(kind_.rateBoxes.value(0).column),
-                                     .amount = l.number("Amount"),
-                                     .title = shownTitle(i),
-                                     .stockHeld = line_->stockHeld(l.key("ProductID"))};
-        }
-        return d;
-    }
-    d.partyId = party()->key();
-    d.expense = f.value(QStringLiteral("Expense")).toDouble();
-    d.grossAmount = f.value(QStringLiteral("GrossAmount")).toDouble();
-    d.specialDiscount = f.value(QStringLiteral("SpecialDiscount")).toDouble();
-    d.cashReceived = f.value(QStringLiteral("CashReceived")).toDouble();
-    d.customerName = txt_CustomerName->text();
     if (counter_->patient())
         d.patientId = counter_->patient()->storedId();
-    if (dbc_Package)
-        d.packageId = dbc_Package->hasChoice() ? dbc_Package->boundId() : 0;
-    d.remarks = txt_Remarks->text().isNull() ? QString(QLatin1String("")) : txt_Remarks->text();
     d.entryLoginId = login::LoginManager::instance().UserCode();
     const bool remarked = kind_.hasRemarks();
     // A second rate box is the product's sale price from now on.
@@ -372,6 +332,7 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
                                  .title = shownTitle(i),
                                  .stockHeld = line_->stockHeld(l.key("ProductID"))};
     }
+    design_->complete(d);
     return d;
 }
 
@@ -416,6 +377,15 @@ std::optional<qint64> InventoryDocumentForm::takeSearchAnswer() {
 
 // ---- print --------------------------------------------------------------------------------------
 
-std::optional<report::PrintJob> InventoryDocumentForm::printJob() { return InventoryPrint(*this).job(); }
+std::optional<report::PrintJob> InventoryDocumentForm::printJob() {
+    return InventoryPrintJob(
+        *design_, {.salesId = currentKey(),
+                   .partyId = party() ? party()->key() : 0,
+                   .firstStyle = Cbo_PrintStyle->currentText() == Cbo_PrintStyle->itemText(0),
+                   .style = Cbo_PrintStyle->currentText(),
+                   .customerShown = txt_CustomerName ? txt_CustomerName->text() : QString(),
+                   .unit = dbc_BusinessUnit ? std::optional<QString>(dbc_BusinessUnit->currentText()) : std::nullopt,
+                   .date = dtp_Date->date()});
+}
 
 } // namespace inventory_posting

@@ -4,6 +4,7 @@
 #include "frame/FormLayout.h"
 #include "frame/LineModel.h"
 #include "inventory_posting/DocumentStore.h"
+#include "inventory_posting/InventoryDesign.h"
 #include "inventory_posting/InventoryKind.h"
 #include "inventory_posting/InventoryPrint.h"
 #include "search/SearchWindow.h"
@@ -45,7 +46,8 @@ class InventoryDocumentForm : public DocumentForm {
 public:
     ~InventoryDocumentForm() override;
 
-    const InventoryKind& kind() const { return kind_; }
+    const InventoryDesign& design() const { return *design_; }
+    const InventoryKind& kind() const { return design_->kind(); }
 
     QLineEdit* txt_CustomerName = nullptr;
     QLineEdit* txt_PartyCode = nullptr;
@@ -57,10 +59,11 @@ public:
     QLabel* lbl_StockQty = nullptr;
     QLineEdit* txt_DetailRemarks = nullptr;
     ui::DateBox* dtp_Expiry = nullptr; // kinds whose lines carry an expiry date
+    // The line entry's amount boxes (ui::AmountBox), read through the line entry.
     QLineEdit* txt_Quantity = nullptr;
     QLineEdit* txt_rate = nullptr; // the first rate box, whatever the kind names it
     // The kind's rate boxes, in its order.
-    const QList<QLineEdit*>& rateBoxes() const;
+    QList<QLineEdit*> rateBoxes() const;
     QLineEdit* txt_Amount = nullptr;
     // The number of the document to fill from, where the kind fills from one (`fillsFrom`).
     QLineEdit* txt_SVNo = nullptr;
@@ -80,13 +83,15 @@ public:
     double GetAvailableStock(qint64 productId) const;
 
 protected:
+    // A window of the kind's design; one of the data alone is a sales invoice of that data.
+    InventoryDocumentForm(std::unique_ptr<const InventoryDesign> design, QWidget* parent);
     InventoryDocumentForm(InventoryKind kind, QWidget* parent);
 
     // The document as the window holds it, for the store.
     InventoryDocument heldDocument() const;
 
     db::Statement baseStatement() const override;
-    bool readOnlyLocksBackDatesOnly() const override { return kind_.storeDocument; }
+    bool readOnlyLocksBackDatesOnly() const override { return design_->readOnlyLocksBackDatesOnly(); }
     qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     QList<frame::Check> saveChecks() override;
     QList<frame::Check> lineChecks() override;
@@ -115,11 +120,10 @@ private:
     friend class CounterFields;
     friend class DocumentFill;
     friend class InventoryHeader;
-    friend class InventoryPrint;
     friend class InventoryTotals;
     friend class ProductLineEntry;
 
-    static Options optionsOf(const InventoryKind& kind);
+    static Options optionsOf(const InventoryDesign& design);
     // The refusals of an expense or a discount the posting could not balance.
     QList<frame::Check> amountChecks();
     // The line grid's height by the mode: over the entry row's place while browsing.
@@ -133,7 +137,8 @@ private:
     // A posting's refusal: the window's `message` with the posting's reason under it.
     QString postingRefusal(const QString& message) const;
 
-    InventoryKind kind_;
+    std::unique_ptr<const InventoryDesign> design_;
+    const InventoryKind& kind_;
     std::unique_ptr<InventoryHeader> header_;
     std::unique_ptr<ProductLineEntry> line_;
     std::unique_ptr<InventoryTotals> totals_;

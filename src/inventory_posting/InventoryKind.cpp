@@ -1,7 +1,6 @@
 #include "inventory_posting/InventoryKind.h"
 
 #include "frame/LookupCatalogue.h"
-#include "frame/Settings.h"
 
 #include <algorithm>
 
@@ -24,17 +23,37 @@ frame::LineColumn ProductTitleColumn(const QString& caption, int width) {
             .stretches = true};
 }
 
-bool InventoryKind::hasRemarks() const {
-    return std::any_of(columns.cbegin(), columns.cend(),
-                       [](const frame::LineColumn& c) { return c.name == QLatin1String("Remarks"); });
+frame::LineColumn QuantityColumn(const QString& caption, int width) {
+    return {.name = "Quantity", .caption = caption, .width = width, .align = 4, .kind = frame::LineKind::Quantity,
+            .decimals = 4, .plain = true};
 }
+
+frame::LineColumn RateColumn(const QString& caption, int width, bool plain) {
+    return {.name = "UnitRate", .caption = caption, .width = width, .align = 4,
+            .kind = frame::LineKind::Amount, .decimals = plain ? 4 : -1, .plain = plain};
+}
+
+frame::LineColumn AmountColumn(int width, bool plain) {
+    return {.name = "Amount", .caption = "Amount", .width = width, .align = 7, .kind = frame::LineKind::Amount,
+            .decimals = plain ? 8 : -1, .plain = plain, .stored = false};
+}
+
+namespace {
+
+const frame::LineColumn* columnOf(const QList<frame::LineColumn>& columns, QLatin1String name) {
+    const auto c = std::find_if(columns.cbegin(), columns.cend(), [name](const frame::LineColumn& c) { return c.name == name; });
+    return c == columns.cend() ? nullptr : &*c;
+}
+
+} // namespace
+
+bool InventoryKind::hasRemarks() const { return columnOf(columns, QLatin1String("Remarks")); }
 
 bool InventoryKind::remarksTyped() const {
-    return std::any_of(columns.cbegin(), columns.cend(), [](const frame::LineColumn& c) {
-        return c.name == QLatin1String("Remarks") && c.width > 0;
-    });
+    const frame::LineColumn* remarks = columnOf(columns, QLatin1String("Remarks"));
+    return remarks && remarks->width > 0;
 }
 
-qint64 InventoryKind::cashPartyId() const { return programCashParty ? gCashPartyID : gMyCashPartyID; }
+bool InventoryKind::hasExpiry() const { return columnOf(columns, QLatin1String("ExpiryDate")); }
 
 } // namespace inventory_posting

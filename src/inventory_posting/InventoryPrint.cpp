@@ -1,18 +1,14 @@
 #include "inventory_posting/InventoryPrint.h"
 
-#include "blocks/CodeBlock.h"
 #include "frame/Settings.h"
-#include "inventory_posting/InventoryDocumentForm.h"
+#include "inventory_posting/InventoryDesign.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/report/ReportLibrary.h"
-#include "platform/ui/DataCombo.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 
-#include <QComboBox>
-#include <QDateTimeEdit>
-#include <QLineEdit>
 #include <QLocale>
 
 #include <optional>
@@ -32,13 +28,12 @@ QString EntryTimeText(const QDateTime& at) {
     return c.toString(at.date(), QStringLiteral("MMM d yyyy ")) + c.toString(at.time(), QStringLiteral("h:mmAP"));
 }
 
-InventoryPrint::InventoryPrint(const InventoryDocumentForm& window) : w_(window), kind_(window.kind()) {}
-
-report::PrintJob InventoryPrint::job() const {
+report::PrintJob InventoryPrintJob(const InventoryDesign& design, const PrintedDocument& d) {
+    const InventoryKind& kind = design.kind();
     // One row per line, or one row of the header for a document without lines.
-    const QVariantList partylessValues = kind_.partylessPrintsCustomer && !kind_.partylessTitle.isEmpty()
-                                             ? QVariantList{kind_.partylessTitle}
-                                             : QVariantList{};
+    const std::optional<QString> partyless = design.partylessTitle();
+    const QVariantList partylessValues =
+        partyless && !partyless->isEmpty() ? QVariantList{*partyless} : QVariantList{};
     const db::RecordSet source = db::current().query(
         QStringLiteral(
             "SELECT s.SessionTitle, b.BusinessUnitTitle, p.PartyCode, "
@@ -57,10 +52,10 @@ report::PrintJob InventoryPrint::job() const {
             "LEFT OUTER JOIN gen_ProductsInfo g ON g.ProductID = d.ProductID "
             "LEFT OUTER JOIN gen_Units u ON u.UnitId = g.UnitID "
             "WHERE h.SalesID = ? ORDER BY d.SalesDetailID")
-            .arg(!kind_.partylessPrintsCustomer       ? QStringLiteral("NULL")
-                 : kind_.partylessTitle.isEmpty() ? QStringLiteral("h.CustomerName")
-                                                  : QStringLiteral("COALESCE(h.CustomerName, ?)")),
-        partylessValues + QVariantList{kind_.cashPartyId(), w_.currentKey()});
+            .arg(!partyless             ? QStringLiteral("NULL")
+                 : partyless->isEmpty() ? QStringLiteral("h.CustomerName")
+                                        : QStringLiteral("COALESCE(h.CustomerName, ?)")),
+        partylessValues + QVariantList{design.cashPartyId(), d.salesId});
     // The employee with the entry time, as the invoices print it.
     QStringList names;
     for (int i = 0; i < source.fieldCount(); ++i)
@@ -70,18 +65,19 @@ report::PrintJob InventoryPrint::job() const {
     names << QStringLiteral("LineAmount") << QStringLiteral("NetAmount");
     const qsizetype ownColumns = names.size();
     // An ordinary party's title with the remarks under it, where the kind's first style asks so.
-    const QString style = w_.Cbo_PrintStyle->currentText();
-    const bool remarksUnder = kind_.remarksUnderPartyTitle && style == w_.Cbo_PrintStyle->itemText(0) &&
-                              w_.party()->key() != kind_.cashPartyId();
+    const QString& style = d.style;
+    using PartyTitle = InventoryDesign::PartyTitle;
+    const bool remarksUnder = design.partyTitle() == PartyTitle::RemarksUnderOnFirstStyle &&
+                              d.firstStyle && d.partyId != design.cashPartyId();
     // The cash party's title naming the patient: the stored id, " - " and the name shown (the
     // party's own title when no id is stored), then the remarks; built here, never in SQL.
     std::optional<QString> patientTitle;
-    if (kind_.cashPartyTitleNamesPatient && w_.party()->key() == kind_.cashPartyId()) {
+    if (design.partyTitle() == PartyTitle::PatientOfCashParty && d.partyId == design.cashPartyId()) {
         const QVariant stored = db::current().scalar(
-            QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {w_.currentKey()});
+            QStringLiteral("SELECT CustomerName FROM data_SalesInfo WHERE SalesID = ?"), {d.salesId});
         patientTitle = stored.isNull()
                            ? QString()
-                           : stored.toString() + QStringLiteral(" - ") + w_.txt_CustomerName->text().trimmed();
+                           : stored.toString() + QStringLiteral(" - ") + d.customerShown.trimmed();
     }
     // A title that carries the remarks says so: the layouts then print no remarks line of their own.
     const bool remarksInTitle = patientTitle || remarksUnder;
@@ -113,15 +109,14 @@ report::PrintJob InventoryPrint::job() const {
     }
     report::PrintJob job;
     job.rows = db::RecordSet::fromRows(names, cells);
-    const qsizetype own = kind_.printStyles.indexOf(style);
-    const QString layout = kind_.printLayouts.isEmpty() ? InvoiceLayoutOf(style)
-                           : own >= 0 && own < kind_.printLayouts.size() ? kind_.printLayouts.at(own)
-                                                                         : kind_.printLayouts.last();
+    const qsizetype own = kind.printStyles.indexOf(style);
+    const QString layout = kind.printLayouts.isEmpty() ? InvoiceLayoutOf(style)
+                           : own >= 0 && own < kind.printLayouts.size() ? kind.printLayouts.at(own)
+                                                                         : kind.printLayouts.last();
     job.layout = [layout] { return report::ReportLibrary::instance().open(layout); };
-    job.title = kind_.printTitle;
-    const QString company =
-        gShowBUTitleAsCompanyName && w_.dbc_BusinessUnit ? w_.dbc_BusinessUnit->currentText() : gCompanyName;
-    job.parameters = {company, QStringLiteral(" As On Date : ") + ui::formatDate(w_.dtp_Date->date()), gLetterHeadFooter};
+    job.title = kind.printTitle;
+    const QString company = gShowBUTitleAsCompanyName && d.unit ? *d.unit : gCompanyName;
+    job.parameters = {company, QStringLiteral(" As On Date : ") + ui::formatDate(d.date), gLetterHeadFooter};
     return job;
 }
 

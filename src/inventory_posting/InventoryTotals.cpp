@@ -3,7 +3,9 @@
 #include "blocks/CodeBlock.h"
 #include "frame/Formulas.h"
 #include "frame/Settings.h"
+#include "inventory_posting/InventoryDesign.h"
 #include "inventory_posting/InventoryDocumentForm.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/FormHelpers.h"
 
 #include <QLabel>
@@ -11,16 +13,10 @@
 
 namespace inventory_posting {
 
-InventoryTotals::InventoryTotals(InventoryDocumentForm& window) : w_(window), kind_(window.kind()) {}
+InventoryTotals::InventoryTotals(InventoryDocumentForm& window)
+    : w_(window), design_(window.design()), kind_(window.kind()) {}
 
-void InventoryTotals::declare() {
-    if (kind_.storeDocument)
-        declareOneTotal();
-    else
-        declareTotals();
-}
-
-void InventoryTotals::declareOneTotal() {
+void InventoryTotals::declareStoreTotals() {
     using frame::Input;
     const frame::Place elsewhere{.elsewhere = true};
     // The number of items and the amount, each the sum of its lines.
@@ -34,7 +30,8 @@ void InventoryTotals::declareOneTotal() {
                     {.box = "txt_TotalAmount", .is = frame::linesTotal("Amount")}});
 }
 
-void InventoryTotals::declareTotals() {
+void InventoryTotals::declareInvoiceTotals() {
+    invoice_ = true;
     using frame::FieldKind;
     using frame::Input;
     const frame::Place elsewhere{.elsewhere = true};
@@ -76,18 +73,18 @@ void InventoryTotals::declareTotals() {
                     {.box = "txt_NetAmount", .is = (amount("txt_GrossAmount") - amount("txt_SpecicalDisc")).rounded(2),
                      .zeroWithoutLines = true},
                     {.box = "txt_CashPaid", .upTo = amount("txt_NetAmount")}});
-    if (!kind_.cashPartyLeftOut)
+    if (design_.parties() != InventoryDesign::Parties::Own)
         connect(w_.field<QLineEdit>("txt_NetAmount"), &QLineEdit::textChanged, this, [this] { cashFollowsNet(); });
 }
 
 frame::Row InventoryTotals::cells() {
     using frame::Cell;
     frame::Row totalCells{Cell::space(), w_.cell("txt_NetQty").above(), w_.cell("txt_TotalAmount").above()};
-    if (!kind_.storeDocument)
+    if (invoice_)
         totalCells << w_.cell("txt_Expense").above() << w_.cell("txt_GrossAmount").above()
                    << w_.cell("txt_SpecicalDisc").above() << w_.cell("txt_NetAmount").above()
                    << w_.cell("txt_CashPaid").above();
-    if (kind_.autoPrintWithTotals)
+    if (design_.printPlace() == InventoryDesign::PrintPlace::AutoPrintWithTotals)
         totalCells << frame::Cell(frame::Slot::AutoPrint);
     if (w_.txt_CashRecbyCustomer)
         totalCells << Cell("Cash Rec. by Customer", w_.txt_CashRecbyCustomer).above()
@@ -96,11 +93,11 @@ frame::Row InventoryTotals::cells() {
 }
 
 void InventoryTotals::cashFollowsNet() {
-    if (w_.FormMode() == DataForm::ModeBrowse || w_.party()->key() == 0 || w_.party()->key() != kind_.cashPartyId())
+    if (w_.FormMode() == DataForm::ModeBrowse || w_.party()->key() == 0 || w_.party()->key() != design_.cashPartyId())
         return;
-    auto* net = w_.field<QLineEdit>("txt_NetAmount");
-    if (ui::leadingNumber(net->text()) > 0)
-        w_.field<QLineEdit>("txt_CashPaid")->setText(net->text());
+    const double net = w_.field<ui::AmountBox>("txt_NetAmount")->value();
+    if (net > 0)
+        w_.field<ui::AmountBox>("txt_CashPaid")->setValue(net);
 }
 
 } // namespace inventory_posting

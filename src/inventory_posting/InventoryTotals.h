@@ -7,6 +7,7 @@
 namespace inventory_posting {
 
 class InventoryDocumentForm;
+class InventoryDesign;
 struct InventoryKind;
 
 // The totals of an inventory document, each worked out from the lines and the boxes before it:
@@ -18,20 +19,21 @@ class InventoryTotals : public QObject {
 public:
     explicit InventoryTotals(InventoryDocumentForm& window);
 
-    // Declares the kind's totals and their formulas.
-    void declare();
+    // The totals of a store document: the number of items and the amount.
+    void declareStoreTotals();
+    // The totals of an invoice, from the total to the cash received.
+    void declareInvoiceTotals();
     // The totals in one row, in the order they are worked out, the change due after them.
     frame::Row cells();
 
 private:
-    // The totals: a store document's one amount, or the invoice's from total to cash.
-    void declareOneTotal();
-    void declareTotals();
     // The cash party's documents are paid in full: the cash follows the net amount.
     void cashFollowsNet();
 
     InventoryDocumentForm& w_;
+    const InventoryDesign& design_;
     const InventoryKind& kind_;
+    bool invoice_ = false;
 };
 
 } // namespace inventory_posting

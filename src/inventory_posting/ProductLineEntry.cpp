@@ -3,10 +3,12 @@
 #include "blocks/CodeBlock.h"
 #include "frame/Settings.h"
 #include "inventory_master/mod_Inv.h"
+#include "inventory_posting/InventoryDesign.h"
 #include "inventory_posting/InventoryDocumentForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
@@ -20,36 +22,38 @@
 
 namespace inventory_posting {
 
-ProductLineEntry::ProductLineEntry(InventoryDocumentForm& window) : w_(window), kind_(window.kind()) {}
+ProductLineEntry::ProductLineEntry(InventoryDocumentForm& window)
+    : w_(window), design_(window.design()), kind_(window.kind()) {}
 
-void ProductLineEntry::declare() {
+void ProductLineEntry::declare(bool showsStock) {
     using frame::Input;
     const frame::Place elsewhere{.elsewhere = true};
     // The line entry: the product by code, list or F1, with its stock in hand and its price.
     // A line's remark only where the kind's lines carry one.
     if (kind_.remarksTyped())
         w_.declare({{.name = "txt_DetailRemarks", .into = &w_.txt_DetailRemarks, .length = 100, .cell = elsewhere}});
-    w_.declare({{.input = Input::Number, .name = "txt_Quantity", .into = &w_.txt_Quantity, .cell = elsewhere}});
-    if (kind_.expiryDates)
+    w_.declare({{.input = Input::Amount, .name = "txt_Quantity", .into = &quantity_, .cell = elsewhere,
+                 .decimals = -1}});
+    w_.txt_Quantity = quantity_;
+    if (kind_.hasExpiry())
         w_.declare({{.input = Input::Date, .name = "dtp_Expiry", .into = &w_.dtp_Expiry, .cell = elsewhere}});
     for (const RateBox& rate : kind_.rateBoxes) {
-        QLineEdit* box = nullptr;
+        ui::AmountBox* box = nullptr;
         w_.declare({{.input = Input::Amount, .name = rate.name, .into = &box, .cell = elsewhere, .decimals = -1}});
         rateBoxes_ << box;
     }
     // The quantity and the rates take five and eight typed characters; a product's price, a
     // rate worked out from a typed amount and a line taken back stay whole.
     ui::TypingLimit(w_.txt_Quantity, 5);
-    for (QLineEdit* rate : rateBoxes_)
+    for (ui::AmountBox* rate : rateBoxes_)
         ui::TypingLimit(rate, 8);
     w_.txt_rate = rateBoxes_.value(0);
-    w_.declare({{.input = Input::Amount, .name = "txt_Amount", .into = &w_.txt_Amount, .cell = elsewhere,
+    w_.declare({{.input = Input::Amount, .name = "txt_Amount", .into = &amount_, .cell = elsewhere,
                  .role = frame::Role::ShowOnly, .decimals = -1}});
+    w_.txt_Amount = amount_;
     product_ = new blocks::CodeBlock(&w_, blocks::Products({.box = "txt_ProductCode",
                                                              .combo = "dbc_Product",
-                                                             // The stock vouchers show no stock.
-                                                             .caption = kind_.storeDocument ? nullptr
-                                                                                            : "lbl_StockQty",
+                                                             .caption = showsStock ? "lbl_StockQty" : nullptr,
                                                              .captionText = QStringLiteral("Stock"),
                                                              .codeLength = 6,
                                                              .next = w_.txt_DetailRemarks ? w_.txt_DetailRemarks
@@ -67,7 +71,7 @@ void ProductLineEntry::declare() {
         ui::ShowsWhole(w_.txt_DetailRemarks, kind_.detailRemarksSample);
     ui::ShowsWhole(w_.txt_ProductCode, QStringLiteral("999999"));
     ui::ShowsWhole(w_.txt_Quantity, QStringLiteral("99999"));
-    for (QLineEdit* rate : rateBoxes_)
+    for (ui::AmountBox* rate : rateBoxes_)
         ui::ShowsWhole(rate, kind_.rateSample);
     ui::ShowsWhole(w_.txt_Amount, QStringLiteral("9999999.99"));
     connect(w_.dbc_Product, &ui::DataCombo::choiceChanged, this, [this] { productChosen(); });
@@ -89,10 +93,9 @@ void ProductLineEntry::declare() {
 }
 
 void ProductLineEntry::followTypedAmount() {
-    if (kind_.counter.amountTyped) {
-        connect(w_.txt_Amount, &QLineEdit::textEdited, this, [this] { rateFromAmount(); });
-        connect(w_.txt_Amount, &QLineEdit::editingFinished, this, [this] { computeLineAmount(true); });
-    }
+    // Only a kind that opens the amount box lets it be typed in.
+    connect(amount_, &QLineEdit::textEdited, this, [this] { rateFromAmount(); });
+    connect(amount_, &QLineEdit::editingFinished, this, [this] { computeLineAmount(true); });
 }
 
 frame::Row ProductLineEntry::cells() {
@@ -104,20 +107,21 @@ frame::Row ProductLineEntry::cells() {
         row << up(kind_.detailRemarksCaption, w_.txt_DetailRemarks);
     if (w_.dtp_Expiry)
         row << up(QStringLiteral("Expiry Date :"), w_.dtp_Expiry);
-    // Enter adding the line: the line is added and the focus stays where the adding put it.
-    const auto adds = [this](frame::Cell c) {
-        if (kind_.counter.enterAddsLine)
+    // Enter adding the line where the kind says so: the line is added and the focus stays where
+    // the adding put it.
+    const auto entry = [this, &up](const QString& caption, QWidget* box) {
+        frame::Cell c = up(caption, box);
+        if (design_.addsLineOnEnter(box->objectName()))
             c.enterTo([w = &w_]() -> QWidget* {
                 w->AddEntry();
                 return nullptr;
             });
         return c;
     };
-    row << adds(up(kind_.storeDocument ? QStringLiteral("Quantity") : QStringLiteral("Qty"), w_.txt_Quantity));
+    row << entry(w_.lbl_StockQty ? QStringLiteral("Qty") : QStringLiteral("Quantity"), w_.txt_Quantity);
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
-        row << up(kind_.rateBoxes.at(i).caption, rateBoxes_.at(i));
-    row << (kind_.counter.amountTyped ? adds(up(QStringLiteral("Amount"), w_.txt_Amount))
-                                      : up(QStringLiteral("Amount"), w_.txt_Amount));
+        row << entry(kind_.rateBoxes.at(i).caption, rateBoxes_.at(i));
+    row << entry(QStringLiteral("Amount"), w_.txt_Amount);
     return row;
 }
 
@@ -129,30 +133,33 @@ void ProductLineEntry::startExpiry() {
 void ProductLineEntry::rateFromAmount() {
     if (w_.FormMode() == DataForm::ModeBrowse)
         return;
-    const double quantity = ui::leadingNumber(w_.txt_Quantity->text());
+    const double quantity = quantity_->value();
     if (quantity == 0)
         return;
     // The rate's own change then works the amount out again from the 2-decimal rate.
-    w_.txt_rate->setText(ui::plainNumber(db::roundHalfEven(ui::leadingNumber(w_.txt_Amount->text()) / quantity, 2)));
+    rateBoxes_.first()->setValue(db::roundHalfEven(amount_->value() / quantity, 2));
 }
 
 void ProductLineEntry::productChosen() {
     if (w_.FormMode() == DataForm::ModeBrowse)
         return;
     const auto noRates = [this] {
-        for (QLineEdit* box : rateBoxes_)
-            box->setText(QStringLiteral("0"));
+        for (ui::AmountBox* box : rateBoxes_)
+            box->setValue(0);
     };
     if (!w_.dbc_Product->hasChoice()) {
         noRates();
         return;
     }
-    if (kind_.proposedRate) {
+    if (design_.proposesOwnRate()) {
         const bool byCode = w_.txt_ProductCode->hasFocus();
         w_.guarded(QStringLiteral("reading the product"), [&] {
             // A product without a rate to propose leaves the rate empty, to be typed.
-            const std::optional<double> rate = kind_.proposedRate(w_.sessionId(), w_.dbc_Product->boundId(), byCode);
-            w_.txt_rate->setText(rate ? ui::plainNumber(*rate) : QString());
+            const std::optional<double> rate = design_.proposedRate(w_.sessionId(), w_.dbc_Product->boundId(), byCode);
+            if (rate)
+                rateBoxes_.first()->setValue(*rate);
+            else
+                rateBoxes_.first()->clearValue();
         });
         return;
     }
@@ -174,7 +181,7 @@ void ProductLineEntry::productChosen() {
             return;
         }
         for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
-            rateBoxes_.at(i)->setText(ui::plainNumber(product.value(int(i)).toDouble()));
+            rateBoxes_.at(i)->setValue(product.value(int(i)).toDouble());
     });
 }
 
@@ -183,16 +190,16 @@ void ProductLineEntry::computeLineAmount(bool settle) {
         return;
     // An amount being typed stays as typed until the box is left, then settles at the amount
     // the 2-decimal rate gives.
-    if (!settle && kind_.counter.amountTyped && w_.txt_Amount->hasFocus())
+    if (!settle && design_.amountTyped() && amount_->hasFocus())
         return;
     // The amount follows its quantity and rate, never typed (a line's own is computed again as
     // it is added); an entry row cleared shows none.
-    if (w_.txt_rate->text().isEmpty() && w_.txt_Quantity->text().isEmpty()) {
-        w_.txt_Amount->clear();
+    ui::AmountBox* rate = rateBoxes_.first();
+    if (rate->text().isEmpty() && quantity_->text().isEmpty()) {
+        amount_->clearValue();
         return;
     }
-    w_.txt_Amount->setText(ui::plainNumber(
-        db::roundHalfEven(ui::leadingNumber(w_.txt_rate->text()) * ui::leadingNumber(w_.txt_Quantity->text()), 2)));
+    amount_->setValue(db::roundHalfEven(rate->value() * quantity_->value(), 2));
 }
 
 double ProductLineEntry::GetAvailableStock(qint64 productId) const {
@@ -200,7 +207,7 @@ double ProductLineEntry::GetAvailableStock(qint64 productId) const {
     double available = inventory_master::GetOpeningStockQty(c, static_cast<int>(w_.sessionId()), productId,
                                                             w_.dtp_Date->date(), true)
                            .value_or(0);
-    if (w_.FormMode() == DataForm::ModeEdit && kind_.storedStockAddedBack) {
+    if (w_.FormMode() == DataForm::ModeEdit && design_.storedStockTakenBack()) {
         // The stored document's own stock rows took out every line of the product it holds.
         const QVariant held = c.scalar(
             QStringLiteral("SELECT SUM(Quantity) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"),
@@ -215,34 +222,26 @@ QList<frame::Check> ProductLineEntry::checks() {
     using frame::Check;
     QList<Check> checks{
         product_->check(),
-        Check{ui::leadingNumber(w_.txt_Quantity->text()) > 0, QStringLiteral("Product Quantity is Missing"), w_.txt_Quantity}
+        Check{quantity_->value() > 0, QStringLiteral("Product Quantity is Missing"), w_.txt_Quantity}
             .emptied()};
     for (qsizetype i = 0; i < rateBoxes_.size(); ++i)
-        checks << Check{ui::leadingNumber(rateBoxes_.at(i)->text()) > 0, kind_.rateBoxes.at(i).missing,
+        checks << Check{rateBoxes_.at(i)->value() > 0, kind_.rateBoxes.at(i).missing,
                         rateBoxes_.at(i), kind_.messages.missingTitle}
                       .critical();
-    if (!(kind_.allowsDuplicates && kind_.allowsDuplicates()))
+    if (!gAllowDuplicateInSystemVouchers)
         checks << Check{w_.lines()->find(QStringLiteral("ProductID"), w_.dbc_Product->boundId()) < 0,
                         QStringLiteral("This Product has Been Already Entered..."), w_.dbc_Product};
-    if (kind_.checksStock && kind_.checksStock())
+    if (design_.checksStock())
         checks << Check::step([this] {
             const qint64 product = w_.dbc_Product->boundId();
-            if (GetAvailableStock(product) >= ui::leadingNumber(w_.txt_Quantity->text())) {
+            if (GetAvailableStock(product) >= quantity_->value()) {
                 stockHeld_.insert(product);
                 return true;
             }
             // A shortage the user accepts is his: the save does not hold the product's lines to
             // the stock.
             stockHeld_.remove(product);
-            if (kind_.shortStockRefused) {
-                ui::msgCritical(kind_.messages.shortStock.arg(w_.dbc_Product->currentText()), QString(), &w_);
-                if (w_.dbc_Product->isEnabled())
-                    w_.dbc_Product->setFocus();
-                return false;
-            }
-            const bool yes = ui::msgQuestion(kind_.messages.shortStock.arg(w_.dbc_Product->currentText()),
-                QString(), &w_, ui::MessageIcon::Critical,
-                kind_.shortStockDefaultsNo ? ui::MessageAnswer::No : ui::MessageAnswer::Yes);
+            const bool yes = design_.acceptsShortStock(w_.dbc_Product->currentText(), &w_);
             if (!yes && w_.dbc_Product->isEnabled())
                 w_.dbc_Product->setFocus();
             return yes;
@@ -278,7 +277,7 @@ void ProductLineEntry::takeBack(int line) {
     if (w_.lines()->count() == before)
         return; // refused: the entry row holds a line being typed
     takenBack_ = back;
-    w_.txt_Amount->setText(ui::plainNumber(back.amount));
+    amount_->setValue(back.amount);
 }
 
 } // namespace inventory_posting

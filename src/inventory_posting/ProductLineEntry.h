@@ -10,7 +10,9 @@
 
 #include <optional>
 
-class QLineEdit;
+namespace ui {
+class AmountBox;
+}
 
 namespace blocks {
 class CodeBlock;
@@ -18,6 +20,7 @@ class CodeBlock;
 
 namespace inventory_posting {
 
+class InventoryDesign;
 class InventoryDocumentForm;
 struct InventoryKind;
 
@@ -30,8 +33,9 @@ class ProductLineEntry : public QObject {
 public:
     explicit ProductLineEntry(InventoryDocumentForm& window);
 
-    // Declares the entry's fields and the product block, and gives the pattern the line entries.
-    void declare();
+    // Declares the entry's fields and the product block, and gives the pattern the line entries;
+    // a store document's entry shows no stock.
+    void declare(bool showsStock);
     // A typed amount sets the rate, where the kind lets the amount be typed.
     void followTypedAmount();
     // The line entry row: the product, its stock, the remarks, the quantity, each rate box and
@@ -58,7 +62,7 @@ public:
     double GetAvailableStock(qint64 productId) const;
 
     // The kind's rate boxes, in its order.
-    const QList<QLineEdit*>& rateBoxes() const { return rateBoxes_; }
+    const QList<ui::AmountBox*>& rateBoxes() const { return rateBoxes_; }
 
 private:
     void productChosen();
@@ -68,8 +72,11 @@ private:
     void rateFromAmount();
 
     InventoryDocumentForm& w_;
+    const InventoryDesign& design_;
     const InventoryKind& kind_;
-    QList<QLineEdit*> rateBoxes_;
+    ui::AmountBox* quantity_ = nullptr;
+    ui::AmountBox* amount_ = nullptr;
+    QList<ui::AmountBox*> rateBoxes_; // the first the rate the amount follows
     blocks::CodeBlock* product_ = nullptr;
     // The line last taken back: its product, quantity, rate and amount.
     struct TakenBack {

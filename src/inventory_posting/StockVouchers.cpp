@@ -3,7 +3,11 @@
 #include "frame/Settings.h"
 #include "inventory_master/mod_Inv.h"
 #include "inventory_posting/Cls_Issue.h"
+#include "inventory_posting/InventoryHeader.h"
+#include "inventory_posting/InventoryTotals.h"
+#include "inventory_posting/ProductLineEntry.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/MessageBox.h"
 
 namespace inventory_posting {
 
@@ -16,63 +20,125 @@ double LastPurchaseRate(qint64 productId) {
         .toDouble();
 }
 
-InventoryKind StockVoucherKind(const QString& type, const QString& heading, const QString& customerName) {
+namespace {
+
+// The stock vouchers' data: `heading` also captions the window.
+InventoryKind stockVoucherKind(const QString& type, const QString& heading) {
     return {.type = type,
             .caption = QLatin1Char(' ') + heading,
             .heading = heading,
             .remarksPrefix = QStringLiteral("S.I.V.No. "),
             .postingKind = QStringLiteral("Stock"),
             .posting = [] { return std::make_unique<Cls_Issue>(); },
-            // No party at all: the documents shown are not narrowed by the cash party.
-            .cashPartyLeftOut = false,
             .columns = {ProductItemColumn(),
                         // The code column wide enough for its caption on a screen.
                         ProductCodeColumn(QStringLiteral("Item Code"), 1020),
                         ProductTitleColumn(QStringLiteral("Item Title"), 4595),
-                        {.name = "Quantity", .caption = "Quantity", .width = 1050, .align = 4,
-                         .kind = frame::LineKind::Quantity, .decimals = 4, .plain = true},
-                        {.name = "UnitRate", .caption = "Unit Rate", .width = 1050, .align = 4,
-                         .kind = frame::LineKind::Amount},
-                        {.name = "Amount", .caption = "Amount", .width = 1500, .align = 7,
-                         .kind = frame::LineKind::Amount, .stored = false}},
+                        QuantityColumn(QStringLiteral("Quantity"), 1050),
+                        RateColumn(QStringLiteral("Unit Rate"), 1050, false),
+                        AmountColumn(1500, false)},
             .rateBoxes = {RateBox{}},
-            .allowsDuplicates = [] { return gAllowDuplicateInSystemVouchers; },
             // No style chosen at the start: every style but the first prints the wide layout.
             .printStyle = [] { return QStringLiteral("0"); },
             .autoPrint = [] { return gAutoPrintSales; },
-            .storeDocument = true,
             .printStyles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")},
             .printLayouts = {QStringLiteral("InvoiceStyle3"), QStringLiteral("InvoiceStyle4")},
-            .proposedRate = [](qint64 sessionId, qint64 productId, bool byCode) -> std::optional<double> {
-                if (byCode)
-                    return LastPurchaseRate(productId);
-                return inventory_master::GetAverageSaleRate(db::current(), static_cast<int>(sessionId), productId);
-            },
-            // What a voucher stored without its name prints as its party.
-            .partylessTitle = customerName,
-            .picture = QStringLiteral("formGraphicsLarge"),
-            // A voucher's own posting and stock rows go with it; nothing else refers to it.
-            .deleteGuard = false};
+            .picture = QStringLiteral("formGraphicsLarge")};
 }
 
-InventoryKind StockIssueKind() {
-    InventoryKind k =
-        StockVoucherKind(QStringLiteral("ISSUE"), QStringLiteral("Stock Out Voucher"), QStringLiteral("Net Stock Issue"));
-    k.windowName = QStringLiteral("frm_StockIssueStyle1");
-    k.menuKey = QStringLiteral("mnuStockOutVoucher");
-    k.messages.shortStock = QStringLiteral(
-        "There is InSufficent Stock Qty For This Product [ %1 ] \r\n Do You Want To Issue This Product in "
-        "Negative Stock...");
-    k.checksStock = [] { return true; };
-    k.shortStockDefaultsNo = true;
-    k.searchKind = 4;
-    k.printTitle = QStringLiteral("Stock Issue Voucher");
-    return k;
-}
+// A document of the store itself: no party and no customer name, one total with no expense,
+// discount or cash, the edit lock from ReadOnly, and the prerequisites of the session, the date,
+// the business unit and the product alone. A product chosen by its code proposes the rate of the
+// most recent purchase line of it ("0" for none), one chosen from the list its average sale rate
+// in the session (none: no rate). `partyless` is what a voucher stored without its customer name
+// prints as its party.
+class StockVoucher : public InventoryDesign {
+public:
+    StockVoucher(InventoryKind kind, QString partyless) : InventoryDesign(std::move(kind)), partyless_(std::move(partyless)) {}
 
-InventoryKind StockReceiveKind() {
-    InventoryKind k = StockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"),
-                                       QStringLiteral("Net Stock Receive"));
+    void adjust(DataForm::Options& o) const override {
+        o.prerequisites.removeIf([](const DataForm::Prerequisite& p) {
+            return p.table == QLatin1String("gen_StoreInfo") || p.table == QLatin1String("gen_PartiesInfo") ||
+                   p.table == QLatin1String("Employees");
+        });
+        // A voucher's own posting and stock rows go with it; nothing else refers to it.
+        o.checkReferences = false;
+        // Its own styles may start with none chosen.
+        o.print.styleStart = int(o.print.styles.indexOf(kind().printStyle()));
+        // A voucher of the working date stays open after the day's closing marked it; one of
+        // another day is locked by the mark even while back-dated changes are allowed.
+        o.document.readOnlyColumn = QStringLiteral("ReadOnly");
+        o.document.lineGrid.takenBackOnClick = true;
+    }
+    bool readOnlyLocksBackDatesOnly() const override { return true; }
+    frame::Cell header(const HeaderCells& c) const override {
+        using frame::Cell;
+        using frame::Slot;
+        return Cell::group({{Cell("Session :", Slot::Session).above(), Cell("Business Unit :", Slot::BusinessUnit).above(),
+                             Cell("Date :", Slot::Date).above(), Cell("V.N&o :", Slot::Number).above(),
+                             Cell("Description :", c.remarksBox).above().span(2)}})
+            .named("Frame2");
+    }
+    void declare(const InventoryParts& parts) const override {
+        parts.header.declare(false);
+        parts.line.declare(false);
+        parts.totals.declareStoreTotals();
+    }
+    bool unitFixed() const override { return true; }
+    // No party: the documents shown are not narrowed by the cash party.
+    Parties parties() const override { return Parties::WithCashParty; }
+    bool checksStock() const override { return false; }
+    bool proposesOwnRate() const override { return true; }
+    std::optional<double> proposedRate(qint64 sessionId, qint64 productId, bool byCode) const override {
+        if (byCode)
+            return LastPurchaseRate(productId);
+        return inventory_master::GetAverageSaleRate(db::current(), static_cast<int>(sessionId), productId);
+    }
+    QList<frame::Check> saveChecks(const QList<frame::Check>& party, const QList<frame::Check>& amounts, QDate date,
+                                   QWidget* dateBox, bool dateFixed) const override {
+        return {frame::Check::Session, frame::Check::BusinessUnit,
+                frame::Check{date <= gDailyDate,
+                             QStringLiteral("Entry Date Must Be Equal To Current Sales Date. So! Please Enter a Valid "
+                                            "Date."),
+                             dateBox, QStringLiteral("Date Missing")},
+                frame::Check::SessionStart, frame::Check::Number, frame::Check::Lines};
+    }
+    // One amount stands for the total, the gross and the cash.
+    void complete(InventoryDocument& d) const override { d.grossAmount = d.cashReceived = d.totalAmount; }
+    std::optional<QString> partylessTitle() const override { return partyless_; }
+
+private:
+    QString partyless_;
+};
+
+// The stock out voucher: held to the stock in hand, asked with No the default answer (Enter
+// keeps the stock from going below nothing).
+class StockIssue : public StockVoucher {
+public:
+    StockIssue() : StockVoucher(issueKind(), QStringLiteral("Net Stock Issue")) {}
+
+    bool checksStock() const override { return true; }
+    bool acceptsShortStock(const QString& product, QWidget* window) const override {
+        return ui::msgQuestion(kind().messages.shortStock.arg(product), QString(), window,
+                               ui::MessageIcon::Critical, ui::MessageAnswer::No);
+    }
+
+private:
+    static InventoryKind issueKind() {
+        InventoryKind k = stockVoucherKind(QStringLiteral("ISSUE"), QStringLiteral("Stock Out Voucher"));
+        k.windowName = QStringLiteral("frm_StockIssueStyle1");
+        k.menuKey = QStringLiteral("mnuStockOutVoucher");
+        k.messages.shortStock = QStringLiteral(
+            "There is InSufficent Stock Qty For This Product [ %1 ] \r\n Do You Want To Issue This Product in "
+            "Negative Stock...");
+        k.searchKind = 4;
+        k.printTitle = QStringLiteral("Stock Issue Voucher");
+        return k;
+    }
+};
+
+InventoryKind stockReceiveKind() {
+    InventoryKind k = stockVoucherKind(QStringLiteral("RECEIVE"), QStringLiteral("Stock In Voucher"));
     k.windowName = QStringLiteral("frm_StockReceiveStyle1");
     k.menuKey = QStringLiteral("mnuStockInVoucher");
     k.searchKind = 5;
@@ -81,9 +147,13 @@ InventoryKind StockReceiveKind() {
     return k;
 }
 
-frm_StockIssueStyle1::frm_StockIssueStyle1(QWidget* parent) : InventoryDocumentForm(StockIssueKind(), parent) {}
+} // namespace
+
+frm_StockIssueStyle1::frm_StockIssueStyle1(QWidget* parent)
+    : InventoryDocumentForm(std::make_unique<const StockIssue>(), parent) {}
 
 frm_StockReceiveStyle1::frm_StockReceiveStyle1(QWidget* parent)
-    : InventoryDocumentForm(StockReceiveKind(), parent) {}
+    : InventoryDocumentForm(std::make_unique<const StockVoucher>(stockReceiveKind(), QStringLiteral("Net Stock Receive")),
+                            parent) {}
 
 } // namespace inventory_posting

@@ -6,10 +6,14 @@
 
 namespace purchases {
 
+using inventory_posting::HeaderCells;
+using inventory_posting::InventoryDesign;
 using inventory_posting::InventoryKind;
 using inventory_posting::RateBox;
 
-InventoryKind PurchaseReturnKind() {
+namespace {
+
+InventoryKind purchaseReturnKind() {
     using namespace inventory_posting;
     return {.type = QStringLiteral("PRETURN"),
             .windowName = QStringLiteral("frm_PurchaseReturnStyle1"),
@@ -19,9 +23,8 @@ InventoryKind PurchaseReturnKind() {
             .remarksPrefix = QStringLiteral("PRV.No. "),
             .postingKind = QStringLiteral("Purchase Return"),
             .posting = [] { return std::make_unique<Cls_PReturn>(); },
-            // Suppliers: the parties shown in purchases or in both, the cash party among them.
+            // Suppliers: the parties shown in purchases or in both.
             .partyShowInLeftOut = 2,
-            .cashPartyLeftOut = false,
             .partySearchKinds = {0, 1},
             .itemsCaption = QStringLiteral("Net Qty"),
             .totalCaption = QStringLiteral("Total Amt."),
@@ -33,30 +36,46 @@ InventoryKind PurchaseReturnKind() {
                         ProductTitleColumn(QStringLiteral("Item Title"), 2955),
                         // The rate is as wide as its largest figure, the remarks giving way.
                         {.name = "Remarks", .caption = "Remarks", .width = 3165},
-                        {.name = "Quantity", .caption = "Qty", .width = 630, .align = 4,
-                         .kind = frame::LineKind::Quantity, .decimals = 4, .plain = true},
-                        {.name = "UnitRate", .caption = "Rate", .width = 900, .align = 4,
-                         .kind = frame::LineKind::Amount, .decimals = 4, .plain = true},
-                        {.name = "Amount", .caption = "Amount", .width = 1000, .align = 7,
-                         .kind = frame::LineKind::Amount, .decimals = 8, .plain = true, .stored = false}},
+                        QuantityColumn(QStringLiteral("Qty"), 630),
+                        RateColumn(QStringLiteral("Rate"), 900),
+                        AmountColumn(1000)},
             // One rate, the product's purchase price.
             .rateBoxes = {RateBox{.price = QStringLiteral("UnitPrice")}},
-            .checksStock = [] { return gCheckStockQtyInSales; },
-            .allowsDuplicates = [] { return gAllowDuplicateInSystemVouchers; },
             .searchKind = 1,
             .printTitle = QStringLiteral("Purchase Return Bill Invoice"),
             .printStyle = [] { return gDefaultPurchasePrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; },
             .fillsFrom = QStringLiteral("PURCHASE"),
-            .partylessPrintsCustomer = false,
-            .picture = QStringLiteral("formGraphicsMedium2"),
-            // Auto Print stands with the totals, the print style after Print.
-            .printStyleAfterPrint = true,
-            .autoPrintWithTotals = true};
+            .picture = QStringLiteral("formGraphicsMedium2")};
 }
 
+// Filled from a purchase invoice; the cash party among the suppliers; Auto Print with the
+// totals; a document without a party prints no title.
+class PurchaseReturn : public InventoryDesign {
+public:
+    PurchaseReturn() : InventoryDesign(purchaseReturnKind()) {}
+
+    frame::Cell header(const HeaderCells& c) const override {
+        using frame::Cell;
+        using frame::Slot;
+        // The party after the date, then the invoice's number before the return's own, the
+        // customer's name and the remarks.
+        return Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                             Cell("Date :", Slot::Date).above(), c.code, Cell(c.party).span(2), c.figure},
+                            {*c.fillNumber, Cell("V.N&o :", Slot::Number).above(), Cell(c.customer).span(2),
+                             Cell(c.remarks).span(3)}})
+            .named("Frame2");
+    }
+    Parties parties() const override { return Parties::WithCashParty; }
+    bool customerAfterParty() const override { return true; }
+    PrintPlace printPlace() const override { return PrintPlace::AutoPrintWithTotals; }
+    std::optional<QString> partylessTitle() const override { return std::nullopt; }
+};
+
+} // namespace
+
 frm_PurchaseReturnStyle1::frm_PurchaseReturnStyle1(QWidget* parent)
-    : InventoryDocumentForm(PurchaseReturnKind(), parent) {}
+    : InventoryDocumentForm(std::make_unique<const PurchaseReturn>(), parent) {}
 
 void frm_PurchaseReturnStyle1::FillCombo() { frame::LookupField::refillAll(this); }
 

@@ -20,7 +20,4 @@ public:
     void FillCombo();
 };
 
-// The purchase return as a kind of inventory document.
-inventory_posting::InventoryKind PurchaseReturnKind();
-
 } // namespace purchases

@@ -6,44 +6,22 @@
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
 #include "inventory_posting/Cls_Purchase.h"
-#include "platform/ui/FormHelpers.h"
+#include "platform/ui/AmountBox.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <cmath>
 
 namespace purchases {
 
-namespace {
-
-// Enter in a box adds the entry line, as in the box that ends the entry row.
-class EnterAddsLine : public QObject {
-public:
-    EnterAddsLine(QLineEdit* box, DocumentForm* window) : QObject(box), window_(window) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        Q_UNUSED(watched);
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
-            return false;
-        window_->AddEntry();
-        return true;
-    }
-
-private:
-    DocumentForm* window_;
-};
-
-} // namespace
-
+using inventory_posting::HeaderCells;
+using inventory_posting::InventoryDesign;
 using inventory_posting::InventoryKind;
 using inventory_posting::RateBox;
 
-InventoryKind PurchaseInvoiceKind() {
+namespace {
+
+InventoryKind purchaseInvoiceKind() {
     using namespace inventory_posting;
     return {.type = QStringLiteral("PURCHASE"),
             .windowName = QStringLiteral("frm_PurchaseStyle1"),
@@ -53,37 +31,28 @@ InventoryKind PurchaseInvoiceKind() {
             .remarksPrefix = QStringLiteral("PV.No. "),
             .postingKind = QStringLiteral("Purchase"),
             .posting = [] { return std::make_unique<Cls_Purchase>(); },
-            // Suppliers: the parties shown in purchases or in both, the cash party among them.
+            // Suppliers: the parties shown in purchases or in both.
             .partyShowInLeftOut = 2,
-            .cashPartyLeftOut = false,
             .partySearchKinds = {0, 1},
-            // The contact person after the supplier: Enter runs code, party, contact, remarks.
-            .customerAfterParty = true,
             .customerCaption = QStringLiteral("Contact Person"),
             .detailRemarksCaption = QStringLiteral("Batch No."),
             // The rates are of at most 8 characters.
             .rateSample = QStringLiteral("99999999"),
             .itemsCaption = QStringLiteral("Total No. of Items"),
             .cashCaption = QStringLiteral("Cash Paid"),
-            .expiryDates = true,
-            // Room in the entry row for the expiry and the second rate at a laptop's width.
-            .entryButtonsStacked = true,
             .columns = {ProductItemColumn(),
                         ProductCodeColumn(QStringLiteral("Code"), 675),
                         ProductTitleColumn(QStringLiteral("Item Title"), 3780),
                         {.name = "Remarks", .caption = "Batch #", .width = 1250},
                         {.name = "ExpiryDate", .caption = "Expiry", .width = 1250, .kind = frame::LineKind::Date},
-                        {.name = "Quantity", .caption = "Qty", .width = 720, .align = 4,
-                         .kind = frame::LineKind::Quantity, .decimals = 4, .plain = true},
-                        {.name = "UnitRate", .caption = "P.Rate", .width = 900, .align = 4,
-                         .kind = frame::LineKind::Amount},
+                        QuantityColumn(QStringLiteral("Qty"), 720),
+                        RateColumn(QStringLiteral("P.Rate"), 900, false),
                         // A line shows its product's sale price as it stands now.
                         {.name = "SalePrice", .caption = "S.Rate", .width = 900, .align = 4,
                          .kind = frame::LineKind::Amount, .stored = false,
                          .shows = {.entry = frame::Lookup::Products, .key = QStringLiteral("ProductID"),
                                    .column = QStringLiteral("SalePrice")}},
-                        {.name = "Amount", .caption = "Amount", .width = 1020, .align = 7,
-                         .kind = frame::LineKind::Amount, .stored = false}},
+                        AmountColumn(1020, false)},
             // A product without a purchase price chooses nothing.
             .rateBoxes = {RateBox{.name = "txt_PRate", .caption = QStringLiteral("P.Rate"),
                                   .column = QStringLiteral("UnitRate"), .price = QStringLiteral("UnitPrice"),
@@ -93,25 +62,49 @@ InventoryKind PurchaseInvoiceKind() {
                                   .missing = QStringLiteral("Product Sale Rate is Missing")}},
             // The header's refusals carry no title of their own.
             .messages = {.savingTitle = QString()},
-            // Only a new purchase's save disables the main window; an update leaves it usable.
-            .updateDisablesMainWindow = false,
-            .checksStock = [] { return false; },
-            .allowsDuplicates = [] { return gAllowDuplicateInSystemVouchers; },
             .searchKind = 0,
             .printTitle = QStringLiteral("Purchase Bill Invoice"),
             .printStyle = [] { return gDefaultPurchasePrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; },
             .printStyles = {QStringLiteral("Style-1"), QStringLiteral("Style-2")},
             // Any other text than the first style prints the second.
-            .printLayouts = {QStringLiteral("InvoiceStyle1"), QStringLiteral("InvoiceStyle2")},
-            .remarksUnderPartyTitle = true};
+            .printLayouts = {QStringLiteral("InvoiceStyle1"), QStringLiteral("InvoiceStyle2")}};
 }
 
-frm_PurchaseStyle1::frm_PurchaseStyle1(QWidget* parent) : InventoryDocumentForm(PurchaseInvoiceKind(), parent) {
+// The cash party among the suppliers, its cash following the net; the contact person after the
+// supplier (Enter runs code, party, contact, remarks); nothing held to the stock; Enter in the
+// purchase rate adding the line too, the sale rate proposed by the product; an ordinary party's
+// title printed with the remarks under it on the first style.
+class PurchaseInvoice : public InventoryDesign {
+public:
+    PurchaseInvoice() : InventoryDesign(purchaseInvoiceKind()) {}
+
+    void adjust(DataForm::Options& o) const override {
+        // Only a new purchase's save disables the main window; an update leaves it usable.
+        o.updateDisablesMainWindow = false;
+        // Room in the entry row for the expiry and the second rate at a laptop's width.
+        o.document.entryButtonsStacked = true;
+    }
+    frame::Cell header(const HeaderCells& c) const override {
+        using frame::Cell;
+        // The number keeps its width.
+        return Cell::group({placeCells() << Cell::space(),
+                            {c.code, Cell(c.party).span(2), c.figure, Cell(c.customer).span(2), Cell(c.remarks).span(2)}})
+            .named("Frame2");
+    }
+    Parties parties() const override { return Parties::WithCashParty; }
+    bool customerAfterParty() const override { return true; }
+    bool checksStock() const override { return false; }
+    bool addsLineOnEnter(const QString& box) const override { return box == QLatin1String("txt_PRate"); }
+    PartyTitle partyTitle() const override { return PartyTitle::RemarksUnderOnFirstStyle; }
+};
+
+} // namespace
+
+frm_PurchaseStyle1::frm_PurchaseStyle1(QWidget* parent)
+    : InventoryDocumentForm(std::make_unique<const PurchaseInvoice>(), parent) {
     txt_PRate = rateBoxes().value(0);
     txt_SRate = rateBoxes().value(1);
-    // Enter in the purchase rate adds the line too, the sale rate proposed by the product.
-    new EnterAddsLine(txt_PRate, this);
 }
 
 void frm_PurchaseStyle1::FillCombo() { frame::LookupField::refillAll(this); }
@@ -119,8 +112,8 @@ void frm_PurchaseStyle1::FillCombo() { frame::LookupField::refillAll(this); }
 QList<frame::Check> frm_PurchaseStyle1::ValidateEntryLine() {
     QList<frame::Check> checks = InventoryDocumentForm::lineChecks();
     // Exactly 1.15 times the purchase rate passes; compared in cents so that it does.
-    const double purchase = ui::leadingNumber(txt_PRate->text());
-    const double sale = ui::leadingNumber(txt_SRate->text());
+    const double purchase = field<ui::AmountBox>("txt_PRate")->value();
+    const double sale = field<ui::AmountBox>("txt_SRate")->value();
     checks << frame::Check{std::llround(sale * 10000) >= std::llround(purchase * 11500),
                            QStringLiteral("Product Sale Rate Should be 15% greater then Purchase Rate"), txt_SRate,
                            kind().messages.missingTitle}

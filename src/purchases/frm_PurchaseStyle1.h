@@ -26,9 +26,6 @@ private:
     QList<frame::Check> ValidateEntryLine();
 };
 
-// The purchase invoice as a kind of inventory document.
-inventory_posting::InventoryKind PurchaseInvoiceKind();
-
 // Registers the purchase windows with the window registry.
 void registerWindows();
 

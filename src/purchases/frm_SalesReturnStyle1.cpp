@@ -3,15 +3,20 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "inventory_posting/Cls_SReturn.h"
+#include "inventory_posting/CounterParts.h"
 
 #include <QLineEdit>
 
 namespace purchases {
 
+using inventory_posting::HeaderCells;
+using inventory_posting::InventoryDesign;
 using inventory_posting::InventoryKind;
 using inventory_posting::RateBox;
 
-InventoryKind SalesReturnKind() {
+namespace {
+
+InventoryKind salesReturnKind() {
     using namespace inventory_posting;
     return {.type = QStringLiteral("SRETURN"),
             .windowName = QStringLiteral("frm_SalesReturnStyle1"),
@@ -21,12 +26,9 @@ InventoryKind SalesReturnKind() {
             .remarksPrefix = QStringLiteral("SRV.No. "),
             .postingKind = QStringLiteral("Sales Return"),
             .posting = [] { return std::make_unique<Cls_SReturn>(); },
-            // Customers: the parties shown in sales or in both, the cash party among them, whose
-            // cash paid back follows the net amount. No party's balance is shown.
+            // Customers: the parties shown in sales or in both.
             .partyShowInLeftOut = 1,
-            .cashPartyLeftOut = false,
             .partySearchKinds = {0, 2},
-            .partyBalanceShown = false,
             .itemsCaption = QStringLiteral("No. Of items"),
             .cashCaption = QStringLiteral("Cash Paid"),
             // A line filled from an invoice keeps the sale's rate and its unrounded amount. The
@@ -34,49 +36,58 @@ InventoryKind SalesReturnKind() {
             .columns = {ProductItemColumn(),
                         ProductCodeColumn(QStringLiteral("Code"), 855),
                         ProductTitleColumn(QStringLiteral("Item Title"), 6600),
-                        {.name = "Quantity",
-                         .caption = "Qty",
-                         .width = 705,
-                         .align = 4,
-                         .kind = frame::LineKind::Quantity,
-                         .decimals = 4,
-                         .plain = true},
-                        {.name = "UnitRate",
-                         .caption = "Rate",
-                         .width = 900,
-                         .align = 4,
-                         .kind = frame::LineKind::Amount,
-                         .decimals = 4,
-                         .plain = true},
-                        {.name = "Amount",
-                         .caption = "Amount",
-                         .width = 1140,
-                         .align = 7,
-                         .kind = frame::LineKind::Amount,
-                         .decimals = 8,
-                         .plain = true,
-                         .stored = false}},
+                        QuantityColumn(QStringLiteral("Qty"), 705),
+                        RateColumn(QStringLiteral("Rate"), 900),
+                        AmountColumn(1140)},
             // One rate, the product's sale price; nothing held to the stock.
             .rateBoxes = {RateBox{}},
-            .allowsDuplicates = [] { return gAllowDuplicateInSystemVouchers; },
             .searchKind = 3,
             .printTitle = QStringLiteral("Sales Return Bill Invoice"),
             .printStyle = [] { return gDefaultSalesPrintStyle; },
             .autoPrint = [] { return gAutoPrintSales; },
-            .fillsFrom = QStringLiteral("SALES"),
-            .fillNumberFiltered = false,
-            .fillNumberKept = false,
-            .partylessPrintsCustomer = false,
-            .counter = {.patientBox = true,
-                        .patientBalance = true,
-                        .newPatientId = QStringLiteral("1"),
-                        .balanceWithoutPatient = QStringLiteral("0"),
-                        .nameTyped = true,
-                        .cashPartyAtNew = true}};
+            .fillsFrom = QStringLiteral("SALES")};
 }
 
+// Filled from a sales invoice by a number of any keys, emptied by a clear; the patient's id its
+// customer with his name (typed over while entering) and medicine balance; the program's cash
+// party chosen by New, among the customers, its cash paid back following the net; no party's
+// balance shown; nothing held to the stock; a document without a party prints no title.
+class SalesReturn : public InventoryDesign {
+public:
+    SalesReturn() : InventoryDesign(salesReturnKind()) {}
+
+    frame::Cell header(const HeaderCells& c) const override {
+        using frame::Cell;
+        using frame::Slot;
+        // The remarks after the business unit, the invoice's number before the return's own;
+        // then the party with its balance and the patient.
+        return Cell::group({{Cell("Session", Slot::Session).above(), Cell("Business Unit", Slot::BusinessUnit).above(),
+                             Cell(c.remarks).span(2), Cell("Date :", Slot::Date).above(), *c.fillNumber,
+                             Cell("V.N&o :", Slot::Number).above()},
+                            frame::Row{c.code, Cell(c.party).span(2), c.figure} + c.patient +
+                                frame::Row{Cell(c.customer).span(2)}})
+            .named("Frame2");
+    }
+    void declare(const inventory_posting::InventoryParts& parts) const override {
+        InventoryDesign::declare(parts);
+        parts.counter.addPatient(true, false, QStringLiteral("0"));
+    }
+    Parties parties() const override { return Parties::WithCashParty; }
+    PartyFigure partyFigure() const override { return PartyFigure::Blank; }
+    Customer customer() const override { return Customer::PatientOrTyped; }
+    bool customerAfterParty() const override { return true; }
+    qint64 partyAtNew() const override { return gCashPartyID; }
+    QString patientAtNew() const override { return QStringLiteral("1"); }
+    bool fillNumberDigitsOnly() const override { return false; }
+    bool keepsFillNumber() const override { return false; }
+    bool checksStock() const override { return false; }
+    std::optional<QString> partylessTitle() const override { return std::nullopt; }
+};
+
+} // namespace
+
 frm_SalesReturnStyle1::frm_SalesReturnStyle1(QWidget* parent)
-    : InventoryDocumentForm(SalesReturnKind(), parent) {
+    : InventoryDocumentForm(std::make_unique<const SalesReturn>(), parent) {
     txt_PID->setMaxLength(12);
 }
 

@@ -18,7 +18,4 @@ public:
     void FillCombo();
 };
 
-// The sales return as a kind of inventory document.
-inventory_posting::InventoryKind SalesReturnKind();
-
 } // namespace purchases

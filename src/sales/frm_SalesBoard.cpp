@@ -4,6 +4,7 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "inventory_posting/Cls_Sales.h"
+#include "inventory_posting/CounterParts.h"
 #include "inventory_posting/frm_SalesPending.h"
 #include "platform/db/Statement.h"
 #include "platform/login/LoginManager.h"
@@ -12,6 +13,7 @@
 namespace sales {
 
 using inventory_posting::InventoryKind;
+using inventory_posting::InventoryDesign;
 
 namespace {
 
@@ -30,42 +32,64 @@ db::Statement listed(qint64 sessionId) {
 
 } // namespace
 
-InventoryKind NetCashSaleKind() {
-    using namespace inventory_posting;
-    // The pending sale invoice's counter (the cash party alone, the patient, the package, the
-    // change due, a shortage refused), as a sale that takes stock out and is posted.
-    InventoryKind k = PendingSaleKind();
-    k.type = QStringLiteral("SALES");
-    k.windowName = QStringLiteral("frm_SalesBoard");
-    k.menuKey = QStringLiteral("mnuNetCashSale");
-    k.caption = k.heading = QStringLiteral("NET CASH SALE");
-    // Its sales are the program's cash party's, not the workstation's.
-    k.programCashParty = true;
-    k.postingKind = QStringLiteral("Sales");
-    k.posting = [] { return std::make_unique<Cls_Sales>(); };
-    k.cashCaption = QStringLiteral("Cash Received");
-    // A pending line's remark, hidden, stored with the sale; typed and package lines have none.
-    k.columns.insert(3, frame::LineColumn{.name = "Remarks", .caption = "Remarks"});
-    k.updateDisablesMainWindow = true;
-    k.searchKind = 7;
-    // An edit may take again what the stored sale took out of stock.
-    k.storedStockAddedBack = true;
-    // The window asks for the administrator first, then the delete guard (refuseDelete).
-    k.deleteGuard = false;
-    k.netCashSale = true;
-    k.cashPartyTitleNamesPatient = true;
-    k.printStyleAfterPrint = true;
-    k.counter.patientBalance = true;
-    k.counter.newPatientId = QStringLiteral("1");
-    k.counter.patientKeptWithoutId = true;
-    // The cashier may type the customer's name over the patient's while entering.
-    k.counter.nameTyped = true;
-    k.counter.packageFillWhileBrowsing = true;
-    k.counter.pendingImport = true;
-    return k;
-}
+namespace {
 
-frm_SalesBoard::frm_SalesBoard(QWidget* parent) : InventoryDocumentForm(NetCashSaleKind(), parent) {}
+// The pending sale invoice's counter (the cash party alone, the patient, the package, the change
+// due, a shortage refused), as a sale of the program's cash party that takes stock out and is
+// posted, numbered with the sales invoices.
+class NetCashSale : public inventory_posting::PendingSale {
+public:
+    NetCashSale() : PendingSale(saleKind()) {}
+
+    void adjust(DataForm::Options& o) const override {
+        PendingSale::adjust(o);
+        o.updateDisablesMainWindow = true;
+        // The window asks for the administrator first, then the delete guard (refuseDelete).
+        o.checkReferences = false;
+    }
+    void declare(const inventory_posting::InventoryParts& parts) const override {
+        InventoryDesign::declare(parts);
+        // An id of 0 or an empty box leaves the name and the balance shown as they were; a
+        // package fills a sale only shown too, on the screen alone.
+        parts.counter.addPatient(true, true);
+        parts.counter.addPackages(true);
+        parts.counter.addPendingImport();
+        parts.counter.addChangeDue();
+    }
+    // Its sales are the program's cash party's, not the workstation's.
+    qint64 cashPartyId() const override { return gCashPartyID; }
+    // The cashier may type the customer's name over the patient's while entering.
+    Customer customer() const override { return Customer::PatientOrTyped; }
+    QString patientAtNew() const override { return QStringLiteral("1"); }
+    // An edit may take again what the stored sale took out of stock.
+    bool storedStockTakenBack() const override { return true; }
+    PrintPlace printPlace() const override { return PrintPlace::StyleAfterPrint; }
+    // The patient's id its customer, always paid.
+    void complete(inventory_posting::InventoryDocument& d) const override {
+        PendingSale::complete(d);
+        d.netCashSale = true;
+    }
+
+private:
+    static InventoryKind saleKind() {
+        InventoryKind k = PendingSale().kind();
+        k.type = QStringLiteral("SALES");
+        k.windowName = QStringLiteral("frm_SalesBoard");
+        k.menuKey = QStringLiteral("mnuNetCashSale");
+        k.caption = k.heading = QStringLiteral("NET CASH SALE");
+        k.postingKind = QStringLiteral("Sales");
+        k.posting = [] { return std::make_unique<Cls_Sales>(); };
+        k.cashCaption = QStringLiteral("Cash Received");
+        // A pending line's remark, hidden, stored with the sale; typed and package lines have none.
+        k.columns.insert(3, frame::LineColumn{.name = "Remarks", .caption = "Remarks"});
+        k.searchKind = 7;
+        return k;
+    }
+};
+
+} // namespace
+
+frm_SalesBoard::frm_SalesBoard(QWidget* parent) : InventoryDocumentForm(std::make_unique<const NetCashSale>(), parent) {}
 
 void frm_SalesBoard::FillCombo() { frame::LookupField::refillAll(this); }
 

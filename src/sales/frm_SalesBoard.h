@@ -30,7 +30,4 @@ protected:
     bool refuseDelete(qint64 key) override;
 };
 
-// The net cash sale counter as a kind of inventory document.
-inventory_posting::InventoryKind NetCashSaleKind();
-
 } // namespace sales

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "frame/DataForm.h"
+#include "frame/FormLayout.h"
+#include "frame/SaveChecks.h"
+#include "inventory_posting/InventoryKind.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace inventory_posting {
+
+class CounterFields;
+class InventoryHeader;
+class InventoryTotals;
+class ProductLineEntry;
+struct InventoryDocument;
+
+// The parts of an inventory window, for its kind to declare.
+struct InventoryParts {
+    InventoryHeader& header;
+    ProductLineEntry& line;
+    InventoryTotals& totals;
+    CounterFields& counter; // the counters' own fields
+};
+
+// The cells a header is laid out from: the party's code, list and figure, the customer's name
+// and the remarks (each with its caption above it), and the kind's own fields where it has them.
+struct HeaderCells {
+    frame::Cell code;
+    frame::Cell party;
+    frame::Cell figure;
+    frame::Cell customer;
+    frame::Cell remarks;
+    QWidget* remarksBox = nullptr;         // the remarks box, for a caption of the kind's own
+    std::optional<frame::Cell> fillNumber{}; // the number to fill from
+    frame::Row patient{};                  // the patient's id and his balance
+    frame::Row package{};                  // the package list and its button
+    frame::Row pending{};                  // the pending invoice's number and its button
+};
+
+// The shared design of the inventory document windows: a kind's data and the hooks where kinds
+// differ, each answering as the sales invoice does. A kind is a subclass that overrides the few
+// hooks where it differs (the counters, the returns, the purchase invoice, the stock vouchers).
+class InventoryDesign {
+public:
+    explicit InventoryDesign(InventoryKind kind) : kind_(std::move(kind)) {}
+    virtual ~InventoryDesign() = default;
+
+    const InventoryKind& kind() const { return kind_; }
+
+    // ---- the window ----
+    // The kind's own options over the design's.
+    virtual void adjust(DataForm::Options& o) const {}
+    // The header laid out from its cells: the document's place and number, then the party with
+    // its balance and the remarks, the customer's name on the first row.
+    virtual frame::Cell header(const HeaderCells& cells) const;
+    // Declares the parts' fields in the order they are checked: the header with its party, the
+    // line entry with the stock in hand, the invoice's totals; then the kind's own fields (the
+    // counters' patient, package, pending import and change due).
+    virtual void declare(const InventoryParts& parts) const;
+    // Whether the business unit is the one shown, never chosen.
+    virtual bool unitFixed() const { return false; }
+    // Whether the read-only flag locks only a document of another day than the working date.
+    virtual bool readOnlyLocksBackDatesOnly() const { return false; }
+    // Where Auto Print and the print style stand in the tab order: between Search and Print,
+    // or the style after Print, or Auto Print with the totals and the style after Print.
+    enum class PrintPlace { BeforePrint, StyleAfterPrint, AutoPrintWithTotals };
+    virtual PrintPlace printPlace() const { return PrintPlace::BeforePrint; }
+
+    // ---- the party and the customer ----
+    // The parties offered: the side's own without the workstation's cash party; the cash party
+    // among them (its cash following the net); or the cash party alone, chosen by New, its code
+    // and list never open.
+    enum class Parties { Own, WithCashParty, CashPartyOnly };
+    virtual Parties parties() const { return Parties::Own; }
+    // The cash party the kind's rules compare with: the workstation's.
+    virtual qint64 cashPartyId() const;
+    // What lbl_Balance shows of a party picked: its ledger balance, nothing, or no label at all
+    // (a counter's lbl_Balance is the change due).
+    enum class PartyFigure { Balance, Blank, None };
+    virtual PartyFigure partyFigure() const { return PartyFigure::Balance; }
+    // The customer's name: typed and stored, or the name of the patient whose id is stored
+    // (`PatientOrTyped`: which the clerk may type over while entering).
+    enum class Customer { Typed, Patient, PatientOrTyped };
+    virtual Customer customer() const { return Customer::Typed; }
+    // Whether Enter from the party goes on to the customer's name rather than to the remarks.
+    virtual bool customerAfterParty() const { return false; }
+    // The party New chooses (0: none) and the patient's id it proposes.
+    virtual qint64 partyAtNew() const { return 0; }
+    virtual QString patientAtNew() const { return QStringLiteral("2"); }
+    // Whether the number to fill from takes a number's keys only, and stays through a clear.
+    virtual bool fillNumberDigitsOnly() const { return true; }
+    virtual bool keepsFillNumber() const { return true; }
+
+    // ---- the lines ----
+    // Whether a line's quantity is held to the stock in hand, asked when the line is added.
+    virtual bool checksStock() const;
+    // A line taking more than the stock in hand (the kind's question of `product`): whether it
+    // is added. Asked with Yes the default answer.
+    virtual bool acceptsShortStock(const QString& product, QWidget* window) const;
+    // While editing, whether a line may also take what the stored document holds of the product.
+    virtual bool storedStockTakenBack() const { return true; }
+    // Whether a chosen product proposes the kind's own rate (`proposedRate`, no value leaving the
+    // box empty) rather than the prices of the rate boxes.
+    virtual bool proposesOwnRate() const { return false; }
+    virtual std::optional<double> proposedRate(qint64 sessionId, qint64 productId, bool byCode) const {
+        return std::nullopt;
+    }
+    // Whether the line's amount may be typed, setting the rate (amount / quantity, 2 decimals).
+    virtual bool amountTyped() const { return false; }
+    // Whether Enter in the entry box named adds the line.
+    virtual bool addsLineOnEnter(const QString& box) const { return false; }
+    // Whether Close while entering first clears a half-entered line, then from a field moves to
+    // the cash handed over; only Close itself then asks to cancel.
+    virtual bool clearsLineOnClose() const { return false; }
+
+    // ---- the save ----
+    // The ordered save checks from the party's check (none without a party) and the amounts'
+    // checks, the date bounded unless the kind fixes it (`dateFixed`).
+    virtual QList<frame::Check> saveChecks(const QList<frame::Check>& party, const QList<frame::Check>& amounts,
+                                           QDate date, QWidget* dateBox, bool dateFixed) const;
+    // The document the store takes, as the kind completes it.
+    virtual void complete(InventoryDocument& document) const {}
+
+    // ---- the print ----
+    // What a document without a party prints as the party: its customer name (an empty text),
+    // its customer name or this text, or (none) no title.
+    virtual std::optional<QString> partylessTitle() const { return QString(); }
+    // The party's title as printed: as stored; with the remarks under it on the first style; or
+    // for the cash party the stored patient id, " - " and the name shown, the remarks under it.
+    enum class PartyTitle { Plain, RemarksUnderOnFirstStyle, PatientOfCashParty };
+    virtual PartyTitle partyTitle() const { return PartyTitle::Plain; }
+
+protected:
+    // The document's place and number, each caption above its field.
+    static frame::Row placeCells();
+
+private:
+    InventoryKind kind_;
+};
+
+} // namespace inventory_posting
