@@ -35,8 +35,9 @@ struct PartyBalanceQuery {
     // Only the parties whose closing balance is 0 (withZeroBalances is then not read).
     bool onlyZeroBalances = false;
     QString orderBy;
-    // Whether kLastDate is read: the last voucher date of the period costs a pass over its lines.
-    bool lastDates = true;
+    // Whether kLastDate is read: the last voucher date of the period costs a pass over its lines,
+    // so only a query whose columns name it asks for it.
+    bool lastDates = false;
 };
 
 // The amounts of a party's account, 0 where it has none; the last date NULL without a voucher.

@@ -68,7 +68,6 @@ db::Statement QualifyingPartyAccountsSql(const frame::ReportWindow& w) {
     };
     q.cashPartyId = gCashPartyID;
     q.withZeroBalances = !w.isChecked(QStringLiteral("Opt_Recoverable"));
-    q.lastDates = false;
     return PartyBalancesSql(db::current(), q);
 }
 

@@ -31,6 +31,7 @@ db::Statement balancesStatement(const frame::ReportWindow& w) {
                     "vw_PartiesInfo.PartyTitle, %1 AS OpeningBalance, %2 AS VoucherCredit, "
                     "%3 AS VouchersDebit, %4 AS VouchersDate")
                     .arg(kOpening, kCredit, kDebit, kLastDate);
+    q.lastDates = true;
     q.conditions = [&w](db::Statement& s) { balancesPanel().addPartyConditions(s, w); };
     q.cashPartyId = gCashPartyID;
     q.withZeroBalances = w.isChecked(QStringLiteral("chk_ShowZeroBalance"));
