@@ -3,7 +3,6 @@
 #include "blocks/CodeBlock.h"
 #include "frame/Settings.h"
 #include "inventory_posting/InventoryDocumentForm.h"
-#include "search/mod_Search.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +18,16 @@ QList<frame::LookupNarrowing> partyNarrowing(const InventoryKind& kind) {
     if (!kind.cashPartyLeftOut)
         return {{QStringLiteral("ShowIn"), kind.partyShowInLeftOut, true}};
     return {{QStringLiteral("ShowIn"), kind.partyShowInLeftOut, true}, {QStringLiteral("PartyID"), kind.cashPartyId(), true}};
+}
+
+// The search lists' narrowing to the parties of these sides (ShowIn); none: every party.
+QList<frame::LookupNarrowing> partySides(const QList<int>& sides) {
+    QVariantList values;
+    for (int side : sides)
+        values << side;
+    if (values.isEmpty())
+        return {};
+    return {{.column = QStringLiteral("ShowIn"), .anyOf = values}};
 }
 
 // Whether the customer's name follows the party in the header's order: in every header but the
@@ -67,7 +76,6 @@ void InventoryHeader::declareParty() {
         w_.declare({{.name = "txt_CustomerName", .into = &w_.txt_CustomerName, .length = 100, .column = "CustomerName",
                      .caption = kind_.customerCaption, .cell = elsewhere, .save = FieldKind::Text}});
     // The customer by code, list or F1; the balance of a party picked in the combo.
-    const QList<int> shownIn = kind_.partySearchKinds;
     party_ = new blocks::CodeBlock(
         &w_, blocks::Parties({.box = "txt_PartyCode",
                                .combo = "dbc_Party",
@@ -75,15 +83,15 @@ void InventoryHeader::declareParty() {
                                .caption = kind_.counter.changeDue ? nullptr : "lbl_Balance",
                                .captionText = QStringLiteral("Balance"),
                                .codeLength = 6,
-                               .rows = {.entry = frame::Lookup::Parties, .where = partyNarrowing(kind_)},
+                               .rows = {.entry = frame::Lookup::Parties,
+                                        .where = partyNarrowing(kind_),
+                                        .listWhere = partySides(kind_.partySearchKinds)},
                                .start = frame::LookupField::Start::FirstRow,
                                // No balance: a figure of nothing.
                                .figure = kind_.partyBalanceShown
                                              ? std::function<QString(db::Connection&, qint64)>()
                                              : [](db::Connection&, qint64) { return QString(); },
                                .figureWhenPicked = true,
-                               .codeList = [shownIn] { search::ShowPartySearchByCode(shownIn, {}, std::nullopt); },
-                               .titleList = [shownIn] { search::ShowPartySearchByTitle(shownIn, {}, std::nullopt); },
                                // On to the field after the party: the customer's name where
                                // it follows, else the remarks.
                                .next = [w = &w_, toName = customerAfterParty(kind_)]() -> QWidget* {

@@ -116,7 +116,7 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(pa
     setTabOrder(Cmd_Update, Cmd_Print);
     setTabOrder(Cmd_Print, cmd_Close);
 
-    search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
+    search::ConnectSearchList(dbc_Product, {.entry = frame::Lookup::Products});
     connect(dbc_Category, &ui::DataCombo::choiceChanged, this, [this] {
         stock::Guarded(QStringLiteral("loading the products"), [this] {
             dbc_Product->setEditText(QString());

@@ -229,19 +229,14 @@ AccountVoucherWindow::AccountVoucherWindow(VoucherKind kind, QWidget* parent)
         fields << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_BankAccount", .into = &dbc_BankAccount,
                                    .column = "BankAccountID", .caption = "Bank A/c :", .cell = placed,
                                    .required = "Bank Account is Missing...", .title = {}, .kept = true,
-                                   .lookup = {.entry = frame::Lookup::DetailAccounts,
-                                              .where = {{QStringLiteral("ParentAccount"), qint64(gBanksAccount)}}},
+                                   .lookup = {.entry = frame::Lookup::BankAccounts},
                                    .start = frame::LookupField::Start::FirstRow,
-                                   .searchList = search::SearchListOf([] {
-                                       search::ShowAccountSearchByTitle(0, {}, true, {qint64(gBanksAccount)});
-                                   }),
                                    .icon = ui::MessageIcon::Critical}
                << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany,
                                    .column = "PanelCompanyID", .caption = "Panel Company :", .cell = placed,
                                    .save = frame::FieldKind::LookupOrZero, .kept = true,
                                    .lookup = {.entry = frame::Lookup::PanelCompanies},
-                                   .start = frame::LookupField::Start::FirstRow,
-                                   .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })};
+                                   .start = frame::LookupField::Start::FirstRow};
     declare(fields);
     txt_Amount->setAlignment(Qt::AlignCenter);
     // Under the amount rule only the administrator changes the date and the amounts (and a
