@@ -255,11 +255,12 @@ std::optional<LookupList> listOf(Lookup which, ListKind kind) {
             narrow(l.statement, {{QStringLiteral("ShowInReceipt"), *showInReceipt}});
         return l;
     };
-    const auto receiptTypes = [&](int kind2) {
+    // The receipt types of one kind (1 income, 2 expenses) and of both (0).
+    const auto receiptTypes = [&](int rdType) {
         return list("SELECT ReceiptTypeTitle, ReceiptTypeID FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
                     "AND RDType IN (?, ?)",
                     {{"ReceiptTypeTitle", "Receipt Type", 10500}, {"ReceiptTypeID", "ID", 0}}, "ReceiptTypeID",
-                    "ReceiptTypeTitle", "Receipt Type Titles Search List ...", {0, kind2});
+                    "ReceiptTypeTitle", "Receipt Type Titles Search List ...", {0, rdType});
     };
     const auto charges = [&](std::optional<int> above) {
         LookupList l = list("SELECT ChargesTitle, ChargesID, Remarks, DefaultRate FROM gen_ChargesInfo "
@@ -333,7 +334,7 @@ std::optional<LookupList> listOf(Lookup which, ListKind kind) {
     case Lookup::Charges:
         return charges(std::nullopt);
     case Lookup::FreeCharges:
-        return charges(30);
+        return charges(30); // above the fixed slots, as the combo's rows
     case Lookup::Rooms: {
         // An open admission without a room must not hide every room (NOT IN over a NULL).
         return list("SELECT RoomTitle, RoomID, DefaultRate, Remarks FROM gen_RoomInfo WHERE Discontinue = 0 "
