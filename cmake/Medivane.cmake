@@ -23,7 +23,8 @@ set(MEDIVANE_SHELL shell)
 set(MEDIVANE_INCLUDE_ROOT "${PROJECT_BINARY_DIR}/include")
 
 # Unity builds: several sources of a target compiled as one. Off by default for a developer's
-# build (an edit recompiles one file, not its batch); CI's clean build turns it on.
+# build (an edit recompiles one file, not its batch); the scripts turn it on for the plain build
+# they make, and leave it off for the sanitizer build CI tests in (every file compiled alone).
 option(MEDIVANE_UNITY_BUILD "Compile the sources of each target in batches" OFF)
 set(MEDIVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
 

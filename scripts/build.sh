@@ -19,11 +19,18 @@ if [ "$install" -eq 1 ]; then
 fi
 # MEDIVANE_JOBS limits the compiler jobs (a machine shared with other builds); all cores by default.
 jobs="${MEDIVANE_JOBS:-$(nproc)}"
-# A new build folder compiles in batches (a clean build takes about half the time); one that is
-# there keeps what it was configured with, since a batch recompiles whole for a one-file change.
+# A new plain build folder compiles in batches (a clean build takes about half the time); one
+# that is there keeps what it was configured with, since a batch recompiles whole for a one-file
+# change. The sanitizer build, the one CI runs the tests in, never batches: there every file is
+# compiled on its own, so a file that uses a name without including its header fails the build
+# instead of borrowing the include from the file before it in its batch.
 unity=()
 if [ ! -f "$folder/CMakeCache.txt" ]; then
-  unity=(-DMEDIVANE_UNITY_BUILD=ON)
+  if [ "$folder" = "$root/build-asan" ]; then
+    unity=(-DMEDIVANE_UNITY_BUILD=OFF)
+  else
+    unity=(-DMEDIVANE_UNITY_BUILD=ON)
+  fi
 fi
 cmake -S "$root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${unity[@]}" "${options[@]}" >/dev/null
 cmake --build "$folder" --parallel "$jobs"
