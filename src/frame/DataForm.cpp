@@ -3,6 +3,7 @@
 #include "frame/DeleteGuard.h"
 #include "frame/FormCycle.h"
 #include "frame/WindowDress.h"
+#include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/login/LoginManager.h"
@@ -75,32 +76,6 @@ private:
         QSignalBlocker blocker;
     };
     std::vector<Kept> lists_;
-};
-
-// Enter in one field goes to a chosen control (the last field of a window to its Save button),
-// or to the one a rule picks at the key press; a target that cannot take the focus keeps it.
-class EnterTarget : public QObject {
-public:
-    EnterTarget(QWidget* field, std::function<QWidget*()> target) : QObject(field), target_(std::move(target)) {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-                QWidget* target = target_();
-                if (target && target->isEnabled() && target->isVisible())
-                    target->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<QWidget*()> target_;
 };
 
 } // namespace
@@ -340,9 +315,9 @@ void DataForm::applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules
         if (!r.field)
             continue;
         if (r.save)
-            new EnterTarget(r.field, [this] { return static_cast<QWidget*>(cmd_New); });
+            frame::enterGoesTo(r.field, [this] { return static_cast<QWidget*>(cmd_New); });
         else
-            new EnterTarget(r.field, [target = r.target] { return target.control(); });
+            frame::enterGoesTo(r.field, [target = r.target] { return target.control(); });
     }
 }
 
@@ -438,7 +413,7 @@ void DataForm::fillAllCombos(bool first) {
 }
 
 void DataForm::restartPrintStyle() {
-    if (options_.print.styleStartAtEveryFill && Cbo_PrintStyle && Cbo_PrintStyle->count() > 0)
+    if (printStyleRestartsAtFill() && Cbo_PrintStyle && Cbo_PrintStyle->count() > 0)
         Cbo_PrintStyle->setCurrentIndex(qBound(0, options_.print.styleStart, Cbo_PrintStyle->count() - 1));
 }
 
@@ -587,7 +562,7 @@ void DataForm::SetFieldState(int state) {
         fields_.enable(state == FieldsEntry);
         frame::FieldTable(declared_.computed()).enable(false);
         if (Cbo_PrintStyle)
-            Cbo_PrintStyle->setEnabled(state == FieldsBrowse || options_.print.openWhileEntering);
+            Cbo_PrintStyle->setEnabled(state == FieldsBrowse || printControlsOpenWhileEntering());
         for (frame::FieldGroup* g : std::as_const(groups_))
             g->enable(state == FieldsEntry, mode_ == ModeNew);
         enableFields(state == FieldsEntry);
@@ -749,7 +724,7 @@ void DataForm::takeCodes(db::Connection& c) {
 // A record stored without a code (none, or 0) cannot be told by it: Edit proposes the next one,
 // and the update takes it again under the lock and writes it. A stored code never changes.
 void DataForm::proposeMissingCodes() {
-    if (!options_.codeGivenAtEdit)
+    if (!codeGivenAtEdit())
         return;
     for (const frame::Field& f : fields_.fields())
         if (f.code && frame::FieldTable::value(f).toLongLong() <= 0)
@@ -757,7 +732,7 @@ void DataForm::proposeMissingCodes() {
 }
 
 void DataForm::writeMissingCodes(db::Connection& c, qint64 key) {
-    if (!options_.codeGivenAtEdit)
+    if (!codeGivenAtEdit())
         return;
     for (const frame::Field& f : fields_.fields()) {
         if (!f.code)
@@ -953,7 +928,7 @@ void DataForm::save() {
                        : (layout_.focus.afterUpdate ? layout_.focus.afterUpdate : layout_.focus.afterSave));
         // Printing right after a save needs the right to print (or shows the report instead).
         if (chk_AutoPrint && chk_AutoPrint->isChecked() && (adding || options_.print.afterUpdate) &&
-            (may(RightPrint) || !options_.print.afterSaveNeedsRight))
+            (may(RightPrint) || !autoPrintNeedsRight()))
             runPrint();
     });
 }
@@ -1012,13 +987,13 @@ bool DataForm::isActiveChild() const { return ui::isActiveChild(this); }
 
 bool DataForm::autoPrintOpen() const {
     if (mode_ != ModeBrowse)
-        return options_.print.openWhileEntering;
+        return printControlsOpenWhileEntering();
     return anyRecord() || !options_.print.autoPrintNeedsRecord;
 }
 
 bool DataForm::printEnabled() const {
     return may(RightPrint) &&
-           (options_.print.alwaysEnabled || (mode_ == ModeBrowse && !nav_.recordSet.isEmpty()));
+           (printsInEveryMode() || (mode_ == ModeBrowse && !nav_.recordSet.isEmpty()));
 }
 
 // ---- Delete, Cancel, Close ----------------------------------------------------------------------

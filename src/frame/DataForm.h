@@ -182,10 +182,6 @@ public:
         // Delete asks TableRelationships first; false: the window's own checks are its only ones
         // (or it asks CheckReferences itself, among them).
         bool checkReferences = true;
-        // A record stored without a code (none, or 0) is given the next one: Edit proposes it,
-        // the update takes it again under the lock and writes it. false: such a record keeps
-        // none, and the code field's `required` refuses its update.
-        bool codeGivenAtEdit = false;
         // Records a delete never removes (rows the program's own windows and reports need):
         // refused with `message` (critical, "Delete Confirmation") before anything else is asked.
         struct Fixed {
@@ -220,24 +216,12 @@ public:
             bool button = false;
             QStringList styles;       // the style list; empty: none
             int styleStart = 0;       // chosen when the list is filled
-            // Chosen again whenever the window fills its lists (each activation, after a save
-            // with reloadCombosAfterSave), so a print after a save uses it.
-            bool styleStartAtEveryFill = false;
             int styleAfterClear = -1; // chosen again by every clear; -1: left as it is
             bool autoPrint = false;   // the Auto Print box
             bool autoPrintDefault = false;
             bool afterUpdate = true;  // Auto Print also prints after an update
             // Auto Print can be changed only while a record is shown (else whenever browsing).
             bool autoPrintNeedsRecord = false;
-            // Print stays enabled in every mode (with the PRINT right), not only while a record
-            // is shown.
-            bool alwaysEnabled = false;
-            // Auto Print after a save needs the PRINT right; false: a user without it is shown
-            // the report instead.
-            bool afterSaveNeedsRight = true;
-            // The print style list and Auto Print stay open while a record is entered (else they
-            // are open only while browsing).
-            bool openWhileEntering = false;
         } print;
 
         // A master window's list grid and its parent filter.
@@ -276,9 +260,6 @@ public:
             // After loading and after a new record is saved the list's last row becomes current
             // and its record is shown (a list ordered by title lands on the title that sorts last).
             bool landOnLastListRow = false;
-            // After an update the list's last row becomes its current row, while the record
-            // updated stays shown.
-            bool lastListRowAfterUpdate = false;
             // After a new record is saved, but not after loading, the list's last row becomes
             // current and its record is shown; with `landAfterUpdate` after an update too, where
             // saveScroll then applies as after a save.
@@ -302,7 +283,6 @@ public:
             QString dateColumn;    // the header's date column
             // The business unit box (dbc_BusinessUnit) writes this column; empty: no box.
             QString businessUnitColumn;
-            bool businessUnitsByTitle = true; // the units listed by title, else by their key
             // How the unit is stored: NULL without a choice (Lookup), or 0 (LookupOrZero).
             frame::FieldKind businessUnitKind = frame::FieldKind::Lookup;
             // The window's kind among the rows of its table, as SQL over the table's own columns
@@ -311,9 +291,6 @@ public:
             // Columns the insert writes with fixed values besides the fields: {"Type", "SALES"}.
             QList<frame::ColumnValue> fixedValues;
             QString readOnlyColumn; // "ReadOnly": documents written by a posting are locked
-            // The flag locks only a document of another day than the working date, while back-dated
-            // changes are allowed (the stock vouchers: the day's own stays open after its closing).
-            bool readOnlyLocksBackDatesOnly = false;
             // Account vouchers and receipt books start a new document on today's date.
             bool newOnToday = true;
             // A cleared document (no record to show) shows today's date instead of the working
@@ -333,9 +310,6 @@ public:
             bool deletable = true;
             // The session box shows the session of the documents browsed and is never chosen.
             bool sessionFixed = false;
-            // The documents browsed are those of the session current when the window first read
-            // them, whatever the session box shows later (a counter's book).
-            bool browsesOpeningSession = false;
             // The refusals of the session, the date limit, the session start and the number come
             // under "Saving Validation" and "Date Missing"; false: under the program's title (the
             // hospital documents).
@@ -363,11 +337,9 @@ public:
             // and one it deleted refuses the update. Empty: an update deletes every line.
             QString lineIdColumn;
             // The line-entry row's Add button: its caption and object name (a row whose button
-            // stores the line at once: "&Save", "Cmd_SaveDetail"), and whether Clear stands
-            // beside it.
+            // stores the line at once: "&Save", "Cmd_SaveDetail").
             QString addCaption = QStringLiteral("&Add ");
             QString addName = QStringLiteral("cmd_AddEntry");
-            bool clearButton = true;
             // Grid rows visible at once, while browsing and while entering: from so many rows
             // on, the grid shows its last line (unless lineGrid.rules is set).
             int browseRows = 17;
@@ -383,15 +355,11 @@ public:
             // The line entry's Add and Clear stacked one over the other at the row's end, leaving
             // the row's width to its fields; side by side by default.
             bool entryButtonsStacked = false;
-            // Go stays enabled while a document is entered, and there fills it from another
-            // document (DocumentForm::goWhileEntering); false: Go finds a number while browsing only.
-            bool goWhileEntering = false;
             struct LineGrid {
                 bool rules = false;  // the rules below replace browseRows and entryRows
                 FirstRow browse;     // the grid placed for browsing (loaded, saved, cancelled)
                 FirstRow entry;      // the grid placed for entering (New, Edit)
                 FirstRow added;      // after a line is added, and after one is taken back
-                bool takenBackStays = false; // taking a line back scrolls nothing
                 // Each line appended, typed or read, applies the rule of the mode (browse or
                 // entry); placing the grid then scrolls nothing and `added` plays no part.
                 bool eachLine = false;
@@ -540,6 +508,22 @@ protected:
     bool refuseWhenUsed(const QString& table, const QString& column, qint64 key, const QString& message);
     // What Print prints, for a window that prints; nullopt prints nothing.
     virtual std::optional<report::PrintJob> printJob();
+    // Print stays enabled in every mode (with the PRINT right), not only while a record is shown.
+    virtual bool printsInEveryMode() const { return false; }
+    // Auto Print after a save needs the PRINT right; false: a user without it is shown the report
+    // instead.
+    virtual bool autoPrintNeedsRight() const { return true; }
+    // The print style list and Auto Print stay open while a record is entered (else they are open
+    // only while browsing).
+    virtual bool printControlsOpenWhileEntering() const { return false; }
+    // The print style list chooses Options::print.styleStart again whenever the window fills its
+    // lists (each activation, after a save with reloadCombosAfterSave), so a print after a save
+    // uses it.
+    virtual bool printStyleRestartsAtFill() const { return false; }
+    // A record stored without a code (none, or 0) is given the next one: Edit proposes it, the
+    // update takes it again under the lock and writes it. false: such a record keeps none, and
+    // the code field's `required` refuses its update.
+    virtual bool codeGivenAtEdit() const { return false; }
     // A window with a search button opens its search window here; the answer is taken on the
     // next activation.
     virtual void openSearch() {}
@@ -577,7 +561,7 @@ protected:
     // is a proposal; the save takes it again under the table's lock.
     void takeCodes(db::Connection& c);
     qint64 nextCode(db::Connection& c, const frame::Field& f) const;
-    // With Options::codeGivenAtEdit: a record stored without a code is given one.
+    // With codeGivenAtEdit(): a record stored without a code is given one.
     void proposeMissingCodes();
     void writeMissingCodes(db::Connection& c, qint64 key);
     void showCounter();
@@ -629,7 +613,7 @@ private:
     // The same when the user comes back to the window: nothing it holds changes, the window's
     // own lists included.
     void fillAllCombosKeeping();
-    // The print style of Options::Print::styleStartAtEveryFill.
+    // The print style of printStyleRestartsAtFill().
     void restartPrintStyle();
     void applyEnterRules(const QList<frame::FormBuilder::EnterRule>& rules);
     // Enabled, shown and a focus stop: a control the focus can go to now.

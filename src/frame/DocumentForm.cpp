@@ -131,8 +131,7 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         setFields({{d.dateColumn, dtp_Date, d.dateWithTime ? frame::FieldKind::DateTime : frame::FieldKind::Date}});
     if (!d.businessUnitColumn.isEmpty()) {
         dbc_BusinessUnit = ui::make<ui::DataCombo>(this, "dbc_BusinessUnit");
-        lookUp(dbc_BusinessUnit, {.entry = d.businessUnitsByTitle ? frame::Lookup::BusinessUnitsByTitle
-                                                                   : frame::Lookup::BusinessUnits})
+        lookUp(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnitsByTitle})
             .startWith(frame::LookupField::Start::FirstRow);
         setFields({{d.businessUnitColumn, dbc_BusinessUnit, d.businessUnitKind}});
     }
@@ -142,10 +141,6 @@ DocumentForm::DocumentForm(const Options& options, QWidget* parent) : DataForm(o
         cmd_AddEntry = formcycle::makeButton(this, "cmd_AddEntry", d.addCaption);
         cmd_AddEntry->setObjectName(d.addName);
         cmd_ClearEntry = formcycle::makeButton(this, "cmd_ClearEntry", QStringLiteral("Clea&r "));
-        if (!d.clearButton) {
-            cmd_ClearEntry->setVisible(false);
-            cmd_ClearEntry->setFocusPolicy(Qt::NoFocus);
-        }
         lines_ = new frame::LineModel(lineColumns_);
         formulas().setLines(lines_);
         Grid = ui::make<frame::LineGrid>(this, "Grid", lines_);
@@ -223,6 +218,13 @@ frame::SlotParts DocumentForm::layerSlot(frame::Slot slot) {
 }
 
 void DocumentForm::layerComplete(frame::Layout& layout) {
+    // The window's own choices of the parts the constructor made, now that it is built.
+    if (dbc_BusinessUnit && !businessUnitsByTitle())
+        lookUp(dbc_BusinessUnit, {.entry = frame::Lookup::BusinessUnits});
+    if (cmd_ClearEntry && !hasClearButton()) {
+        cmd_ClearEntry->setVisible(false);
+        cmd_ClearEntry->setFocusPolicy(Qt::NoFocus);
+    }
     // The number, the session, the date and the business unit the description leaves out head
     // the header, each on a row of its own.
     QList<frame::Row> top;
@@ -378,10 +380,10 @@ db::Statement DocumentForm::kindRestricted(const QString& select, qint64 session
 }
 
 db::Statement DocumentForm::baseStatement() const {
-    if (document().browsesOpeningSession && openingSession_ == 0)
+    if (browsesOpeningSession() && openingSession_ == 0)
         openingSession_ = sessionId();
     return kindRestricted(QStringLiteral("SELECT * FROM ") + options().tableName,
-                          document().browsesOpeningSession ? openingSession_ : sessionId());
+                          browsesOpeningSession() ? openingSession_ : sessionId());
 }
 
 qint64 DocumentForm::nextNumber(db::Connection& c, qint64 sessionId) {
@@ -629,7 +631,7 @@ void DocumentForm::layerFields(int state) {
         // A document keeps the session it was started in.
         dbc_Session->setEnabled(!entry && !document().sessionFixed);
         txt_VNo->setEnabled(!entry);
-        cmd_GO->setEnabled(!entry || document().goWhileEntering);
+        cmd_GO->setEnabled(!entry || goesWhileEntering());
         dtp_Date->setEnabled(entry && !document().dateFixed);
         entry_.enable(entry);
         if (cmd_AddEntry) {
@@ -721,7 +723,7 @@ bool DocumentForm::lockedRecord(const db::RecordSet& record) const {
     const Options::Document& d = document();
     const QString& lockDate = d.lockDateColumn.isEmpty() ? d.dateColumn : d.lockDateColumn;
     const bool otherDay = !lockDate.isEmpty() && record.date(lockDate) != gDailyDate;
-    if (!d.readOnlyColumn.isEmpty() && record.flag(d.readOnlyColumn) && (!d.readOnlyLocksBackDatesOnly || otherDay))
+    if (!d.readOnlyColumn.isEmpty() && record.flag(d.readOnlyColumn) && (!readOnlyLocksBackDatesOnly() || otherDay))
         return true;
     return d.backDateLock && !gModifyBackDateVouchers && otherDay;
 }
@@ -917,7 +919,7 @@ void DocumentForm::layerDeleteAt(db::Connection& c, qint64 key) {
 
 void DocumentForm::Go() {
     if (FormMode() != ModeBrowse) {
-        if (document().goWhileEntering)
+        if (goesWhileEntering())
             goWhileEntering();
         return;
     }
@@ -1011,7 +1013,7 @@ void DocumentForm::takeLineBack(int line) {
         frame::FieldTable::setValue(f, values.value(f.column));
     }
     const Options::Document::LineGrid& g = document().lineGrid;
-    if (g.rules && !g.eachLine && !g.takenBackStays)
+    if (g.rules && !g.eachLine)
         applyFirstRow(g.added);
     linesChanged(true);
     if (QWidget* f = firstLineField())

@@ -218,8 +218,21 @@ protected:
     virtual void recomputeTotals() {}
     // A double-click on a line while entering; default: the line is taken back.
     virtual void lineChosen(int line) { takeLineBack(line); }
-    // Go while entering, with Options::document.goWhileEntering: a document filled from another.
+    // Go stays enabled while a document is entered, and there fills it from another document
+    // (goWhileEntering); false: Go finds a number while browsing only.
+    virtual bool goesWhileEntering() const { return false; }
     virtual void goWhileEntering() {}
+    // The documents browsed are those of the session current when the window first read them,
+    // whatever the session box shows later (a counter's book).
+    virtual bool browsesOpeningSession() const { return false; }
+    // The business unit box lists the units by title; false: by their key.
+    virtual bool businessUnitsByTitle() const { return true; }
+    // Clear stands beside the line entry's Add.
+    virtual bool hasClearButton() const { return true; }
+    // The read-only flag locks only a document of another day than the working date, while
+    // back-dated changes are allowed (the stock vouchers: the day's own stays open after its
+    // closing).
+    virtual bool readOnlyLocksBackDatesOnly() const { return false; }
 
     DocumentPosting* posting();
 
@@ -277,6 +290,6 @@ private:
     // The record's lines as they were shown (linesAsRead).
     QList<frame::Line> readLines_;
     QList<QWidget*> reservedOnEdit_;
-    mutable qint64 openingSession_ = 0; // Options::Document::browsesOpeningSession
+    mutable qint64 openingSession_ = 0; // browsesOpeningSession()
     QList<frame::DetailList*> detailLists_;
 };

@@ -85,7 +85,6 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
         // A store document of the working date stays open after the day's closing marked it; one
         // of another day is locked by the mark even while back-dated changes are allowed.
         d.readOnlyColumn = QStringLiteral("ReadOnly");
-        d.readOnlyLocksBackDatesOnly = true;
     }
     d.newOnToday = false;
     d.dateFixed = kind.counter.fixedDate;
@@ -95,7 +94,6 @@ DataForm::Options InventoryDocumentForm::optionsOf(const InventoryKind& kind) {
     d.lineIdColumn = QStringLiteral("SalesDetailID");
     d.lineOrder = QStringLiteral("d.SalesDetailID");
     d.entryButtonsStacked = kind.entryButtonsStacked;
-    d.goWhileEntering = !kind.fillsFrom.isEmpty();
     d.lineGrid.captionPercent = 150;
     d.lineGrid.captionWraps = true;
     d.lineGrid.takenBackOnClick = kind.storeDocument;

@@ -86,6 +86,7 @@ protected:
     InventoryDocument heldDocument() const;
 
     db::Statement baseStatement() const override;
+    bool readOnlyLocksBackDatesOnly() const override { return kind_.storeDocument; }
     qint64 findNumber(db::Connection& c, qint64 sessionId, qint64 number) override;
     QList<frame::Check> saveChecks() override;
     QList<frame::Check> lineChecks() override;
@@ -96,6 +97,7 @@ protected:
     void clearRecord() override;
     void enableFields(bool enabled) override;
     void startNew() override;
+    bool goesWhileEntering() const override { return !kind_.fillsFrom.isEmpty(); }
     void goWhileEntering() override { FillFromDocument(); }
     qint64 insertRecord(db::Connection& c) override;
     void updateRecord(db::Connection& c, qint64 key) override;

@@ -38,8 +38,6 @@ DocumentForm::Options LabBookingForm::bookingOptions(const QString& menuKey, Pri
     o.print.styleAfterClear = o.print.styleStart;
     o.print.autoPrint = true;
     o.print.autoPrintDefault = gAutoPrint;
-    // Both lab windows leave the style and Auto Print open while a booking is entered.
-    o.print.openWhileEntering = true;
     DocumentForm::Options::Document& d = o.document;
     d.numberColumn = QStringLiteral("PatientTestVNo");
     d.remarksPrefix = QStringLiteral("Patient Lab Test V.No. ");

@@ -25,7 +25,6 @@ MasterDataForm::Options testOptions() {
                       QString()}};
     o.master.parentColumn = QStringLiteral("TestCategoryID");
     o.master.listBeside = true;
-    o.master.lastListRowAfterUpdate = true;
     return o;
 }
 

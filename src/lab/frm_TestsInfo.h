@@ -18,6 +18,10 @@ public:
     ui::DataCombo* dbc_Group = nullptr;
     ui::MemoBox* txt_Title = nullptr;
 
+protected:
+    // After an update the list's last test is its current row.
+    bool lastListRowAfterUpdate() const override { return true; }
+
 private:
     QList<frame::Check> saveChecks() override;
     // The warning of a name another test has: Yes saves it again.

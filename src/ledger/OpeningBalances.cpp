@@ -74,13 +74,6 @@ bool IsAmountText(const QString& text, bool allowMinus) {
     return true;
 }
 
-QString TextAfterTyping(const QString& text, int cursor, int selectionStart, int selectionLength,
-                        const QString& typed) {
-    if (selectionStart >= 0 && selectionLength > 0)
-        return text.left(selectionStart) + typed + text.mid(selectionStart + selectionLength);
-    return text.left(cursor) + typed + text.mid(cursor);
-}
-
 QString ShortDate(const QDate& date) {
     return QLocale::c().toString(date, QStringLiteral("dd-MMM-yyyy"));
 }

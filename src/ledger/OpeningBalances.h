@@ -36,10 +36,6 @@ QString PlainAmount(double value);
 // "-" (the start of a number) pass.
 bool IsAmountText(const QString& text, bool allowMinus);
 
-// The text a box would hold after `typed` replaces its selection (or goes in at its cursor).
-QString TextAfterTyping(const QString& text, int cursor, int selectionStart, int selectionLength,
-                        const QString& typed);
-
 // The date form of the printouts (15-Jul-2024).
 QString ShortDate(const QDate& date);
 

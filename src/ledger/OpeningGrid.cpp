@@ -1,6 +1,7 @@
 #include "ledger/OpeningGrid.h"
 
 #include "frame/FormCycle.h"
+#include "frame/FormLayout.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormHelpers.h"
@@ -77,14 +78,9 @@ OpeningGrid LayOutOpeningGrid(QWidget* window, QLabel* headline, const OpeningGr
     g.stb_Message->setSizeGripEnabled(false);
     layout->addWidget(g.stb_Message);
 
-    QWidget::setTabOrder(g.dbc_Session, g.Chk_OrderBy);
-    QWidget::setTabOrder(g.Chk_OrderBy, g.Grid);
-    QWidget::setTabOrder(g.Grid, g.cmd_Edit);
-    QWidget::setTabOrder(g.cmd_Edit, g.cmd_New);
-    QWidget::setTabOrder(g.cmd_New, g.cmd_Print);
-    QWidget::setTabOrder(g.cmd_Print, g.cmd_Close);
-    QWidget::setTabOrder(g.cmd_Close, g.firstTotal);
-    QWidget::setTabOrder(g.firstTotal, g.secondTotal);
+    // From the session, which keeps its place.
+    frame::chainTabOrder(g.dbc_Session, {g.Chk_OrderBy, g.Grid, g.cmd_Edit, g.cmd_New, g.cmd_Print, g.cmd_Close,
+                                         g.firstTotal, g.secondTotal});
     return g;
 }
 

@@ -4,6 +4,7 @@
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
+#include "frame/WindowKeys.h"
 #include "ledger/OpeningBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/login/LoginManager.h"
@@ -67,7 +68,17 @@ ui::CellEditor* OpeningGridWindow::makeCellEditor(QList<ui::CellEditor::Column> 
 
 void OpeningGridWindow::installKeys() {
     ui::KeyboardRules::install(this);
-    Grid->installEventFilter(this);
+    // Esc in the grid closes as Close does; while editing F1 searches and the other keys are the
+    // window's grid keys.
+    const auto editing = [this] { return mode_ == ModeEdit; };
+    frame::applyKeys(this, {.keys = {{.control = Grid, .key = Qt::Key_Escape,
+                                      .runs = [this] {
+                                          if (cmd_Close->isEnabled())
+                                              Close();
+                                      }},
+                                     {.control = Grid, .key = Qt::Key_F1, .runs = [this] { search(); }, .when = editing},
+                                     {.control = Grid, .when = editing,
+                                      .takes = [this](QKeyEvent* key) { return gridKey(key); }}}});
 }
 
 void OpeningGridWindow::reportReading(const std::exception& e) const {
@@ -147,25 +158,6 @@ void OpeningGridWindow::navigateSession() {
 // ---- keys ------------------------------------------------------------------------------------
 
 bool OpeningGridWindow::gridKey(QKeyEvent*) { return false; }
-
-bool OpeningGridWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Grid && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) {
-            if (cmd_Close->isEnabled())
-                Close();
-            return true;
-        }
-        if (mode_ != ModeEdit)
-            return false;
-        if (key->key() == Qt::Key_F1) {
-            search();
-            return true;
-        }
-        return gridKey(key);
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 void OpeningGridWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {

@@ -97,7 +97,7 @@ protected:
     virtual void search() = 0;
     // The first activation's checks and seeding; false when the window is not to open.
     virtual bool prepare() = 0;
-    // A key in the grid the shared keys left; true when taken.
+    // A key in the grid while editing that Esc and F1 left; true when taken.
     virtual bool gridKey(QKeyEvent* key);
 
     bool mayEdit() const;
@@ -115,7 +115,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     int mode_ = ModeBrowse;
     NavigationState nav_;

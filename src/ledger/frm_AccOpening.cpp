@@ -2,6 +2,7 @@
 
 #include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
+#include "frame/FormLayout.h"
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "ledger/Lookups.h"
@@ -15,14 +16,11 @@
 #include "platform/ui/Make.h"
 #include "search/mod_Search.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -31,16 +29,11 @@ using formcycle::makeButton;
 
 } // namespace
 
-frm_AccOpening::frm_AccOpening(QWidget* parent) : QWidget(parent) {
+frm_AccOpening::frm_AccOpening(QWidget* parent) : GridToolWindow(parent) {
     lbl_Caption = ledger::SetUpOpeningWindow(this, QStringLiteral("frm_AccOpening"),
                                              QStringLiteral(" Accounts Opening Balances Posting"),
                                              QStringLiteral("formGraphicsLarge"),
                                              QStringLiteral("Accounts Opening Balances Posting"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbl_Caption);
-    layout->addSpacing(8);
-
-    auto* fields = new QGridLayout();
     txt_AccountNo = ui::make<QLineEdit>(this, "txt_AccountNo");
     txt_AccountNo->setMaxLength(20);
     txt_AccountNo->setFixedWidth(ui::twipsToPixels(1800));
@@ -53,41 +46,11 @@ frm_AccOpening::frm_AccOpening(QWidget* parent) : QWidget(parent) {
     lbl_CurrentBalance = ui::make<QLabel>(this, "lbl_CurrentBalance", QStringLiteral("Current Balance."));
     lbl_CurrentBalance->setMinimumWidth(ui::twipsToPixels(2000));
 
-    auto label = [this](const char* text, QWidget* buddy) {
-        auto* l = new QLabel(QLatin1String(text), this);
-        l->setBuddy(buddy);
-        return l;
-    };
-    fields->addWidget(label("Account No", txt_AccountNo), 0, 0);
-    fields->addWidget(txt_AccountNo, 0, 1, Qt::AlignLeft);
-    fields->addWidget(label("Account Title", dbc_AccountTitle), 1, 0);
-    fields->addWidget(dbc_AccountTitle, 1, 1, 1, 2);
-    fields->addWidget(label("Opening Balance", txt_Balance), 2, 0);
-    fields->addWidget(txt_Balance, 2, 1, Qt::AlignLeft);
-    fields->addWidget(lbl_CurrentBalance, 2, 2, Qt::AlignLeft);
-    fields->setColumnStretch(2, 1);
-    layout->addLayout(fields);
-    layout->addStretch(1);
-
-    auto* buttons = new QHBoxLayout();
+    // Signed: debit positive, credit negative.
+    ui::SignedKeyFilter(txt_Balance);
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Opening Balance Update"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
     Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
-    buttons->addStretch(1);
-    buttons->addWidget(Cmd_Update);
-    buttons->addWidget(cmd_Close);
-    buttons->addWidget(Cmd_Print);
-    layout->addLayout(buttons);
-
-    StatusBar1 = ui::make<QStatusBar>(this, "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    layout->addWidget(StatusBar1);
-
-    setTabOrder(txt_AccountNo, dbc_AccountTitle);
-    setTabOrder(dbc_AccountTitle, txt_Balance);
-    setTabOrder(txt_Balance, Cmd_Update);
-    setTabOrder(Cmd_Update, cmd_Close);
-    setTabOrder(cmd_Close, Cmd_Print);
 
     connect(dbc_AccountTitle, &ui::DataCombo::choiceChanged, this, [this] {
         try {
@@ -106,9 +69,16 @@ frm_AccOpening::frm_AccOpening(QWidget* parent) : QWidget(parent) {
     search::ConnectSearchList(dbc_AccountTitle, {.entry = frame::Lookup::DetailAccounts});
 
     ui::KeyboardRules::install(this);
-    // After the keyboard rules, so that these boxes see their keys first.
-    txt_AccountNo->installEventFilter(this);
-    txt_Balance->installEventFilter(this);
+    // After the keyboard rules, so that Enter in the number is seen first: on to the balance
+    // once the number names an account, else to the title.
+    describe({.rows = {{{"Account No", txt_AccountNo}},
+                       {{"Account Title", dbc_AccountTitle}},
+                       {{"Opening Balance", txt_Balance}, {lbl_CurrentBalance}}},
+              .buttons = {Cmd_Update, cmd_Close, Cmd_Print},
+              .keys = {.enter = {{.field = txt_AccountNo, .to = [this]() -> QWidget* {
+                                      return dbc_AccountTitle->hasChoice() ? static_cast<QWidget*>(txt_Balance)
+                                                                           : dbc_AccountTitle;
+                                  }}}}});
 
     resize(ui::twipsToPixels(9000), ui::twipsToPixels(3600));
 }
@@ -210,34 +180,6 @@ void frm_AccOpening::balanceChanged(const QString& text) {
         return;
     }
     balanceText_ = text;
-}
-
-bool frm_AccOpening::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (watched == txt_AccountNo && enter) {
-        QWidget* next = dbc_AccountTitle->hasChoice() ? static_cast<QWidget*>(txt_Balance)
-                                                      : static_cast<QWidget*>(dbc_AccountTitle);
-        if (next->isEnabled())
-            next->setFocus();
-        return true;
-    }
-    if (watched == txt_Balance && !enter && key->key() != Qt::Key_Backspace) {
-        const QString typed = key->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint())
-            return false;
-        if (typed.contains(QLatin1Char(' ')) || typed.contains(QLatin1Char('+')) ||
-            typed.contains(QLatin1Char(',')) || typed.contains(QLatin1Char('$')))
-            return true;
-        const QString after = ledger::TextAfterTyping(txt_Balance->text(), txt_Balance->cursorPosition(),
-                                                      txt_Balance->selectionStart(),
-                                                      static_cast<int>(txt_Balance->selectedText().size()), typed);
-        // A minus only in front; otherwise the text must stay a number.
-        return !ledger::IsAmountText(after, true);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frm_AccOpening::ClearEntry() {

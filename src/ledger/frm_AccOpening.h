@@ -1,11 +1,12 @@
 #pragma once
 
+#include "frame/GridToolWindow.h"
+
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 
 namespace ui {
 class DataCombo;
@@ -15,21 +16,18 @@ class DataCombo;
 // picked by number or by title, the balance typed as one signed amount (debit positive, credit
 // negative) and written to the account's SessionBalances row; with the print of the current
 // session's non-zero openings.
-class frm_AccOpening : public QWidget {
+class frm_AccOpening : public frame::GridToolWindow {
     Q_OBJECT
 public:
     explicit frm_AccOpening(QWidget* parent = nullptr);
     ~frm_AccOpening() override;
 
-    QLabel* lbl_Caption = nullptr;
     QLineEdit* txt_AccountNo = nullptr;
     ui::DataCombo* dbc_AccountTitle = nullptr;
     QLineEdit* txt_Balance = nullptr;
     QPushButton* Cmd_Update = nullptr;
-    QPushButton* cmd_Close = nullptr;
     QPushButton* Cmd_Print = nullptr;
     QLabel* lbl_CurrentBalance = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
     // Lists the Detail accounts that are not discontinued and are not the cash account.
     void PopulateAccounts();
@@ -43,7 +41,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void firstActivation();

@@ -7,6 +7,7 @@
 #include "ledger/ChartOfAccountsReport.h"
 #include "ledger/Lookups.h"
 #include "frame/WindowDress.h"
+#include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -25,14 +26,12 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSet>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -125,9 +124,6 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
     stb_Message->setSizeGripEnabled(false);
     outer->addWidget(stb_Message);
 
-    setTabOrder(txt_AccountNo, txt_Title);
-    setTabOrder(txt_Title, txt_Remarks);
-    setTabOrder(txt_Remarks, cmd_New);
 
     connect(cmd_New, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::onNew);
     connect(cmd_Edit, &QPushButton::clicked, this, &frm_HirearichalChartofAccounts::EditAccount);
@@ -138,9 +134,13 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget* parent) 
             [this](QTreeWidgetItem* node) { onNodeChosen(node); });
     connect(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { onNodeChosen(node); });
 
-    // The window sees none of its controls' keys first: only these boxes have Enter handling.
-    for (QLineEdit* box : {txt_AccountNo, txt_Title, txt_Remarks})
-        box->installEventFilter(this);
+    // Only the three boxes have Enter handling (the number box on to the title, the others on to
+    // the next stop) and select their text on entry; Enter elsewhere is the control's own.
+    frame::applyKeys(this, {.tabOrder = {TV, txt_AccountNo, txt_Title, txt_Remarks, cmd_New, Cbo_Type, Cbo_Nature,
+                                         dbc_Parent, chk_Discontinoue, cmd_Edit, cmd_Delete, Cmd_Print, cmd_Close},
+                            .enter = {{.field = txt_AccountNo, .to = txt_Title}, {.field = txt_Title},
+                                      {.field = txt_Remarks}},
+                            .selectOnFocus = true});
 
     frame::setDesktopBackground(this, QStringLiteral("reportGraphics"));
 
@@ -661,23 +661,4 @@ void frm_HirearichalChartofAccounts::PrintVoucherCOA() {
     job.disable = {Cmd_Print};
     job.parent = this;
     report::RunPrintRoutine(job);
-}
-
-bool frm_HirearichalChartofAccounts::eventFilter(QObject* watched, QEvent* event) {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box)
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (box == txt_AccountNo)
-                txt_Title->setFocus();
-            else
-                ui::MoveToNextControl(this, box);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

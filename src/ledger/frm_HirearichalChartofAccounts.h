@@ -59,7 +59,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum FieldState { FieldsEntry = 0, FieldsBrowse = 1, FieldsClear = 2 };

@@ -20,12 +20,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QGridLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -45,9 +41,6 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : GridToolWindow(parent) {
     lbl_Caption = ledger::SetUpOpeningWindow(
         this, QStringLiteral("frm_PartyBillPaid"), QStringLiteral(" Parties Bill Paid Information"),
         QStringLiteral("formGraphicsLarge"), QStringLiteral("Parties Bill Paid Information"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbl_Caption);
-
     dbc_Sector = ui::make<ui::DataCombo>(this, "dbc_Sector");
     dbc_Party = ui::make<ui::DataCombo>(this, "dbc_Party");
     dbc_Sector->setMinimumWidth(ui::twipsToPixels(3000));
@@ -58,41 +51,16 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : GridToolWindow(parent) {
         ui::make<QCheckBox>(this, "Chk_ShowZero", QStringLiteral("Show &Zero Balance Parties"));
     Chk_ChangeBillStatus = ui::make<QCheckBox>(
         this, "Chk_ChangeBillStatus", QStringLiteral("Change Bill Status Column in &Grid"));
-    auto* filters = new QGridLayout();
-    const auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        auto* l = ui::make<QLabel>(this, name, QLatin1String(text));
-        l->setBuddy(buddy);
-        return l;
-    };
-    filters->addWidget(label("Label7", "&Sector :", dbc_Sector), 0, 0);
-    filters->addWidget(dbc_Sector, 0, 1);
-    filters->addWidget(label("Label2", "Party &Name :", dbc_Party), 0, 2);
-    filters->addWidget(dbc_Party, 0, 3);
-    filters->addWidget(Chk_PaidBills, 1, 1);
-    filters->addWidget(Chk_ShowZero, 1, 3);
-    filters->addWidget(Chk_ChangeBillStatus, 2, 1);
-    filters->setColumnStretch(1, 1);
-    filters->setColumnStretch(3, 1);
-    layout->addLayout(filters);
-
     Grid = ui::make<ui::FlexGrid>(this, "Grid");
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setWordWrap(true);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     Grid->setVisible(false);
-    layout->addWidget(Grid, 1);
 
     cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update Bills"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    addButtonRow(layout, {cmd_ShowReport, Cmd_Update, cmd_Close});
-    layout->addStretch(0);
-
-    addStatusBar(layout);
-
-    frame::chainTabOrder(this, {dbc_Sector, dbc_Party, Chk_PaidBills, Chk_ShowZero, Chk_ChangeBillStatus,
-                                cmd_ShowReport, Grid, Cmd_Update, cmd_Close});
 
     // Only a user who may edit the menu item's records writes the flags.
     Cmd_Update->setEnabled(GetFormRights(kBillPaidKey, login::LoginManager::instance().UserCode())
@@ -121,10 +89,16 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : GridToolWindow(parent) {
     connect(Grid, &QTableWidget::cellClicked, this,
             [this](int row, int column) { ToggleStatus(row + 1, column); });
 
-    for (QWidget* w : {static_cast<QWidget*>(dbc_Sector), static_cast<QWidget*>(dbc_Party),
-                       static_cast<QWidget*>(Chk_PaidBills), static_cast<QWidget*>(Chk_ShowZero),
-                       static_cast<QWidget*>(Chk_ChangeBillStatus)})
-        w->installEventFilter(this);
+    // Enter moves on from the filters; in the party combo without a party it opens the search.
+    using frame::Cell;
+    const auto next = [](QWidget* field) { return frame::Keys::Enter{.field = field}; };
+    describe({.rows = {{Cell("&Sector :", dbc_Sector).named("Label7"), Cell("Party &Name :", dbc_Party).named("Label2")},
+                       {{"", Chk_PaidBills}, {"", Chk_ShowZero}},
+                       {{"", Chk_ChangeBillStatus}}},
+              .buttons = {cmd_ShowReport, Cmd_Update, cmd_Close},
+              .keys = {.enter = {next(dbc_Sector),
+                                 {.field = dbc_Party, .passesWhen = [this] { return !dbc_Party->hasChoice(); }},
+                                 next(Chk_PaidBills), next(Chk_ShowZero), next(Chk_ChangeBillStatus)}}});
 
     SetBillGridColumns();
     resize(ui::twipsToPixels(11400), ui::twipsToPixels(7600));
@@ -145,19 +119,6 @@ bool frm_PartyBillPaid::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && !ui::returnsFromMessageBox(this, e) && activated_)
         activate(false);
     return QWidget::event(e);
-}
-
-// Enter moves on to the next control; in the party combo without a party it opens the search.
-bool frm_PartyBillPaid::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return QWidget::eventFilter(watched, event);
-    if (watched == dbc_Party && !dbc_Party->hasChoice())
-        return false;
-    ui::MoveToNextControl(this, qobject_cast<QWidget*>(watched));
-    return true;
 }
 
 bool frm_PartyBillPaid::prerequisitesMet() {

@@ -37,8 +37,6 @@ DataForm::Options patientFormOptions(bool general) {
     o.reloadCombosAfterSave = true;
     o.print.autoPrintDefault = gAutoPrint;
     o.print.styleAfterClear = general ? 0 : -1;
-    // Auto Print after every save; without the print right the sheet is shown.
-    o.print.afterSaveNeedsRight = false;
     return o;
 }
 

@@ -87,12 +87,9 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
     // The units by their key, the first chosen; without a list the receipt is the workstation's.
     if (v.businessUnitList)
         d.businessUnitColumn = QStringLiteral("BUID");
-    d.businessUnitsByTitle = false;
     d.kindCondition = typeCondition(v.documents);
     d.readOnlyColumn = QStringLiteral("ReadOnly");
     d.sessionFixed = true;
-    // The documents of the session current when the window opened.
-    d.browsesOpeningSession = true;
     d.titledChecks = false;
     // The expense and journal documents are dated up to the working date and start on it.
     if (v.documents != Documents::Income) {
@@ -115,9 +112,6 @@ DocumentForm::Options ReceiptBookForm::optionsOf(const Variant& v) {
                                  gDefaultReceivePrintStyle < o.print.styles.size()
                              ? int(gDefaultReceivePrintStyle)
                              : 0;
-    // Filling the lists goes back to that style, so the print after a save uses it whatever was
-    // chosen before.
-    o.print.styleStartAtEveryFill = true;
     o.print.autoPrintDefault = gAutoPrint;
     return o;
 }

@@ -1,5 +1,6 @@
 #include "search/SearchWindow.h"
 
+#include "frame/FormLayout.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
@@ -177,12 +178,10 @@ bool SearchWindow::enterIn(QWidget* control) {
 }
 
 void SearchWindow::setFocusOrder(std::initializer_list<QWidget*> controls) {
-    QWidget* previous = nullptr;
-    for (QWidget* control : controls) {
-        if (previous)
-            setTabOrder(previous, control);
-        previous = control;
-    }
+    // From the first control, which keeps its place.
+    const QList<QWidget*> order(controls);
+    if (!order.isEmpty())
+        frame::chainTabOrder(order.first(), order.mid(1));
 }
 
 void SearchWindow::setOpeningFilters(int daysBack) {

@@ -86,7 +86,6 @@ DocumentForm::Options stayServicesOptions(Variant variant) {
                 .kind = LineKind::Amount, .decimals = 4, .plain = true, .editable = !entered, .maxLength = 8}};
     d.addCaption = QStringLiteral("&Save");
     d.addName = QStringLiteral("Cmd_SaveDetail");
-    d.clearButton = false;
     d.browseRows = kStayBrowseLines + 2;
     d.entryRows = kStayEntryLines + 2;
     return o;

@@ -19,7 +19,6 @@ MasterDataForm::Options packageOptions() {
     // A long list opens on its last six packages; a new one lying further down is brought up.
     o.master.listTail = 6;
     o.master.saveScroll = {6, 5};
-    o.codeGivenAtEdit = true;
     o.usedIn = {{QStringLiteral("gen_ProductsInfo"), QStringLiteral("PackageID"),
                  QStringLiteral("This Company is Used in Products Information...")}};
     return o;

@@ -13,4 +13,8 @@ public:
     explicit frm_PackageInfo(QWidget* parent = nullptr);
 
     QLineEdit* txt_Code = nullptr;
+
+protected:
+    // A package stored without a code is given the next one at Edit.
+    bool codeGivenAtEdit() const override { return true; }
 };

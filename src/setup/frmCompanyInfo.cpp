@@ -2,6 +2,7 @@
 
 #include "frame/FormCycle.h"
 #include "frame/WindowDress.h"
+#include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
@@ -18,7 +19,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,14 +51,6 @@ QLabel* makePictureBox(QWidget* parent, const char* name, const QSize& size) {
     box->setPalette(p);
     return box;
 }
-
-bool isEnter(QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int k = static_cast<QKeyEvent*>(event)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
-
 // The whole content of a picture file, unchanged; throws when it cannot be read.
 QByteArray readPictureFile(const QString& path) {
     QFile f(path);
@@ -145,16 +137,14 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : QWidget(parent) {
     connect(cmd_Edit, &QPushButton::clicked, this, &frmCompanyInfo::Edit);
     connect(cmd_New, &QPushButton::clicked, this, &frmCompanyInfo::Save);
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
-    for (QLineEdit* box : {txt_CompanyName, txt_ReportFooter, txt_ContactPerson})
-        box->installEventFilter(this);
-
-    setTabOrder(txt_CompanyName, txt_ReportFooter);
-    setTabOrder(txt_ReportFooter, txt_ContactPerson);
-    setTabOrder(txt_ContactPerson, cmd_BrowseLogo);
-    setTabOrder(cmd_BrowseLogo, cmd_BrowseHeader);
-    setTabOrder(cmd_BrowseHeader, cmd_New);
-    setTabOrder(cmd_New, cmd_Edit);
-    setTabOrder(cmd_Edit, cmd_Close);
+    // Enter goes from box to box and from the contact person to Save; elsewhere it moves on.
+    frame::applyKeys(this, {.tabOrder = {txt_CompanyName, txt_ReportFooter, txt_ContactPerson, cmd_BrowseLogo,
+                                         cmd_BrowseHeader, cmd_New, cmd_Edit, cmd_Close},
+                            .enter = {{.field = txt_CompanyName, .to = txt_ReportFooter},
+                                      {.field = txt_ReportFooter, .to = txt_ContactPerson},
+                                      {.field = txt_ContactPerson, .to = cmd_New}},
+                            .selectOnFocus = true,
+                            .enterMovesOn = true});
 
     EnableCompanyFields(false);
     frame::setDesktopBackground(this, QStringLiteral("formGraphicsMedium"));
@@ -344,41 +334,4 @@ void frmCompanyInfo::Save() {
         formcycle::reportError(QStringLiteral("reading the company profile"), e);
     }
     ShowCompanyInfo();
-}
-
-void frmCompanyInfo::SelectAllOnFocus(QLineEdit* box) {
-    // Selected once the focus has settled, and only when the box still holds it.
-    QMetaObject::invokeMethod(
-        box, [box] { if (box->hasFocus()) box->selectAll(); }, Qt::QueuedConnection);
-}
-
-void frmCompanyInfo::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        ui::MoveToNextControl(this, focusWidget());
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool frmCompanyInfo::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched))
-            SelectAllOnFocus(box);
-    } else if (isEnter(event)) {
-        if (watched == txt_CompanyName) {
-            txt_ReportFooter->setFocus();
-            return true;
-        }
-        if (watched == txt_ReportFooter) {
-            txt_ContactPerson->setFocus();
-            return true;
-        }
-        if (watched == txt_ContactPerson) {
-            if (cmd_New->isEnabled())
-                cmd_New->setFocus();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

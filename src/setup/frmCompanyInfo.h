@@ -41,8 +41,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // One picture of the profile: its column, box, dialog and the file chosen for the next
@@ -58,7 +56,6 @@ private:
     void ShowCompanyInfo();
     void EnableCompanyFields(bool enabled);
     bool ValidateCompanyInfo();
-    void SelectAllOnFocus(QLineEdit* box);
     void choosePicture(Picture& picture);
     void showPicture(Picture& picture, const QPixmap& pixmap);
     QFileDialog* makeDialog(const char* name);

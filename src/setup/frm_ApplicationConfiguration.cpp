@@ -2,9 +2,11 @@
 
 #include "frame/LookupCatalogue.h"
 #include "frame/FormCycle.h"
+#include "frame/FormLayout.h"
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
 #include "frame/WindowDress.h"
+#include "frame/WindowKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
@@ -220,9 +222,14 @@ frm_ApplicationConfiguration::frm_ApplicationConfiguration(QWidget* parent) : QW
     bindSettings();
     arrangeTabOrder();
     ui::KeyboardRules::install(this);
-    // Installed after the keyboard rules so that the lists see their keys first.
+    // After the keyboard rules, so that the lists see their keys first: a list takes a value only
+    // by picking, typed characters are dropped.
+    frame::Keys keys;
     for (QComboBox* list : lists_)
-        list->installEventFilter(this);
+        keys.keys << frame::Keys::Key{.control = list, .takes = [](QKeyEvent* key) {
+                                          return !key->text().isEmpty() && key->text().at(0).isPrint();
+                                      }};
+    frame::applyKeys(this, keys);
     trackChanges();
     cmd_Apply->setEnabled(false);
     resize(980, 600);
@@ -495,8 +502,8 @@ void frm_ApplicationConfiguration::arrangeTabOrder() {
     for (QLineEdit* box : accountBoxes_)
         chain << box;
     chain << cmd_Ok << cmd_Close << cmd_Apply << txt_AdmissionFee;
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+    // The first list keeps its place on its page; the others follow it.
+    frame::chainTabOrder(chain.first(), chain.mid(1));
 }
 
 void frm_ApplicationConfiguration::trackChanges() {
@@ -763,15 +770,4 @@ void frm_ApplicationConfiguration::Ok() {
     if (cmd_Apply->isEnabled() && !ApplyConfiguration())
         return;
     ui::closeChildWindow(this);
-}
-
-bool frm_ApplicationConfiguration::eventFilter(QObject* watched, QEvent* event) {
-    // A list takes a value only by picking: typed characters are dropped.
-    auto* list = qobject_cast<QComboBox*>(watched);
-    if (event->type() == QEvent::KeyPress && list && lists_.contains(list)) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (!typed.isEmpty() && typed.at(0).isPrint())
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -54,7 +54,6 @@ MasterDataForm::Options employeeOptions() {
     o.retryOnDuplicate = true;
     // The joining letter of the employee shown.
     o.print.button = true;
-    o.print.alwaysEnabled = true;
     return o;
 }
 

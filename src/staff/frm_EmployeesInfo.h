@@ -37,6 +37,8 @@ protected:
     void deleteRecord(db::Connection& c, qint64 key) override;
     void saved(bool adding) override;
     std::optional<report::PrintJob> printJob() override;
+    // The letter prints in every mode.
+    bool printsInEveryMode() const override { return true; }
 
 private:
     bool checkNamesAndAccount();

@@ -2,6 +2,7 @@
 #include "stock/StockWindows.h"
 
 #include "frame/FormCycle.h"
+#include "frame/FormLayout.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
@@ -25,14 +26,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +40,6 @@ using formcycle::conn;
 using formcycle::makeButton;
 
 const QString kAllTypes = QStringLiteral("All");
-
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 QString lastRateCell(const QVariant& v) {
     if (v.isNull())
@@ -95,54 +90,40 @@ const LastRateKind& LastPurchaseKind() {
 ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* parent) : GridToolWindow(parent), kind_(kind) {
     lbl_Caption = ledger::SetUpOpeningWindow(this, kind_.windowName, kind_.caption, QStringLiteral("formGraphicsLarge"),
                                              kind_.heading);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbl_Caption);
-
-    const auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
     const auto codeBox = [this](const char* name) {
         auto* box = ui::make<QLineEdit>(this, name);
         box->setMaxLength(11);
         box->setFixedWidth(ui::twipsToPixels(1100));
         return box;
     };
-
-    auto* filters = new QGridLayout();
-    int row = 0;
+    // A caption whose field shares its cell with others: it names the first of them.
+    const auto caption = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return frame::Cell::label(l);
+    };
+    using frame::Cell;
+    QList<frame::Row> filters;
     if (kind_.partyFilters) {
         dbc_Sector = ui::make<ui::DataCombo>(this, "dbc_Sector");
         txt_PartyCode = codeBox("txt_PartyCode");
         dbc_Party = ui::make<ui::DataCombo>(this, "dbc_Party");
-        filters->addWidget(label(QStringLiteral("S&ector :"), dbc_Sector), row, 0);
-        filters->addWidget(dbc_Sector, row, 2, 1, 3);
-        ++row;
-        filters->addWidget(label(QStringLiteral("P&arty :"), txt_PartyCode), row, 0);
-        filters->addWidget(txt_PartyCode, row, 1);
-        filters->addWidget(dbc_Party, row, 2, 1, 3);
-        ++row;
+        filters << frame::Row{caption(QStringLiteral("S&ector :"), dbc_Sector), Cell::text(QString()), {dbc_Sector}}
+                << frame::Row{{"P&arty :", txt_PartyCode}, {dbc_Party}};
     }
     txt_PCode = codeBox("txt_PCode");
     dbc_Product = ui::make<ui::DataCombo>(this, "dbc_Product");
     dbc_Product->setMinimumWidth(ui::twipsToPixels(4500));
-    filters->addWidget(label(QStringLiteral("Pr&oduct :"), txt_PCode), row, 0);
-    filters->addWidget(txt_PCode, row, 1);
-    filters->addWidget(dbc_Product, row, 2, 1, 3);
-    ++row;
     Cbo_Type = ui::make<QComboBox>(this, "Cbo_Type");
     Cbo_Type->setEditable(false); // only its three entries: the type travels as a bound value
     Cbo_Type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Cbo_Type->setMinimumWidth(ui::twipsToPixels(1600));
     Chk_OrderBy = ui::make<QCheckBox>(this, "Chk_OrderBy");
     Chk_OrderBy->setText(QStringLiteral("Sort Asce&nding"));
-    filters->addWidget(label(QStringLiteral("V.T&ype :"), Cbo_Type), row, 0);
-    filters->addWidget(Cbo_Type, row, 1, 1, 2, Qt::AlignLeft);
-    filters->addWidget(Chk_OrderBy, row, 3);
-    filters->setColumnStretch(4, 1);
+    filters << frame::Row{{"Pr&oduct :", txt_PCode}, {dbc_Product}}
+            << frame::Row{caption(QStringLiteral("V.T&ype :"), Cbo_Type),
+                          Cell::group({{Cbo_Type, Chk_OrderBy, Cell::space()}})};
 
-    auto* answers = new QGridLayout();
     lbl_LastPurchaseFrom = ui::make<QLabel>(this, "lbl_LastPurchaseFrom");
     lbl_LastPurchaseFrom->setText(kind_.partyText);
     lbl_LastPurchaseRate = ui::make<QLabel>(this, "lbl_LastPurchaseRate");
@@ -158,27 +139,13 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
         answer->setFrameShape(QFrame::StyledPanel);
         answer->setMinimumWidth(std::max(ui::twipsToPixels(1800), answer->sizeHint().width()));
     }
-    answers->addWidget(new QLabel(kind_.partyCaption, this), 0, 0);
-    answers->addWidget(lbl_LastPurchaseFrom, 0, 1);
-    answers->addWidget(new QLabel(kind_.rateCaption, this), 0, 2);
-    answers->addWidget(lbl_LastPurchaseRate, 0, 3);
-    answers->addWidget(new QLabel(QStringLiteral("Avg Rate :"), this), 1, 0);
-    answers->addWidget(lbl_AvgRate, 1, 1);
-    answers->addWidget(new QLabel(kind_.printable ? QStringLiteral("Stock Available :")
-                                                  : QStringLiteral("Stock Available"), this),
-                       1, 2);
-    answers->addWidget(lbl_StockQty, 1, 3);
-    answers->setColumnStretch(1, 1);
-    answers->setColumnStretch(3, 1);
-
-    auto* top = new QHBoxLayout();
-    top->addLayout(filters, 3);
-    top->addLayout(answers, 2);
-    layout->addLayout(top);
+    const QList<frame::Row> answers{
+        {{kind_.partyCaption, lbl_LastPurchaseFrom}, {kind_.rateCaption, lbl_LastPurchaseRate}},
+        {{QStringLiteral("Avg Rate :"), lbl_AvgRate},
+         {kind_.printable ? QStringLiteral("Stock Available :") : QStringLiteral("Stock Available"), lbl_StockQty}}};
 
     Grid = ui::make<ui::FlexGrid>(this, "Grid");
     InitHistoryGrid();
-    layout->addWidget(Grid, 1);
 
     cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
     QList<QPushButton*> buttons{cmd_ShowReport};
@@ -188,19 +155,7 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
         cmd_ShowReport->setDefault(true);
     }
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    addButtonRow(layout, buttons << cmd_Close);
-
-    addStatusBar(layout);
-
-    QList<QWidget*> order;
-    if (kind_.partyFilters)
-        order << dbc_Sector << txt_PartyCode << dbc_Party;
-    order << txt_PCode << dbc_Product << Cbo_Type << Chk_OrderBy << cmd_ShowReport;
-    if (Cmd_Print)
-        order << Cmd_Print;
-    order << cmd_Close << Grid;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    buttons << cmd_Close;
 
     const auto guard = [this](const std::function<void()>& work) { guarded(QStringLiteral("finding the code"), work); };
     if (kind_.partyFilters) {
@@ -243,11 +198,17 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
 
     ui::KeyboardRules::install(this);
-    // After the keyboard rules, so that the purchase window's Enter runs Show Data first.
-    if (kind_.printable) {
-        for (QWidget* w : order)
-            w->installEventFilter(this);
-    }
+    // After the keyboard rules, so that the purchase window's Enter runs Show Data first: Show
+    // Data is its default button, pressed by Enter from every control but another button, and a
+    // product combo without a choice opens its search list.
+    frame::Keys keys;
+    if (kind_.printable)
+        keys = {.enter = {{.field = dbc_Product, .passesWhen = [this] { return !dbc_Product->hasChoice(); }}},
+                .defaultButton = cmd_ShowReport};
+    describe({.rows = {{Cell::group(filters), Cell::group(answers)}},
+              .buttons = buttons,
+              .gridAfter = cmd_Close,
+              .keys = keys});
 
     resize(ui::twipsToPixels(13000), ui::twipsToPixels(7800));
 }
@@ -340,21 +301,6 @@ void ProductLastRateForm::PopulateProducts() {
 void ProductLastRateForm::FillTypeList() {
     Cbo_Type->clear();
     Cbo_Type->addItems({kAllTypes, QStringLiteral("PURCHASE"), QStringLiteral("SALES")});
-}
-
-bool ProductLastRateForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
-        // Show Data is the default button: Enter runs it from every control but another button.
-        if (auto* button = qobject_cast<QPushButton*>(watched)) {
-            button->click();
-            return true;
-        }
-        if (watched == dbc_Product && !dbc_Product->hasChoice())
-            return QWidget::eventFilter(watched, event); // the search list, as F1
-        ShowData();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ProductLastRateForm::ShowData() {

@@ -1,7 +1,6 @@
 #include "stock/StockWindows.h"
 
 #include "frame/FormCycle.h"
-#include "frame/GridToolWindow.h"
 #include "frame/SharedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -15,13 +14,10 @@
 #include "search/mod_Search.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace stock {
 
@@ -81,11 +77,6 @@ void RefocusOnActivate(QWidget* window, QEvent* e, bool activated, const std::fu
     const bool fromMessageBox = ui::returnsFromMessageBox(window, e);
     if (e->type() == QEvent::WindowActivate && !fromMessageBox && activated)
         focus();
-}
-
-QStatusBar* AddButtonsAndStatusBar(QWidget* window, QVBoxLayout* layout, const QList<QPushButton*>& buttons) {
-    frame::AddButtonRow(layout, buttons);
-    return frame::AddStatusBar(window, layout);
 }
 
 void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows, const std::function<void(int row, qint64 product)>& fill) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "frame/GridToolWindow.h"
+
 #include <QDate>
-#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -10,8 +11,6 @@
 class QEvent;
 class QShowEvent;
 class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
 class QStatusBar;
 class QWidget;
 
@@ -28,10 +27,10 @@ namespace stock {
 
 // A stock window's activations: its first show centres it and runs firstActivation(); each later
 // return to it, except from one of its own message boxes, runs refocus().
-class ActivatedWindow : public QWidget {
+class ActivatedWindow : public frame::GridToolWindow {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    using frame::GridToolWindow::GridToolWindow;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,10 +57,6 @@ void RunFirstActivation(QWidget* window, const std::function<void()>& load, cons
 // A stock window's later activations: `focus` runs on each return to `window` after its first
 // activation, except a return from one of its own message boxes. Called from the window's event().
 void RefocusOnActivate(QWidget* window, QEvent* e, bool activated, const std::function<void()>& focus);
-
-// A stock window's foot: `buttons` in a row to the right, then the status bar StatusBar1 (no size
-// grip), both added to `layout`; the status bar is returned.
-QStatusBar* AddButtonsAndStatusBar(QWidget* window, QVBoxLayout* layout, const QList<QPushButton*>& buttons);
 
 // Appends a row to `grid` for each record of `rows`, the grid's signals blocked meanwhile, and
 // has `fill` write it: the row's number and the record's ProductID.

@@ -19,14 +19,10 @@
 #include "stock/StockPosition.h"
 #include "stock/StockWindows.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -38,35 +34,6 @@ const QString kFalse = QStringLiteral("False");
 
 QString flagText(const QVariant& v) { return v.toInt() != 0 ? kTrue : kFalse; }
 
-// The window's Enter: the button that has the focus, else Show Data.
-class DefaultButtonKeys : public QObject {
-public:
-    DefaultButtonKeys(QWidget* window, QPushButton* button) : QObject(window), window_(window), button_(button) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || w->window() != window_->window() || !window_->isAncestorOf(w))
-            return false;
-        if (auto* focused = qobject_cast<QPushButton*>(w)) {
-            focused->click();
-            return true;
-        }
-        if (button_->isEnabled())
-            button_->click();
-        return true;
-    }
-
-private:
-    QWidget* window_;
-    QPushButton* button_;
-};
-
 } // namespace
 
 frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(parent) {
@@ -74,26 +41,10 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(pa
                                              QStringLiteral(" Product Purchase Order Information"),
                                              QStringLiteral("formGraphicsLarge"),
                                              QStringLiteral("Product Purchase Order Information"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbl_Caption);
-
     dbc_Category = ui::make<ui::DataCombo>(this, "dbc_Category");
     dbc_Product = ui::make<ui::DataCombo>(this, "dbc_Product");
     for (ui::DataCombo* combo : {dbc_Category, dbc_Product})
         combo->setMinimumWidth(ui::twipsToPixels(3600));
-    auto* filters = new QGridLayout();
-    const auto label = [this](const char* text, QWidget* buddy) {
-        auto* l = new QLabel(QLatin1String(text), this);
-        l->setBuddy(buddy);
-        return l;
-    };
-    filters->addWidget(label("C&ategory :", dbc_Category), 0, 0);
-    filters->addWidget(dbc_Category, 0, 1);
-    filters->addWidget(label("P&roduct :", dbc_Product), 0, 2);
-    filters->addWidget(dbc_Product, 0, 3);
-    filters->setColumnStretch(1, 1);
-    filters->setColumnStretch(3, 1);
-    layout->addLayout(filters);
 
     Grid = ui::make<ui::FlexGrid>(this, "Grid");
     ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Product Name"), 5000, 1,
@@ -101,20 +52,11 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(pa
                               QStringLiteral("Available Stock"), 1600, 4});
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(Grid, 1);
 
     cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update Status"));
     Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    StatusBar1 = stock::AddButtonsAndStatusBar(this, layout, {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close});
-
-    setTabOrder(dbc_Category, dbc_Product);
-    setTabOrder(dbc_Product, cmd_ShowReport);
-    setTabOrder(cmd_ShowReport, Grid);
-    setTabOrder(Grid, Cmd_Update);
-    setTabOrder(Cmd_Update, Cmd_Print);
-    setTabOrder(Cmd_Print, cmd_Close);
 
     search::ConnectSearchList(dbc_Product, {.entry = frame::Lookup::Products});
     connect(dbc_Category, &ui::DataCombo::choiceChanged, this, [this] {
@@ -132,9 +74,10 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(pa
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
     connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int column) { ToggleFlag(row + 1, column); });
 
-    auto* keys = new DefaultButtonKeys(this, cmd_ShowReport);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(keys);
+    // Enter anywhere presses the button with the focus, else Show Data.
+    describe({.rows = {{{"C&ategory :", dbc_Category}, {"P&roduct :", dbc_Product}}},
+              .buttons = {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close},
+              .keys = {.defaultButton = cmd_ShowReport}});
 
     resize(ui::twipsToPixels(11400), ui::twipsToPixels(7600));
 }

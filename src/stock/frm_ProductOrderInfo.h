@@ -6,9 +6,7 @@
 #include <QHash>
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
-class QStatusBar;
 
 namespace ui {
 class DataCombo;
@@ -30,15 +28,10 @@ public:
     explicit frm_ProductOrderInfo(QWidget* parent = nullptr);
     ~frm_ProductOrderInfo() override;
 
-    QLabel* lbl_Caption = nullptr;
     ui::DataCombo* dbc_Category = nullptr;
     ui::DataCombo* dbc_Product = nullptr;
-    QPushButton* cmd_ShowReport = nullptr;
     QPushButton* Cmd_Update = nullptr;
     QPushButton* Cmd_Print = nullptr;
-    QPushButton* cmd_Close = nullptr;
-    ui::FlexGrid* Grid = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
     void LoadOrderGrid();
     void ToggleFlag(int row, int column);

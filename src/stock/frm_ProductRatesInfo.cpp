@@ -2,6 +2,7 @@
 
 #include "frame/DeleteGuard.h"
 #include "frame/FormCycle.h"
+#include "frame/FormLayout.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
 #include "frame/WindowDress.h"
@@ -24,15 +25,11 @@
 #include "stock/StockWindows.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -63,9 +60,6 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(pa
         this, QStringLiteral("frm_ProductRatesInfo"),
         QStringLiteral(" Products Purchase Sales Rate And Stock Opening Quantity Modifications"),
         QStringLiteral("reportGraphics"), QStringLiteral("Product Rates And Stocks Updation Informations"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbl_Caption);
-
     dbc_Group = ui::make<ui::DataCombo>(this, "dbc_Group");
     dbc_Category = ui::make<ui::DataCombo>(this, "dbc_Category");
     dbc_Product = ui::make<ui::DataCombo>(this, "dbc_Product");
@@ -84,34 +78,6 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(pa
     chk_OrderBy = ui::make<QCheckBox>(this, "chk_OrderBy");
     chk_OrderBy->setText(QStringLiteral("Order By Title"));
 
-    const auto label = [this](const char* text, QWidget* buddy) {
-        auto* l = new QLabel(QLatin1String(text), this);
-        l->setBuddy(buddy);
-        return l;
-    };
-    auto* filters = new QGridLayout();
-    filters->addWidget(label("&Group :", dbc_Group), 0, 0);
-    filters->addWidget(dbc_Group, 0, 1);
-    filters->addWidget(label("C&ategory :", dbc_Category), 0, 2);
-    filters->addWidget(dbc_Category, 0, 3);
-    filters->addWidget(label("Co&de :", txt_ProductCode), 1, 0);
-    auto* codeRow = new QHBoxLayout();
-    codeRow->addWidget(txt_ProductCode);
-    codeRow->addWidget(txt_DiscPercent);
-    codeRow->addWidget(new QLabel(QStringLiteral("%"), this));
-    codeRow->addStretch(1);
-    filters->addLayout(codeRow, 1, 1);
-    filters->addWidget(label("P&roduct :", dbc_Product), 1, 2);
-    filters->addWidget(dbc_Product, 1, 3);
-    auto* ticks = new QHBoxLayout();
-    ticks->addWidget(Chk_ShowZeroBalance);
-    ticks->addWidget(chk_OrderBy);
-    ticks->addStretch(1);
-    filters->addLayout(ticks, 2, 1, 1, 3);
-    filters->setColumnStretch(1, 1);
-    filters->setColumnStretch(3, 1);
-    layout->addLayout(filters);
-
     Grid = ui::make<ui::FlexGrid>(this, "Grid");
     ui::SetGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("S.No"), 700, 4,
                               QStringLiteral("Product Code"), 2000, 4, QStringLiteral("Product Name"), 4500, 1,
@@ -120,25 +86,11 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(pa
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     Grid->horizontalHeader()->setMinimumHeight(
         static_cast<int>(std::lround(Grid->horizontalHeader()->sizeHint().height() * 1.3)));
-    layout->addWidget(Grid, 1);
 
     cmd_ShowReport = makeButton(this, "cmd_ShowReport", QStringLiteral("Sho&w Data"));
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update"));
     Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    StatusBar1 = stock::AddButtonsAndStatusBar(this, layout, {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close});
-
-    setTabOrder(dbc_Group, dbc_Category);
-    setTabOrder(dbc_Category, txt_ProductCode);
-    setTabOrder(txt_ProductCode, txt_DiscPercent);
-    setTabOrder(txt_DiscPercent, dbc_Product);
-    setTabOrder(dbc_Product, Chk_ShowZeroBalance);
-    setTabOrder(Chk_ShowZeroBalance, chk_OrderBy);
-    setTabOrder(chk_OrderBy, cmd_ShowReport);
-    setTabOrder(cmd_ShowReport, Grid);
-    setTabOrder(Grid, Cmd_Update);
-    setTabOrder(Cmd_Update, Cmd_Print);
-    setTabOrder(Cmd_Print, cmd_Close);
 
     txt_Grid = new ui::CellEditor(Grid, {{.column = ColCode, .maxLength = 20},
                                          {.column = ColTitle, .maxLength = 50, .align = Qt::AlignLeft},
@@ -188,9 +140,20 @@ frm_ProductRatesInfo::frm_ProductRatesInfo(QWidget* parent) : ActivatedWindow(pa
     });
 
     ui::KeyboardRules::install(this);
+    using frame::Cell;
+    // The code's caption names the code box, which shares its cell with the discount.
+    auto* codeCaption = new QLabel(QStringLiteral("Co&de :"), this);
+    codeCaption->setBuddy(txt_ProductCode);
     // After the keyboard rules, so that Enter in the code box and F1 in the grid are seen first.
-    Grid->installEventFilter(this);
-    txt_ProductCode->installEventFilter(this);
+    describe({.rows = {{{"&Group :", dbc_Group}, {"C&ategory :", dbc_Category}},
+                       {Cell::label(codeCaption),
+                        Cell::group({{txt_ProductCode, txt_DiscPercent, Cell::text(QStringLiteral("%")), Cell::space()}}),
+                        {"P&roduct :", dbc_Product}},
+                       {Cell::text(QString()), Cell::group({{Chk_ShowZeroBalance, chk_OrderBy, Cell::space()}})}},
+              .buttons = {cmd_ShowReport, Cmd_Update, Cmd_Print, cmd_Close},
+              .keys = {.enter = {{.field = txt_ProductCode, .runs = [this] { showChosenProduct(); }}},
+                       .keys = {{.control = Grid, .key = Qt::Key_F1,
+                                 .runs = [this] { stock::SelectSearchedProduct(Grid, ColID); }}}}});
 
     resize(ui::twipsToPixels(13200), ui::twipsToPixels(8400));
 }
@@ -507,20 +470,4 @@ void frm_ProductRatesInfo::showChosenProduct() {
     } else if (dbc_Product->isEnabled()) {
         dbc_Product->setFocus();
     }
-}
-
-bool frm_ProductRatesInfo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txt_ProductCode && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            showChosenProduct();
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-    if (watched == Grid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        stock::SelectSearchedProduct(Grid, ColID);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

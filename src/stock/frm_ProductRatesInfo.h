@@ -7,10 +7,8 @@
 #include <QWidget>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 
 namespace ui {
 class CellEditor;
@@ -30,7 +28,6 @@ public:
     explicit frm_ProductRatesInfo(QWidget* parent = nullptr);
     ~frm_ProductRatesInfo() override;
 
-    QLabel* lbl_Caption = nullptr;
     ui::DataCombo* dbc_Group = nullptr;
     ui::DataCombo* dbc_Category = nullptr;
     ui::DataCombo* dbc_Product = nullptr;
@@ -38,13 +35,9 @@ public:
     QLineEdit* txt_DiscPercent = nullptr;
     QCheckBox* Chk_ShowZeroBalance = nullptr;
     QCheckBox* chk_OrderBy = nullptr;
-    QPushButton* cmd_ShowReport = nullptr;
     QPushButton* Cmd_Update = nullptr;
     QPushButton* Cmd_Print = nullptr;
-    QPushButton* cmd_Close = nullptr;
-    ui::FlexGrid* Grid = nullptr;
     ui::CellEditor* txt_Grid = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
     void LoadRateGrid();
     void SaveRateGrid();
@@ -52,9 +45,6 @@ public:
     void PrintRateList();
     // The criteria line of the rate list.
     QString criteriaText() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void firstActivation() override;

@@ -1,6 +1,7 @@
 #include "stock/frm_ProductRatesInfo2.h"
 
 #include "frame/FormCycle.h"
+#include "frame/FormLayout.h"
 #include "frame/LookupCatalogue.h"
 #include "frame/Settings.h"
 #include "frame/SharedLookups.h"
@@ -19,14 +20,10 @@
 #include "stock/OpeningStock.h"
 #include "stock/StockWindows.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -44,10 +41,6 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : ActivatedWindow(
         this, QStringLiteral("frm_ProductRatesInfo2"),
         QStringLiteral(" Products Purchase Sales Rate And Opening Stock Modifications"),
         QStringLiteral("formGraphicsLarge"), QStringLiteral("Product Rates And Stocks Updation Informations"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbl_Caption);
-    layout->addSpacing(8);
-
     txt_ProductCode = ui::make<QLineEdit>(this, "txt_ProductCode");
     txt_ProductCode->setMaxLength(11);
     txt_ProductCode->setFixedWidth(ui::twipsToPixels(1500));
@@ -70,46 +63,15 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : ActivatedWindow(
     }
     ui::NumericKeyFilter(txt_UnitPrice);
     ui::NumericKeyFilter(txt_SPrice);
+    // Signed: a minus only in front.
+    ui::SignedKeyFilter(txt_ProductCode);
+    ui::SignedKeyFilter(txt_Stock);
     lbl_NewStock = ui::make<QLabel>(this, "lbl_NewStock");
     lbl_NewStock->setMinimumWidth(ui::twipsToPixels(1500));
     lbl_NewStock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    const auto label = [this](const char* text, QWidget* buddy) {
-        auto* l = new QLabel(QLatin1String(text), this);
-        l->setBuddy(buddy);
-        return l;
-    };
-    auto* product = new QGridLayout();
-    product->addWidget(label("Code :", txt_ProductCode), 0, 0);
-    product->addWidget(txt_ProductCode, 0, 1, Qt::AlignLeft);
-    product->addWidget(lbl_StockQty, 0, 2, 2, 1, Qt::AlignRight);
-    product->addWidget(label("Product Title :", dbc_Product), 1, 0);
-    product->addWidget(dbc_Product, 1, 1);
-    product->setColumnStretch(1, 1);
-    layout->addLayout(product);
-
-    auto* figures = new QGridLayout();
-    figures->addWidget(label("Puchase Rate :", txt_UnitPrice), 0, 0);
-    figures->addWidget(txt_UnitPrice, 1, 0);
-    figures->addWidget(label("Sale Rate C :", txt_SPrice), 0, 1);
-    figures->addWidget(txt_SPrice, 1, 1);
-    figures->addWidget(label("Opening Stock :", txt_Stock), 0, 2);
-    figures->addWidget(txt_Stock, 1, 2);
-    figures->addWidget(lbl_NewStock, 2, 2);
-    figures->setColumnStretch(3, 1);
-    layout->addLayout(figures);
-    layout->addStretch(1);
-
     Cmd_Update = makeButton(this, "Cmd_Update", QStringLiteral("&Update"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
-    StatusBar1 = stock::AddButtonsAndStatusBar(this, layout, {Cmd_Update, cmd_Close});
-
-    setTabOrder(txt_ProductCode, dbc_Product);
-    setTabOrder(dbc_Product, txt_UnitPrice);
-    setTabOrder(txt_UnitPrice, txt_SPrice);
-    setTabOrder(txt_SPrice, txt_Stock);
-    setTabOrder(txt_Stock, Cmd_Update);
-    setTabOrder(Cmd_Update, cmd_Close);
 
     stock::PairProductCode(txt_ProductCode, dbc_Product, txt_Stock);
 
@@ -130,10 +92,16 @@ frm_ProductRatesInfo2::frm_ProductRatesInfo2(QWidget* parent) : ActivatedWindow(
     });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
 
+    using frame::Cell;
+    const Cell none = Cell::text(QString());
     ui::KeyboardRules::install(this);
-    // After the keyboard rules, so that the signed boxes see their keys first.
-    txt_ProductCode->installEventFilter(this);
-    txt_Stock->installEventFilter(this);
+    describe({.rows = {{{"Code :", txt_ProductCode}, {lbl_StockQty}},
+                       {{"Product Title :", dbc_Product}},
+                       {Cell::group({{Cell("Puchase Rate :", txt_UnitPrice).above(),
+                                      Cell("Sale Rate C :", txt_SPrice).above(),
+                                      Cell("Opening Stock :", txt_Stock).above(), Cell::space()},
+                                     {none, none, {lbl_NewStock}, Cell::space()}})}},
+              .buttons = {Cmd_Update, cmd_Close}});
 
     resize(ui::twipsToPixels(9600), ui::twipsToPixels(4600));
 }
@@ -199,22 +167,6 @@ void frm_ProductRatesInfo2::LoadProductRates() {
 
 void frm_ProductRatesInfo2::showNewStock() {
     lbl_NewStock->setText(ui::plainNumber(ui::leadingNumber(txt_Stock->text()) + stock_));
-}
-
-bool frm_ProductRatesInfo2::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || (watched != txt_ProductCode && watched != txt_Stock))
-        return QWidget::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    auto* box = static_cast<QLineEdit*>(watched);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Backspace)
-        return false;
-    const QString typed = key->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint())
-        return false;
-    const QString after = ledger::TextAfterTyping(box->text(), box->cursorPosition(), box->selectionStart(),
-                                                  static_cast<int>(box->selectedText().size()), typed);
-    // A signed number: a minus only in front.
-    return !ledger::IsAmountText(after, true);
 }
 
 void frm_ProductRatesInfo2::UpdateProductRates() {

@@ -7,7 +7,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 
 namespace ui {
 class DataCombo;
@@ -22,7 +21,6 @@ public:
     explicit frm_ProductRatesInfo2(QWidget* parent = nullptr);
     ~frm_ProductRatesInfo2() override;
 
-    QLabel* lbl_Caption = nullptr;
     QLineEdit* txt_ProductCode = nullptr;
     ui::DataCombo* dbc_Product = nullptr;
     QLabel* lbl_StockQty = nullptr;
@@ -31,17 +29,12 @@ public:
     QLineEdit* txt_Stock = nullptr;
     QLabel* lbl_NewStock = nullptr;
     QPushButton* Cmd_Update = nullptr;
-    QPushButton* cmd_Close = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
     // The product's stock in the current session, as shown; 0 while none is chosen.
     double currentStock() const { return stock_; }
 
     void UpdateProductRates();
     void ClearProductFields();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void firstActivation() override;

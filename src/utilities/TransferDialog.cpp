@@ -2,6 +2,7 @@
 
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
+#include "frame/WindowKeys.h"
 #include "platform/ui/CodeComboPair.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
@@ -11,9 +12,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace utilities {
@@ -22,30 +21,11 @@ namespace {
 
 const QString kTransferBreak = QStringLiteral("\r\n");
 
-class EnterTarget : public QObject {
-public:
-    EnterTarget(QObject* parent, QWidget* to) : QObject(parent), to_(to) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && to_ && to_->isEnabled()) {
-                to_->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QWidget> to_;
-};
-
 } // namespace
 
 void EnterGoesTo(QWidget* from, QWidget* to) {
-    from->installEventFilter(new EnterTarget(from, to));
+    // A disabled run button leaves Enter to the dialog's keys.
+    frame::applyKeys(from, {.enter = {{.field = from, .to = to, .passesWhen = [to] { return !to->isEnabled(); }}}});
 }
 
 TransferDialog::TransferDialog(Design design, Record record, QWidget* parent)

@@ -1,10 +1,13 @@
 #include "vouchers_bank/frm_JournalVoucherBank.h"
 
 #include "ledger/Posting.h"
+#include "platform/db/Connection.h"
 
 namespace vouchers {
 
-VoucherKind BankJournalKind() {
+namespace {
+
+VoucherKind bankJournalKind() {
     using frame::LineKind;
     // A small grid: each line appended keeps the last ones in view (browsing from 12 rows the
     // first in view is Rows - 10, entering from 8 rows Rows - 6); a take-back scrolls nothing.
@@ -12,7 +15,6 @@ VoucherKind BankJournalKind() {
         {.browseFrom = 12, .entryFrom = 8, .browseHeight = 2985, .entryHeight = 2415, .captionPercent = 150,
          .eachLine = true});
     return {.window = QStringLiteral("frm_JournalVoucherBank"),
-            .form = VoucherForm::Journal,
             .heading = QStringLiteral("Bank Journal Voucher"),
             .menuKey = QStringLiteral("mnuBankJV"),
             .prefix = QStringLiteral("BJ-"),
@@ -35,17 +37,32 @@ VoucherKind BankJournalKind() {
             .labels = {.header = {.number = QStringLiteral("V.N&o :")},
                        .remarks = QStringLiteral("Description :"),
                        .accountNo = QStringLiteral("Account No")},
-            .dateBeforeUnit = true,
-            .remarksWithoutLineBreaks = true,
-            .updateWritesNumber = true,
-            .printStyles = false,
-            .styleList = false,
-            .autoPrintBesideTotals = true,
             .printTitle = QStringLiteral("Bank Journal Voucher"),
             .dateText = QStringLiteral("As On Date : "),
             .zoom = 100,
             .background = QStringLiteral("formGraphicsMedium2"),
             .height = 470};
+}
+
+} // namespace
+
+frm_JournalVoucherBank::frm_JournalVoucherBank(QWidget* parent) : JournalVoucherWindow(bankJournalKind(), parent) {
+    build();
+}
+
+QList<frame::Row> frm_JournalVoucherBank::headerRows() const {
+    return frame::standardHeader(
+        {.captions = kind().labels.header, .dateBeforeUnit = true, .after = {frame::Row{cell("txt_RemarksMaster")}}});
+}
+
+frame::Row frm_JournalVoucherBank::totalsRow() const {
+    return {cell("txt_NetAmount"), frame::Cell(frame::Slot::AutoPrint), cell("txt_NetCredit")};
+}
+
+void frm_JournalVoucherBank::updateRecord(db::Connection& c, qint64 key) {
+    JournalVoucherWindow::updateRecord(c, key);
+    c.execute(QStringLiteral("UPDATE Voucher SET VoucherNo = ? WHERE VoucherID = ?"),
+              {kind().prefix + QString::number(number()), key});
 }
 
 } // namespace vouchers

@@ -143,6 +143,39 @@ TEST(KeyboardRules, NumericBoxesRefuseWhatIsNotANumber) {
     EXPECT_EQ(w.boxes[1]->text(), QStringLiteral("100.25"));
 }
 
+// A signed box (an opening balance, a stock adjustment): the key judged where the caret stands
+// or over the selection, a minus only in front, never a blank, plus, comma, dollar or letter.
+TEST(KeyboardRules, SignedBoxesTakeAMinusOnlyInFront) {
+    SixBoxes w;
+    ui::KeyboardRules::install(&w.window);
+    QLineEdit* box = w.boxes[0];
+    ui::SignedKeyFilter(box);
+    box->setFocus();
+    const struct {
+        const char* before;
+        int caret;      // -1: the whole text selected
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"", 0, "-12.5", "-12.5"},  {"12", 2, "-", "12"},    {"12", 0, "-", "-12"},  {"-12", 0, "-", "-12"},
+        {"1.5", 3, ".", "1.5"},     {"7", 1, " +,$a", "7"},  {"-3", -1, "4", "4"},   {"25", -1, "-", "-"},
+        {"-5", 1, "9", "-95"},
+    };
+    for (const auto& c : cases) {
+        box->setText(QString::fromLatin1(c.before));
+        if (c.caret < 0)
+            box->selectAll();
+        else
+            box->setCursorPosition(c.caret);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.after)) << c.before << " @" << c.caret << " + " << c.typed;
+    }
+    box->setText(QStringLiteral("-1"));
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), QStringLiteral("-"));
+}
+
 // Keys typed into a number box, the whole text judged with the key appended at its end whatever
 // the caret, or in the place of the selection it replaces: what the box holds afterwards.
 TEST(KeyboardRules, NumericBoxKeysAreJudgedOnTheWholeText) {

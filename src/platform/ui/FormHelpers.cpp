@@ -78,6 +78,7 @@ namespace {
 const char* kNumericProperty = "medivaneNumericBox";
 const char* kDecimalsProperty = "medivaneNumericDecimals";
 const char* kTypingLimitProperty = "medivaneTypingLimit";
+const char* kSignedProperty = "medivaneSignedBox";
 }
 
 int twipsToPixels(int twips) {
@@ -328,6 +329,19 @@ void NumericKeyFilter(QLineEdit* box, int maxDecimals) {
     box->setProperty(kDecimalsProperty, maxDecimals);
 }
 
+void SignedKeyFilter(QLineEdit* box) {
+    if (box)
+        box->setProperty(kSignedProperty, true);
+}
+
+bool SignedKeyAccepts(const QString& text, int cursor, int selectionStart, int selectionLength, const QString& typed) {
+    const QString after = selectionStart >= 0 && selectionLength > 0
+                              ? text.left(selectionStart) + typed + text.mid(selectionStart + selectionLength)
+                              : text.left(cursor) + typed + text.mid(cursor);
+    static const QRegularExpression signedDecimal(QStringLiteral("^-?[0-9]*(?:\\.[0-9]*)?$"));
+    return signedDecimal.match(after).hasMatch();
+}
+
 bool IsNumericBox(const QLineEdit* box) {
     return box && box->property(kNumericProperty).toBool();
 }
@@ -476,6 +490,13 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
                 if (!NumericKeyAccepts(before, typed + after, decimals.isValid() ? decimals.toInt() : -1))
                     return true;
             }
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && edit->property(kSignedProperty).toBool()) {
+            const QString typed = key->text();
+            if (!typed.isEmpty() && typed.at(0).isPrint() && key->key() != Qt::Key_Backspace &&
+                !SignedKeyAccepts(edit->text(), edit->cursorPosition(), edit->selectionStart(),
+                                  static_cast<int>(edit->selectedText().size()), typed))
+                return true;
         }
         break;
     }

@@ -48,6 +48,11 @@ void LimitLength(QPlainTextEdit* box, int maxChars);
 // of money takes no third decimal).
 void NumericKeyFilter(QLineEdit* box, int maxDecimals = -1);
 bool IsNumericBox(const QLineEdit* box);
+// A box of a signed number (an opening balance, a stock adjustment): the window's keyboard rules
+// refuse a typed character unless the box's text with it typed at the caret (or over the
+// selection) is digits with at most one point and a minus only in front.
+void SignedKeyFilter(QLineEdit* box);
+bool SignedKeyAccepts(const QString& text, int cursor, int selectionStart, int selectionLength, const QString& typed);
 // A box that takes at most `maxChars` typed characters (a key that would make its text longer
 // is refused) while a text the window puts in stays whole: a figure the window computes or shows
 // from a record is never cut, as a line edit's maximum length would cut it. 0: no limit.
