@@ -1,7 +1,8 @@
 // The ledger under load: a chart of about 2,000 accounts, 100,000 vouchers and 1,000,000 lines,
 // first in one accounting session holding two years and then split over two, on SQLite and (when
 // a server is named) on PostgreSQL. Measures what every workstation does all day: posting a
-// 10-line voucher in its own durable transaction (with and without the maintained totals), four
+// 10-line voucher in its own durable transaction (with and without the maintained totals, and on
+// SQLite the pages it writes to the write-ahead log), the reads with the totals' queue full, four
 // workstations posting at once, the next cash payment serial, the balance of the busiest account
 // before dates at the start, the middle and the end of a month, and the trial balance read into
 // a RecordSet as the reports read it (with and without a business unit, and over edges in the
@@ -716,8 +717,10 @@ using StepTimes = std::array<double, kPostingSteps>;
 // the serial under its series' lock, the header, the lines in one statement and the last check,
 // CheckPostedVouchers. Four vouchers in ten have a leg on the cash account, as in the ledger.
 // With `steps`, the time of each step.
+// With `foldEach`, the totals are folded at its commit whatever the queue holds, as they were
+// before they were folded in batches.
 void postVoucher(db::Connection& conn, const Ledger& ledger, std::mt19937& rng,
-                 const QString& prefix = QStringLiteral("JV-"), StepTimes* steps = nullptr) {
+                 const QString& prefix = QStringLiteral("JV-"), StepTimes* steps = nullptr, bool foldEach = false) {
     QElapsedTimer timer;
     timer.start();
     const auto step = [&](PostingStep done) {
@@ -749,6 +752,8 @@ void postVoucher(db::Connection& conn, const Ledger& ledger, std::mt19937& rng,
     step(Lines);
     ledger::CheckPostedVouchers(conn, {voucher});
     step(Check);
+    if (foldEach)
+        ledger::FoldLedgerTotals(conn);
     t.commit();
     step(Commit);
 }
@@ -763,6 +768,18 @@ double threadCpuMs() {
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The median time of `runs` runs of `read`, in milliseconds.
+double medianMs(int runs, const std::function<void()>& read) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        read();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
 }
 
 // Posting with the totals beside the same posting without them, in turns of `each` postings, so
@@ -807,6 +824,143 @@ std::vector<std::pair<std::string, double>> postingWithAndWithoutTotals(const Le
     return {{prefix + "post 10-line voucher with the totals (ms)", with},
             {prefix + "post 10-line voucher without the totals (ms)", without},
             {prefix + "posting with the totals / without (ratio)", with / without}};
+}
+
+// SQLite: the pages that `postings` 10-line postings write to the write-ahead log, per posting:
+// the log emptied first and not checkpointed meanwhile, so that it holds every page each commit
+// wrote. The queue of the totals is folded (and the log emptied) first, so that a run of
+// postings takes the folds of its own lines.
+double walPagesPerPosting(const Ledger& ledger, int postings, bool foldEach, std::mt19937& rng) {
+    db::Connection& conn = *ledger.conn;
+    {
+        db::Transaction t(conn);
+        ledger::FoldLedgerTotals(conn);
+        t.commit();
+    }
+    conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    conn.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    for (int i = 0; i < postings; ++i)
+        postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, foldEach);
+    // busy, the frames in the log, the frames checkpointed
+    const qint64 frames = conn.query(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).integer(QStringLiteral("log"));
+    conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
+    return static_cast<double>(frames) / postings;
+}
+
+// The bounds of the totals' batches measured: the program's own first, then larger batches, each
+// folded at the commit whose 10-line posting takes the queue beyond its lines.
+std::vector<ledger::TotalsFoldBounds> foldBoundsMeasured() {
+    const ledger::TotalsFoldBounds own = ledger::CurrentTotalsFoldBounds();
+    std::vector<ledger::TotalsFoldBounds> out = {own};
+    for (const int lines : {3000, 10000})
+        if (lines != own.queuedLines)
+            out.push_back({lines, lines / 10 + 1});
+    return out;
+}
+
+std::string boundName(const ledger::TotalsFoldBounds& b) {
+    return QStringLiteral("batches of %1 lines or %2 commits").arg(b.queuedLines).arg(b.afterCommits).toStdString();
+}
+
+// SQLite: the pages a 10-line posting writes to the log with the totals folded in batches of each
+// bound (runs of three batches), folded at every commit, and without the totals, in turns, three
+// rounds; the medians.
+std::vector<std::pair<std::string, double>> walPagesWithAndWithoutTotals(const Ledger& ledger, const std::string& prefix) {
+    if (ledger.conn->engine() != db::Engine::SQLite)
+        return {};
+    const ledger::TotalsFoldBounds own = ledger::CurrentTotalsFoldBounds();
+    const std::vector<ledger::TotalsFoldBounds> bounds = foldBoundsMeasured();
+    std::vector<std::vector<double>> batched(bounds.size());
+    std::vector<double> everyCommit, without;
+    std::mt19937 rng(11);
+    const auto postingsOf = [](const ledger::TotalsFoldBounds& b) {
+        return 3 * std::min(b.afterCommits, b.queuedLines / 10 + 1);
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < bounds.size(); ++i) {
+            ledger::SetTotalsFoldBounds(bounds[i]);
+            batched[i].push_back(walPagesPerPosting(ledger, postingsOf(bounds[i]), false, rng));
+        }
+        ledger::SetTotalsFoldBounds(own);
+        everyCommit.push_back(walPagesPerPosting(ledger, 300, true, rng));
+        setTotalsTriggers(*ledger.conn, false);
+        without.push_back(walPagesPerPosting(ledger, 300, false, rng));
+        setTotalsTriggers(*ledger.conn, true);
+    }
+    rebuildTotals(*ledger.conn); // takes the postings without the totals in
+    const double e = median(everyCommit), w = median(without);
+    std::printf("  write-ahead log pages per 10-line posting: %.1f without the totals, %.1f with them folded at every "
+                "commit (ratio %.2f; medians of 3 runs of 300; load %s)\n",
+                w, e, e / w, qPrintable(machineLoad()));
+    std::vector<std::pair<std::string, double>> out = {
+        {prefix + "WAL pages per 10-line posting without the totals", w},
+        {prefix + "WAL pages per 10-line posting, totals folded at every commit", e}};
+    for (size_t i = 0; i < bounds.size(); ++i) {
+        const double b = median(batched[i]);
+        std::printf("    folded in %s: %.1f, ratio %.2f to none (medians of 3 runs of %d)\n", boundName(bounds[i]).c_str(),
+                    b, b / w, postingsOf(bounds[i]));
+        out.push_back({prefix + "WAL pages per 10-line posting, " + boundName(bounds[i]), b});
+        out.push_back({prefix + "WAL pages per posting, " + boundName(bounds[i]) + " / without the totals (ratio)", b / w});
+    }
+    return out;
+}
+
+// The trial balance and the balance of the cash account before a date with the queue of the
+// totals empty and with it holding as many lines as it may before a fold of each bound (the
+// postings of the commits before one; on PostgreSQL, which folds at every commit, left queued by
+// holding the fold's lock on another connection), in turns; the medians and their ratios.
+std::vector<std::pair<std::string, double>> readsWithTheQueueAtItsBound(const Ledger& ledger, const std::string& prefix) {
+    db::Connection& conn = *ledger.conn;
+    const bool pg = conn.engine() == db::Engine::PostgreSQL;
+    const ledger::TotalsFoldBounds own = ledger::CurrentTotalsFoldBounds();
+    const QDate before = QDate(ledger.sessionTo.year(), ledger.sessionTo.month(), 1).addMonths(-2).addDays(15);
+    std::vector<std::pair<std::string, double>> out;
+    for (const ledger::TotalsFoldBounds& bound : foldBoundsMeasured()) {
+        ledger::SetTotalsFoldBounds(bound);
+        std::mt19937 rng(13);
+        // Before a fold the queue holds at most its lines and those of one commit fewer than the bound.
+        const int postings = std::min(bound.afterCommits - 1, bound.queuedLines / 10);
+        std::vector<double> tb[2], balance[2];
+        qint64 queuedLines = 0;
+        for (int round = 0; round < 3; ++round)
+            for (int full = 0; full < 2; ++full) {
+                // A commit folds first: an empty queue, from which the postings fill it.
+                postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, true);
+                db::Connection lock;
+                if (pg && full) {
+                    if (!lock.open(conn.settings()))
+                        fail(lock.lastError());
+                    lock.scalar(QStringLiteral("SELECT pg_advisory_lock(7311120)"));
+                }
+                for (int i = 0; full && i < postings; ++i)
+                    postVoucher(conn, ledger, rng);
+                if (full)
+                    queuedLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM vw_LedgerTotalsPending "
+                                                             "WHERE Debit <> 0 OR Credit <> 0"))
+                                      .toLongLong();
+                tb[full].push_back(medianMs(15, [&] { benchmark::DoNotOptimize(trialBalance(ledger).recordCount()); }));
+                balance[full].push_back(medianMs(51, [&] {
+                    benchmark::DoNotOptimize(ledger::GetAccountBalance(conn, kCashAccount, before, ledger.session, false));
+                }));
+                if (pg && full)
+                    lock.scalar(QStringLiteral("SELECT pg_advisory_unlock(7311120)"));
+            }
+        const double tbEmpty = median(tb[0]), tbFull = median(tb[1]);
+        const double balEmpty = median(balance[0]), balFull = median(balance[1]);
+        std::printf("  with %lld lines queued (%s): trial balance %.2f ms against %.2f ms with none queued, ratio "
+                    "%.2f; balance before a date %.4f ms against %.4f ms, ratio %.2f (medians of 3 rounds; load %s)\n",
+                    static_cast<long long>(queuedLines), boundName(bound).c_str(), tbFull, tbEmpty, tbFull / tbEmpty,
+                    balFull, balEmpty, balFull / balEmpty, qPrintable(machineLoad()));
+        const std::string name = prefix + "with the queue at its bound, " + boundName(bound) + ": ";
+        out.push_back({name + "trial balance (ms)", tbFull});
+        out.push_back({name + "trial balance / empty queue (ratio)", tbFull / tbEmpty});
+        out.push_back({name + "balance before a date (ms)", balFull});
+        out.push_back({name + "balance before a date / empty queue (ratio)", balFull / balEmpty});
+    }
+    ledger::SetTotalsFoldBounds(own);
+    std::mt19937 rng(17);
+    postVoucher(conn, ledger, rng, QStringLiteral("JV-"), nullptr, true);
+    return out;
 }
 
 // What the workstations' server processes were doing while they posted, sampled every
@@ -1051,18 +1205,6 @@ void registerReads(const Ledger& ledger, const std::string& prefix) {
     });
 }
 
-// The median time of `runs` runs of `read`, in milliseconds.
-double medianMs(int runs, const std::function<void()>& read) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        read();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
-
 // The trial balance as the report window reads it beside ledger::TrialBalance, in turns.
 std::vector<std::pair<std::string, double>> reportBesideTheLedger(const Ledger& ledger, const std::string& prefix) {
     std::vector<double> report;
@@ -1219,6 +1361,10 @@ void runLayout(Reporter& reporter, const Ledger& ledger, const QString& layout, 
     if (part("posting")) {
         printLoad(QStringLiteral("writes"));
         for (const auto& figure : postingWithAndWithoutTotals(ledger, prefix, 5, 40))
+            reporter.rates.push_back(figure);
+        for (const auto& figure : walPagesWithAndWithoutTotals(ledger, prefix))
+            reporter.rates.push_back(figure);
+        for (const auto& figure : readsWithTheQueueAtItsBound(ledger, prefix))
             reporter.rates.push_back(figure);
         registerWrites(ledger, prefix);
         runRegistered(reporter);

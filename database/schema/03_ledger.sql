@@ -212,17 +212,21 @@ CREATE INDEX ix_DailyAccountBalances_Day ON DailyAccountBalances (BalanceDay);
 --
 -- The totals are not written line by line: triggers queue what each write adds and takes away
 -- (LedgerTotalsQueue, one narrow row per line, whoever writes), and the queue is folded into the
--- three totals once per transaction, set-based, table after table in the order above and by key
--- within each, and emptied. vw_LedgerTotalsPending holds what is queued and not yet folded, which
+-- three totals at a commit, set-based, table after table in the order above and by key within
+-- each, and emptied. vw_LedgerTotalsPending holds what is queued and not yet folded, which
 -- readers add to the totals, so that the totals and the queue together always give the lines.
 --
 -- SQLite: one writer at a time, so nothing can deadlock. A line's queue row is appended at the end
 -- of the queue instead of five totals written on pages scattered by account. SQLite has neither
--- statement-level triggers nor triggers at commit: the program folds the queue just before each
--- of its transactions commits (a write of its own outside a transaction is a transaction of its
--- own), in the transaction itself, so a commit holds its lines and their totals or neither. What
--- another program writes stays queued, and counts, until the program's next commit. The program
--- turns recursive triggers on, so a row replaced by INSERT OR REPLACE is taken away too.
+-- statement-level triggers nor triggers at commit: the program folds the queue just before one of
+-- its transactions commits (a write of its own outside a transaction is a transaction of its
+-- own), in the transaction itself, so a commit holds its lines and their totals or neither. It
+-- folds in batches: when the queue holds more than about a thousand lines, after a hundred
+-- commits, or when another connection has committed since; in between a commit only appends to
+-- the queue, and one whose lines would take a session's total beyond what it holds fails. A
+-- commit thus writes the pages of the queue's end, and each page of the totals once per batch.
+-- What another program writes stays queued, and counts, until the program's next fold. The
+-- program turns recursive triggers on, so a row replaced by INSERT OR REPLACE is taken away too.
 -- [sqlite]
 CREATE VIEW vw_LedgerTotalLines AS
 SELECT
@@ -550,7 +554,8 @@ CREATE INDEX ix_ReceiptTypesInfo_Title ON gen_ReceiptTypesInfo (ReceiptTypeTitle
 
 -- One row per account and session that has an opening row: the opening balance as in
 -- SessionBalances and CurrentBalance, which holds the opening plus the debits less the
--- credits of every voucher line of that session on the account (read from the monthly totals).
+-- credits of every voucher line of that session on the account (read from the monthly totals
+-- and what is queued for them).
 CREATE VIEW CurrentAccountsBalance AS
 SELECT
     o.AccountNo,
@@ -563,10 +568,16 @@ FROM (
     GROUP BY sb.AccountNo, sb.SessionID
 ) o
 LEFT OUTER JOIN (
-    SELECT mb.AccountNo, mb.SessionID, SUM(mb.Debit - mb.Credit) / 10000.0 AS Movement
-    FROM MonthlyBalances mb
-    WHERE mb.BusinessUnitID = -1
-    GROUP BY mb.AccountNo, mb.SessionID
+    SELECT t.AccountNo, t.SessionID, SUM(t.Movement) / 10000.0 AS Movement
+    FROM (
+        SELECT mb.AccountNo, mb.SessionID, mb.Debit - mb.Credit AS Movement
+        FROM MonthlyBalances mb
+        WHERE mb.BusinessUnitID = -1
+        UNION ALL
+        SELECT p.AccountNo, p.SessionID, p.Debit - p.Credit
+        FROM vw_LedgerTotalsPending p
+    ) t
+    GROUP BY t.AccountNo, t.SessionID
 ) m ON m.AccountNo = o.AccountNo AND m.SessionID = o.SessionID;
 
 -- One row per voucher line with its header, its business unit's title and its account's

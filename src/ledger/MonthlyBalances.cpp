@@ -5,7 +5,14 @@
 #include "platform/db/Rounding.h"
 #include "platform/db/Transaction.h"
 
+#include <QSqlDatabase>
+
+#include <atomic>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 namespace ledger {
 
@@ -78,26 +85,173 @@ const char* const kFoldSessions =
     "ON CONFLICT (SessionID, BusinessUnitID, AccountNo) DO UPDATE SET Debit = Debit + excluded.Debit, "
     "Credit = Credit + excluded.Credit";
 
-// SQLite: the queue folded into the totals before every commit (PostgreSQL's own deferred trigger
-// folds there). A sum beyond what a total holds fails the fold, and with it the commit.
-void foldBeforeCommit(db::Connection& connection) {
-    if (connection.engine() != db::Engine::SQLite)
-        return;
-    if (connection.scalar(QStringLiteral("SELECT 1 FROM LedgerTotalsQueue LIMIT 1")).isNull())
-        return;
+void foldQueue(db::Connection& connection) {
     connection.execute(QLatin1String(kFoldDays));
     connection.execute(QLatin1String(kFoldMonths), {kEveryBusinessUnit});
     connection.execute(QLatin1String(kFoldSessions), {kEveryBusinessUnit});
     connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue"));
 }
 
+// What the commit step keeps of each SQLite connection between its commits, by the connection's
+// name (new with every open): the engine's data version at its last commit (0: not known), the
+// last queue row it had seen then, its commits since the last fold, and the debits and credits
+// queued since then, all taken as positive and added as floating-point numbers: how far what is
+// queued can move any total.
+struct FoldState {
+    qint64 dataVersion = 0;
+    qint64 lastRow = 0;
+    int commits = 0;
+    double queuedMagnitude = 0;
+};
+std::mutex gFoldStatesLock;
+std::unordered_map<QString, FoldState> gFoldStates;
+std::atomic<int> gFoldQueuedLines{TotalsFoldBounds{}.queuedLines};
+std::atomic<int> gFoldAfterCommits{TotalsFoldBounds{}.afterCommits};
+
+FoldState foldState(db::Connection& connection) {
+    std::lock_guard<std::mutex> lock(gFoldStatesLock);
+    return gFoldStates[connection.database().connectionName()];
+}
+
+void setFoldState(db::Connection& connection, const FoldState& state) {
+    std::lock_guard<std::mutex> lock(gFoldStatesLock);
+    gFoldStates[connection.database().connectionName()] = state;
+}
+
+// The queue emptied inside the open transaction: which rows are this connection's is no longer
+// known (the transaction may yet roll back), so its next commit folds.
+void forgetFoldState(db::Connection& connection) {
+    if (connection.engine() == db::Engine::SQLite)
+        setFoldState(connection, FoldState{});
+}
+
+// SQLite: how far everything queued can move any total (see FoldState), when this connection
+// knows it: no other connection has committed since its last commit, nor has it emptied the
+// queue since. The rows after the last one seen then are the open transaction's own.
+std::optional<double> knownQueuedMagnitude(db::Connection& connection) {
+    if (connection.engine() != db::Engine::SQLite)
+        return std::nullopt;
+    const FoldState seen = foldState(connection);
+    if (seen.dataVersion == 0)
+        return std::nullopt;
+    db::RecordSet rs = connection.query(
+        QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version) AS DataVersion, "
+                       "TOTAL(ABS(Debit)) + TOTAL(ABS(Credit)) AS Magnitude FROM LedgerTotalsQueue WHERE rowid > ?"),
+        {seen.lastRow});
+    if (rs.integer(QStringLiteral("DataVersion")) != seen.dataVersion)
+        return std::nullopt;
+    return seen.queuedMagnitude + rs.number(QStringLiteral("Magnitude"));
+}
+
+// SQLite, just before every commit (PostgreSQL's own deferred trigger folds there). The queue is
+// folded when it holds more than the bound of lines, at the bound's commit since the last fold,
+// and whenever this connection cannot tell which rows are its own (its first commit, another
+// connection committed since its last one, or it emptied the queue itself meanwhile). Otherwise only the rows this
+// transaction queued are looked at: a session's total they would take beyond what a total holds
+// fails the commit, as the fold would, so that what stays queued always folds. Rows are appended
+// in order under the write lock, so this transaction's rows are those after the last one seen at
+// the connection's previous commit.
+void foldWhenDue(db::Connection& connection) {
+    if (connection.engine() != db::Engine::SQLite)
+        return;
+    db::RecordSet queue = connection.query(QStringLiteral(
+        "SELECT MIN(rowid) AS FirstRow, MAX(rowid) AS LastRow, (SELECT data_version FROM pragma_data_version) "
+        "AS DataVersion FROM LedgerTotalsQueue"));
+    const qint64 version = queue.integer(QStringLiteral("DataVersion"));
+    const FoldState seen = foldState(connection);
+    FoldState now{version, 0, 0, 0};
+    if (!queue.isNull(QStringLiteral("LastRow"))) {
+        const qint64 first = queue.integer(QStringLiteral("FirstRow"));
+        const qint64 last = queue.integer(QStringLiteral("LastRow"));
+        const bool due = seen.dataVersion == 0 || seen.dataVersion != version ||
+                         last - first + 1 > gFoldQueuedLines.load() || seen.commits + 1 >= gFoldAfterCommits.load();
+        if (due) {
+            foldQueue(connection);
+        } else {
+            const QList<TotalBeyondItsLimit> beyond = TotalsBeyondTheirLimit(
+                connection,
+                QStringLiteral("SELECT DISTINCT SessionID, AccountNo FROM LedgerTotalsQueue WHERE rowid > ?"),
+                {seen.lastRow});
+            if (!beyond.isEmpty())
+                throw db::DbError(QStringLiteral("The total of the %1 on account %2 in session %3 is too large to be "
+                                                 "stored.")
+                                      .arg(beyond.first().debits ? QStringLiteral("debits") : QStringLiteral("credits"))
+                                      .arg(beyond.first().accountNo)
+                                      .arg(beyond.first().sessionId),
+                                  QStringLiteral("COMMIT"));
+            now.lastRow = last;
+            now.commits = seen.commits + 1;
+            now.queuedMagnitude = knownQueuedMagnitude(connection).value_or(HUGE_VAL);
+        }
+    }
+    setFoldState(connection, now);
+}
+
 // Registered wherever the ledger is linked, before main runs.
 [[maybe_unused]] const bool kTotalsFoldRegistered = [] {
-    db::registerCommitStep(QStringLiteral("ledger totals"), foldBeforeCommit);
+    db::registerCommitStep(QStringLiteral("ledger totals"), foldWhenDue);
     return true;
 }();
 
 } // namespace
+
+TotalsFoldBounds CurrentTotalsFoldBounds() { return {gFoldQueuedLines.load(), gFoldAfterCommits.load()}; }
+
+void SetTotalsFoldBounds(const TotalsFoldBounds& bounds) {
+    gFoldQueuedLines = bounds.queuedLines;
+    gFoldAfterCommits = bounds.afterCommits;
+}
+
+void FoldLedgerTotals(db::Connection& connection) {
+    if (connection.engine() != db::Engine::SQLite)
+        return;
+    forgetFoldState(connection);
+    foldQueue(connection);
+}
+
+QList<TotalBeyondItsLimit> TotalsBeyondTheirLimit(db::Connection& connection, const QString& keys,
+                                                  const QVariantList& params) {
+    QVariantList all = params;
+    all << kEveryBusinessUnit;
+    // Far from the limit, known without adding up the queued parts of each key (which reads the
+    // whole queue): the largest stored total of the keys and everything queued, with room to
+    // spare for the floating-point sum.
+    if (const std::optional<double> queued = knownQueuedMagnitude(connection)) {
+        const double most =
+            connection
+                .scalar(QStringLiteral("WITH k AS (%1) SELECT MAX(MAX(ABS(st.Debit)), MAX(ABS(st.Credit))) FROM k "
+                                       "INNER JOIN SessionTotals st ON st.SessionID = k.SessionID "
+                                       "AND st.BusinessUnitID = ? AND st.AccountNo = k.AccountNo")
+                            .arg(keys),
+                        all, 0)
+                .toDouble();
+        if (most + *queued < 0.5 * static_cast<double>(kMostTenThousandths))
+            return {};
+    }
+    db::RecordSet rs = connection.query(
+        QStringLiteral("WITH k AS (%1) SELECT k.SessionID, k.AccountNo, st.Debit, st.Credit FROM k "
+                       "INNER JOIN SessionTotals st ON st.SessionID = k.SessionID AND st.BusinessUnitID = ? "
+                       "AND st.AccountNo = k.AccountNo "
+                       "UNION ALL SELECT k.SessionID, k.AccountNo, p.Debit, p.Credit FROM k "
+                       "INNER JOIN vw_LedgerTotalsPending p ON p.SessionID = k.SessionID AND p.AccountNo = k.AccountNo")
+            .arg(keys),
+        all);
+    __extension__ typedef __int128 Wide;
+    std::map<std::pair<qint64, qint64>, std::pair<Wide, Wide>> sums;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        auto& sum = sums[{rs.integer(QStringLiteral("SessionID")), rs.integer(QStringLiteral("AccountNo"))}];
+        sum.first += rs.integer(QStringLiteral("Debit"));
+        sum.second += rs.integer(QStringLiteral("Credit"));
+    }
+    QList<TotalBeyondItsLimit> out;
+    for (const auto& [key, sum] : sums) {
+        if (sum.first > kMostTenThousandths)
+            out.append({key.first, key.second, true});
+        else if (sum.second > kMostTenThousandths)
+            out.append({key.first, key.second, false});
+    }
+    return out;
+}
 
 QString TenThousandthsText(qint64 tenThousandths) {
     const quint64 magnitude = tenThousandths < 0 ? 0 - static_cast<quint64>(tenThousandths)
@@ -193,6 +347,7 @@ void RebuildMonthlyBalances(db::Connection& connection) {
         connection.execute(QStringLiteral("DELETE FROM LedgerTotalsLeft"));
     } else {
         // Everything queued is in the lines as well.
+        forgetFoldState(connection);
         connection.execute(QStringLiteral("DELETE FROM LedgerTotalsQueue"));
     }
     for (const char* table : {"DailyAccountBalances", "MonthlyBalances", "SessionTotals"})

@@ -21,10 +21,42 @@ class Connection;
 // kEveryBusinessUnit holds every unit together. Readers take whole months from the monthly totals
 // (or the whole session less the months outside the period) and the days of a partial month from
 // the daily ones; they never read the lines. Every write is queued first and folded into the
-// totals at a commit (on PostgreSQL by the deferred trigger of a committing transaction, on
-// SQLite by the program's commit step); what is queued and not yet folded is in
-// vw_LedgerTotalsPending, which every reader adds, so the totals read always equal the lines.
+// totals at a commit: on PostgreSQL by the deferred trigger of every committing transaction; on
+// SQLite by the program's commit step, in batches (below). What is queued and not yet folded is
+// in vw_LedgerTotalsPending, which every reader adds, so the totals read always equal the lines.
 namespace ledger {
+
+// SQLite folds the queue at the commit that finds it holding more than `queuedLines` lines, at
+// the latest at the `afterCommits`-th commit of a connection since the last fold, and at once
+// when another connection has committed since this one's last commit (its commits cannot be
+// counted here). Each totals page is then written once for many postings instead of once for
+// every posting, while what readers add stays a few pages of the queue.
+struct TotalsFoldBounds {
+    int queuedLines = 1000;
+    int afterCommits = 100;
+};
+// The bounds in force: the defaults above unless the program sets others (the ledger benchmark
+// measures a few).
+TotalsFoldBounds CurrentTotalsFoldBounds();
+void SetTotalsFoldBounds(const TotalsFoldBounds& bounds);
+
+// Folds what is queued into the totals now, inside the caller's transaction (SQLite; on
+// PostgreSQL every commit has folded its own lines already, so nothing is done). A sum beyond
+// what a total holds fails it.
+void FoldLedgerTotals(db::Connection& connection);
+
+// A session's total of every unit on one account that its stored total and everything queued
+// would take beyond what a total holds: its debits, or else its credits.
+struct TotalBeyondItsLimit {
+    qint64 sessionId = 0;
+    qint64 accountNo = 0;
+    bool debits = true;
+};
+// The totals beyond their limit among the (SessionID, AccountNo) keys that the statement `keys`
+// selects (with its values `params`), by session and account; the parts are added here in 128
+// bits, since what is queued may itself not fit 64.
+QList<TotalBeyondItsLimit> TotalsBeyondTheirLimit(db::Connection& connection, const QString& keys,
+                                                  const QVariantList& params);
 
 // MonthlyBalances.BalanceMonth of a date: year * 100 + month (2024-07-15 gives 202407).
 int BalanceMonth(const QDate& date);

@@ -46,8 +46,7 @@ QString totalTooLargeText(qint64 accountNo, bool debits) {
 }
 
 // The accounts of the vouchers whose debits or credits in their session, stored and queued, go
-// beyond what a total holds: the session's totals of every unit and every queued part, read row by
-// row and added up here in 128 bits, since the sum of what is queued may itself not fit 64 bits.
+// beyond what a total holds.
 QStringList totalsBeyondTheirLimit(db::Connection& connection, const QList<qint64>& voucherIds) {
     QStringList marks;
     QVariantList params;
@@ -55,32 +54,13 @@ QStringList totalsBeyondTheirLimit(db::Connection& connection, const QList<qint6
         marks << QStringLiteral("?");
         params << id;
     }
-    params << kEveryBusinessUnit;
     const QString keys = QStringLiteral("SELECT DISTINCT COALESCE(v.SessionID, 0) AS SessionID, COALESCE(d.AccountNo, 0) "
                                         "AS AccountNo FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
                                         "WHERE d.VoucherID IN (%1)")
                              .arg(marks.join(QStringLiteral(", ")));
-    db::RecordSet rs = connection.query(
-        QStringLiteral("WITH k AS (%1) SELECT k.AccountNo, st.Debit, st.Credit FROM k INNER JOIN SessionTotals st "
-                       "ON st.SessionID = k.SessionID AND st.BusinessUnitID = ? AND st.AccountNo = k.AccountNo "
-                       "UNION ALL SELECT k.AccountNo, p.Debit, p.Credit FROM k INNER JOIN vw_LedgerTotalsPending p "
-                       "ON p.SessionID = k.SessionID AND p.AccountNo = k.AccountNo")
-            .arg(keys),
-        params);
-    __extension__ typedef __int128 Wide;
-    std::map<qint64, std::pair<Wide, Wide>> sums;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        auto& sum = sums[rs.integer(QStringLiteral("AccountNo"))];
-        sum.first += rs.integer(QStringLiteral("Debit"));
-        sum.second += rs.integer(QStringLiteral("Credit"));
-    }
     QStringList findings;
-    for (const auto& [account, sum] : sums) {
-        if (sum.first > kMostTenThousandths)
-            findings << totalTooLargeText(account, true);
-        else if (sum.second > kMostTenThousandths)
-            findings << totalTooLargeText(account, false);
-    }
+    for (const TotalBeyondItsLimit& beyond : TotalsBeyondTheirLimit(connection, keys, params))
+        findings << totalTooLargeText(beyond.accountNo, beyond.debits);
     return findings;
 }
 

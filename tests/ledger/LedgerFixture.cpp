@@ -1,6 +1,11 @@
 #include "LedgerFixture.h"
 
+#include "ledger/AccountBalances.h"
+#include "ledger/Lookups.h"
+
 #include "platform/db/RecordSet.h"
+
+#include <gtest/gtest.h>
 
 void LedgerTest::SetUp() {
     DatabaseTest::SetUp();
@@ -77,4 +82,22 @@ void LedgerTest::addStockIn(int sessionId, qint64 productId, double quantity, do
 
 int LedgerTest::count(const QString& sql, const QVariantList& params) {
     return conn().scalar(sql, params, 0).toInt();
+}
+
+void LedgerTest::expectSessionBalance(qint64 accountNo, double expected) {
+    EXPECT_NEAR(ledger::GetAccountBalance(conn(), accountNo, QDate(), session2, true).value_or(0), expected, 0.00005);
+    ledger::TrialBalanceOptions o;
+    o.period = {session2, QDate(2024, 7, 1), QDate(2025, 6, 30), 0, 0};
+    o.withOpening = true;
+    db::RecordSet tb = ledger::TrialBalance(conn(), o);
+    ASSERT_TRUE(tb.find(QStringLiteral("AccountNo"), accountNo, true));
+    EXPECT_NEAR(tb.number(QStringLiteral("OpeningBalance")) + tb.number(QStringLiteral("VouchersDebit")) -
+                    tb.number(QStringLiteral("VoucherCredit")),
+                expected, 0.00005);
+    EXPECT_NEAR(conn()
+                    .scalar(QStringLiteral("SELECT CurrentBalance FROM CurrentAccountsBalance WHERE AccountNo = ? "
+                                           "AND SessionID = ?"),
+                            {accountNo, session2})
+                    .toDouble(),
+                expected, 0.00005);
 }

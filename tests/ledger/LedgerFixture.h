@@ -23,6 +23,9 @@ protected:
                     qint64 documentId = 0);
 
     int count(const QString& sql, const QVariantList& params = {});
+    // The balance of `accountNo` at the end of session 2 as the windows read it, each way: the
+    // balance, the trial balance over the session and the current balances' view.
+    void expectSessionBalance(qint64 accountNo, double expected);
 
     // Two sessions, 2023 - 2024 (closed) and 2024 - 2025 (current).
     void SetUp() override;

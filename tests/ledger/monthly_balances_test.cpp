@@ -1,9 +1,10 @@
 // The maintained monthly totals: every kind of write to vouchers and their lines (a posting, an
 // update of each field that moves a line, deletes, vouchers moved across months and sessions)
-// keeps them equal to the lines and leaves nothing queued once it commits, on the engine under
-// test; a rolled-back save leaves them as they were; the check finds a total that differs and the
-// rebuild mends it; and the balances and the trial balance read from them equal the line-by-line
-// sums on a randomised ledger. What a crash does to them: totals_crash_test.cpp.
+// keeps them, with what is queued for them, equal to the lines, and a fold takes what is queued in
+// exactly, on the engine under test; SQLite folds in batches and the reads count what waits; a
+// rolled-back save leaves them as they were; the check finds a total that differs and the rebuild
+// mends it; and the balances and the trial balance read from them equal the line-by-line sums on
+// a randomised ledger. What a crash does to them: totals_crash_test.cpp.
 #include "LedgerFixture.h"
 
 #include "ledger/AccountBalances.h"
@@ -34,14 +35,18 @@ using ledger::AddVoucherDetail;
 
 class Totals : public LedgerTest {
 protected:
-    // The daily totals that are not zero, as "session account day unit debit/credit", with the
-    // fixture's sessions written s1 and s2. The monthly totals and the units' monthly totals are
-    // the same lines cut otherwise; the check compares all three with the lines.
+    // The daily totals with what is queued for them that are not zero, as "session account day unit
+    // debit/credit", with the fixture's sessions written s1 and s2. The monthly totals and the
+    // units' monthly totals are the same lines cut otherwise; the check compares all three with
+    // the lines.
     QStringList totals() {
         QStringList out;
         db::RecordSet rs = conn().query(QStringLiteral(
-            "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM DailyAccountBalances "
-            "WHERE Debit <> 0 OR Credit <> 0 ORDER BY SessionID, AccountNo, BalanceDay, BusinessUnitID"));
+            "SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, SUM(Debit) AS Debit, SUM(Credit) AS Credit "
+            "FROM (SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM DailyAccountBalances "
+            "UNION ALL SELECT SessionID, AccountNo, BalanceDay, BusinessUnitID, Debit, Credit FROM "
+            "vw_LedgerTotalsPending) t GROUP BY SessionID, AccountNo, BalanceDay, BusinessUnitID "
+            "HAVING SUM(Debit) <> 0 OR SUM(Credit) <> 0 ORDER BY SessionID, AccountNo, BalanceDay, BusinessUnitID"));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const qint64 s = rs.integer(QStringLiteral("SessionID"));
             out << QStringLiteral("%1 %2 %3 u%4 %5/%6")
@@ -56,6 +61,12 @@ protected:
         return out;
     }
     QString checked() { return ledger::CheckMonthlyBalances(conn()).join(QLatin1Char('\n')); }
+    int queued() { return count(QStringLiteral("SELECT COUNT(*) FROM LedgerTotalsQueue")); }
+    void fold() {
+        db::Transaction t(conn());
+        ledger::FoldLedgerTotals(conn());
+        t.commit();
+    }
     qint64 lineOf(qint64 voucher, qint64 account) {
         return conn().scalar(QStringLiteral("SELECT MIN(VoucherDetailID) FROM VoucherDetails "
                                             "WHERE VoucherID = ? AND AccountNo = ?"),
@@ -218,13 +229,106 @@ TEST_F(Totals, EveryWriteToVouchersAndLinesKeepsThemEqualToTheLines) {
          },
          {}},
     };
-    for (const Step& step : steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
         SCOPED_TRACE(step.what);
         step.write();
         EXPECT_EQ(totals(), step.expected);
         EXPECT_EQ(checked(), QString());
-        // Each commit folded what it queued.
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LedgerTotalsQueue")), 0);
+        // Every other step, the queue of two writes folded at once comes out the same.
+        if (i % 2 == 1) {
+            fold();
+            EXPECT_EQ(queued(), 0);
+            EXPECT_EQ(totals(), step.expected);
+            EXPECT_EQ(checked(), QString());
+        }
+    }
+}
+
+// SQLite folds the queue in batches: a commit only queues its lines until the queue holds more
+// than the bound of lines or a connection's commit of the bound since the last fold;
+// that commit folds everything queued. Every read counts what waits meanwhile: a balance, the
+// trial balance, the current balances' view and the check. PostgreSQL folds at every commit.
+TEST_F(Totals, SQLiteFoldsTheQueueInBatchesAndEveryReadCountsWhatWaits) {
+    if (conn().engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "every commit folds on PostgreSQL";
+    setOpening(session2, 110001, 1000);
+    fold();
+    ASSERT_EQ(queued(), 0);
+    const ledger::TotalsFoldBounds bounds = ledger::CurrentTotalsFoldBounds();
+    struct Case {
+        const char* what;
+        int linesEach; // in pairs of a debit to the cash account and a credit to income
+        int postings;
+        int queuedAfter;
+    };
+    const Case cases[] = {
+        {"every commit but the last of a batch", 2, bounds.afterCommits - 1, 2 * (bounds.afterCommits - 1)},
+        {"the last commit of a batch", 2, 1, 0},
+        {"a posting below the bound", bounds.queuedLines / 2 + 100, 1, bounds.queuedLines / 2 + 100},
+        {"one taking the queue beyond the bound", bounds.queuedLines / 2 + 100, 1, 0},
+        {"a posting beyond the bound alone", bounds.queuedLines + 2, 1, 0},
+    };
+    double cash = 1000;
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int p = 0; p < c.postings; ++p) {
+            ++serial;
+            db::Transaction t(conn());
+            const qint64 v = addVoucher(QStringLiteral("JV-%1").arg(serial), session2,
+                                        QDate(2024, 7, 1).addDays(serial % 200));
+            QList<ledger::VoucherLine> lines;
+            for (int l = 0; l < c.linesEach / 2; ++l) {
+                const double amount = 1.2345 * (l + 1) + serial;
+                lines << ledger::VoucherLine{110001, -amount, QString(), 0}
+                      << ledger::VoucherLine{410001, amount, QString(), 0};
+                cash += amount;
+            }
+            ledger::AddVoucherDetails(conn(), v, lines);
+            ledger::CheckPostedVouchers(conn(), {v});
+            t.commit();
+        }
+        EXPECT_EQ(queued(), c.queuedAfter);
+        expectSessionBalance(110001, cash);
+        EXPECT_EQ(checked(), QString());
+    }
+}
+
+// A write around the postings' own check that would take a session's total beyond what it holds
+// fails at its commit and leaves nothing, whether that commit folds the queue or only adds to it,
+// so that what stays queued always folds.
+TEST_F(Totals, AWriteTakingATotalBeyondItsLimitFailsItsCommitWhetherOrNotItFolds) {
+    addAccount(110002, 110000);
+    const double largest = 922337203685477;
+    {
+        db::Transaction t(conn());
+        const qint64 v = addVoucher(QStringLiteral("JV-1"), session2, QDate(2024, 8, 1));
+        ledger::AddVoucherDetails(conn(), v, {{110002, -largest, QString(), 0}, {410001, largest, QString(), 0}});
+        t.commit();
+    }
+    fold();
+    for (const bool folding : {false, true}) {
+        SCOPED_TRACE(folding ? "a commit that folds" : "a commit that only queues");
+        const int lines = count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails"));
+        bool failed = false;
+        try {
+            db::Transaction t(conn());
+            const qint64 v = addVoucher(QStringLiteral("JV-2"), session2, QDate(2024, 8, 2));
+            conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) "
+                                          "VALUES (?, 110002, 1, 'Dr'), (?, 410001, 1, 'Cr')"),
+                           {v, v});
+            if (folding)
+                ledger::FoldLedgerTotals(conn());
+            t.commit();
+        } catch (const db::DbError&) {
+            failed = true;
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), lines);
+        EXPECT_EQ(checked(), QString());
+        // What is queued still folds.
+        EXPECT_NO_THROW(fold());
     }
 }
 
@@ -323,6 +427,7 @@ TEST_F(Totals, TheCheckFindsATotalThatDiffersAndTheRebuildMendsIt) {
     const qint64 v = addVoucher(QStringLiteral("JV-1"), session2, QDate(2024, 9, 1));
     AddVoucherDetail(conn(), v, 110001, -10, QString(), 0);
     AddVoucherDetail(conn(), v, 410001, 10, QString(), 0);
+    fold();
     const QStringList sound = totals();
     // Written around the triggers: a monthly total changed, a unit's removed, a daily one that no
     // line gives, a unit's session total changed.
@@ -459,6 +564,7 @@ TEST_F(Totals, ARestoreRebuildsTotalsThatDisagreeWithTheLinesAndSaysSo) {
     };
     post(QStringLiteral("JV-1"), QDate(2024, 7, 10), 100);
     post(QStringLiteral("JV-2"), QDate(2024, 8, 3), 40.25);
+    fold();
     const QStringList sound = totals();
     QTemporaryDir folder;
     const QString good = folder.filePath(QStringLiteral("good.BAK"));

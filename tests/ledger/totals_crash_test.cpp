@@ -1,14 +1,15 @@
-// The totals when a workstation dies: killed between queueing its lines and the fold at its
-// commit, or at any moment of a run of postings, it leaves the lines and the totals agreeing and
-// every committed voucher whole; what another program wrote without folding (or, on PostgreSQL,
-// a commit that found the fold taken) stays queued, counts in every read, and is folded by the
-// next commit. The workstation is this test program itself, started again to run the child case
+// The totals when a workstation dies: killed between queueing its lines and their commit, or at
+// any moment of a run of postings (each commit folding, or folding in batches), it leaves the
+// lines and the totals agreeing and every committed voucher whole; what another program wrote
+// without folding (or, on PostgreSQL, a commit that found the fold taken) stays queued, counts in
+// every read, and is folded by the next commit. The workstation is this test program itself, started again to run the child case
 // below alone and killed with SIGKILL.
 #include "LedgerFixture.h"
 
 #include "ledger/AccountBalances.h"
 #include "ledger/LedgerCheck.h"
 #include "ledger/Lookups.h"
+#include "ledger/MonthlyBalances.h"
 #include "ledger/Posting.h"
 
 #include "platform/db/RecordSet.h"
@@ -51,7 +52,7 @@ qint64 postCrashVoucher(db::Connection& c, int session, int serial) {
 // The child: opens the database the parent names and, in mode "hold", writes one voucher whose
 // lines are queued, says "queued <key>" and waits inside its transaction to be killed; in mode
 // "post", posts one voucher after another, each in its own transaction, saying "posted <key>"
-// after each commit.
+// after each commit; in mode "fold" the same, each commit folding the queue.
 TEST(LedgerCrashChild, DISABLED_PostsUntilKilled) {
     const QStringList where = qEnvironmentVariable(kCrashDatabase).split(QLatin1Char('\n'));
     ASSERT_EQ(where.size(), 6) << "started by the crash tests only";
@@ -66,6 +67,7 @@ TEST(LedgerCrashChild, DISABLED_PostsUntilKilled) {
     ASSERT_TRUE(c.open(s)) << c.lastError().toStdString();
     c.setCommandTimeout(30);
     const bool hold = qEnvironmentVariable(kCrashMode) == QLatin1String("hold");
+    const bool foldEach = qEnvironmentVariable(kCrashMode) == QLatin1String("fold");
     for (int serial = 1000 * (1 + static_cast<int>(QCoreApplication::applicationPid() % 1000));; ++serial) {
         db::Transaction t(c);
         const qint64 voucher = postCrashVoucher(c, session, serial);
@@ -75,6 +77,8 @@ TEST(LedgerCrashChild, DISABLED_PostsUntilKilled) {
             QThread::sleep(60);
             return;
         }
+        if (foldEach)
+            ledger::FoldLedgerTotals(c);
         t.commit();
         std::printf("posted %lld\n", static_cast<long long>(voucher));
         std::fflush(stdout);
@@ -140,15 +144,7 @@ protected:
                                        "WHERE d.AccountNo = 110001 AND v.SessionID = ?"),
                         {session2})
                 .toDouble();
-        EXPECT_NEAR(ledger::GetAccountBalance(conn(), 110001, QDate(), session2, true).value_or(0), 1000 + lines, 0.00005);
-        ledger::TrialBalanceOptions o;
-        o.period = {session2, QDate(2024, 7, 1), QDate(2025, 6, 30), 0, 0};
-        o.withOpening = true;
-        db::RecordSet tb = ledger::TrialBalance(conn(), o);
-        ASSERT_TRUE(tb.find(QStringLiteral("AccountNo"), 110001, true));
-        EXPECT_NEAR(tb.number(QStringLiteral("OpeningBalance")) + tb.number(QStringLiteral("VouchersDebit")) -
-                        tb.number(QStringLiteral("VoucherCredit")),
-                    1000 + lines, 0.00005);
+        expectSessionBalance(110001, 1000 + lines);
     }
     int queued() { return count(QStringLiteral("SELECT COUNT(*) FROM LedgerTotalsQueue")); }
     void SetUp() override {
@@ -164,23 +160,24 @@ protected:
 
 TEST_F(TotalsCrash, AWorkstationKilledBetweenQueueAndFoldLeavesNothingOfItsPosting) {
     const int before = vouchers();
+    const int queuedBefore = queued();
     QList<qint64> queuedVoucher;
     killChild("hold", "queued", 1, 0, &queuedVoucher);
     ASSERT_EQ(queuedVoucher.size(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {queuedVoucher[0]}), 0);
     EXPECT_EQ(vouchers(), before);
-    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(queued(), queuedBefore);
     expectSound();
     expectBalanceOfTheLines();
 }
 
 TEST_F(TotalsCrash, AWorkstationKilledAtAnyMomentOfItsPostingsLeavesThemAgreeing) {
     std::mt19937 rng(2024);
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         const int before = vouchers();
         QList<qint64> posted;
-        killChild("post", "posted", 1 + static_cast<int>(rng() % 4), static_cast<int>(rng() % 15), &posted);
+        killChild(round % 2 ? "fold" : "post", "posted", 1 + static_cast<int>(rng() % 4), static_cast<int>(rng() % 15), &posted);
         // Every voucher the child said it had committed is there, and at most one more: committed
         // before the kill let it say so. The rest of its work is gone whole.
         ASSERT_FALSE(posted.isEmpty());

@@ -7,8 +7,10 @@
 #include "inventory_master/StockTotals.h"
 #include "inventory_master/mod_Inv.h"
 #include "ledger/LedgerCheck.h"
+#include "ledger/MonthlyBalances.h"
 #include "ledger/Registration.h"
 #include "platform/db/Backup.h"
+#include "platform/db/Transaction.h"
 #include "shell/Utilities.h"
 
 #include <QListWidget>
@@ -33,6 +35,10 @@ protected:
         sale.lines.first().unitRate = 10;
         ASSERT_NE(save(sale, classFor(QStringLiteral("SALES"))), 0);
         ASSERT_EQ(stock(), 3.0);
+        // What the saves queued for the ledger's totals folded in, so that the cases find it there.
+        db::Transaction t(conn());
+        ledger::FoldLedgerTotals(conn());
+        t.commit();
     }
 
     double stock() {
