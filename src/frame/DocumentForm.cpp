@@ -96,7 +96,7 @@ private:
 
 // The window's message of a refused posting, and on a line of its own the posting's reason.
 QString postingRefusal(const QString& message, const DocumentPosting& posting) {
-    return posting.refusal().isEmpty() ? message : message + QLatin1Char('\n') + posting.refusal();
+    return PostingRefusalText(message, posting);
 }
 
 } // namespace

@@ -193,14 +193,21 @@ void load(db::Connection& c, Snapshot& s) {
 
 } // namespace
 
-bool LoadApplicationSettings() {
+QString LoadApplicationSettingsQuietly() {
     Snapshot s = Snapshot::current();
     try {
         load(db::current(), s);
     } catch (const db::DbError& e) {
-        ui::msgCritical(QStringLiteral("The settings could not be loaded: %1").arg(e.message()));
-        return false;
+        return QStringLiteral("The settings could not be loaded: %1").arg(e.message());
     }
     s.apply();
-    return true;
+    return {};
+}
+
+bool LoadApplicationSettings() {
+    const QString failure = LoadApplicationSettingsQuietly();
+    if (failure.isEmpty())
+        return true;
+    ui::msgCritical(failure);
+    return false;
 }

@@ -126,3 +126,6 @@ MEDIVANE_OTHER_SETTINGS(MEDIVANE_DECLARE_SETTING)
 // whole load succeeded: on a database error they keep their previous values, the error is shown
 // and the result is false.
 bool LoadApplicationSettings();
+// The same without a box, for a load inside a transaction (nothing may wait for a person there):
+// what stopped it ("The settings could not be loaded: ..."), empty when it succeeded.
+QString LoadApplicationSettingsQuietly();

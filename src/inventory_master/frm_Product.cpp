@@ -3,6 +3,7 @@
 #include "frame/Settings.h"
 #include "frame/WindowDress.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MemoBox.h"
@@ -152,6 +153,12 @@ void frm_Product::afterWrite(db::Connection& c, qint64 key, bool adding) {
               {gCurrentSessionID, key});
 }
 
+namespace {
+
+const QString kUsedInVouchers = QStringLiteral("This Product is Used in System Vouchers...");
+
+} // namespace
+
 bool frm_Product::refuseDelete(qint64 key) {
     db::Connection& c = db::current();
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM StockBalances WHERE ProductID = ? AND OpeningBal <> 0"), {key}, 0)
@@ -164,10 +171,15 @@ bool frm_Product::refuseDelete(qint64 key) {
         return true;
     }
     return refuseWhenUsed(QStringLiteral("data_SalesDetail"), QStringLiteral("ProductID"), key,
-                          QStringLiteral("This Product is Used in System Vouchers..."));
+                          kUsedInVouchers);
 }
 
 void frm_Product::deleteRecord(db::Connection& c, qint64 key) {
+    // Asked again under the product's lock, which a save of lines naming it holds until it ends:
+    // a line saved meanwhile is found here, and a save still to come finds the product gone.
+    db::lockRows(c, QStringLiteral("gen_ProductsInfo"), {key});
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE ProductID = ?"), {key}, 0).toInt() > 0)
+        throw db::SaveRefused(kUsedInVouchers, QStringLiteral("Delete Confirmation"), false);
     // Every session's opening row goes with the product.
     c.execute(QStringLiteral("DELETE FROM StockBalances WHERE ProductID = ?"), {key});
     MasterDataForm::deleteRecord(c, key);

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Statement.h"
 
 namespace inventory_master {
 
@@ -19,33 +20,40 @@ bool isStockType(const QString& stockType) {
 // fractions, PostgreSQL as decimals, and both then give the same figure.
 double storedAmount(const QVariant& sum) { return db::roundHalfEven(sum.toDouble(), 4); }
 
-// The stock look-up of quantity or value: `opening` is the StockBalances column, `in` and
-// `out` the columns of the two directions.
+// The stock look-up of quantity or value for the products the condition `products` names (its
+// values after the others): `opening` is the StockBalances column, `in` and `out` the columns of
+// the two directions, `before` a day the movements must come before (none: every one of the
+// session). One row per product of the view: its opening part (empty without an opening row) and
+// its movement part from the day totals of the session; an empty part counts as 0.
+db::RecordSet stockParts(db::Connection& connection, int sessionID, const QDate& before, const char* opening,
+                         const char* in, const char* out, const db::Statement& products) {
+    db::Statement s(QStringLiteral("SELECT p.ProductID, "
+                                   "(SELECT SUM(sb.%1) FROM StockBalances sb "
+                                   "WHERE sb.SessionID = ? AND sb.ProductID = p.ProductID) AS Opening, "
+                                   "(SELECT COALESCE(SUM(t.%2), 0) - COALESCE(SUM(t.%3), 0) FROM vw_StockDayTotals t "
+                                   "WHERE t.SessionID = ? AND t.ProductID = p.ProductID")
+                        .arg(QLatin1String(opening), QLatin1String(in), QLatin1String(out)),
+                    {sessionID, sessionID});
+    if (before.isValid())
+        s.add(QStringLiteral(" AND t.StockDate < ?"), {before});
+    s.add(QStringLiteral(") AS Movement FROM vw_ProductsInfo p WHERE 0 = 0"));
+    s.add(products);
+    return connection.query(s);
+}
+
+double stockOfParts(const db::RecordSet& parts) {
+    return db::roundHalfEven(storedAmount(parts.value(QStringLiteral("Opening"))) +
+                                 storedAmount(parts.value(QStringLiteral("Movement"))),
+                             4);
+}
+
 std::optional<double> openingStock(db::Connection& connection, int sessionID, qint64 productID,
                                    const QDate& stockDate, bool wholeSession, const char* opening,
                                    const char* in, const char* out) {
-    QVariantList params = {sessionID, sessionID};
-    QString before;
-    if (!wholeSession) {
-        before = QStringLiteral(" AND t.StockDate < ?");
-        params << stockDate;
-    }
-    params << productID;
-    // One row for a product of the view: its opening part (empty without an opening row) and
-    // its movement part from the day totals of the session; an empty part counts as 0.
-    db::RecordSet stock = connection.query(
-        QStringLiteral("SELECT p.ProductID, "
-                       "(SELECT SUM(sb.%1) FROM StockBalances sb "
-                       "WHERE sb.SessionID = ? AND sb.ProductID = p.ProductID) AS Opening, "
-                       "(SELECT COALESCE(SUM(t.%2), 0) - COALESCE(SUM(t.%3), 0) FROM vw_StockDayTotals t "
-                       "WHERE t.SessionID = ? AND t.ProductID = p.ProductID%4) AS Movement "
-                       "FROM vw_ProductsInfo p WHERE p.ProductID = ?")
-            .arg(QLatin1String(opening), QLatin1String(in), QLatin1String(out), before),
-        params);
+    const db::RecordSet stock = stockParts(connection, sessionID, wholeSession ? QDate() : stockDate, opening, in,
+                                           out, db::Statement(QStringLiteral(" AND p.ProductID = ?"), {productID}));
     if (!stock.isEmpty())
-        return db::roundHalfEven(storedAmount(stock.value(QStringLiteral("Opening"))) +
-                                     storedAmount(stock.value(QStringLiteral("Movement"))),
-                                 4);
+        return stockOfParts(stock);
 
     // A product the view does not hold: the first opening row alone.
     const QVariant first = connection.scalar(
@@ -86,6 +94,23 @@ std::optional<double> GetOpeningStockQty(db::Connection& connection, int session
                                          bool wholeSession) {
     return openingStock(connection, sessionID, productID, stockDate, wholeSession, "OpeningBal",
                         "StockIn", "StockOut");
+}
+
+QHash<qint64, double> GetSessionStockQtys(db::Connection& connection, int sessionID,
+                                          const QList<qint64>& productIDs) {
+    QHash<qint64, double> stock;
+    if (productIDs.isEmpty())
+        return stock;
+    QVariantList ids;
+    for (const qint64 id : productIDs)
+        ids << id;
+    db::Statement products;
+    products.addIn(QStringLiteral("p.ProductID"), ids);
+    for (db::RecordSet parts =
+             stockParts(connection, sessionID, QDate(), "OpeningBal", "StockIn", "StockOut", products);
+         !parts.eof(); parts.moveNext())
+        stock.insert(parts.integer(QStringLiteral("ProductID")), stockOfParts(parts));
+    return stock;
 }
 
 std::optional<double> GetOpeningStockAmount(db::Connection& connection, int sessionID,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -46,6 +48,13 @@ void DeleteStockEntries(db::Connection& connection, qint64 documentID, int sessi
 void AddStockEntry(db::Connection& connection, const QDate& stockDate, int sessionID,
                    qint64 dailyBalancesID, qint64 productID, bool isStockIn, double quantity,
                    double unitCost, double amount, qint64 documentID, const QString& stockType);
+
+// The stock quantity in a session of each product of `productIDs` that the products view holds,
+// over every movement of the session as GetOpeningStockQty with `wholeSession` gives it, in one
+// statement; a product that is not there (deleted) is left out. For a save that checks its
+// lines against the stock and the products under their locks.
+QHash<qint64, double> GetSessionStockQtys(db::Connection& connection, int sessionID,
+                                          const QList<qint64>& productIDs);
 
 // A product's stock quantity in a session: its opening quantity in the session plus what came
 // in less what went out before `stockDate` (rows dated `stockDate` itself do not count), or

@@ -77,11 +77,11 @@ bool isReceive(db::Connection& c, qint64 salesId) {
 } // namespace
 
 bool Cls_Issue::Add_IssueAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::PostDocument(c, pVoucherID, issueKind());
+    return refusing([&] { return inventory_posting::PostDocument(c, pVoucherID, issueKind()); });
 }
 
 bool Cls_Issue::Update_IssueAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::RepostDocument(c, pVoucherID, issueKind());
+    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, issueKind()); });
 }
 
 bool Cls_Issue::Delete_StockAccountVoucher(db::Connection& c, qint64 pVoucherID) {
@@ -89,11 +89,11 @@ bool Cls_Issue::Delete_StockAccountVoucher(db::Connection& c, qint64 pVoucherID)
 }
 
 bool Cls_Issue::Add_ReceiveAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::PostDocument(c, pVoucherID, receiveKind());
+    return refusing([&] { return inventory_posting::PostDocument(c, pVoucherID, receiveKind()); });
 }
 
 bool Cls_Issue::Update_ReceiveAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::RepostDocument(c, pVoucherID, receiveKind());
+    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, receiveKind()); });
 }
 
 bool Cls_Issue::AddVoucher(db::Connection& c, qint64 documentId) {

@@ -45,11 +45,11 @@ const inventory_posting::DocumentVoucherKind& pReturnKind() {
 
 bool Cls_PReturn::Add_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     // The re-posting posts an unposted document as new and re-posts a posted one in place.
-    return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind());
+    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind()); });
 }
 
 bool Cls_PReturn::Update_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind());
+    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, pReturnKind()); });
 }
 
 bool Cls_PReturn::Delete_PReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {

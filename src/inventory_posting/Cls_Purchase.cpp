@@ -43,11 +43,11 @@ const inventory_posting::DocumentVoucherKind& purchaseKind() {
 } // namespace
 
 bool Cls_Purchase::Add_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::PostDocument(c, pVoucherID, purchaseKind());
+    return refusing([&] { return inventory_posting::PostDocument(c, pVoucherID, purchaseKind()); });
 }
 
 bool Cls_Purchase::Update_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::RepostDocument(c, pVoucherID, purchaseKind());
+    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, purchaseKind()); });
 }
 
 bool Cls_Purchase::Delete_PurchaseAccountVoucher(db::Connection& c, qint64 pVoucherID) {

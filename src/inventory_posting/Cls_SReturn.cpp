@@ -68,11 +68,11 @@ const inventory_posting::DocumentVoucherKind& sReturnKind() {
 
 bool Cls_SReturn::Add_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
     // The re-posting posts an unposted document as new and re-posts a posted one in place.
-    return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind());
+    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind()); });
 }
 
 bool Cls_SReturn::Update_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind());
+    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, sReturnKind()); });
 }
 
 bool Cls_SReturn::Delete_SReturnAccountVoucher(db::Connection& c, qint64 pVoucherID) {

@@ -23,7 +23,7 @@
 // has none; the cash payment voucher's header reads "Auto SReturn Voucher On dd-MMM-yyyy".
 //
 // The calls run inside the caller's transaction and open none, and keep nothing between calls.
-// A configured account a line needs that is not set is told in a critical box, the first only,
+// A configured account a line needs that is not set is the refusal (refusal(), with where the account is set), never a box inside the save,, the first only,
 // in the order of the lines ("Sales Return Return Account is missing in Configuration..." for
 // the sales return account at the first posting, then the purchase, CGS, sales return expense
 // and sales return discount accounts), as is a party without an account number ("Party Account

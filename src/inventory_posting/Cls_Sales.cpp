@@ -59,11 +59,11 @@ const inventory_posting::DocumentVoucherKind& salesKind() {
 } // namespace
 
 bool Cls_Sales::Add_SalesAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::PostDocument(c, pVoucherID, salesKind());
+    return refusing([&] { return inventory_posting::PostDocument(c, pVoucherID, salesKind()); });
 }
 
 bool Cls_Sales::Update_SalesAccountVoucher(db::Connection& c, qint64 pVoucherID) {
-    return inventory_posting::RepostDocument(c, pVoucherID, salesKind());
+    return refusing([&] { return inventory_posting::RepostDocument(c, pVoucherID, salesKind()); });
 }
 
 bool Cls_Sales::Delete_SalesAccountVoucher(db::Connection& c, qint64 pVoucherID) {

@@ -23,7 +23,7 @@
 //
 // The calls run inside the caller's transaction and open none; each reads the document afresh
 // and the class keeps nothing between calls. A configured account that a line needs and that is
-// not set is told in a critical box ("Sales Account is missing in Configuration...", the
+// not set is the refusal (refusal(), with where the account is set; never a box inside the save) ("Sales Account is missing in Configuration...", the
 // purchase, CGS, sales expense and sales discount accounts likewise, in that order), as is a
 // party without an account number ("Party Account is missing in Parties Information..."); the
 // call then returns false at once and the caller rolls back what was written. A voucher the

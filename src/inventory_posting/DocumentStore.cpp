@@ -6,8 +6,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -153,6 +156,47 @@ void insertLines(db::Connection& c, qint64 salesId, const InventoryDocument& d) 
     }
 }
 
+const QString kProducts = QStringLiteral("gen_ProductsInfo");
+
+// The products the document's lines name, each once.
+QList<qint64> productsOf(const InventoryDocument& d) {
+    QList<qint64> ids;
+    for (const InventoryLine& l : d.lines)
+        if (!ids.contains(l.productId))
+            ids << l.productId;
+    return ids;
+}
+
+// The lines' check, run under the products' locks once the lines and their stock rows are
+// written: every product still there, and the stock of every product whose lines are all held
+// (a kind that takes stock out) not below 0 in the document's session, its own lines counted.
+void checkLines(db::Connection& c, const InventoryDocument& d) {
+    const QList<qint64> products = productsOf(d);
+    if (products.isEmpty())
+        return;
+    const QString type = kindOf(d);
+    const bool takesStock = !isPending(type) && !movesStockIn(type);
+    const QHash<qint64, double> stock =
+        inventory_master::GetSessionStockQtys(c, static_cast<int>(d.sessionId), products);
+    QSet<qint64> unheld;
+    for (const InventoryLine& l : d.lines)
+        if (!l.stockHeld)
+            unheld.insert(l.productId);
+    const auto named = [](const InventoryLine& l) { return l.title.trimmed(); };
+    for (const InventoryLine& l : d.lines) {
+        const auto found = stock.constFind(l.productId);
+        if (found == stock.cend()) {
+            // A line that showed no title named no product on file when it came in (a package's
+            // product no longer there): saved as it stands.
+            if (l.title.trimmed().isEmpty())
+                continue;
+            throw db::SaveRefused(kProductGone.arg(named(l)));
+        }
+        if (takesStock && !unheld.contains(l.productId) && *found < 0)
+            throw db::SaveRefused(d.shortStock.arg(named(l)));
+    }
+}
+
 void deleteLines(db::Connection& c, qint64 salesId) {
     c.execute(QStringLiteral("DELETE FROM data_SalesDetail WHERE SalesID = ?"), {salesId});
 }
@@ -162,9 +206,14 @@ struct StoredKind {
     QString type;
     int sessionId = 0;
 };
-std::optional<StoredKind> storedKind(db::Connection& c, qint64 salesId) {
-    const db::RecordSet rs =
-        c.query(QStringLiteral("SELECT Type, SessionID FROM data_SalesInfo WHERE SalesID = ?"), {salesId});
+// The stored document read with the locks of `products` taken as it is read.
+std::optional<StoredKind> storedKind(db::Connection& c, qint64 salesId, const QList<qint64>& products = {}) {
+    db::Statement read(QStringLiteral("SELECT Type, SessionID"));
+    const db::Statement locks = db::rowLocksValue(c, kProducts, products);
+    if (!locks.sql.isEmpty())
+        read.add(QStringLiteral(", ")).add(locks);
+    read.add(QStringLiteral(" FROM data_SalesInfo WHERE SalesID = ?"), {salesId});
+    const db::RecordSet rs = c.query(read);
     if (rs.isEmpty())
         return std::nullopt;
     return StoredKind{rs.text(QStringLiteral("Type")).trimmed().toUpper(),
@@ -179,23 +228,33 @@ DocumentPosting& postingOf(DocumentPosting* posting, const QString& type) {
 
 } // namespace
 
-qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type) {
+namespace {
+
+// The next number of the series, its lock taken with the locks of `products` after it.
+qint64 nextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type, const QList<qint64>& products) {
     const QString series = type.trimmed().toUpper();
-    db::lockNumberSeries(c, QStringLiteral("data_SalesInfo"), series, sessionId);
+    db::lockNumberSeries(c, QStringLiteral("data_SalesInfo"), series, sessionId, kProducts, products);
     const QVariant highest = c.scalar(
         QStringLiteral("SELECT MAX(SalesVNo) AS MxVNo FROM data_SalesInfo WHERE SessionID = ? AND Type = ?"),
         {sessionId, series});
     return highest.isNull() ? 1 : highest.toLongLong() + 1;
 }
 
+} // namespace
+
+qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type) {
+    return nextSalesVNo(c, sessionId, type, {});
+}
+
 qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting) {
     const QString type = kindOf(document);
     requireKnownType(type);
-    document.salesVNo = GetNextSalesVNo(c, document.sessionId, type);
+    document.salesVNo = nextSalesVNo(c, document.sessionId, type, productsOf(document));
     QVariantList values;
     const QString sql = insertSql(QStringLiteral("data_SalesInfo"), headerColumns(document, true), values);
     const qint64 salesId = c.insertReturningId(sql, values, QStringLiteral("SalesID"));
     insertLines(c, salesId, document);
+    checkLines(c, document);
     if (!isPending(type) && !postingOf(posting, type).AddVoucher(c, salesId))
         return 0;
     return salesId;
@@ -206,7 +265,7 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
     const QString type = kindOf(document);
     requireKnownType(type);
     // The stock rows are those of the session the document was stored in.
-    const std::optional<StoredKind> stored = storedKind(c, salesId);
+    const std::optional<StoredKind> stored = storedKind(c, salesId, productsOf(document));
     if (!stored)
         return true;
     const StoreColumns cols = headerColumns(document, false);
@@ -223,6 +282,7 @@ bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocume
         inventory_master::DeleteStockEntries(c, salesId, stored->sessionId, stored->type);
     deleteLines(c, salesId);
     insertLines(c, salesId, document);
+    checkLines(c, document);
     return isPending(type) || postingOf(posting, type).UpdateVoucher(c, salesId);
 }
 

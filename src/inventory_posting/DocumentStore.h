@@ -18,7 +18,7 @@ class Connection;
 // sales) and the document's posting. Each call runs inside the window's own transaction and
 // opens none; on false the window shows its posting message and rolls the whole transaction
 // back, so nothing of the document stays. A failed statement throws db::DbError, a refused
-// voucher db::SaveRefused.
+// voucher or line db::SaveRefused.
 namespace inventory_posting {
 
 // The kinds of inventory document.
@@ -37,6 +37,16 @@ struct InventoryLine {
     // unrounded quantity times rate), which its stock row records; none: the quantity times the
     // rate to the cent.
     std::optional<double> amount{};
+    // The product's title as the line shows it, which the save's refusals name; empty for a line
+    // that named no product on file when it came in (a package's product no longer there),
+    // which the save takes as it stands.
+    QString title{};
+    // The line passed the line entry's stock check with the stock in hand (no shortage allowed
+    // for it): the save holds it to the stock again, under the product's lock, and refuses it
+    // when another save has taken that stock meanwhile. A line whose shortage the user accepted,
+    // one that no stock check saw (a package's, one filled from another document, one stored
+    // before) is not held.
+    bool stockHeld = false;
 };
 
 // A document as the window holds it: what its fields show, before the rules of its kind.
@@ -59,6 +69,8 @@ struct InventoryDocument {
     QString remarks{};      // as typed (a null text is stored as NULL)
     qint64 entryLoginId = 0;
     QList<InventoryLine> lines{};
+    // The refusal of a held line whose stock another save has taken (%1 the line's title).
+    QString shortStock = QStringLiteral("There is InSufficent Stock Qty For This Product [ %1 ]");
 };
 
 // The next document number of a kind in a session: the highest SalesVNo of the session's
@@ -68,14 +80,24 @@ struct InventoryDocument {
 // number is only a proposal.
 qint64 GetNextSalesVNo(db::Connection& c, qint64 sessionId, const QString& type);
 
-// Saves a new document: the number taken (GetNextSalesVNo, set into `document`), the header
-// inserted and its SalesID read back, each line followed by its stock row, and last the kind's
-// posting (`posting`'s add; none for "PENDING"). The new SalesID; 0 when the posting refused.
+// The refusal of a line whose product no longer exists (%1 the line's title).
+inline const QString kProductGone = QStringLiteral("The Product [ %1 ] No Longer Exists, So This Entry Can't Be Saved...");
+
+// Saves a new document: the number taken (GetNextSalesVNo, set into `document`) with the locks of
+// the lines' products (db::lockRows on gen_ProductsInfo, in the same statement), the header
+// inserted and its SalesID read back, each line followed by its stock row, the lines checked, and
+// last the kind's posting (`posting`'s add; none for "PENDING"). The check, in one statement
+// under the locks: a line showing a product that no longer exists is refused (db::SaveRefused,
+// kProductGone), and so is a held line of a kind that takes stock out when the stock of its
+// product in the document's session is now below 0 (`shortStock`). A product's delete takes the
+// same lock before it looks for lines of the product, so the two never pass each other. The new
+// SalesID; 0 when the posting refused.
 qint64 SaveNewDocument(db::Connection& c, InventoryDocument& document, DocumentPosting* posting);
 
-// Saves an edited document: the header rewritten (the returns keep their number, the net cash
-// sale and the pending sale their Paid), the document's stock rows cleared, its lines replaced
-// with their stock rows, and last the posting's update. False when the posting refused.
+// Saves an edited document: the lines' products locked as the stored document is read, the
+// header rewritten (the returns keep their number, the net cash sale and the pending sale their
+// Paid), the document's stock rows cleared, its lines replaced with their stock rows and checked
+// as a new document's, and last the posting's update. False when the posting refused.
 bool SaveEditedDocument(db::Connection& c, qint64 salesId, const InventoryDocument& document,
                         DocumentPosting* posting);
 

@@ -161,6 +161,7 @@ void InventoryDocumentForm::describeWindow() {
 
 void InventoryDocumentForm::clearRecord() {
     line_->forgetTakenBack();
+    line_->forgetStockHeld();
     if (txt_SVNo && !kind_.fillNumberKept)
         txt_SVNo->clear();
 }
@@ -320,6 +321,15 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
     d.businessUnitId = dbc_BusinessUnit && dbc_BusinessUnit->hasChoice() ? dbc_BusinessUnit->boundId() : 0;
     const QVariantMap f = fieldValues();
     d.totalAmount = ui::leadingNumber(field<QLineEdit>("txt_TotalAmount")->text());
+    // A held line refused at the save was checked when it was added: entered again, the line
+    // check looks at the stock as it is now (and asks, where the kind asks).
+    if (!kind_.shortStockRefused)
+        d.shortStock += QStringLiteral("\nIts Stock Was Taken Meanwhile. Please Enter This Line Again.");
+    else
+        d.shortStock = kind_.messages.shortStock;
+    // The title a line shows, which the save's refusals name.
+    const int titleColumn = Grid->lineModel()->column(QStringLiteral("ProductTitle"));
+    const auto shownTitle = [&](int line) { return titleColumn < 0 ? QString() : Grid->textMatrix(line + 1, titleColumn); };
     if (kind_.storeDocument) {
         // One amount stands for the total, the gross and the cash.
         d.grossAmount = d.cashReceived = d.totalAmount;
@@ -329,7 +339,9 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
             d.lines << InventoryLine{.productId = l.key("ProductID"),
                                      .quantity = l.number("Quantity"),
                                      .unitRate = l.number(kind_.rateBoxes.value(0).column),
-                                     .amount = l.number("Amount")};
+                                     .amount = l.number("Amount"),
+                                     .title = shownTitle(i),
+                                     .stockHeld = line_->stockHeld(l.key("ProductID"))};
         }
         return d;
     }
@@ -356,9 +368,15 @@ InventoryDocument InventoryDocumentForm::heldDocument() const {
                                  .remarks = remarked ? l.text("Remarks") : QString(),
                                  .expiryDate = dtp_Expiry ? l.value("ExpiryDate").toDate() : QDate(),
                                  .salePrice = saleColumn.isEmpty() ? 0 : l.number(saleColumn),
-                                 .amount = l.number("Amount")};
+                                 .amount = l.number("Amount"),
+                                 .title = shownTitle(i),
+                                 .stockHeld = line_->stockHeld(l.key("ProductID"))};
     }
     return d;
+}
+
+QString InventoryDocumentForm::postingRefusal(const QString& message) const {
+    return posting_ ? PostingRefusalText(message, *posting_) : message;
 }
 
 DocumentPosting* InventoryDocumentForm::documentPosting() {
@@ -371,19 +389,19 @@ qint64 InventoryDocumentForm::insertRecord(db::Connection& c) {
     InventoryDocument d = heldDocument();
     const qint64 key = SaveNewDocument(c, d, documentPosting());
     if (key == 0)
-        throw db::SaveRefused(kind_.messages.postingFailed.arg(kind_.postingKind));
+        throw db::SaveRefused(postingRefusal(kind_.messages.postingFailed.arg(kind_.postingKind)));
     txt_VNo->setText(QString::number(d.salesVNo));
     return key;
 }
 
 void InventoryDocumentForm::updateRecord(db::Connection& c, qint64 key) {
     if (!SaveEditedDocument(c, key, heldDocument(), documentPosting()))
-        throw db::SaveRefused(kind_.messages.updateFailed.arg(kind_.postingKind));
+        throw db::SaveRefused(postingRefusal(kind_.messages.updateFailed.arg(kind_.postingKind)));
 }
 
 void InventoryDocumentForm::deleteRecord(db::Connection& c, qint64 key) {
     if (!DeleteDocument(c, key, documentPosting()))
-        throw db::SaveRefused(kind_.messages.deleteFailed.arg(kind_.postingKind));
+        throw db::SaveRefused(postingRefusal(kind_.messages.deleteFailed.arg(kind_.postingKind)));
 }
 
 // ---- search -------------------------------------------------------------------------------------

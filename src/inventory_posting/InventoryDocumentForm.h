@@ -130,6 +130,8 @@ private:
     blocks::CodeBlock* party() const;
     // The kind's posting, made at its first use; none for a kind that posts nothing.
     DocumentPosting* documentPosting();
+    // A posting's refusal: the window's `message` with the posting's reason under it.
+    QString postingRefusal(const QString& message) const;
 
     InventoryKind kind_;
     std::unique_ptr<InventoryHeader> header_;

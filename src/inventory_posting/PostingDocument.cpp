@@ -1,5 +1,6 @@
 #include "inventory_posting/PostingDocument.h"
 
+#include "frame/DocumentPosting.h"
 #include "frame/Settings.h"
 #include "ledger/Lookups.h"
 #include "ledger/Posting.h"
@@ -7,7 +8,6 @@
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
 #include "platform/ui/DateBox.h"
-#include "platform/ui/MessageBox.h"
 
 #include <cmath>
 
@@ -78,8 +78,8 @@ qint64 ConfiguredAccount(double setting) { return static_cast<qint64>(std::llrou
 bool AccountConfigured(double setting, const char* name) {
     if (ConfiguredAccount(setting) != 0)
         return true;
-    ui::msgCritical(QString::fromLatin1(name) + QStringLiteral(" Account is missing in Configuration..."));
-    return false;
+    throw PostingRefusal(
+        ConfiguredAccountMissing(QString::fromLatin1(name) + QStringLiteral(" Account is missing in Configuration...")));
 }
 
 qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId) {
@@ -87,8 +87,7 @@ qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId) {
     const qint64 account = ledger::GetPartyAccountNo(c, partyId).trimmed().toLongLong(&isNumber);
     if (isNumber && account != 0)
         return account;
-    ui::msgCritical(QStringLiteral("Party Account is missing in Parties Information..."));
-    return 0;
+    throw PostingRefusal(QStringLiteral("Party Account is missing in Parties Information..."));
 }
 
 bool WriteAccountLine(db::Connection& c, qint64 voucher, double setting, const char* name, double amount,

@@ -52,25 +52,26 @@ std::optional<PostingDocument> ReadPostingDocument(db::Connection& c, qint64 sal
 // A configured account (a settings global) as a whole number; 0 when not configured.
 qint64 ConfiguredAccount(double setting);
 
-// Whether a configured account is set; when it is not, "<name> Account is missing in
-// Configuration..." is shown (critical) and false returned.
+// Whether a configured account is set: true, or when it is not PostingRefusal with "<name>
+// Account is missing in Configuration..." and where the account is set. The posting call that
+// reached it returns false with that refusal, nothing shown inside the save.
 bool AccountConfigured(double setting, const char* name);
 
-// The party's ledger account; when the party has none that is a number, "Party Account is
-// missing in Parties Information..." is shown (critical) and 0 returned.
+// The party's ledger account; when the party has none that is a number, PostingRefusal with
+// "Party Account is missing in Parties Information...".
 qint64 PartyAccountOrSay(db::Connection& c, qint64 partyId);
 
 enum class LineSide { Debit, Credit };
 
 // The line of a configured account for an amount above 0 (none for 0 or less): the account
 // required first (AccountConfigured; `test` false where the caller has required it already),
-// then the amount rounded to 2 decimals written on its side. False, the line not written, after
-// the missing account's message.
+// then the amount rounded to 2 decimals written on its side (PostingRefusal for an account
+// missing).
 bool WriteAccountLine(db::Connection& c, qint64 voucher, double setting, const char* name, double amount,
                       LineSide side, const QString& remarks, bool test = true);
 
 // The line of the party's account for an amount above 0 (none for 0 or less), the amount as it
-// is; false, the line not written, after the message of a party without an account.
+// is (PostingRefusal for a party without an account).
 bool WritePartyLine(db::Connection& c, qint64 voucher, qint64 partyId, double amount, LineSide side,
                     const QString& remarks);
 

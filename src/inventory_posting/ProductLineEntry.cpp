@@ -226,8 +226,14 @@ QList<frame::Check> ProductLineEntry::checks() {
                         QStringLiteral("This Product has Been Already Entered..."), w_.dbc_Product};
     if (kind_.checksStock && kind_.checksStock())
         checks << Check::step([this] {
-            if (GetAvailableStock(w_.dbc_Product->boundId()) >= ui::leadingNumber(w_.txt_Quantity->text()))
+            const qint64 product = w_.dbc_Product->boundId();
+            if (GetAvailableStock(product) >= ui::leadingNumber(w_.txt_Quantity->text())) {
+                stockHeld_.insert(product);
                 return true;
+            }
+            // A shortage the user accepts is his: the save does not hold the product's lines to
+            // the stock.
+            stockHeld_.remove(product);
             if (kind_.shortStockRefused) {
                 ui::msgCritical(kind_.messages.shortStock.arg(w_.dbc_Product->currentText()), QString(), &w_);
                 if (w_.dbc_Product->isEnabled())

@@ -5,6 +5,7 @@
 #include "frame/LineModel.h"
 
 #include <QList>
+#include <QSet>
 #include <QObject>
 
 #include <optional>
@@ -46,6 +47,10 @@ public:
     void takeBack(int line);
     // Forgets the line taken back (a record shown or cleared).
     void forgetTakenBack() { takenBack_.reset(); }
+    // Whether the lines of the product were added with the stock in hand, no shortage accepted:
+    // the save holds them to the stock again. Forgotten when a record is shown or cleared.
+    bool stockHeld(qint64 productId) const { return stockHeld_.contains(productId); }
+    void forgetStockHeld() { stockHeld_.clear(); }
     // The expiry box's first date, the workstation's date 720 days on.
     void startExpiry();
     // The stock a line of the product may take: the stock in hand in the document's session
@@ -74,6 +79,7 @@ private:
         double amount = 0;
     };
     std::optional<TakenBack> takenBack_;
+    QSet<qint64> stockHeld_;
 };
 
 } // namespace inventory_posting

@@ -3,6 +3,7 @@
 #include "ledger/AccountBalances.h"
 #include "ledger/Lookups.h"
 
+#include "frame/DocumentPosting.h"
 #include "frame/FormCycle.h"
 #include "frame/Settings.h"
 #include "platform/db/Connection.h"
@@ -141,7 +142,7 @@ void CarryForwardAccountBalances(db::Connection& c, qint64 closedSessionId, qint
 }
 
 QString equityAccountMissingText() {
-    return QStringLiteral("Equity Account is not Defined in Application Configuration...");
+    return ConfiguredAccountMissing(QStringLiteral("Equity Account is not Defined in Application Configuration..."));
 }
 
 void CarryForwardStock(db::Connection& c, qint64 closedSessionId, qint64 newSessionId) {
@@ -185,8 +186,9 @@ void CarryForwardStock(db::Connection& c, qint64 closedSessionId, qint64 newSess
 }
 
 void ReloadSettingsOrThrow() {
-    if (!LoadApplicationSettings())
-        throw db::DbError(QStringLiteral("The settings of the new session could not be loaded."),
+    // Inside the closing's transaction: the failure is thrown and told after the rollback.
+    if (const QString failure = LoadApplicationSettingsQuietly(); !failure.isEmpty())
+        throw db::DbError(QStringLiteral("The settings of the new session could not be loaded.\n") + failure,
                           QString());
 }
 

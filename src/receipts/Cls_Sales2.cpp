@@ -7,7 +7,6 @@
 #include "receipts/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Rounding.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QList>
 #include <QString>
@@ -54,20 +53,16 @@ std::optional<IncomeToPost> readIncomeToPost(db::Connection& c, qint64 receiptId
     return r;
 }
 
-// The accounts the receipt's lines need, in the order they are named; false after the message
-// of the first one missing. Nothing is written before this check.
-bool receiptAccountsConfigured(const IncomeToPost& r) {
-    const auto missing = [](const char* text) {
-        ui::msgCritical(QString::fromLatin1(text));
-        return false;
-    };
+// The accounts the receipt's lines need, in the order they are named: the refusal of the first
+// one missing, empty when none is. Nothing is written before this check.
+QString missingReceiptAccount(const IncomeToPost& r) {
     if (r.total > 0 && counterCashPartyAccount() == 0)
-        return missing("Counter Sales Account is missing in Configuration...");
+        return ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration..."));
     if (r.total > 0 && r.receipt.typeAccount == 0)
-        return missing("Receipt Type Account is missing in Configuration...");
+        return QStringLiteral("Receipt Type Account is missing in Configuration...");
     if (r.drAmount > 0 && r.receipt.doctorAccount == 0)
-        return missing("Doctor Account is missing in Doctors Information...");
-    return true;
+        return QStringLiteral("Doctor Account is missing in Doctors Information...");
+    return {};
 }
 
 // Signed amounts: above 0 a credit, otherwise a debit. No line names a patient.
@@ -114,22 +109,24 @@ void postReceiptAfresh(db::Connection& c, qint64 receiptId, const IncomeToPost& 
 } // namespace
 
 bool Cls_Sales2::Add_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) {
+    clearRefusal();
     const std::optional<IncomeToPost> r = readIncomeToPost(c, receiptId);
     if (!r)
         return true;
-    if (!receiptAccountsConfigured(*r))
-        return false;
+    if (const QString missing = missingReceiptAccount(*r); !missing.isEmpty())
+        return refuse(missing);
     lockCashReceiptSeries(c, *r);
     postReceiptAfresh(c, receiptId, *r);
     return true;
 }
 
 bool Cls_Sales2::Update_ReceiptBookVoucher(db::Connection& c, qint64 receiptId) {
+    clearRefusal();
     std::optional<IncomeToPost> r = readIncomeToPost(c, receiptId);
     if (!r)
         return true;
-    if (!receiptAccountsConfigured(*r))
-        return false;
+    if (const QString missing = missingReceiptAccount(*r); !missing.isEmpty())
+        return refuse(missing);
     lockCashReceiptSeries(c, *r);
 
     const qint64 accountVoucher = r->receipt.accountVoucherId;

@@ -7,7 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Rounding.h"
-#include "platform/ui/MessageBox.h"
+#include "frame/DocumentPosting.h"
 #include "staff/mod_PayRoll.h"
 
 #include <QDate>
@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kStaffCashMissing = QStringLiteral("Cash Account is missing in Configuration...");
+const QString kStaffCashMissing = ConfiguredAccountMissing(QStringLiteral("Cash Account is missing in Configuration..."));
 const QString kStaffEmployeeMissing = QStringLiteral("Employee Account is missing in Employees Information...");
 const QString kStaffAlreadyPosted = QStringLiteral("This Voucher is already Posted...");
 const QString kStaffAmountMissing = QStringLiteral("Voucher Amount is missing...");
@@ -30,11 +30,6 @@ const QString kStaffNegativeLine = QStringLiteral("Employee Amount can not be le
 const QString kStaffUnknownType = QStringLiteral("Voucher Type must be ADVANCE, LOAN or REFUND...");
 
 const QString kPayRollPaid = QStringLiteral("Employee Salary Paid");
-
-bool staffPostingRefused(const QString& why) {
-    ui::msgCritical(why);
-    return false;
-}
 
 qint64 staffCashAccount() { return static_cast<qint64>(std::llround(gCashAccount)); }
 
@@ -372,23 +367,25 @@ bool Cls_PayRoll::Delete_AdvancRefundLoanVoucher(db::Connection& c, qint64 advan
 }
 
 bool Cls_PayRoll::Add_AdvancRefundLoanVoucher(db::Connection& c, qint64 advanceId) {
+    refusal_.clear();
     const std::optional<AdvanceToPost> a = readAdvance(c, advanceId);
     if (!a)
         return true;
     if (a->doc.accountVoucherId != 0)
-        return staffPostingRefused(kStaffAlreadyPosted);
+        return refuse(kStaffAlreadyPosted);
     if (const QString why = advanceRefusal(c, *a); !why.isEmpty())
-        return staffPostingRefused(why);
+        return refuse(why);
     postAdvanceAfresh(c, advanceId, *a);
     return true;
 }
 
 bool Cls_PayRoll::Update_AdvancRefundLoanVoucher(db::Connection& c, qint64 advanceId) {
+    refusal_.clear();
     const std::optional<AdvanceToPost> a = readAdvance(c, advanceId);
     if (!a)
         return true;
     if (const QString why = advanceRefusal(c, *a); !why.isEmpty())
-        return staffPostingRefused(why);
+        return refuse(why);
     const qint64 linked = a->doc.accountVoucherId;
     // A document moved into another session takes its voucher's number anew there.
     const QString renumbered =
@@ -414,15 +411,16 @@ bool Cls_PayRoll::Delete_PayRollVoucher(db::Connection& c, qint64 payRollId) {
 }
 
 bool Cls_PayRoll::Add_PayRollVoucher(db::Connection& c, qint64 payRollId) {
+    refusal_.clear();
     const std::optional<PayRollToPost> p = readPayRoll(c, payRollId);
     if (!p)
         return true;
     if (p->doc.accountVoucherId != 0 || p->cashVoucherId != 0)
-        return staffPostingRefused(kStaffAlreadyPosted);
+        return refuse(kStaffAlreadyPosted);
     const bool cashPayment = p->totalPayable > 0;
     const bool salary = p->needsSalaryVoucher();
     if (const QString why = payRollRefusal(c, *p, cashPayment, salary); !why.isEmpty())
-        return staffPostingRefused(why);
+        return refuse(why);
     lockPayRollSeries(c, *p, cashPayment, salary);
     const qint64 cashVoucher = cashPayment ? makeCashPayment(c, *p) : 0;
     const qint64 salaryVoucher = salary ? makeSalary(c, *p) : 0;
@@ -431,6 +429,7 @@ bool Cls_PayRoll::Add_PayRollVoucher(db::Connection& c, qint64 payRollId) {
 }
 
 bool Cls_PayRoll::Update_PayRollVoucher(db::Connection& c, qint64 payRollId) {
+    refusal_.clear();
     const std::optional<PayRollToPost> p = readPayRoll(c, payRollId);
     if (!p)
         return true;
@@ -441,7 +440,7 @@ bool Cls_PayRoll::Update_PayRollVoucher(db::Connection& c, qint64 payRollId) {
     const bool cashPayment = cashLinked || p->totalPayable > 0;
     const bool salary = p->needsSalaryVoucher();
     if (const QString why = payRollRefusal(c, *p, cashPayment, salary); !why.isEmpty())
-        return staffPostingRefused(why);
+        return refuse(why);
     // A payroll moved into another session takes its vouchers' numbers anew there.
     const bool cashMoves = cashLinked && ledger::SystemVoucherInOtherSession(c, linkedCash, p->doc.sessionId);
     const bool salaryMoves = salaryLinked && ledger::SystemVoucherInOtherSession(c, linkedSalary, p->doc.sessionId);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace db {
 class Connection;
 }
 
-// The posting of the staff documents to the ledger. It keeps no state: every call reads the
+// The posting of the staff documents to the ledger. It keeps nothing but the last refusal: every call reads the
 // document afresh by its key, and one instance serves any number of calls and documents.
 //
 // A staff advance, loan or refund document (data_EmpAdvanceInfo with its lines in
@@ -38,7 +39,7 @@ class Connection;
 //
 // Each call runs inside the caller's transaction, which the caller commits when it returns true
 // and rolls back when it returns false; it opens none. Before it writes anything a call refuses
-// (a critical box, then false): "Cash Account is missing in Configuration..." or "Employee Account
+// (false, with refusal() saying why): "Cash Account is missing in Configuration..." or "Employee Account
 // is missing in Employees Information..." when gCashAccount or the account of an employee who
 // gets a line is not an existing Detail account; "This Voucher is already Posted..." for an Add
 // on a document that links vouchers; "Voucher Date is missing...", "Voucher Session is
@@ -71,4 +72,15 @@ public:
     // voucher) is made as Add makes it. A linked salary voucher that is no longer needed keeps its header without
     // lines, and its link.
     bool Update_PayRollVoucher(db::Connection& c, qint64 payRollId);
+
+    // Why the last call returned false; empty when it returned true. The caller tells it once
+    // its transaction is rolled back, never while it is open.
+    const QString& refusal() const { return refusal_; }
+
+private:
+    bool refuse(const QString& why) {
+        refusal_ = why;
+        return false;
+    }
+    QString refusal_;
 };

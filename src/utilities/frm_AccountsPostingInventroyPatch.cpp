@@ -1,5 +1,6 @@
 #include "utilities/frm_AccountsPostingInventroyPatch.h"
 
+#include "frame/DocumentPosting.h"
 #include "frame/LookupCatalogue.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -98,13 +99,14 @@ qint64 frm_AccountsPostingInventroyPatch::apply(db::Connection& c) {
                               QStringLiteral("..."));
         if (r.type == QLatin1String("REC")) {
             if (!incomePosting_.Update_ReceiptBookVoucher(c, r.id))
-                throw db::SaveRefused(
-                    QStringLiteral("Error Found Updating Receipt Account Voucher Transaction...."));
+                throw db::SaveRefused(PostingRefusalText(
+                    QStringLiteral("Error Found Updating Receipt Account Voucher Transaction...."), incomePosting_));
             ++reposted;
         } else if (r.type == QLatin1String("EXP")) {
             if (!expensePosting_.Update_ReceiptBookExpVoucher(c, r.id))
-                throw db::SaveRefused(QStringLiteral(
-                    "Error Found Updating Receipt Book Expense Account Voucher Transaction...."));
+                throw db::SaveRefused(PostingRefusalText(
+                    QStringLiteral("Error Found Updating Receipt Book Expense Account Voucher Transaction...."),
+                    expensePosting_));
             ++reposted;
         }
         QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "utilities/frm_PartyTransferData.h"
 
+#include "frame/DocumentPosting.h"
 #include "frame/FormCycle.h"
 #include "frame/LookupCatalogue.h"
 #include "frame/SharedLookups.h"
@@ -164,7 +165,7 @@ qint64 frm_PartyTransferData::apply(db::Connection& c) {
         // The class reads the document again, with its new party's account, and says what is
         // missing when it refuses.
         if (type == QLatin1String(kRepostings[i].type) && !postings[i]->UpdateVoucher(c, salesId))
-            throw db::SaveRefused(QLatin1String(kRepostings[i].refusal));
+            throw db::SaveRefused(PostingRefusalText(QLatin1String(kRepostings[i].refusal), *postings[i]));
     }
     return 1;
 }

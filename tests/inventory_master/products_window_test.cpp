@@ -188,6 +188,28 @@ TEST_F(ProductWindow, ADeleteIsRefusedByOpeningStockDocumentLinesAndDeleteRules)
     }
 }
 
+// Another workstation saving a line of the product while it is deleted: the delete, asked and
+// answered before that line was committed, finds it under the product's lock and is refused.
+TEST_F(ProductWindow, ADeleteFindsTheLineAnotherWorkstationIsSavingMeanwhile) {
+    const qint64 id = addProduct(QStringLiteral("Aspirin"), alpha_);
+    auto* f = openProducts();
+    messages().answerYes();
+    const QString error = testsupport::actWhileAnotherWrites(
+        conn().settings(),
+        [id](db::Connection& c) {
+            // As the document store saves a line of the product.
+            db::lockRows(c, QStringLiteral("gen_ProductsInfo"), {id});
+            c.execute(QStringLiteral("INSERT INTO data_SalesDetail (SalesID, ProductID, Quantity, UnitRate) "
+                                     "VALUES (1, ?, 1, 1)"),
+                      {id});
+        },
+        [&] { click(f->cmd_Delete); });
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(messages().lastText(), QStringLiteral("This Product is Used in System Vouchers..."));
+    EXPECT_EQ(count(QStringLiteral("gen_ProductsInfo")), 1);
+    delete f;
+}
+
 TEST_F(ProductWindow, ADeleteTakesEveryOpeningRowAndTheOnlyProductLeavesAnEmptySet) {
     const qint64 id = addProduct(QStringLiteral("Aspirin"), alpha_);
     for (const qint64 session : {earlier_, session_})

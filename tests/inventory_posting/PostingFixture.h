@@ -213,30 +213,38 @@ protected:
     }
 
     // As every window runs a store call: in its own transaction, committed on true and rolled
-    // back on false; the whole ledger is sound afterwards either way.
-    bool inSave(const std::function<bool()>& step) {
-        db::Transaction t(conn());
-        const bool ok = step();
-        if (ok)
-            t.commit();
-        else
-            t.rollback();
+    // back on false, and then, as the window does, the posting's reason told; the whole ledger is
+    // sound afterwards either way.
+    bool inSave(const std::function<bool()>& step, const DocumentPosting* posting = nullptr) {
+        bool ok = false;
+        {
+            db::Transaction t(conn());
+            ok = step();
+            if (ok)
+                t.commit();
+            else
+                t.rollback();
+        }
+        if (!ok && posting && !posting->refusal().isEmpty())
+            ui::msgCritical(posting->refusal());
         EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
         return ok;
     }
     qint64 save(inventory_posting::InventoryDocument& d, DocumentPosting* posting) {
         qint64 id = 0;
-        inSave([&] { return (id = inventory_posting::SaveNewDocument(conn(), d, posting)) != 0; });
+        inSave([&] { return (id = inventory_posting::SaveNewDocument(conn(), d, posting)) != 0; }, posting);
         return id;
     }
     bool edit(qint64 id, const inventory_posting::InventoryDocument& d, DocumentPosting* posting) {
-        return inSave([&] { return inventory_posting::SaveEditedDocument(conn(), id, d, posting); });
+        return inSave([&] { return inventory_posting::SaveEditedDocument(conn(), id, d, posting); }, posting);
     }
     bool remove(qint64 id, DocumentPosting* posting) {
-        return inSave([&] { return inventory_posting::DeleteDocument(conn(), id, posting); });
+        return inSave([&] { return inventory_posting::DeleteDocument(conn(), id, posting); }, posting);
     }
     // A posting call alone, as the party data transfer makes it.
-    bool post(const std::function<bool()>& call) { return inSave(call); }
+    bool post(const std::function<bool()>& call, const DocumentPosting* posting = nullptr) {
+        return inSave(call, posting);
+    }
 
     // The posting class of a kind of document, one instance of each for the test's life.
     DocumentPosting* classFor(const QString& type) {

@@ -181,7 +181,7 @@ TEST_F(PostingTest, ARefusedEditRollsBackTheWholeDocument) {
     changed.grossAmount = 110;
     changed.lines = {{.productId = productB, .quantity = 1, .unitRate = 100}};
     EXPECT_FALSE(edit(id, changed, &purchase));
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Purchase Expense Account is missing in Configuration...")});
+    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral("Purchase Expense Account is missing in Configuration..."))});
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(lines(links(id).account), voucherLines);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesDetail WHERE SalesID = ? AND ProductID = ?"), {id, productA}), 1);

@@ -3,10 +3,12 @@
 // a typed amount, a sale of the cash party numbered with the sales invoices, paid, out of stock
 // and posted, an update, a refused posting, the days listed and Go, the administrator's delete,
 // and the printed party naming the patient.
+#include "OtherWorkstation.h"
 #include "PdfText.h"
 #include "PostingFixture.h"
 #include "WindowDriving.h"
 
+#include "inventory_master/mod_Inv.h"
 #include "inventory_posting/CounterParts.h"
 #include "platform/report/ReportObject.h"
 #include "platform/ui/DataCombo.h"
@@ -23,6 +25,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <stdexcept>
 
 namespace {
 
@@ -257,6 +261,36 @@ TEST_F(NetCashSale, TheStockIsRefusedOutrightAndATypedAmountSetsTheRate) {
     cancel();
 }
 
+// Another counter sells part of the stock while this one's line waits: the Save finds the stock
+// under the product's lock, refuses naming the product after its rollback, and keeps the entry.
+TEST_F(NetCashSale, StockSoldByAnotherCounterMeanwhileRefusesTheSaveNamingTheProduct) {
+    open();
+    startNew();
+    line(101, "7");
+    ASSERT_EQ(lineCount(), 1) << messages().lastText().toStdString();
+    messages().clear();
+    const qint64 product = gauze;
+    const QString error = testsupport::actWhileAnotherWrites(
+        conn().settings(),
+        [&](db::Connection& c) {
+            inventory_posting::InventoryDocument d = document(QStringLiteral("SALES"), 0);
+            d.partyId = gCashPartyID;
+            d.lines = {{.productId = product, .quantity = 2, .unitRate = 12.5, .stockHeld = true}};
+            d.totalAmount = d.grossAmount = 25;
+            Cls_Sales other;
+            if (inventory_posting::SaveNewDocument(c, d, &other) == 0)
+                throw std::runtime_error("the other counter's sale was refused");
+        },
+        [&] { save(); });
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("There is InSufficent Stock Qty For This Product [ Gauze ]")});
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(inventory_master::GetOpeningStockQty(conn(), session, gauze, workingDay(), true).value_or(-999), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 1);
+    cancel();
+}
+
 TEST_F(NetCashSale, AnEditMayTakeAgainWhatTheStoredSaleTookOutOfStock) {
     open();
     startNew();
@@ -400,7 +434,9 @@ TEST_F(NetCashSale, ARefusedPostingStoresNothingAndKeepsTheEntry) {
     const QList<int> before = rowCounts();
     save();
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Error Found Posting Sales Account Voucher Transaction....")));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error Found Posting Sales Account Voucher Transaction....\n") +
+                  ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration...")));
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(lineCount(), 1);
     gSalesAccount = kSales;

@@ -284,7 +284,9 @@ TEST_F(PurchaseInvoice, ARefusedPostingLeavesNoRowAndNoPriceChanged) {
     const QList<int> before = rowCounts();
     click(f->cmd_New);
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Error Found Posting Purchase Account Voucher Transaction....")));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error Found Posting Purchase Account Voucher Transaction....\n") +
+                  ConfiguredAccountMissing(QStringLiteral("Purchase Account is missing in Configuration...")));
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gen_ProductsInfo WHERE ProductID = ? AND UnitPrice = 10 AND "
                                    "SalePrice = 12"),

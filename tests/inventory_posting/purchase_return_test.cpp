@@ -341,7 +341,9 @@ TEST_F(PurchaseReturn, ARefusedPostingStoresNothingAndAnUpdateKeepsNumberAndUser
     const QList<int> before = rowCounts();
     click(f->cmd_New);
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Error Found Posting Purchase Return Account Voucher Transaction...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error Found Posting Purchase Return Account Voucher Transaction....\n") +
+                  ConfiguredAccountMissing(QStringLiteral("Purchase Return Account is missing in Configuration...")));
     EXPECT_EQ(rowCounts(), before);
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(f->Grid->rows(), 2) << "everything typed stays";

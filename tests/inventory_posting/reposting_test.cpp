@@ -194,7 +194,7 @@ TEST_F(PostingTest, WithoutASalesAccountANoughtTotalPostsButIsNotRePosted) {
     EXPECT_TRUE(messages().messages().isEmpty());
     EXPECT_EQ(lines(links(id).account), QStringList{});
     EXPECT_FALSE(edit(id, d, &sales));
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Sales Account is missing in Configuration...")});
+    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration..."))});
     // A failed update of an unposted document fails as its first posting does.
     gSalesAccount = kSales;
     gSalesDiscountAccount = 0;
@@ -203,7 +203,7 @@ TEST_F(PostingTest, WithoutASalesAccountANoughtTotalPostsButIsNotRePosted) {
     d.specialDiscount = 0.5;
     d.cashReceived = 0;
     EXPECT_FALSE(edit(id, d, &sales));
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Sales Discount Account is missing in Configuration...")});
+    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral("Sales Discount Account is missing in Configuration..."))});
     EXPECT_EQ(vouchers(), 0);
 }
 

@@ -59,22 +59,22 @@ TEST_F(PostingTest, EachReturnPostsItsLinesItsCostItsCashAndTellsTheFirstMissing
          .settings = [] { gSalesRAccount = 0; gSalesRExpenseAccount = 0; gSalesRDiscountAccount = 0; gCGSAccount = 0; }},
         {.name = "sales return: the sales return account first", .type = QStringLiteral("SRETURN"), .expense = 10,
          .settings = [] { gSalesRAccount = 0; gCGSAccount = 0; gSalesRExpenseAccount = 0; gAutoPostCGSVoucher = true; },
-         .message = QStringLiteral("Sales Return Return Account is missing in Configuration...")},
+         .message = ConfiguredAccountMissing(QStringLiteral("Sales Return Return Account is missing in Configuration..."))},
         {.name = "sales return: a total of 0.004 needs the account", .type = QStringLiteral("SRETURN"), .total = 0.004,
          .gross = 0, .settings = [] { gSalesRAccount = 0; },
-         .message = QStringLiteral("Sales Return Return Account is missing in Configuration...")},
+         .message = ConfiguredAccountMissing(QStringLiteral("Sales Return Return Account is missing in Configuration..."))},
         {.name = "sales return: then the purchase account", .type = QStringLiteral("SRETURN"),
          .settings = [] { gPurchaseAccount = 0; gCGSAccount = 0; gAutoPostCGSVoucher = true; },
-         .message = QStringLiteral("Purchase Account is missing in Configuration...")},
+         .message = ConfiguredAccountMissing(QStringLiteral("Purchase Account is missing in Configuration..."))},
         {.name = "sales return: then the cost of goods sold account", .type = QStringLiteral("SRETURN"),
          .settings = [] { gCGSAccount = 0; gAutoPostCGSVoucher = true; },
-         .message = QStringLiteral("CGS Account is missing in Configuration...")},
+         .message = ConfiguredAccountMissing(QStringLiteral("CGS Account is missing in Configuration..."))},
         {.name = "sales return: then the expense account", .type = QStringLiteral("SRETURN"), .expense = 10,
          .discount = 5, .settings = [] { gSalesRExpenseAccount = 0; gSalesRDiscountAccount = 0; },
-         .message = QStringLiteral("Sales Return Expense Account is missing in Configuration...")},
+         .message = ConfiguredAccountMissing(QStringLiteral("Sales Return Expense Account is missing in Configuration..."))},
         {.name = "sales return: then the discount account", .type = QStringLiteral("SRETURN"), .discount = 5,
          .settings = [] { gSalesRDiscountAccount = 0; },
-         .message = QStringLiteral("Sales Return Discount Account is missing in Configuration...")},
+         .message = ConfiguredAccountMissing(QStringLiteral("Sales Return Discount Account is missing in Configuration..."))},
         // ---- purchase returns
         {.name = "purchase return: total, expense, discount and cash", .type = QStringLiteral("PRETURN"),
          .expense = 10, .discount = 5, .cash = 50,
@@ -93,13 +93,13 @@ TEST_F(PostingTest, EachReturnPostsItsLinesItsCostItsCashAndTellsTheFirstMissing
          .lines = {"110201 Cr 100.00", "210101 Dr 100.00"}},
         {.name = "purchase return: the purchase return account first", .type = QStringLiteral("PRETURN"),
          .expense = 10, .settings = [] { gPurchaseRAccount = 0; gPurchaseRExpenseAccount = 0; },
-         .message = QStringLiteral("Purchase Return Account is missing in Configuration...")},
+         .message = ConfiguredAccountMissing(QStringLiteral("Purchase Return Account is missing in Configuration..."))},
         {.name = "purchase return: then the expense account", .type = QStringLiteral("PRETURN"), .expense = 10,
          .discount = 5, .settings = [] { gPurchaseRExpenseAccount = 0; gPurchaseRDiscountAccount = 0; },
-         .message = QStringLiteral("Purchase Return Expense Account is missing in Configuration...")},
+         .message = ConfiguredAccountMissing(QStringLiteral("Purchase Return Expense Account is missing in Configuration..."))},
         {.name = "purchase return: then the discount account", .type = QStringLiteral("PRETURN"), .discount = 5,
          .settings = [] { gPurchaseRDiscountAccount = 0; },
-         .message = QStringLiteral("Purchase Return Discount Account is missing in Configuration...")},
+         .message = ConfiguredAccountMissing(QStringLiteral("Purchase Return Discount Account is missing in Configuration..."))},
     };
     int cashPayments = 0;
     int cashReceipts = 0;
@@ -233,7 +233,7 @@ TEST_F(PostingTest, WithoutASalesReturnAccountANoughtReturnPostsButIsNotRePosted
     d.cashReceived = 0;
     d.remarks = QStringLiteral("Changed");
     EXPECT_FALSE(edit(id, d, &salesReturnPosting));
-    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Sales Return Account is missing in Configuration...")});
+    EXPECT_EQ(messages().texts(), QStringList{ConfiguredAccountMissing(QStringLiteral("Sales Return Account is missing in Configuration..."))});
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(links(id).account, posted.account);
     EXPECT_EQ(links(id).cash, posted.cash);
@@ -246,9 +246,9 @@ TEST_F(PostingTest, WithoutASalesReturnAccountANoughtReturnPostsButIsNotRePosted
     messages().clear();
     conn().execute(QStringLiteral("UPDATE data_SalesInfo SET TotalAmount = 100, GrossAmount = 100 WHERE SalesID = ?"),
                    {id});
-    EXPECT_FALSE(post([&] { return salesReturnPosting.Update_SReturnAccountVoucher(conn(), id); }));
+    EXPECT_FALSE(post([&] { return salesReturnPosting.Update_SReturnAccountVoucher(conn(), id); }, &salesReturnPosting));
     EXPECT_EQ(messages().texts(),
-              QStringList{QStringLiteral("Sales Return Return Account is missing in Configuration...")});
+              QStringList{ConfiguredAccountMissing(QStringLiteral("Sales Return Return Account is missing in Configuration..."))});
     EXPECT_EQ(vouchers(), 0);
 }
 

@@ -3,6 +3,7 @@
 // totals, a save with its lines, stock rows and vouchers, a refused posting, an update that
 // replaces a line, an edit by a user without ADD NEW, the edit lock and the date bounds, Go and a
 // search choice outside the window's documents, a delete, and each print style's text.
+#include "OtherWorkstation.h"
 #include "PdfText.h"
 #include "PostingFixture.h"
 #include "WindowDriving.h"
@@ -215,7 +216,8 @@ TEST_F(SalesInvoice, AKindDescribedOtherwiseShowsAndUsesItsColumnsRatesAndMessag
     // A refused posting says so in the kind's words; once it passes, the first rate is stored.
     gSalesAccount = 0;
     click(w->cmd_New);
-    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Posting refused: Sales")));
+    EXPECT_EQ(messages().lastText(), QStringLiteral("Posting refused: Sales\n") +
+                                         ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration...")));
     ASSERT_EQ(w->FormMode(), DataForm::ModeNew);
     gSalesAccount = kSales;
     click(w->cmd_New);
@@ -357,6 +359,35 @@ TEST_F(SalesInvoice, ASaveStoresTheInvoiceItsStockRowsAndBalancedVouchers) {
     }
 }
 
+// A product deleted by another workstation between its line and the Save: refused naming it,
+// nothing stored, the entry kept.
+TEST_F(SalesInvoice, AProductDeletedMeanwhileRefusesTheSaveNamingItWithNothingStored) {
+    open();
+    startNew();
+    messages().answerYes(); // no saline in stock: sold short
+    line(102, "2");
+    line(101, "1");
+    ASSERT_EQ(lineCount(), 2) << messages().lastText().toStdString();
+    testsupport::OtherWorkstation other(conn().settings(), [this](db::Connection& c) {
+        db::Transaction t(c);
+        for (const char* table : {"StockBalances", "data_StockInfo", "gen_ProductsInfo"})
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE ProductID = ?").arg(QLatin1String(table)), {gauze});
+        t.commit();
+    });
+    ASSERT_EQ(other.join(), QString());
+    const QList<int> before = rowCounts();
+    messages().clear();
+    save();
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("The Product [ Gauze ] No Longer Exists, So This Entry Can't Be Saved...")});
+    EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
+    EXPECT_EQ(lineCount(), 2);
+    EXPECT_EQ(rowCounts(), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM data_SalesInfo")), 0);
+    messages().answerYes();
+    click(f->cmd_Close);
+}
+
 TEST_F(SalesInvoice, ARefusedPostingStoresNothingAndKeepsTheEntry) {
     gSalesAccount = 0;
     open();
@@ -365,8 +396,10 @@ TEST_F(SalesInvoice, ARefusedPostingStoresNothingAndKeepsTheEntry) {
     const QList<int> before = rowCounts();
     save();
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
-    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Sales Account is missing in Configuration...")));
-    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Error Found Posting Sales Account Voucher Transaction....")));
+    // Told once the save is rolled back: the window's message with the posting's reason under it.
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Error Found Posting Sales Account Voucher Transaction....\n") +
+                          ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration..."))});
     EXPECT_EQ(rowCounts(), before);
     EXPECT_EQ(f->Grid->rows() - 1, 1);
     EXPECT_TRUE(f->isEnabled());

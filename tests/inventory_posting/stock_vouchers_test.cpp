@@ -182,12 +182,13 @@ TEST_F(StockVouchers, AStockOutAsksBeforeNegativeStockAndPostsTheGross) {
     type(w->txt_Remarks, QStringLiteral("line one"));
     w->txt_Remarks->setText(QStringLiteral("line one\r\nline two"));
 
-    // A missing account refuses with the class's message, then the window's; nothing stays.
+    // A missing account refuses with the window's message and the class's under it; nothing stays.
     const QList<int> before = rowCounts();
     gPurchaseAccount = 0;
     click(w->cmd_New);
-    EXPECT_TRUE(messages().texts().contains(QStringLiteral("Purchase Account is missing in Configuration...")));
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Error Found Posting Stock Account Voucher Transaction...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error Found Posting Stock Account Voucher Transaction....\n") +
+                  ConfiguredAccountMissing(QStringLiteral("Purchase Account is missing in Configuration...")));
     EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(rowCounts(), before);
     gPurchaseAccount = kPurchase;
@@ -382,7 +383,8 @@ TEST_F(StockVouchers, EachMissingAccountRefusesTheSaveAndTheUpdateAndLeavesNothi
         else
             open<inventory_posting::frm_StockReceiveStyle1>();
         ASSERT_EQ(shown(), id);
-        const QString missing = QLatin1String(c.account) + QStringLiteral(" Account is missing in Configuration...");
+        const QString missing =
+            ConfiguredAccountMissing(QLatin1String(c.account) + QStringLiteral(" Account is missing in Configuration..."));
         const double kept = *c.setting;
         // A new voucher: the class names the account, the window refuses the save.
         startNew();
@@ -393,8 +395,8 @@ TEST_F(StockVouchers, EachMissingAccountRefusesTheSaveAndTheUpdateAndLeavesNothi
         *c.setting = 0;
         messages().clear();
         click(w->cmd_New);
-        EXPECT_EQ(messages().texts(), (QStringList{missing, QStringLiteral("Error Found Posting Stock Account Voucher "
-                                                                           "Transaction....")}));
+        EXPECT_EQ(messages().texts(),
+                  QStringList{QStringLiteral("Error Found Posting Stock Account Voucher Transaction....\n") + missing});
         EXPECT_EQ(w->FormMode(), DataForm::ModeNew);
         EXPECT_EQ(w->Grid->rows(), 2) << "the lines kept";
         EXPECT_EQ(rowCounts(), before);
@@ -410,8 +412,8 @@ TEST_F(StockVouchers, EachMissingAccountRefusesTheSaveAndTheUpdateAndLeavesNothi
         type(w->txt_Remarks, QStringLiteral("changed"));
         messages().clear();
         click(w->cmd_New);
-        EXPECT_EQ(messages().texts(), (QStringList{missing, QStringLiteral("Error Found Updating Stock Account "
-                                                                           "Voucher Transaction....")}));
+        EXPECT_EQ(messages().texts(),
+                  QStringList{QStringLiteral("Error Found Updating Stock Account Voucher Transaction....\n") + missing});
         EXPECT_EQ(w->FormMode(), DataForm::ModeEdit);
         EXPECT_EQ(header("Remarks"), QStringLiteral("Ward 3"));
         EXPECT_EQ(count(stock, {id}), 1);

@@ -3,6 +3,7 @@
 // taking the whole start back.
 #include "SessionFixture.h"
 
+#include "frame/DocumentPosting.h"
 #include "ledger/LedgerCheck.h"
 #include "ledger/Posting.h"
 #include "ledger/Sessions.h"
@@ -203,7 +204,8 @@ TEST_F(SessionClosingTest, AResultNeedsADetailEquityAccount) {
         messages().clear();
         EXPECT_FALSE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
         ASSERT_EQ(messages().messages().size(), 1);
-        EXPECT_EQ(messages().lastText(), QStringLiteral("Equity Account is not Defined in Application Configuration..."));
+        EXPECT_EQ(messages().lastText(),
+                  ConfiguredAccountMissing(QStringLiteral("Equity Account is not Defined in Application Configuration...")));
         EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionInfo")), sessions);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SessionBalances")), balances);
@@ -240,7 +242,8 @@ TEST_F(SessionClosingTest, AResultCountsFromTheFourthDecimal) {
     ui::setMainWindow(&main);
 
     EXPECT_FALSE(ledger::StartNewSession(QStringLiteral("Next"), QDate(2025, 7, 1), QDate(2026, 6, 30)));
-    EXPECT_EQ(messages().texts(), QStringList{"Equity Account is not Defined in Application Configuration..."});
+    EXPECT_EQ(messages().texts(),
+              QStringList{ConfiguredAccountMissing(QStringLiteral("Equity Account is not Defined in Application Configuration..."))});
 
     post(session2, QDate(2024, 8, 3), 110001, 510001, 0.0001);
     messages().clear();

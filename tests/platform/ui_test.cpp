@@ -1,4 +1,6 @@
 // The message-box service and the modal seam that let tests answer every modal window.
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Modal.h"
 
@@ -6,9 +8,11 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +53,24 @@ TEST(MessageService, StandInsNestAndRestoreTheirPredecessor) {
     }
     ui::msgInformation(QStringLiteral("outer"));
     EXPECT_EQ(outer.texts(), QStringList{QStringLiteral("outer")});
+}
+
+TEST(MessageService, ABoxShownWhileATransactionIsOpenFailsTheTest) {
+    QTemporaryDir dir;
+    db::ConnectionSettings settings;
+    settings.engine = db::Engine::SQLite;
+    settings.database = dir.filePath(QStringLiteral("boxes.db"));
+    db::Connection c;
+    ASSERT_TRUE(c.open(settings)) << c.lastError().toStdString();
+    ui::ScriptedMessages messages;
+    ui::msgInformation(QStringLiteral("before"));
+    {
+        db::Transaction t(c);
+        EXPECT_NONFATAL_FAILURE(ui::msgCritical(QStringLiteral("inside")), "while a write transaction was open: inside");
+    }
+    // Rolled back: a box may be shown again.
+    ui::msgInformation(QStringLiteral("after"));
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("before"), QStringLiteral("inside"), QStringLiteral("after")}));
 }
 
 TEST(ModalSeam, AHandlerAnswersTheDialogWithoutAnEventLoop) {

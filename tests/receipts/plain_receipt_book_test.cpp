@@ -11,6 +11,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MemoBox.h"
+#include "frame/DocumentPosting.h"
 #include "receipts/frm_ReceiptBookVoucher.h"
 
 #include <QApplication>
@@ -387,9 +388,10 @@ TEST_F(PlainReceiptBookTest, ARefusedPostingLeavesNothing) {
     f->dbc_Patient->setEditText(QStringLiteral("New Person"));
     mark(f->Lst_Group, {QStringLiteral("ESR-120")});
     click(f->cmd_New);
-    EXPECT_EQ(messages().texts().mid(messages().texts().size() - 2),
-              (QStringList{QStringLiteral("Counter Sales Account is missing in Configuration..."),
-                           QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....")}));
+    // One box, once the save is rolled back: the window's message, the posting's reason under it.
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....\n") +
+                  ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration...")));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_TRUE(mainWindow.isEnabled());
     for (const char* table : {"data_ReceiptsInfo", "data_ReceiptDetail", "data_ReceiptsInfoLog", "Voucher"})

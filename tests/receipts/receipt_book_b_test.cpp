@@ -5,6 +5,7 @@
 #include "OtherWorkstation.h"
 #include "ReceiptBookFixture.h"
 
+#include "frame/DocumentPosting.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/MemoBox.h"
@@ -318,7 +319,9 @@ TEST_F(ReceiptBookBTest, ARefusedPostingLeavesNothingAndTheNumberIsTakenAgain) {
     enterRegistered(f);
     typeInto(f->txt_Phone, QStringLiteral("0399"));
     click(f->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....\n") +
+                  ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration...")));
     EXPECT_EQ(patient(kPatient).text(QStringLiteral("PhoneNo")), QStringLiteral("0300"));
     EXPECT_TRUE(patient(kPatient).value(QStringLiteral("ModifyID")).isNull());
     cancel(f);
@@ -327,7 +330,9 @@ TEST_F(ReceiptBookBTest, ARefusedPostingLeavesNothingAndTheNumberIsTakenAgain) {
     const qint64 before = patientCount();
     enterNewPatient(f, QStringLiteral("Ayesha"), QStringLiteral("300"));
     click(f->cmd_New);
-    EXPECT_EQ(messages().lastText(), QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction...."));
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....\n") +
+                  ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration...")));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(patientCount(), before);

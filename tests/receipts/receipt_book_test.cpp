@@ -17,6 +17,7 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MemoBox.h"
+#include "frame/DocumentPosting.h"
 #include "receipts/ReceiptAmounts.h"
 #include "receipts/ReceiptBookForm.h"
 #include "receipts/ReceiptRecords.h"
@@ -219,9 +220,10 @@ TEST_F(ReceiptBookTest, ARefusedPostingLeavesNothingAndTheEntryAsTyped) {
     auto* f = open();
     enterReceipt(f, QStringLiteral("300"), QString());
     click(f->cmd_New);
-    EXPECT_EQ(messages().texts().mid(messages().texts().size() - 2),
-              (QStringList{QStringLiteral("Counter Sales Account is missing in Configuration..."),
-                           QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....")}));
+    // One box, once the save is rolled back: the window's message, the posting's reason under it.
+    EXPECT_EQ(messages().lastText(),
+              QStringLiteral("Error Found Posting Receipt Book Account Voucher Transaction....\n") +
+                  ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration...")));
     EXPECT_EQ(f->FormMode(), DataForm::ModeNew);
     EXPECT_EQ(f->txt_Amount->text(), QStringLiteral("300.00"));
     EXPECT_TRUE(mainWindow.isEnabled());

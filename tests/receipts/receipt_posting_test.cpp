@@ -8,6 +8,7 @@
 
 #include "bill_fixed/BillSave.h"
 #include "frame/DocumentForm.h"
+#include "platform/ui/MessageBox.h"
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
 #include "ledger/Posting.h"
@@ -124,6 +125,9 @@ protected:
             t.commit();
         else
             t.rollback();
+        // Told as the window tells it, once the transaction is rolled back.
+        if (!ok)
+            ui::msgCritical(posting.refusal());
         EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
         return ok;
     }
@@ -230,7 +234,7 @@ TEST_F(ReceiptPosting, AMissingAccountIsToldAndTheCallersRollBackLeavesNothing) 
     const qint64 noTypeAccount = addType(QVariant(QMetaType(QMetaType::LongLong)));
     const qint64 zeroTypeAccount = addType(0);
     const qint64 noDoctorAccount = addDoctor(QStringLiteral("Dr. New"), 0);
-    const QString cashParty = QStringLiteral("Counter Sales Account is missing in Configuration...");
+    const QString cashParty = ConfiguredAccountMissing(QStringLiteral("Counter Sales Account is missing in Configuration..."));
     const QString typeAccount = QStringLiteral("Receipt Type Account is missing in Configuration...");
     const QString doctorAccount = QStringLiteral("Doctor Account is missing in Doctors Information...");
     struct Case {

@@ -8,10 +8,12 @@
 #include "VoucherRows.h"
 #include "WorkingDay.h"
 
+#include "frame/DocumentPosting.h"
 #include "frame/Settings.h"
 #include "ledger/LedgerCheck.h"
 #include "platform/db/RecordSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/MessageBox.h"
 #include "staff/Cls_PayRoll.h"
 
 #include <QDate>
@@ -126,15 +128,21 @@ protected:
     }
 
     using Posting = bool (Cls_PayRoll::*)(db::Connection&, qint64);
-    // One posting step as its caller runs it; the ledger is sound afterwards either way.
+    // One posting step as its caller runs it, its refusal told once the transaction is rolled
+    // back; the ledger is sound afterwards either way.
     bool run(Posting step, qint64 id) {
         Cls_PayRoll posting;
-        db::Transaction t(conn());
-        const bool ok = (posting.*step)(conn(), id);
-        if (ok)
-            t.commit();
-        else
-            t.rollback();
+        bool ok = false;
+        {
+            db::Transaction t(conn());
+            ok = (posting.*step)(conn(), id);
+            if (ok)
+                t.commit();
+            else
+                t.rollback();
+        }
+        if (!ok)
+            ui::msgCritical(posting.refusal());
         EXPECT_EQ(ledger::CheckLedger(conn()), QStringList{});
         return ok;
     }

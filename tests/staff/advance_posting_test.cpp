@@ -95,7 +95,7 @@ TEST_F(AdvancePosting, RefusalsLeaveNothingWritten) {
          employeeMissing},
         {"a line of an employee who is gone", {.lines = {{.employee = 9999, .amount = 5}}}, employeeMissing},
         {"an unknown cash account", {.lines = {{.employee = asif, .amount = 100}}},
-         QStringLiteral("Cash Account is missing in Configuration..."), 999999},
+         ConfiguredAccountMissing(QStringLiteral("Cash Account is missing in Configuration...")), 999999},
         {"no date", {.date = QVariant(), .lines = {{.employee = asif, .amount = 100}}},
          QStringLiteral("Voucher Date is missing...")},
         {"no session", {.session = -1, .lines = {{.employee = asif, .amount = 100}}},

@@ -122,7 +122,7 @@ TEST_F(PayRollPosting, RefusalsLeaveNothingWritten) {
             return addPayRoll(p);
         };
     };
-    const QString cashMissing = QStringLiteral("Cash Account is missing in Configuration...");
+    const QString cashMissing = ConfiguredAccountMissing(QStringLiteral("Cash Account is missing in Configuration..."));
     const QString employeeMissing = QStringLiteral("Employee Account is missing in Employees Information...");
     const Case cases[] = {
         {"TotalPayable other than the lines paid", with([](PayRoll& p) { p.totalPayable = 1400; }),

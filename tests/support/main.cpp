@@ -1,5 +1,7 @@
 #include "CaseRunner.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -18,6 +20,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("TMPDIR") && ::access("/dev/shm", W_OK | X_OK) == 0)
         qputenv("TMPDIR", "/dev/shm");
     ::testing::InitGoogleTest(&argc, argv);
+    // A box shown while a transaction is open would keep every other workstation's write
+    // waiting for the person reading it: no window may do that, so no test passes that sees one.
+    ui::ScriptedMessages::setShownWhileWriting([](const ui::ScriptedMessages::Message& m) {
+        ADD_FAILURE() << "A message box was shown while a write transaction was open: " << m.text.toStdString();
+    });
     if (const int code = testsupport::runCTestRole(argc, argv); code >= 0)
         return code;
     return testsupport::runTests(argc, argv);

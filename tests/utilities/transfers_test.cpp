@@ -5,6 +5,7 @@
 // with their stock rows, and the fixed span of receipts re-posted in one transaction.
 #include "UtilityWindowTest.h"
 
+#include "frame/DocumentPosting.h"
 #include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/DataCombo.h"
@@ -212,14 +213,14 @@ TEST_F(Transfers, APartyInvoiceTransferRefusedChangesNothing) {
     auto* w = open<frm_PartyTransferData>();
     w->dbc_PartyTitleTo->setBoundText(QString::number(otherCustomer));
 
-    // A configured account missing: the class's message, then the window's, and all undone.
+    // A configured account missing: the window's message with the class's under it, and all undone.
     gSalesAccount = 0;
     type(w->txt_VNo, QString::number(number(id)));
     run(w);
-    EXPECT_EQ(
-        messages().texts(),
-        (QStringList{messages().texts().value(0), "Sales Account is missing in Configuration...",
-                     "Error Found Updating Sales Account Voucher Transaction...."}));
+    EXPECT_EQ(messages().texts(),
+              (QStringList{messages().texts().value(0),
+                           QStringLiteral("Error Found Updating Sales Account Voucher Transaction....\n") +
+                               ConfiguredAccountMissing(QStringLiteral("Sales Account is missing in Configuration..."))}));
     EXPECT_EQ(messages().messages().last().icon, ui::MessageIcon::Critical);
     configureAccounts();
     // An unknown number, and no session.
@@ -546,9 +547,8 @@ TEST_F(ReceiptPatch, AFailureAtTheLastReceiptUndoesEveryEarlierOne) {
     auto* w = open<frm_AccountsPostingInventroyPatch>();
     run(w);
     EXPECT_EQ(messages().texts().last(),
-              QStringLiteral("Error Found Updating Receipt Account Voucher Transaction...."));
-    EXPECT_EQ(messages().texts().value(messages().texts().size() - 2),
-              QStringLiteral("Doctor Account is missing in Doctors Information..."));
+              QStringLiteral("Error Found Updating Receipt Account Voucher Transaction....\n"
+                             "Doctor Account is missing in Doctors Information..."));
     // Every receipt of the span counts in the progress, the other kinds skipped.
     EXPECT_EQ(w->ProgressBar1->maximum(), 4);
     EXPECT_EQ(w->ProgressBar1->value(), 3);

@@ -30,6 +30,24 @@
 
 namespace db {
 
+namespace {
+
+// The transactions open on connections of this thread: what a test asks before a message box.
+thread_local int openTransactionsHere = 0;
+
+// Sets a connection's transaction depth, keeping the thread's count of open transactions.
+void setDepth(int& depth, int value) {
+    if (depth == 0 && value > 0)
+        ++openTransactionsHere;
+    else if (depth > 0 && value == 0)
+        --openTransactionsHere;
+    depth = value;
+}
+
+} // namespace
+
+bool transactionOpenOnThisThread() { return openTransactionsHere > 0; }
+
 Connection* gConnection = nullptr;
 
 namespace {
@@ -265,7 +283,7 @@ void Connection::close() {
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
     name_.clear();
-    transactionDepth_ = 0;
+    setDepth(transactionDepth_, 0);
 }
 
 bool Connection::isOpen() const { return !name_.isEmpty() && db_.isOpen(); }
@@ -525,7 +543,7 @@ void Connection::beginTransaction(bool watched) {
     } else if (!db_.transaction()) {
         fail(db_.lastError(), QStringLiteral("BEGIN"));
     }
-    transactionDepth_ = 1;
+    setDepth(transactionDepth_, 1);
     watched_ = watched && engine() == Engine::PostgreSQL;
 }
 
@@ -538,7 +556,7 @@ bool Connection::commitTransaction() {
     } catch (...) {
         watched_ = false;
         db_.rollback();
-        transactionDepth_ = 0;
+        setDepth(transactionDepth_, 0);
         throw;
     }
     const bool watched = watched_;
@@ -564,11 +582,11 @@ bool Connection::commitTransaction() {
         }
     }
     if (db_.commit()) {
-        transactionDepth_ = 0;
+        setDepth(transactionDepth_, 0);
         return false;
     }
     const QSqlError error = db_.lastError();
-    transactionDepth_ = 0;
+    setDepth(transactionDepth_, 0);
     if (watched && connectionLost()) {
         // A transaction that wrote nothing leaves the database as a commit would have.
         const CommitOutcome outcome = commit ? outcomeOf(*commit) : CommitOutcome::Committed;
@@ -584,7 +602,7 @@ void Connection::rollbackTransaction() {
     if (transactionDepth_ == 0)
         return;
     db_.rollback();
-    transactionDepth_ = 0;
+    setDepth(transactionDepth_, 0);
     watched_ = false;
 }
 
@@ -609,7 +627,7 @@ bool Connection::reopen() {
         return false;
     reopening_ = true;
     clearPreparedStatements();
-    transactionDepth_ = 0;
+    setDepth(transactionDepth_, 0);
     watched_ = false;
     db_.close();
     bool opened = db_.open();

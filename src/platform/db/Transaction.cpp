@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -51,6 +53,49 @@ void lockNumberSeries(Connection& c, const QString& table, const QString& series
     c.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
              {nameCode(table.trimmed() + QLatin1Char('/') + series.trimmed()),
               static_cast<qint32>(sessionId)});
+}
+
+namespace {
+
+// "(SELECT COUNT(pg_advisory_xact_lock(<table>, k)) FROM (VALUES (?), ...) ORDER BY k)": the
+// rows' locks taken one after another in the keys' order as the count is made.
+Statement rowLocks(Connection& c, const QString& table, const QList<qint64>& keys) {
+    if (keys.isEmpty() || !c.inTransaction() || c.engine() != Engine::PostgreSQL)
+        return {};
+    QList<qint64> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    Statement s(QStringLiteral("(SELECT COUNT(pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(k.Id AS INTEGER))) "
+                               "FROM (SELECT v.Id FROM (VALUES "),
+                {nameCode(table.trimmed())});
+    for (qsizetype i = 0; i < sorted.size(); ++i)
+        s.add(i == 0 ? QStringLiteral("(CAST(? AS BIGINT))") : QStringLiteral(", (?)"), {sorted.at(i)});
+    s.add(QStringLiteral(") AS v (Id) ORDER BY v.Id) k)"));
+    return s;
+}
+
+} // namespace
+
+void lockRows(Connection& c, const QString& table, const QList<qint64>& keys) {
+    const Statement locks = rowLocks(c, table, keys);
+    if (!locks.sql.isEmpty())
+        c.scalar(QStringLiteral("SELECT ") + locks.sql, locks.params);
+}
+
+void lockNumberSeries(Connection& c, const QString& table, const QString& series, qint64 sessionId,
+                      const QString& rowsTable, const QList<qint64>& rowKeys) {
+    const Statement locks = rowLocks(c, rowsTable, rowKeys);
+    if (locks.sql.isEmpty())
+        return lockNumberSeries(c, table, series, sessionId);
+    // The select list's values are worked out in their order: the series first.
+    c.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER)), ") + locks.sql,
+             QVariantList{nameCode(table.trimmed() + QLatin1Char('/') + series.trimmed()),
+                          static_cast<qint32>(sessionId)} +
+                 locks.params);
+}
+
+Statement rowLocksValue(Connection& c, const QString& table, const QList<qint64>& keys) {
+    return rowLocks(c, table, keys);
 }
 
 SaveRefused::SaveRefused(const QString& message, Kind kind)

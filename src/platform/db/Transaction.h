@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/Statement.h"
+
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -86,6 +89,31 @@ private:
 // Outside a transaction nothing is locked: a number read there is only a proposal.
 void lockNumberSeries(Connection& connection, const QString& table, const QString& series,
                       qint64 sessionId);
+
+// The locks of rows of `table` by their keys, for what a save must find unchanged by another
+// workstation until it ends: the stock of the products it takes out, a product that its lines
+// name and that a delete would remove. Taken in one order, the keys ascending (each once), so two
+// saves of the same products wait for each other and never deadlock; in the order of locks they
+// come after the number series and before the voucher series. Whoever changes what a lock
+// guards takes it first, and reads what it guards only after it is held (on PostgreSQL a
+// statement that waited for a lock still sees the database as it was when the statement
+// began). Held until the transaction ends.
+//
+// PostgreSQL: transaction-scoped advisory locks, waiting at most the command time-out. SQLite:
+// nothing more to take, the transaction holds the database's write lock since its start.
+// Outside a transaction nothing is locked.
+void lockRows(Connection& connection, const QString& table, const QList<qint64>& keys);
+// The number series' lock and then the rows' locks, in one statement.
+void lockNumberSeries(Connection& connection, const QString& table, const QString& series,
+                      qint64 sessionId, const QString& rowsTable, const QList<qint64>& rowKeys);
+// The rows' locks as a value of a select list (its SQL text and values), for a save whose first
+// read takes them with it rather than in a statement of their own. Empty where nothing is taken.
+Statement rowLocksValue(Connection& connection, const QString& table, const QList<qint64>& keys);
+
+// Whether a transaction is open on a connection of the calling thread. Every transaction of the
+// program may write and holds what it wrote (SQLite's write lock from its BEGIN): nothing may
+// wait for a person then, so the test stand-in of the message boxes fails a test that shows one.
+bool transactionOpenOnThisThread();
 
 // A save refused for a reason the user must be told, thrown by a shared procedure inside the
 // caller's transaction (an amount that cannot be stored, an unbalanced voucher, a missing

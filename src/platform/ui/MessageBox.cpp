@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/db/Transaction.h"
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
@@ -146,9 +147,24 @@ QStringList ScriptedMessages::texts() const {
     return out;
 }
 
+namespace {
+
+std::function<void(const ScriptedMessages::Message&)>& shownWhileWriting() {
+    static std::function<void(const ScriptedMessages::Message&)> fault;
+    return fault;
+}
+
+} // namespace
+
+void ScriptedMessages::setShownWhileWriting(std::function<void(const Message&)> fault) {
+    shownWhileWriting() = std::move(fault);
+}
+
 MessageAnswer ScriptedMessages::show(MessageIcon icon, const QString& text, const QString& title,
                                      bool question, QWidget*, MessageAnswer defaultAnswer) {
     messages_.push_back({icon, text, title, question, defaultAnswer});
+    if (shownWhileWriting() && db::transactionOpenOnThisThread())
+        shownWhileWriting()(messages_.last());
     if (takesActivation_) {
         // A window of its own stands for the box: it becomes the active window while "shown";
         // the window that was active is asked back without waiting, as after a real box.

@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include <deque>
+#include <functional>
 
 class QEvent;
 class QWidget;
@@ -92,6 +93,12 @@ public:
 
     MessageAnswer show(MessageIcon icon, const QString& text, const QString& title, bool question,
                        QWidget* parent, MessageAnswer defaultAnswer) override;
+
+    // What every stand-in does with a message shown while a transaction is open on this thread
+    // (db::transactionOpenOnThisThread): a real box would make everyone else who writes wait
+    // for the person reading it. The test programs make it fail the test; none: it is only
+    // recorded like any other.
+    static void setShownWhileWriting(std::function<void(const Message&)> fault);
 
 private:
     QVector<Message> messages_;
