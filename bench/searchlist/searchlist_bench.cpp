@@ -1,6 +1,6 @@
 // The patient search list over 200,000 patients, on SQLite and (when a server is named) on
 // PostgreSQL: what opening the list costs until its first rows are painted on the screen (the
-// query of ShowPatientSearch, its first rows by name, shown), what reading the whole list costs
+// query of the patients' search list, its first rows by name, shown), what reading the whole list costs
 // (every row read, folded and sorted), once before the engine has statistics and once after
 // ANALYZE, and what each key typed into its search box costs until the list shows the rows that
 // match, painted. The machine's load is printed beside the figures.
@@ -90,7 +90,7 @@ searchlist::SearchListConfig patientListConfig() {
         config = dynamic_cast<searchlist::SearchListDialog&>(d).config();
         return static_cast<int>(QDialog::Rejected);
     });
-    search::ShowPatientSearch(0);
+    search::ShowSearchList({.entry = frame::Lookup::Patients});
     return config;
 }
 

@@ -3,7 +3,6 @@
 #include "frame/Settings.h"
 #include "ledger/AccountBalances.h"
 #include "ledger/Lookups.h"
-#include "search/mod_Search.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
@@ -41,10 +40,7 @@ Filter AccountFilter(const QString& required, const frame::LookupSource& source,
              .codeRules = rules,
              .required = required,
              .width = 260};
-    if (searchList)
-        f.searchList = [](ui::DataCombo* combo) {
-            search::ConnectSearchList(combo, [] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
-        };
+    f.source.listed = searchList;
     return f;
 }
 

@@ -59,7 +59,8 @@ Filter DecimalsFilter(const QString& caption = QStringLiteral("Decimal :"));
 // the box goes to the combo while it has no choice, else to Show; F1 in the combo, or Enter
 // while it has no choice, opens the account search list of the Detail accounts. `required` is
 // Show's refusal while no account is chosen.
-// `source` and `searchList` serve the windows whose combo lists groups instead, without F1.
+// `source` and `searchList` serve the windows whose combo lists groups instead, without F1
+// (`searchList` false: the source is not `listed`).
 Filter AccountFilter(const QString& required = QString(),
                      const frame::LookupSource& source = {.entry = frame::Lookup::DetailAccounts},
                      bool searchList = true);

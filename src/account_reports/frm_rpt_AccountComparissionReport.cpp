@@ -250,7 +250,8 @@ frame::ReportSpec AccountComparisonReport() {
     // The groups: General accounts under another account.
     Filter group{.name = kComparisonGroupCombo, .caption = QStringLiteral("Group :"),
                  .source = {.entry = frame::Lookup::GeneralAccounts,
-                            .where = {{.column = QStringLiteral("ParentAccount"), .value = 0, .differs = true}}},
+                            .where = {{.column = QStringLiteral("ParentAccount"), .value = 0, .differs = true}},
+                            .listed = false},
                  .width = 260};
     // The group chosen narrows the accounts; without one, every Detail account in use.
     Filter account = AccountFilter(QString(), {.entry = frame::Lookup::DetailAccounts}, false);

@@ -117,15 +117,13 @@ void frm_PatientsAdmitInfo::declareFields() {
     const auto doctor = [this, placed](const char* name, ui::DataCombo** into, const char* column,
                                        const char* caption) {
         return FieldSpec{.input = Input::Lookup, .name = name, .into = into, .column = column,
-                         .caption = label(name, caption), .cell = placed, .lookup = {.entry = shape_.doctors},
-                         .searchList = search::SearchListOf([this] { searchDoctor(); })};
+                         .caption = label(name, caption), .cell = placed, .lookup = {.entry = shape_.doctors}};
     };
     QList<FieldSpec> stay{
         doctor("dbc_Accountof", &dbc_Accountof, "PartyID", "Doctor Name :"),
         doctor("dbc_AdmitBy", &dbc_AdmitBy, "AdmitBy", "Admitted By :"),
         {.input = Input::Lookup, .name = "dbc_Room", .into = &dbc_Room, .column = "RoomID",
-         .caption = label("dbc_Room", "Room No # :"), .cell = placed, .lookup = {.entry = Lookup::Rooms},
-         .searchList = search::SearchListOf([] { search::ShowVacantRoomSearch(); })},
+         .caption = label("dbc_Room", "Room No # :"), .cell = placed, .lookup = {.entry = Lookup::Rooms}},
         {.input = Input::List, .name = "Cbo_RoomType", .into = &Cbo_RoomType, .column = "RoomType",
          .caption = label("Cbo_RoomType", "Room Type :"), .cell = placed, .save = FieldKind::Text,
          .kept = shape_.roomTypeKept, .items = {"A/C", "Non A/c", "Heater", "Non Heater"}}};
@@ -133,17 +131,14 @@ void frm_PatientsAdmitInfo::declareFields() {
         stay << FieldSpec{.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany,
                           .column = "PanelCompanyID", .caption = label("dbc_PanelCompany", "Panel Company :"),
                           .cell = placed, .save = FieldKind::LookupOrZero, .kept = true,
-                          .lookup = {.entry = Lookup::PanelCompanies},
-                          .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })};
+                          .lookup = {.entry = Lookup::PanelCompanies}};
     stay << FieldSpec{.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
                       .caption = label("dbc_Package", "Package"), .cell = placed, .kept = shape_.packageKept,
-                      .lookup = {.entry = Lookup::Packages},
-                      .searchList = search::SearchListOf([] { search::ShowPackageSearch(); })};
+                      .lookup = {.entry = Lookup::Packages}};
     if (shape_.payer)
         stay << FieldSpec{.input = Input::Lookup, .name = "dbc_Charges", .column = "ChargesID",
                           .caption = label("dbc_Charges", "Operative Procedure"), .cell = placed,
-                          .lookup = {.entry = Lookup::Charges},
-                          .searchList = search::SearchListOf([] { search::ShowChargesSearch(std::nullopt); })};
+                          .lookup = {.entry = Lookup::Charges}};
     // Enter in the remarks never starts a new line: on to the first fee.
     stay << FieldSpec{.input = Input::Remarks, .name = "txt_Remarks", .into = &txt_Remarks, .length = 150,
                       .column = "Remarks", .caption = label("txt_Remarks", "Remarks :"), .cell = placed,
@@ -250,7 +245,6 @@ void frm_PatientsAdmitInfo::fillCombos() {
         Cbo_RoomType->setCurrentIndex(0);
 }
 
-void frm_PatientsAdmitInfo::searchDoctor() { search::ShowPartySearchByTitle({0}, {}, std::nullopt); }
 
 // ---- the record shown, the fields ----------------------------------------------------------------
 

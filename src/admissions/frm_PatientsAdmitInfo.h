@@ -62,8 +62,8 @@ protected:
         // The patient typed too, registered with New Entry or rewritten when changed; otherwise a
         // registered patient chosen by number, shown only.
         bool patientTyped = true;
-        // The parties both doctor lists offer.
-        frame::Lookup doctors = frame::Lookup::Parties;
+        // The parties both doctor lists offer, and their search list.
+        frame::Lookup doctors = frame::Lookup::Doctors;
         bool accountOfFirst = false;     // the doctor before the admitting doctor (tabs, checks)
         // What New carries over from the admission shown besides the shift and the panel company.
         bool roomTypeKept = true;
@@ -80,8 +80,6 @@ protected:
     virtual double roomRate() const;
     // A room-rate input changed while entering: `emptied` when its choice was cleared.
     void rateInputChanged(bool emptied);
-    // The doctor lists' search list.
-    virtual void searchDoctor();
     // The window's own fee checks, after the room charges.
     virtual QList<frame::Check> feeChecks() { return {}; }
     // The slip's room column and the fee column standing after the visits, with its caption.

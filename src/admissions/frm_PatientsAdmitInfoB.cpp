@@ -134,10 +134,6 @@ double frm_PatientsAdmitInfoB::roomRate() const {
     return rate + (surchargedRoomType(Cbo_RoomType->currentIndex()) ? kRoomTypeSurcharge : 0);
 }
 
-void frm_PatientsAdmitInfoB::searchDoctor() {
-    search::ShowPartySearchByTitle({0, 1, 2}, {}, 1);
-}
-
 QList<frame::Check> frm_PatientsAdmitInfoB::feeChecks() {
     return {{txt_SurgeonFee->value() >= 0, QStringLiteral("Surgeon Fee Can't Be Less Than Zero..."),
              txt_SurgeonFee}};

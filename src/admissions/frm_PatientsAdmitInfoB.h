@@ -28,7 +28,6 @@ public:
 
 protected:
     double roomRate() const override;
-    void searchDoctor() override;
     QList<frame::Check> feeChecks() override;
     QString slipRoom() const override;
     QString slipFee() const override;

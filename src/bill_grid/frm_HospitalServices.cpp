@@ -96,7 +96,7 @@ void frm_HospitalServices::declareFields() {
     declareStayFields({.newEntryBox = false, .byName = true, .pick = patients::PatientBlock::Pick::AtNew},
                       {.roomTypeKept = true, .remarks = FieldKind::Text}, [this] { Load(); });
     // F1, or Enter on a blank number: the patients with an open admission.
-    search::ConnectSearchList(txt_PatientID, [] { search::ShowAdmittedPatientSearch(); }, true, [this] {
+    search::ConnectSearchList(txt_PatientID, {.entry = Lookup::AdmittedPatients}, frame::ListKind::Titles, true, [this] {
         guarded(QStringLiteral("reading the patient"), [this] { patient_->take(patient_->number()); });
     });
     // A patient chosen by name starts the bill's grids over; a number typed leaves them.
@@ -112,7 +112,7 @@ void frm_HospitalServices::declareFields() {
              {.input = Input::List, .name = "Cbo_Status", .into = &Cbo_Status, .column = "Status",
               .save = FieldKind::Text, .kept = true, .items = {"Finalized", "Pending"}},
              {.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
-              .save = FieldKind::LookupOrZero, .lookup = {.entry = Lookup::PanelCompanies}},
+              .save = FieldKind::LookupOrZero, .lookup = {.entry = Lookup::PanelCompanies, .listed = false}},
              {.input = Input::Lookup, .name = "dbc_Package", .into = &dbc_Package, .column = "PackageID",
               .role = Role::ShowOnly, .lookup = {.entry = Lookup::Packages}},
              // The operative procedure lists the charge types, so a stored one shows its title.

@@ -58,14 +58,13 @@ CodeBlock::CodeBlock(DataForm* window, Options options)
 
     // F1 in the box: the list by code, starting with the code typed; its choice is taken as a
     // typed code. In the combo: the list by title (also Enter while nothing is chosen).
-    if (options_.codeList)
-        search::ConnectSearchList(box_, options_.codeList, false, [this] {
-            if (pair_)
-                pair_->takeCode();
-            moveOn();
-        });
-    if (options_.titleList && !options_.namesOnly)
-        search::ConnectSearchList(combo_, options_.titleList, false, [this] {
+    search::ConnectSearchList(box_, options_.rows, frame::ListKind::Codes, false, [this] {
+        if (pair_)
+            pair_->takeCode();
+        moveOn();
+    });
+    if (!options_.namesOnly && frame::lookupList(options_.rows))
+        search::ConnectSearchList(combo_, [rows = options_.rows] { search::ShowSearchList(rows); }, false, [this] {
             if (!combo_->hasChoice())
                 return;
             {
@@ -236,10 +235,6 @@ CodeBlock::Options OfKind(CodeBlock::Options o, CodeKind kind) {
     o.table = std::move(kind.table);
     if (!o.figure)
         o.figure = std::move(kind.figure);
-    if (!o.codeList)
-        o.codeList = std::move(kind.codeList);
-    if (!o.titleList)
-        o.titleList = std::move(kind.titleList);
     return o;
 }
 
@@ -257,11 +252,12 @@ CodeBlock::Options Accounts(CodeBlock::Options o) {
     // The lists offer what the combo does: headings or detail accounts, under the parent the
     // rows are narrowed to.
     const frame::Lookup entry = o.rows.entry == frame::Lookup::None ? frame::Lookup::DetailAccounts : o.rows.entry;
-    const int general = entry == frame::Lookup::GeneralAccounts ? 1 : 0;
-    QList<qint64> parents;
+    QVariantList parents;
     for (const frame::LookupNarrowing& n : std::as_const(o.rows.where))
         if (n.column.compare(QLatin1String("ParentAccount"), Qt::CaseInsensitive) == 0 && !n.differs)
             parents << n.value.toLongLong();
+    if (!parents.isEmpty())
+        o.rows.listWhere << frame::LookupNarrowing{.column = QStringLiteral("ParentAccount"), .anyOf = parents};
     // The number is the key: a typed number chooses its account when one has it.
     ui::CodePairRules rules;
     rules.keyOfCode = [](const QString& code) { return ledger::GetAccountNoText(db::current(), ui::leadingWhole(code)); };
@@ -272,9 +268,7 @@ CodeBlock::Options Accounts(CodeBlock::Options o) {
                              .title = QStringLiteral("AccountTitle"),
                              .rules = rules,
                              .known = [](db::Connection& c, const QString& code) { return ledger::AccountExists(c, code) > 0; }},
-                   .figure = sessionBalance,
-                   .codeList = [general, parents] { search::ShowAccountSearchByNo(general, {}, false, parents); },
-                   .titleList = [general, parents] { search::ShowAccountSearchByTitle(general, {}, false, parents); }});
+                   .figure = sessionBalance});
 }
 
 CodeBlock::Options ChartRoots(CodeBlock::Options o) {
@@ -295,9 +289,7 @@ CodeBlock::Options Parties(CodeBlock::Options o) {
                              .known = [](db::Connection&, const QString& code) { return GetPartyIDByCode(code) > 0; }},
                    // A party's code is its ledger account's number: the balance of that account.
                    .figure = [](db::Connection& c,
-                                qint64 party) { return sessionBalance(c, ui::leadingWhole(GetPartyCodeByID(party))); },
-                   .codeList = [] { search::ShowPartySearchByCode({}, {}, std::nullopt); },
-                   .titleList = [] { search::ShowPartySearchByTitle({}, {}, std::nullopt); }});
+                                qint64 party) { return sessionBalance(c, ui::leadingWhole(GetPartyCodeByID(party))); }});
 }
 
 CodeBlock::Options Products(CodeBlock::Options o) {
@@ -318,9 +310,7 @@ CodeBlock::Options Products(CodeBlock::Options o) {
                                          const std::optional<double> stock = inventory_master::GetOpeningStockQty(
                                              c, static_cast<int>(gCurrentSessionID), product, gDailyDate, true);
                                          return stock ? ui::plainNumber(*stock) : QString();
-                                     },
-                                 .codeList = [] { search::ShowProductSearchByCode(); },
-                                 .titleList = [] { search::ShowProductSearchByTitle(); }});
+                                     }});
 }
 
 } // namespace blocks

@@ -56,7 +56,8 @@ public:
         const char* caption = nullptr; // nullptr: no caption
         QString captionText{};
         int codeLength = 10;
-        // The combo's rows (an entry of the catalogue, narrowed) and its first choice.
+        // The combo's rows (an entry of the catalogue, narrowed) and its first choice. F1 opens
+        // the entry's lists: in the box the one by code, in the combo the one by title.
         frame::LookupSource rows{};
         frame::LookupField::Start start = frame::LookupField::Start::Nothing;
         CodeTable table{};
@@ -65,9 +66,6 @@ public:
         // Only a choice made in the combo (or its list) shows the figure, never one a typed code
         // made (a party's balance on an invoice).
         bool figureWhenPicked = false;
-        // The F1 lists of the box (by code) and of the combo (by title).
-        std::function<void()> codeList{};
-        std::function<void()> titleList{};
         // Where Enter in the box, and a choice from either list, moves on once a row is chosen.
         frame::FocusTarget next{};
         // The combo only shows the row of the code typed (a patient's name beside his number in a
@@ -143,17 +141,14 @@ private:
     bool picking_ = false; // a choice from the combo's own list is being taken
 };
 
-// What a kind of rows brings to a block: the entry its combo lists (unless the window narrows
-// rows of its own), its table and code rules, its figure and its F1 lists.
+// What a kind of rows brings to a block: the entry its combo lists and F1 opens (unless the
+// window narrows rows of its own), its table and code rules, and its figure.
 struct CodeKind {
     frame::Lookup entry = frame::Lookup::None;
     CodeTable table{};
     std::function<QString(db::Connection&, qint64 key)> figure{};
-    std::function<void()> codeList{};
-    std::function<void()> titleList{};
 };
-// The options with what the kind brings, the window's own choices kept (its rows, figure and
-// lists).
+// The options with what the kind brings, the window's own choices kept (its rows and figure).
 CodeBlock::Options OfKind(CodeBlock::Options options, CodeKind kind);
 
 // The kinds of rows a block names, each with its table, code rules, lists and figure; the

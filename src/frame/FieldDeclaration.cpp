@@ -1,4 +1,5 @@
 #include "frame/FieldDeclaration.h"
+#include "frame/SearchLists.h"
 
 #include "platform/ui/AmountBox.h"
 #include "platform/ui/DataCombo.h"
@@ -148,8 +149,7 @@ QList<Field> DeclaredFields::declare(QWidget* window, const QList<FieldSpec>& sp
                     throw std::logic_error(std::string("no look-up ") + s.follows.parent + " to follow");
                 lookup.follows(parent, s.follows.column, s.follows.clearedRefills);
             }
-            if (s.searchList)
-                s.searchList(combo);
+            connectLookupList(combo, s.lookup);
         }
         declared_ << d;
         if (s.column.isEmpty())

@@ -128,10 +128,7 @@ struct FieldSpec {
     // Lookup: a stored key the list no longer offers (a discontinued account) shows as none and
     // is written back as stored while the combo still shows none.
     bool keepsUnlisted = false;
-    Follows follows{};
-    // Lookup: F1 (or Enter without a choice) opens this search list
-    // (search::ReportSearchList(...)); its answer chooses the row.
-    std::function<void(ui::DataCombo*)> searchList{};
+    Follows follows{}; // Lookup: F1 (or Enter without a choice) opens its source's search list
     QStringList items{};   // List: its entries
     bool editable = false; // List: text may be typed (a name box)
     int lines = 0;         // Memo, Remarks: the lines it shows; 0: its own height

@@ -1,5 +1,7 @@
 #include "frame/LookupCatalogue.h"
 
+#include "frame/Settings.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/ChildWindows.h"
@@ -96,6 +98,7 @@ LookupRows entry(Lookup which) {
         return rows("SELECT DISTINCT PatientName, PatientID FROM gen_PatientsInfo WHERE PatientID <> ?", "PatientID",
                     "PatientName", " ORDER BY PatientName", false, {kNoPatientID});
     case Lookup::Parties:
+    case Lookup::Doctors:
         return rows("SELECT PartyID, PartyTitle FROM gen_PartiesInfo WHERE Discontinue = 0", "PartyID", "PartyTitle",
                     " ORDER BY PartyTitle");
     case Lookup::ReceiptDoctors:
@@ -150,6 +153,10 @@ LookupRows entry(Lookup which) {
     case Lookup::DetailAccounts:
         return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'Detail'",
                     "AccountNo", "AccountTitle", " ORDER BY AccountTitle");
+    case Lookup::BankAccounts:
+        return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'Detail' "
+                    "AND ParentAccount = ?",
+                    "AccountNo", "AccountTitle", " ORDER BY AccountTitle", false, {static_cast<qint64>(gBanksAccount)});
     case Lookup::GeneralAccounts:
         return rows("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'General'",
                     "AccountNo", "AccountTitle", " ORDER BY AccountTitle");
@@ -183,8 +190,215 @@ LookupRows entry(Lookup which) {
     case Lookup::Units:
         return rows("SELECT UnitId, UnitTitle FROM gen_Units WHERE 0 = 0", "UnitId", "UnitTitle", " ORDER BY UnitTitle",
                     true);
+    case Lookup::AdmittedPatients:
+        break;
     }
     return {};
+}
+
+void narrow(db::Statement& s, const QList<LookupNarrowing>& narrowing);
+
+// The search lists of the entries that have one: each statement ends in its WHERE clause, so the
+// narrowing adds " AND ..." clauses to it.
+std::optional<LookupList> listOf(Lookup which, ListKind kind) {
+    const auto list = [](const char* statement, QList<ListColumn> columns, const char* returnField,
+                         const char* searchField, const char* caption, QVariantList values = {}) {
+        LookupList l{.statement = db::Statement(QString::fromLatin1(statement), std::move(values)),
+                     .columns = std::move(columns),
+                     .returnField = QString::fromLatin1(returnField),
+                     .searchField = QString::fromLatin1(searchField),
+                     .sortField = QString::fromLatin1(searchField),
+                     .caption = QString::fromLatin1(caption)};
+        return l;
+    };
+    const auto accounts = [&](const char* nature, bool banks) {
+        const bool byNo = kind == ListKind::Codes;
+        LookupList l = list(byNo ? "SELECT AccountNo, AccountTitle, AccountType FROM Accounts WHERE Discontinue = 0"
+                                 : "SELECT AccountTitle, AccountNo, AccountType FROM Accounts WHERE Discontinue = 0",
+                            byNo ? QList<ListColumn>{{"AccountNo", "Account No", 2000},
+                                                     {"AccountTitle", "Account Title", 9200},
+                                                     {"AccountType", "Account Type", 2500}}
+                                 : QList<ListColumn>{{"AccountTitle", "Account Title", 9200},
+                                                     {"AccountNo", "Account No", 2000},
+                                                     {"AccountType", "Account Type", 2500}},
+                            "AccountNo", byNo ? "AccountNo" : "AccountTitle", "Account No Search List ...");
+        l.statement.add(QStringLiteral(" AND AccountNature = '%1'").arg(QLatin1String(nature)));
+        if (banks) {
+            l.statement.add(QStringLiteral(" AND ReadOnly = 0"));
+            narrow(l.statement, {{.column = QStringLiteral("ParentAccount"),
+                                  .anyOf = {static_cast<qint64>(gBanksAccount)}}});
+        }
+        return l;
+    };
+    // The parties through their view, with the phones and the sector; by code the code is
+    // returned, by title the key.
+    const auto parties = [&](QList<int> showIn, std::optional<int> showInReceipt) {
+        const bool byCode = kind == ListKind::Codes;
+        const QString select = byCode ? QStringLiteral("SELECT PartyCode, PartyID, PartyTitle")
+                                      : QStringLiteral("SELECT PartyTitle, PartyID, PartyCode");
+        LookupList l = list("", {}, byCode ? "PartyCode" : "PartyID", byCode ? "PartyCode" : "PartyTitle",
+                            "Parties Search List ...");
+        l.statement = db::Statement(select + QStringLiteral(
+            ", COALESCE(MobilePhone, '') || ', ' || COALESCE(HomePhone, '') AS Cell_No, SectorTitle "
+            "FROM vw_PartiesInfo WHERE Discontinue = 0"));
+        const ListColumn code{"PartyCode", "Party Code", 2000};
+        const ListColumn id{"PartyID", "ID", 0};
+        const ListColumn title{"PartyTitle", "Party Title", 7000};
+        l.columns = byCode ? QList<ListColumn>{code, id, title} : QList<ListColumn>{title, id, code};
+        l.columns << ListColumn{"Cell_No", "Cell No", 4500} << ListColumn{"SectorTitle", "Sector", 0};
+        QVariantList kinds;
+        for (int k : showIn)
+            kinds << k;
+        if (!kinds.isEmpty())
+            narrow(l.statement, {{.column = QStringLiteral("ShowIn"), .anyOf = kinds}});
+        if (showInReceipt)
+            narrow(l.statement, {{QStringLiteral("ShowInReceipt"), *showInReceipt}});
+        return l;
+    };
+    // The receipt types of one kind (1 income, 2 expenses) and of both (0).
+    const auto receiptTypes = [&](int rdType) {
+        return list("SELECT ReceiptTypeTitle, ReceiptTypeID FROM gen_ReceiptTypesInfo WHERE Discontinue = 0 "
+                    "AND RDType IN (?, ?)",
+                    {{"ReceiptTypeTitle", "Receipt Type", 10500}, {"ReceiptTypeID", "ID", 0}}, "ReceiptTypeID",
+                    "ReceiptTypeTitle", "Receipt Type Titles Search List ...", {0, rdType});
+    };
+    const auto charges = [&](std::optional<int> above) {
+        LookupList l = list("SELECT ChargesTitle, ChargesID, Remarks, DefaultRate FROM gen_ChargesInfo "
+                            "WHERE Discontinue = 0",
+                            {{"ChargesTitle", "Charges Title", 6700},
+                             {"ChargesID", "ID", 0},
+                             {"Remarks", "Remarks", 5500},
+                             {"DefaultRate", "Rate", 1800}},
+                            "ChargesID", "ChargesTitle", "Services Charges Title Search List ...");
+        if (above)
+            l.statement.add(QStringLiteral(" AND ChargesID > ?"), {*above});
+        return l;
+    };
+    const auto employees = [&](bool ofThisUnit) {
+        LookupList l = list("SELECT COALESCE(EmployeeName, '') || ' - ' || COALESCE(FatherName, '') AS EmployeeName, "
+                            "EmployeeID, EmployeeCode, "
+                            "COALESCE(MobilePhone, '') || ', ' || COALESCE(HomePhone, '') AS Cell_No "
+                            "FROM Employees WHERE Discontinue = 0",
+                            {{"EmployeeName", "Employee Name - Father Name", 8000},
+                             {"EmployeeID", "ID", 0},
+                             {"EmployeeCode", "Code", 2000},
+                             {"Cell_No", "Cell No", 3000}},
+                            "EmployeeID", "EmployeeName", "Employee Names Search List ...");
+        if (ofThisUnit && gMyBusinessUnitID != 0)
+            l.statement.add(QStringLiteral(" AND BusinessUnitID = ?"), {static_cast<qint64>(gMyBusinessUnitID)});
+        return l;
+    };
+    const auto products = [&] {
+        const bool byCode = kind == ListKind::Codes;
+        const ListColumn code{"P_Code", "Code", 1200};
+        const ListColumn id{"ProductID", "ID", 0};
+        const ListColumn title{"ProductTitle", "Product Title", 7000};
+        const ListColumn sale{"S_Rate", "Sale Rate", 1200};
+        const ListColumn purchase{"P_Rate", "Purchase Rate", 1200};
+        const ListColumn category{"CategoryTitle", "Category", 3000};
+        return list("SELECT ProductCode AS P_Code, ProductID, ProductTitle, SalePrice AS S_Rate, UnitPrice AS P_Rate, "
+                    "CategoryTitle FROM vw_ProductsInfo WHERE Discontinue = 0",
+                    byCode ? QList<ListColumn>{code, id, title, sale, purchase, category}
+                           : QList<ListColumn>{title, id, sale, purchase, code, category},
+                    byCode ? "P_Code" : "ProductID", byCode ? "P_Code" : "ProductTitle",
+                    byCode ? "Product Codes Search List ..." : "Product Titles Search List ...");
+    };
+    const bool hasCodes = which == Lookup::DetailAccounts || which == Lookup::GeneralAccounts ||
+                          which == Lookup::Parties || which == Lookup::Products;
+    if (kind == ListKind::Codes && !hasCodes)
+        return std::nullopt;
+    switch (which) {
+    case Lookup::DetailAccounts:
+        return accounts("Detail", false);
+    case Lookup::GeneralAccounts:
+        return accounts("General", false);
+    case Lookup::BankAccounts:
+        return accounts("Detail", true);
+    case Lookup::Parties:
+        return parties({}, std::nullopt);
+    case Lookup::Doctors:
+        return parties({0}, std::nullopt);
+    case Lookup::ReceiptDoctors:
+    case Lookup::ReceiptDoctorsByPlace:
+        return parties({0, 1, 2}, 1);
+    case Lookup::Products:
+        return products();
+    case Lookup::Employees:
+        return employees(false);
+    case Lookup::EmployeesByCode:
+        return employees(true);
+    case Lookup::IncomeReceiptTypes:
+        return receiptTypes(1);
+    case Lookup::ExpenseReceiptTypes:
+        return receiptTypes(2);
+    case Lookup::Charges:
+        return charges(std::nullopt);
+    case Lookup::FreeCharges:
+        return charges(30); // above the fixed slots, as the combo's rows
+    case Lookup::Rooms: {
+        // An open admission without a room must not hide every room (NOT IN over a NULL).
+        return list("SELECT RoomTitle, RoomID, DefaultRate, Remarks FROM gen_RoomInfo WHERE Discontinue = 0 "
+                    "AND RoomID NOT IN (SELECT RoomID FROM data_PatientAdmitInfo "
+                    "WHERE DischargeDate IS NULL AND RoomID IS NOT NULL)",
+                    {{"RoomTitle", "Room Title", 4500}, {"RoomID", "ID", 0}, {"DefaultRate", "Rate", 1700},
+                     {"Remarks", "Remarks", 7500}},
+                    "RoomID", "RoomTitle", "Non Reserved Room Titles Search List ...");
+    }
+    case Lookup::Patients: {
+        LookupList l = list("SELECT PatientName, PatientID, Age, PhoneNo, Address, "
+                            "COALESCE(PatientName, '') || ' ' || COALESCE(PhoneNo, '') || ' ' || "
+                            "COALESCE(Address, '') AS Searcher FROM gen_PatientsInfo WHERE 0 = 0",
+                            {{"PatientName", "Patient Name", 5000}, {"PatientID", "MR #", 900}, {"Age", "Age", 500},
+                             {"PhoneNo", "Phone No", 2500}, {"Address", "Address", 5000}, {"Searcher", "Searcher", 0}},
+                            "PatientID", "Searcher", "Patients Name Search List ...");
+        l.sortField = QStringLiteral("PatientName");
+        l.fontSize = 11;
+        l.blankEnter = true;
+        return l;
+    }
+    case Lookup::AdmittedPatients: {
+        LookupList l = list(
+            "SELECT gen_RoomInfo.RoomTitle, gen_PatientsInfo.PatientID, gen_PatientsInfo.PatientName, "
+            "gen_PatientsInfo.Age, gen_PatientsInfo.PhoneNo, gen_PatientsInfo.Address, "
+            "COALESCE(gen_RoomInfo.RoomTitle, '') || ' ' || COALESCE(gen_PatientsInfo.PatientName, '') AS Searcher "
+            "FROM gen_PatientsInfo "
+            "INNER JOIN data_PatientAdmitInfo ON data_PatientAdmitInfo.PatientID = gen_PatientsInfo.PatientID "
+            "INNER JOIN gen_RoomInfo ON gen_RoomInfo.RoomID = data_PatientAdmitInfo.RoomID "
+            "WHERE (data_PatientAdmitInfo.DischargeDate IS NULL)",
+            {{"RoomTitle", "Room", 3000}, {"PatientID", "MR #", 1200}, {"PatientName", "Patient Name", 3800},
+             {"Age", "Age", 500}, {"PhoneNo", "Phone No", 2200}, {"Address", "Address", 3000},
+             {"Searcher", "Searcher", 0}},
+            "PatientID", "Searcher", "Admitted Patients Search List ...");
+        l.sortField = QStringLiteral("RoomTitle");
+        l.fontSize = 14;
+        l.blankEnter = true;
+        return l;
+    }
+    case Lookup::TestCategories:
+        return list("SELECT TestCategoryTitle, TestCategoryID, Remarks, TestRate FROM gen_TestCategoryInfo "
+                    "WHERE Discontinue = 0 AND TestRate <> 0",
+                    {{"TestCategoryTitle", "Test Category", 5000}, {"TestCategoryID", "ID", 0},
+                     {"Remarks", "Remarks", 5000}, {"TestRate", "Rate", 2000}},
+                    "TestCategoryID", "TestCategoryTitle", "Test Categories Search List ...");
+    case Lookup::LabTests:
+        return list("SELECT TestTitle, TestID, NormalValue, InUnits, TestRate FROM gen_TestsInfo "
+                    "WHERE Discontinue = 0 AND TestRate <> 0",
+                    {{"TestTitle", "Test Title", 4000}, {"TestID", "ID", 0}, {"NormalValue", "Normal Value", 5000},
+                     {"InUnits", "Units", 2000}, {"TestRate", "Rate", 2000}},
+                    "TestID", "TestTitle", "Lab Tests Search List ...");
+    case Lookup::PanelCompanies:
+        return list("SELECT PanelCompanyName, Remarks, PanelCompanyID FROM PanelCompany WHERE Discontinue = 0",
+                    {{"PanelCompanyName", "Panel Company", 6800}, {"Remarks", "Remarks", 6800},
+                     {"PanelCompanyID", "ID", 0}},
+                    "PanelCompanyID", "PanelCompanyName", "Panel Companies Search List ...");
+    case Lookup::Packages:
+        return list("SELECT PackageName, Remarks, PackageCode, PackageID FROM Packages WHERE Discontinue = 0",
+                    {{"PackageName", "Package Name", 11000}, {"Remarks", "Remarks", 0}, {"PackageCode", "Code", 2000},
+                     {"PackageID", "ID", 0}},
+                    "PackageID", "PackageName", "Packages Search List ...");
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -197,12 +411,29 @@ LookupTable lookupTable(Lookup which) {
     return {table, rows.key, rows.text};
 }
 
+std::optional<LookupList> lookupList(const LookupSource& source, ListKind kind,
+                                     const QList<LookupNarrowing>& narrowing) {
+    if (!source.listed)
+        return std::nullopt;
+    std::optional<LookupList> list = listOf(source.entry == Lookup::None ? source.listOf : source.entry, kind);
+    if (!list)
+        return std::nullopt;
+    narrow(list->statement, source.listWhere);
+    narrow(list->statement, narrowing);
+    return list;
+}
+
 namespace {
 
 void narrow(db::Statement& s, const QList<LookupNarrowing>& narrowing) {
-    for (const LookupNarrowing& n : narrowing)
-        s.add(QStringLiteral(" AND ") + n.column + (n.differs ? QStringLiteral(" <> ?") : QStringLiteral(" = ?")),
-              {n.value});
+    for (const LookupNarrowing& n : narrowing) {
+        if (n.anyOf.isEmpty()) {
+            s.add(QStringLiteral(" AND ") + n.column + (n.differs ? QStringLiteral(" <> ?") : QStringLiteral(" = ?")),
+                  {n.value});
+            continue;
+        }
+        s.addIn(n.column, n.anyOf);
+    }
 }
 
 // Watches a window for the user's coming back to it from another window: the window's own

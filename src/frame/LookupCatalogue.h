@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QListWidget;
 class QWidget;
@@ -26,9 +27,10 @@ class DataCombo;
 namespace frame {
 
 // The look-up lists of the system, each named once: its statement with its values bound, the
-// column a combo binds (the key) and the one it shows, its order, and whether a data window
-// starts with its first row chosen. A window's look-up combo names its entry; a report filter
-// names it in its source.
+// column a combo binds (the key) and the one it shows, its order, whether a data window starts
+// with its first row chosen, and the search list F1 opens on it (its statement, columns, return
+// and search fields, caption; a code box's list by code too). A window's look-up combo names its
+// entry; a report filter names it in its source; the combo, a line's cell and F1 follow from it.
 enum class Lookup {
     None, // the source's own statement
     CurrentSessions,      // current sessions, newest first; the newest chosen
@@ -50,7 +52,8 @@ enum class Lookup {
     Products,             // products in use, by title
     AllProducts,          // every product, discontinued ones included, by title
     Patients,             // every patient but the stored "no patient" row, by name
-    Parties,              // every party in use, by title
+    Parties,              // every party in use, by title; F1: every party
+    Doctors,              // the same parties; F1: the parties of both sides (the doctors)
     ReceiptDoctors,       // the parties of the sectors shown in receipts, by title
     // The same parties through the parties' view, by title, narrowed by the place of the party
     // ("RegionID", "AreaID", "SectorID"): the receipt reports' doctor lists.
@@ -71,6 +74,9 @@ enum class Lookup {
     Sectors,              // sectors in use, by title (narrowed by their area: "AreaID"); the first chosen
     PartyTypes,           // party types in use, by title; the first chosen
     DetailAccounts,       // Detail accounts in use, by title, bound to the account number
+    // the Detail accounts right under the banks' heading (gBanksAccount); F1 leaves out the
+    // read-only ones
+    BankAccounts,
     GeneralAccounts,      // General accounts in use (headings), by title
     TestCategories,       // lab test categories in use, by title; the first chosen
     AllTestCategories,    // every lab test category, discontinued ones too, by title
@@ -82,14 +88,27 @@ enum class Lookup {
     BrandCompanies,       // product brand companies in use, by title; the first chosen
     ProductCategories,    // product categories in use, by title (narrowed by their group: "GroupID"); the first chosen
     Units,                // every unit of measure, discontinued ones too, by title; the first chosen
+    AdmittedPatients,     // no combo: the F1 list of a number box, the patients of open admissions by room
 };
 
-// A fixed narrowing of a source's rows: " AND column = ?" (with `differs`, " AND column <> ?"),
-// its value bound. The column is a name of ours, never typed text.
+// A fixed narrowing of a source's rows: " AND column = ?" (with `differs`, " AND column <> ?";
+// with `anyOf`, " AND column IN (?, ...)"), its values bound. The column is a name of ours, never
+// typed text.
 struct LookupNarrowing {
     QString column{};
     QVariant value{};
     bool differs = false;
+    QVariantList anyOf{};
+};
+
+// A party list's narrowing to the parties of a side: the purchase side, the sales side or both.
+inline LookupNarrowing partiesOfEverySide() { return {.column = QStringLiteral("ShowIn"), .anyOf = {0, 1, 2}}; }
+
+// The search list F1 narrows by the choice of another look-up of the same window (found by its
+// name), " AND column = ?" while it has one.
+struct ListFollows {
+    QString control{};
+    QString column{};
 };
 
 // The rows a look-up offers: an entry of the catalogue, narrowed where the caller says, or a
@@ -103,6 +122,15 @@ struct LookupSource {
     QString text{}; // the column the combo shows
     QVariantList values{};
     QString order{};
+    // F1 (and Enter without a choice) opens the entry's search list where it has one; false: no
+    // list on this field.
+    bool listed = true;
+    // A statement of the source's own: the entry whose search list it opens.
+    Lookup listOf = Lookup::None;
+    // The search list's own narrowing (the combo's `where` does not narrow it) and the look-up
+    // whose choice narrows it when it opens.
+    QList<LookupNarrowing> listWhere{};
+    ListFollows listFollows{};
 };
 
 // A source with the catalogue's statement, columns, order and starting rule filled in.
@@ -123,6 +151,36 @@ struct LookupTable {
     QString text;
 };
 LookupTable lookupTable(Lookup entry);
+
+// One column of a search list: the field of its statement, the header the user reads and the
+// width in twips (0: in the rows, not shown).
+struct ListColumn {
+    QString field;
+    QString header;
+    int width = 0;
+};
+
+// The search list F1 opens on a look-up: its statement with its values (narrowed), its columns,
+// the field it returns (what the combo binds, or the code a code box holds), the field typed
+// text searches, the order, the caption and the font size in points. `blankEnter`: Enter opens
+// it while the combo's text is blank, not only while nothing is chosen (the patients).
+struct LookupList {
+    db::Statement statement;
+    QList<ListColumn> columns;
+    QString returnField;
+    QString searchField;
+    QString sortField;
+    QString caption;
+    int fontSize = 16;
+    bool blankEnter = false;
+};
+// Which of an entry's lists: the one by title (a combo's), or the one by code (a code box's: the
+// accounts by number, the parties and the products by code).
+enum class ListKind { Titles, Codes };
+// The search list of a source (its entry, or `listOf`), narrowed by its `listWhere` and then by
+// `narrowing`; none when the entry has no list or the source is not `listed`.
+std::optional<LookupList> lookupList(const LookupSource& source, ListKind kind = ListKind::Titles,
+                                     const QList<LookupNarrowing>& narrowing = {});
 // The statement of a source, narrowed by its fixed narrowing and then by `narrowing` (a parent's
 // key), ordered.
 db::Statement lookupStatement(const LookupSource& source, const QList<LookupNarrowing>& narrowing = {});

@@ -1,4 +1,5 @@
 #include "frame/ReportRegistry.h"
+#include "frame/SearchLists.h"
 
 #include "frame/Settings.h"
 #include "frame/WindowRegistry.h"
@@ -185,8 +186,7 @@ QWidget* ReportWindow::makeControl(const Filter& f) {
                 if (auto* box = findChild<QLineEdit*>(f.codeBox))
                     box->setMaxLength(f.maxLength);
         }
-        if (f.searchList)
-            f.searchList(combo);
+        connectLookupList(combo, f.source);
         if (f.keepsTypedText)
             combo->setFreeText(true);
         control = combo;

@@ -56,12 +56,11 @@ struct ReportSpec {
         QString column{};  // the column its clause compares; empty: no clause
         // Lookup: its rows (an entry of the look-up catalogue: {.entry = Lookup::Shifts}), the
         // filters that narrow them, a code box beside it with the rules by which code and choice
-        // feed each other, and the search list F1 opens.
+        // feed each other; F1 opens the search list of its source.
         LookupSource source{};
         QList<Parent> dependsOn{};
         QString codeBox{};
         ui::CodePairRules codeRules{};
-        std::function<void(ui::DataCombo*)> searchList{};
         // List: its entries, the one chosen first, and the style each entry chooses when the
         // user picks it (the period then starts again); empty: the style stays.
         QStringList items{};

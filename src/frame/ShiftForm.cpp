@@ -1,4 +1,5 @@
 #include "frame/ShiftForm.h"
+#include "frame/SearchLists.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/CodeComboPair.h"
@@ -57,8 +58,7 @@ ShiftForm::ShiftForm(Design design, QWidget* parent) : UtilityDialog(design, par
         }
     };
     ui::CodeComboPair::pair(txt_PCode, dbc_Record, rules);
-    if (d.searchList)
-        d.searchList(dbc_Record);
+    connectLookupList(dbc_Record, d.record.rows);
     setActivationFocus(dbc_Record);
 }
 

@@ -47,7 +47,6 @@ public:
         std::function<QString(qint64 key)> codeOfKey;
         // The code box shows the chosen record's own code even when a typed code chose it.
         bool rewritesTypedCode = false;
-        std::function<void(ui::DataCombo*)> searchList;
         QString question;
         // The one write: the record's two columns.
         std::function<void(db::Connection&, qint64 record, qint64 parent, qint64 child)> shift;

@@ -4,7 +4,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Rounding.h"
 #include "platform/ui/FormHelpers.h"
-#include "search/mod_Search.h"
 
 namespace {
 
@@ -48,7 +47,6 @@ ShiftForm::Design productShiftDesign() {
     };
     d.codeOfKey = [](qint64 key) { return GetProductCodeByID(key); };
     d.rewritesTypedCode = true;
-    d.searchList = search::SearchListOf([] { search::ShowProductSearchByTitle(); });
     d.question = QStringLiteral("Are You Sure..... You Want to Change The All Transaction Of Given Product in "
                                 "Selected Group And Category...");
     d.action = QStringLiteral("shifting the product");

@@ -28,7 +28,7 @@ PatientBox::PatientBox(QLineEdit* id, QLineEdit* name, QLabel* balance, std::fun
                        bool keptWithoutId)
     : QObject(id), id_(id), name_(name), balance_(balance), keptWithoutId_(keptWithoutId) {
     connect(id_, &QLineEdit::textChanged, this, [this] { follow(); });
-    search::ConnectSearchList(id_, [] { search::ShowAdmittedPatientSearch(); }, true, [next] {
+    search::ConnectSearchList(id_, {.entry = frame::Lookup::AdmittedPatients}, frame::ListKind::Titles, true, [next] {
         QWidget* to = next ? next() : nullptr;
         if (to && to->isEnabled())
             to->setFocus();
@@ -232,7 +232,8 @@ void CounterFields::addPatient(bool balance, bool keptWithoutId, const QString& 
 void CounterFields::addPackages(bool whileBrowsing) {
     w_.declare({{.input = frame::Input::Lookup, .name = "dbc_Package", .into = &w_.dbc_Package, .column = "PackageID",
                  .caption = "Package Name", .cell = {.elsewhere = true}, .save = frame::FieldKind::Lookup,
-                 .lookup = {.entry = frame::Lookup::Packages}, .start = frame::LookupField::Start::FirstRow}});
+                 .lookup = {.entry = frame::Lookup::Packages, .listed = false},
+                 .start = frame::LookupField::Start::FirstRow}});
     w_.cmd_Package = (new PackageFill(&w_, w_.dbc_Package,
                                       [fill = &fill_](const db::RecordSet& rows) { fill->fillFromPackage(rows); },
                                       whileBrowsing))

@@ -4,7 +4,6 @@
 #include "frame/Settings.h"
 #include "inventory_posting/InventoryDesign.h"
 #include "inventory_posting/InventoryDocumentForm.h"
-#include "search/mod_Search.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +27,16 @@ QList<frame::LookupNarrowing> partyNarrowing(const InventoryDesign& design) {
         break;
     }
     return {{QStringLiteral("ShowIn"), leftOut, true}, {QStringLiteral("PartyID"), design.cashPartyId(), true}};
+}
+
+// The search lists' narrowing to the parties of these sides (ShowIn); none: every party.
+QList<frame::LookupNarrowing> partySides(const QList<int>& sides) {
+    QVariantList values;
+    for (int side : sides)
+        values << side;
+    if (values.isEmpty())
+        return {};
+    return {{.column = QStringLiteral("ShowIn"), .anyOf = values}};
 }
 
 } // namespace
@@ -73,7 +82,6 @@ void InventoryHeader::declareParty() {
         w_.declare({{.name = "txt_CustomerName", .into = &w_.txt_CustomerName, .length = 100, .column = "CustomerName",
                      .caption = kind_.customerCaption, .cell = elsewhere, .save = FieldKind::Text}});
     // The customer by code, list or F1; the balance of a party picked in the combo.
-    const QList<int> shownIn = kind_.partySearchKinds;
     using Figure = InventoryDesign::PartyFigure;
     party_ = new blocks::CodeBlock(
         &w_, blocks::Parties({.box = "txt_PartyCode",
@@ -82,15 +90,15 @@ void InventoryHeader::declareParty() {
                                .caption = design_.partyFigure() == Figure::None ? nullptr : "lbl_Balance",
                                .captionText = QStringLiteral("Balance"),
                                .codeLength = 6,
-                               .rows = {.entry = frame::Lookup::Parties, .where = partyNarrowing(design_)},
+                               .rows = {.entry = frame::Lookup::Parties,
+                                        .where = partyNarrowing(design_),
+                                        .listWhere = partySides(kind_.partySearchKinds)},
                                .start = frame::LookupField::Start::FirstRow,
                                // No balance: a figure of nothing.
                                .figure = design_.partyFigure() == Figure::Blank
                                              ? [](db::Connection&, qint64) { return QString(); }
                                              : std::function<QString(db::Connection&, qint64)>(),
                                .figureWhenPicked = true,
-                               .codeList = [shownIn] { search::ShowPartySearchByCode(shownIn, {}, std::nullopt); },
-                               .titleList = [shownIn] { search::ShowPartySearchByTitle(shownIn, {}, std::nullopt); },
                                // On to the field after the party: the customer's name where
                                // it follows, else the remarks.
                                .next = [w = &w_, toName = design_.customerAfterParty()]() -> QWidget* {

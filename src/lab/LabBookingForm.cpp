@@ -69,7 +69,7 @@ LabBookingForm::LabBookingForm(const Options& options, PrintLabSheet::Variant va
               .caption = "Report On Date :", .cell = placed},
              {.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
               .caption = "On Account &of : ( Doctor Name : )", .cell = placed, .kept = true,
-              .lookup = {.entry = frame::Lookup::Parties}},
+              .lookup = {.entry = frame::Lookup::Parties, .listed = false}},
              // Shown as stored ("500.00"): a total the window computes or the source document brings.
              {.input = Input::Number, .name = "txt_TotalAmount", .into = &txt_TotalAmount, .length = 10,
               .column = "Amount", .caption = "Total Amount", .cell = placed, .save = FieldKind::Amount},

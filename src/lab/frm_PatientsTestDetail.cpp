@@ -63,7 +63,7 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
     patient_ = new patients::PatientBlock(
         this, *this,
         {.newEntryBox = false, .openAdmission = true, .changedOnly = true, .pick = patients::PatientBlock::Pick::AtNew});
-    search::ConnectSearchList(dbc_Accountof, [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
+    search::ConnectSearchList(dbc_Accountof, {.entry = frame::Lookup::Doctors});
     // Enter in the MR # box: on to the name while no patient is chosen, else to the doctor.
     patient_->enterFromNumber(dbc_Accountof);
 
@@ -76,7 +76,10 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
              {.input = Input::Amount, .name = "txt_CategoryRate", .into = &txt_CategoryRate, .length = 8, .cell = placed,
               .decimals = -1},
              {.input = Input::Lookup, .name = "dbc_Tests", .into = &dbc_Tests, .caption = "Test Name / T&itle",
-              .cell = placed, .lookup = {.entry = Lookup::LabTests}},
+              .cell = placed,
+              .lookup = {.entry = Lookup::LabTests,
+                         .listFollows = {.control = QStringLiteral("dbc_TestCategories"),
+                                         .column = QStringLiteral("TestCategoryID")}}},
              {.input = Input::Amount, .name = "txt_TestRate", .into = &txt_TestRate, .length = 9, .cell = placed,
               .decimals = -1},
              {.name = "txt_PatientValue", .into = &txt_PatientValue, .length = 50, .caption = "Patient Value",
@@ -99,13 +102,6 @@ frm_PatientsTestDetail::frm_PatientsTestDetail(QWidget* parent)
     connect(dbc_Tests, &ui::DataCombo::choiceChanged, this, [this] {
         if (dbc_Tests->hasFocus())
             txt_TestRate->setValue(dbc_Tests->hasChoice() ? GetTestRate(dbc_Tests->boundId()) : 0);
-    });
-    search::ConnectSearchList(dbc_TestCategories, [] { search::ShowTestCategorySearch(); });
-    search::ConnectSearchList(dbc_Tests, [this] {
-        QList<qint64> categories;
-        if (dbc_TestCategories->hasChoice())
-            categories << dbc_TestCategories->boundId();
-        search::ShowLabTestSearch(categories);
     });
     setLineEntries({{.column = "TestCategoryID", .field = dbc_TestCategories, .kept = true, .marksBusy = false},
                     {.column = "TestCategoryTitle", .field = dbc_TestCategories, .kept = true, .marksBusy = false},

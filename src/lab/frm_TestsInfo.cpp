@@ -45,7 +45,7 @@ frm_TestsInfo::frm_TestsInfo(QWidget* parent) : MasterDataForm(testOptions(), pa
              {.input = Input::Lookup, .name = "dbc_Group", .into = &dbc_Group, .column = "TestCategoryID",
               .caption = "Test Category", .cell = {.elsewhere = true}, .enterTo = "txt_Title",
               .required = " Please Select The Valid Test Category ", .role = frame::Role::Parent,
-              .lookup = {.entry = frame::Lookup::TestCategories}},
+              .lookup = {.entry = frame::Lookup::TestCategories, .listed = false}},
              {.input = Input::Number, .name = "txt_Code", .length = 9, .column = "TestCode", .caption = "Test Code",
               .cell = {.elsewhere = true}, .role = frame::Role::Code},
              {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",

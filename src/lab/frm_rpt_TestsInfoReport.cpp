@@ -1,7 +1,6 @@
 #include "lab/frm_rpt_TestsInfoReport.h"
 
 #include "frame/Settings.h"
-#include "search/mod_Search.h"
 #include "platform/ui/DataCombo.h"
 
 namespace lab {
@@ -58,15 +57,10 @@ frame::ReportSpec TestsInfoReport() {
             {.kind = F::Style, .caption = "Style :"},
             {.name = "dbc_Category", .caption = "Category :", .source = {.entry = frame::Lookup::AllTestCategories}},
             // F1, or Enter with no test chosen: the test search list of the category chosen.
-            {.name = "dbc_Product", .caption = "Product :", .source = {.entry = frame::Lookup::LabTests},
-             .dependsOn = {{.filter = "dbc_Category", .column = "TestCategoryID"}},
-             .searchList = [](ui::DataCombo* c) {
-                 search::ConnectSearchList(c, [c] {
-                     const frame::ReportWindow* w = frame::ReportWindow::of(c);
-                     const std::optional<qint64> category = w ? w->chosenKey(QStringLiteral("dbc_Category")) : std::nullopt;
-                     search::ShowLabTestSearch(category ? QList<qint64>{*category} : QList<qint64>{});
-                 });
-             }},
+            {.name = "dbc_Product", .caption = "Product :",
+             .source = {.entry = frame::Lookup::LabTests,
+                        .listFollows = {.control = QStringLiteral("dbc_Category"), .column = QStringLiteral("TestCategoryID")}},
+             .dependsOn = {{.filter = "dbc_Category", .column = "TestCategoryID"}}},
             {.kind = F::Dates},
             {.kind = F::Option, .name = "Opt_Title", .text = "Order By Name"},
             {.kind = F::Option, .name = "Opt_Code", .text = "Order By Code"},

@@ -27,11 +27,6 @@ namespace {
 using formcycle::conn;
 using formcycle::makeButton;
 
-// The account search lists of this window: Detail accounts of any type and parent, read-only
-// accounts included.
-void searchByNo() { search::ShowAccountSearchByNo(0, {}, false, {}); }
-void searchByTitle() { search::ShowAccountSearchByTitle(0, {}, false, {}); }
-
 } // namespace
 
 frm_AccOpening::frm_AccOpening(QWidget* parent) : GridToolWindow(parent) {
@@ -69,8 +64,9 @@ frm_AccOpening::frm_AccOpening(QWidget* parent) : GridToolWindow(parent) {
     connect(Cmd_Update, &QPushButton::clicked, this, &frm_AccOpening::UpdateOpeningBalance);
     frame::connectPrintButton(this, Cmd_Print, [this] { PrintOpeningBalanceList(); });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { ui::closeChildWindow(this); });
-    search::ConnectSearchList(txt_AccountNo, searchByNo);
-    search::ConnectSearchList(dbc_AccountTitle, searchByTitle);
+    // The account search lists: Detail accounts of any type and parent, read-only accounts included.
+    search::ConnectSearchList(txt_AccountNo, {.entry = frame::Lookup::DetailAccounts});
+    search::ConnectSearchList(dbc_AccountTitle, {.entry = frame::Lookup::DetailAccounts});
 
     ui::KeyboardRules::install(this);
     // After the keyboard rules, so that Enter in the number is seen first: on to the balance

@@ -240,7 +240,7 @@ void frm_AccountsOpening::CalculateTotals() {
 // ---- keys ------------------------------------------------------------------------------------
 
 void frm_AccountsOpening::searchAccount() {
-    search::ShowAccountSearchByTitle(0, {}, false, {});
+    search::ShowSearchList({.entry = frame::Lookup::DetailAccounts});
     searchedAccount_ = search::Zerv_Search().SelectedValue();
     // After a choice the amount cells are where the user goes next.
     if (Grid->col() != ColCredit && Grid->col() != ColDebit && Grid->rows() > 1)

@@ -38,9 +38,8 @@ frm_ReceiptTypeInfo::frm_ReceiptTypeInfo(QWidget* parent) : MasterDataForm(typeO
     const frame::Place flag{.row = 3, .strip = true};
     declare({{.input = Input::Lookup, .name = "dbc_Account", .column = "ReceiptAccountNo", .caption = "Receipt A/c :",
               .cell = {.row = 1}, .required = "Please Select a Valid Account Title", .title = "Repetation Discouraged",
-              .lookup = {.entry = frame::Lookup::DetailAccounts},
-              // Detail accounts of every type and parent, read-only ones included.
-              .searchList = search::SearchListOf([] { search::ShowAccountSearchByTitle(0, {}, false, {}); })},
+              // F1: Detail accounts of every type and parent, read-only ones included.
+              .lookup = {.entry = frame::Lookup::DetailAccounts}},
              {.name = "txt_Title", .column = "ReceiptTypeTitle", .caption = "Receipt Type Title :", .cell = {.row = 0},
               .required = " Please Enter The Receipt Title ", .unique = "Receipt Name or Title Already Exists"},
              {.input = Input::List, .name = "Cbo_Type", .column = "RDType", .caption = "Receipt Type Display in :",

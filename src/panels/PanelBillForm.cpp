@@ -10,7 +10,6 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
-#include "search/mod_Search.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,11 +81,9 @@ void PanelBillForm::declareFields() {
     const bool opd = isOpd();
     const frame::Place up{.above = true};
     const frame::Place wide{.span = 2, .above = true};
-    const auto doctors = search::SearchListOf([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); });
-    const auto accounts = search::SearchListOf([] { search::ShowAccountSearchByTitle(0, {}, false, {}); });
     const auto account = [&](const char* name, const char* column, const char* caption) {
         return frame::FieldSpec{.input = Input::Lookup, .name = name, .column = column, .caption = caption, .cell = up,
-                                .kept = true, .lookup = {.entry = Lookup::DetailAccounts}, .searchList = accounts};
+                                .kept = true, .lookup = {.entry = Lookup::DetailAccounts}};
     };
     const auto text = [&](const char* name, int length, const char* column, const char* caption,
                           frame::Place place = {.above = true}) {
@@ -105,10 +102,9 @@ void PanelBillForm::declareFields() {
     QList<frame::FieldSpec> fields{
         text("txt_EmpName", 150, "EmpName", "Employee Name", opd ? up : wide),
         {.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
-         .caption = "Doctor Name", .cell = opd ? wide : up, .lookup = {.entry = Lookup::Parties}, .searchList = doctors},
+         .caption = "Doctor Name", .cell = opd ? wide : up, .lookup = {.entry = Lookup::Doctors}},
         {.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
-         .caption = "Panel Company", .cell = wide, .kept = true, .lookup = {.entry = Lookup::PanelCompanies},
-         .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })}};
+         .caption = "Panel Company", .cell = wide, .kept = true, .lookup = {.entry = Lookup::PanelCompanies}}};
     if (opd) {
         fields << text("txt_Relation", 150, "Relation", "Relation") << text("txt_Designation", 9, "Designation", "Designation")
                << text("txt_Station", 20, "Station", "Station");
@@ -124,18 +120,15 @@ void PanelBillForm::declareFields() {
                                    .cell = up, .items = {"Retired", "Serving"}};
     } else {
         fields << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_AdmitBy", .column = "AdmitBy",
-                                   .caption = "Admitted By", .cell = up, .lookup = {.entry = Lookup::Parties},
-                                   .searchList = doctors}
+                                   .caption = "Admitted By", .cell = up, .lookup = {.entry = Lookup::Doctors}}
                << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Room", .column = "RoomID", .caption = "Room No",
-                                   .cell = up, .lookup = {.entry = Lookup::Rooms},
-                                   .searchList = search::SearchListOf([] { search::ShowVacantRoomSearch(); })}
+                                   .cell = up, .lookup = {.entry = Lookup::Rooms}}
                << frame::FieldSpec{.input = Input::List, .name = "Cbo_RoomType", .into = &Cbo_RoomType,
                                    .column = "RoomType", .caption = "Room Type", .cell = up, .save = FieldKind::Text,
                                    .kept = true, .items = {"A/C", "Non A/c", "Heater", "Non Heater"}}
                << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Package", .column = "PackageID",
                                    .caption = "Package / Procedure", .cell = wide, .kept = true,
-                                   .lookup = {.entry = Lookup::Packages},
-                                   .searchList = search::SearchListOf([] { search::ShowPackageSearch(); })};
+                                   .lookup = {.entry = Lookup::Packages}};
     }
     fields << frame::FieldSpec{.input = Input::Number, .name = "txt_BillNo", .length = 9, .column = "BillNo",
                                .caption = opd ? "Ref. #" : "Hospital Bill #", .cell = up}
@@ -149,15 +142,9 @@ void PanelBillForm::declareFields() {
            << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Letter", .column = "Letter",
                                .caption = "Panel Bill information", .cell = opd ? up : wide,
                                .lookup = {.entry = Lookup::PanelLetters}}
-           // The bank accounts are the Detail accounts right under the banks' heading.
            << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_Bank", .column = "BankID",
                                .caption = "Bank Deposit A/c", .cell = up, .kept = true,
-                               .lookup = {.entry = Lookup::DetailAccounts,
-                                          .where = {{QStringLiteral("ParentAccount"), static_cast<qint64>(gBanksAccount)}}},
-                               .start = frame::LookupField::Start::FirstRow,
-                               .searchList = search::SearchListOf([banks = static_cast<qint64>(gBanksAccount)] {
-                                   search::ShowAccountSearchByTitle(0, {}, true, {banks});
-                               })}
+                               .lookup = {.entry = Lookup::BankAccounts}, .start = frame::LookupField::Start::FirstRow}
            << account("dbc_Tax", "TaxID", "W.Holding Tax A/c") << account("dbc_Debts", "DebtsID", "Bad Debts A/c")
            << account("dbc_income", "incomeID", "Panel income A/c");
     declare(fields);

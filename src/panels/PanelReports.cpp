@@ -121,8 +121,7 @@ QList<F> panelFilters(bool opd) {
         {.name = "dbc_GPanel", .caption = "Panel :", .source = {.entry = frame::Lookup::PanelGroups}},
         {.name = "dbc_GRoom", .caption = "Room :", .source = {.entry = frame::Lookup::RoomGroups}},
         {.name = "dbc_Room", .source = {.entry = frame::Lookup::Rooms},
-         .dependsOn = {{.filter = "dbc_GRoom", .column = "GID", .clearedRefills = false}},
-         .searchList = search::ReportSearchList([] { search::ShowVacantRoomSearch(); }), .beside = true},
+         .dependsOn = {{.filter = "dbc_GRoom", .column = "GID", .clearedRefills = false}}, .beside = true},
         {.name = "dbc_Letter", .caption = "Bill Info. :", .source = {.entry = frame::Lookup::PanelLetters}},
         {.kind = F::Style},
         {.kind = F::List, .name = "Cbo_OPD", .caption = "OPD:", .items = {"OPD", "In Door", "Swap Bill", "ALL"},
@@ -137,8 +136,7 @@ QList<F> panelFilters(bool opd) {
     if (opd)
         f << F{.kind = F::Check, .name = "Chk_HideHF", .text = "Hide Header Footer"}
           << F{.kind = F::Check, .name = "Chk_HideCompany", .text = "Hide Company", .ticked = true};
-    f << F{.name = "dbc_Accountof", .caption = "Doctor :", .source = {.entry = frame::Lookup::Parties},
-           .searchList = search::ReportSearchList([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })};
+    f << F{.name = "dbc_Accountof", .caption = "Doctor :", .source = {.entry = frame::Lookup::Doctors}};
     if (opd)
         // The stations stored on the bills; a station typed that none names stays in the box.
         f << F{.name = "dbc_Station", .caption = "Station :",
@@ -146,16 +144,13 @@ QList<F> panelFilters(bool opd) {
                           .key = "Station", .text = "Station", .order = " ORDER BY Station"},
                .keepsTypedText = true};
     else
-        f << F{.name = "dbc_Package", .caption = "Packge :", .source = {.entry = frame::Lookup::Packages},
-               .searchList = search::ReportSearchList([] { search::ShowPackageSearch(); })};
+        f << F{.name = "dbc_Package", .caption = "Packge :", .source = {.entry = frame::Lookup::Packages}};
     f << F{.name = "dbc_Shift", .caption = "Shift:", .source = {.entry = frame::Lookup::Shifts}}
       << F{.kind = F::Dates}
       << F{.name = "dbc_PanelCompany", .caption = "Company :", .source = {.entry = frame::Lookup::PanelCompanies},
-           .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}},
-           .searchList = search::ReportSearchList([] { search::ShowPanelCompanySearch(); })}
+           .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}}}
       << F{.name = "dbc_Patient", .caption = "Patient :", .source = {.entry = frame::Lookup::Patients},
            .codeBox = "txt_PatientID", .codeRules = PatientNumberRules(),
-           .searchList = search::ReportSearchList([] { search::ShowPatientSearch(0); }, true),
            .width = 200};
     return f;
 }

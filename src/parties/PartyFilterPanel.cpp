@@ -2,7 +2,6 @@
 
 #include "frame/SharedLookups.h"
 #include "platform/ui/FormHelpers.h"
-#include "search/mod_Search.h"
 
 namespace parties {
 
@@ -82,22 +81,24 @@ PanelFilter PartyFilterPanel::party() const {
         parties += QStringLiteral(" AND PartyID <> COALESCE((SELECT MAX(CashPartyID) FROM gen_AppConfig), 1)");
     if (options_.outsideReceiptSectors)
         parties += QStringLiteral(" AND ShowInReceipt = 0");
-    const std::optional<int> receipt = options_.outsideReceiptSectors ? std::optional<int>(0) : std::nullopt;
+    // F1: the parties of every side (outside the receipts' sectors, where the rows are).
+    QList<frame::LookupNarrowing> listed{frame::partiesOfEverySide()};
+    if (options_.outsideReceiptSectors)
+        listed << frame::LookupNarrowing{QStringLiteral("ShowInReceipt"), 0};
     return {.name = "dbc_Party",
             .caption = options_.partyCaption,
             .source = {.statement = parties,
                        .key = "PartyID",
                        .text = "PartyTitle",
-                       .order = " ORDER BY PartyTitle"},
+                       .order = " ORDER BY PartyTitle",
+                       .listOf = frame::Lookup::Parties,
+                       .listWhere = listed},
             .dependsOn = {{.filter = "dbc_Region", .column = "RegionID"},
                           {.filter = "dbc_Area", .column = "AreaID"},
                           {.filter = "dbc_Sector", .column = "SectorID"},
                           {.filter = "dbc_PartyType", .column = "PartyTypeID"}},
             .codeBox = options_.codeBox,
-            .codeRules = PartyCodeRules(),
-            .searchList = search::ReportSearchList([receipt] {
-                search::ShowPartySearchByTitle({0, 1, 2}, {}, receipt);
-            })};
+            .codeRules = PartyCodeRules()};
 }
 
 PanelFilter PartyFilterPanel::type() const {

@@ -124,9 +124,7 @@ PartyWindow::PartyWindow(const PartyKind& kind, QWidget* parent)
                // A visit account no longer listed shows as none; unless the user chooses another it stays.
                << frame::FieldSpec{.input = Input::Lookup, .name = "dbc_VisitAccount", .column = "DrVisitAccount",
                                    .caption = "Dr. Visit A/c :", .cell = {.group = 1},
-                                   .lookup = {.entry = Lookup::DetailAccounts}, .keepsUnlisted = true,
-                                   .searchList = search::SearchListOf(
-                                       [] { search::ShowAccountSearchByTitle(0, {}, false, {}); })};
+                                   .lookup = {.entry = Lookup::DetailAccounts}, .keepsUnlisted = true};
     fields << frame::FieldSpec{.input = Input::Remarks, .name = "txt_Notes", .length = 100, .column = "Remarks",
                                .caption = "Remarks :", .cell = {.group = 1}, .saveOnEnter = true,
                                .save = frame::FieldKind::Text, .lines = 2};

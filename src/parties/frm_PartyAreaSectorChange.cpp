@@ -2,7 +2,6 @@
 
 #include "frame/SharedLookups.h"
 #include "parties/PartyRecords.h"
-#include "search/mod_Search.h"
 
 namespace {
 
@@ -30,13 +29,12 @@ ShiftForm::Design partyShiftDesign() {
                         .order = QStringLiteral(" ORDER BY SectorTitle")},
                .refusal = QStringLiteral("Pleases Select a Valid Sector Title...")};
     d.childFollows = QStringLiteral("AreaID");
-    d.record = {.caption = QStringLiteral("Party :"), .name = "dbc_Party", .rows = {.entry = frame::Lookup::Parties},
+    d.record = {.caption = QStringLiteral("Party :"), .name = "dbc_Party", .rows = {.entry = frame::Lookup::Parties, .listWhere = {frame::partiesOfEverySide()}},
                 .refusal = QStringLiteral("Pleases Select A Valid Party To Shifts Its Area And Sector.")};
     d.codeLabel = "Label2";
     // Only a party in use is chosen by its code.
     d.keyOfCode = [](const QString& code) { return GetPartyIDByCode(code); };
     d.codeOfKey = [](qint64 key) { return GetPartyCodeByID(key); };
-    d.searchList = search::SearchListOf([] { search::ShowPartySearchByTitle({0, 1, 2}, {}, std::nullopt); });
     d.question = QStringLiteral("Are You Sure..... You Want to Change The All Transaction Of Given Party in "
                                 "Selected Area And Sector...");
     d.action = QStringLiteral("shifting the party");

@@ -66,15 +66,12 @@ frm_PartyBillPaid::frm_PartyBillPaid(QWidget* parent) : GridToolWindow(parent) {
     Cmd_Update->setEnabled(GetFormRights(kBillPaidKey, login::LoginManager::instance().UserCode())
                                .contains(QLatin1String("EDIT")));
 
-    search::ConnectSearchList(
-        dbc_Party,
-        [this] {
-            QList<qint64> sectors;
-            if (dbc_Sector->hasChoice())
-                sectors << dbc_Sector->boundId();
-            search::ShowPartySearchByTitle({0, 1, 2}, sectors, std::nullopt);
-        },
-        false, [this] { ShowData(); });
+    // The chosen sector narrows the list; no sector: parties of every sector.
+    search::ConnectSearchList(dbc_Party,
+                              {.entry = frame::Lookup::Parties,
+                               .listWhere = {frame::partiesOfEverySide()},
+                               .listFollows = {.control = QStringLiteral("dbc_Sector"), .column = QStringLiteral("SectorID")}},
+                              [this] { ShowData(); });
     connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, [this] {
         try {
             dbc_Party->setEditText(QString());

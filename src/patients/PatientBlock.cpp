@@ -65,7 +65,7 @@ PatientBlock::PatientBlock(DataForm* window, PatientFields& fields, Options opti
     if (options_.byName) {
         connect(f_.dbc_Patient, &ui::DataCombo::choiceChanged, this, &PatientBlock::nameChosen);
         // F1, or Enter on a blank name: the patient search list; its choice shows the patient.
-        search::ConnectSearchList(f_.dbc_Patient, [] { search::ShowPatientSearch(0); }, true, [this] {
+        search::ConnectSearchList(f_.dbc_Patient, {.entry = frame::Lookup::Patients}, [this] {
             if (!newEntryTicked() && f_.dbc_Patient->hasChoice())
                 window_->guarded(QStringLiteral("reading the patient"), [this] { show(f_.dbc_Patient->boundId()); });
         });

@@ -13,7 +13,6 @@
 #include "platform/ui/Make.h"
 #include "platform/ui/MemoBox.h"
 #include "platform/ui/MessageBox.h"
-#include "search/mod_Search.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -80,11 +79,9 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
         return frame::FieldSpec{.input = Input::List, .name = name, .into = into, .column = column, .caption = caption,
                                 .cell = placed, .save = FieldKind::Text, .items = items};
     };
-    const auto kept = [&](const char* name, const char* column, const char* caption, Lookup entry,
-                          std::function<void()> opens, FieldKind save) {
+    const auto kept = [&](const char* name, const char* column, const char* caption, Lookup entry, FieldKind save) {
         return frame::FieldSpec{.input = Input::Lookup, .name = name, .column = column, .caption = caption,
-                                .cell = placed, .save = save, .kept = true, .lookup = {.entry = entry},
-                                .searchList = search::SearchListOf(std::move(opens))};
+                                .cell = placed, .save = save, .kept = true, .lookup = {.entry = entry}};
     };
     declare({{.input = Input::Lookup, .name = "dbc_Shift", .into = &dbc_Shift, .column = "ShiftID", .cell = placed,
               .save = FieldKind::LookupOrZero, .kept = true, .lookup = {.entry = Lookup::Shifts}}});
@@ -92,16 +89,13 @@ PatientCardForm::PatientCardForm(Kind kind, QWidget* parent) : DocumentForm(card
     patient_ = new PatientBlock(this, *this, {.newEntryBox = false});
     frame::FieldSpec doctor{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof,
                             .column = "PartyID", .caption = "Doctor Name", .cell = placed,
-                            .lookup = {.entry = Lookup::Parties},
-                            .searchList = search::SearchListOf(
-                                [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })};
+                            .lookup = {.entry = Lookup::Doctors}};
     const frame::FieldSpec religion = list("Cbo_Religion", &Cbo_Religion, "Religion", "Religion", kReligions);
     if (birth)
         declare({doctor,
                  kept("dbc_PanelCompany", "PanelCompanyID", "Panel Company", Lookup::PanelCompanies,
-                      [] { search::ShowPanelCompanySearch(); }, FieldKind::LookupOrZero),
-                 kept("dbc_Package", "PackageID", "Operative Procedure", Lookup::Packages,
-                      [] { search::ShowPackageSearch(); }, FieldKind::Lookup),
+                      FieldKind::LookupOrZero),
+                 kept("dbc_Package", "PackageID", "Operative Procedure", Lookup::Packages, FieldKind::Lookup),
                  text("txt_FName", 30, "FName", "Father Name"), text("txt_MName", 30, "MName", "Mother Name"), religion,
                  list("Cbo_Sex", &Cbo_Sex, "Sex", "Sex", kSexes),
                  {.input = Input::Number, .name = "txt_Weight", .length = 8, .column = "Weight", .caption = "Weight",

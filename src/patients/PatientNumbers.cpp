@@ -3,7 +3,6 @@
 #include "frame/SharedLookups.h"
 #include "patients/PatientRecords.h"
 #include "platform/ui/FormHelpers.h"
-#include "search/mod_Search.h"
 
 namespace patients {
 
@@ -15,8 +14,7 @@ blocks::CodeBlock::Options PatientNumbers(blocks::CodeBlock::Options o) {
                                      .title = QStringLiteral("PatientName"),
                                      .rules = PatientNumberRules(),
                                      .known = [](db::Connection& c,
-                                                 const QString& code) { return PatientExists(c, ui::leadingWhole(code)); }},
-                           .titleList = [] { search::ShowPatientSearch(0); }});
+                                                 const QString& code) { return PatientExists(c, ui::leadingWhole(code)); }}});
 }
 
 } // namespace patients

@@ -57,8 +57,7 @@ frm_PanelCoInfo::frm_PanelCoInfo(QWidget* parent) : MasterDataForm(panelCompanyO
              // F1, or Enter with no account chosen: the Detail accounts in use, by title.
              {.input = Input::Lookup, .name = "dbc_Account", .column = "PcAccountNo", .caption = "Panel Company A/c",
               .cell = {.row = 3, .above = true}, .required = "Please Select a Valid Account Title", .title = repeated,
-              .lookup = {.entry = frame::Lookup::DetailAccounts},
-              .searchList = search::SearchListOf([] { search::ShowAccountSearchByTitle(0, {}, false, {}); })},
+              .lookup = {.entry = frame::Lookup::DetailAccounts}},
              {.input = Input::Check, .name = "chk_Discontinoue", .column = "Discontinue", .caption = "Discontinue",
               .cell = {.row = 1}},
              {.input = Input::Memo, .name = "txt_Remarks", .length = 100, .column = "Remarks", .caption = "Remarks",

@@ -12,7 +12,6 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/MessageBox.h"
-#include "search/mod_Search.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -67,8 +66,12 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
              {.input = Input::Lookup, .name = "dbc_Patient", .into = &dbc_Patient, .column = "PatientName",
               .cell = {.elsewhere = true}, .required = "Patient Name is missing...", .title = "",
               .save = FieldKind::Text,
-              // The register's own patients by name.
-              .lookup = {.entry = frame::Lookup::Patients, .where = {{QStringLiteral("Type"), patientType()}}}},
+              // The register's own patients by name; F1 lists every patient in the general register,
+              // the dependants in theirs. Only the name changes, and only to a name of the list.
+              .lookup = {.entry = frame::Lookup::Patients,
+                         .where = {{QStringLiteral("Type"), patientType()}},
+                         .listWhere = general ? QList<frame::LookupNarrowing>{}
+                                              : QList<frame::LookupNarrowing>{{QStringLiteral("Type"), 1}}}},
              {.name = "txt_Age", .into = &txt_Age, .length = 10, .column = "Age", .caption = "Age :", .label = "Label11",
               .cell = {.above = true, .elsewhere = true}, .required = "Invalid or Missing Age", .title = "",
               .save = FieldKind::Text},
@@ -81,13 +84,11 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
     if (general)
         declare({{.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany,
                   .column = "PanelCompanyID", .cell = {.elsewhere = true}, .kept = true,
-                  .lookup = {.entry = frame::Lookup::PanelCompanies},
-                  .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })}});
+                  .lookup = {.entry = frame::Lookup::PanelCompanies}}});
     else
         declare({{.input = Input::Lookup, .name = "dbc_Employee", .into = &dbc_Employee, .column = "EmployeeID",
                   .cell = {.elsewhere = true}, .required = " Please Select The Employee Name ", .kept = true,
-                  .lookup = {.entry = frame::Lookup::Employees},
-                  .searchList = search::SearchListOf([] { search::ShowEmployeeSearch(0, 0); })}});
+                  .lookup = {.entry = frame::Lookup::Employees}}});
     dbc_Patient->setFreeText(true);
     txt_Address->setMinimumHeight(txt_Address->sizeHint().height() * 2);
 
@@ -122,9 +123,6 @@ PatientForm::PatientForm(Kind kind, QWidget* parent)
                         .afterUpdate = txt_PatientID}});
 
     connect(txt_PatientID, &QLineEdit::returnPressed, this, &PatientForm::FindByNumber);
-    // Only the name changes, and only to a name of the list.
-    search::ConnectSearchList(dbc_Patient, [this] { search::ShowPatientSearch(kind_ == Kind::General ? 0 : 1); },
-                              true);
     resize(720, 420);
 }
 

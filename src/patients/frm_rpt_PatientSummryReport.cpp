@@ -60,8 +60,7 @@ frame::ReportSpec PatientBalancesReport() {
             {.name = "dbc_GPanel", .caption = "Panel :", .source = {.entry = frame::Lookup::PanelGroups}},
             // A group chosen narrows the companies offered to its own; clearing it changes nothing.
             {.name = "dbc_PanelCompany", .caption = "Panel :", .source = {.entry = frame::Lookup::PanelCompanies},
-             .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}},
-             .searchList = search::ReportSearchList([] { search::ShowPanelCompanySearch(); })},
+             .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}}},
             {.kind = F::Dates},
             {.kind = F::Check, .name = "Chk_OrderBy", .text = "ORDER BY TITLE"},
         },

@@ -58,11 +58,9 @@ frame::ReportSpec PatientLedgerReport() {
         .filters = {
             {.name = "dbc_Patient", .caption = "Patient :", .source = {.entry = frame::Lookup::Patients},
              .codeBox = "txt_PatientID", .codeRules = PatientNumberRules(),
-             .searchList = search::ReportSearchList([] { search::ShowPatientSearch(0); }, true),
              .required = "Please Select a valid Patient to view its ledger...", .width = 200},
             {.name = "dbc_Party", .caption = "Party :", .source = {.entry = frame::Lookup::ReceiptDoctors},
-             .codeBox = "txt_PCode", .codeRules = PartyCodeRules(),
-             .searchList = search::ReceiptDoctorSearchList(), .width = 180},
+             .codeBox = "txt_PCode", .codeRules = PartyCodeRules(), .width = 180},
             {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
             {.name = "dbc_Receipt", .caption = "R.Type :", .source = {.entry = frame::Lookup::ReceiptTypes}},
             {.kind = frame::ReportSpec::Filter::Dates},

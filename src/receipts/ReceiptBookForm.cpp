@@ -149,17 +149,12 @@ ReceiptBookForm::ReceiptBookForm(const Variant& variant, QWidget* parent)
     QList<frame::FieldSpec> choices{
         {.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
          .caption = "On Account &of : ( Doctor Name : )", .cell = placed,
-         .lookup = {.entry = variant.doctorsOfReceiptSectors ? Lookup::ReceiptDoctors : Lookup::Parties},
-         .searchList = variant.doctorsOfReceiptSectors
-                           ? search::SearchListOf([] { search::ShowPartySearchByTitle({0, 1, 2}, {}, 1); })
-                           : search::SearchListOf([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })}};
+         .lookup = {.entry = variant.doctorsOfReceiptSectors ? Lookup::ReceiptDoctors : Lookup::Doctors}}};
     if (variant.receiptType)
         choices << frame::FieldSpec{
             .input = Input::Lookup, .name = "dbc_Receipt", .into = &dbc_Receipt, .column = "ReceiptTypeID",
             .caption = "Receipt Type :", .cell = placed,
-            .lookup = {.entry = income ? Lookup::IncomeReceiptTypes : Lookup::ExpenseReceiptTypes},
-            .searchList = income ? search::SearchListOf([] { search::ShowReceiptTypeSearch({0, 1}); })
-                                 : search::SearchListOf([] { search::ShowReceiptTypeSearch({0, 2}); })};
+            .lookup = {.entry = income ? Lookup::IncomeReceiptTypes : Lookup::ExpenseReceiptTypes}};
     declare(choices);
     if (variant.shareAmounts) {
         amounts_ = new ReceiptAmountBoxes(this, *this);
@@ -213,8 +208,7 @@ void ReceiptBookForm::addVisitFields(bool letter) {
     QList<frame::FieldSpec> fields{
         {.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
          .caption = "Panel Company :", .cell = placed, .save = FieldKind::LookupOrZero,
-         .lookup = {.entry = Lookup::PanelCompanies},
-         .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })},
+         .lookup = {.entry = Lookup::PanelCompanies}},
         {.input = Input::Lookup, .name = "dbc_XOpr", .into = &dbc_XOpr, .column = "XOpr", .caption = "X-R&ay Operator",
          .cell = placed, .lookup = {.entry = Lookup::XRayOperators}},
         {.input = Input::Lookup, .name = "dbc_XSize", .column = "XSize", .caption = "X-Ray Film Size", .cell = placed,

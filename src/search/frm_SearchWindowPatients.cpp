@@ -55,7 +55,7 @@ frm_SearchWindowPatients::frm_SearchWindowPatients(QWidget* parent) : SearchWind
             return QString::number(static_cast<qint64>(ui::leadingNumber(code)));
         });
     connectComboSearch(
-        dbc_Patient, [] { ShowPatientSearch(0); }, true);
+        dbc_Patient, [] { ShowSearchList({.entry = frame::Lookup::Patients}); }, true);
 
     setFocusOrder({txt_PatientID, dbc_Patient, txt_PartyCode, dbc_Party, dtp_From, dtp_To,
                    dbc_Session, dbc_BusinessUnit, cmd_Show, cmd_Clear, Cmd_Cancel, Grid});

@@ -98,12 +98,13 @@ frm_SearchWindowProducts::frm_SearchWindowProducts(QWidget* parent) : SearchWind
     connectComboSearch(
         dbc_Product,
         [this] {
-            if (gSelectedSearchWindow == 0)
-                ShowProductSearchByTitle();
-            else
-                ShowPartySearchByTitle(gSelectedSearchWindow == 1 ? QList<int>{0, 2}
-                                                                  : QList<int>{0, 1},
-                                       {}, std::nullopt);
+            if (gSelectedSearchWindow == 0) {
+                ShowSearchList({.entry = frame::Lookup::Products});
+            } else {
+                const QVariantList sides = gSelectedSearchWindow == 1 ? QVariantList{0, 2} : QVariantList{0, 1};
+                ShowSearchList({.entry = frame::Lookup::Parties,
+                                .listWhere = {{.column = QStringLiteral("ShowIn"), .anyOf = sides}}});
+            }
         },
         false);
 

@@ -160,7 +160,7 @@ void StayServicesForm::declareFields() {
     txt_Amount = ui::makeAmount(this, "txt_Amount", 8, -1);
     txt_Amount->setAlignment(Qt::AlignCenter);
     if (entered) {
-        search::ConnectSearchList(dbc_Charges, [] { search::ShowChargesSearch(services::kFixedChargeSlots); });
+        search::ConnectSearchList(dbc_Charges, {.entry = Lookup::FreeCharges});
         // A charge type chosen proposes its rate; none chosen, nothing.
         connect(dbc_Charges, &ui::DataCombo::choiceChanged, this, [this] {
             if (FormMode() == ModeBrowse)
@@ -173,7 +173,7 @@ void StayServicesForm::declareFields() {
                         {.column = QStringLiteral("ReceiptNo"), .field = txt_ReceiptNo},
                         {.column = QStringLiteral("Amount"), .field = txt_Amount}});
     } else {
-        search::ConnectSearchList(dbc_Charges, [] { search::ShowProductSearchByTitle(); });
+        search::ConnectSearchList(dbc_Charges, {.entry = Lookup::Products});
     }
 
     // The stay's totals: the discount and the advance typed, the others computed; the lab tests

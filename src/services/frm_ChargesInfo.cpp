@@ -44,8 +44,7 @@ frm_ChargesInfo::frm_ChargesInfo(QWidget* parent) : MasterDataForm(chargesOption
              // An income account no longer listed (discontinued, or no longer a Detail account) shows
              // as none and stays as stored while the combo shows none.
              {.input = Input::Lookup, .name = "dbc_Account", .column = "ChargesAccountNo", .caption = "Charges A/c :",
-              .cell = {.row = 1}, .lookup = {.entry = frame::Lookup::DetailAccounts}, .keepsUnlisted = true,
-              .searchList = search::SearchListOf([] { search::ShowAccountSearchByTitle(0, {}, false, {}); })},
+              .cell = {.row = 1}, .lookup = {.entry = frame::Lookup::DetailAccounts}, .keepsUnlisted = true},
              // Shown, never open to entry: a new charge type is stored as in use.
              {.input = Input::Check, .name = "chk_discontinue", .column = "Discontinue", .caption = "Discontinue",
               .cell = {.row = 4}, .role = frame::Role::Locked}});

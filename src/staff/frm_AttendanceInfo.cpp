@@ -9,7 +9,6 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MessageBox.h"
-#include "search/mod_Search.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,14 +61,6 @@ DataForm::Options attendanceOptions() {
     return o;
 }
 
-// The employee lists' search list: the employees in use of this workstation's business unit and,
-// when one is chosen, of the staff group.
-std::function<void(ui::DataCombo*)> employeeSearch(const frm_AttendanceInfo* w) {
-    return search::SearchListOf([w] {
-        search::ShowEmployeeSearch(gMyBusinessUnitID, w->dbc_Department->hasChoice() ? w->dbc_Department->boundId() : 0);
-    });
-}
-
 } // namespace
 
 frm_AttendanceInfo::frm_AttendanceInfo(QWidget* parent) : DocumentForm(attendanceOptions(), parent) {
@@ -80,17 +71,20 @@ frm_AttendanceInfo::frm_AttendanceInfo(QWidget* parent) : DocumentForm(attendanc
 
     using frame::Input;
     const frame::Place placed{.elsewhere = true};
-    const frame::LookupSource employees{.entry = frame::Lookup::EmployeesByCode};
+    // F1 in either employee list: the employees in use of this workstation's business unit and,
+    // when one is chosen, of the staff group.
+    const frame::LookupSource employees{.entry = frame::Lookup::EmployeesByCode,
+                                        .listFollows = {.control = QStringLiteral("dbc_Department"),
+                                                        .column = QStringLiteral("StaffGroupID")}};
     declare({{.input = Input::Lookup, .name = "dbc_Department", .into = &dbc_Department, .column = "StaffGroupID",
               .caption = "Department :", .cell = placed, .lookup = {.entry = frame::Lookup::StaffGroups},
               .start = frame::LookupField::Start::Nothing},
              {.input = Input::Lookup, .name = "dbc_Employee1", .into = &dbc_Employee1, .caption = "Name :",
-              .cell = placed, .lookup = employees, .start = frame::LookupField::Start::Nothing,
-              .searchList = employeeSearch(this)},
+              .cell = placed, .lookup = employees, .start = frame::LookupField::Start::Nothing},
              {.input = Input::Lookup, .name = "dbc_Employee", .into = &dbc_Employee, .column = "EmployeeID",
               .caption = "Employee :", .cell = placed, .lookup = employees,
               .start = frame::LookupField::Start::Nothing,
-              .follows = {.parent = "dbc_Department", .column = "StaffGroupID"}, .searchList = employeeSearch(this)},
+              .follows = {.parent = "dbc_Department", .column = "StaffGroupID"}},
              {.input = Input::Date, .name = "dtp_From", .into = &dtp_From, .caption = "From :", .cell = placed},
              {.input = Input::Date, .name = "dtp_To", .into = &dtp_To, .caption = "To :", .cell = placed},
              {.input = Input::Lookup, .name = "dbc_Leave", .into = &dbc_Leave, .caption = "Attendance Type",

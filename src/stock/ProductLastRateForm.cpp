@@ -162,7 +162,11 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
         ui::CodePairRules partyRules = PartyCodeRules();
         partyRules.guard = guard;
         ui::CodeComboPair::pair(txt_PartyCode, dbc_Party, partyRules);
-        search::ConnectSearchList(dbc_Party, [this] { searchParty(); });
+        // The chosen sector narrows the list; no sector: parties of every sector.
+        search::ConnectSearchList(dbc_Party, {.entry = frame::Lookup::Parties,
+                                              .listWhere = {frame::partiesOfEverySide()},
+                                              .listFollows = {.control = QStringLiteral("dbc_Sector"),
+                                                              .column = QStringLiteral("SectorID")}});
         connect(dbc_Sector, &ui::DataCombo::choiceChanged, this, [this] {
             guarded(QStringLiteral("reading the parties"), [this] {
                 dbc_Party->clearChoice();
@@ -177,7 +181,7 @@ ProductLastRateForm::ProductLastRateForm(const LastRateKind& kind, QWidget* pare
     ui::CodeComboPair::pair(txt_PCode, dbc_Product, productRules);
     // A product chosen through the search list shows its data in either window; the purchase
     // window's other choices wait for Show Data.
-    search::ConnectSearchList(dbc_Product, [this] { searchProduct(); }, false, [this] {
+    search::ConnectSearchList(dbc_Product, {.entry = frame::Lookup::Products}, [this] {
         if (!kind_.showOnChoice)
             ShowData();
     });
@@ -298,16 +302,6 @@ void ProductLastRateForm::FillTypeList() {
     Cbo_Type->clear();
     Cbo_Type->addItems({kAllTypes, QStringLiteral("PURCHASE"), QStringLiteral("SALES")});
 }
-
-void ProductLastRateForm::searchParty() {
-    // The chosen sector narrows the list; no sector: parties of every sector.
-    QList<qint64> sectors;
-    if (dbc_Sector->hasChoice())
-        sectors << dbc_Sector->boundId();
-    search::ShowPartySearchByTitle({0, 1, 2}, sectors, std::nullopt);
-}
-
-void ProductLastRateForm::searchProduct() { search::ShowProductSearchByTitle(); }
 
 void ProductLastRateForm::ShowData() {
     if (kind_.printable && !dbc_Product->hasChoice()) {

@@ -87,8 +87,6 @@ private:
     void LoadHistoryGrid();
     void firstActivation();
     void focusFirst();
-    void searchParty();
-    void searchProduct();
     void guarded(const QString& doing, const std::function<void()>& work);
 
     const LastRateKind& kind_;

@@ -89,7 +89,7 @@ void AppendProductRows(ui::FlexGrid* grid, db::RecordSet& rows, const std::funct
 }
 
 void SelectSearchedProduct(ui::FlexGrid* grid, int column) {
-    search::ShowProductSearchByTitle();
+    search::ShowSearchList({.entry = frame::Lookup::Products});
     const qint64 wanted = search::Zerv_Search().SelectedValue().toLongLong();
     for (int r = 1; r < grid->rows(); ++r) {
         if (wanted != 0 && grid->textMatrix(r, column).toLongLong() == wanted) {
@@ -127,12 +127,12 @@ void PairProductCode(QLineEdit* code, ui::DataCombo* product, QWidget* enterTarg
         rules.enterTarget = enterTarget;
     rules.guard = [](const std::function<void()>& work) { Guarded(QStringLiteral("finding the product"), work); };
     ui::CodeComboPair::pair(code, product, rules);
-    search::ConnectSearchList(code, [] { search::ShowProductSearchByCode(); }, false, [code, afterCodeList] {
+    search::ConnectSearchList(code, {.entry = frame::Lookup::Products}, frame::ListKind::Codes, false, [code, afterCodeList] {
         ui::CodeComboPair::of(code)->takeCode();
         if (afterCodeList)
             afterCodeList();
     });
-    search::ConnectSearchList(product, [] { search::ShowProductSearchByTitle(); });
+    search::ConnectSearchList(product, {.entry = frame::Lookup::Products});
 }
 
 void FocusIfEnabled(QWidget* target) {

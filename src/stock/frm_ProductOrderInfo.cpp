@@ -58,7 +58,7 @@ frm_ProductOrderInfo::frm_ProductOrderInfo(QWidget* parent) : ActivatedWindow(pa
     Cmd_Print = makeButton(this, "Cmd_Print", QStringLiteral("&Print"));
     cmd_Close = makeButton(this, "cmd_Close", QStringLiteral("&Close"));
 
-    search::ConnectSearchList(dbc_Product, [] { search::ShowProductSearchByTitle(); });
+    search::ConnectSearchList(dbc_Product, {.entry = frame::Lookup::Products});
     connect(dbc_Category, &ui::DataCombo::choiceChanged, this, [this] {
         stock::Guarded(QStringLiteral("loading the products"), [this] {
             dbc_Product->setEditText(QString());

@@ -86,8 +86,7 @@ frm_PatientsFollowupInfo::frm_PatientsFollowupInfo(QWidget* parent) : DocumentFo
     patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false});
     patient_->onShown([this](const patients::ShownPatient& shown) { patientShown(shown); });
     declare({{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
-              .caption = "Followup Doctor Name :", .cell = placed, .kept = true, .lookup = {.entry = Lookup::Parties},
-              .searchList = search::SearchListOf([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })},
+              .caption = "Followup Doctor Name :", .cell = placed, .kept = true, .lookup = {.entry = Lookup::Doctors}},
              amount("txt_Balance", &txt_Balance, "Balance", "Balance :", ""),
              {.input = Input::Number, .name = "txt_FollowupNo", .into = &txt_FollowupNo, .length = 10,
               .column = "FollowupNo", .caption = "Followup No :", .cell = placed},

@@ -58,8 +58,7 @@ frm_PatientsTreatmentInfo::frm_PatientsTreatmentInfo(QWidget* parent) : Document
     patient_ = new patients::PatientBlock(this, *this, {.newEntryBox = false, .editable = true});
     declare({{.input = Input::Lookup, .name = "dbc_Accountof", .into = &dbc_Accountof, .column = "PartyID",
               .caption = "On Account &of : ( Doctor Name : )", .cell = placed, .kept = true,
-              .lookup = {.entry = Lookup::Parties},
-              .searchList = search::SearchListOf([] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); })},
+              .lookup = {.entry = Lookup::Doctors}},
              {.input = Input::Amount, .name = "txt_TotalPackage", .into = &txt_TotalPackage, .length = 15,
               .column = "TotalPackage", .caption = "Total Package :", .cell = placed, .fixed = true},
              memo("txt_Diagnoses", &txt_Diagnoses, "Diagnosis", "Diagnosis :"),

@@ -115,19 +115,16 @@ frame::ReportSpec FollowupReports() {
         .filters = {
             {.name = "dbc_Patient", .caption = "Patient :", .source = {.entry = frame::Lookup::Patients},
              .codeBox = "txt_PatientID", .codeRules = PatientNumberRules(),
-             .searchList = search::ReportSearchList([] { search::ShowPatientSearch(0); }, true),
              .required = "Please Select a valid Patient to view its ledger...", .requiredStyles = {ByPatient},
              .width = 200},
             {.name = "dbc_Party", .caption = "Party :", .source = {.entry = frame::Lookup::ReceiptDoctors},
-             .codeBox = "txt_PCode", .codeRules = PartyCodeRules(),
-             .searchList = search::ReceiptDoctorSearchList(), .width = 180},
+             .codeBox = "txt_PCode", .codeRules = PartyCodeRules(), .width = 180},
             {.name = "dbc_Operator", .caption = "Oprtor :", .source = {.entry = frame::Lookup::Technicians}},
             {.name = "dbc_Shift", .caption = "Shift :", .source = {.entry = frame::Lookup::Shifts}},
             {.name = "dbc_GPanel", .caption = "Panel :", .source = {.entry = frame::Lookup::PanelGroups}},
             // A group chosen narrows the companies offered to its own; clearing it changes nothing.
             {.name = "dbc_PanelCompany", .caption = "Panel", .source = {.entry = frame::Lookup::PanelCompanies},
-             .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}},
-             .searchList = search::ReportSearchList([] { search::ShowPanelCompanySearch(); })},
+             .dependsOn = {{.filter = "dbc_GPanel", .column = "GID", .clearedRefills = false}}},
             // The first entry, blank, is every machine.
             {.kind = F::List, .name = "Cbo_Machine", .caption = "Machine :",
              .items = {"", "Machine 1", "Machine 2", "LITHO NOT DONE", "DISCHARGED"}},

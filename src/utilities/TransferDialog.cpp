@@ -44,8 +44,7 @@ TransferDialog::TransferDialog(Design design, Record record, QWidget* parent)
         row->addWidget(box);
         row->addWidget(combo, 1);
         addRow(caption, row, labelName);
-        if (record_.searchList)
-            search::SearchListOf(record_.searchList)(combo);
+        search::ConnectSearchList(combo, record_.rows);
     };
     recordRow(r.fromCaption, "txt_AccountNo", "dbc_AccountTitle", "lbl_AccountFrom", txt_AccountNo,
               dbc_AccountTitle);

@@ -35,11 +35,10 @@ public:
     struct Record {
         QString fromCaption; // "A/c No From :"
         QString toCaption;
-        frame::LookupSource rows; // the records offered, bound to their key
+        frame::LookupSource rows; // the records offered, bound to their key, and their search list
         // The key of the record a typed number or code names (0: none), and a record's code.
         std::function<qint64(const QString& code)> keyOfCode;
         std::function<QString(qint64 key)> codeOfKey;
-        std::function<void()> searchList;
         QString fromRefusal;
         QString toRefusal;
         QString sameRefusal;

@@ -6,7 +6,6 @@
 #include "platform/ui/DataCombo.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Make.h"
-#include "search/mod_Search.h"
 
 #include <QComboBox>
 
@@ -39,7 +38,6 @@ utilities::TransferDialog::Record accountRecord() {
         return ledger::AccountExists(db::current(), QString::number(ui::leadingWhole(code)));
     };
     r.codeOfKey = [](qint64 key) { return ledger::GetAccountNoText(db::current(), key); };
-    r.searchList = [] { search::ShowAccountSearchByTitle(0, {}, false, {}); };
     r.fromRefusal =
         QStringLiteral("Pleases Select A Valid Account Title From to Transfer its Transactions.");
     r.toRefusal = QStringLiteral("Pleases Select A Valid Account Title To Transfer Transactions.");

@@ -95,11 +95,8 @@ frm_PartyTransferData::frm_PartyTransferData(QWidget* parent)
     };
     ui::CodeComboPair::pair(txt_PartyIDTo, dbc_PartyTitleTo, rules);
     search::ConnectSearchList(
-        dbc_PartyTitleTo,
-        [] {
-            search::ShowPartySearchByTitle({0, 1, 2}, {}, std::nullopt);
-        },
-        false, [this] { txt_VNo->setFocus(); });
+        dbc_PartyTitleTo, {.entry = frame::Lookup::Parties, .listWhere = {frame::partiesOfEverySide()}},
+        [this] { txt_VNo->setFocus(); });
     // Enter goes on to the next control, as in the data windows.
     ui::KeyboardRules::install(this);
     utilities::EnterGoesTo(txt_VNo, cmd_Transfer);

@@ -3,7 +3,6 @@
 #include "frame/SharedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormHelpers.h"
-#include "search/mod_Search.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ utilities::TransferDialog::Record productRecord() {
     r.rows = {.entry = frame::Lookup::Products};
     r.keyOfCode = [](const QString& code) { return GetProductIDByCode(ui::leadingWhole(code)); };
     r.codeOfKey = [](qint64 key) { return GetProductCodeByID(key); };
-    r.searchList = [] { search::ShowProductSearchByTitle(); };
     r.fromRefusal =
         QStringLiteral("Pleases Select A Valid Product Title From to Transfer its Transactions.");
     r.toRefusal = QStringLiteral("Pleases Select A Valid Product Title To Transfer Transactions.");

@@ -5,7 +5,6 @@
 #include "ledger/Posting.h"
 #include "patients/PatientNumbers.h"
 #include "platform/ui/DataCombo.h"
-#include "search/mod_Search.h"
 
 #include <QLineEdit>
 
@@ -68,17 +67,13 @@ QList<frame::FieldSpec> BankVoucherWindow::ownFields() {
     return {{.input = Input::Lookup, .name = "dbc_BankAccount", .into = &dbc_BankAccount, .column = "BankAccountID",
              .caption = "Bank A/c :", .cell = placed, .required = "Bank Account is Missing...", .title = {},
              .kept = true,
-             .lookup = {.entry = frame::Lookup::DetailAccounts,
-                        .where = {{QStringLiteral("ParentAccount"), qint64(gBanksAccount)}}},
+             .lookup = {.entry = frame::Lookup::BankAccounts},
              .start = frame::LookupField::Start::FirstRow,
-             .searchList = search::SearchListOf(
-                 [] { search::ShowAccountSearchByTitle(0, {}, true, {qint64(gBanksAccount)}); }),
              .icon = ui::MessageIcon::Critical},
             {.input = Input::Lookup, .name = "dbc_PanelCompany", .into = &dbc_PanelCompany, .column = "PanelCompanyID",
              .caption = "Panel Company :", .cell = placed, .save = frame::FieldKind::LookupOrZero, .kept = true,
              .lookup = {.entry = frame::Lookup::PanelCompanies},
-             .start = frame::LookupField::Start::FirstRow,
-             .searchList = search::SearchListOf([] { search::ShowPanelCompanySearch(); })}};
+             .start = frame::LookupField::Start::FirstRow}};
 }
 
 QList<frame::LineEntry> BankVoucherWindow::entryBlocks() {

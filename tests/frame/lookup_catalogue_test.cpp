@@ -1,12 +1,18 @@
 // The look-up catalogue's fields on their own: a dependent list follows its parent's choice, a
-// refill keeps the choice while its row is still listed and starts over when it is gone, and
-// only a changed choice is signalled.
+// refill keeps the choice while its row is still listed and starts over when it is gone, only a
+// changed choice is signalled, and a declared look-up opens its entry's search list on F1.
 #include "TestDatabase.h"
 
+#include "frame/FieldDeclaration.h"
 #include "frame/LookupCatalogue.h"
+#include "platform/searchlist/SearchListDialog.h"
 #include "platform/ui/DataCombo.h"
+#include "platform/ui/Modal.h"
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -123,6 +129,90 @@ TEST_F(LookupCatalogue, AReportsParentClearsTheChoiceAndANameBoxKeepsItsTypedNam
     EXPECT_EQ(patient->currentText(), QStringLiteral("Amina Bibi"));
     // The stored "no patient" row is never offered.
     EXPECT_LT(patient->findData(1), 0);
+}
+
+TEST_F(LookupCatalogue, ADeclaredLookupOpensItsEntrysListNarrowedByTheLookupItFollows) {
+    const char* party = "INSERT INTO gen_PartiesInfo (PartyCode, PartyTitle, AreaID, SectorID, PartyTypeID, ShowIn, "
+                        "Discontinue) VALUES (?, ?, ?, ?, 1, ?, 0)";
+    conn().execute(QLatin1String(party), {990001, "Hills Clinic", north, hills, 0});
+    conn().execute(QLatin1String(party), {990002, "Coast Clinic", south, coast, 2});
+    // A party of no side is left out of the lists of every side.
+    conn().execute(QLatin1String(party), {990003, "Sideless Clinic", north, hills, QVariant()});
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    ui::DataCombo* sector = nullptr;
+    ui::DataCombo* doctor = nullptr;
+    ui::DataCombo* unlisted = nullptr;
+    frame::DeclaredFields fields;
+    using frame::Input;
+    fields.declare(&window,
+                   {{.input = Input::Lookup, .name = "dbc_Sector", .into = &sector,
+                     .lookup = {.entry = frame::Lookup::Sectors}, .start = frame::LookupField::Start::Nothing},
+                    {.input = Input::Lookup, .name = "dbc_Party", .into = &doctor,
+                     .lookup = {.entry = frame::Lookup::Parties,
+                                .listWhere = {frame::partiesOfEverySide()},
+                                .listFollows = {.control = QStringLiteral("dbc_Sector"), .column = QStringLiteral("SectorID")}}},
+                    {.input = Input::Lookup, .name = "dbc_Other", .into = &unlisted,
+                     .lookup = {.entry = frame::Lookup::Parties, .listed = false}}});
+    for (QWidget* w : std::initializer_list<QWidget*>{sector, doctor, unlisted})
+        layout->addWidget(w);
+    frame::LookupField::fillAll(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Each list shown: its caption and the titles it offers (the test's own); it chooses `pick`.
+    int shown = 0;
+    QString caption;
+    QStringList offered;
+    const auto answer = [&](const QString& pick) {
+        return [&, pick](QDialog& d) {
+            auto& list = dynamic_cast<searchlist::SearchListDialog&>(d);
+            ++shown;
+            caption = list.windowTitle();
+            offered.clear();
+            int chosen = -1;
+            for (int r = 0; r < list.visibleRows(); ++r) {
+                const QString title = list.fieldValue(r, QStringLiteral("PartyTitle")).toString();
+                if (title.endsWith(QLatin1String(" Clinic")))
+                    offered << title;
+                if (title == pick)
+                    chosen = r;
+            }
+            if (chosen < 0)
+                return int(QDialog::Rejected);
+            list.setCurrentRow(chosen);
+            QTest::keyClick(list.searchBox(), Qt::Key_Return);
+            return list.result();
+        };
+    };
+    {
+        ui::ScopedModalHandler handler(answer(QStringLiteral("Coast Clinic")));
+        QTest::keyClick(doctor, Qt::Key_F1);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(caption, QStringLiteral("Parties Search List ..."));
+    EXPECT_EQ(offered, (QStringList{"Coast Clinic", "Hills Clinic"}));
+    EXPECT_EQ(doctor->currentText(), QStringLiteral("Coast Clinic"));
+
+    // The sector chosen narrows the list at the next opening.
+    sector->setBoundText(QString::number(hills));
+    {
+        ui::ScopedModalHandler handler(answer(QString()));
+        QTest::keyClick(doctor, Qt::Key_F1);
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(offered, QStringList{"Hills Clinic"});
+    EXPECT_EQ(doctor->currentText(), QStringLiteral("Coast Clinic"));
+
+    // An entry without a list, and a look-up that is not listed, open none.
+    {
+        ui::ScopedModalHandler handler(answer(QString()));
+        QTest::keyClick(sector, Qt::Key_F1);
+        QTest::keyClick(unlisted, Qt::Key_F1);
+    }
+    EXPECT_EQ(shown, 2);
 }
 
 } // namespace

@@ -395,7 +395,7 @@ TEST_F(PanelCompanies, LongListsGroupsAndCancel) {
                 searchable << list.fieldValue(row, QStringLiteral("PanelCompanyName")).toString();
             return int(QDialog::Rejected);
         });
-        search::ShowPanelCompanySearch();
+        search::ShowSearchList({.entry = frame::Lookup::PanelCompanies});
     }
     EXPECT_TRUE(searchable.contains(QStringLiteral("Company 04")));
     EXPECT_FALSE(searchable.contains(QStringLiteral("Company 05")));

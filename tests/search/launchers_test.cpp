@@ -1,21 +1,34 @@
-// The sixteen search-list launchers: what each lists, returns and shows, and the F1 / Enter
-// wiring of combos and code boxes, whose typed text starts the list.
+// The look-ups' search lists: what each lists, returns and shows, how a source narrows it, and
+// the F1 / Enter wiring of combos and code boxes, whose typed text starts the list.
 #include "SearchFixtures.h"
 
 #include "frame/LookupCatalogue.h"
+#include "frame/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataCombo.h"
 #include "search/mod_Search.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
 namespace {
 
+using frame::Lookup;
 using searchtest::exec;
 using searchtest::ListSeen;
+
+constexpr frame::ListKind Codes = frame::ListKind::Codes;
+
+// Shows the search list of a source.
+std::function<void()> list(frame::LookupSource source, frame::ListKind kind = frame::ListKind::Titles) {
+    return [source = std::move(source), kind] { EXPECT_TRUE(search::ShowSearchList(source, kind)); };
+}
+
+// The parties of these sides.
+frame::LookupNarrowing sides(const QVariantList& values) { return {.column = "ShowIn", .anyOf = values}; }
 
 class LauncherTest : public testsupport::DatabaseTest {
 protected:
@@ -125,46 +138,39 @@ TEST_F(LauncherTest, EachLauncherReturnsItsFieldWithItsCaptionAndFont) {
         int font;
     };
     const Case cases[] = {
-        {"account by no", [] { search::ShowAccountSearchByNo(0, {}, false, {}); }, "AccountTitle",
+        {"account by no", list({.entry = Lookup::DetailAccounts}, Codes), "AccountTitle",
          "Bank Alpha", "130001", "Account No Search List ...", 16},
-        {"account by title", [] { search::ShowAccountSearchByTitle(0, {}, false, {}); },
+        {"account by title", list({.entry = Lookup::DetailAccounts}),
          "AccountTitle", "Bank Beta", "130002", "Account No Search List ...", 16},
         {"party by code",
-         [] {
-             search::ShowPartySearchByCode({0, 2}, {}, std::nullopt);
-         },
+         list({.entry = Lookup::Parties, .listWhere = {sides({0, 2})}}, Codes),
          "PartyTitle", "Zeta Traders", "120502", "Parties Search List ...", 16},
         {"party by title",
-         [] {
-             search::ShowPartySearchByTitle({0, 2}, {}, std::nullopt);
-         },
+         list({.entry = Lookup::Parties, .listWhere = {sides({0, 2})}}),
          "PartyTitle", "Zeta Traders", "502", "Parties Search List ...", 16},
-        {"product by code", [] { search::ShowProductSearchByCode(); }, "ProductTitle", "Zinc Syrup",
+        {"product by code", list({.entry = Lookup::Products}, Codes), "ProductTitle", "Zinc Syrup",
          "7001", "Product Codes Search List ...", 16},
-        {"product by title", [] { search::ShowProductSearchByTitle(); }, "ProductTitle",
+        {"product by title", list({.entry = Lookup::Products}), "ProductTitle",
          "Zinc Syrup", "601", "Product Titles Search List ...", 16},
-        {"employee", [] { search::ShowEmployeeSearch(0, 0); }, "EmployeeName", "Zahid - Karim",
+        {"employee", list({.entry = Lookup::Employees}), "EmployeeName", "Zahid - Karim",
          "701", "Employee Names Search List ...", 16},
-        {"receipt type",
-         [] {
-             search::ShowReceiptTypeSearch({0, 2});
-         },
+        {"receipt type", list({.entry = Lookup::ExpenseReceiptTypes}),
          "ReceiptTypeTitle", "Zz Expense", "801", "Receipt Type Titles Search List ...", 16},
-        {"vacant room", [] { search::ShowVacantRoomSearch(); }, "RoomTitle", "Room D", "904",
+        {"vacant room", list({.entry = Lookup::Rooms}), "RoomTitle", "Room D", "904",
          "Non Reserved Room Titles Search List ...", 16},
-        {"patient", [] { search::ShowPatientSearch(0); }, "PatientName", "Zain Ali", "1001",
+        {"patient", list({.entry = Lookup::Patients}), "PatientName", "Zain Ali", "1001",
          "Patients Name Search List ...", 11},
-        {"admitted patient", [] { search::ShowAdmittedPatientSearch(); }, "RoomTitle", "Ward F",
+        {"admitted patient", list({.entry = Lookup::AdmittedPatients}), "RoomTitle", "Ward F",
          "1004", "Admitted Patients Search List ...", 14},
-        {"test category", [] { search::ShowTestCategorySearch(); }, "TestCategoryTitle", "Zz Blood",
+        {"test category", list({.entry = Lookup::TestCategories}), "TestCategoryTitle", "Zz Blood",
          "1101", "Test Categories Search List ...", 16},
-        {"lab test", [] { search::ShowLabTestSearch({}); }, "TestTitle", "Zz Sugar", "1201",
+        {"lab test", list({.entry = Lookup::LabTests}), "TestTitle", "Zz Sugar", "1201",
          "Lab Tests Search List ...", 16},
-        {"charges", [] { search::ShowChargesSearch(std::nullopt); }, "ChargesTitle", "Zz Nursing",
+        {"charges", list({.entry = Lookup::Charges}), "ChargesTitle", "Zz Nursing",
          "31", "Services Charges Title Search List ...", 16},
-        {"panel company", [] { search::ShowPanelCompanySearch(); }, "PanelCompanyName", "Zz Panel",
+        {"panel company", list({.entry = Lookup::PanelCompanies}), "PanelCompanyName", "Zz Panel",
          "1301", "Panel Companies Search List ...", 16},
-        {"package", [] { search::ShowPackageSearch(); }, "PackageName", "Zz Package", "1401",
+        {"package", list({.entry = Lookup::Packages}), "PackageName", "Zz Package", "1401",
          "Packages Search List ...", 16},
     };
     for (const Case& c : cases) {
@@ -185,6 +191,13 @@ TEST_F(LauncherTest, EachLauncherReturnsItsFieldWithItsCaptionAndFont) {
 }
 
 TEST_F(LauncherTest, FiltersNarrowTheListsAndDiscontinuedRowsNeverShow) {
+    // The banks' heading and this workstation's unit, which two entries narrow by.
+    const auto restore = qScopeGuard([banks = gBanksAccount, unit = gMyBusinessUnitID] {
+        gBanksAccount = banks;
+        gMyBusinessUnitID = unit;
+    });
+    gBanksAccount = 130000;
+    gMyBusinessUnitID = 2;
     struct Case {
         const char* name;
         std::function<void()> launcher;
@@ -192,70 +205,68 @@ TEST_F(LauncherTest, FiltersNarrowTheListsAndDiscontinuedRowsNeverShow) {
     };
     const Case cases[] = {
         {"bank accounts: detail, not read-only, under the banks account",
-         [] { search::ShowAccountSearchByTitle(0, {}, true, {130000}); },
+         list({.entry = Lookup::BankAccounts}),
          {"130001"}},
         {"general accounts of two types",
-         [] {
-             search::ShowAccountSearchByNo(1, {"ASSESTS", "EQUITY"}, false, {100000, 0});
-         },
+         list({.entry = Lookup::GeneralAccounts,
+               .listWhere = {{.column = "AccountType", .anyOf = {"ASSESTS", "EQUITY"}},
+                             {.column = "ParentAccount", .anyOf = {100000, 0}}}},
+              Codes),
          {"100000", "110000", "120000", "130000", "300000"}},
         {"doctors: purchase side, doctors' sector, shown in receipts",
-         [] {
-             search::ShowPartySearchByTitle({0, 1}, {3}, 1);
-         },
+         list({.entry = Lookup::Parties,
+               .listWhere = {sides({0, 1}), {.column = "SectorID", .anyOf = {3}}, {"ShowInReceipt", 1}}}),
          {"501"}},
         {"parties of both sides only",
-         [] { search::ShowPartySearchByTitle({0}, {}, std::nullopt); },
+         list({.entry = Lookup::Doctors}),
          {"1"}},
-        {"employees of one unit", [] { search::ShowEmployeeSearch(2, 0); }, {"702"}},
-        {"employees of one staff group", [] { search::ShowEmployeeSearch(0, 2); }, {"701", "702"}},
-        {"expense receipt types",
-         [] {
-             search::ShowReceiptTypeSearch({0, 2});
-         },
+        {"employees of this workstation's unit", list({.entry = Lookup::EmployeesByCode}), {"702"}},
+        {"employees of one staff group", list({.entry = Lookup::Employees, .listWhere = {{"StaffGroupID", 2}}}),
+         {"701", "702"}},
+        {"expense receipt types", list({.entry = Lookup::ExpenseReceiptTypes}),
          {"802", "801"}},
-        {"vacant rooms", [] { search::ShowVacantRoomSearch(); }, {"901", "904"}},
-        {"dependants", [] { search::ShowPatientSearch(1); }, {"1002"}},
+        {"vacant rooms", list({.entry = Lookup::Rooms}), {"901", "904"}},
+        {"dependants", list({.entry = Lookup::Patients, .listWhere = {{"Type", 1}}}), {"1002"}},
         {"open admissions by room",
-         [] { search::ShowAdmittedPatientSearch(); },
+         list({.entry = Lookup::AdmittedPatients}),
          {"1001", "1002", "1004"}},
-        {"test categories with a rate", [] { search::ShowTestCategorySearch(); }, {"1101"}},
-        {"lab tests of a category", [] { search::ShowLabTestSearch({1101}); }, {"1201"}},
-        {"charges above 30", [] { search::ShowChargesSearch(30); }, {"31"}},
-        {"active panel companies", [] { search::ShowPanelCompanySearch(); }, {"1301"}},
+        {"test categories with a rate", list({.entry = Lookup::TestCategories}), {"1101"}},
+        {"lab tests of a category", list({.entry = Lookup::LabTests, .listWhere = {{"TestCategoryID", 1101}}}), {"1201"}},
+        {"charges above the fixed slots", list({.entry = Lookup::FreeCharges}), {"31"}},
+        {"active panel companies", list({.entry = Lookup::PanelCompanies}), {"1301"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(run(c.launcher).returned, c.returned);
     }
 
-    // "0" alone lists every receipt type.
-    const QStringList every = run([] { search::ShowReceiptTypeSearch({0}); }).returned;
-    EXPECT_TRUE(every.contains("801") && every.contains("802") && every.contains("3"));
+    // The income list holds the types of both kinds too, never an expense type.
+    const QStringList income = run(list({.entry = Lookup::IncomeReceiptTypes})).returned;
+    EXPECT_TRUE(income.contains("802") && !income.contains("801"));
     // The patient list finds a patient without a phone by address; the admitted list by room.
-    run([] { search::ShowPatientSearch(0); }, "PatientID", "1001", "model town");
+    run(list({.entry = Lookup::Patients}), "PatientID", "1001", "model town");
     EXPECT_EQ(search::Zerv_Search().SelectedValue().toString(), QStringLiteral("1001"));
     const ListSeen byRoom =
-        run([] { search::ShowAdmittedPatientSearch(); }, "PatientID", "1002", "room e");
+        run(list({.entry = Lookup::AdmittedPatients}), "PatientID", "1002", "room e");
     EXPECT_EQ(byRoom.returned, QStringList{"1002"});
 }
 
 TEST_F(LauncherTest, ListsShowTheirColumnsWithHiddenOnesPresent) {
-    const ListSeen party = run([] { search::ShowPartySearchByCode({}, {}, std::nullopt); });
+    const ListSeen party = run(list({.entry = Lookup::Parties}, Codes));
     EXPECT_EQ(party.fields,
               (QStringList{"PartyCode", "PartyID", "PartyTitle", "Cell_No", "SectorTitle"}));
     EXPECT_EQ(party.headers, (QStringList{"Party Code", "ID", "Party Title", "Cell No", "Sector"}));
     EXPECT_EQ(party.widths, (QVector<int>{2000, 0, 7000, 4500, 0}));
     EXPECT_EQ(party.hidden, (QVector<bool>{false, true, false, false, true}));
-    const ListSeen patients = run([] { search::ShowPatientSearch(0); });
+    const ListSeen patients = run(list({.entry = Lookup::Patients}));
     EXPECT_EQ(patients.fields,
               (QStringList{"PatientName", "PatientID", "Age", "PhoneNo", "Address", "Searcher"}));
     EXPECT_EQ(patients.headers.mid(0, 5),
               (QStringList{"Patient Name", "MR #", "Age", "Phone No", "Address"}));
     EXPECT_EQ(patients.hidden.last(), true);
-    const ListSeen panels = run([] { search::ShowPanelCompanySearch(); });
+    const ListSeen panels = run(list({.entry = Lookup::PanelCompanies}));
     EXPECT_EQ(panels.headers.mid(0, 2), (QStringList{"Panel Company", "Remarks"}));
-    const ListSeen packages = run([] { search::ShowPackageSearch(); });
+    const ListSeen packages = run(list({.entry = Lookup::Packages}));
     EXPECT_EQ(packages.widths, (QVector<int>{11000, 0, 2000, 0}));
 }
 
@@ -275,14 +286,10 @@ TEST_F(LauncherTest, F1AndEnterOpenTheListAndACancelledListLeavesTheFieldAlone) 
     for (QWidget* w : std::initializer_list<QWidget*>{party, patient, code, patientNo})
         layout->addWidget(w);
     int moved = 0;
-    search::ConnectSearchList(party, [] { search::ShowPartySearchByTitle({}, {}, std::nullopt); });
-    search::ConnectSearchList(
-        patient, [] { search::ShowPatientSearch(0); }, true);
-    search::ConnectSearchList(
-        code, [] { search::ShowPartySearchByCode({}, {}, std::nullopt); }, false,
-        [&moved] { ++moved; });
-    search::ConnectSearchList(
-        patientNo, [] { search::ShowPatientSearch(0); }, true);
+    search::ConnectSearchList(party, {.entry = Lookup::Parties});
+    search::ConnectSearchList(patient, {.entry = Lookup::Patients});
+    search::ConnectSearchList(code, {.entry = Lookup::Parties}, Codes, false, [&moved] { ++moved; });
+    search::ConnectSearchList(patientNo, {.entry = Lookup::Patients}, frame::ListKind::Titles, true);
     searchtest::activate(&window);
 
     ListSeen seen;
@@ -349,7 +356,7 @@ TEST_F(LauncherTest, AChoiceLandsInAComboFilledBeforeItsRowExisted) {
     auto* company = new ui::DataCombo(&window);
     layout->addWidget(company);
     frame::LookupField::bind(company, {.entry = frame::Lookup::PanelCompanies})->fill();
-    search::ConnectSearchList(company, [] { search::ShowPanelCompanySearch(); });
+    search::ConnectSearchList(company, {.entry = Lookup::PanelCompanies});
     searchtest::activate(&window);
     // Registered after the combo's list was read (in another window, at another workstation).
     exec(QStringLiteral("INSERT INTO PanelCompany (PanelCompanyID, PanelCompanyCode, PanelCompanyName, GID, "
@@ -378,9 +385,9 @@ TEST_F(LauncherTest, AListOpenedFromABoxStartsWithItsTypedTextAsTheSearch) {
     auto* code = new QLineEdit(&window);
     for (QWidget* w : std::initializer_list<QWidget*>{party, patient, code})
         layout->addWidget(w);
-    search::ConnectSearchList(party, [] { search::ShowPartySearchByTitle({}, {}, std::nullopt); });
-    search::ConnectSearchList(patient, [] { search::ShowPatientSearch(0); }, true);
-    search::ConnectSearchList(code, [] { search::ShowPartySearchByCode({}, {}, std::nullopt); });
+    search::ConnectSearchList(party, {.entry = Lookup::Parties});
+    search::ConnectSearchList(patient, {.entry = Lookup::Patients});
+    search::ConnectSearchList(code, {.entry = Lookup::Parties});
     searchtest::activate(&window);
 
     // Typed in a combo: the list opens searching it, its rows filtered; typing goes on after it.
@@ -402,7 +409,7 @@ TEST_F(LauncherTest, AListOpenedFromABoxStartsWithItsTypedTextAsTheSearch) {
         QTest::keyClick(party, Qt::Key_F1);
     }
     EXPECT_EQ(seen.startText, QString());
-    EXPECT_EQ(seen.startRows, run([] { search::ShowPartySearchByTitle({}, {}, std::nullopt); }).returned.size());
+    EXPECT_EQ(seen.startRows, run(list({.entry = Lookup::Parties})).returned.size());
     EXPECT_EQ(party->BoundText(), QStringLiteral("502"));
 
     // A patient's typed name searches names, phones and addresses; a code box its code.
@@ -425,7 +432,7 @@ TEST_F(LauncherTest, AListOpenedFromABoxStartsWithItsTypedTextAsTheSearch) {
     EXPECT_EQ(code->text(), QStringLiteral("210501"));
 
     // The text served its one list: a list opened elsewhere starts empty.
-    EXPECT_EQ(run([] { search::ShowPartySearchByTitle({}, {}, std::nullopt); }).startText, QString());
+    EXPECT_EQ(run(list({.entry = Lookup::Parties})).startText, QString());
 }
 
 } // namespace

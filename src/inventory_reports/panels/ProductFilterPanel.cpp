@@ -1,7 +1,6 @@
 #include "inventory_reports/panels/ProductFilterPanel.h"
 
 #include "frame/SharedLookups.h"
-#include "search/mod_Search.h"
 
 namespace inventory_reports {
 
@@ -24,7 +23,7 @@ ProductFilterPanel::Filter ProductFilterPanel::product(const Options& o) {
              .dependsOn = {{.filter = kGroup, .column = "GroupID"}, {.filter = kCategory, .column = "CategoryID"}},
              .codeBox = kCode, .codeRules = ProductCodeRules(), .width = 300};
     if (o.titleSearch)
-        f.searchList = search::ReportSearchList([] { search::ShowProductSearchByTitle(); });
+        f.source.listOf = frame::Lookup::Products;
     return f;
 }
 
